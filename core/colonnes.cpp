@@ -1,0 +1,166 @@
+#include "core/colonnes.h"
+
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+#include "platform/invite.h"
+
+#include <QSet>
+
+#include <cmath>
+
+std::array<fiche_ion, 32> table_ions;
+bool ajout_colonne_auto = false;
+double facteur_conductivite = 1;
+
+namespace {
+
+QSet<QString>& colonnes_signalees()
+{
+    static QSet<QString> s;
+    return s;
+}
+
+void signaler_colonne_manquante(const QString& nom)
+{
+    // One report per missing name: a loop over thousands of rows must not
+    // raise the same message for each of them.
+    if (colonnes_signalees().contains(nom))
+        return;
+    colonnes_signalees().insert(nom);
+    const Tableau& t = tableau();
+    invite().afficher(QStringLiteral("0- indice_grid  ") + QString::number(t.StringGrid1.ColCount()) +
+                      QLatin1Char('/') + QString::number(t.nb_colonnes_fixes) + QLatin1Char('\n') +
+                      QStringLiteral("La colonne <") + nom + QStringLiteral("> n'existe pas \n") +
+                      QStringLiteral("L'opération qui l'utilise est abandonnée ; aucune donnée n'est perdue.\n\n") +
+                      QStringLiteral("Solution :\n") +
+                      QStringLiteral("  Passer par le bouton [ Lire un fichier de données ] pour recharger le fichier."));
+}
+
+} // namespace
+
+void oublier_colonnes_signalees() { colonnes_signalees().clear(); }
+
+int indice_grid(Grille& grille, const QString& nom)
+{
+    const QString cle = trim_gauche_droite(nom);
+    if (cle.isEmpty())
+        return -1;
+    int resultat = grille.colonneEntete(cle);
+    if (resultat >= 0)
+        return resultat;
+    if (ajout_colonne_auto) {
+        for (int c = 0; c < grille.ColCount(); ++c) {
+            if (trim_gauche_droite(grille.cellule(c, 0)).isEmpty()) {
+                grille.setCells(c, 0, nom);
+                return c;
+            }
+        }
+        resultat = grille.ColCount();
+        grille.setColCount(resultat + 1);
+        grille.setCells(resultat, 0, nom);
+        return resultat;
+    }
+    signaler_colonne_manquante(cle);
+    return -1;
+}
+
+int indice(const QString& nom) { return indice_grid(tableau().StringGrid1, nom); }
+
+int indice_piper(const QString& nom) { return indice_grid(groupes_piper(), nom); }
+
+bool colonne_existe(const Grille& grille, const QString& nom)
+{
+    const QString cle = trim_gauche_droite(nom);
+    return !cle.isEmpty() && grille.colonneEntete(cle) >= 0;
+}
+
+int indice_ion(const QString& nom)
+{
+    for (int k = 1; k <= 31; ++k)
+        if (table_ions[static_cast<size_t>(k)].nom == nom)
+            return k;
+    return 0;
+}
+
+int rang_ion(const QString& nom) { return indice_ion(nom); }
+
+double constante_ion(QChar lettre, const QString& nom)
+{
+    const QString cle = nom.left(80);
+    for (int k = 1; k <= 31; ++k) {
+        const fiche_ion& f = table_ions[static_cast<size_t>(k)];
+        if (trim_gauche_droite(f.nom) != cle)
+            continue;
+        switch (lettre.unicode()) {
+        case 'M':
+            return f.masse_molaire;
+        case 'Q':
+            return f.charge;
+        case 'X':
+            return f.conductance;
+        case 'A':
+            return f.rayon;
+        case 'B':
+            return f.coef_b;
+        default:
+            break; // another letter goes on to the next entries
+        }
+    }
+    return 0;
+}
+
+double valeur(const QString& nom, int ligne)
+{
+    if (nom.isEmpty())
+        return 0;
+    const int c = indice(nom);
+    if (c < 0)
+        return 0;
+    return str_en_reel(tableau().StringGrid1.cellule(c, ligne));
+}
+
+double valeur_mmol(const QString& nom, int ligne)
+{
+    double v = valeur(nom, ligne);
+    const fiche_ion& f = table_ions[static_cast<size_t>(rang_ion(nom))];
+    if (f.masse_molaire != 0)
+        v /= f.masse_molaire;
+    return v;
+}
+
+double valeur_meq(const QString& nom, int ligne)
+{
+    const fiche_ion& f = table_ions[static_cast<size_t>(rang_ion(nom))];
+    if (f.charge == 0)
+        return valeur_mmol(nom, ligne);
+    double v = valeur(nom, ligne);
+    if (f.masse_molaire != 0)
+        v = v / f.masse_molaire * std::abs(f.charge);
+    return v;
+}
+
+double valeur_fois_masse(const QString& nom, int ligne)
+{
+    double v = valeur(nom, ligne);
+    const fiche_ion& f = table_ions[static_cast<size_t>(rang_ion(nom))];
+    if (f.masse_molaire != 0)
+        v *= f.masse_molaire;
+    return v;
+}
+
+void multiplier_c25(int ligne_debut)
+{
+    const int c = indice(QStringLiteral("c25°C"));
+    if (c < 0)
+        return;
+    Grille& g = tableau().StringGrid1;
+    for (int r = std::max(ligne_debut, 1); r <= nb_analyse; ++r) {
+        const QString cell = g.Cells(c, r);
+        if (!est_nombre(cell))
+            continue;
+        g.setCells(c, r, reel_en_str_point(str_en_reel(cell) * facteur_conductivite));
+    }
+}
+
+double puissance(double x, double y) { return std::pow(x, y); }

@@ -1,0 +1,270 @@
+#include "core/grille.h"
+
+#include <algorithm>
+
+Grille::Grille(int colonnes, int lignes, QObject* parent)
+    : QAbstractTableModel(parent), lignes_(static_cast<size_t>(std::max(0, lignes))), col_count_(std::max(0, colonnes))
+{
+}
+
+QStringView Grille::cellule(int col, int row) const
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= col_count_)
+        return {};
+    const Ligne& l = lignes_[static_cast<size_t>(row)];
+    if (col >= static_cast<int>(l.fins.size()))
+        return {};
+    const int debut = col == 0 ? 0 : l.fins[static_cast<size_t>(col - 1)];
+    return QStringView(l.texte).sliced(debut, l.fins[static_cast<size_t>(col)] - debut);
+}
+
+void Grille::setCells(int col, int row, const QString& texte)
+{
+    if (row < 0 || col < 0)
+        return;
+    // Writing beyond the counts grows them, as a string grid keeps such cells.
+    if (row >= RowCount())
+        setRowCount(row + 1);
+    if (col >= col_count_)
+        setColCount(col + 1);
+    Ligne& l = lignes_[static_cast<size_t>(row)];
+    if (col >= static_cast<int>(l.fins.size())) {
+        if (texte.isEmpty())
+            return;
+        l.fins.resize(static_cast<size_t>(col + 1), static_cast<int>(l.texte.size()));
+    }
+    const int debut = col == 0 ? 0 : l.fins[static_cast<size_t>(col - 1)];
+    const int fin = l.fins[static_cast<size_t>(col)];
+    const int delta = static_cast<int>(texte.size()) - (fin - debut);
+    if (delta == 0 && QStringView(l.texte).sliced(debut, fin - debut) == texte)
+        return;
+    if (row == 0)
+        entetes_changees();
+    l.texte.replace(debut, fin - debut, texte);
+    for (size_t i = static_cast<size_t>(col); i < l.fins.size(); ++i)
+        l.fins[i] += delta;
+    // Trailing empty cells need no offsets.
+    while (!l.fins.empty() && (l.fins.size() == 1 ? l.fins.back() == 0 : l.fins.back() == l.fins[l.fins.size() - 2]))
+        l.fins.pop_back();
+    if (l.fins.empty())
+        l.texte.clear();
+    signaler_cellule(col, row);
+}
+
+void Grille::setColCount(int n)
+{
+    n = std::max(0, n);
+    if (n == col_count_)
+        return;
+    debut_changement_structure();
+    if (n < col_count_) {
+        for (Ligne& l : lignes_) {
+            if (static_cast<int>(l.fins.size()) > n) {
+                l.fins.resize(static_cast<size_t>(n));
+                l.texte.truncate(n == 0 ? 0 : l.fins.back());
+                while (!l.fins.empty() &&
+                       (l.fins.size() == 1 ? l.fins.back() == 0 : l.fins.back() == l.fins[l.fins.size() - 2]))
+                    l.fins.pop_back();
+            }
+        }
+    }
+    col_count_ = n;
+    if (static_cast<int>(largeurs_.size()) > n)
+        largeurs_.resize(static_cast<size_t>(n));
+    fin_changement_structure();
+}
+
+void Grille::setRowCount(int n)
+{
+    n = std::max(0, n);
+    if (n == RowCount())
+        return;
+    debut_changement_structure();
+    lignes_.resize(static_cast<size_t>(n));
+    if (static_cast<int>(hauteurs_.size()) > n)
+        hauteurs_.resize(static_cast<size_t>(n));
+    fin_changement_structure();
+}
+
+void Grille::setFixedCols(int n)
+{
+    fixed_cols_ = std::max(0, n);
+    emit geometrieChangee();
+}
+
+void Grille::setFixedRows(int n)
+{
+    if (n == fixed_rows_)
+        return;
+    debut_changement_structure();
+    fixed_rows_ = std::max(0, n);
+    fin_changement_structure();
+}
+
+void Grille::vider()
+{
+    debut_changement_structure();
+    for (Ligne& l : lignes_) {
+        l.texte.clear();
+        l.fins.clear();
+    }
+    fin_changement_structure();
+}
+
+void Grille::insererLigne(int ligne)
+{
+    ligne = std::clamp(ligne, 0, RowCount());
+    debut_changement_structure();
+    lignes_.insert(lignes_.begin() + ligne, Ligne{});
+    fin_changement_structure();
+}
+
+void Grille::supprimerLigne(int ligne)
+{
+    if (ligne < 0 || ligne >= RowCount())
+        return;
+    debut_changement_structure();
+    lignes_.erase(lignes_.begin() + ligne);
+    fin_changement_structure();
+}
+
+void Grille::echangerLignes(int a, int b)
+{
+    if (a == b || a < 0 || b < 0 || a >= RowCount() || b >= RowCount())
+        return;
+    std::swap(lignes_[static_cast<size_t>(a)], lignes_[static_cast<size_t>(b)]);
+    if (a == 0 || b == 0)
+        entetes_changees();
+    if (lot_ == 0) {
+        for (int r : {a, b}) {
+            if (r < fixed_rows_)
+                emit headerDataChanged(Qt::Horizontal, 0, col_count_ - 1);
+            else
+                emit dataChanged(index(r - fixed_rows_, 0), index(r - fixed_rows_, col_count_ - 1));
+        }
+    }
+}
+
+int Grille::ColWidths(int col) const
+{
+    if (col >= 0 && col < static_cast<int>(largeurs_.size()) && largeurs_[static_cast<size_t>(col)] >= 0)
+        return largeurs_[static_cast<size_t>(col)];
+    return largeur_defaut_;
+}
+
+void Grille::setColWidths(int col, int largeur)
+{
+    if (col < 0)
+        return;
+    if (col >= static_cast<int>(largeurs_.size()))
+        largeurs_.resize(static_cast<size_t>(col + 1), -1);
+    largeurs_[static_cast<size_t>(col)] = largeur;
+    if (lot_ == 0)
+        emit geometrieChangee();
+}
+
+int Grille::RowHeights(int row) const
+{
+    if (row >= 0 && row < static_cast<int>(hauteurs_.size()) && hauteurs_[static_cast<size_t>(row)] >= 0)
+        return hauteurs_[static_cast<size_t>(row)];
+    return hauteur_defaut_;
+}
+
+void Grille::setRowHeights(int row, int hauteur)
+{
+    if (row < 0)
+        return;
+    if (row >= static_cast<int>(hauteurs_.size()))
+        hauteurs_.resize(static_cast<size_t>(row + 1), -1);
+    hauteurs_[static_cast<size_t>(row)] = hauteur;
+    if (lot_ == 0)
+        emit geometrieChangee();
+}
+
+Grille::Lot::Lot(Grille& g) : g_(g)
+{
+    if (g_.lot_++ == 0)
+        g_.beginResetModel();
+}
+
+Grille::Lot::~Lot()
+{
+    if (--g_.lot_ == 0) {
+        g_.endResetModel();
+        emit g_.geometrieChangee();
+    }
+}
+
+void Grille::signaler_cellule(int col, int row)
+{
+    if (lot_ > 0)
+        return;
+    if (row < fixed_rows_)
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    else
+        emit dataChanged(index(row - fixed_rows_, col), index(row - fixed_rows_, col));
+}
+
+void Grille::debut_changement_structure()
+{
+    entetes_changees();
+    if (lot_++ == 0)
+        beginResetModel();
+}
+
+void Grille::fin_changement_structure()
+{
+    if (--lot_ == 0) {
+        endResetModel();
+        emit geometrieChangee();
+    }
+}
+
+int Grille::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(0, RowCount() - fixed_rows_);
+}
+
+int Grille::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : col_count_; }
+
+QVariant Grille::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return cellule(index.column(), index.row() + fixed_rows_).toString();
+    return {};
+}
+
+QVariant Grille::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal) {
+        if (fixed_rows_ == 0)
+            return QString::number(section);
+        // A header may hold TABs (it splits into columns once pasted in a spreadsheet).
+        QString t = cellule(section, 0).toString();
+        t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        return t;
+    }
+    return QString::number(section + fixed_rows_);
+}
+
+int Grille::colonneEntete(QStringView nom) const
+{
+    if (!index_entetes_valide_) {
+        index_entetes_.clear();
+        for (int c = 0; c < col_count_; ++c) {
+            QStringView e = cellule(c, 0);
+            while (!e.isEmpty() && e.front() == QLatin1Char(' '))
+                e = e.sliced(1);
+            while (!e.isEmpty() && e.back() == QLatin1Char(' '))
+                e.chop(1);
+            index_entetes_.insert(e.toString(), c); // later columns overwrite: the last wins
+        }
+        index_entetes_valide_ = true;
+    }
+    const auto it = index_entetes_.constFind(nom.toString());
+    return it == index_entetes_.cend() ? -1 : it.value();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+// A grid of text cells addressed as (column, row), with the row and column
+// counts, fixed rows and columns, and column widths of a string grid. Row 0 of a
+// grid with fixed rows holds the column headers.
+//
+// The cells of a row are kept in one string with the end offsets of its cells,
+// so a table of 10,500 rows by 130 columns costs little more than its text.
+// As a model, the grid shows the rows below the fixed ones; the first fixed row
+// gives the column headers.
+class Grille : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit Grille(int colonnes = 5, int lignes = 5, QObject* parent = nullptr);
+
+    int ColCount() const { return col_count_; }
+    int RowCount() const { return static_cast<int>(lignes_.size()); }
+    void setColCount(int n);
+    void setRowCount(int n);
+    int FixedCols() const { return fixed_cols_; }
+    int FixedRows() const { return fixed_rows_; }
+    void setFixedCols(int n);
+    void setFixedRows(int n);
+
+    // Current cell (the grid's selection), as column and row.
+    int Col = 1;
+    int Row = 1;
+
+    QString Cells(int col, int row) const { return cellule(col, row).toString(); }
+    // A view of the cell's text, valid until the row is next changed.
+    QStringView cellule(int col, int row) const;
+    void setCells(int col, int row, const QString& texte);
+    bool estVide(int col, int row) const { return cellule(col, row).isEmpty(); }
+
+    // Every cell of the grid emptied; counts unchanged.
+    void vider();
+    // Rows inserted or removed at `ligne`, later rows moving down or up.
+    void insererLigne(int ligne);
+    void supprimerLigne(int ligne);
+    // Exchanges two rows (sorting).
+    void echangerLignes(int a, int b);
+
+    int ColWidths(int col) const;
+    void setColWidths(int col, int largeur);
+    int DefaultColWidth() const { return largeur_defaut_; }
+    void setDefaultColWidth(int l) { largeur_defaut_ = l; }
+    int RowHeights(int row) const;
+    void setRowHeights(int row, int hauteur);
+    int DefaultRowHeight() const { return hauteur_defaut_; }
+    void setDefaultRowHeight(int h) { hauteur_defaut_ = h; }
+
+    // The last column whose header (row 0, blanks trimmed) equals `nom`
+    // (already trimmed); -1 when none. Answered from an index kept with the grid.
+    int colonneEntete(QStringView nom) const;
+
+    // Many changes in a row: views are told once, at the end, by a model reset.
+    class Lot {
+    public:
+        explicit Lot(Grille& g);
+        ~Lot();
+        Lot(const Lot&) = delete;
+        Lot& operator=(const Lot&) = delete;
+
+    private:
+        Grille& g_;
+    };
+
+    // Model
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    void geometrieChangee();
+
+private:
+    struct Ligne {
+        QString texte;
+        std::vector<int> fins; // end offset of each stored cell; later cells are empty
+    };
+
+    void signaler_cellule(int col, int row);
+    void debut_changement_structure();
+    void fin_changement_structure();
+
+    void entetes_changees() { index_entetes_valide_ = false; }
+
+    std::vector<Ligne> lignes_;
+    mutable QHash<QString, int> index_entetes_;
+    mutable bool index_entetes_valide_ = false;
+    int col_count_;
+    int fixed_cols_ = 1;
+    int fixed_rows_ = 1;
+    int largeur_defaut_ = 64;
+    int hauteur_defaut_ = 24;
+    std::vector<int> largeurs_;
+    std::vector<int> hauteurs_;
+    int lot_ = 0;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/couleurs.h"
+#include "core/grille.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+// The analysis table and its companion grids: the one store of analyses of the
+// whole program. Row 0 holds the headers, rows 1..nb_analyse one analysis each.
+
+struct EauSelection {
+    QString texte; // the order number as typed
+    int ligne = 0; // analysis row
+};
+
+struct Tableau {
+    Grille StringGrid1{13, 2}; // analyses
+    Grille StringGrid2{4, 31}; // group legend of the main window
+    Grille StringGrid3{29, 2}; // per-ion correction factors
+    int nb_colonnes_fixes = 13;
+    QStringList liste_colonnes_supplementaires;
+    // Choices of the statistics extraction's column chooser, rebuilt with the table.
+    QStringList colonnes_extraction;
+    int colonne_extraction_choisie = 6;
+};
+
+// The table of this run.
+Tableau& tableau();
+
+// The Piper window's group table (31 rows, 10 columns once built).
+Grille& groupes_piper();
+
+extern int nb_analyse;
+extern int col_groupe;
+extern int ligne_piper_surlignee;
+extern int ligne_entetes_feuille;
+extern int nb_eaux_schoeller;
+extern std::array<EauSelection, 26> eaux_schoeller; // slots 1..25
+extern int nb_eaux_stiff;
+extern std::array<EauSelection, 41> eaux_stiff; // slots 1..40
+extern Couleur couleur_selection;
+extern bool donnees_modifiees;
+extern bool arret_demande;
+
+// The header blocks of the table, in their order.
+const QStringList& colonnes_fixes();
+const QStringList& colonnes_bilan();
+const QStringList& colonnes_ions();
+const QStringList& colonnes_divers();
+const QStringList& colonnes_calculees();
+// The one header that holds three TABs (four columns once pasted in a spreadsheet).
+QString entete_ryznar_langelier();
+
+// Empties the table and gives it the 13 descriptive columns.
+void init_stringGrid1_n_analyse();
+// Appends the chemistry columns and the extra columns, then rebuilds the
+// companion data. Always called right after init_stringGrid1_n_analyse.
+void complement_initialisation();
+void init_stringgrid3();
+// Sum of (column width + 1) over the columns: the width a grid needs.
+int largeur_grille(const Grille& g);
+// The data part of the main window's first construction: legend grid, table,
+// default colours and extra columns (read from `fichier_colonnes`).
+void initialisation_tableau(const QString& fichier_colonnes);
+// Fills liste_colonnes_supplementaires from the file: one header per line,
+// trimmed; blank lines and lines beginning with an apostrophe are skipped.
+void lire_colonnes_supplementaires(const QString& chemin);
+
+// The status line: number of analyses, file and sheet header row.
+QString texte_nb_analyse();
+// True when the table is empty or some "XY" cell is not empty.
+bool xy_present();
+// Upper-cased, then the letters C, A, L it contains in that order.
+QString ordonne_CAL(QStringView s);
+// Empties the result cells of the correlation table (unless a stop was asked).
+void efface_grille_stat(Grille& grille);

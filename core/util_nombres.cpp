@@ -1,0 +1,484 @@
+#include "core/util_nombres.h"
+
+#include "core/util_texte.h"
+#include "platform/invite.h"
+#include "platform/separateur.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr QChar blanc = QLatin1Char(' ');
+
+bool est_chiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool est_exposant(QChar c) { return c == QLatin1Char('E') || c == QLatin1Char('e'); }
+
+bool car_numerique(QChar c, QChar sep)
+{
+    return est_chiffre(c) || c == QLatin1Char('+') || c == QLatin1Char('-') || est_exposant(c) || c == sep;
+}
+
+// The first "." becomes the separator, or else the first ",".
+QString premier_separateur_local(QStringView s, QChar sep)
+{
+    QString t = s.toString();
+    const QChar point = QLatin1Char('.'), virgule = QLatin1Char(',');
+    qsizetype p;
+    if (sep != point && (p = t.indexOf(point)) >= 0)
+        t[p] = sep;
+    else if (sep != virgule && (p = t.indexOf(virgule)) >= 0)
+        t[p] = sep;
+    return t;
+}
+
+// Strict conversion of the whole text: [sign] digits [sep digits] [E [sign] digits],
+// at least one mantissa digit. Leading and trailing blanks are allowed.
+bool convertir(QStringView s, QChar sep, double& v)
+{
+    s = s.trimmed();
+    std::string a;
+    a.reserve(static_cast<size_t>(s.size()));
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
+        if (s[i] == QLatin1Char('-'))
+            a += '-';
+        ++i;
+    }
+    int chiffres = 0;
+    while (i < n && est_chiffre(s[i])) {
+        a += char(s[i].unicode());
+        ++i;
+        ++chiffres;
+    }
+    if (i < n && s[i] == sep) {
+        a += '.';
+        ++i;
+        while (i < n && est_chiffre(s[i])) {
+            a += char(s[i].unicode());
+            ++i;
+            ++chiffres;
+        }
+    }
+    if (chiffres == 0)
+        return false;
+    if (i < n && est_exposant(s[i])) {
+        a += 'e';
+        ++i;
+        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
+            a += char(s[i].unicode());
+            ++i;
+        }
+        int ce = 0;
+        while (i < n && est_chiffre(s[i])) {
+            a += char(s[i].unicode());
+            ++i;
+            ++ce;
+        }
+        if (ce == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    const char* debut = a.data();
+    double x = 0;
+    auto [fin, ec] = std::from_chars(debut, debut + a.size(), x);
+    if (ec == std::errc::result_out_of_range) {
+        // An underflow reads as the tiny value it is; an overflow does not convert.
+        const double grand = std::strtod(a.c_str(), nullptr);
+        if (std::isinf(grand))
+            return false;
+        x = grand;
+        fin = debut + a.size();
+        ec = std::errc();
+    }
+    if (ec != std::errc() || fin != debut + a.size())
+        return false;
+    v = x;
+    return true;
+}
+
+// A decimal number: digits d1 d2 ... with value 0.d1d2... x 10^exposant.
+struct Decimal {
+    bool negatif = false;
+    std::string chiffres; // no leading or trailing zeros; empty for zero
+    int exposant = 0;
+};
+
+// x rounded to 15 significant digits, the precision the program shows.
+Decimal en_decimal(double x, int precision = 15)
+{
+    Decimal d;
+    if (x == 0 || !std::isfinite(x))
+        return d;
+    d.negatif = x < 0;
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(x));
+    std::string s(buf, static_cast<size_t>(n));
+    const auto e = s.find('e');
+    std::string mant = s.substr(0, e);
+    mant.erase(std::remove(mant.begin(), mant.end(), '.'), mant.end());
+    d.exposant = std::stoi(s.substr(e + 1)) + 1;
+    while (!mant.empty() && mant.back() == '0')
+        mant.pop_back();
+    d.chiffres = mant;
+    return d;
+}
+
+// Rounds half away from zero so that `decimales` digits follow the point.
+void arrondir(Decimal& d, int decimales)
+{
+    const int garder = d.exposant + decimales;
+    if (garder >= static_cast<int>(d.chiffres.size()))
+        return;
+    if (garder < 0) {
+        d.chiffres.clear();
+        return;
+    }
+    const bool monter = d.chiffres[static_cast<size_t>(garder)] >= '5';
+    d.chiffres.resize(static_cast<size_t>(garder));
+    if (monter) {
+        int i = garder - 1;
+        while (i >= 0 && d.chiffres[static_cast<size_t>(i)] == '9') {
+            d.chiffres[static_cast<size_t>(i)] = '0';
+            --i;
+        }
+        if (i < 0) {
+            d.chiffres = '1' + d.chiffres;
+            ++d.exposant;
+        } else {
+            ++d.chiffres[static_cast<size_t>(i)];
+        }
+    }
+    while (!d.chiffres.empty() && d.chiffres.back() == '0')
+        d.chiffres.pop_back();
+}
+
+QString non_fini(double x)
+{
+    if (std::isnan(x))
+        return QStringLiteral("NAN");
+    return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+}
+
+// Integer part and decimal part of a decimal number, as digit strings.
+void parties(const Decimal& d, std::string& entier, std::string& fraction)
+{
+    entier.clear();
+    fraction.clear();
+    const int n = static_cast<int>(d.chiffres.size());
+    if (d.exposant > 0) {
+        for (int i = 0; i < d.exposant; ++i)
+            entier += i < n ? d.chiffres[static_cast<size_t>(i)] : '0';
+        if (d.exposant < n)
+            fraction = d.chiffres.substr(static_cast<size_t>(d.exposant));
+    } else if (n > 0) {
+        fraction.assign(static_cast<size_t>(-d.exposant), '0');
+        fraction += d.chiffres;
+    }
+}
+
+QChar sep_ou_systeme(QChar sep) { return sep.isNull() ? separateur_decimal() : sep; }
+
+QString scientifique(const Decimal& d, QChar sep)
+{
+    QString r;
+    if (d.negatif)
+        r += QLatin1Char('-');
+    r += QLatin1Char(d.chiffres[0]);
+    if (d.chiffres.size() > 1) {
+        r += sep;
+        r += QString::fromLatin1(d.chiffres.data() + 1, static_cast<qsizetype>(d.chiffres.size() - 1));
+    }
+    r += QLatin1Char('E');
+    r += QString::number(d.exposant - 1);
+    return r;
+}
+
+QString fixe(const Decimal& d, int decimales, QChar sep)
+{
+    std::string entier, fraction;
+    parties(d, entier, fraction);
+    if (entier.empty())
+        entier.assign(1, '0');
+    if (decimales >= 0)
+        fraction.resize(static_cast<size_t>(decimales), '0');
+    QString r;
+    if (d.negatif && !d.chiffres.empty())
+        r += QLatin1Char('-');
+    r += QString::fromLatin1(entier.data(), static_cast<qsizetype>(entier.size()));
+    if (!fraction.empty()) {
+        r += sep;
+        r += QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
+    }
+    return r;
+}
+
+} // namespace
+
+bool str_en_reel_strict(QStringView s, double& v) { return convertir(s, separateur_decimal(), v); }
+
+double str_en_reel(QStringView texte)
+{
+    const QChar sep = separateur_decimal();
+    QString s = trim_gauche_droite(premier_separateur_local(texte, sep));
+    if (s.startsWith(QLatin1Char('<')))
+        s.remove(0, 1);
+    if (s.size() == 1 && s[0] == sep)
+        return 0;
+    qsizetype n = 0;
+    while (n < s.size() && car_numerique(s[n], sep))
+        ++n;
+    const QStringView prefixe = QStringView(s).first(n);
+    if (prefixe.isEmpty() || prefixe == QLatin1String("+") || prefixe == QLatin1String("-") ||
+        (prefixe.size() == 1 && est_exposant(prefixe[0])))
+        return 0;
+    double v = 0;
+    if (convertir(prefixe, sep, v))
+        return v;
+    invite().afficher(QStringLiteral("EConvertError\n\r'") + prefixe.toString() +
+                      QStringLiteral("' is not a valid floating point value"));
+    return 0;
+}
+
+bool est_nombre(QStringView texte)
+{
+    const QChar sep = separateur_decimal();
+    const QString s = trim_gauche_droite(premier_separateur_local(texte, sep));
+    if (s.isEmpty() || s == QLatin1String("-") || s.count(QLatin1Char('/')) >= 2)
+        return false;
+    for (QChar c : s)
+        if (!car_numerique(c, sep) && c != QLatin1Char('*') && c != QLatin1Char('/'))
+            return false;
+    return true;
+}
+
+QString garder_chiffres(QStringView s)
+{
+    QString r;
+    for (QChar c : s)
+        if (est_chiffre(c))
+            r += c;
+    return r;
+}
+
+long long str_en_entier(QStringView s)
+{
+    const QString c = garder_chiffres(s);
+    if (c.isEmpty() || !est_nombre(c))
+        return 0;
+    bool ok = false;
+    const long long v = c.toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+QString format_general(double x, int precision, QChar sep)
+{
+    if (!std::isfinite(x))
+        return non_fini(x);
+    const Decimal d = en_decimal(x, precision);
+    if (d.chiffres.empty())
+        return QStringLiteral("0");
+    sep = sep_ou_systeme(sep);
+    if (d.exposant > precision || d.exposant < -3)
+        return scientifique(d, sep);
+    return fixe(d, -1, sep);
+}
+
+QString FloatToStr(double x) { return format_general(x, 15); }
+
+QString format_fixe(double x, int precision, int decimales, QChar sep)
+{
+    if (!std::isfinite(x))
+        return non_fini(x);
+    sep = sep_ou_systeme(sep);
+    Decimal d = en_decimal(x);
+    if (d.exposant > precision)
+        return format_general(x, precision, sep);
+    arrondir(d, decimales);
+    return fixe(d, decimales, sep);
+}
+
+QString FormatFloat(const QString& motif, double x)
+{
+    if (!std::isfinite(x))
+        return non_fini(x);
+    // Sections: positive;negative;zero. The negative section shows no sign of its own.
+    QStringList sections;
+    {
+        QString courant;
+        QChar guillemet;
+        for (QChar c : motif) {
+            if (!guillemet.isNull()) {
+                if (c == guillemet)
+                    guillemet = QChar();
+            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                guillemet = c;
+            } else if (c == QLatin1Char(';')) {
+                sections.append(courant);
+                courant.clear();
+                continue;
+            }
+            courant += c;
+        }
+        sections.append(courant);
+    }
+    QString section = sections.value(0);
+    bool signe_dans_section = false;
+    if (x < 0 && sections.size() >= 2 && !sections[1].isEmpty()) {
+        section = sections[1];
+        signe_dans_section = true;
+    }
+
+    // The placeholders of the section: digits before and after the point.
+    int min_entier = 0, min_dec = 0, max_dec = 0;
+    bool point = false, milliers = false;
+    qsizetype premier = -1, dernier = -1;
+    {
+        QChar guillemet;
+        for (qsizetype i = 0; i < section.size(); ++i) {
+            const QChar c = section[i];
+            if (!guillemet.isNull()) {
+                if (c == guillemet)
+                    guillemet = QChar();
+                continue;
+            }
+            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+                guillemet = c;
+                continue;
+            }
+            if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+                if (premier < 0)
+                    premier = i;
+                dernier = i;
+                if (point) {
+                    ++max_dec;
+                    if (c == QLatin1Char('0'))
+                        min_dec = max_dec;
+                } else if (c == QLatin1Char('0')) {
+                    ++min_entier;
+                }
+            } else if (c == QLatin1Char('.') && !point) {
+                point = true;
+                if (premier < 0)
+                    premier = i;
+                dernier = i;
+            } else if (c == QLatin1Char(',') && premier >= 0 && !point) {
+                milliers = true;
+                dernier = i;
+            }
+        }
+    }
+
+    Decimal d = en_decimal(x);
+    arrondir(d, max_dec);
+    std::string entier, fraction;
+    parties(d, entier, fraction);
+    while (static_cast<int>(entier.size()) < min_entier)
+        entier = '0' + entier;
+    while (static_cast<int>(fraction.size()) < min_dec)
+        fraction += '0';
+
+    QString nombre;
+    if (d.negatif && !d.chiffres.empty() && !signe_dans_section)
+        nombre += QLatin1Char('-');
+    if (milliers) {
+        for (size_t i = 0; i < entier.size(); ++i) {
+            if (i > 0 && (entier.size() - i) % 3 == 0)
+                nombre += QLatin1Char(separateur_decimal() == QLatin1Char(',') ? ' ' : ',');
+            nombre += QLatin1Char(entier[i]);
+        }
+    } else {
+        nombre += QString::fromLatin1(entier.data(), static_cast<qsizetype>(entier.size()));
+    }
+    if (!fraction.empty()) {
+        nombre += separateur_decimal();
+        nombre += QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
+    }
+
+    // Literal text before and after the placeholders, quotes removed.
+    auto litteral = [](QStringView t) {
+        QString r;
+        for (QChar c : t)
+            if (c != QLatin1Char('"') && c != QLatin1Char('\''))
+                r += c;
+        return r;
+    };
+    if (premier < 0)
+        return litteral(section);
+    return litteral(QStringView(section).first(premier)) + nombre + litteral(QStringView(section).sliced(dernier + 1));
+}
+
+QString reel_en_str_point(double x) { return format_general(x, 15, QLatin1Char('.')); }
+
+QString reel_en_chaine(double x, int precision, int decimales)
+{
+    const int largeur = precision + (x < 0 ? 1 : 0);
+    if (decimales >= 0)
+        return complete_gauche(format_fixe(x, largeur, decimales), largeur);
+    return format_fixe(x, largeur, std::abs(decimales + 1));
+}
+
+void normaliser_nombre(QString& s)
+{
+    // Judged with every "." and "," taken as separators: 1.234.567 is a number
+    // whatever the system's separator, and must not turn into a blank.
+    QString essai = s;
+    corriger_separateur_decimal(essai);
+    if (!est_nombre(essai)) {
+        s = QString(blanc);
+        return;
+    }
+    const QChar point = QLatin1Char('.'), virgule = QLatin1Char(',');
+    int n = 0;
+    QChar premier, dernier;
+    if (!s.contains(QLatin1Char('|'))) {
+        for (QChar c : s)
+            if (c == point || c == virgule) {
+                if (n == 0)
+                    premier = c;
+                dernier = c;
+                ++n;
+            }
+    }
+    if (n >= 2) {
+        if (premier == dernier) {
+            s.remove(point);
+            s.remove(virgule);
+        } else {
+            s.remove(premier);
+        }
+    }
+    corriger_separateur_decimal(s);
+}
+
+void corriger_separateur_decimal(QString& s)
+{
+    const QChar sep = separateur_decimal();
+    for (QChar& c : s)
+        if (c == QLatin1Char('.') || c == QLatin1Char(','))
+            c = sep;
+}
+
+QChar car_separateur_decimal(QChar c)
+{
+    return (c == QLatin1Char('.') || c == QLatin1Char(',')) ? separateur_decimal() : c;
+}
+
+void separateur_en_point(QString& s)
+{
+    const QChar sep = separateur_decimal();
+    if (sep != QLatin1Char('.'))
+        s.replace(sep, QLatin1Char('.'));
+}
+
+void echange(double& a, double& b) { std::swap(a, b); }
+
+QString booleen_en_chaine(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+
+bool chaine_en_booleen(QStringView s) { return s == QLatin1String("true"); }

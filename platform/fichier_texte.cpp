@@ -1,0 +1,138 @@
+#include "platform/fichier_texte.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace {
+
+// Windows-1252 code points 0x80..0x9F; 0 marks the five undefined bytes,
+// which are kept as the C1 control of the same value.
+constexpr std::array<char16_t, 32> cp1252_haut = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+int octet_cp1252(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    for (int i = 0; i < 32; ++i) {
+        const char16_t v = cp1252_haut[i] ? cp1252_haut[i] : char16_t(0x80 + i);
+        if (v == u)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString decoder_texte(const QByteArray& octets)
+{
+    QByteArrayView vue(octets);
+    if (vue.startsWith("\xEF\xBB\xBF"))
+        vue = vue.sliced(3);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texte = utf8.decode(vue);
+    if (!utf8.hasError())
+        return texte;
+    texte.resize(vue.size());
+    QChar* d = texte.data();
+    for (qsizetype i = 0; i < vue.size(); ++i) {
+        const auto b = static_cast<unsigned char>(vue[i]);
+        if (b >= 0x80 && b < 0xA0)
+            d[i] = QChar(cp1252_haut[b - 0x80] ? cp1252_haut[b - 0x80] : char16_t(b));
+        else
+            d[i] = QChar(char16_t(b));
+    }
+    return texte;
+}
+
+bool tient_en_cp1252(const QString& texte)
+{
+    for (QChar c : texte)
+        if (octet_cp1252(c.unicode()) < 0)
+            return false;
+    return true;
+}
+
+QByteArray encoder_texte(const QString& texte)
+{
+    if (!tient_en_cp1252(texte))
+        return texte.toUtf8();
+    QByteArray octets(texte.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        octets[i] = static_cast<char>(octet_cp1252(texte.at(i).unicode()));
+    return octets;
+}
+
+LectureTexte lire_texte(QIODevice& source)
+{
+    LectureTexte r;
+    if (!source.isReadable()) {
+        r.erreur = source.errorString();
+        return r;
+    }
+    const QByteArray octets = source.readAll();
+    r.texte = decoder_texte(octets);
+    r.ok = true;
+    return r;
+}
+
+LectureTexte lire_fichier_texte(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) {
+        LectureTexte r;
+        r.erreur = f.errorString();
+        return r;
+    }
+    return lire_texte(f);
+}
+
+QStringList decouper_lignes(const QString& texte)
+{
+    QStringList lignes;
+    qsizetype debut = 0;
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texte.at(i);
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            lignes.append(texte.mid(debut, i - debut));
+            if (c == QLatin1Char('\r') && i + 1 < n && texte.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            debut = i + 1;
+        }
+    }
+    if (debut < n)
+        lignes.append(texte.mid(debut));
+    return lignes;
+}
+
+QString ecrire_fichier_texte(const QString& chemin, const QString& texte)
+{
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        return f.errorString();
+    const QByteArray octets = encoder_texte(texte);
+    if (f.write(octets) != octets.size()) {
+        const QString e = f.errorString();
+        f.cancelWriting();
+        return e;
+    }
+    if (!f.commit())
+        return f.errorString();
+    return {};
+}
+
+QString ecrire_fichier_lignes(const QString& chemin, const QStringList& lignes)
+{
+    QString texte;
+    for (const QString& l : lignes) {
+        texte += l;
+        texte += QStringLiteral("\r\n");
+    }
+    return ecrire_fichier_texte(chemin, texte);
+}

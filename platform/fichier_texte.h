@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// Text files move between this program and its Windows ancestors: a file is read
+// as UTF-8 when it is valid UTF-8, else as Windows-1252; the program's own files
+// are written in Windows-1252 when every character fits, else in UTF-8.
+
+QString decoder_texte(const QByteArray& octets);
+QByteArray encoder_texte(const QString& texte);
+bool tient_en_cp1252(const QString& texte);
+
+struct LectureTexte {
+    bool ok = false;
+    QString texte;
+    QString erreur;
+};
+
+LectureTexte lire_fichier_texte(const QString& chemin);
+LectureTexte lire_texte(QIODevice& source);
+
+// The lines of a text, without their line ends ("\r\n", "\n" or "\r").
+// A final line end does not make an extra empty line.
+QStringList decouper_lignes(const QString& texte);
+
+// Atomic write: the file is replaced only when every byte was written.
+// Returns an empty string on success, else the error.
+QString ecrire_fichier_texte(const QString& chemin, const QString& texte);
+QString ecrire_fichier_lignes(const QString& chemin, const QStringList& lignes);

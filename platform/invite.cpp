@@ -1,0 +1,67 @@
+#include "platform/invite.h"
+
+namespace {
+
+Invite*& invite_installee()
+{
+    static Invite* p = nullptr;
+    return p;
+}
+
+InviteScriptee& invite_silencieuse()
+{
+    static InviteScriptee s;
+    return s;
+}
+
+} // namespace
+
+Invite& invite()
+{
+    Invite* p = invite_installee();
+    return p ? *p : invite_silencieuse();
+}
+
+void definir_invite(Invite* p) { invite_installee() = p; }
+
+QChar InviteScriptee::message_dlg(const QString& titre, const QString&, const QString& message,
+                                  const QString&, const QString&)
+{
+    vus.append(titre + QLatin1Char('\n') + message);
+    if (reponses_dlg.empty())
+        return QLatin1Char('E');
+    const QChar r = reponses_dlg.front();
+    reponses_dlg.pop_front();
+    return r;
+}
+
+bool InviteScriptee::confirmer(const QString& texte)
+{
+    vus.append(texte);
+    if (reponses_confirmer.empty())
+        return false;
+    const bool r = reponses_confirmer.front();
+    reponses_confirmer.pop_front();
+    return r;
+}
+
+void InviteScriptee::afficher(const QString& texte) { vus.append(texte); }
+
+QString InviteScriptee::fichier_a_ouvrir(const QString& titre, const QString&, const QString&)
+{
+    vus.append(titre);
+    if (reponses_fichiers.empty())
+        return {};
+    QString r = reponses_fichiers.front();
+    reponses_fichiers.pop_front();
+    return r;
+}
+
+QString InviteScriptee::fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre)
+{
+    return fichier_a_ouvrir(titre, chemin, filtre);
+}
+
+InviteTemporaire::InviteTemporaire(Invite& p) : precedente_(invite_installee()) { definir_invite(&p); }
+
+InviteTemporaire::~InviteTemporaire() { definir_invite(precedente_); }

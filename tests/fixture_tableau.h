@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/colonnes.h"
+#include "core/tableau.h"
+#include "platform/invite.h"
+
+#include <gtest/gtest.h>
+
+// A fresh standard table (no extra columns), with a scripted prompt that
+// records what the code reports.
+class TableauNeuf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ajout_colonne_auto = false;
+        arret_demande = false;
+        ligne_entetes_feuille = 0;
+        table_ions = {};
+        tableau().liste_colonnes_supplementaires.clear();
+        init_stringGrid1_n_analyse();
+        complement_initialisation();
+    }
+    void TearDown() override { ajout_colonne_auto = false; }
+
+    Grille& grille() { return tableau().StringGrid1; }
+    // Adds an analysis row and fills the named cells.
+    int ajouter_analyse(std::initializer_list<std::pair<const char16_t*, const char*>> cellules)
+    {
+        ++nb_analyse;
+        grille().setRowCount(nb_analyse + 1);
+        for (auto [nom, texte] : cellules)
+            grille().setCells(indice(QString::fromUtf16(nom)), nb_analyse, QString::fromUtf8(texte));
+        return nb_analyse;
+    }
+
+    InviteScriptee script;
+    InviteTemporaire garde{script};
+};

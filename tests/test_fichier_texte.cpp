@@ -1,0 +1,96 @@
+#include "platform/dossiers.h"
+#include "platform/fichier_texte.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Encodage, LitUtf8SinonWindows1252)
+{
+    const std::pair<QByteArray, QString> cas[] = {
+        {QByteArray("T\xC2\xB0" "C"), QStringLiteral("T°C")},       // UTF-8
+        {QByteArray("T\xB0" "C"), QStringLiteral("T°C")},           // Windows-1252
+        {QByteArray("\xEF\xBB\xBF" "abc"), QStringLiteral("abc")},  // BOM dropped
+        {QByteArray("\x80 \x9C"), QString::fromUtf16(u"€ œ")},      // the 0x80..0x9F block
+        {QByteArray("Libell\xE9"), QStringLiteral("Libellé")},
+        {QByteArray(), QString()},
+    };
+    for (const auto& [octets, attendu] : cas)
+        EXPECT_EQ(decoder_texte(octets), attendu) << octets.toHex().constData();
+}
+
+TEST(Encodage, EcritWindows1252QuandToutTientSinonUtf8)
+{
+    EXPECT_EQ(encoder_texte(QStringLiteral("T°C")), QByteArray("T\xB0" "C"));
+    EXPECT_EQ(encoder_texte(QString::fromUtf16(u"€")), QByteArray("\x80"));
+    const QString grec = QString::fromUtf16(u"Ω °C");
+    EXPECT_EQ(encoder_texte(grec), grec.toUtf8());
+    // Both ways, nothing is lost.
+    for (const QString& s : {QStringLiteral("dureté[°THf] ± µS/cm"), grec, QString::fromUtf16(u"漢字 é")})
+        EXPECT_EQ(decoder_texte(encoder_texte(s)), s);
+}
+
+TEST(Lignes, DecoupeTousLesFinsDeLigne)
+{
+    EXPECT_EQ(decouper_lignes(QStringLiteral("a\r\nb\nc\rd")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(decouper_lignes(QStringLiteral("a\r\n\r\nb\r\n")),
+              (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
+    EXPECT_TRUE(decouper_lignes(QString()).isEmpty());
+}
+
+TEST(Fichiers, EcritureAtomiqueEtEchecSignale)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString chemin = dir.filePath(QStringLiteral("essai é.txt"));
+    EXPECT_TRUE(ecrire_fichier_lignes(chemin, {QStringLiteral("Libellé"), QStringLiteral("T°C")}).isEmpty());
+    const LectureTexte lu = lire_fichier_texte(chemin);
+    ASSERT_TRUE(lu.ok);
+    EXPECT_EQ(lu.texte, QStringLiteral("Libellé\r\nT°C\r\n"));
+
+    // A write that cannot happen is reported and leaves the old file intact.
+    const QString impossible = dir.filePath(QStringLiteral("essai é.txt/dessous.txt"));
+    EXPECT_FALSE(ecrire_fichier_texte(impossible, QStringLiteral("x")).isEmpty());
+    EXPECT_EQ(lire_fichier_texte(chemin).texte, QStringLiteral("Libellé\r\nT°C\r\n"));
+
+    const LectureTexte absent = lire_fichier_texte(dir.filePath(QStringLiteral("absent.txt")));
+    EXPECT_FALSE(absent.ok);
+    EXPECT_FALSE(absent.erreur.isEmpty());
+}
+
+TEST(Fichiers, LectureDepuisUnTampon)
+{
+    QByteArray octets("a\xE9\r\n");
+    QBuffer tampon(&octets);
+    ASSERT_TRUE(tampon.open(QIODevice::ReadOnly));
+    const LectureTexte lu = lire_texte(tampon);
+    EXPECT_TRUE(lu.ok);
+    EXPECT_EQ(lu.texte, QStringLiteral("aé\r\n"));
+}
+
+TEST(Dossiers, LeDossierEcrivablePasseAvantLesDonneesLivrees)
+{
+    QTemporaryDir ecrivable, livre;
+    definir_rep_programme(ecrivable.path() + QStringLiteral("/prog"));
+    definir_rep_donnees_livrees(livre.path());
+    EXPECT_TRUE(rep_programme().endsWith(QLatin1Char('/')));
+    EXPECT_TRUE(QDir(rep_programme_sans_barre()).exists()); // created on demand
+    const QString nom = QStringLiteral("colonnes_supplementaires.txt");
+    EXPECT_EQ(chercher_fichier_programme(nom), rep_programme() + nom); // neither exists
+
+    ASSERT_TRUE(ecrire_fichier_texte(livre.filePath(nom), QStringLiteral("U")).isEmpty());
+    EXPECT_EQ(chercher_fichier_programme(nom), rep_donnees_livrees() + nom);
+
+    ASSERT_TRUE(ecrire_fichier_texte(rep_programme() + nom, QStringLiteral("U")).isEmpty());
+    EXPECT_EQ(chercher_fichier_programme(nom), rep_programme() + nom);
+    definir_rep_programme(QString());
+    definir_rep_donnees_livrees(QString());
+}
+
+} // namespace

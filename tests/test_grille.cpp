@@ -1,0 +1,124 @@
+#include "core/grille.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// The reference: one string per cell.
+using Reference = std::vector<std::vector<QString>>;
+
+void comparer(const Grille& g, const Reference& ref, int etape)
+{
+    ASSERT_EQ(g.RowCount(), static_cast<int>(ref.size())) << etape;
+    for (int r = 0; r < g.RowCount(); ++r)
+        for (int c = 0; c < g.ColCount(); ++c)
+            ASSERT_EQ(g.Cells(c, r), ref[static_cast<size_t>(r)][static_cast<size_t>(c)])
+                << "etape " << etape << " cellule " << c << "," << r;
+}
+
+TEST(Grille, LeStockageCompactSeComporteCommeUneCaseParCellule)
+{
+    std::mt19937 alea(12345);
+    const int colonnes = 12;
+    Grille g(colonnes, 6);
+    Reference ref(6, std::vector<QString>(colonnes));
+    const QString textes[] = {QString(), QStringLiteral("x"), QStringLiteral("12.5 | 0.6"),
+                              QStringLiteral("Libellé long"), QStringLiteral("oui")};
+    for (int etape = 0; etape < 4000; ++etape) {
+        const int op = static_cast<int>(alea() % 20);
+        const int r = static_cast<int>(alea() % static_cast<unsigned>(g.RowCount()));
+        if (op == 0) {
+            g.insererLigne(r);
+            ref.insert(ref.begin() + r, std::vector<QString>(colonnes));
+        } else if (op == 1 && g.RowCount() > 2) {
+            g.supprimerLigne(r);
+            ref.erase(ref.begin() + r);
+        } else if (op == 2) {
+            const int b = static_cast<int>(alea() % static_cast<unsigned>(g.RowCount()));
+            g.echangerLignes(r, b);
+            std::swap(ref[static_cast<size_t>(r)], ref[static_cast<size_t>(b)]);
+        } else {
+            const int c = static_cast<int>(alea() % colonnes);
+            const QString& t = textes[alea() % 5];
+            g.setCells(c, r, t);
+            ref[static_cast<size_t>(r)][static_cast<size_t>(c)] = t;
+        }
+        comparer(g, ref, etape);
+        if (::testing::Test::HasFatalFailure())
+            return;
+    }
+}
+
+TEST(Grille, CompteDeColonnesReduitPuisAgrandiOublieLesCellulesCoupees)
+{
+    Grille g(5, 2);
+    for (int c = 0; c < 5; ++c)
+        g.setCells(c, 1, QString::number(c));
+    g.setColCount(3);
+    EXPECT_EQ(g.Cells(2, 1), QStringLiteral("2"));
+    EXPECT_EQ(g.Cells(3, 1), QString());
+    g.setColCount(5);
+    EXPECT_EQ(g.Cells(3, 1), QString());
+    EXPECT_EQ(g.Cells(4, 1), QString());
+    g.setCells(4, 1, QStringLiteral("z"));
+    EXPECT_EQ(g.Cells(4, 1), QStringLiteral("z"));
+    EXPECT_EQ(g.Cells(1, 1), QStringLiteral("1"));
+}
+
+TEST(Grille, HorsLimitesLecturesVidesEcrituresQuiAgrandissent)
+{
+    Grille g(3, 3);
+    EXPECT_EQ(g.Cells(-1, 0), QString());
+    EXPECT_EQ(g.Cells(5, 5), QString());
+    g.setCells(4, 6, QStringLiteral("a"));
+    EXPECT_EQ(g.ColCount(), 5);
+    EXPECT_EQ(g.RowCount(), 7);
+    EXPECT_EQ(g.Cells(4, 6), QStringLiteral("a"));
+}
+
+TEST(Grille, ModeleLigne0EnEnTetesEtUnSeulSignalParLot)
+{
+    Grille g(3, 4);
+    g.setFixedRows(1);
+    g.setCells(0, 0, QStringLiteral("Ryznar\tR"));
+    g.setCells(1, 2, QStringLiteral("v"));
+    EXPECT_EQ(g.rowCount(), 3);
+    EXPECT_EQ(g.columnCount(), 3);
+    EXPECT_EQ(g.headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Ryznar R"));
+    EXPECT_EQ(g.data(g.index(1, 1), Qt::DisplayRole).toString(), QStringLiteral("v"));
+
+    QSignalSpy changes(&g, &QAbstractItemModel::dataChanged);
+    QSignalSpy remises(&g, &QAbstractItemModel::modelReset);
+    g.setCells(2, 1, QStringLiteral("w"));
+    EXPECT_EQ(changes.count(), 1);
+    {
+        Grille::Lot lot(g);
+        for (int r = 1; r < 4; ++r)
+            g.setCells(0, r, QStringLiteral("x"));
+        g.setRowCount(10);
+    }
+    EXPECT_EQ(changes.count(), 1);
+    EXPECT_EQ(remises.count(), 1);
+}
+
+TEST(Grille, IndexDesEnTetesSuitLesChangements)
+{
+    Grille g(4, 2);
+    g.setCells(0, 0, QStringLiteral(" Ca "));
+    g.setCells(2, 0, QStringLiteral("Ca"));
+    EXPECT_EQ(g.colonneEntete(u"Ca"), 2); // the last match
+    g.setCells(2, 0, QStringLiteral("Mg"));
+    EXPECT_EQ(g.colonneEntete(u"Ca"), 0);
+    g.echangerLignes(0, 1);
+    EXPECT_EQ(g.colonneEntete(u"Ca"), -1);
+    g.echangerLignes(0, 1);
+    g.setColCount(1);
+    EXPECT_EQ(g.colonneEntete(u"Mg"), -1);
+    EXPECT_EQ(g.colonneEntete(u"Ca"), 0);
+}
+
+} // namespace
