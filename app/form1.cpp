@@ -2,7 +2,7 @@
 
 #include "core/tableau.h"
 #include "platform/dossiers.h"
-#include "platform/vue_grille.h"
+#include "platform/widgets/vue_grille.h"
 
 #include <QLabel>
 #include <QSplitter>

@@ -1,4 +1,4 @@
-#include "platform/vue_grille.h"
+#include "platform/widgets/vue_grille.h"
 
 #include "core/grille.h"
 

@@ -1,6 +1,6 @@
 #include "core/util_nombres.h"
 #include "platform/invite.h"
-#include "separateurs.h"
+#include "core/separateurs.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 #include "core/langue.h"
-#include "fixture_tableau.h"
+#include "core/fixture_tableau.h"
 #include "platform/fichier_texte.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "fixture_tableau.h"
+#include "core/fixture_tableau.h"
 #include "platform/separateur.h"
 
 namespace {

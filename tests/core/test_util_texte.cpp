@@ -1,6 +1,6 @@
 #include "core/couleurs.h"
 #include "core/util_texte.h"
-#include "separateurs.h"
+#include "core/separateurs.h"
 
 namespace {
 
