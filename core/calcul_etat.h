@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/grille.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstdint>
+#include <random>
+
+// The frame of one chemistry run, shared by its stages. The windows gather the
+// options from their controls; the run itself needs no widget.
+
+// Working record of one species of table_ions for the current row.
+struct fiche_calcul {
+    double mmol = 0;
+    double mg_l = 0;
+    double meq = 0;
+    double terme_I = 0;
+    double log_gamma = 0;
+    double gamma = 1;
+    double activite = 0;
+};
+
+// What the run reads of the main window's option controls and parameter edits.
+struct OptionsCalcul {
+    int modele_activite = 0;                    // RadioGroup1.ItemIndex, 0 "WATEQ Debye-Hückel"
+    QString option_H = QStringLiteral("avec H+");
+    int option_HCO3 = 2;                        // RadioGroup_HCO3.ItemIndex, 2 "ne pas modifier"
+    bool alu = false;                           // CheckBox_Alu
+    int option_Alu = 2;                         // RadioGroup_Alu.ItemIndex
+    double temperature_defaut = 25;             // Edit3
+    bool correction_ions = false;               // CheckBox_correction_ions (factors: tableau().StringGrid3)
+    bool tds_sans_sio2 = false;                 // menu TDSsansSiO21
+    bool correction_BCa = false;                // CheckBox_correction_BCa
+    bool frequence_visible = false;             // XY window's frequency panel shown
+    // The five parameter globals.
+    double coef_085_TDS_EC = 0.85;
+    double limite_correction_TDS = 20;
+    double floutage_gaussien = 20;
+    double balance_limite_correction = 5;
+    double floutage_balance = 5;
+    // Seed of the correction noise, so that runs can be repeated.
+    std::uint64_t graine = 5489;
+};
+
+struct EtatCalcul {
+    const OptionsCalcul* options = nullptr;
+    Grille* grille = nullptr;
+
+    std::array<fiche_calcul, 32> especes{}; // indexed like table_ions
+
+    int ligne = 0;
+    double T_celsius = 25;
+    double T_kelvin = 298.15;
+    double pH = 7;
+    double force_ionique = 0;
+    double racine_I = 0;
+    double A_DH = 0;
+    double B_DH = 0;
+    double H3O_mg_l = 0;
+    double OH_mg_l = 0;
+
+    // Row accumulators (raz_variables).
+    double TDS_somme = 0;
+    double somme_cations = 0;
+    double somme_anions = 0;
+    double cond_calculee = 0;
+    double c25_mesuree = 0;
+
+    // Whole-run statistics of the balance and of the conductivity deviation.
+    double balance_somme = 0;
+    double balance_min = 300000;
+    double balance_max = -300000;
+    double ecart_cond_somme = 0;
+    double ecart_cond_min = 300000;
+    double ecart_cond_max = -300000;
+
+    std::mt19937_64 alea{5489};
+
+    // Activity (mmol/L) of a species; 1.0 when it is not in table_ions.
+    double valeur_espece(const QString& nom) const;
+    // log10 of the activity in mol/L.
+    double log_valeur_espece(const QString& nom) const;
+    double mmol_espece(const QString& nom) const;
+    double meq_espece(const QString& nom) const;
+    // log K of the constant keyed cle at the current T_kelvin; 0 when missing.
+    double log_K_espece(QStringView cle) const;
+
+    // A cell of the current row, found by header; empty when the column is absent.
+    QString cellule(const QString& nom) const;
+    // Writes a cell of the current row; nothing when the column is absent.
+    void ecrire(const QString& nom, const QString& texte);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/grille.h"
+
+#include <QString>
+#include <QStringView>
+
+// The two tables the chemistry rests on: the ion grid (copied into table_ions)
+// and the equilibrium-constant grid, from which log K is had at any
+// temperature. They belong to the constants window, which only shows them.
+struct Constantes {
+    Grille StringGrid1{6, 32}; // ions: "espèce", "g/Mol", "charge", "Cond Mol.", "R[nm]", "coef-b"
+    Grille StringGrid2{13, 4}; // constants: "n°", "minéral_ions", "équilibre", "cste", "Log(K(T))", ...
+    QString Label5; // reports of the readers and of calcul_tous_les_KT
+    QString Label7; // where the constants come from
+    QString Label8; // number of constants
+};
+
+Constantes& constantes();
+
+// The window's creation sequence without the window: built-in ions, carbonate
+// rows, then wateq4f_comma.dat, else wateq4f.dat, else the built-in rows, and
+// log K at temperature T (°C).
+void initialiser_constantes(const QString& dossier, double T);
+// log K of row ligne of the constants grid at Tk kelvin; 0 outside the grid.
+double calcul_log_K(int ligne, double Tk);
+// First row whose "cste" cell equals cle, ignoring case; -1 when none.
+int ligne_constante(QStringView cle);
+// log K of the constant keyed cle at Tk; 0 when there is no such constant.
+double log_K_cle(QStringView cle, double Tk);
+void calcul_tous_les_KT(double T);
+void lire_cond_specifique();
+bool contient_tabulation(const QString& fichier);
+void traite_wateq4f_tab(const QString& fichier);
+void traite_wateq4f_espace(const QString& fichier);
+void lire_wateq4f_comma(const QString& fichier);
