@@ -14,11 +14,10 @@
 
 namespace {
 
-QString sh() {
-    return QStandardPaths::findExecutable(QStringLiteral("sh"));
-}
+QString sh() { return QStandardPaths::findExecutable(QStringLiteral("sh")); }
 
-TEST(ExecuteEtAttend, CodeDeSortieArgumentsEtDossier) {
+TEST(ExecuteEtAttend, CodeDeSortieArgumentsEtDossier)
+{
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     struct Cas {
@@ -49,14 +48,16 @@ TEST(ExecuteEtAttend, CodeDeSortieArgumentsEtDossier) {
     EXPECT_TRUE(QFileInfo::exists(dossier.filePath(QStringLiteral("ici.txt"))));
 }
 
-TEST(ExecuteEtAttend, ProgrammeIntrouvable) {
+TEST(ExecuteEtAttend, ProgrammeIntrouvable)
+{
     const ResultatExecution r = execute_et_attend(QStringLiteral("/nulle/part/phreeqc"), {});
     EXPECT_FALSE(r.demarre);
     EXPECT_FALSE(r.termine);
     EXPECT_FALSE(r.erreur.isEmpty());
 }
 
-TEST(ExecuteEtAttend, AnnulationEtDelai) {
+TEST(ExecuteEtAttend, AnnulationEtDelai)
+{
     const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
     ASSERT_FALSE(sleep.isEmpty());
     int appels = 0;
@@ -87,15 +88,18 @@ TEST(ExecuteEtAttend, AnnulationEtDelai) {
     EXPECT_EQ(court.code_sortie, 0);
 }
 
-bool en_vie(qint64 pid) {
+bool en_vie(qint64 pid)
+{
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
     const QByteArray stat = f.readAll();
     const char etat = stat.at(stat.lastIndexOf(')') + 2);
     return etat != 'Z' && etat != 'X';
 }
 
-bool attendre_fin(qint64 pid) {
+bool attendre_fin(qint64 pid)
+{
     for (int i = 0; i < 100 && en_vie(pid); ++i)
         QThread::msleep(20);
     return !en_vie(pid);
@@ -111,7 +115,8 @@ protected:
     QString long_;  // beyond the 15 characters the kernel keeps
     std::vector<std::unique_ptr<QProcess>> etrangers;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(dossier.isValid());
         const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
         ASSERT_FALSE(sleep.isEmpty());
@@ -122,14 +127,16 @@ protected:
         for (const QString& s : {nom, voisin, long_})
             ASSERT_TRUE(QFile::link(sleep, dossier.filePath(s)));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (auto& p : etrangers) {
             p->kill();
             p->waitForFinished();
         }
     }
     // A process started by plain QProcess: not through our launch functions.
-    QProcess& etranger(const QString& s) {
+    QProcess& etranger(const QString& s)
+    {
         etrangers.push_back(std::make_unique<QProcess>());
         QProcess& p = *etrangers.back();
         p.start(dossier.filePath(s), {QStringLiteral("30")});
@@ -138,7 +145,8 @@ protected:
     }
 };
 
-TEST_F(ProcessusNommes, CompteParNomEntier) {
+TEST_F(ProcessusNommes, CompteParNomEntier)
+{
     etranger(nom);
     etranger(voisin);
     etranger(long_);
@@ -155,7 +163,8 @@ TEST_F(ProcessusNommes, CompteParNomEntier) {
         EXPECT_EQ(nb_processus(n), attendu) << n.toStdString();
 }
 
-TEST_F(ProcessusNommes, SeulsNosProcessusSontArretes) {
+TEST_F(ProcessusNommes, SeulsNosProcessusSontArretes)
+{
     QProcess& autre = etranger(nom);
     EXPECT_FALSE(tuer_processus(QStringLiteral("prm_nom_que_personne_ne_porte"), true));
 
@@ -176,7 +185,8 @@ TEST_F(ProcessusNommes, SeulsNosProcessusSontArretes) {
     EXPECT_EQ(nb_processus(nom), 1);
 }
 
-TEST(LancerDetache, ProgrammeIntrouvable) {
+TEST(LancerDetache, ProgrammeIntrouvable)
+{
     EXPECT_EQ(lancer_detache(QStringLiteral("/nulle/part/tableur"), {}), 0);
 }
 
