@@ -710,12 +710,13 @@ std::span<const CouleurInitiale> couleurs_initiales()
 
 bool poser_texte(QObject* objet, const QString& texte)
 {
-    if (auto* w = qobject_cast<QWidget*>(objet); w != nullptr && w->isWindow()) {
-        w->setWindowTitle(texte);
-        return true;
-    }
+    // A menu is a window of its own: its title is what the menu bar shows.
     if (auto* menu = qobject_cast<QMenu*>(objet)) {
         menu->setTitle(texte);
+        return true;
+    }
+    if (auto* w = qobject_cast<QWidget*>(objet); w != nullptr && w->isWindow()) {
+        w->setWindowTitle(texte);
         return true;
     }
     if (auto* groupe = qobject_cast<QButtonGroup*>(objet)) {
