@@ -43,7 +43,7 @@ void oublier_colonnes_signalees() { colonnes_signalees().clear(); }
 
 int indice_grid(Grille& grille, const QString& nom)
 {
-    const QString cle = trim_gauche_droite(nom);
+    const QStringView cle = vue_trim(nom);
     if (cle.isEmpty())
         return -1;
     int resultat = grille.colonneEntete(cle);
@@ -51,7 +51,7 @@ int indice_grid(Grille& grille, const QString& nom)
         return resultat;
     if (ajout_colonne_auto) {
         for (int c = 0; c < grille.ColCount(); ++c) {
-            if (trim_gauche_droite(grille.cellule(c, 0)).isEmpty()) {
+            if (vue_trim(grille.cellule(c, 0)).isEmpty()) {
                 grille.setCells(c, 0, nom);
                 return c;
             }
@@ -61,7 +61,7 @@ int indice_grid(Grille& grille, const QString& nom)
         grille.setCells(resultat, 0, nom);
         return resultat;
     }
-    signaler_colonne_manquante(cle);
+    signaler_colonne_manquante(cle.toString());
     return -1;
 }
 
@@ -71,7 +71,7 @@ int indice_piper(const QString& nom) { return indice_grid(groupes_piper(), nom);
 
 bool colonne_existe(const Grille& grille, const QString& nom)
 {
-    const QString cle = trim_gauche_droite(nom);
+    const QStringView cle = vue_trim(nom);
     return !cle.isEmpty() && grille.colonneEntete(cle) >= 0;
 }
 
@@ -90,7 +90,7 @@ double constante_ion(QChar lettre, const QString& nom)
     const QString cle = nom.left(80);
     for (int k = 1; k <= 31; ++k) {
         const fiche_ion& f = table_ions[static_cast<size_t>(k)];
-        if (trim_gauche_droite(f.nom) != cle)
+        if (vue_trim(f.nom) != cle)
             continue;
         switch (lettre.unicode()) {
         case 'M':

@@ -261,10 +261,10 @@ int Grille::colonneEntete(QStringView nom) const
                 e = e.sliced(1);
             while (!e.isEmpty() && e.back() == QLatin1Char(' '))
                 e.chop(1);
-            index_entetes_.insert(e.toString(), c); // later columns overwrite: the last wins
+            index_entetes_[e.toString()] = c; // later columns overwrite: the last wins
         }
         index_entetes_valide_ = true;
     }
-    const auto it = index_entetes_.constFind(nom.toString());
-    return it == index_entetes_.cend() ? -1 : it.value();
+    const auto it = index_entetes_.find(nom);
+    return it == index_entetes_.end() ? -1 : it->second;
 }

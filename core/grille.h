@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
+#include <unordered_map>
 #include <vector>
 
 // A grid of text cells addressed as (column, row), with the row and column
@@ -95,7 +95,15 @@ private:
     void entetes_changees() { index_entetes_valide_ = false; }
 
     std::vector<Ligne> lignes_;
-    mutable QHash<QString, int> index_entetes_;
+    struct HachageTexte {
+        using is_transparent = void;
+        size_t operator()(QStringView s) const noexcept { return qHash(s); }
+    };
+    struct EgaliteTexte {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    mutable std::unordered_map<QString, int, HachageTexte, EgaliteTexte> index_entetes_;
     mutable bool index_entetes_valide_ = false;
     int col_count_;
     int fixed_cols_ = 1;

@@ -13,21 +13,23 @@
 QStringList liste_messages;
 bool langue_avec_numeros = false;
 
-QString ww(int n) {
-    if (n >= 0 && n < liste_messages.size()) return liste_messages.at(n);
+QString ww(int n)
+{
+    if (n >= 0 && n < liste_messages.size())
+        return liste_messages.at(n);
     return QStringLiteral("ww(") + QString::number(n) + QStringLiteral(")=?");
 }
 
-void affiche_ww(int n) {
-    invite().afficher(ww(n));
-}
+void affiche_ww(int n) { invite().afficher(ww(n)); }
 
-bool est_langue_livree(const QString& nom) {
+bool est_langue_livree(const QString& nom)
+{
     return nom == langue_francaise() || nom == langue_anglaise() || nom == langue_allemande() ||
            nom == langue_espagnole();
 }
 
-void decoupe_ligne_langue(const QString& ligne, QString& texte, int& numero) {
+void decoupe_ligne_langue(const QString& ligne, QString& texte, int& numero)
+{
     const qsizetype blanc = ligne.indexOf(QLatin1Char(' '));
     const long long n = str_en_entier(blanc < 0 ? QStringView(ligne) : QStringView(ligne).first(blanc));
     // A number too large for any list is simply out of range.
@@ -38,7 +40,8 @@ void decoupe_ligne_langue(const QString& ligne, QString& texte, int& numero) {
         texte = blanc < 0 ? QString() : ligne.mid(blanc + 1);
 }
 
-bool charger_langue(const QString& nom) {
+bool charger_langue(const QString& nom)
+{
     const QString chemin = chercher_fichier_programme(nom);
     const LectureTexte lu = QFileInfo(chemin).isFile() ? lire_fichier_texte(chemin) : LectureTexte{};
     if (!lu.ok) {
@@ -47,12 +50,14 @@ bool charger_langue(const QString& nom) {
         return false;
     }
     const bool livree = est_langue_livree(nom);
-    if (livree) liste_messages = QStringList{QStringLiteral(" ")};
+    if (livree)
+        liste_messages = QStringList{QStringLiteral(" ")};
     QString texte;
     int numero = 0;
     for (const QString& brute : decouper_lignes(lu.texte)) {
         const QString ligne = trim_gauche_droite(brute);
-        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\''))) continue;
+        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\'')))
+            continue;
         decoupe_ligne_langue(ligne, texte, numero);
         if (livree)
             liste_messages.append(texte);
@@ -62,8 +67,10 @@ bool charger_langue(const QString& nom) {
     return true;
 }
 
-void charger_langue_choisie(const QString& fichier_langue) {
+void charger_langue_choisie(const QString& fichier_langue)
+{
     const bool francais = fichier_langue == langue_francaise();
     charger_langue(francais ? langue_francaise() : langue_anglaise());
-    if (!francais && fichier_langue != langue_anglaise()) charger_langue(fichier_langue);
+    if (!francais && fichier_langue != langue_anglaise())
+        charger_langue(fichier_langue);
 }

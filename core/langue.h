@@ -15,18 +15,10 @@ QString ww(int n);
 void affiche_ww(int n);
 
 // The four files read by line order; any other name overlays by number.
-inline QString langue_francaise() {
-    return QStringLiteral("Vellarin_lng.fr.txt");
-}
-inline QString langue_anglaise() {
-    return QStringLiteral("Vellarin_lng.en.txt");
-}
-inline QString langue_allemande() {
-    return QStringLiteral("Vellarin_lng.de.txt");
-}
-inline QString langue_espagnole() {
-    return QStringLiteral("Vellarin_lng.es.txt");
-}
+inline QString langue_francaise() { return QStringLiteral("Vellarin_lng.fr.txt"); }
+inline QString langue_anglaise() { return QStringLiteral("Vellarin_lng.en.txt"); }
+inline QString langue_allemande() { return QStringLiteral("Vellarin_lng.de.txt"); }
+inline QString langue_espagnole() { return QStringLiteral("Vellarin_lng.es.txt"); }
 // Case matters: "Vellarin_lng.FR.txt" is an overlay file.
 bool est_langue_livree(const QString& nom);
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -41,8 +41,7 @@ QString premier_separateur_local(QStringView s, QChar sep)
 bool convertir(QStringView s, QChar sep, double& v)
 {
     s = s.trimmed();
-    std::string a;
-    a.reserve(static_cast<size_t>(s.size()));
+    std::string a; // short numbers stay in the string's own buffer
     qsizetype i = 0;
     const qsizetype n = s.size();
     if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
@@ -110,7 +109,7 @@ struct Decimal {
     int exposant = 0;
 };
 
-// x rounded to 15 significant digits, the precision the program shows.
+// x rounded to `precision` significant digits (15, the precision the program shows).
 Decimal en_decimal(double x, int precision = 15)
 {
     Decimal d;
@@ -118,15 +117,18 @@ Decimal en_decimal(double x, int precision = 15)
         return d;
     d.negatif = x < 0;
     char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(x));
-    std::string s(buf, static_cast<size_t>(n));
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, precision - 1);
+    const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
     const auto e = s.find('e');
-    std::string mant = s.substr(0, e);
-    mant.erase(std::remove(mant.begin(), mant.end(), '.'), mant.end());
-    d.exposant = std::stoi(s.substr(e + 1)) + 1;
-    while (!mant.empty() && mant.back() == '0')
-        mant.pop_back();
-    d.chiffres = mant;
+    d.chiffres.reserve(static_cast<size_t>(precision));
+    for (char c : s.substr(0, e))
+        if (c != '.')
+            d.chiffres += c;
+    int exposant = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exposant);
+    d.exposant = exposant + 1;
+    while (!d.chiffres.empty() && d.chiffres.back() == '0')
+        d.chiffres.pop_back();
     return d;
 }
 
@@ -225,19 +227,51 @@ bool str_en_reel_strict(QStringView s, double& v) { return convertir(s, separate
 
 double str_en_reel(QStringView texte)
 {
+    // Works on a view of the cell: the first "." (or else ",") is read as the
+    // system separator without copying the text.
     const QChar sep = separateur_decimal();
-    QString s = trim_gauche_droite(premier_separateur_local(texte, sep));
-    if (s.startsWith(QLatin1Char('<')))
-        s.remove(0, 1);
-    if (s.size() == 1 && s[0] == sep)
+    const QChar point = QLatin1Char('.'), virgule = QLatin1Char(',');
+    qsizetype remplace = -1;
+    if (sep != point)
+        remplace = texte.indexOf(point);
+    if (remplace < 0 && sep != virgule)
+        remplace = texte.indexOf(virgule);
+    const auto car = [&](qsizetype i) { return i == remplace ? sep : texte[i]; };
+
+    qsizetype a = 0, b = texte.size();
+    while (a < b && texte[a] == blanc)
+        ++a;
+    while (b > a && texte[b - 1] == blanc)
+        --b;
+    if (a < b && texte[a] == QLatin1Char('<'))
+        ++a;
+    if (b - a == 1 && car(a) == sep)
         return 0;
-    qsizetype n = 0;
-    while (n < s.size() && car_numerique(s[n], sep))
+    qsizetype n = a;
+    while (n < b && car_numerique(car(n), sep))
         ++n;
-    const QStringView prefixe = QStringView(s).first(n);
-    if (prefixe.isEmpty() || prefixe == QLatin1String("+") || prefixe == QLatin1String("-") ||
-        (prefixe.size() == 1 && est_exposant(prefixe[0])))
+    const qsizetype longueur = n - a;
+    if (longueur == 0)
         return 0;
+    if (longueur == 1) {
+        const QChar c = car(a);
+        if (c == QLatin1Char('+') || c == QLatin1Char('-') || est_exposant(c))
+            return 0;
+    }
+    // The prefix holds only ASCII characters and the separator.
+    QChar tampon[64];
+    QString long_prefixe;
+    QStringView prefixe;
+    if (longueur <= 64) {
+        for (qsizetype i = 0; i < longueur; ++i)
+            tampon[i] = car(a + i);
+        prefixe = QStringView(tampon, longueur);
+    } else {
+        long_prefixe.resize(longueur);
+        for (qsizetype i = 0; i < longueur; ++i)
+            long_prefixe[i] = car(a + i);
+        prefixe = long_prefixe;
+    }
     double v = 0;
     if (convertir(prefixe, sep, v))
         return v;

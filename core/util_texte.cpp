@@ -29,15 +29,17 @@ QString champ_n(QStringView s, int n, QChar sep)
 
 } // namespace
 
-QString trim_gauche_droite(QStringView s)
+QStringView vue_trim(QStringView s)
 {
     qsizetype a = 0, b = s.size();
     while (a < b && s[a] == blanc)
         ++a;
     while (b > a && s[b - 1] == blanc)
         --b;
-    return s.sliced(a, b - a).toString();
+    return s.sliced(a, b - a);
 }
+
+QString trim_gauche_droite(QStringView s) { return vue_trim(s).toString(); }
 
 QString trim_gauche(QStringView s)
 {

@@ -7,6 +7,8 @@
 // the space character; fields are numbered from 1.
 
 QString trim_gauche_droite(QStringView s);
+// The same as a view of s, without a copy.
+QStringView vue_trim(QStringView s);
 // Leading blanks removed, but the last character is always kept.
 QString trim_gauche(QStringView s);
 QString trim_droite(QStringView s);

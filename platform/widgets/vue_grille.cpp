@@ -94,7 +94,7 @@ void VueGrille::appliquer_geometrie()
     } else {
         horizontalHeader()->hide();
     }
-    figee_->horizontalHeader()->setVisible(horizontalHeader()->isVisible());
+    figee_->horizontalHeader()->setVisible(!horizontalHeader()->isHidden());
     figee_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     const int fixes = grille_->FixedCols();
     for (int c = 0; c < grille_->ColCount(); ++c) {
@@ -108,6 +108,7 @@ void VueGrille::appliquer_geometrie()
         }
     }
     figee_->setVisible(fixes > 0 && fixes < grille_->ColCount());
+    figee_->raise();
     placer_vue_figee();
 }
 

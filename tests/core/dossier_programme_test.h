@@ -13,11 +13,13 @@ class DossierProgrammeTemporaire {
 public:
     QTemporaryDir dossier;
 
-    DossierProgrammeTemporaire() {
+    DossierProgrammeTemporaire()
+    {
         definir_rep_programme(dossier.path());
         definir_rep_donnees_livrees(dossier.filePath(QStringLiteral("livre")));
     }
-    ~DossierProgrammeTemporaire() {
+    ~DossierProgrammeTemporaire()
+    {
         definir_rep_programme({});
         definir_rep_donnees_livrees({});
     }

@@ -10,32 +10,35 @@
 
 namespace {
 
-QString donnee(const char* nom) {
-    return QStringLiteral(VELLARIN_TEST_DATA "/") + QLatin1String(nom);
-}
+QString donnee(const char* nom) { return QStringLiteral(VELLARIN_TEST_DATA "/") + QLatin1String(nom); }
 
 // The fixtures copied under the names the loader expects.
 class Langue : public TestDansDossierProgramme {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TestDansDossierProgramme::SetUp();
         liste_messages.clear();
         langue_avec_numeros = false;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         liste_messages.clear();
         langue_avec_numeros = false;
     }
-    void installer(const char* fixture, const QString& nom) {
+    void installer(const char* fixture, const QString& nom)
+    {
         ASSERT_TRUE(QFile::copy(donnee(fixture), programme.chemin(nom))) << nom.toStdString();
     }
-    void attendre(const std::vector<std::pair<int, QString>>& messages) {
+    void attendre(const std::vector<std::pair<int, QString>>& messages)
+    {
         for (const auto& [n, texte] : messages)
             EXPECT_EQ(ww(n), texte) << "message " << n;
     }
 };
 
-TEST_F(Langue, FichierLivreLuParRangDeLigne) {
+TEST_F(Langue, FichierLivreLuParRangDeLigne)
+{
     installer("lng_base.txt", langue_francaise());
     ASSERT_TRUE(charger_langue(langue_francaise()));
     // Numbers written on the lines are ignored; comments, indented comments and
@@ -52,7 +55,8 @@ TEST_F(Langue, FichierLivreLuParRangDeLigne) {
     EXPECT_TRUE(questions.vus.isEmpty());
 }
 
-TEST_F(Langue, UnFichierLivreRemplaceToutLaListe) {
+TEST_F(Langue, UnFichierLivreRemplaceTouteLaListe)
+{
     installer("lng_surcouche.txt", langue_francaise());
     ASSERT_TRUE(charger_langue(langue_francaise()));
     installer("lng_base.txt", langue_allemande());
@@ -61,7 +65,8 @@ TEST_F(Langue, UnFichierLivreRemplaceToutLaListe) {
     attendre({{0, QStringLiteral(" ")}, {2, QStringLiteral("Ouvrir")}});
 }
 
-TEST_F(Langue, SurchargeParNumeroSurLaBaseAnglaise) {
+TEST_F(Langue, SurchargeParNumeroSurLaBaseAnglaise)
+{
     installer("lng_base.txt", langue_anglaise());
     installer("lng_surcouche.txt", QStringLiteral("Vellarin_lng.perso.txt"));
     charger_langue_choisie(QStringLiteral("Vellarin_lng.perso.txt"));
@@ -75,7 +80,8 @@ TEST_F(Langue, SurchargeParNumeroSurLaBaseAnglaise) {
     EXPECT_EQ(liste_messages.size(), 7);
 }
 
-TEST_F(Langue, OrdreDeChargementSelonLaLangueChoisie) {
+TEST_F(Langue, OrdreDeChargementSelonLaLangueChoisie)
+{
     // The English file here is the overlay fixture, read by position: "n°2 Open" is message 1.
     installer("lng_base.txt", langue_francaise());
     installer("lng_surcouche.txt", langue_anglaise());
@@ -99,7 +105,8 @@ TEST_F(Langue, OrdreDeChargementSelonLaLangueChoisie) {
     EXPECT_TRUE(questions.vus.isEmpty());
 }
 
-TEST_F(Langue, ModeNumeroteGardeLeNumeroDevantLeTexte) {
+TEST_F(Langue, ModeNumeroteGardeLeNumeroDevantLeTexte)
+{
     langue_avec_numeros = true;
     installer("lng_base.txt", langue_anglaise());
     installer("lng_surcouche.txt", QStringLiteral("Vellarin_lng.perso.txt"));
@@ -113,7 +120,8 @@ TEST_F(Langue, ModeNumeroteGardeLeNumeroDevantLeTexte) {
               {1, QStringLiteral("1 Fichier")}});
 }
 
-TEST_F(Langue, FichierAbsentSignaleEtListeInchangee) {
+TEST_F(Langue, FichierAbsentSignaleEtListeInchangee)
+{
     installer("lng_base.txt", langue_anglaise());
     charger_langue_choisie(QStringLiteral("Vellarin_lng.absent.txt"));
     // The overlay is missing: the English texts stay.
@@ -130,7 +138,8 @@ TEST_F(Langue, FichierAbsentSignaleEtListeInchangee) {
     EXPECT_EQ(ww(864), QStringLiteral("ww(864)=?"));
 }
 
-TEST_F(Langue, FichierLivreTrouveDansLeDossierDesDonneesLivrees) {
+TEST_F(Langue, FichierLivreTrouveDansLeDossierDesDonneesLivrees)
+{
     QDir().mkpath(programme.chemin(QStringLiteral("livre")));
     ASSERT_TRUE(
         QFile::copy(donnee("lng_base.txt"), programme.chemin(QStringLiteral("livre/")) + langue_anglaise()));
@@ -138,7 +147,8 @@ TEST_F(Langue, FichierLivreTrouveDansLeDossierDesDonneesLivrees) {
     EXPECT_EQ(ww(1), QStringLiteral("Fichier"));
 }
 
-TEST(DecoupeLigneLangue, NumeroEtTexte) {
+TEST(DecoupeLigneLangue, NumeroEtTexte)
+{
     struct Cas {
         QString ligne;
         int numero;
@@ -161,7 +171,8 @@ TEST(DecoupeLigneLangue, NumeroEtTexte) {
     }
 }
 
-TEST(AfficheWw, MontreLeMessage) {
+TEST(AfficheWw, MontreLeMessage)
+{
     InviteScriptee questions;
     InviteTemporaire guide(questions);
     liste_messages = QStringList{QStringLiteral(" "), QStringLiteral("Bonjour")};

@@ -15,25 +15,26 @@ namespace {
 const QString commentaire =
     QStringLiteral("'les lignes commençant par une appostophe sont ignorées (commentaires)");
 
-QStringList lignes_de(const QString& chemin) {
-    return decouper_lignes(lire_fichier_texte(chemin).texte);
-}
+QStringList lignes_de(const QString& chemin) { return decouper_lignes(lire_fichier_texte(chemin).texte); }
 
 // Every test works in a folder of its own, never in the user's program folder.
 class DossierProgramme : public TestDansDossierProgramme {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TestDansDossierProgramme::SetUp();
         for (QString& s : fichiers_recents)
             s.clear();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         for (QString& s : fichiers_recents)
             s.clear();
     }
     QString chemin(const QString& nom) const { return programme.chemin(nom); }
     QString prm() const { return chemin(QStringLiteral("~vellarin.~prm")); }
-    void ecrire(const QString& nom, const QStringList& lignes) {
+    void ecrire(const QString& nom, const QStringList& lignes)
+    {
         ASSERT_TRUE(ecrire_fichier_lignes(chemin(nom), lignes).isEmpty());
     }
 };
@@ -48,83 +49,27 @@ struct CasLecture {
     bool ajoutee; // the key line was appended with its default
 };
 
-TEST_F(FichierParametre, LectureDesLignes) {
+TEST_F(FichierParametre, LectureDesLignes)
+{
+    const QString co = QStringLiteral("CO"), defaut = QStringLiteral("8.1");
+    // clang-format off
     const CasLecture cas[] = {
-        {"cle simple",
-         {QStringLiteral("CO = 7.5")},
-         QStringLiteral("CO"),
-         QStringLiteral("8.1"),
-         QStringLiteral("7.5"),
-         false},
+        {"cle simple", {QStringLiteral("CO = 7.5")}, co, defaut, QStringLiteral("7.5"), false},
         // A key that is the beginning of another key is not that key.
-        {"prefixe",
-         {QStringLiteral("CO2 = 5")},
-         QStringLiteral("CO"),
-         QStringLiteral("8.1"),
-         QStringLiteral("8.1"),
-         true},
-        {"cle plus longue",
-         {QStringLiteral("CO = 1"), QStringLiteral("CO2 = 5")},
-         QStringLiteral("CO2"),
-         QStringLiteral("0"),
-         QStringLiteral("5"),
-         false},
-        {"point-virgule",
-         {QStringLiteral("f_mul = 1;5")},
-         QStringLiteral("f_mul"),
-         QStringLiteral("1"),
-         QStringLiteral("1 5"),
-         false},
-        {"deux =",
-         {QStringLiteral("rep_vrn=C:\\x=y")},
-         QStringLiteral("rep_vrn"),
-         QString(),
-         QStringLiteral("C:\\x"),
-         false},
-        {"suite de =",
-         {QStringLiteral("CO == 4")},
-         QStringLiteral("CO"),
-         QStringLiteral("8.1"),
-         QStringLiteral("4"),
-         false},
-        {"casse",
-         {QStringLiteral("co = 3")},
-         QStringLiteral("CO"),
-         QStringLiteral("8.1"),
-         QStringLiteral("8.1"),
-         true},
-        {"cle seule", {QStringLiteral("CO")}, QStringLiteral("CO"), QStringLiteral("8.1"), QString(), false},
-        {"commentaire",
-         {QStringLiteral("'CO = 9")},
-         QStringLiteral("CO"),
-         QStringLiteral("8.1"),
-         QStringLiteral("8.1"),
-         true},
-        {"tabulations",
-         {QStringLiteral("\tCO\t=\t7\t")},
-         QStringLiteral("CO"),
-         QStringLiteral("8.1"),
-         QStringLiteral("7"),
-         false},
-        {"blancs",
-         {QStringLiteral("   T1/2   =   12.32  ")},
-         QStringLiteral("T1/2"),
-         QString(),
-         QStringLiteral("12.32"),
-         false},
-        {"premiere ligne",
-         {QStringLiteral("CO = 1"), QStringLiteral("CO = 2")},
-         QStringLiteral("CO"),
-         QString(),
-         QStringLiteral("1"),
-         false},
-        {"Windows-1252",
-         {QStringLiteral("rep_vrn = /home/é/Données")},
-         QStringLiteral("rep_vrn"),
-         QString(),
-         QStringLiteral("/home/é/Données"),
-         false},
+        {"prefixe", {QStringLiteral("CO2 = 5")}, co, defaut, defaut, true},
+        {"cle plus longue", {QStringLiteral("CO = 1"), QStringLiteral("CO2 = 5")}, QStringLiteral("CO2"), QString(), QStringLiteral("5"), false},
+        {"point-virgule", {QStringLiteral("f_mul = 1;5")}, QStringLiteral("f_mul"), QString(), QStringLiteral("1 5"), false},
+        {"deux =", {QStringLiteral("rep_vrn=C:\\x=y")}, QStringLiteral("rep_vrn"), QString(), QStringLiteral("C:\\x"), false},
+        {"suite de =", {QStringLiteral("CO == 4")}, co, defaut, QStringLiteral("4"), false},
+        {"casse", {QStringLiteral("co = 3")}, co, defaut, defaut, true},
+        {"cle seule", {QStringLiteral("CO")}, co, defaut, QString(), false},
+        {"commentaire", {QStringLiteral("'CO = 9")}, co, defaut, defaut, true},
+        {"tabulations", {QStringLiteral("\tCO\t=\t7\t")}, co, defaut, QStringLiteral("7"), false},
+        {"blancs", {QStringLiteral("   T1/2   =   12.32  ")}, QStringLiteral("T1/2"), QString(), QStringLiteral("12.32"), false},
+        {"premiere ligne", {QStringLiteral("CO = 1"), QStringLiteral("CO = 2")}, co, defaut, QStringLiteral("1"), false},
+        {"accents", {QStringLiteral("rep_vrn = /home/é/Données")}, QStringLiteral("rep_vrn"), QString(), QStringLiteral("/home/é/Données"), false},
     };
+    // clang-format on
     for (const CasLecture& c : cas) {
         SCOPED_TRACE(c.nom);
         ecrire(QStringLiteral("~vellarin.~prm"), c.avant);
@@ -144,7 +89,8 @@ struct CasEcriture {
     QStringList avant, apres;
 };
 
-TEST_F(FichierParametre, EcritureDesLignes) {
+TEST_F(FichierParametre, EcritureDesLignes)
+{
     const QString co9 = QStringLiteral("CO = 9");
     const CasEcriture cas[] = {
         // The line of CO2 is left alone: CO is appended.
@@ -171,7 +117,8 @@ TEST_F(FichierParametre, EcritureDesLignes) {
     }
 }
 
-TEST_F(FichierParametre, FichierAbsentCreeAvecSonCommentaire) {
+TEST_F(FichierParametre, FichierAbsentCreeAvecSonCommentaire)
+{
     EXPECT_EQ(lire_variable(prm(), QStringLiteral("langage"), QStringLiteral("Vellarin_lng.fr.txt")),
               QStringLiteral("Vellarin_lng.fr.txt"));
     EXPECT_EQ(lignes_de(prm()), (QStringList{commentaire, QStringLiteral("langage = Vellarin_lng.fr.txt")}));
@@ -186,7 +133,8 @@ TEST_F(FichierParametre, FichierAbsentCreeAvecSonCommentaire) {
     EXPECT_EQ(lignes_de(autre), (QStringList{commentaire, QStringLiteral("quit_direct = true")}));
 }
 
-TEST_F(FichierParametre, ValeurReluTelleQuelle) {
+TEST_F(FichierParametre, ValeurReluTelleQuelle)
+{
     // A non-Latin folder name forces UTF-8 and must come back whole; a line end
     // inside a value must not open a line of its own.
     const QString dossier_grec = QString::fromUtf16(u"/home/Ωμέγα/données");
@@ -196,7 +144,8 @@ TEST_F(FichierParametre, ValeurReluTelleQuelle) {
     EXPECT_EQ(lire_variable_existante(prm(), QStringLiteral("CO")), QString());
 }
 
-TEST_F(FichierParametre, LectureSansFichierSignaleeSansCreation) {
+TEST_F(FichierParametre, LectureSansFichierSignaleeSansCreation)
+{
     EXPECT_EQ(lire_variable_existante(prm(), QStringLiteral("CO")), QString());
     EXPECT_FALSE(QFileInfo::exists(prm()));
     ASSERT_EQ(questions.vus.size(), 1);
@@ -208,7 +157,8 @@ TEST_F(FichierParametre, LectureSansFichierSignaleeSansCreation) {
     EXPECT_EQ(lignes_de(prm()), QStringList{QStringLiteral("x = 1")});
 }
 
-TEST_F(FichierParametre, EchecDEcritureSignale) {
+TEST_F(FichierParametre, EchecDEcritureSignale)
+{
     // A parameter file whose folder cannot exist (its parent is a file).
     ecrire(QStringLiteral("un_fichier"), {QStringLiteral("x")});
     const QString impossible = chemin(QStringLiteral("un_fichier/~vellarin.~prm"));
@@ -230,7 +180,8 @@ TEST_F(FichierParametre, EchecDEcritureSignale) {
 
 using FichiersUneLigne = DossierProgramme;
 
-TEST_F(FichiersUneLigne, EcritureEtLecture) {
+TEST_F(FichiersUneLigne, EcritureEtLecture)
+{
     const QString ternaire = QStringLiteral("/home/moi/a: b/zones.ternaire.txt");
     ASSERT_TRUE(ecrire_ligne_fichier(QStringLiteral("~vellarin.~ter"), ternaire));
     EXPECT_EQ(lire_ligne_fichier(QStringLiteral("~vellarin.~ter")), ternaire);
@@ -239,7 +190,8 @@ TEST_F(FichiersUneLigne, EcritureEtLecture) {
     EXPECT_EQ(lire_ligne_fichier(QStringLiteral("absent.txt")), QString());
 }
 
-TEST_F(FichiersUneLigne, LigneN) {
+TEST_F(FichiersUneLigne, LigneN)
+{
     ecrire(QStringLiteral("vellarin.~ded"),
            {QStringLiteral("l0"), QStringLiteral("l1"), QStringLiteral("l2")});
     ecrire(QStringLiteral("vide.txt"), {});
@@ -254,7 +206,8 @@ TEST_F(FichiersUneLigne, LigneN) {
         EXPECT_EQ(lire_ligne_n(nom, n), attendu) << nom.toStdString() << " " << n;
 }
 
-TEST_F(FichiersUneLigne, CopieLivreeQuandLeDossierProgrammeNenAPas) {
+TEST_F(FichiersUneLigne, CopieLivreeQuandLeDossierProgrammeNenAPas)
+{
     QDir().mkpath(chemin(QStringLiteral("livre")));
     ASSERT_TRUE(
         ecrire_fichier_lignes(chemin(QStringLiteral("livre/rep_nom_R_script.txt")), {QStringLiteral("livre")})
@@ -269,7 +222,8 @@ protected:
     QStringList donnees; // d1 .. d7, existing data files
     const QString liste = QStringLiteral("~vellarin.~rvr");
 
-    void SetUp() override {
+    void SetUp() override
+    {
         DossierProgramme::SetUp();
         for (int i = 1; i <= 7; ++i) {
             donnees.append(chemin(QStringLiteral("donnees %1.vrn").arg(i)));
@@ -280,7 +234,8 @@ protected:
     QStringList slots_() const { return QStringList(fichiers_recents.begin() + 1, fichiers_recents.end()); }
 };
 
-TEST_F(ListeRecents, LectureGardeCinqFichiersExistantsDistincts) {
+TEST_F(ListeRecents, LectureGardeCinqFichiersExistantsDistincts)
+{
     const QString absent = chemin(QStringLiteral("disparu.vrn"));
     struct Cas {
         const char* nom;
@@ -301,14 +256,16 @@ TEST_F(ListeRecents, LectureGardeCinqFichiersExistantsDistincts) {
     }
 }
 
-TEST_F(ListeRecents, SansFichierListeVide) {
+TEST_F(ListeRecents, SansFichierListeVide)
+{
     fichiers_recents[1] = d(1);
     EXPECT_TRUE(lire_fichiers_recents(liste).isEmpty());
     EXPECT_EQ(slots_(), QStringList(5));
     EXPECT_FALSE(QFileInfo::exists(chemin(liste)));
 }
 
-TEST_F(ListeRecents, AjoutLePlusRecentEnTeteCinqAuPlus) {
+TEST_F(ListeRecents, AjoutLePlusRecentEnTeteCinqAuPlus)
+{
     for (int i = 1; i <= 6; ++i)
         EXPECT_TRUE(ajouter_fichier_recent(liste, d(i)).isEmpty());
     const QStringList attendu{d(6), d(5), d(4), d(3), d(2)};
@@ -322,7 +279,8 @@ TEST_F(ListeRecents, AjoutLePlusRecentEnTeteCinqAuPlus) {
     }
 }
 
-TEST_F(ListeRecents, FichierDisparuRetireDuFichierListe) {
+TEST_F(ListeRecents, FichierDisparuRetireDuFichierListe)
+{
     ajouter_fichier_recent(liste, d(1));
     ajouter_fichier_recent(liste, d(2));
     ASSERT_TRUE(QFile::remove(d(1)));
@@ -334,12 +292,14 @@ TEST_F(ListeRecents, FichierDisparuRetireDuFichierListe) {
     EXPECT_EQ(slots_(), (QStringList{d(3), d(2), QString(), QString(), QString()}));
 }
 
-TEST_F(ListeRecents, EchecDEcritureSignale) {
+TEST_F(ListeRecents, EchecDEcritureSignale)
+{
     ecrire(QStringLiteral("un_fichier"), {QStringLiteral("x")});
     EXPECT_FALSE(ajouter_fichier_recent(QStringLiteral("un_fichier/~vellarin.~rvr"), d(1)).isEmpty());
 }
 
-TEST(RaccourcirChemin, FormeCourtePourLesMenus) {
+TEST(RaccourcirChemin, FormeCourtePourLesMenus)
+{
     QTemporaryDir tmp(QStringLiteral("/tmp/prm-XXXXXX"));
     ASSERT_TRUE(tmp.isValid());
     const QString campagne = tmp.filePath(QStringLiteral("Donnees/Campagne 2004"));
@@ -358,7 +318,8 @@ TEST(RaccourcirChemin, FormeCourtePourLesMenus) {
         EXPECT_EQ(raccourcir_chemin(c, n), attendu) << c.toStdString() << " " << n;
 }
 
-TEST(BlocMemo6, BlocDUneCle) {
+TEST(BlocMemo6, BlocDUneCle)
+{
     const QStringList memo{
         QStringLiteral("#DEBUT"),         // 0
         QStringLiteral("d1"),             // 1

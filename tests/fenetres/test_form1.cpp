@@ -25,6 +25,13 @@ TEST(FenetrePrincipale, MontreLeTableauEtSesEnTetes)
     EXPECT_EQ(vue->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nom"));
     EXPECT_TRUE(vue->horizontalHeader()->isVisible());
     EXPECT_EQ(vue->columnWidth(1), 120);
+    // "n" and "Nom" stay visible while scrolling, with their headers.
+    auto* fixes = vue->findChild<QTableView*>(QStringLiteral("colonnes_fixes"));
+    ASSERT_NE(fixes, nullptr);
+    EXPECT_TRUE(fixes->isVisible());
+    EXPECT_FALSE(fixes->horizontalHeader()->isHidden());
+    EXPECT_FALSE(fixes->isColumnHidden(1));
+    EXPECT_TRUE(fixes->isColumnHidden(2));
     EXPECT_TRUE(f.Label1->text().startsWith(QStringLiteral("0 ")));
     EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("   V  e  l  l  a  r  i  n")));
     definir_rep_programme(QString());
