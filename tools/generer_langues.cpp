@@ -38,7 +38,7 @@ constexpr std::array<Langue, nb_langues> langues{{
 
 struct Message {
     std::array<QString, nb_langues> textes;
-    QString origine;  // "file:line" of its table line, empty while not given
+    QString origine; // "file:line" of its table line, empty while not given
 };
 
 QTextStream& erreurs()
@@ -59,13 +59,11 @@ bool lire_table(const QString& chemin, std::vector<Message>& messages)
     int numero_ligne = 0;
     for (const QString& ligne : decouper_lignes(lu.texte)) {
         ++numero_ligne;
-        if (ligne.trimmed().isEmpty() || ligne.startsWith(QLatin1Char('#')))
-            continue;
+        if (ligne.trimmed().isEmpty() || ligne.startsWith(QLatin1Char('#'))) continue;
         const QString ici = nom + QLatin1Char(':') + QString::number(numero_ligne);
         const QStringList champs = ligne.split(QLatin1Char('\t'));
         if (champs.size() != 2 + nb_langues) {
-            erreurs() << ici << ": " << champs.size() << " columns instead of " << 2 + nb_langues
-                      << Qt::endl;
+            erreurs() << ici << ": " << champs.size() << " columns instead of " << 2 + nb_langues << Qt::endl;
             ok = false;
             continue;
         }
@@ -88,8 +86,7 @@ bool lire_table(const QString& chemin, std::vector<Message>& messages)
             const QString& texte = champs[2 + k];
             // The loader trims every line, so a text made of blanks would read as empty.
             if (texte.trimmed().isEmpty()) {
-                erreurs() << ici << ": message " << n << " has no " << langues[k].nom << " text"
-                          << Qt::endl;
+                erreurs() << ici << ": message " << n << " has no " << langues[k].nom << " text" << Qt::endl;
                 ok = false;
             }
             m.textes[k] = texte;
@@ -98,7 +95,7 @@ bool lire_table(const QString& chemin, std::vector<Message>& messages)
     return ok;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -113,15 +110,13 @@ int main(int argc, char** argv)
     bool ok = true;
     for (int i = 2; i < arguments.size(); ++i)
         ok = lire_table(arguments[i], messages) && ok;
-    if (!ok)
-        return 1;
+    if (!ok) return 1;
 
     int absents = 0;
     for (int n = 1; n <= nb_messages; ++n)
         absents += messages[n].origine.isEmpty() ? 1 : 0;
     if (absents > 0)
-        QTextStream(stdout) << "generer_langues: " << absents << " message numbers given nowhere"
-                            << Qt::endl;
+        QTextStream(stdout) << "generer_langues: " << absents << " message numbers given nowhere" << Qt::endl;
 
     const QDir sortie(arguments[1]);
     if (!sortie.mkpath(QStringLiteral("."))) {
@@ -137,7 +132,8 @@ int main(int argc, char** argv)
         const QString neutre = QString::fromUtf8(langues[k].neutre);
         for (int n = 1; n <= nb_messages; ++n) {
             const QString& texte = messages[n].textes[k];
-            lignes << QString::number(n) + QLatin1Char(' ') + (messages[n].origine.isEmpty() ? neutre : texte);
+            lignes << QString::number(n) + QLatin1Char(' ') +
+                          (messages[n].origine.isEmpty() ? neutre : texte);
         }
         const QString chemin = sortie.filePath(QString::fromLatin1(langues[k].fichier));
         const QString erreur = ecrire_fichier_lignes(chemin, lignes);

@@ -580,18 +580,12 @@ constexpr ReglageLangue table_reglages[] = {
 };
 
 constexpr CouleurInitiale table_couleurs[] = {
-    {"Form5", "Panel_color_gras", rgb(0, 64, 128)},
-    {"Form5", "Panel_color_1", rgb(255, 128, 64)},
-    {"Form11", "coul_ca_Panel", rgb(242, 196, 98)},
-    {"Form11", "coul_mg_Panel", rgb(198, 242, 130)},
-    {"Form11", "coul_na_Panel", rgb(248, 251, 125)},
-    {"Form11", "coul_k_Panel", rgb(173, 151, 240)},
-    {"Form11", "coul_alk_Panel", rgb(251, 98, 208)},
-    {"Form11", "coul_so4_Panel", rgb(148, 177, 255)},
-    {"Form11", "coul_cl_Panel", rgb(153, 240, 203)},
-    {"Form11", "coul_no3_Panel", rgb(242, 169, 151)},
-    {"Form11", "coul_H_Panel", rgb(255, 102, 102)},
-    {"Form11", "coul_OH_Panel", rgb(0, 128, 192)},
+    {"Form5", "Panel_color_gras", rgb(0, 64, 128)},  {"Form5", "Panel_color_1", rgb(255, 128, 64)},
+    {"Form11", "coul_ca_Panel", rgb(242, 196, 98)},  {"Form11", "coul_mg_Panel", rgb(198, 242, 130)},
+    {"Form11", "coul_na_Panel", rgb(248, 251, 125)}, {"Form11", "coul_k_Panel", rgb(173, 151, 240)},
+    {"Form11", "coul_alk_Panel", rgb(251, 98, 208)}, {"Form11", "coul_so4_Panel", rgb(148, 177, 255)},
+    {"Form11", "coul_cl_Panel", rgb(153, 240, 203)}, {"Form11", "coul_no3_Panel", rgb(242, 169, 151)},
+    {"Form11", "coul_H_Panel", rgb(255, 102, 102)},  {"Form11", "coul_OH_Panel", rgb(0, 128, 192)},
 };
 
 constexpr int nombre_groupes = 30;
@@ -611,8 +605,7 @@ public:
     QObject* composant(const char* fenetre_nom, const char* nom) const
     {
         QWidget* f = fenetre(fenetre_nom);
-        if (f == nullptr || *nom == '\0')
-            return f;
+        if (f == nullptr || *nom == '\0') return f;
         return f->findChild<QObject*>(QLatin1String(nom));
     }
 
@@ -626,15 +619,13 @@ QGroupBox* cadre_du_groupe(QButtonGroup* groupe)
     const QList<QAbstractButton*> boutons = groupe->buttons();
     for (QWidget* w = boutons.isEmpty() ? nullptr : boutons.first()->parentWidget(); w != nullptr;
          w = w->parentWidget())
-        if (auto* cadre = qobject_cast<QGroupBox*>(w))
-            return cadre;
+        if (auto* cadre = qobject_cast<QGroupBox*>(w)) return cadre;
     return nullptr;
 }
 
 bool poser_propriete(QObject* objet, const char* nom, const QString& valeur)
 {
-    if (objet->metaObject()->indexOfProperty(nom) < 0)
-        return false;
+    if (objet->metaObject()->indexOfProperty(nom) < 0) return false;
     return objet->setProperty(nom, valeur);
 }
 
@@ -647,8 +638,7 @@ bool menu_excel_coche(const Fenetres& fenetres)
 void appliquer(const Fenetres& fenetres, const ReglageLangue& r)
 {
     QObject* objet = fenetres.composant(r.fenetre, r.composant);
-    if (objet == nullptr)
-        return;
+    if (objet == nullptr) return;
     switch (r.genre) {
     case Reglage::Texte:
         poser_texte(objet, ww(r.message));
@@ -676,8 +666,9 @@ void appliquer(const Fenetres& fenetres, const ReglageLangue& r)
         poser_texte(objet, ww(menu_excel_coche(fenetres) ? 23 : 778) + QLatin1Char(' '));
         break;
     case Reglage::TableurPanel46:
-        poser_texte(objet, ww(750) + (menu_excel_coche(fenetres) ? QStringLiteral(" Excel")
-                                                                  : QStringLiteral(" OpenOffice/LibreOffice")));
+        poser_texte(objet,
+                    ww(750) + (menu_excel_coche(fenetres) ? QStringLiteral(" Excel")
+                                                          : QStringLiteral(" OpenOffice/LibreOffice")));
         break;
     case Reglage::NombreGroupes:
         poser_texte(objet, QStringLiteral("=> 1..") + QString::number(nombre_groupes));
@@ -685,8 +676,7 @@ void appliquer(const Fenetres& fenetres, const ReglageLangue& r)
     case Reglage::AlignerSurLabel69: {
         auto* label70 = qobject_cast<QWidget*>(objet);
         auto* label69 = qobject_cast<QWidget*>(fenetres.composant(r.fenetre, "Label69"));
-        if (label70 != nullptr && label69 != nullptr)
-            label70->move(label70->x(), label69->y());
+        if (label70 != nullptr && label69 != nullptr) label70->move(label70->x(), label69->y());
         break;
     }
     case Reglage::TexteAlcalinite:
@@ -696,7 +686,7 @@ void appliquer(const Fenetres& fenetres, const ReglageLangue& r)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::span<const ReglageLangue> reglages_langue()
 {
@@ -721,8 +711,7 @@ bool poser_texte(QObject* objet, const QString& texte)
     }
     if (auto* groupe = qobject_cast<QButtonGroup*>(objet)) {
         QGroupBox* cadre = cadre_du_groupe(groupe);
-        if (cadre != nullptr)
-            cadre->setTitle(texte);
+        if (cadre != nullptr) cadre->setTitle(texte);
         return cadre != nullptr;
     }
     // Buttons, labels, edits and actions have a text; group boxes a title.
@@ -745,11 +734,9 @@ bool poser_bulle(QObject* objet, const QString& texte)
 
 bool poser_element(QObject* objet, int element, const QString& texte)
 {
-    if (element < 0)
-        return false;
+    if (element < 0) return false;
     if (auto* liste = qobject_cast<QComboBox*>(objet)) {
-        if (element >= liste->count())
-            return false;
+        if (element >= liste->count()) return false;
         liste->setItemText(element, texte);
         return true;
     }
@@ -757,13 +744,11 @@ bool poser_element(QObject* objet, int element, const QString& texte)
     if (auto* groupe = qobject_cast<QButtonGroup*>(objet)) {
         // Numbered buttons by their number, others in the order they were added.
         bouton = groupe->button(element);
-        if (bouton == nullptr)
-            bouton = groupe->buttons().value(element);
+        if (bouton == nullptr) bouton = groupe->buttons().value(element);
     } else if (auto* cadre = qobject_cast<QWidget*>(objet)) {
         bouton = cadre->findChildren<QRadioButton*>().value(element);
     }
-    if (bouton == nullptr)
-        return false;
+    if (bouton == nullptr) return false;
     bouton->setText(texte);
     return true;
 }

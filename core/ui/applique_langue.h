@@ -16,22 +16,22 @@ class QWidget;
 
 struct ReglageLangue {
     enum Genre {
-        Texte,            // caption, text of an edit, menu text, window title
-        Bulle,            // hint (tool tip)
-        Element,          // item `element` of a radio group or a combo box
-        TexteApresBlanc,  // a blank, then the message
-        TexteSuivi2,      // the message, then " 2"
-        Police,           // the message, " : " and the name of the control's font
-        TableurPanel11,   // depends on the spreadsheet program chosen (menu item Excel1)
+        Texte,           // caption, text of an edit, menu text, window title
+        Bulle,           // hint (tool tip)
+        Element,         // item `element` of a radio group or a combo box
+        TexteApresBlanc, // a blank, then the message
+        TexteSuivi2,     // the message, then " 2"
+        Police,          // the message, " : " and the name of the control's font
+        TableurPanel11,  // depends on the spreadsheet program chosen (menu item Excel1)
         TableurPanel10,
         TableurPanel46,
-        NombreGroupes,      // "=> 1.." and the number of groups
-        AlignerSurLabel69,  // Label70 moved to the height of Label69
-        TexteAlcalinite,    // the alkalinity label the user typed in the Stabler window
+        NombreGroupes,     // "=> 1.." and the number of groups
+        AlignerSurLabel69, // Label70 moved to the height of Label69
+        TexteAlcalinite,   // the alkalinity label the user typed in the Stabler window
     };
-    int message;  // 0 when the setting needs none
+    int message; // 0 when the setting needs none
     const char* fenetre;
-    const char* composant;  // empty: the window itself
+    const char* composant; // empty: the window itself
     Genre genre;
     int element = 0;
 };

@@ -35,8 +35,7 @@ QStringList lignes_entree(const QString& nom)
     QStringList entrees;
     for (const QString& brute : decouper_lignes(lu.texte)) {
         const QString ligne = trim_gauche_droite(brute);
-        if (!ligne.isEmpty() && !ligne.startsWith(QLatin1Char('\'')))
-            entrees << ligne;
+        if (!ligne.isEmpty() && !ligne.startsWith(QLatin1Char('\''))) entrees << ligne;
     }
     return entrees;
 }
@@ -46,8 +45,8 @@ QStringList lignes_entree(const QString& nom)
 std::set<int> messages_utilises()
 {
     std::set<int> utilises;
-    for (const QFileInfo& table : QDir(QStringLiteral(VELLARIN_TABLES_LANGUE))
-                                      .entryInfoList({QStringLiteral("*.tsv")}, QDir::Files)) {
+    for (const QFileInfo& table :
+         QDir(QStringLiteral(VELLARIN_TABLES_LANGUE)).entryInfoList({QStringLiteral("*.tsv")}, QDir::Files)) {
         const LectureTexte lu = lire_fichier_texte(table.filePath());
         for (const QString& ligne : decouper_lignes(lu.texte)) {
             const QStringList champs = ligne.split(QLatin1Char('\t'));
@@ -107,7 +106,7 @@ TEST_F(LanguesLivrees, LeFrancaisRendLesLibellesDesFenetres)
         {59, "Presse-papier , R, ACP..."},
         {66, "Fichier"},
         {93, "Français"},
-        {304, "P i p e r"},  // "P i p e r  ": the loader trims the line
+        {304, "P i p e r"}, // "P i p e r  ": the loader trims the line
         {675, "message"},
         {676, "titre"},
         {686, "avec n°"},
@@ -118,7 +117,7 @@ TEST_F(LanguesLivrees, LeFrancaisRendLesLibellesDesFenetres)
     };
     for (const auto& [n, attendu] : libelles) {
         if (n > 563 && ww(n) == QStringLiteral("(réservé)"))
-            continue;  // the other half of the tables is not there yet
+            continue; // the other half of the tables is not there yet
         EXPECT_EQ(ww(n).trimmed(), QString::fromUtf8(attendu)) << "message " << n;
     }
 }
@@ -142,8 +141,8 @@ TEST_P(ChaqueFichierLivre, LesTextesCompletesSeLisentBien)
         ww(203) + QStringLiteral(" 25 ") + ww(204),
         ww(173) + QStringLiteral(" 30 ") + ww(174),
         ww(163) + QStringLiteral(" 25") + ww(164),
-        QStringLiteral("12 ") + ww(97) + QStringLiteral("    (\"") + ww(345) + QStringLiteral("\" ") + ww(47) +
-            QLatin1Char(' ') + ww(48) + QStringLiteral(" L5)"),
+        QStringLiteral("12 ") + ww(97) + QStringLiteral("    (\"") + ww(345) + QStringLiteral("\" ") +
+            ww(47) + QLatin1Char(' ') + ww(48) + QStringLiteral(" L5)"),
     };
     for (const QString& t : completes) {
         EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("\\S(25|30)|(25|30)\\S"))))
@@ -173,9 +172,9 @@ TEST_F(LanguesLivrees, UnFichierPersonnelNeRemplaceQueSesNumeros)
 // The generator run on tables of the test's own.
 struct CasGenerateur {
     const char* nom;
-    const char* table;  // '|' stands for TAB
+    const char* table; // '|' stands for TAB
     bool reussit;
-    const char* erreur;  // part of what it reports
+    const char* erreur; // part of what it reports
 };
 
 class Generateur : public ::testing::TestWithParam<CasGenerateur> {};
@@ -197,8 +196,7 @@ TEST_P(Generateur, VerifieLesTables)
     const QString erreurs = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode() == 0, cas.reussit) << erreurs.toStdString();
     EXPECT_TRUE(erreurs.contains(QString::fromUtf8(cas.erreur))) << erreurs.toStdString();
-    if (!cas.reussit)
-        return;
+    if (!cas.reussit) return;
 
     // A number given nowhere gets the neutral text; each file keeps one line per message.
     const LectureTexte fr =
@@ -215,13 +213,13 @@ TEST_P(Generateur, VerifieLesTables)
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, Generateur,
-    ::testing::Values(
-        CasGenerateur{"Complete", "# header\n2|menu|Ouvrir|Open|Öffnen|Abrir\n\n", true, ""},
-        CasGenerateur{"Doublon", "2|a|Ouvrir|Open|Öffnen|Abrir\n2|b|Ouvrir|Open|Öffnen|Abrir\n", false,
-                      "already given at messages.tsv:1"},
-        CasGenerateur{"ColonneManquante", "2|a|Ouvrir|Open|Öffnen\n", false, "5 columns"},
-        CasGenerateur{"NumeroHorsPlage", "1128|a|x|x|x|x\n", false, "not in 1..1127"},
-        CasGenerateur{"TexteVide", "2|a|Ouvrir| |Öffnen|Abrir\n", false, "has no English text"}),
+    ::testing::Values(CasGenerateur{"Complete", "# header\n2|menu|Ouvrir|Open|Öffnen|Abrir\n\n", true, ""},
+                      CasGenerateur{"Doublon", "2|a|Ouvrir|Open|Öffnen|Abrir\n2|b|Ouvrir|Open|Öffnen|Abrir\n",
+                                    false, "already given at messages.tsv:1"},
+                      CasGenerateur{"ColonneManquante", "2|a|Ouvrir|Open|Öffnen\n", false, "5 columns"},
+                      CasGenerateur{"NumeroHorsPlage", "1128|a|x|x|x|x\n", false, "not in 1..1127"},
+                      CasGenerateur{"TexteVide", "2|a|Ouvrir| |Öffnen|Abrir\n", false,
+                                    "has no English text"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
-}  // namespace
+} // namespace

@@ -31,8 +31,7 @@ void messages_numerotes()
         liste_messages << QStringLiteral("m%1").arg(n);
 }
 
-template <class T>
-T* ajouter(QWidget* parent, const char* nom)
+template <class T> T* ajouter(QWidget* parent, const char* nom)
 {
     auto* w = new T(parent);
     w->setObjectName(QLatin1String(nom));
@@ -110,8 +109,7 @@ protected:
     }
     void TearDown() override { liste_messages.clear(); }
 
-    template <class T = QWidget>
-    T* composant(QWidget* f, const char* nom)
+    template <class T = QWidget> T* composant(QWidget* f, const char* nom)
     {
         auto* c = f->findChild<T*>(QLatin1String(nom));
         EXPECT_NE(c, nullptr) << nom;
@@ -244,4 +242,4 @@ TEST_F(AppliqueLangueLivree, FrancaisPuisAnglais)
     EXPECT_TRUE(questions.vus.isEmpty());
 }
 
-}  // namespace
+} // namespace
