@@ -40,17 +40,17 @@ QStringList lignes_entree(const QString& nom)
     return entrees;
 }
 
-// The numbers the windows and messages of the program use: every table line
-// whose "where shown" column names a place.
+// The numbers the program uses: every table line whose French text is not the
+// neutral one.
 std::set<int> messages_utilises()
 {
     std::set<int> utilises;
-    for (const QFileInfo& table :
-         QDir(QStringLiteral(VELLARIN_TABLES_LANGUE)).entryInfoList({QStringLiteral("*.tsv")}, QDir::Files)) {
+    const QDir tables(QStringLiteral(VELLARIN_TABLES_LANGUE));
+    for (const QFileInfo& table : tables.entryInfoList({QStringLiteral("*.tsv")}, QDir::Files)) {
         const LectureTexte lu = lire_fichier_texte(table.filePath());
         for (const QString& ligne : decouper_lignes(lu.texte)) {
             const QStringList champs = ligne.split(QLatin1Char('\t'));
-            if (champs.size() >= 2 && !champs[1].startsWith(QLatin1Char('(')))
+            if (champs.size() >= 3 && champs[2] != QStringLiteral("(réservé)"))
                 utilises.insert(champs[0].toInt());
         }
     }
