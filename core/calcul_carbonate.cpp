@@ -10,28 +10,20 @@
 
 namespace {
 
-QString S(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-double M(const char16_t* nom) {
-    return constante_ion(QLatin1Char('M'), S(nom));
-}
-double mmol(const EtatCalcul& e, const char16_t* nom) {
-    return e.mmol_espece(S(nom));
-}
-double meq(const EtatCalcul& e, const char16_t* nom) {
-    return e.meq_espece(S(nom));
-}
-QString rc(double x, int p, int d) {
-    return reel_en_chaine(x, p, d);
-}
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+double M(const char16_t* nom) { return constante_ion(QLatin1Char('M'), S(nom)); }
+double mmol(const EtatCalcul& e, const char16_t* nom) { return e.mmol_espece(S(nom)); }
+double meq(const EtatCalcul& e, const char16_t* nom) { return e.meq_espece(S(nom)); }
+QString rc(double x, int p, int d) { return reel_en_chaine(x, p, d); }
 
-void vider(EtatCalcul& e, std::initializer_list<const char16_t*> noms) {
+void vider(EtatCalcul& e, std::initializer_list<const char16_t*> noms)
+{
     for (const char16_t* nom : noms)
         e.ecrire(S(nom), QString());
 }
 
-void systeme_carbonate(EtatCalcul& e) {
+void systeme_carbonate(EtatCalcul& e)
+{
     e.H2CO3_mmol = e.CO3_mg_l = e.pCO2 = 0;
     e.alpha0 = e.alpha1 = e.alpha2 = e.CT = e.TAC_utilise = 0;
     e.ecrire(S(u"H2CO3 éq.[mmol/L]"), QString());
@@ -69,7 +61,8 @@ void systeme_carbonate(EtatCalcul& e) {
 
     const double HCO3 = mmol(e, u"HCO3");
     e.TAC_utilise = str_en_reel(e.cellule(S(u"TAC")));
-    if (e.TAC_utilise == 0) e.TAC_utilise = HCO3;
+    if (e.TAC_utilise == 0)
+        e.TAC_utilise = HCO3;
     e.ecrire(S(u"_TAC"), rc(e.TAC_utilise, 9, 8) + QStringLiteral(" | ") + rc(HCO3, 9, 8));
     e.CT = e.TAC_utilise / (e.alpha1 + 2 * e.alpha2);
     e.ecrire(S(u"CMTD"),
@@ -87,11 +80,13 @@ void systeme_carbonate(EtatCalcul& e) {
 }
 
 // A ratio cell: written when its guard holds, emptied otherwise.
-void rapport(EtatCalcul& e, const char16_t* nom, bool garde, double valeur, int p, int d) {
+void rapport(EtatCalcul& e, const char16_t* nom, bool garde, double valeur, int p, int d)
+{
     e.ecrire(S(nom), garde ? rc(valeur, p, d) : QString());
 }
 
-void durete_et_rapports(EtatCalcul& e) {
+void durete_et_rapports(EtatCalcul& e)
+{
     const double Ca_mmol = mmol(e, u"Ca"), Mg_mmol = mmol(e, u"Mg"), Na_mmol = mmol(e, u"Na");
     const double K_mmol = mmol(e, u"K"), Cl_mmol = mmol(e, u"Cl"), Sr_mmol = mmol(e, u"Sr");
     const double Br_mmol = mmol(e, u"Br");
@@ -133,7 +128,8 @@ void durete_et_rapports(EtatCalcul& e) {
     e.ecrire(S(u"Act.Rés.Ca+Mg"), rc(r1 - Mg, 4, 5));
 }
 
-void bilan_nul(EtatCalcul& e) {
+void bilan_nul(EtatCalcul& e)
+{
     const double HCO3 = meq(e, u"HCO3"), Ca = meq(e, u"Ca");
     const double ecart = e.somme_cations - e.somme_anions;
     const double b = M(u"HCO3") * (HCO3 + ecart);
@@ -142,7 +138,8 @@ void bilan_nul(EtatCalcul& e) {
     const double c = M(u"Ca") * (Ca - ecart) / 2;
     const double f1 = Ca != 0 ? (Ca - ecart) / Ca : 0;
     QString t = f1 < 0.1 || f1 > 10 ? QStringLiteral("-") : rc(f1, 2, 1);
-    if (t == QLatin1String("1,0")) t = QStringLiteral("1");
+    if (t == QLatin1String("1,0"))
+        t = QStringLiteral("1");
     double f2 = 0;
     if (Ca != 0) {
         const double gamma_Ca =
@@ -155,12 +152,14 @@ void bilan_nul(EtatCalcul& e) {
         t += QStringLiteral("  |  -  | ") + rc(c, 5, 2);
     e.ecrire(S(u"Bal=0% si Ca="), QStringLiteral("   ") + t);
 
-    if (e.options && e.options->option_HCO3 == 4) e.ecrire(S(u"HCO3"), rc(b, 5, 0));
+    if (e.options && e.options->option_HCO3 == 4)
+        e.ecrire(S(u"HCO3"), rc(b, 5, 0));
 }
 
 } // namespace
 
-void etape_carbonate(EtatCalcul& e) {
+void etape_carbonate(EtatCalcul& e)
+{
     systeme_carbonate(e);
     durete_et_rapports(e);
     bilan_nul(e);

@@ -9,12 +9,8 @@
 
 namespace {
 
-QString S(const char16_t* s) {
-    return QString::fromUtf16(s);
-}
-QString rc(double x, int p, int d) {
-    return reel_en_chaine(x, p, d);
-}
+QString S(const char16_t* s) { return QString::fromUtf16(s); }
+QString rc(double x, int p, int d) { return reel_en_chaine(x, p, d); }
 
 constexpr double faraday = 96485.30929;
 constexpr double R_gaz = 8.3145107;
@@ -25,17 +21,21 @@ constexpr double delta13C_sol = -21;
 constexpr double delta13C_roche = 0;
 constexpr double FI_par_uS_cm = 0.016230838593327;
 
-bool colonne(const EtatCalcul& e, const char16_t* nom) {
+bool colonne(const EtatCalcul& e, const char16_t* nom)
+{
     return e.grille && colonne_existe(*e.grille, S(nom));
 }
 
 // The first field of a measured cell that also carries computed fields.
-QString mesure(const EtatCalcul& e, const char16_t* nom) {
+QString mesure(const EtatCalcul& e, const char16_t* nom)
+{
     return trim_gauche_droite(extrait_barre(e.cellule(S(nom)), 1));
 }
 
-void redox(EtatCalcul& e) {
-    if (!colonne(e, u"eH")) return;
+void redox(EtatCalcul& e)
+{
+    if (!colonne(e, u"eH"))
+        return;
     const QString E = mesure(e, u"eH");
     if (E.isEmpty()) {
         e.ecrire(S(u"eH"), QString());
@@ -45,7 +45,8 @@ void redox(EtatCalcul& e) {
     e.ecrire(S(u"eH"), E + QStringLiteral(" | ") + rc(pe, 5, 5));
 }
 
-void prelevements(EtatCalcul& e) {
+void prelevements(EtatCalcul& e)
+{
     const double HCO3 = e.meq_espece(S(u"HCO3"));
     const double Q = masse_carbone * e.H2CO3_mmol + masse_carbone * HCO3 + masse_carbone * e.CO3_mg_l / 60;
     const double carbone_HCO3 = masse_carbone * HCO3;
@@ -62,8 +63,10 @@ void prelevements(EtatCalcul& e) {
                                 rc(v_HCO3, 4, 0) + QStringLiteral(" mL )"));
 }
 
-void age_tritium(EtatCalcul& e) {
-    if (!colonne(e, u"age3H") || !colonne(e, u"3H")) return;
+void age_tritium(EtatCalcul& e)
+{
+    if (!colonne(e, u"age3H") || !colonne(e, u"3H"))
+        return;
     const double t = str_en_reel(e.cellule(S(u"3H")));
     if (t == 0) {
         e.ecrire(S(u"age3H"), QString());
@@ -81,9 +84,11 @@ void age_tritium(EtatCalcul& e) {
     e.ecrire(S(u"age3H"), rc(a1, 5, 1) + QStringLiteral(" \t ") + rc(a2, 5, 1));
 }
 
-void modele_carbone13(EtatCalcul& e) {
+void modele_carbone13(EtatCalcul& e)
+{
     const char16_t* cellules[] = {u"C13Ouvert", u"C13Fermé", u"C13gazOuvert", u"C13gazFermé"};
-    if (!colonne(e, u"C13Ouvert")) return;
+    if (!colonne(e, u"C13Ouvert"))
+        return;
     if (!(e.CT > 0)) {
         for (const char16_t* nom : cellules)
             e.ecrire(S(nom), QString());
@@ -121,7 +126,8 @@ void modele_carbone13(EtatCalcul& e) {
 
 } // namespace
 
-void etape_redox_isotopes(EtatCalcul& e) {
+void etape_redox_isotopes(EtatCalcul& e)
+{
     redox(e);
     prelevements(e);
     age_tritium(e);

@@ -15,7 +15,8 @@
 #include <cmath>
 #include <span>
 
-Constantes& constantes() {
+Constantes& constantes()
+{
     static Constantes c;
     return c;
 }
@@ -120,16 +121,16 @@ struct IndexConstantes {
     QHash<QString, int> lignes;
 };
 
-IndexConstantes& index_brut() {
+IndexConstantes& index_brut()
+{
     static IndexConstantes i;
     return i;
 }
 
-void invalider_index() {
-    index_brut().valide = false;
-}
+void invalider_index() { index_brut().valide = false; }
 
-const IndexConstantes& index_constantes() {
+const IndexConstantes& index_constantes()
+{
     static bool branche = false;
     Grille& g = constantes().StringGrid2;
     if (!branche) {
@@ -144,7 +145,8 @@ const IndexConstantes& index_constantes() {
         QObject::connect(&g, &Grille::geometrieChangee, invalider_index);
     }
     IndexConstantes& i = index_brut();
-    if (i.valide) return i;
+    if (i.valide)
+        return i;
     auto col = [&g](const char16_t* nom) { return g.colonneEntete(QString::fromUtf16(nom)); };
     i.num = col(u"n°");
     i.mineral = col(u"minéral_ions");
@@ -165,27 +167,34 @@ const IndexConstantes& index_constantes() {
     return i;
 }
 
-QString cellule(const Grille& g, int col, int ligne) {
+QString cellule(const Grille& g, int col, int ligne)
+{
     return col < 0 ? QString() : trim_gauche_droite(g.cellule(col, ligne));
 }
 
-void ecrire(Grille& g, int col, int ligne, const QString& texte) {
-    if (col >= 0) g.setCells(col, ligne, texte);
+void ecrire(Grille& g, int col, int ligne, const QString& texte)
+{
+    if (col >= 0)
+        g.setCells(col, ligne, texte);
 }
 
 // A constant's cell as a number, silently: these cells are read for every row
 // of every run, and a bad one simply counts as 0.
-double nombre(const QString& texte) {
+double nombre(const QString& texte)
+{
     QString t = texte;
     corriger_separateur_decimal(t);
     double v = 0;
     return str_en_reel_strict(t, v) && std::isfinite(v) ? v : 0;
 }
 
-double log_K_sans_borne(int ligne, double Tk) {
+double log_K_sans_borne(int ligne, double Tk)
+{
     const Grille& g = constantes().StringGrid2;
-    if (ligne < 1 || ligne >= g.RowCount()) return 0;
-    if (!(Tk > 0)) Tk = 298.15;
+    if (ligne < 1 || ligne >= g.RowCount())
+        return 0;
+    if (!(Tk > 0))
+        Tk = 298.15;
     const IndexConstantes& i = index_constantes();
     std::array<double, 5> c{};
     bool analytique = false;
@@ -196,26 +205,28 @@ double log_K_sans_borne(int ligne, double Tk) {
     // The analytic form as soon as one coefficient is set, whatever A holds.
     if (analytique) {
         double v = c[0] + c[1] * Tk + c[2] / Tk + c[3] * std::log10(Tk);
-        if (c[4] != 0) v += c[4] / (Tk * Tk);
+        if (c[4] != 0)
+            v += c[4] / (Tk * Tk);
         return v;
     }
     const double log_K25 = nombre(cellule(g, i.log_K25, ligne));
     const QString dH = cellule(g, i.dH, ligne);
-    if (dH.isEmpty()) return log_K25;
+    if (dH.isEmpty())
+        return log_K25;
     // van't Hoff: dH in kcal/mol, 4.18 J per cal, R = 8.3143 J/(mol K).
     return log_K25 - nombre(dH) * 1000 * 4.18 * (1 / Tk - 1 / 298.15) / (8.3143 * std::log(10.0));
 }
 
-double borne(double log_K) {
-    return std::clamp(log_K, -limite_log_K, limite_log_K);
-}
+double borne(double log_K) { return std::clamp(log_K, -limite_log_K, limite_log_K); }
 
-void poser_ligne(Grille& g, int ligne, const LigneConstante& l) {
+void poser_ligne(Grille& g, int ligne, const LigneConstante& l)
+{
     for (int c = 0; c < nb_colonnes_constantes; ++c)
         g.setCells(c, ligne, QString::fromUtf16(l[static_cast<size_t>(c)]));
 }
 
-void ions_initiaux() {
+void ions_initiaux()
+{
     Grille& g = constantes().StringGrid1;
     Grille::Lot lot(g);
     g.setColCount(6);
@@ -238,7 +249,8 @@ void ions_initiaux() {
     }
 }
 
-void constantes_initiales() {
+void constantes_initiales()
+{
     Grille& g = constantes().StringGrid2;
     {
         Grille::Lot lot(g);
@@ -262,12 +274,14 @@ void constantes_initiales() {
 
 // Every constant the chemistry needs is present, whatever the source held:
 // a missing key gets its built-in row.
-void completer_constantes() {
+void completer_constantes()
+{
     Grille& g = constantes().StringGrid2;
     for (std::span<const LigneConstante> bloc : {std::span<const LigneConstante>(constantes_carbonates),
                                                  std::span<const LigneConstante>(constantes_livrees)}) {
         for (const LigneConstante& l : bloc) {
-            if (ligne_constante(QStringView(l[3])) >= 0) continue;
+            if (ligne_constante(QStringView(l[3])) >= 0)
+                continue;
             const int r = g.RowCount();
             g.setRowCount(r + 1);
             for (int c = 0; c < nb_colonnes_constantes; ++c)
@@ -279,31 +293,38 @@ void completer_constantes() {
     }
 }
 
-bool est_blanc(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
-}
+bool est_blanc(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
 // The n-th field of a line whose fields are separated by runs of blanks or TABs.
-QString champ(QString ligne, int n) {
+QString champ(QString ligne, int n)
+{
     ligne.replace(QLatin1Char('\t'), QLatin1Char(' '));
     const QString r = extrait(ligne, n, QLatin1Char(' '));
     return r == texte_extrait_vide() ? QString() : r;
 }
 
-QString cle_entete(const QString& entete, QChar section) {
-    if (entete.contains(u"Calcite")) return QStringLiteral("Kc");
-    if (entete.contains(u"Aragonite")) return QStringLiteral("Kr");
-    if (entete.contains(u"Dolomite") && !entete.contains(u"(d)")) return QStringLiteral("Kd");
-    if (entete.contains(u"Gypsum")) return QStringLiteral("Kg");
-    if (entete.contains(u"Anhydrite")) return QStringLiteral("Ka");
+QString cle_entete(const QString& entete, QChar section)
+{
+    if (entete.contains(u"Calcite"))
+        return QStringLiteral("Kc");
+    if (entete.contains(u"Aragonite"))
+        return QStringLiteral("Kr");
+    if (entete.contains(u"Dolomite") && !entete.contains(u"(d)"))
+        return QStringLiteral("Kd");
+    if (entete.contains(u"Gypsum"))
+        return QStringLiteral("Kg");
+    if (entete.contains(u"Anhydrite"))
+        return QStringLiteral("Ka");
     const QString second = champ(entete, 2);
-    if (!second.isEmpty() && est_nombre(second)) return QStringLiteral("K") + section + second;
+    if (!second.isEmpty() && est_nombre(second))
+        return QStringLiteral("K") + section + second;
     return QStringLiteral("K") + champ(entete, 1).left(3);
 }
 
 // The reaction enthalpy of a "delta_h" line in kcal/mol. PHREEQC databases
 // give kcal or kJ, and kJ when no unit is written.
-QString delta_h_kcal(QString ligne) {
+QString delta_h_kcal(QString ligne)
+{
     ligne.replace(QLatin1Char('\t'), QLatin1Char(' '));
     const qsizetype kcal = ligne.indexOf(u"kcal", 0, Qt::CaseInsensitive);
     if (kcal >= 0) {
@@ -313,16 +334,19 @@ QString delta_h_kcal(QString ligne) {
     }
     corriger_separateur_decimal(ligne);
     const QString texte = champ(ligne, 2);
-    if (texte.isEmpty()) return texte;
+    if (texte.isEmpty())
+        return texte;
     return format_general(nombre(texte) * kcal_par_kJ, 6);
 }
 
 // The one WATEQ4F reader. Both layouts of the database are read alike: an
 // indented line (blank or TAB) continues the current entry, and "-analytic"
 // and "-analytical" are the same keyword to PHREEQC.
-bool traite_wateq4f(const QString& fichier) {
+bool traite_wateq4f(const QString& fichier)
+{
     const LectureTexte lu = lire_fichier_texte(fichier);
-    if (!lu.ok) return false;
+    if (!lu.ok)
+        return false;
     const QStringList lignes = decouper_lignes(lu.texte);
     Constantes& cst = constantes();
     Grille& g = cst.StringGrid2;
@@ -338,18 +362,21 @@ bool traite_wateq4f(const QString& fichier) {
         for (++n; n < lignes.size(); ++n) {
             QString ligne = trim_droite(lignes[n]);
             const QString t = trim_gauche_droite(ligne);
-            if (t == QLatin1String("EXCHANGE_MASTER_SPECIES")) break;
+            if (t == QLatin1String("EXCHANGE_MASTER_SPECIES"))
+                break;
             if (t == QLatin1String("PHASES")) {
                 section = QLatin1Char('p');
                 cst.derniere_ligne_especes = g.RowCount() - 1;
                 continue;
             }
             // Data kept in the database as comments ("#  log_k ...") are read too.
-            if (ligne.size() >= 2 && ligne[0] == QLatin1Char('#') && est_blanc(ligne[1])) ligne.remove(0, 1);
+            if (ligne.size() >= 2 && ligne[0] == QLatin1Char('#') && est_blanc(ligne[1]))
+                ligne.remove(0, 1);
             if (!ligne.isEmpty() && !est_blanc(ligne[0]) && !t.isEmpty() && t != QLatin1String("#") &&
                 !ligne.contains(u"#  ")) {
                 QString entete = ligne;
-                if (entete.startsWith(QLatin1Char('#'))) entete.remove(0, 1);
+                if (entete.startsWith(QLatin1Char('#')))
+                    entete.remove(0, 1);
                 entete.replace(QLatin1Char('\t'), QLatin1Char(' '));
                 entree = g.RowCount();
                 g.setRowCount(entree + 1);
@@ -358,7 +385,8 @@ bool traite_wateq4f(const QString& fichier) {
                 ecrire(g, i.cste, entree, cle_entete(entete, section));
                 continue;
             }
-            if (entree < 0) continue; // nothing before the first entry belongs to the constants already there
+            if (entree < 0)
+                continue; // nothing before the first entry belongs to the constants already there
             if (ligne.contains(QLatin1Char('='))) {
                 QString e = ligne.mid(1);
                 e.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -382,13 +410,16 @@ bool traite_wateq4f(const QString& fichier) {
             bool donnee = !cellule(g, i.log_K25, r).isEmpty() || !cellule(g, i.dH, r).isEmpty();
             for (int c : i.coef)
                 donnee = donnee || !cellule(g, c, r).isEmpty();
-            if (donnee) continue;
+            if (donnee)
+                continue;
             g.supprimerLigne(r);
-            if (r <= cst.derniere_ligne_especes) --cst.derniere_ligne_especes;
+            if (r <= cst.derniere_ligne_especes)
+                --cst.derniere_ligne_especes;
         }
         for (int r = premiere; r < g.RowCount(); ++r)
             ecrire(g, i.num, r, QString::number(r + 1));
-        if (g.RowCount() > 2) g.setFixedRows(1);
+        if (g.RowCount() > 2)
+            g.setFixedRows(1);
     }
     invalider_index();
     cst.Label5 = QString::number(g.RowCount() - 1);
@@ -397,13 +428,15 @@ bool traite_wateq4f(const QString& fichier) {
 
 } // namespace
 
-QString comma_text(const QStringList& champs) {
+QString comma_text(const QStringList& champs)
+{
     QStringList r;
     r.reserve(champs.size());
     for (const QString& c : champs) {
         bool guillemets = false;
         for (QChar x : c)
-            if (x.unicode() <= ' ' || x == QLatin1Char('"') || x == QLatin1Char(',')) guillemets = true;
+            if (x.unicode() <= ' ' || x == QLatin1Char('"') || x == QLatin1Char(','))
+                guillemets = true;
         if (guillemets) {
             QString q = c;
             q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -415,7 +448,8 @@ QString comma_text(const QStringList& champs) {
     return r.join(QLatin1Char(','));
 }
 
-QStringList decoupe_comma_text(QStringView s) {
+QStringList decoupe_comma_text(QStringView s)
+{
     QStringList r;
     qsizetype p = 0;
     const qsizetype n = s.size();
@@ -448,7 +482,8 @@ QStringList decoupe_comma_text(QStringView s) {
         while (blanc(p))
             ++p;
         if (p < n && s[p] == QLatin1Char(',')) {
-            if (p + 1 == n) r.append(QString());
+            if (p + 1 == n)
+                r.append(QString());
             do
                 ++p;
             while (blanc(p));
@@ -457,29 +492,32 @@ QStringList decoupe_comma_text(QStringView s) {
     return r;
 }
 
-double calcul_log_K(int ligne, double Tk) {
-    return borne(log_K_sans_borne(ligne, Tk));
-}
+double calcul_log_K(int ligne, double Tk) { return borne(log_K_sans_borne(ligne, Tk)); }
 
-int ligne_constante(QStringView cle) {
+int ligne_constante(QStringView cle)
+{
     return index_constantes().lignes.value(trim_gauche_droite(cle).toUpper(), -1);
 }
 
-double log_K_cle(QStringView cle, double Tk) {
+double log_K_cle(QStringView cle, double Tk)
+{
     const int r = ligne_constante(cle);
     return r < 0 ? 0 : calcul_log_K(r, Tk);
 }
 
-void calcul_tous_les_KT(double T) {
+void calcul_tous_les_KT(double T)
+{
     double Tk = T + 273.15;
-    if (Tk <= 0) Tk = 298.15;
+    if (Tk <= 0)
+        Tk = 298.15;
     Constantes& cst = constantes();
     Grille& g = cst.StringGrid2;
     const IndexConstantes i = index_constantes();
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r) {
         const double brut = log_K_sans_borne(r, Tk);
-        if (std::abs(brut) > limite_log_K) cst.Label5 = ww(514) + QString::number(r) + ww(515);
+        if (std::abs(brut) > limite_log_K)
+            cst.Label5 = ww(514) + QString::number(r) + ww(515);
         const double log_K = borne(brut);
         const double K = std::pow(10.0, log_K);
         ecrire(g, i.KT, r,
@@ -488,7 +526,8 @@ void calcul_tous_les_KT(double T) {
     }
 }
 
-void lire_cond_specifique() {
+void lire_cond_specifique()
+{
     const Grille& g = constantes().StringGrid1;
     const int n = std::min(g.RowCount() - 1, nb_especes);
     for (int k = 1; k <= n; ++k) {
@@ -505,29 +544,31 @@ void lire_cond_specifique() {
     }
 }
 
-bool contient_tabulation(const QString& fichier) {
+bool contient_tabulation(const QString& fichier)
+{
     const LectureTexte lu = lire_fichier_texte(fichier);
     return lu.ok && lu.texte.contains(QLatin1Char('\t'));
 }
 
-bool traite_wateq4f_tab(const QString& fichier) {
-    return traite_wateq4f(fichier);
-}
+bool traite_wateq4f_tab(const QString& fichier) { return traite_wateq4f(fichier); }
 
-bool traite_wateq4f_espace(const QString& fichier) {
-    return traite_wateq4f(fichier);
-}
+bool traite_wateq4f_espace(const QString& fichier) { return traite_wateq4f(fichier); }
 
-bool lire_wateq4f_comma(const QString& fichier) {
+bool lire_wateq4f_comma(const QString& fichier)
+{
     const LectureTexte lu = lire_fichier_texte(fichier);
-    if (!lu.ok) return false;
+    if (!lu.ok)
+        return false;
     QList<QStringList> lignes;
     for (const QString& l : decouper_lignes(lu.texte))
-        if (!trim_gauche_droite(l).isEmpty()) lignes.append(decoupe_comma_text(l));
-    if (lignes.size() < 2) return false;
+        if (!trim_gauche_droite(l).isEmpty())
+            lignes.append(decoupe_comma_text(l));
+    if (lignes.size() < 2)
+        return false;
     // A file that is not a constants table would leave the chemistry without keys.
     for (const char16_t* nom : {u"cste", u"Log(K(25))", u"dH[kcal/Mol]", u"A", u"B", u"C", u"D", u"E"})
-        if (!lignes[0].contains(QString::fromUtf16(nom))) return false;
+        if (!lignes[0].contains(QString::fromUtf16(nom)))
+            return false;
     Grille& g = constantes().StringGrid2;
     {
         Grille::Lot lot(g);
@@ -545,7 +586,8 @@ bool lire_wateq4f_comma(const QString& fichier) {
     return true;
 }
 
-QString ecrire_wateq4f_comma(const QString& fichier) {
+QString ecrire_wateq4f_comma(const QString& fichier)
+{
     const Grille& g = constantes().StringGrid2;
     QStringList lignes;
     for (int r = 0; r < g.RowCount(); ++r) {
@@ -557,7 +599,8 @@ QString ecrire_wateq4f_comma(const QString& fichier) {
     return ecrire_fichier_lignes(fichier, lignes);
 }
 
-void initialiser_constantes(const QString& dossier, double T) {
+void initialiser_constantes(const QString& dossier, double T)
+{
     Constantes& cst = constantes();
     cst.Label5.clear();
     cst.derniere_ligne_especes = 0;
