@@ -25,16 +25,16 @@ struct fiche_calcul {
 
 // What the run reads of the main window's option controls and parameter edits.
 struct OptionsCalcul {
-    int modele_activite = 0; // RadioGroup1.ItemIndex, 0 "WATEQ Debye-Hückel"
+    int modele_activite = 0;                    // RadioGroup1.ItemIndex, 0 "WATEQ Debye-Hückel"
     QString option_H = QStringLiteral("avec H+");
-    int option_HCO3 = 2;            // RadioGroup_HCO3.ItemIndex, 2 "ne pas modifier"
-    bool alu = false;               // CheckBox_Alu
-    int option_Alu = 2;             // RadioGroup_Alu.ItemIndex
-    double temperature_defaut = 25; // Edit3
-    bool correction_ions = false;   // CheckBox_correction_ions (factors: tableau().StringGrid3)
-    bool tds_sans_sio2 = false;     // menu TDSsansSiO21
-    bool correction_BCa = false;    // CheckBox_correction_BCa
-    bool frequence_visible = false; // XY window's frequency panel shown
+    int option_HCO3 = 2;                        // RadioGroup_HCO3.ItemIndex, 2 "ne pas modifier"
+    bool alu = false;                           // CheckBox_Alu
+    int option_Alu = 2;                         // RadioGroup_Alu.ItemIndex
+    double temperature_defaut = 25;             // Edit3
+    bool correction_ions = false;               // CheckBox_correction_ions (factors: tableau().StringGrid3)
+    bool tds_sans_sio2 = false;                 // menu TDSsansSiO21
+    bool correction_BCa = false;                // CheckBox_correction_BCa
+    bool frequence_visible = false;             // XY window's frequency panel shown
     // The five parameter globals.
     double coef_085_TDS_EC = 0.85;
     double limite_correction_TDS = 20;
