@@ -11,10 +11,7 @@ double EtatCalcul::valeur_espece(const QString& nom) const
     return k == 0 ? 1.0 : especes[static_cast<size_t>(k)].activite;
 }
 
-double EtatCalcul::log_valeur_espece(const QString& nom) const
-{
-    return std::log10(valeur_espece(nom) / 1000);
-}
+double EtatCalcul::log_valeur_espece(const QString& nom) const { return std::log10(valeur_espece(nom) / 1000); }
 
 double EtatCalcul::mmol_espece(const QString& nom) const
 {
