@@ -10,11 +10,26 @@
 
 namespace {
 
-QString S(const char16_t* s) { return QString::fromUtf16(s); }
-double M(const char16_t* nom) { return constante_ion(QLatin1Char('M'), S(nom)); }
-double mmol(const EtatCalcul& e, const char16_t* nom) { return e.mmol_espece(S(nom)); }
-double meq(const EtatCalcul& e, const char16_t* nom) { return e.meq_espece(S(nom)); }
-QString rc(double x, int p, int d) { return reel_en_chaine(x, p, d); }
+QString S(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+double M(const char16_t* nom)
+{
+    return constante_ion(QLatin1Char('M'), S(nom));
+}
+double mmol(const EtatCalcul& e, const char16_t* nom)
+{
+    return e.mmol_espece(S(nom));
+}
+double meq(const EtatCalcul& e, const char16_t* nom)
+{
+    return e.meq_espece(S(nom));
+}
+QString rc(double x, int p, int d)
+{
+    return reel_en_chaine(x, p, d);
+}
 
 void vider(EtatCalcul& e, std::initializer_list<const char16_t*> noms)
 {
@@ -61,8 +76,7 @@ void systeme_carbonate(EtatCalcul& e)
 
     const double HCO3 = mmol(e, u"HCO3");
     e.TAC_utilise = str_en_reel(e.cellule(S(u"TAC")));
-    if (e.TAC_utilise == 0)
-        e.TAC_utilise = HCO3;
+    if (e.TAC_utilise == 0) e.TAC_utilise = HCO3;
     e.ecrire(S(u"_TAC"), rc(e.TAC_utilise, 9, 8) + QStringLiteral(" | ") + rc(HCO3, 9, 8));
     e.CT = e.TAC_utilise / (e.alpha1 + 2 * e.alpha2);
     e.ecrire(S(u"CMTD"),
@@ -138,8 +152,7 @@ void bilan_nul(EtatCalcul& e)
     const double c = M(u"Ca") * (Ca - ecart) / 2;
     const double f1 = Ca != 0 ? (Ca - ecart) / Ca : 0;
     QString t = f1 < 0.1 || f1 > 10 ? QStringLiteral("-") : rc(f1, 2, 1);
-    if (t == QLatin1String("1,0"))
-        t = QStringLiteral("1");
+    if (t == QLatin1String("1,0")) t = QStringLiteral("1");
     double f2 = 0;
     if (Ca != 0) {
         const double gamma_Ca =
@@ -152,8 +165,7 @@ void bilan_nul(EtatCalcul& e)
         t += QStringLiteral("  |  -  | ") + rc(c, 5, 2);
     e.ecrire(S(u"Bal=0% si Ca="), QStringLiteral("   ") + t);
 
-    if (e.options && e.options->option_HCO3 == 4)
-        e.ecrire(S(u"HCO3"), rc(b, 5, 0));
+    if (e.options && e.options->option_HCO3 == 4) e.ecrire(S(u"HCO3"), rc(b, 5, 0));
 }
 
 } // namespace

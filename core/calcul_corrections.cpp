@@ -12,8 +12,14 @@
 
 namespace {
 
-QString S(const char16_t* s) { return QString::fromUtf16(s); }
-QString rc(double x, int p, int d) { return reel_en_chaine(x, p, d); }
+QString S(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+QString rc(double x, int p, int d)
+{
+    return reel_en_chaine(x, p, d);
+}
 
 constexpr double masse_Ca = 40.08;
 constexpr double masse_HCO3_cas7 = 60.01;
@@ -35,15 +41,13 @@ void nommer_les_cas(Grille& legende, const QString& L)
         QStringLiteral("9-Bic et Ca vides"),
     };
     for (int g = 1; g <= 9; ++g)
-        if (g < legende.RowCount())
-            legende.setCells(1, g, textes[g - 1]);
+        if (g < legende.RowCount()) legende.setCells(1, g, textes[g - 1]);
 }
 
 // A normally distributed number; no noise at all for a zero deviation.
 double bruit(EtatCalcul& e, double ecart_type)
 {
-    if (!(ecart_type > 0))
-        return 0;
+    if (!(ecart_type > 0)) return 0;
     return std::normal_distribution<double>(0, ecart_type)(e.alea);
 }
 
@@ -100,13 +104,10 @@ void etape_corrections_BCa(EtatCalcul& e)
             cas = QStringLiteral("7");
             mmol_HCO3 = std::abs(D) / masse_HCO3_cas7;
         }
-        if ((meq_HCO3 == 0 && meq_Ca == 0) || std::abs(balance) > limite_balance)
-            cas = QStringLiteral("9");
+        if ((meq_HCO3 == 0 && meq_Ca == 0) || std::abs(balance) > limite_balance) cas = QStringLiteral("9");
     }
-    if (o.reaffecter_groupe)
-        e.ecrire(S(u"Groupe"), cas);
-    if (mmol_Ca == 0)
-        return;
+    if (o.reaffecter_groupe) e.ecrire(S(u"Groupe"), cas);
+    if (mmol_Ca == 0) return;
 
     if (std::abs(balance) > o.balance_limite_correction) {
         const double f = 1 + bruit(e, o.floutage_balance / 100);

@@ -9,8 +9,14 @@
 
 namespace {
 
-QString S(const char16_t* s) { return QString::fromUtf16(s); }
-QString rc(double x, int p, int d) { return reel_en_chaine(x, p, d); }
+QString S(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
+QString rc(double x, int p, int d)
+{
+    return reel_en_chaine(x, p, d);
+}
 
 constexpr double faraday = 96485.30929;
 constexpr double R_gaz = 8.3145107;
@@ -34,8 +40,7 @@ QString mesure(const EtatCalcul& e, const char16_t* nom)
 
 void redox(EtatCalcul& e)
 {
-    if (!colonne(e, u"eH"))
-        return;
+    if (!colonne(e, u"eH")) return;
     const QString E = mesure(e, u"eH");
     if (E.isEmpty()) {
         e.ecrire(S(u"eH"), QString());
@@ -65,8 +70,7 @@ void prelevements(EtatCalcul& e)
 
 void age_tritium(EtatCalcul& e)
 {
-    if (!colonne(e, u"age3H") || !colonne(e, u"3H"))
-        return;
+    if (!colonne(e, u"age3H") || !colonne(e, u"3H")) return;
     const double t = str_en_reel(e.cellule(S(u"3H")));
     if (t == 0) {
         e.ecrire(S(u"age3H"), QString());
@@ -87,8 +91,7 @@ void age_tritium(EtatCalcul& e)
 void modele_carbone13(EtatCalcul& e)
 {
     const char16_t* cellules[] = {u"C13Ouvert", u"C13Fermé", u"C13gazOuvert", u"C13gazFermé"};
-    if (!colonne(e, u"C13Ouvert"))
-        return;
+    if (!colonne(e, u"C13Ouvert")) return;
     if (!(e.CT > 0)) {
         for (const char16_t* nom : cellules)
             e.ecrire(S(nom), QString());

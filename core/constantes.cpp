@@ -127,7 +127,10 @@ IndexConstantes& index_brut()
     return i;
 }
 
-void invalider_index() { index_brut().valide = false; }
+void invalider_index()
+{
+    index_brut().valide = false;
+}
 
 const IndexConstantes& index_constantes()
 {
@@ -145,8 +148,7 @@ const IndexConstantes& index_constantes()
         QObject::connect(&g, &Grille::geometrieChangee, invalider_index);
     }
     IndexConstantes& i = index_brut();
-    if (i.valide)
-        return i;
+    if (i.valide) return i;
     auto col = [&g](const char16_t* nom) { return g.colonneEntete(QString::fromUtf16(nom)); };
     i.num = col(u"n°");
     i.mineral = col(u"minéral_ions");
@@ -174,8 +176,7 @@ QString cellule(const Grille& g, int col, int ligne)
 
 void ecrire(Grille& g, int col, int ligne, const QString& texte)
 {
-    if (col >= 0)
-        g.setCells(col, ligne, texte);
+    if (col >= 0) g.setCells(col, ligne, texte);
 }
 
 // A constant's cell as a number, silently: these cells are read for every row
@@ -191,10 +192,8 @@ double nombre(const QString& texte)
 double log_K_sans_borne(int ligne, double Tk)
 {
     const Grille& g = constantes().StringGrid2;
-    if (ligne < 1 || ligne >= g.RowCount())
-        return 0;
-    if (!(Tk > 0))
-        Tk = 298.15;
+    if (ligne < 1 || ligne >= g.RowCount()) return 0;
+    if (!(Tk > 0)) Tk = 298.15;
     const IndexConstantes& i = index_constantes();
     std::array<double, 5> c{};
     bool analytique = false;
@@ -205,19 +204,20 @@ double log_K_sans_borne(int ligne, double Tk)
     // The analytic form as soon as one coefficient is set, whatever A holds.
     if (analytique) {
         double v = c[0] + c[1] * Tk + c[2] / Tk + c[3] * std::log10(Tk);
-        if (c[4] != 0)
-            v += c[4] / (Tk * Tk);
+        if (c[4] != 0) v += c[4] / (Tk * Tk);
         return v;
     }
     const double log_K25 = nombre(cellule(g, i.log_K25, ligne));
     const QString dH = cellule(g, i.dH, ligne);
-    if (dH.isEmpty())
-        return log_K25;
+    if (dH.isEmpty()) return log_K25;
     // van't Hoff: dH in kcal/mol, 4.18 J per cal, R = 8.3143 J/(mol K).
     return log_K25 - nombre(dH) * 1000 * 4.18 * (1 / Tk - 1 / 298.15) / (8.3143 * std::log(10.0));
 }
 
-double borne(double log_K) { return std::clamp(log_K, -limite_log_K, limite_log_K); }
+double borne(double log_K)
+{
+    return std::clamp(log_K, -limite_log_K, limite_log_K);
+}
 
 void poser_ligne(Grille& g, int ligne, const LigneConstante& l)
 {
@@ -280,8 +280,7 @@ void completer_constantes()
     for (std::span<const LigneConstante> bloc : {std::span<const LigneConstante>(constantes_carbonates),
                                                  std::span<const LigneConstante>(constantes_livrees)}) {
         for (const LigneConstante& l : bloc) {
-            if (ligne_constante(QStringView(l[3])) >= 0)
-                continue;
+            if (ligne_constante(QStringView(l[3])) >= 0) continue;
             const int r = g.RowCount();
             g.setRowCount(r + 1);
             for (int c = 0; c < nb_colonnes_constantes; ++c)
@@ -293,7 +292,10 @@ void completer_constantes()
     }
 }
 
-bool est_blanc(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool est_blanc(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 
 // The n-th field of a line whose fields are separated by runs of blanks or TABs.
 QString champ(QString ligne, int n)
@@ -305,19 +307,13 @@ QString champ(QString ligne, int n)
 
 QString cle_entete(const QString& entete, QChar section)
 {
-    if (entete.contains(u"Calcite"))
-        return QStringLiteral("Kc");
-    if (entete.contains(u"Aragonite"))
-        return QStringLiteral("Kr");
-    if (entete.contains(u"Dolomite") && !entete.contains(u"(d)"))
-        return QStringLiteral("Kd");
-    if (entete.contains(u"Gypsum"))
-        return QStringLiteral("Kg");
-    if (entete.contains(u"Anhydrite"))
-        return QStringLiteral("Ka");
+    if (entete.contains(u"Calcite")) return QStringLiteral("Kc");
+    if (entete.contains(u"Aragonite")) return QStringLiteral("Kr");
+    if (entete.contains(u"Dolomite") && !entete.contains(u"(d)")) return QStringLiteral("Kd");
+    if (entete.contains(u"Gypsum")) return QStringLiteral("Kg");
+    if (entete.contains(u"Anhydrite")) return QStringLiteral("Ka");
     const QString second = champ(entete, 2);
-    if (!second.isEmpty() && est_nombre(second))
-        return QStringLiteral("K") + section + second;
+    if (!second.isEmpty() && est_nombre(second)) return QStringLiteral("K") + section + second;
     return QStringLiteral("K") + champ(entete, 1).left(3);
 }
 
@@ -334,8 +330,7 @@ QString delta_h_kcal(QString ligne)
     }
     corriger_separateur_decimal(ligne);
     const QString texte = champ(ligne, 2);
-    if (texte.isEmpty())
-        return texte;
+    if (texte.isEmpty()) return texte;
     return format_general(nombre(texte) * kcal_par_kJ, 6);
 }
 
@@ -345,8 +340,7 @@ QString delta_h_kcal(QString ligne)
 bool traite_wateq4f(const QString& fichier)
 {
     const LectureTexte lu = lire_fichier_texte(fichier);
-    if (!lu.ok)
-        return false;
+    if (!lu.ok) return false;
     const QStringList lignes = decouper_lignes(lu.texte);
     Constantes& cst = constantes();
     Grille& g = cst.StringGrid2;
@@ -362,21 +356,18 @@ bool traite_wateq4f(const QString& fichier)
         for (++n; n < lignes.size(); ++n) {
             QString ligne = trim_droite(lignes[n]);
             const QString t = trim_gauche_droite(ligne);
-            if (t == QLatin1String("EXCHANGE_MASTER_SPECIES"))
-                break;
+            if (t == QLatin1String("EXCHANGE_MASTER_SPECIES")) break;
             if (t == QLatin1String("PHASES")) {
                 section = QLatin1Char('p');
                 cst.derniere_ligne_especes = g.RowCount() - 1;
                 continue;
             }
             // Data kept in the database as comments ("#  log_k ...") are read too.
-            if (ligne.size() >= 2 && ligne[0] == QLatin1Char('#') && est_blanc(ligne[1]))
-                ligne.remove(0, 1);
+            if (ligne.size() >= 2 && ligne[0] == QLatin1Char('#') && est_blanc(ligne[1])) ligne.remove(0, 1);
             if (!ligne.isEmpty() && !est_blanc(ligne[0]) && !t.isEmpty() && t != QLatin1String("#") &&
                 !ligne.contains(u"#  ")) {
                 QString entete = ligne;
-                if (entete.startsWith(QLatin1Char('#')))
-                    entete.remove(0, 1);
+                if (entete.startsWith(QLatin1Char('#'))) entete.remove(0, 1);
                 entete.replace(QLatin1Char('\t'), QLatin1Char(' '));
                 entree = g.RowCount();
                 g.setRowCount(entree + 1);
@@ -385,8 +376,7 @@ bool traite_wateq4f(const QString& fichier)
                 ecrire(g, i.cste, entree, cle_entete(entete, section));
                 continue;
             }
-            if (entree < 0)
-                continue; // nothing before the first entry belongs to the constants already there
+            if (entree < 0) continue; // nothing before the first entry belongs to the constants already there
             if (ligne.contains(QLatin1Char('='))) {
                 QString e = ligne.mid(1);
                 e.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -410,16 +400,13 @@ bool traite_wateq4f(const QString& fichier)
             bool donnee = !cellule(g, i.log_K25, r).isEmpty() || !cellule(g, i.dH, r).isEmpty();
             for (int c : i.coef)
                 donnee = donnee || !cellule(g, c, r).isEmpty();
-            if (donnee)
-                continue;
+            if (donnee) continue;
             g.supprimerLigne(r);
-            if (r <= cst.derniere_ligne_especes)
-                --cst.derniere_ligne_especes;
+            if (r <= cst.derniere_ligne_especes) --cst.derniere_ligne_especes;
         }
         for (int r = premiere; r < g.RowCount(); ++r)
             ecrire(g, i.num, r, QString::number(r + 1));
-        if (g.RowCount() > 2)
-            g.setFixedRows(1);
+        if (g.RowCount() > 2) g.setFixedRows(1);
     }
     invalider_index();
     cst.Label5 = QString::number(g.RowCount() - 1);
@@ -435,8 +422,7 @@ QString comma_text(const QStringList& champs)
     for (const QString& c : champs) {
         bool guillemets = false;
         for (QChar x : c)
-            if (x.unicode() <= ' ' || x == QLatin1Char('"') || x == QLatin1Char(','))
-                guillemets = true;
+            if (x.unicode() <= ' ' || x == QLatin1Char('"') || x == QLatin1Char(',')) guillemets = true;
         if (guillemets) {
             QString q = c;
             q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -482,8 +468,7 @@ QStringList decoupe_comma_text(QStringView s)
         while (blanc(p))
             ++p;
         if (p < n && s[p] == QLatin1Char(',')) {
-            if (p + 1 == n)
-                r.append(QString());
+            if (p + 1 == n) r.append(QString());
             do
                 ++p;
             while (blanc(p));
@@ -492,7 +477,10 @@ QStringList decoupe_comma_text(QStringView s)
     return r;
 }
 
-double calcul_log_K(int ligne, double Tk) { return borne(log_K_sans_borne(ligne, Tk)); }
+double calcul_log_K(int ligne, double Tk)
+{
+    return borne(log_K_sans_borne(ligne, Tk));
+}
 
 int ligne_constante(QStringView cle)
 {
@@ -508,16 +496,14 @@ double log_K_cle(QStringView cle, double Tk)
 void calcul_tous_les_KT(double T)
 {
     double Tk = T + 273.15;
-    if (Tk <= 0)
-        Tk = 298.15;
+    if (Tk <= 0) Tk = 298.15;
     Constantes& cst = constantes();
     Grille& g = cst.StringGrid2;
     const IndexConstantes i = index_constantes();
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r) {
         const double brut = log_K_sans_borne(r, Tk);
-        if (std::abs(brut) > limite_log_K)
-            cst.Label5 = ww(514) + QString::number(r) + ww(515);
+        if (std::abs(brut) > limite_log_K) cst.Label5 = ww(514) + QString::number(r) + ww(515);
         const double log_K = borne(brut);
         const double K = std::pow(10.0, log_K);
         ecrire(g, i.KT, r,
@@ -550,25 +536,27 @@ bool contient_tabulation(const QString& fichier)
     return lu.ok && lu.texte.contains(QLatin1Char('\t'));
 }
 
-bool traite_wateq4f_tab(const QString& fichier) { return traite_wateq4f(fichier); }
+bool traite_wateq4f_tab(const QString& fichier)
+{
+    return traite_wateq4f(fichier);
+}
 
-bool traite_wateq4f_espace(const QString& fichier) { return traite_wateq4f(fichier); }
+bool traite_wateq4f_espace(const QString& fichier)
+{
+    return traite_wateq4f(fichier);
+}
 
 bool lire_wateq4f_comma(const QString& fichier)
 {
     const LectureTexte lu = lire_fichier_texte(fichier);
-    if (!lu.ok)
-        return false;
+    if (!lu.ok) return false;
     QList<QStringList> lignes;
     for (const QString& l : decouper_lignes(lu.texte))
-        if (!trim_gauche_droite(l).isEmpty())
-            lignes.append(decoupe_comma_text(l));
-    if (lignes.size() < 2)
-        return false;
+        if (!trim_gauche_droite(l).isEmpty()) lignes.append(decoupe_comma_text(l));
+    if (lignes.size() < 2) return false;
     // A file that is not a constants table would leave the chemistry without keys.
     for (const char16_t* nom : {u"cste", u"Log(K(25))", u"dH[kcal/Mol]", u"A", u"B", u"C", u"D", u"E"})
-        if (!lignes[0].contains(QString::fromUtf16(nom)))
-            return false;
+        if (!lignes[0].contains(QString::fromUtf16(nom))) return false;
     Grille& g = constantes().StringGrid2;
     {
         Grille::Lot lot(g);

@@ -17,14 +17,19 @@ namespace {
 const QString partage = QStringLiteral(VELLARIN_SHARED_DATA);
 const QString donnees = QStringLiteral(VELLARIN_TEST_DATA);
 
-Grille& cst() { return constantes().StringGrid2; }
-int col(const char16_t* nom) { return cst().colonneEntete(QString::fromUtf16(nom)); }
+Grille& cst()
+{
+    return constantes().StringGrid2;
+}
+int col(const char16_t* nom)
+{
+    return cst().colonneEntete(QString::fromUtf16(nom));
+}
 
 int ligne_mineral(const QString& nom)
 {
     for (int r = 1; r < cst().RowCount(); ++r)
-        if (cst().Cells(col(u"minéral_ions"), r) == nom)
-            return r;
+        if (cst().Cells(col(u"minéral_ions"), r) == nom) return r;
     return -1;
 }
 
@@ -65,11 +70,9 @@ std::vector<SortiePhreeqc> sorties_phreeqc()
         static const QRegularExpression phase(
             QStringLiteral(R"(^\s+(\S+)\s+(-?[\d.]+)\s+(-?[\d.]+)\s+(-?[\d.]+)\s)"));
         for (const QString& l : decouper_lignes(lire_fichier_texte(d.filePath(f)).texte)) {
-            if (l.contains(QLatin1String("Saturation indices")))
-                dans_indices = true;
+            if (l.contains(QLatin1String("Saturation indices"))) dans_indices = true;
             const auto m = phase.match(l);
-            if (dans_indices && m.hasMatch())
-                s.log_K.insert(m.captured(1), m.captured(4).toDouble());
+            if (dans_indices && m.hasMatch()) s.log_K.insert(m.captured(1), m.captured(4).toDouble());
         }
         r.push_back(s);
     }
