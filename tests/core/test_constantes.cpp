@@ -251,6 +251,15 @@ TEST_F(Constantes_, FormesDeCalculDeLogK)
     EXPECT_NEAR(calcul_log_K(vh, 283.15), -8.391, 0.001);
     EXPECT_NEAR(calcul_log_K(fixe, 350), -3.5, 1e-12);
     EXPECT_NEAR(calcul_log_K(a_nul, 300), 0.01 * 300 + 2.4771213, 1e-6);
+    // Coefficients without dH: the analytic form, not the 25 °C constant.
+    const int sans_dH = ligne_manuelle("-9", "", {"1", "0.01", "", "", ""});
+    EXPECT_NEAR(calcul_log_K(sans_dH, 300), 1 + 0.01 * 300, 1e-9);
+    // A key edited in the grid is found under its new name at once.
+    const int kc = ligne_constante(u"Kc");
+    cst().setCells(col(u"cste"), kc, QStringLiteral("Kz"));
+    EXPECT_EQ(ligne_constante(u"kz"), kc);
+    EXPECT_EQ(ligne_constante(u"Kc"), -1);
+    cst().setCells(col(u"cste"), kc, QStringLiteral("Kc"));
     EXPECT_EQ(calcul_log_K(loin, 300), -4000); // the sign is kept
     EXPECT_EQ(calcul_log_K(0, 300), 0);
     EXPECT_EQ(calcul_log_K(cst().RowCount(), 300), 0);
