@@ -43,6 +43,13 @@ struct OptionsCalcul {
     double floutage_balance = 5;
     // Seed of the correction noise, so that runs can be repeated.
     std::uint64_t graine = 5489;
+
+    // --- Read by the later stages (carbonate, isotopes, corrections).
+    double tritium_initial = 8.1;     // parameter "CO"
+    double demi_vie_tritium = 12.32;  // parameter "T1/2", years
+    bool reaffecter_groupe = false;   // CheckBox_reaffecter_groupe
+    int correction_precipitation = 0; // RadioGroup_correction_precipitation.ItemIndex
+    QString texte_limite_correction_TDS = QStringLiteral("20"); // Edit_limite_correction_TDS's text
 };
 
 struct EtatCalcul {
@@ -92,4 +99,20 @@ struct EtatCalcul {
     QString cellule(const QString& nom) const;
     // Writes a cell of the current row; nothing when the column is absent.
     void ecrire(const QString& nom, const QString& texte);
+
+    // --- Row quantities of the carbonate stage, read by the isotope stage;
+    // reset for every row (0 when the row has no HCO3 activity).
+    double H2CO3_mmol = 0;
+    double CO3_mg_l = 0;
+    double pCO2 = 0;
+    double alpha0 = 0;
+    double alpha1 = 0;
+    double alpha2 = 0;
+    double CT = 0;
+    double TAC_utilise = 0;
+    // The legend grid the correction cases are named in; the main window's when null.
+    Grille* legende = nullptr;
+    // The main window's Label68, and whether the water-type note is still to be given this run.
+    QString Label68;
+    bool note_type_eau_a_donner = true;
 };
