@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 
@@ -55,6 +56,12 @@ CrochetsProgramme& crochets()
         d.enregistrer_projet = [] { return true; };
         d.ecrire_sauvegarde_auto = [] { return true; };
         d.fin_programme = [] { QCoreApplication::quit(); };
+        // The messages alone until the captions of every window follow them; no
+        // question about missing files before the language files are installed.
+        d.appliquer_langue = [] {
+            if (QFileInfo::exists(chercher_fichier_programme(langue_francaise())))
+                charger_langue_choisie(fichier_langue);
+        };
         return d;
     }();
     return c;

@@ -317,7 +317,7 @@ void TForm1::maj_titre(const QString& fichier)
 
 void TForm1::FormCreate()
 {
-    fichier_parametre = rep_programme() + QStringLiteral("~vellarin.~prm");
+    fichier_parametre = chemin_fichier_parametre();
     initialisation();
     complement_initialisation();
     af_nb_analyse();
