@@ -310,9 +310,11 @@ void TForm1::af_nb_analyse() { Label1->setText(texte_nb_analyse()); }
 
 void TForm1::maj_titre(const QString& fichier)
 {
-    const QString court = fichier.isEmpty() ? QString() : QFileInfo(fichier).fileName();
+    QString court = raccourcir_chemin(fichier, long_max_nom_fichier);
+    if (court.isEmpty() && !fichier.isEmpty())
+        court = QFileInfo(fichier).fileName();
     setWindowTitle(banniere_titre() + court);
-    Label5->setText(raccourcir_chemin(fichier, long_max_nom_fichier));
+    Label5->setText(court);
 }
 
 void TForm1::FormCreate()

@@ -51,7 +51,7 @@ void TSplashForm::paintEvent(QPaintEvent*)
 
     // The two triangles and the diamond of the classic water diagram.
     const double c = 110, h = c * 0.866;
-    const double base = 300, gauche = 64, ecart = 24;
+    const double base = 300, ecart = 24, gauche = (width() - 2 * c - ecart) / 2;
     const QPointF t1[] = {{gauche, base}, {gauche + c, base}, {gauche + c / 2, base - h}};
     const double g2 = gauche + c + ecart;
     const QPointF t2[] = {{g2, base}, {g2 + c, base}, {g2 + c / 2, base - h}};

@@ -13,6 +13,7 @@
 #include "plots/diag_xy.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
@@ -120,6 +121,24 @@ TEST_F(Demarrage, PremierDemarrageEcritToutesLesCles)
     EXPECT_EQ(d3H.date(), QDate(1960, 12, 1));
     EXPECT_EQ(Form1->Label13->text(), rep_programme_sans_barre());
     EXPECT_EQ(Form5->Edit14->text(), u"1"_qs);
+}
+
+TEST_F(Demarrage, MenusDesFichiersRecents)
+{
+    const QString a = rep_programme() + u"Causse Méjean.vrn"_qs;
+    const QString b = rep_programme() + u"sources.txt"_qs;
+    for (const QString& f : {a, b})
+        ASSERT_TRUE(ecrire_fichier_texte(f, u"x"_qs).isEmpty());
+    ASSERT_TRUE(ecrire_fichier_texte(rep_programme() + u"~vellarin.~rvr"_qs,
+                                     a + u"\n/nulle/part.vrn\n"_qs + b + u"\n"_qs)
+                    .isEmpty());
+    creer_fenetres();
+    QStringList visibles;
+    for (QAction* act : Form1->Rouvrir1->actions())
+        if (act->isVisible())
+            visibles.append(act->text());
+    EXPECT_EQ(visibles, (QStringList{a, b}));
+    EXPECT_EQ(Form1->Rouvrir1->actions().size(), 5);
 }
 
 struct CasCles {
