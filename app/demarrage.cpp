@@ -59,7 +59,8 @@ CrochetsProgramme& crochets()
         // The messages alone until the captions of every window follow them; no
         // question about missing files before the language files are installed.
         d.appliquer_langue = [] {
-            if (QFileInfo::exists(chercher_fichier_programme(langue_francaise())))
+            const bool francais = fichier_langue == langue_francaise();
+            if (QFileInfo::exists(chercher_fichier_programme(francais ? langue_francaise() : langue_anglaise())))
                 charger_langue_choisie(fichier_langue);
         };
         return d;
@@ -192,37 +193,32 @@ void detruire_fenetres()
 
 int programme_principal(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vellarin"));
-
-    // One copy per user; a second one ends at once, silently.
+    // One copy per user; a second one ends at once, silently, before it even
+    // reaches the display.
     QLockFile verrou(chemin_verrou_instance());
     if (!prendre_instance_unique(verrou))
         return 0;
 
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vellarin"));
     installer_invite_fenetres();
     SplashForm = new TSplashForm;
     SplashForm->show();
     SplashForm->repaint();
     QCoreApplication::processEvents();
-    int statut = 0;
-    {
-        QApplication::setApplicationDisplayName(QStringLiteral("Hydrochimie vellarin"));
-        creer_fenetres();
-        if (crochets().appliquer_langue)
-            crochets().appliquer_langue();
-        SplashForm->repaint();
-        Form1->show();
-        Form1->repaint();
-        SplashForm->close();
-    }
+    creer_fenetres();
+    if (crochets().appliquer_langue)
+        crochets().appliquer_langue();
+    SplashForm->repaint();
+    Form1->show();
+    Form1->repaint();
+    SplashForm->close();
     SplashForm->deleteLater();
     SplashForm = nullptr;
 
-    Form1->show();
     if (crochets().traite_parametre)
         crochets().traite_parametre();
-    statut = QApplication::exec();
+    const int statut = QApplication::exec();
     detruire_fenetres();
     return statut;
 }

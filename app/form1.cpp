@@ -477,7 +477,7 @@ void TForm1::init_menu_anc_fic_nom()
     for (QMenu* menu : {Fichier1, Rouvrir1}) {
         for (int i = 1; i <= 5; ++i) {
             const QString texte = raccourcir_chemin(fichiers_recents[i], 100);
-            QAction* a = menu->addAction(texte);
+            QAction* a = menu->addAction(QString(texte).replace(QLatin1Char('&'), QStringLiteral("&&")));
             a->setObjectName(QStringLiteral("Rouvrir_") + QString::number(i));
             a->setVisible(!texte.isEmpty());
         }

@@ -13,6 +13,8 @@ QWidget* fenetre_active() { return QApplication::activeWindow(); }
 
 } // namespace
 
+QString titre_application() { return QStringLiteral("Hydrochimie vellarin"); }
+
 QChar InviteFenetres::message_dlg(const QString& titre, const QString& options, const QString& message,
                                   const QString& bouton_oui, const QString& bouton_non)
 {
@@ -25,13 +27,13 @@ QChar InviteFenetres::message_dlg(const QString& titre, const QString& options, 
 
 bool InviteFenetres::confirmer(const QString& texte)
 {
-    return QMessageBox::question(fenetre_active(), QApplication::applicationDisplayName(), texte,
+    return QMessageBox::question(fenetre_active(), titre_application(), texte,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void InviteFenetres::afficher(const QString& texte)
 {
-    QMessageBox::information(fenetre_active(), QApplication::applicationDisplayName(), texte);
+    QMessageBox::information(fenetre_active(), titre_application(), texte);
 }
 
 QString InviteFenetres::fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre)

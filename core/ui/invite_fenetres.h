@@ -14,5 +14,8 @@ public:
     QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override;
 };
 
+// The program's title, as the message boxes carry it.
+QString titre_application();
+
 // Installs the dialogs above and the refusal beep for the whole run.
 void installer_invite_fenetres();

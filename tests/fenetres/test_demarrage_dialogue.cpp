@@ -112,14 +112,19 @@ TEST(QuestionBox, LegendesParDefautEtChampDeSaisie)
     MessagesEssai messages;
     TForm9 f;
     QString oui, non, champ;
+    int taille_oui = 0, taille_non = 0;
     QTimer::singleShot(0, &f, [&] {
         oui = f.Button2P->text();
         non = f.Button1p->text();
+        taille_oui = f.Button2P->font().pointSize();
+        taille_non = f.Button1p->font().pointSize();
         f.done(TForm9::mrCancel);
     });
-    f.message_dlg(QStringLiteral("T"), QStringLiteral("ON"), QStringLiteral("M"));
+    f.message_dlg(QStringLiteral("T"), QStringLiteral("ON"), QStringLiteral("M"), {}, QStringLiteral("Plus tard"));
     EXPECT_EQ(oui, QStringLiteral("m286"));
-    EXPECT_EQ(non, QStringLiteral("m287"));
+    EXPECT_EQ(non, QStringLiteral("Plus tard"));
+    EXPECT_EQ(taille_non, 9); // eight characters or more
+    EXPECT_EQ(taille_oui, 11);
 
     // While the input field shows, letters go to it and Enter still answers yes.
     f.Edit1->show();
@@ -135,6 +140,12 @@ TEST(QuestionBox, LegendesParDefautEtChampDeSaisie)
               QLatin1Char('O'));
     EXPECT_EQ(champ, QStringLiteral("x7"));
     EXPECT_EQ(f.Button2P->text(), QStringLiteral("Oui!"));
+
+    // Empty captions fall back on the messages again.
+    f.Edit1->hide();
+    QTimer::singleShot(0, &f, [&] { f.done(TForm9::mrNo); });
+    EXPECT_EQ(f.message_dlg(QStringLiteral("T"), QStringLiteral("ON"), QStringLiteral("M")), QLatin1Char('N'));
+    EXPECT_EQ(f.Button1p->text(), QStringLiteral("m287"));
 }
 
 TEST(QuestionBox, SansBordArrondiEtDeplacable)
