@@ -338,6 +338,14 @@ void TForm1::FormCreate()
             setWindowState(Qt::WindowMaximized);
     }
     position_tableau = {0, tableau().StringGrid1.Col, tableau().StringGrid1.Row};
+    const QColor couleur_tableau(184, 252, 240);
+    for (QWidget* w : std::initializer_list<QWidget*>{StringGrid1, StringGrid2, StringGrid3, Edit_coef_085_TDS_EC,
+                                                      Edit_limite_correction_TDS, Edit_balance_limite_correction,
+                                                      Edit_floutage_gaussien, Edit_floutage_balance}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, couleur_tableau);
+        w->setPalette(pal);
+    }
     Label14->setText(QStringLiteral("30 groupes"));
 
     fichier_langue = lire(u"langage", QStringLiteral("Vellarin_lng.fr.txt"));

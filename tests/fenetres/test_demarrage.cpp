@@ -2,6 +2,7 @@
 #include "app/form1.h"
 #include "core/langue.h"
 #include "core/legende.h"
+#include "fenetres/test_demarrage_cles.h"
 #include "core/parametres.h"
 #include "core/tableau.h"
 #include "core/ui/u_message_dlg.h"
@@ -20,6 +21,17 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+QStringList cles_du_fichier(const QString& fichier)
+{
+    QStringList cles;
+    for (const QString& l : decouper_lignes(lire_fichier_texte(fichier).texte)) {
+        const LigneParametre p = analyser_ligne_parametre(l);
+        if (p.est_cle)
+            cles.append(p.cle);
+    }
+    return cles;
+}
 
 namespace {
 
@@ -44,16 +56,6 @@ protected:
     void ecrire_parametres(const QString& texte)
     {
         ASSERT_TRUE(ecrire_fichier_texte(parametres(), commentaire_fichier_parametre() + QLatin1Char('\n') + texte).isEmpty());
-    }
-    QStringList cles_du_fichier() const
-    {
-        QStringList cles;
-        for (const QString& l : decouper_lignes(lire_fichier_texte(parametres()).texte)) {
-            const LigneParametre p = analyser_ligne_parametre(l);
-            if (p.est_cle)
-                cles.append(p.cle);
-        }
-        return cles;
     }
 
     QTemporaryDir dossier_;
@@ -86,29 +88,7 @@ TEST_F(Demarrage, SeizeFenetresDansLeurOrdre)
 TEST_F(Demarrage, PremierDemarrageEcritToutesLesCles)
 {
     creer_fenetres();
-    const QStringList attendu = {u"langage"_qs,
-                                 u"options_minimum"_qs,
-                                 u"tableur"_qs,
-                                 u"coef_085_TDS_EC"_qs,
-                                 u"limite_correction_TDS"_qs,
-                                 u"balance_limite_correction"_qs,
-                                 u"floutage_gaussien"_qs,
-                                 u"floutage_balance"_qs,
-                                 u"CO"_qs,
-                                 u"d3H"_qs,
-                                 u"T1/2"_qs,
-                                 u"n_col_lointaine"_qs,
-                                 u"Feuille1-Only"_qs,
-                                 u"quit_direct"_qs,
-                                 u"aide_flottante"_qs,
-                                 u"ne_pas_vider_groupe"_qs,
-                                 u"calcul_facteur_concentration"_qs,
-                                 u"TDS_sans_SiO2"_qs,
-                                 u"librairie"_qs,
-                                 u"repertoire_presse_papier"_qs,
-                                 u"f_mul"_qs,
-                                 u"f_div"_qs};
-    EXPECT_EQ(cles_du_fichier(), attendu);
+    EXPECT_EQ(cles_du_fichier(parametres()), cles_premier_demarrage());
     EXPECT_EQ(lire_variable_existante(parametres(), u"T1/2"_qs), u"12.32"_qs);
     EXPECT_EQ(lire_variable_existante(parametres(), u"librairie"_qs), u"librairie OpenLibreOffice"_qs);
     EXPECT_EQ(Form1->Edit_coef_085_TDS_EC->text(), u"0.85"_qs);

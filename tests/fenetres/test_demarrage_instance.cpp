@@ -1,4 +1,5 @@
 #include "core/parametres.h"
+#include "fenetres/test_demarrage_cles.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -59,6 +60,7 @@ TEST(InstanceUnique, SecondDemarrageSortAussitot)
     premier.processus().start();
     ASSERT_TRUE(premier.processus().waitForStarted(10000));
     ASSERT_TRUE(attendre_parametres(parametres, 20000)) << "the first copy never wrote its parameter file";
+    EXPECT_EQ(cles_du_fichier(parametres), cles_premier_demarrage());
     EXPECT_EQ(lire_variable_existante(parametres, QStringLiteral("langage")), QStringLiteral("Vellarin_lng.fr.txt"));
     EXPECT_EQ(lire_variable_existante(parametres, QStringLiteral("repertoire_presse_papier")),
               donnees.path() + QStringLiteral("/vellarin"));
