@@ -54,7 +54,6 @@ CrochetsProgramme& crochets()
         CrochetsProgramme d;
         // Until project files can be written, saving succeeds without doing anything.
         d.enregistrer_projet = [] { return true; };
-        d.ecrire_sauvegarde_auto = [] { return true; };
         d.fin_programme = [] { QCoreApplication::quit(); };
         // The messages alone until the captions of every window follow them; no
         // question about missing files before the language files are installed.

@@ -41,6 +41,7 @@ struct CrochetsProgramme {
     // Saves the table to a project file (save dialog); false when not saved.
     std::function<bool()> enregistrer_projet;
     // Rewrites the automatic backup from the table; false when the write failed.
+    // Without it, quitting straight away deletes the backup rather than leave an old one.
     std::function<bool()> ecrire_sauvegarde_auto;
     // Loads the language messages and applies them to every window.
     std::function<void()> appliquer_langue;

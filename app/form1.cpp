@@ -556,9 +556,10 @@ void TForm1::sortie()
         invite().afficher(erreur);
 
     if (Quittersansconfirmation1->isChecked()) {
-        // The backup offered at the next start must hold the table as it is now.
-        if (nb_analyse >= 1) {
-            if (crochets().ecrire_sauvegarde_auto && !crochets().ecrire_sauvegarde_auto()) {
+        // The backup offered at the next start must hold the table as it is now;
+        // an older one would bring back data the user has since changed.
+        if (nb_analyse >= 1 && crochets().ecrire_sauvegarde_auto) {
+            if (!crochets().ecrire_sauvegarde_auto()) {
                 invite().afficher(QStringLiteral("La sauvegarde automatique n'a pas pu être écrite : ") +
                                   fichier_sauvegarde_auto());
                 return;

@@ -245,6 +245,21 @@ INSTANTIATE_TEST_SUITE_P(
         CasSortie{"DirectSauvegardeImpossible", true, 3, true, "", true, false, 0, false, true, "ancienne", false}),
     [](const ::testing::TestParamInfo<CasSortie>& i) { return std::string(i.param.nom); });
 
+TEST_F(Demarrage, SortieDirecteSansEcrivainNeLaissePasLAncienneSauvegarde)
+{
+    creer_fenetres();
+    ASSERT_TRUE(ecrire_fichier_texte(fichier_sauvegarde_auto(), u"ancienne"_qs).isEmpty());
+    int fins = 0;
+    crochets().fin_programme = [&] { ++fins; };
+    crochets().ecrire_sauvegarde_auto = nullptr;
+    nb_analyse = 2;
+    donnees_modifiees = true;
+    Form1->Quittersansconfirmation1->setChecked(true);
+    Form1->sortie();
+    EXPECT_FALSE(QFile::exists(fichier_sauvegarde_auto()));
+    EXPECT_EQ(fins, 1);
+}
+
 TEST_F(Demarrage, SortieEcritLesClesDesCommandes)
 {
     creer_fenetres();
