@@ -1,5 +1,7 @@
+#include "app/a_propos.h"
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "app/splash.h"
 #include "core/langue.h"
 #include "core/legende.h"
 #include "fenetres/test_demarrage_cles.h"
@@ -18,7 +20,10 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +304,26 @@ TEST_F(Demarrage, FermerLaFenetrePasseParSortie)
     EXPECT_TRUE(Form1->isVisible());
     EXPECT_EQ(fins, 0);
     EXPECT_EQ(script.vus.size(), 1);
+}
+
+TEST_F(Demarrage, BoiteAProposEtFenetreDAccueil)
+{
+    creer_fenetres();
+    TA_propos_Form6 boite;
+    EXPECT_EQ(boite.size(), QSize(449, 414));
+    EXPECT_EQ(boite.Label3->text(), banniere_titre());
+    EXPECT_EQ(boite.Label1->text(), u"rep. tmp = "_qs + rep_tmp);
+    QTimer::singleShot(0, &boite, [&] { QTest::keyClick(&boite, Qt::Key_Escape); });
+    EXPECT_EQ(boite.exec(), int(QDialog::Rejected));
+
+    TSplashForm accueil;
+    accueil.show();
+    EXPECT_EQ(accueil.size(), QSize(418, 345));
+    EXPECT_TRUE(accueil.windowFlags() & Qt::WindowStaysOnTopHint);
+    QMouseEvent passage(QEvent::MouseMove, QPointF(120, 120), accueil.mapToGlobal(QPointF(120, 120)), Qt::NoButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&accueil, &passage);
+    EXPECT_FALSE(accueil.isVisible());
 }
 
 struct CasArguments {
