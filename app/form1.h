@@ -1,11 +1,41 @@
 #pragma once
 
+#include "core/ui/degradeur.h"
+
+#include <QGroupBox>
 #include <QMainWindow>
 
+#include <array>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
 class VueGrille;
 
-// The main window: the analysis table, the group legend and the factor grid.
+// A group of radio buttons addressed by item index, as the option panels use them.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+
+public:
+    RadioGroup(const QString& nom, int nb_items, QWidget* parent);
+    int ItemIndex() const;
+    void setItemIndex(int i);
+    QStringList Items() const;
+    void setItems(const QStringList& textes);
+
+signals:
+    void Click();
+
+private:
+    QButtonGroup* boutons_;
+};
+
+// The main window: the analysis table, the group legend, the factor grid and
+// the options kept in the parameter file.
 class TForm1 : public QMainWindow {
     Q_OBJECT
 
@@ -19,10 +49,82 @@ public:
     // Rewrites the status line.
     void af_nb_analyse();
 
+    // Folders, table, geometry and every option kept in the parameter file.
+    void FormCreate();
+    // The keys from "coef_085_TDS_EC" to "librairie".
+    void lire_variable_fichier_parametre();
+    // Reopen entries of the "Fichier" menu and its "Rouvrir" submenu.
+    void init_menu_anc_fic_nom();
+    // The one way out of the program, from every window.
+    void sortie();
+    void FormPaint();
+    void traite_alignement_ecran();
+    void ajuster_hauteur_tableau();
+    void Apropos1Click();
+    // Caption: the banner, then the shortened name of the current file.
+    void maj_titre(const QString& fichier);
+
     VueGrille* StringGrid1 = nullptr;
     VueGrille* StringGrid2 = nullptr;
     VueGrille* StringGrid3 = nullptr;
     QLabel* Label1 = nullptr;
+    QLabel* Label5 = nullptr;  // current file
+    QLabel* Label13 = nullptr; // folder of the clipboard export
+    QLabel* Label14 = nullptr;
+    QLabel* Label_dedicace = nullptr;
+    QLabel* Panel40 = nullptr; // quit panel
+    QWidget* Panel4 = nullptr; // bottom panel
+
+    RadioGroup* RadioGroup_af_simple_avancer = nullptr;
+    QCheckBox* CheckBox_aide_flottante = nullptr;
+    QLineEdit* Edit_coef_085_TDS_EC = nullptr;
+    QLineEdit* Edit_limite_correction_TDS = nullptr;
+    QLineEdit* Edit_balance_limite_correction = nullptr;
+    QLineEdit* Edit_floutage_gaussien = nullptr;
+    QLineEdit* Edit_floutage_balance = nullptr;
+
+    QMenu* Fichier1 = nullptr;
+    QMenu* Rouvrir1 = nullptr;
+    QAction* Quitter1 = nullptr;
+    QAction* Quitter2 = nullptr;
+    QAction* Excel1 = nullptr;
+    QAction* OpenOffice1 = nullptr;
+    QAction* Fichierstexte1 = nullptr;
+    QAction* utiliserlalibrairieExcel1 = nullptr;
+    QAction* utiliserlalibrairieOpenOfficeLibreOfficepourlescalculs1 = nullptr;
+    QAction* ChercherNomquedanslafeuillen11 = nullptr;
+    QAction* Quittersansconfirmation1 = nullptr;
+    QAction* Aideflottante1 = nullptr;
+    QAction* nepasviderGroupesipb1 = nullptr;
+    QAction* calculdufacteurdeconcentration1 = nullptr;
+    QAction* TDSsansSiO21 = nullptr;
+    QAction* EditiondecertainsparamtresTDSECtritium1 = nullptr;
+    QAction* Zoomparmolette1 = nullptr;
+    QAction* Franais1 = nullptr;
+    QAction* Anglais1 = nullptr;
+    QAction* Allemand1 = nullptr;
+    QAction* Portugais1 = nullptr;
+    QAction* Autres1 = nullptr;
+    QAction* Apropos1 = nullptr;
+
+    TDegradeClass degradeur;
+    // Left column, current column and current row of the table while the window is inactive.
+    std::array<int, 3> position_tableau{};
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void construire_menus();
+    void construire_options(QWidget* parent);
+    void menu_langage_checked_all_false();
+    void choisir_tableur(const QString& tableur);
+    void choisir_librairie(const QString& librairie);
+
+    QScrollArea* defilement_ = nullptr;
+    QWidget* fond_ = nullptr;
 };
 
 // The window of this run, as the rest of the program reaches it.

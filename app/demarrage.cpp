@@ -1,0 +1,223 @@
+#include "app/demarrage.h"
+
+#include "app/files/choix_feuille_xls.h"
+#include "app/form1.h"
+#include "app/splash.h"
+#include "core/langue.h"
+#include "core/tableau.h"
+#include "core/ui/form_constante.h"
+#include "core/ui/invite_fenetres.h"
+#include "core/ui/u_message_dlg.h"
+#include "diagrams/diag_piper.h"
+#include "diagrams/diag_schoeller.h"
+#include "diagrams/diag_stadler.h"
+#include "diagrams/diag_stiff.h"
+#include "diagrams/groupe.h"
+#include "diagrams/presse_papier.h"
+#include "platform/dossiers.h"
+#include "plots/diag_xy.h"
+#include "plots/graph_divers.h"
+#include "plots/korjinski.h"
+#include "plots/module_chd.h"
+#include "plots/ph.h"
+#include "plots/stat.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+QString rep_tmp;
+QString fichier_langue;
+QString fichier_depart;
+QString origine_xy;
+QString option_H = QStringLiteral("avec H+");
+bool retour_chd = false;
+BornesTableau bornes_tableau;
+int long_max_nom_fichier = 100;
+
+double coef_085_TDS_EC = 0.85;
+double limite_correction_TDS = 20;
+double balance_limite_correction = 5;
+double floutage_gaussien = 20;
+double floutage_balance = 5;
+double CO = 8.1;
+QDateTime d3H;
+double T1_2 = 12.32;
+int n_col_lointaine = 50;
+
+CrochetsProgramme& crochets()
+{
+    static CrochetsProgramme c = [] {
+        CrochetsProgramme d;
+        // Until project files can be written, saving succeeds without doing anything.
+        d.enregistrer_projet = [] { return true; };
+        d.fin_programme = [] { QCoreApplication::quit(); };
+        // The messages alone until the captions of every window follow them; no
+        // question about missing files before the language files are installed.
+        d.appliquer_langue = [] {
+            const bool francais = fichier_langue == langue_francaise();
+            if (QFileInfo::exists(chercher_fichier_programme(francais ? langue_francaise() : langue_anglaise())))
+                charger_langue_choisie(fichier_langue);
+        };
+        return d;
+    }();
+    return c;
+}
+
+QString fichier_sauvegarde_auto() { return rep_programme() + QStringLiteral("~vellarin.vrn"); }
+
+void supprimer_sauvegarde_auto() { QFile::remove(fichier_sauvegarde_auto()); }
+
+QString fichier_depart_des_arguments(const QStringList& arguments)
+{
+    QString s = arguments.join(QLatin1Char(' ')).trimmed();
+    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
+        s = s.mid(1, s.size() - 2).trimmed();
+    return s;
+}
+
+QRect geometrie_fenetre_principale(const QSize& ecran, const QRect& zone_travail)
+{
+    QRect r(0, 0, ecran.width(), zone_travail.height());
+    if (ecran.width() > 1920) {
+        r.setWidth(1920);
+        r.moveLeft((ecran.width() - 1920) / 2);
+    }
+    if (ecran.height() > 1080) {
+        r.setHeight(1080);
+        r.moveTop((ecran.height() - 1080) / 2);
+    }
+    return r;
+}
+
+QString chemin_verrou_instance()
+{
+    QString d = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (d.isEmpty())
+        d = QDir::tempPath();
+    return d + QStringLiteral("/vellarin.lock");
+}
+
+bool prendre_instance_unique(QLockFile& verrou)
+{
+    // Only a lock left by a process that no longer runs counts as stale.
+    verrou.setStaleLockTime(0);
+    return verrou.tryLock(0);
+}
+
+namespace {
+
+struct FenetreCreee {
+    const char* nom;
+    std::function<QWidget*()> creer;
+};
+
+template <class T>
+std::function<QWidget*()> fabrique(T*& variable)
+{
+    return [&variable]() -> QWidget* {
+        variable = new T;
+        return variable;
+    };
+}
+
+const std::vector<FenetreCreee>& fenetres()
+{
+    static const std::vector<FenetreCreee> f = {
+        {"Form1", fabrique(Form1)},
+        {"Form3", fabrique(Form3)},
+        {"Form4", fabrique(Form4)},
+        {"Form5", fabrique(Form5)},
+        {"Form2", fabrique(Form2)},
+        {"Form6", fabrique(Form6)},
+        {"Form_Constante", fabrique(Form_Constante)},
+        {"Form7", fabrique(Form7)},
+        {"Form8", fabrique(Form8)},
+        {"FormStat", fabrique(FormStat)},
+        {"Form9_pH", fabrique(Form9_pH)},
+        {"Form9", fabrique(Form9)},
+        {"Form10", fabrique(Form10)},
+        {"Form_choix_xls", fabrique(Form_choix_xls)},
+        {"Form11", fabrique(Form11)},
+        {"Form_CHD", fabrique(Form_CHD)},
+    };
+    return f;
+}
+
+template <class T>
+void detruire(T*& variable)
+{
+    delete variable;
+    variable = nullptr;
+}
+
+} // namespace
+
+QStringList ordre_creation_fenetres()
+{
+    QStringList l;
+    for (const FenetreCreee& f : fenetres())
+        l.append(QString::fromLatin1(f.nom));
+    return l;
+}
+
+void creer_fenetres()
+{
+    for (const FenetreCreee& f : fenetres())
+        f.creer();
+}
+
+void detruire_fenetres()
+{
+    detruire(Form_CHD);
+    detruire(Form11);
+    detruire(Form_choix_xls);
+    detruire(Form10);
+    detruire(Form9);
+    detruire(Form9_pH);
+    detruire(FormStat);
+    detruire(Form8);
+    detruire(Form7);
+    detruire(Form_Constante);
+    detruire(Form6);
+    detruire(Form2);
+    detruire(Form5);
+    detruire(Form4);
+    detruire(Form3);
+    detruire(Form1);
+}
+
+int programme_principal(int argc, char** argv)
+{
+    // One copy per user; a second one ends at once, silently, before it even
+    // reaches the display.
+    QLockFile verrou(chemin_verrou_instance());
+    if (!prendre_instance_unique(verrou))
+        return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vellarin"));
+    installer_invite_fenetres();
+    SplashForm = new TSplashForm;
+    SplashForm->show();
+    SplashForm->repaint();
+    QCoreApplication::processEvents();
+    creer_fenetres();
+    if (crochets().appliquer_langue)
+        crochets().appliquer_langue();
+    SplashForm->repaint();
+    Form1->show();
+    Form1->repaint();
+    SplashForm->close();
+    SplashForm->deleteLater();
+    SplashForm = nullptr;
+
+    if (crochets().traite_parametre)
+        crochets().traite_parametre();
+    const int statut = QApplication::exec();
+    detruire_fenetres();
+    return statut;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QDateTime>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QLockFile;
+
+// Start-up and quit of the program, and what they set for the whole run.
+
+extern QString rep_tmp;        // the user's temporary folder, with a trailing "/"
+extern QString fichier_langue; // language file chosen (no folder)
+extern QString fichier_depart; // file given on the command line, opened once the window shows
+extern QString origine_xy;     // who opened the XY window
+extern QString option_H;       // hydrogen-ion mode of the chemistry run
+extern bool retour_chd;
+
+struct BornesTableau {
+    int Top = 0, Left = 0, Height = 0, Width = 0;
+};
+extern BornesTableau bornes_tableau;
+extern int long_max_nom_fichier;
+
+// Parameters of the chemistry run kept in the parameter file.
+extern double coef_085_TDS_EC;
+extern double limite_correction_TDS;
+extern double balance_limite_correction;
+extern double floutage_gaussien;
+extern double floutage_balance;
+extern double CO;  // initial tritium content
+extern QDateTime d3H; // tritium reference date
+extern double T1_2; // tritium half-life, years
+extern int n_col_lointaine;
+
+// What later parts of the program plug in; each has a default that lets the
+// program start and quit on its own.
+struct CrochetsProgramme {
+    // Saves the table to a project file (save dialog); false when not saved.
+    std::function<bool()> enregistrer_projet;
+    // Rewrites the automatic backup from the table; false when the write failed.
+    // Without it, quitting straight away deletes the backup rather than leave an old one.
+    std::function<bool()> ecrire_sauvegarde_auto;
+    // Loads the language messages and applies them to every window.
+    std::function<void()> appliquer_langue;
+    // Once the main window shows: printer check, backup offer, command-line file.
+    std::function<void()> traite_parametre;
+    // Ends the run; the default asks the application to quit its event loop.
+    std::function<void()> fin_programme;
+};
+CrochetsProgramme& crochets();
+
+// The automatic backup "~vellarin.vrn" of the program folder.
+QString fichier_sauvegarde_auto();
+// Deletes it when the run ends normally.
+void supprimer_sauvegarde_auto();
+
+// The file name given on the command line (arguments without the program):
+// the arguments joined by one blank, so that an unquoted name holding blanks
+// arrives whole; surrounding quotes dropped; any length.
+QString fichier_depart_des_arguments(const QStringList& arguments);
+
+// Bounds of the main window on a screen of that size and work area.
+QRect geometrie_fenetre_principale(const QSize& ecran, const QRect& zone_travail);
+
+// The lock that keeps one copy of the program running per user.
+QString chemin_verrou_instance();
+// True when this process now holds the lock (kept until `verrou` is destroyed).
+bool prendre_instance_unique(QLockFile& verrou);
+
+// The window variables in their creation order.
+QStringList ordre_creation_fenetres();
+// Creates the sixteen windows in that order; detruire_fenetres frees them.
+void creer_fenetres();
+void detruire_fenetres();
+
+// The program's main block; returns the exit status.
+int programme_principal(int argc, char** argv);
