@@ -1,6 +1,7 @@
 #include "platform/canvas_qpainter.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QPaintEngine>
 
 QColor en_qcolor_gdi(CouleurGdi c)
@@ -132,8 +133,23 @@ void CanvasQPainter::preparer_police()
     if (peintre_->font() != f) peintre_->setFont(f);
 }
 
+namespace {
+// Fonts exist only once a QGuiApplication runs; before that (tests of the
+// drawings without a display) texts are measured by estimate and not drawn,
+// instead of aborting on the font database.
+bool polices_disponibles()
+{
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return true;
+    static bool dit = false;
+    if (!dit) qWarning("CanvasQPainter: no QGuiApplication, texts are not drawn");
+    dit = true;
+    return false;
+}
+} // namespace
+
 QSize CanvasQPainter::mesurer_texte(const QString& t)
 {
+    if (!polices_disponibles()) return Canvas::mesurer_texte(t);
     preparer_police();
     const QFontMetricsF m = peintre_->fontMetrics();
     return QSize(int(std::ceil(m.horizontalAdvance(t))), int(std::ceil(m.height())));
@@ -141,6 +157,7 @@ QSize CanvasQPainter::mesurer_texte(const QString& t)
 
 void CanvasQPainter::dessiner_texte(QPoint p, const QString& t)
 {
+    if (!polices_disponibles()) return;
     preparer_police();
     const EtatCanvas& e = etat();
     const QFontMetricsF m = peintre_->fontMetrics();
