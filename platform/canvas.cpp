@@ -141,6 +141,26 @@ QSize mesure_texte_police(const Police& p, const QString& t)
     return QSize(int(std::ceil(m.horizontalAdvance(t))), int(std::ceil(m.height())));
 }
 
+bool est_police_symbole(const QString& nom)
+{
+    return nom.compare(QStringLiteral("Symbol"), Qt::CaseInsensitive) == 0;
+}
+
+QString texte_symbole(const QString& t)
+{
+    // Letters A..Z and a..z of the Symbol font's code page.
+    static const QString majuscules = QStringLiteral("ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖ");
+    static const QString minuscules = QStringLiteral("αβχδεφγηιϕκλμνοπθρστυϖωξψζ");
+    QString r = t;
+    for (QChar& c : r) {
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = majuscules.at(c.unicode() - 'A');
+        else if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = minuscules.at(c.unicode() - 'a');
+    }
+    return r;
+}
+
 int decalage_horizontal(int alignement_texte, int largeur)
 {
     switch (alignement_texte & alignement::masque_horizontal) {

@@ -149,6 +149,11 @@ QSize mesure_texte_police(const Police& p, const QString& t);
 // The pixel size that gives the font its GDI height (cell or character height).
 int taille_pixels_police(const Police& p);
 
+// The drawings write Greek letters as Latin ones in the "Symbol" font (a 'd'
+// for a delta); fonts here are Unicode, so the letters are mapped instead.
+bool est_police_symbole(const QString& nom);
+QString texte_symbole(const QString& t);
+
 // Offset from the reference point to the text's left end along the baseline,
 // for an alignment code and a text width.
 int decalage_horizontal(int alignement_texte, int largeur);

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QPaintEngine>
 
+#include <cmath>
+
 QColor en_qcolor_gdi(CouleurGdi c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
@@ -152,12 +154,18 @@ QSize CanvasQPainter::mesurer_texte(const QString& t)
     if (!polices_disponibles()) return Canvas::mesurer_texte(t);
     preparer_police();
     const QFontMetricsF m = peintre_->fontMetrics();
-    return QSize(int(std::ceil(m.horizontalAdvance(t))), int(std::ceil(m.height())));
+    return QSize(int(std::ceil(m.horizontalAdvance(texte_affiche(t)))), int(std::ceil(m.height())));
 }
 
-void CanvasQPainter::dessiner_texte(QPoint p, const QString& t)
+QString CanvasQPainter::texte_affiche(const QString& t) const
+{
+    return est_police_symbole(police().nom) ? texte_symbole(t) : t;
+}
+
+void CanvasQPainter::dessiner_texte(QPoint p, const QString& texte_dessin)
 {
     if (!polices_disponibles()) return;
+    const QString t = texte_affiche(texte_dessin);
     preparer_police();
     const EtatCanvas& e = etat();
     const QFontMetricsF m = peintre_->fontMetrics();

@@ -41,6 +41,7 @@ protected:
 private:
     void preparer(bool crayon, bool brosse);
     void preparer_police();
+    QString texte_affiche(const QString& t) const;
 
     std::unique_ptr<QPainter> propre_;
     QPainter* peintre_ = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/canvas_wmf.h"
 
 #include <QBuffer>
+#include <QMimeData>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -51,6 +52,15 @@ QByteArray rendre_wmf(const RoutineDessin& dessin, int largeur, int hauteur)
     CanvasWmf canvas(largeur, hauteur);
     dessin(canvas, largeur, hauteur);
     return canvas.terminer();
+}
+
+void remplir_presse_papier(QMimeData& donnees, const RoutineDessin& dessin, int largeur, int hauteur)
+{
+    donnees.setData(QStringLiteral("image/svg+xml"), rendre_svg(dessin, largeur, hauteur));
+    donnees.setImageData(rendre_image(dessin, largeur, hauteur));
+    const QByteArray emf = rendre_emf(dessin, largeur, hauteur);
+    donnees.setData(QStringLiteral("image/emf"), emf);
+    donnees.setData(QStringLiteral("image/x-emf"), emf);
 }
 
 QString ecrire_pdf(const RoutineDessin& dessin, const QString& chemin, const QPageSize& page, int resolution)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QMimeData;
+
 // A drawing routine: draws the whole picture on the canvas for a target of
 // largeur x hauteur pixels. Every target below calls the same routine.
 using RoutineDessin = std::function<void(Canvas&, int largeur, int hauteur)>;
@@ -25,6 +27,10 @@ QByteArray rendre_emf(const RoutineDessin& dessin, int largeur, int hauteur, con
 
 // Windows metafile with its placeable header.
 QByteArray rendre_wmf(const RoutineDessin& dessin, int largeur, int hauteur);
+
+// The clipboard picture: SVG, PNG image and EMF bytes of one drawing, each
+// drawn at largeur x hauteur.
+void remplir_presse_papier(QMimeData& donnees, const RoutineDessin& dessin, int largeur, int hauteur);
 
 // One PDF page drawn at the page's size in device pixels at the given
 // resolution, as the print protocol draws on a printer page. Saved atomically;

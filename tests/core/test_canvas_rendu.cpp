@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,37 @@ TEST(CanvasRendu, SvgEtPdf)
     ASSERT_EQ(r.tailles.size(), 2);
     EXPECT_NEAR(r.tailles[1].width(), 2480, 2);
     EXPECT_NEAR(r.tailles[1].height(), 3508, 2);
+}
+
+TEST(CanvasRendu, PressePapier)
+{
+    Routine r;
+    QMimeData donnees;
+    remplir_presse_papier(donnees, r.fonction(), 200, 100);
+    EXPECT_TRUE(donnees.hasImage());
+    EXPECT_EQ(qvariant_cast<QImage>(donnees.imageData()).size(), QSize(200, 100));
+    EXPECT_TRUE(donnees.data(QStringLiteral("image/svg+xml")).contains("<svg"));
+    EXPECT_EQ(donnees.data(QStringLiteral("image/emf")).mid(40, 4), QByteArray(" EMF"));
+    EXPECT_EQ(r.tailles, (QList<QSize>{{200, 100}, {200, 100}, {200, 100}}));
+}
+
+// The delta of the isotope titles is a 'd' in the Symbol font.
+TEST(CanvasRendu, PoliceSymbole)
+{
+    EXPECT_EQ(texte_symbole(QStringLiteral("d18O ab")), QStringLiteral("δ18Ο αβ"));
+    EXPECT_TRUE(est_police_symbole(QStringLiteral("SYMBOL")));
+    EXPECT_FALSE(est_police_symbole(QStringLiteral("Arial")));
+    if (!application_graphique()) GTEST_SKIP() << "another application object exists";
+    const QString svg = QString::fromUtf8(rendre_svg(
+        [](Canvas& c, int, int) {
+            c.definir_nom_police(QStringLiteral("Symbol"));
+            c.texte(10, 10, QStringLiteral("d"));
+            c.definir_nom_police(QStringLiteral("Arial"));
+            c.texte(30, 10, QStringLiteral("18O"));
+        },
+        100, 50));
+    EXPECT_TRUE(svg.contains(QStringLiteral(">δ</text>"))) << svg.toStdString();
+    EXPECT_TRUE(svg.contains(QStringLiteral(">18O</text>")));
 }
 
 // A failing drawing leaves no file behind and its error reaches the caller;
