@@ -113,11 +113,11 @@ void CanvasMetafichier::liberer_objets()
     police_.reset();
 }
 
-void CanvasMetafichier::preparer_trace(const CrayonGdi& crayon, const BrosseGdi& brosse)
+void CanvasMetafichier::preparer_trace(const CrayonGdi& crayon, const BrosseGdi& brosse, ModeCrayon mode)
 {
     choisir(crayon_, crayon, &CanvasMetafichier::ecrire_crayon);
     choisir(brosse_, brosse, &CanvasMetafichier::ecrire_brosse);
-    regler(rop2_, Reglage::rop2, gdi::rop2(etat().mode_crayon));
+    regler(rop2_, Reglage::rop2, gdi::rop2(mode));
 }
 
 void CanvasMetafichier::regler(std::optional<quint32>& ecrit, Reglage r, quint32 voulu)
@@ -140,7 +140,7 @@ BrosseGdi brosse_de(const EtatCanvas& e)
 
 void CanvasMetafichier::dessiner_ligne(QPoint de, QPoint a)
 {
-    preparer_trace(crayon_de(etat()), brosse_de(etat()));
+    preparer_trace(crayon_de(etat()), brosse_de(etat()), etat().mode_crayon);
     if (position_ecrite_ != de) ecrire_deplacement(de);
     ecrire_ligne_vers(a);
     position_ecrite_ = a;
@@ -149,26 +149,27 @@ void CanvasMetafichier::dessiner_ligne(QPoint de, QPoint a)
 void CanvasMetafichier::dessiner_rectangle(const QRect& r, bool contour)
 {
     if (contour) {
-        preparer_trace(crayon_de(etat()), brosse_de(etat()));
+        preparer_trace(crayon_de(etat()), brosse_de(etat()), etat().mode_crayon);
         ecrire_rectangle(false, r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     } else {
-        // FillRect: the brush alone; a rectangle without pen fills one pixel
-        // less on the right and at the bottom, hence the extra pixel.
+        // FillRect: the brush alone, copied whatever the pen mode; a rectangle
+        // without pen fills one pixel less on the right and at the bottom,
+        // hence the extra pixel.
         if (etat().style_brosse == StyleBrosse::vide) return;
-        preparer_trace(CrayonGdi{StyleCrayon::aucun, 1, 0}, brosse_de(etat()));
+        preparer_trace(CrayonGdi{StyleCrayon::aucun, 1, 0}, brosse_de(etat()), ModeCrayon::copie);
         ecrire_rectangle(false, r.left(), r.top(), r.right() + 2, r.bottom() + 2);
     }
 }
 
 void CanvasMetafichier::dessiner_ellipse(const QRect& r)
 {
-    preparer_trace(crayon_de(etat()), brosse_de(etat()));
+    preparer_trace(crayon_de(etat()), brosse_de(etat()), etat().mode_crayon);
     ecrire_rectangle(true, r.left(), r.top(), r.right() + 1, r.bottom() + 1);
 }
 
 void CanvasMetafichier::dessiner_polygone(const QList<QPoint>& sommets, bool ferme)
 {
-    preparer_trace(crayon_de(etat()), brosse_de(etat()));
+    preparer_trace(crayon_de(etat()), brosse_de(etat()), etat().mode_crayon);
     ecrire_polygone(sommets, ferme);
 }
 

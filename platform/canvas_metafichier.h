@@ -97,7 +97,7 @@ protected:
 
 private:
     template <class T, class F> void choisir(std::optional<std::pair<T, quint32>>& choisi, const T& voulu, F creer);
-    void preparer_trace(const CrayonGdi& crayon, const BrosseGdi& brosse);
+    void preparer_trace(const CrayonGdi& crayon, const BrosseGdi& brosse, ModeCrayon mode);
     void liberer(quint32 indice);
     void regler(std::optional<quint32>& ecrit, Reglage r, quint32 voulu);
 

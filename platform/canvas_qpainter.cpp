@@ -63,7 +63,7 @@ Qt::PenStyle style_qt(StyleCrayon s, int epaisseur)
 
 } // namespace
 
-void CanvasQPainter::preparer(bool crayon, bool brosse)
+void CanvasQPainter::preparer(bool crayon, bool brosse, ModeCrayon mode_trace)
 {
     const EtatCanvas& e = etat();
     QPainter& p = *peintre_;
@@ -82,15 +82,15 @@ void CanvasQPainter::preparer(bool crayon, bool brosse)
         p.setBrush(Qt::NoBrush);
 
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
-    if (raster_ && e.mode_crayon == ModeCrayon::masque) mode = QPainter::RasterOp_SourceAndDestination;
-    if (raster_ && e.mode_crayon == ModeCrayon::ou_exclusif) mode = QPainter::RasterOp_SourceXorDestination;
+    if (raster_ && mode_trace == ModeCrayon::masque) mode = QPainter::RasterOp_SourceAndDestination;
+    if (raster_ && mode_trace == ModeCrayon::ou_exclusif) mode = QPainter::RasterOp_SourceXorDestination;
     p.setCompositionMode(mode);
     p.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void CanvasQPainter::dessiner_ligne(QPoint de, QPoint a)
 {
-    preparer(true, false);
+    preparer(true, false, etat().mode_crayon);
     const int w = std::max(1, etat().epaisseur_crayon);
     if (de == a) {
         // A wide pen leaves a round dot; a thin one nothing, the end point
@@ -107,7 +107,8 @@ void CanvasQPainter::dessiner_ligne(QPoint de, QPoint a)
 
 void CanvasQPainter::dessiner_rectangle(const QRect& r, bool contour)
 {
-    preparer(contour, true);
+    // FillRect copies the brush whatever the pen mode.
+    preparer(contour, true, contour ? etat().mode_crayon : ModeCrayon::copie);
     if (contour)
         peintre_->drawRect(r.adjusted(0, 0, -1, -1));
     else if (etat().style_brosse == StyleBrosse::plein)
@@ -116,13 +117,13 @@ void CanvasQPainter::dessiner_rectangle(const QRect& r, bool contour)
 
 void CanvasQPainter::dessiner_ellipse(const QRect& r)
 {
-    preparer(true, true);
+    preparer(true, true, etat().mode_crayon);
     peintre_->drawEllipse(r.adjusted(0, 0, -1, -1));
 }
 
 void CanvasQPainter::dessiner_polygone(const QList<QPoint>& sommets, bool ferme)
 {
-    preparer(true, ferme);
+    preparer(true, ferme, etat().mode_crayon);
     if (ferme)
         peintre_->drawPolygon(sommets.constData(), int(sommets.size()));
     else

@@ -39,7 +39,7 @@ protected:
     QSize mesurer_texte(const QString& t) override;
 
 private:
-    void preparer(bool crayon, bool brosse);
+    void preparer(bool crayon, bool brosse, ModeCrayon mode_trace);
     void preparer_police();
     QString texte_affiche(const QString& t) const;
 

@@ -142,6 +142,11 @@ const Format formats[] = {
      R"(<text[^>]*matrix\(0\.0+ -1\.0+ 1\.0+ 0\.0+[^>]*>\s*Na\+K</text>)"},
 };
 
+void PrintTo(const Format& f, std::ostream* os)
+{
+    *os << f.nom;
+}
+
 class CanvasMetafichierLu : public ::testing::TestWithParam<Format> {
 protected:
     // The file converted by the independent reader, as SVG text.
@@ -259,6 +264,7 @@ void dessin_modes(Canvas& c, int, int)
     c.definir_mode_crayon(ModeCrayon::masque);
     c.deplacer_vers(0, 0);
     c.tracer_vers(10, 10);
+    c.remplir_rectangle(0, 0, 5, 5); // FillRect copies, whatever the pen mode
     c.definir_mode_crayon(ModeCrayon::ou_exclusif);
     c.tracer_vers(20, 10);
     c.definir_mode_crayon(ModeCrayon::copie);
@@ -295,6 +301,11 @@ const Enregistreur enregistreurs[] = {
      meta::deleteobject, meta::polygon, 4, 22 + 10, 4, 6},
 };
 
+void PrintTo(const Enregistreur& e, std::ostream* os)
+{
+    *os << e.nom;
+}
+
 class CanvasMetafichierEnregistrements : public ::testing::TestWithParam<Enregistreur> {};
 
 TEST_P(CanvasMetafichierEnregistrements, ModesEchappementEtObjets)
@@ -302,13 +313,13 @@ TEST_P(CanvasMetafichierEnregistrements, ModesEchappementEtObjets)
     const Enregistreur& e = GetParam();
     const QByteArray f = e.rendre(dessin_modes, 100, 100);
     const auto r = e.lire(f);
-    EXPECT_EQ(valeurs(r, e.rop2), (QList<quint32>{9, 7, 13}));
+    EXPECT_EQ(valeurs(r, e.rop2), (QList<quint32>{9, 13, 7, 13}));
     QList<qint32> angles;
     for (const auto& x : r)
         if (x.type == e.police) angles.append(qint16(lire_u16(x.parametres, e.position_echappement)));
     EXPECT_EQ(angles, (QList<qint32>{900, 0}));
     // Every object is deleted once replaced, so the table stays small.
-    EXPECT_EQ(nombre(r, e.crayon), 50);
+    EXPECT_EQ(nombre(r, e.crayon), 52); // 50 colours, the fill's null pen and the pen taken back
     EXPECT_EQ(nombre(r, e.crayon) + nombre(r, e.brosse) + nombre(r, e.police), nombre(r, e.suppression));
     EXPECT_LE(lire_u16(f, e.position_table), e.table_maxi);
     // Coordinates past 16 bits are clamped, not wrapped.

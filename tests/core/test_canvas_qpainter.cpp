@@ -95,6 +95,22 @@ TEST(CanvasQPainter, ModeMasqueFaitLeEtDesCouleurs)
     EXPECT_EQ(pixel(im, 50, 20), couleur_gdi(255, 0, 255));
 }
 
+// FillRect copies its brush even while the pen mode is mask; a rectangle's
+// inside follows the pen mode.
+TEST(CanvasQPainter, RemplissageIgnoreLeModeDuCrayon)
+{
+    QImage im = image_blanche();
+    im.fill(QColor(255, 255, 0));
+    dessiner(im, [](Canvas& c) {
+        c.definir_mode_crayon(ModeCrayon::masque);
+        c.definir_couleur_brosse(couleur_gdi(255, 0, 255));
+        c.remplir_rectangle(0, 0, 50, 50);
+        c.rectangle(60, 60, 110, 110);
+    });
+    EXPECT_EQ(pixel(im, 25, 25), couleur_gdi(255, 0, 255));
+    EXPECT_EQ(pixel(im, 85, 85), rouge);
+}
+
 // Highlights are drawn in xor and drawn again to vanish: the image must come
 // back to the exact pixel.
 TEST(CanvasQPainter, XorDeuxFoisRendLImage)
