@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 
 Canvas::~Canvas() = default;
@@ -40,19 +41,30 @@ void Canvas::tracer_vers(int x, int y)
     etat_.position = QPoint(x, y);
 }
 
+namespace {
+// The box of two corners given in either order, right and bottom excluded.
+QRect boite(int x1, int y1, int x2, int y2)
+{
+    return QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1));
+}
+} // namespace
+
 void Canvas::rectangle(int x1, int y1, int x2, int y2)
 {
-    dessiner_rectangle(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).normalized(), true);
+    const QRect r = boite(x1, y1, x2, y2);
+    if (!r.isEmpty()) dessiner_rectangle(r, true);
 }
 
 void Canvas::remplir_rectangle(int x1, int y1, int x2, int y2)
 {
-    dessiner_rectangle(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).normalized(), false);
+    const QRect r = boite(x1, y1, x2, y2);
+    if (!r.isEmpty()) dessiner_rectangle(r, false);
 }
 
 void Canvas::ellipse(int x1, int y1, int x2, int y2)
 {
-    dessiner_ellipse(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)).normalized());
+    const QRect r = boite(x1, y1, x2, y2);
+    if (!r.isEmpty()) dessiner_ellipse(r);
 }
 
 void Canvas::polygone(const QList<QPoint>& sommets)
@@ -73,7 +85,7 @@ void Canvas::texte(int x, int y, const QString& t)
 
 void Canvas::texte_dans_rectangle(int x1, int y1, int x2, int y2, const QString& t, AlignementRectangle a)
 {
-    if (!t.isEmpty()) dessiner_texte_rectangle(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)), t, a);
+    if (!t.isEmpty()) dessiner_texte_rectangle(boite(x1, y1, x2, y2), t, a);
 }
 
 void Canvas::dessiner_texte_rectangle(const QRect& r, const QString& t, AlignementRectangle a)

@@ -11,7 +11,8 @@ TEST(CanvasEnregistreur, GardeChaqueAppelAvecLEtatDuMoment)
     c.tracer_vers(30, 40);
     c.definir_mode_crayon(ModeCrayon::copie);
     c.definir_couleur_brosse(couleur_gdi(255, 0, 0));
-    c.rectangle(1, 2, 11, 12);
+    c.rectangle(11, 12, 1, 2); // corners in either order
+    c.ellipse(5, 5, 5, 9);     // empty: nothing drawn
     c.polygone({{0, 0}, {10, 0}, {5, 5}});
 
     const auto& a = c.appels();
@@ -25,6 +26,7 @@ TEST(CanvasEnregistreur, GardeChaqueAppelAvecLEtatDuMoment)
     EXPECT_EQ(a[2].points, (QList<QPoint>{{1, 2}, {11, 12}}));
     EXPECT_EQ(a[2].etat.mode_crayon, ModeCrayon::copie);
     EXPECT_EQ(a[2].etat.couleur_brosse, couleur_gdi(255, 0, 0));
+    EXPECT_EQ(c.nombre(QStringLiteral("ellipse")), 0);
     EXPECT_EQ(c.nombre(QStringLiteral("polygone")), 1);
     EXPECT_EQ(c.appels_nommes(QStringLiteral("polygone")).first().points.size(), 3);
 }
