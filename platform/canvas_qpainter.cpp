@@ -25,9 +25,10 @@ CanvasQPainter::CanvasQPainter(QPainter& peintre) : peintre_(&peintre)
     raster_ = peintre.paintEngine() && peintre.paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
 }
 
-CanvasQPainter::CanvasQPainter(QImage& image)
-    : propre_(std::make_unique<QPainter>(&image)), peintre_(propre_.get()), image_(&image)
+CanvasQPainter::CanvasQPainter(QPaintDevice& support)
+    : propre_(std::make_unique<QPainter>(&support)), peintre_(propre_.get())
 {
+    if (support.devType() == QInternal::Image) image_ = static_cast<QImage*>(&support);
     raster_ = peintre_->paintEngine() && peintre_->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
 }
 

@@ -22,8 +22,12 @@ class CanvasQPainter : public Canvas {
 public:
     // Draws on a painter the caller has begun and will end.
     explicit CanvasQPainter(QPainter& peintre);
-    // Draws on the image; pixel() reads it back.
-    explicit CanvasQPainter(QImage& image);
+    // Draws on a device (image, printer, PDF writer, SVG generator) with a
+    // painter of its own, ended with the canvas. On a QImage pixel() reads
+    // the image back. actif() is false when the device refused the painter
+    // (a printer that cannot start): report it rather than print nothing.
+    explicit CanvasQPainter(QPaintDevice& support);
+    bool actif() const { return peintre_->isActive(); }
     ~CanvasQPainter() override;
 
     QPainter& peintre() { return *peintre_; }

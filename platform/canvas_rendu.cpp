@@ -32,8 +32,7 @@ QByteArray rendre_svg(const RoutineDessin& dessin, int largeur, int hauteur, con
     svg.setResolution(96);
     if (!titre.isEmpty()) svg.setTitle(titre);
     {
-        QPainter peintre(&svg);
-        CanvasQPainter canvas(peintre);
+        CanvasQPainter canvas(svg);
         dessin(canvas, largeur, hauteur);
     }
     return tampon.data();
@@ -73,14 +72,12 @@ QString ecrire_pdf(const RoutineDessin& dessin, const QString& chemin, const QPa
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(resolution);
         pdf.setCreator(QStringLiteral("Vellarin"));
-        QPainter peintre;
-        if (!peintre.begin(&pdf)) {
+        CanvasQPainter canvas(pdf);
+        if (!canvas.actif()) {
             fichier.cancelWriting();
             return QStringLiteral("PDF: ") + chemin;
         }
-        CanvasQPainter canvas(peintre);
         dessin(canvas, pdf.width(), pdf.height());
-        peintre.end();
     }
     if (!fichier.commit()) return fichier.errorString();
     return {};

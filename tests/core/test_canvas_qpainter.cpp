@@ -155,6 +155,7 @@ TEST(CanvasQPainter, PointLargeEtLectureDePixel)
     EXPECT_EQ(c.pixel(50, 50), couleur_gdi(2, 1, 255));
     EXPECT_EQ(c.pixel(57, 50), couleur_gdi(2, 1, 255));
     EXPECT_EQ(c.pixel(50, 62), blanc);
+    EXPECT_TRUE(c.actif());
     EXPECT_EQ(c.pixel(-1, 0), std::nullopt);
     EXPECT_EQ(c.pixel(0, 120), std::nullopt);
 
@@ -162,6 +163,15 @@ TEST(CanvasQPainter, PointLargeEtLectureDePixel)
     c.deplacer_vers(100, 100);
     c.tracer_vers(100, 100);
     EXPECT_EQ(c.pixel(100, 100), blanc);
+}
+
+// A device that cannot be painted on is reported; pixels exist only on images.
+TEST(CanvasQPainter, SupportRefuse)
+{
+    QImage vide;
+    CanvasQPainter c(vide);
+    EXPECT_FALSE(c.actif());
+    EXPECT_EQ(c.pixel(0, 0), std::nullopt);
 }
 
 // Dotted and dashed pens exist only one pixel wide; wider, they are solid.
