@@ -304,9 +304,15 @@ TEST_F(CanvasQPainterTexte, TexteDansRectangle)
         const QRect z = zone_dessinee(im);
         EXPECT_GE(z.top(), 30);
         EXPECT_LT(z.top(), 50);
-        if (a == AlignementRectangle::centre) EXPECT_NEAR(z.center().x(), 150, 3);
-        if (a == AlignementRectangle::gauche) EXPECT_NEAR(z.left(), 50, 3);
-        if (a == AlignementRectangle::droite) EXPECT_NEAR(z.right(), 250, 3);
+        if (a == AlignementRectangle::centre) {
+            EXPECT_NEAR(z.center().x(), 150, 3);
+        }
+        if (a == AlignementRectangle::gauche) {
+            EXPECT_NEAR(z.left(), 50, 3);
+        }
+        if (a == AlignementRectangle::droite) {
+            EXPECT_NEAR(z.right(), 250, 3);
+        }
         EXPECT_NEAR(z.width(), largeur, 4);
     }
 }

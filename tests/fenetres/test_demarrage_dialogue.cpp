@@ -242,8 +242,9 @@ TEST(Degrade, BandesEntreDeuxCouleurs)
     int vides = 0;
     for (int i = 0; i < 256; ++i) {
         vides += b[i].haut == b[i].bas ? 1 : 0;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(b[i].haut, b[i - 1].bas) << i;
+        }
     }
     EXPECT_EQ(vides, 156);
     // Band 128: 28 * 128 / 255 = 14.05, 205 * 128 / 255 = 102.9, 140 + 68 * 128 / 255 = 174.1.
