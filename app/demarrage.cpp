@@ -5,6 +5,7 @@
 #include "app/splash.h"
 #include "core/langue.h"
 #include "core/tableau.h"
+#include "core/ui/applique_langue.h"
 #include "core/ui/form_constante.h"
 #include "core/ui/invite_fenetres.h"
 #include "core/ui/u_message_dlg.h"
@@ -55,12 +56,11 @@ CrochetsProgramme& crochets()
         // Until project files can be written, saving succeeds without doing anything.
         d.enregistrer_projet = [] { return true; };
         d.fin_programme = [] { QCoreApplication::quit(); };
-        // The messages alone until the captions of every window follow them; no
-        // question about missing files before the language files are installed.
+        // No question about missing files when the language files are not installed.
         d.appliquer_langue = [] {
             const bool francais = fichier_langue == langue_francaise();
             if (QFileInfo::exists(chercher_fichier_programme(francais ? langue_francaise() : langue_anglaise())))
-                charger_langue_choisie(fichier_langue);
+                applique_langue(fichier_langue);
         };
         return d;
     }();
@@ -206,6 +206,7 @@ int programme_principal(int argc, char** argv)
     SplashForm->repaint();
     QCoreApplication::processEvents();
     creer_fenetres();
+    poser_couleurs_initiales();
     if (crochets().appliquer_langue)
         crochets().appliquer_langue();
     SplashForm->repaint();
