@@ -3,6 +3,8 @@
 #include "core/colonnes.h"
 #include "core/tableau.h"
 
+#include <algorithm>
+
 namespace {
 
 void entetes(Grille& g, std::initializer_list<const char16_t*> noms)
@@ -65,6 +67,26 @@ ReglagesFenetres::ReglagesFenetres()
       points_anions(nb_points_max + 1), points_losange(nb_points_max + 1), points_cations(nb_points_max + 1),
       points_xy(nb_points_max + 1)
 {
+    reinitialiser();
+}
+
+void ReglagesFenetres::reinitialiser()
+{
+    piper.Edit2.clear();
+    piper.Titre2_Edit3.clear();
+    piper.Edit6.clear();
+    piper.Edit7.clear();
+    schoeller.Edit6.clear();
+    stiff = ReglagesStiff{};
+    xy.X_Edit4.clear();
+    xy.Y_Edit3.clear();
+    xy.items_ComboBox.clear();
+    xy.ComboBox1_ItemIndex = xy.ComboBox2_ItemIndex = -1;
+    xy.choix_x = xy.choix_y = -1;
+    for (TablePoints* p : {&points_anions, &points_losange, &points_cations, &points_xy})
+        std::fill(p->begin(), p->end(), point_dessin{});
+    for (Grille* g : {&piper.StringGrid2, &xy.StringGrid2, &schoeller.StringGrid1, &xy.StringGrid1, &xy.StringGrid3})
+        g->vider();
     forme_grille_groupes(piper.StringGrid2);
     forme_grille_groupes(xy.StringGrid2);
     forme_styles_schoeller(schoeller.StringGrid1);

@@ -69,6 +69,8 @@ struct ReglagesXY {
 
 struct ReglagesFenetres {
     ReglagesFenetres();
+    // Back to the settings of a fresh start.
+    void reinitialiser();
 
     ReglagesPiper piper;
     ReglagesSchoeller schoeller;

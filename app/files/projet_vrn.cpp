@@ -167,13 +167,19 @@ class Lecteur {
 public:
     explicit Lecteur(const QStringList& l) : lignes(l) {}
 
+    // The line of the marker from the search position on, -1 when absent.
+    qsizetype chercher(const QString& marque) const
+    {
+        for (qsizetype i = position; i < lignes.size(); ++i)
+            // The marker alone on its line: "~PIPER" must not take "~PIPER_tableau".
+            if (lignes[i].startsWith(marque) && lignes[i].sliced(marque.size()).trimmed().isEmpty())
+                return i;
+        return -1;
+    }
     // The section's count, or nullopt when its marker is absent (nothing moves).
     std::optional<int> section(const QString& marque)
     {
-        for (qsizetype i = position; i < lignes.size(); ++i) {
-            // The marker alone on its line: "~PIPER" must not take "~PIPER_tableau".
-            if (!lignes[i].startsWith(marque) || !lignes[i].sliced(marque.size()).trimmed().isEmpty())
-                continue;
+        if (const qsizetype i = chercher(marque); i >= 0) {
             section_en_cours = marque;
             if (i + 1 >= lignes.size())
                 throw ErreurFichier{tronquee()};
@@ -364,7 +370,7 @@ ProjetLu lire_sections(const QStringList& lignes, bool complet)
         p.etiquettes_xy = e;
     }
     // A file cut at a section boundary would otherwise pass for a whole one.
-    if (!l.section(m_fin)) {
+    if (l.chercher(m_fin) < 0) {
         l.section_en_cours = m_fin;
         throw ErreurFichier{QStringLiteral("la marque de fin « %1 » manque : le fichier est tronqué").arg(m_fin)};
     }
