@@ -47,6 +47,8 @@ const QString m_fin = QStringLiteral("~END");
 const QString entete_projet = QStringLiteral("n,Nom,Libellé");
 const QString entete_ancien = QStringLiteral("n,Nom,Libellé,Date");
 
+QString erreur_en_tete() { return QStringLiteral("pas de ligne d'en-têtes « n,Nom,Libellé »"); }
+
 // Edit texts are one line in the file.
 QString une_ligne(QString s)
 {
@@ -516,7 +518,7 @@ QString ouvrir_lignes(const QStringList& lignes, bool complet)
     const bool en_tete_1 = !lignes.isEmpty() && lignes[0].startsWith(entete_projet);
     const bool en_tete_3 = lignes.size() > 2 && lignes[2].startsWith(entete_projet);
     if (!en_tete_1 && !en_tete_3)
-        return QStringLiteral("pas de ligne d'en-têtes « n,Nom,Libellé »");
+        return erreur_en_tete();
     try {
         if (lignes[0].startsWith(entete_ancien)) {
             remplacer_tableau(lire_ancien_format(lignes));
@@ -531,6 +533,12 @@ QString ouvrir_lignes(const QStringList& lignes, bool complet)
     }
     fin_ouverture();
     return {};
+}
+
+QString message_illisible(const QString& nom, const QString& raison)
+{
+    return QStringLiteral("Le fichier ") + nom + QStringLiteral(" n'a pas pu être lu : ") + raison +
+           QStringLiteral(".\nLe tableau n'a pas été modifié.");
 }
 
 QString nom_sans_guillemets(QString nom)
@@ -701,8 +709,7 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
         e = ouvrir_lignes(lignes, complet);
     }
     if (!e.isEmpty()) {
-        invite().afficher(QStringLiteral("Le fichier ") + nom + QStringLiteral(" n'a pas pu être lu : ") + e +
-                          QStringLiteral(".\nLe tableau n'a pas été modifié."));
+        invite().afficher(message_illisible(nom, e));
         return false;
     }
     return true;
@@ -715,16 +722,27 @@ QString lire_fichier_virgules(QIODevice& source)
     QString e = lire_lignes(source, lignes);
     if (!e.isEmpty())
         return e;
-    if (lignes.isEmpty() || !lignes[0].contains(entete_projet))
-        return QStringLiteral("pas de ligne d'en-têtes « n,Nom,Libellé »");
-    const QStringList entetes = lire_texte_virgules(lignes[0]);
     std::vector<QStringList> rangs;
-    for (qsizetype i = 1; i < lignes.size(); ++i) {
-        if (lignes[i] == QLatin1String("~"))
-            break;
-        if (lignes[i].isEmpty())
-            continue;
-        rangs.push_back(lire_texte_virgules(lignes[i]));
+    QStringList entetes;
+    if (!lignes.isEmpty() && lignes[0].contains(entete_projet)) {
+        entetes = lire_texte_virgules(lignes[0]);
+        for (qsizetype i = 1; i < lignes.size(); ++i) {
+            if (lignes[i] == QLatin1String("~"))
+                break;
+            if (!lignes[i].isEmpty())
+                rangs.push_back(lire_texte_virgules(lignes[i]));
+        }
+    } else if (lignes.size() > 2 && lignes[2].startsWith(entete_projet)) {
+        // A sectioned project file lends its analyses the same way.
+        try {
+            rangs = lire_sections(lignes, false).donnees;
+        } catch (const ErreurFichier& e) {
+            return e.texte;
+        }
+        entetes = rangs.front();
+        rangs.erase(rangs.begin());
+    } else {
+        return erreur_en_tete();
     }
     Grille& g = tableau().StringGrid1;
     // Where each column of the table stands in the file; the last column too.
@@ -768,7 +786,10 @@ bool lire_fichier_virgules(const QString& nom_donne)
     const QString e = lire_fichier_virgules(f);
     if (e.isEmpty())
         return true;
-    invite().afficher(message_pas_vellarin(nom, 1));
+    if (e == erreur_en_tete())
+        invite().afficher(message_pas_vellarin(nom, 1));
+    else
+        invite().afficher(message_illisible(nom, e));
     return false;
 }
 
