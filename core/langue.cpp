@@ -1,10 +1,76 @@
 #include "core/langue.h"
 
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+#include "platform/dossiers.h"
+#include "platform/fichier_texte.h"
+#include "platform/invite.h"
+
+#include <QFileInfo>
+
+#include <limits>
+
 QStringList liste_messages;
+bool langue_avec_numeros = false;
 
 QString ww(int n)
 {
     if (n >= 0 && n < liste_messages.size())
         return liste_messages.at(n);
     return QStringLiteral("ww(") + QString::number(n) + QStringLiteral(")=?");
+}
+
+void affiche_ww(int n) { invite().afficher(ww(n)); }
+
+bool est_langue_livree(const QString& nom)
+{
+    return nom == langue_francaise() || nom == langue_anglaise() || nom == langue_allemande() ||
+           nom == langue_espagnole();
+}
+
+void decoupe_ligne_langue(const QString& ligne, QString& texte, int& numero)
+{
+    const qsizetype blanc = ligne.indexOf(QLatin1Char(' '));
+    const long long n = str_en_entier(blanc < 0 ? QStringView(ligne) : QStringView(ligne).first(blanc));
+    // A number too large for any list is simply out of range.
+    numero = n > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(n);
+    if (langue_avec_numeros)
+        texte = ligne;
+    else
+        texte = blanc < 0 ? QString() : ligne.mid(blanc + 1);
+}
+
+bool charger_langue(const QString& nom)
+{
+    const QString chemin = chercher_fichier_programme(nom);
+    const LectureTexte lu = QFileInfo(chemin).isFile() ? lire_fichier_texte(chemin) : LectureTexte{};
+    if (!lu.ok) {
+        invite().message_dlg(QStringLiteral("fichier langage <") + chemin + QStringLiteral("> introuvable"),
+                             QStringLiteral("ONE"), chemin, QString(), QString());
+        return false;
+    }
+    const bool livree = est_langue_livree(nom);
+    if (livree)
+        liste_messages = QStringList{QStringLiteral(" ")};
+    QString texte;
+    int numero = 0;
+    for (const QString& brute : decouper_lignes(lu.texte)) {
+        const QString ligne = trim_gauche_droite(brute);
+        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\'')))
+            continue;
+        decoupe_ligne_langue(ligne, texte, numero);
+        if (livree)
+            liste_messages.append(texte);
+        else if (numero >= 0 && numero < liste_messages.size())
+            liste_messages[numero] = texte;
+    }
+    return true;
+}
+
+void charger_langue_choisie(const QString& fichier_langue)
+{
+    const bool francais = fichier_langue == langue_francaise();
+    charger_langue(francais ? langue_francaise() : langue_anglaise());
+    if (!francais && fichier_langue != langue_anglaise())
+        charger_langue(fichier_langue);
 }
