@@ -48,6 +48,8 @@ TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
         table_chargee();
         script.reponses_fichiers.push_back(b);
         script.reponses_dlg.push_back(QLatin1Char(c.reponse));
+        fichiers_recents[1] = QStringLiteral("/ailleurs/ancien.vrn");
+        const QStringList liste_avant = entrees_rouvrir();
         const Affichage a = commande_ouvrir(true, false);
         EXPECT_EQ(a.lu, c.lu) << c.reponse;
         EXPECT_EQ(nb_analyse, c.nb_attendu) << c.reponse;
@@ -58,11 +60,14 @@ TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
             EXPECT_EQ(nom_fichier_donnees, QStringLiteral("b.vrn"));
             EXPECT_TRUE(a.titre.endsWith(a.Label5));
             EXPECT_TRUE(a.titre.startsWith(QStringLiteral("   V  e  l  l  a  r  i  n     ( v 9.31 )    ")));
+            EXPECT_TRUE(entrees_rouvrir().contains(b));
+            EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_vrn")), dossier.path());
+            EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_xls")), dossier.path());
         } else {
             // Escape changes nothing: no current file, no caption, no reopen entry.
             EXPECT_EQ(fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
             EXPECT_TRUE(a.titre.isEmpty());
-            EXPECT_TRUE(entrees_rouvrir().isEmpty());
+            EXPECT_EQ(entrees_rouvrir(), liste_avant);
         }
     }
     EXPECT_EQ(cellule(u"Nom", 2), QString());
@@ -132,8 +137,9 @@ TEST_P(Aiguillage, SelonLaVraieExtension)
     };
     EXPECT_TRUE(ouvrir_vrn(nom, true));
     EXPECT_EQ(importes.size(), c.texte ? 1 : 0);
-    if (!c.texte)
+    if (!c.texte) {
         EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("projet"));
+    }
 }
 
 const CasExtension cas_extensions[] = {
