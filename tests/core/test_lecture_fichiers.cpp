@@ -34,6 +34,7 @@ protected:
 TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
 {
     const QString b = projet(QStringLiteral("b.vrn"), "eau B");
+    fichiers_recents[1] = QStringLiteral("/ailleurs/ancien.vrn");
     struct Cas {
         char reponse;
         int nb_attendu;
@@ -48,7 +49,6 @@ TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
         table_chargee();
         script.reponses_fichiers.push_back(b);
         script.reponses_dlg.push_back(QLatin1Char(c.reponse));
-        fichiers_recents[1] = QStringLiteral("/ailleurs/ancien.vrn");
         const QStringList liste_avant = entrees_rouvrir();
         const Affichage a = commande_ouvrir(true, false);
         EXPECT_EQ(a.lu, c.lu) << c.reponse;
