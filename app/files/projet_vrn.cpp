@@ -78,8 +78,10 @@ public:
     }
     void lignes_grille(const Grille& g)
     {
-        for (int r = 0; r < g.RowCount(); ++r)
-            ligne(ligne_grille_en_texte_virgules(g, r));
+        for (int r = 0; r < g.RowCount(); ++r) {
+            ajouter_ligne_grille(texte, g, r);
+            texte += QLatin1String("\r\n");
+        }
     }
     void etiquettes(const TablePoints& p)
     {

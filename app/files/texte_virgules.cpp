@@ -14,6 +14,27 @@ bool est_blanc(QChar c) { return c.unicode() >= 1 && c.unicode() <= u' '; }
 
 } // namespace
 
+namespace {
+
+void ajouter_champ(QString& r, QStringView s, bool une_ligne)
+{
+    if (!a_entourer(s)) {
+        r += s;
+        return;
+    }
+    r += QLatin1Char('"');
+    for (QChar c : s) {
+        if (c == QLatin1Char('"'))
+            r += QLatin1Char('"');
+        else if (une_ligne && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            c = QLatin1Char(' ');
+        r += c;
+    }
+    r += QLatin1Char('"');
+}
+
+} // namespace
+
 QString en_texte_virgules(const QStringList& champs)
 {
     if (champs.size() == 1 && champs.front().isEmpty())
@@ -22,16 +43,22 @@ QString en_texte_virgules(const QStringList& champs)
     for (qsizetype i = 0; i < champs.size(); ++i) {
         if (i > 0)
             r += QLatin1Char(',');
-        const QString& s = champs[i];
-        if (a_entourer(s)) {
-            QString q = s;
-            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            r += QLatin1Char('"') + q + QLatin1Char('"');
-        } else {
-            r += s;
-        }
+        ajouter_champ(r, champs[i], false);
     }
     return r;
+}
+
+void ajouter_ligne_grille(QString& sortie, const Grille& g, int r)
+{
+    if (g.ColCount() == 1 && g.estVide(0, r)) {
+        sortie += QLatin1String("\"\"");
+        return;
+    }
+    for (int c = 0; c < g.ColCount(); ++c) {
+        if (c > 0)
+            sortie += QLatin1Char(',');
+        ajouter_champ(sortie, g.cellule(c, r), true);
+    }
 }
 
 QStringList lire_texte_virgules(QStringView ligne)
@@ -76,20 +103,6 @@ QStringList lire_texte_virgules(QStringView ligne)
         }
     }
     return champs;
-}
-
-QString ligne_grille_en_texte_virgules(const Grille& g, int r)
-{
-    QStringList champs;
-    champs.reserve(g.ColCount());
-    for (int c = 0; c < g.ColCount(); ++c) {
-        QString s = g.Cells(c, r);
-        for (QChar& ch : s)
-            if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
-                ch = QLatin1Char(' ');
-        champs.append(s);
-    }
-    return en_texte_virgules(champs);
 }
 
 void ligne_grille_depuis_champs(Grille& g, int r, const QStringList& champs)

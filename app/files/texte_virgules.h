@@ -15,9 +15,9 @@
 QString en_texte_virgules(const QStringList& champs);
 QStringList lire_texte_virgules(QStringView ligne);
 
-// Row r of a grid: its ColCount cells. A line break inside a cell would split the
-// file's line, so it is written as a blank.
-QString ligne_grille_en_texte_virgules(const Grille& g, int r);
+// Row r of a grid (its ColCount cells) appended to sortie. A line break inside a
+// cell would split the file's line, so it is written as a blank.
+void ajouter_ligne_grille(QString& sortie, const Grille& g, int r);
 // Replaces row r with the fields; the grid grows to hold them, cells past the
 // last field are emptied.
 void ligne_grille_depuis_champs(Grille& g, int r, const QStringList& champs);
