@@ -14,8 +14,8 @@ constexpr int lignes = 10500;
 
 void remplir()
 {
-    tableau().liste_colonnes_supplementaires.clear();
-    init_stringGrid1_n_analyse();
+    // A first construction without extra columns, as at start-up.
+    initialisation_tableau(QString());
     complement_initialisation();
     Grille& g = tableau().StringGrid1;
     Grille::Lot lot(g);
