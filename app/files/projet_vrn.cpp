@@ -13,7 +13,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 #include <vector>
@@ -567,28 +566,22 @@ QString lire_lignes(QIODevice& source, QStringList& lignes)
     return {};
 }
 
-template <typename F>
-QString ecrire_atomique(const QString& nom, F ecrire)
-{
-    QSaveFile f(nom);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
-    const QString e = ecrire(f);
-    if (!e.isEmpty()) {
-        f.cancelWriting();
-        return e;
-    }
-    if (!f.commit())
-        return f.errorString();
-    return {};
-}
-
 QString ecrire_texte(QIODevice& sortie, const QString& texte)
 {
     const QByteArray octets = encoder_texte(texte);
     if (sortie.write(octets) != octets.size())
         return sortie.errorString().isEmpty() ? QStringLiteral("écriture incomplète") : sortie.errorString();
     return {};
+}
+
+QString texte_liste_colonnes(const Grille& grille, int n)
+{
+    Ecrivain e;
+    e.ligne(n);
+    e.ligne(grille.ColCount());
+    e.ligne(grille.RowCount());
+    e.lignes_grille(grille);
+    return e.texte;
 }
 
 } // namespace
@@ -659,10 +652,7 @@ QString texte_vrn()
 
 QString enregistrer_vrn(QIODevice& sortie) { return ecrire_texte(sortie, texte_vrn()); }
 
-QString enregistrer_vrn(const QString& nom)
-{
-    return ecrire_atomique(nom, [](QIODevice& f) { return enregistrer_vrn(f); });
-}
+QString enregistrer_vrn(const QString& nom) { return ecrire_fichier_texte(nom, texte_vrn()); }
 
 QString ouvrir_vrn(QIODevice& source, bool complet)
 {
@@ -797,17 +787,12 @@ bool lire_fichier_virgules(const QString& nom_donne)
 
 QString enregistrer_liste_colonnes(const Grille& grille, QIODevice& sortie, int n)
 {
-    Ecrivain e;
-    e.ligne(n);
-    e.ligne(grille.ColCount());
-    e.ligne(grille.RowCount());
-    e.lignes_grille(grille);
-    return ecrire_texte(sortie, e.texte);
+    return ecrire_texte(sortie, texte_liste_colonnes(grille, n));
 }
 
 QString enregistrer_liste_colonnes(const Grille& grille, const QString& fichier, int n)
 {
-    return ecrire_atomique(fichier, [&](QIODevice& f) { return enregistrer_liste_colonnes(grille, f, n); });
+    return ecrire_fichier_texte(fichier, texte_liste_colonnes(grille, n));
 }
 
 QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, int& nb, int& n)

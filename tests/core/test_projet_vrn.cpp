@@ -330,6 +330,11 @@ TEST_F(Projet, AccentsSeulsEcritsEnWindows1252)
     const QByteArray octets = ecrire();
     EXPECT_TRUE(octets.contains("Libell\xE9"));
     EXPECT_FALSE(octets.contains("Libell\xC3\xA9"));
+    // No moved label and no axis chosen: the XY label section keeps its two axis lines.
+    EXPECT_TRUE(octets.endsWith("~& XY \xE9tiquettes xy_i\r\n0\r\n\r\n\r\n~END\r\n"));
+    vider_tout();
+    ASSERT_EQ(lire(octets, true), "");
+    EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Fontaine Sainte-Hélène"));
 }
 
 TEST_F(Projet, FichierWindows1252OuvertAvecSesAccents)
@@ -351,6 +356,11 @@ TEST_F(Projet, AncienFormatVirgulesLuJusquAuTilde)
     EXPECT_EQ(cellule(u"T°C", 2), QStringLiteral("14.2"));
     EXPECT_EQ(cellule(u"FI", 3), QStringLiteral("0.0012"));
     EXPECT_EQ(col_groupe, 4);
+
+    // Without a "~" line the file is read to its end.
+    ASSERT_EQ(lire("n,Nom,Libell\xE9,Date\r\n1,a\r\n2,b\r\n3,c", true), "");
+    EXPECT_EQ(nb_analyse, 3);
+    EXPECT_EQ(cellule(u"Nom", 3), QStringLiteral("c"));
 }
 
 TEST_F(Projet, AncienFormatAjouteRempliJusquALaDerniereColonne)
