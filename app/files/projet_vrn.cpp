@@ -268,7 +268,7 @@ std::array<EauSelection, N> lire_eaux(Lecteur& l, int n)
     return e;
 }
 
-ProjetLu lire_sections(const QStringList& lignes, bool complet)
+ProjetLu lire_sections(const QStringList& lignes)
 {
     ProjetLu p;
     Lecteur l(lignes);
@@ -377,7 +377,6 @@ ProjetLu lire_sections(const QStringList& lignes, bool complet)
         l.section_en_cours = m_fin;
         throw ErreurFichier{QStringLiteral("la marque de fin « %1 » manque : le fichier est tronqué").arg(m_fin)};
     }
-    Q_UNUSED(complet);
     return p;
 }
 
@@ -524,7 +523,7 @@ QString ouvrir_lignes(const QStringList& lignes, bool complet)
         if (lignes[0].startsWith(entete_ancien)) {
             remplacer_tableau(lire_ancien_format(lignes));
         } else {
-            const ProjetLu p = lire_sections(lignes, complet);
+            const ProjetLu p = lire_sections(lignes);
             remplacer_tableau(p.donnees);
             if (complet)
                 appliquer_reglages(p);
@@ -727,7 +726,7 @@ QString lire_fichier_virgules(QIODevice& source)
     } else if (lignes.size() > 2 && lignes[2].startsWith(entete_projet)) {
         // A sectioned project file lends its analyses the same way.
         try {
-            rangs = lire_sections(lignes, false).donnees;
+            rangs = lire_sections(lignes).donnees;
         } catch (const ErreurFichier& e) {
             return e.texte;
         }
