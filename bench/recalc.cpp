@@ -4,9 +4,10 @@
 #include "core/tableau.h"
 #include "platform/invite.h"
 
-#if __has_include("core/calcul.h")
+#ifdef VELLARIN_AVEC_CALCUL
 #include "core/calcul.h"
-#define VELLARIN_AVEC_CALCUL 1
+#include "core/constantes.h"
+#include "platform/dossiers.h"
 #endif
 
 #include <QCoreApplication>
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     initialisation_tableau(QString());
     complement_initialisation();
 #ifdef VELLARIN_AVEC_CALCUL
+    // Ions and constants as the program has them at start.
+    initialiser_constantes(rep_programme(), 25);
     fonction_calcul_apres_lecture = [] {
         OptionsCalcul options;
         options.debut_lecture = debut_lecture;
