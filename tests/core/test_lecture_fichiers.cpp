@@ -278,6 +278,18 @@ TEST_F(Commandes, EnregistrerAjouteLExtensionEtOublieLesModifications)
     EXPECT_EQ(fichier_en_cours, chemin(QStringLiteral("campagne.vrn")));
 }
 
+TEST_F(Commandes, RechargerLitLeFichierNommeSeulementSIlExiste)
+{
+    EXPECT_FALSE(recharger(chemin(QStringLiteral("parti.vrn"))).lu);
+    EXPECT_TRUE(script.vus.isEmpty());
+    const QString b = projet(QStringLiteral("b.vrn"), "eau B");
+    table_chargee();
+    script.reponses_dlg.push_back(QLatin1Char('O'));
+    ASSERT_TRUE(recharger(b).lu);
+    EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("eau B"));
+    EXPECT_FALSE(donnees_modifiees);
+}
+
 TEST_F(Commandes, TexteDuFichierEnCours)
 {
     const QStringList l = texte_fichier_en_cours(dossier.path(), QStringLiteral("a.vrn"));
