@@ -1,6 +1,6 @@
 #include "app/demarrage.h"
 
-#include "app/files/choix_feuille_xls.h"
+#include "app/choix_feuille_xls.h"
 #include "app/form1.h"
 #include "app/splash.h"
 #include "core/langue.h"

@@ -1,4 +1,4 @@
-#include "app/files/choix_feuille_xls.h"
+#include "app/choix_feuille_xls.h"
 
 TForm_choix_xls* Form_choix_xls = nullptr;
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The main window's file commands without their widgets: open, save, reopen,
+// reload, the file named on the command line and the automatic backup. Each
+// returns what the window has to show; the questions go through invite().
+
+// Full name of the data file last read, and its name without folder.
+extern QString fichier_en_cours;
+extern QString nom_fichier_donnees;
+// Set by the recalculation command, cleared by every open command.
+extern bool recalcul_seul;
+// Menu "ne traiter que les fichiers texte": no appending of comma files.
+extern bool fichiers_texte_seulement;
+// Characters of the current file name shown by the main window (the window
+// sets it from its width).
+extern int long_affichage_nom;
+
+// Workbooks (and their spreadsheet import) are read elsewhere; true when read.
+extern std::function<bool(const QString& nom)> fonction_import_tableur;
+
+// The reopen list file of the program folder and the backup's name.
+QString nom_liste_recents();
+QString fichier_sauvegarde_auto();
+
+// What the main window shows after a command.
+struct Affichage {
+    bool lu = false;         // the table was read (or saved): texts below apply
+    QString Label5;          // the current file, shortened
+    QString titre;           // the window caption
+    QString etat;            // the status line
+    QString nom;             // for titres_fenetres
+    bool panneau_prn = false; // a PRN file waits for its panel's "Traiter"
+    bool panneau_tableur = false; // Panel46 shows "Tableur ( nom )"
+};
+
+// Common end of a read: caption, reopen list, folder keys and status line.
+Affichage finalise_lecture(const QString& nom);
+
+// The question asked when analyses are loaded: 'O' replace, 'N' append, 'E' cancel.
+QChar question_remplacer_ajouter(const QString& titre, const QString& message_debut, bool ajout_possible);
+
+// Steps of the open command once a file is chosen (complet: colours and shapes too).
+Affichage ouvrir_fichier_choisi(const QString& nom, bool complet, const QString& titre);
+// The open command with its dialog. panel13: "Lire uniquement les données".
+Affichage commande_ouvrir(bool complet, bool panel13);
+// Saves the project under nom (".vrn" added when it has another extension).
+// A failed write is reported and the data stay marked as modified.
+Affichage enregistrer_projet(const QString& nom);
+// The save command with its dialog.
+Affichage commande_enregistrer();
+// Reads a named project file, asking first when analyses are loaded.
+Affichage lire_fichier_vrn(const QString& nom);
+// The reopen list's entries, newest first: each opens the file it names.
+QStringList entrees_rouvrir();
+Affichage rouvrir(const QString& nom);
+// Reads again the file the main window names.
+Affichage recharger(const QString& nom);
+
+enum class ModeSauvegarde { entree, sauvegarde, sortie };
+// The automatic backup "~vellarin.vrn": offered at start, written before a
+// diagram window opens, deleted at quit. Empty text when all went well.
+QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage = nullptr);
+// Start-up: the file named on the command line (consumed), else the offer to
+// restore the backup.
+Affichage traite_parametre(QString& fichier_depart);
+
+// The six lines shown over the table while a file is read.
+QStringList texte_fichier_en_cours(const QString& dossier, const QString& nom);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/grille.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+// The project file (".vrn"): the analysis table, the group legend and the
+// diagram windows' settings as sections of a marker line, a count line and
+// values; also the automatic backup. Writers return an empty text on success,
+// else the error; a failed write leaves the previous file as it was.
+
+// Time of the last file read.
+extern QDateTime debut_lecture;
+// Run after every read that changed the table (the chemistry run); the main
+// window sets it. Nothing by default.
+extern std::function<void()> fonction_calcul_apres_lecture;
+// Text and CSV files given to ouvrir_vrn go to the text import; true when read.
+extern std::function<bool(const QString& nom)> fonction_import_texte;
+
+QString enregistrer_vrn(QIODevice& sortie);
+QString enregistrer_vrn(const QString& nom);
+// The file's text, as enregistrer_vrn writes it (before encoding).
+QString texte_vrn();
+
+// Reads a project file (or an older comma file) into the table and, when
+// complet, into the group tables and the windows' settings. The whole file is
+// checked before anything changes: a bad file leaves everything as it was.
+// Returns an empty text on success, else the reason.
+QString ouvrir_vrn(QIODevice& source, bool complet);
+// The same on a named file, with the messages of the program; text and CSV
+// files go to the text import. True when the table was read.
+bool ouvrir_vrn(const QString& nom, bool complet);
+
+// Appends the rows of an older comma file to the analyses already loaded.
+QString lire_fichier_virgules(QIODevice& source);
+bool lire_fichier_virgules(const QString& nom);
+
+// Column-selection lists (".dls"): the caller's integer, ColCount, RowCount,
+// then each row of the grid as comma text.
+QString enregistrer_liste_colonnes(const Grille& grille, QIODevice& sortie, int n);
+QString enregistrer_liste_colonnes(const Grille& grille, const QString& fichier, int n);
+// Reads a list into grille and marks "x" in row 1 of cible at the table column of
+// every chosen name; nb counts the marks. Nothing changes when the file is bad.
+QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, int& nb, int& n);
+QString lire_liste_colonnes(Grille& cible, Grille& grille, const QString& fichier, int& nb, int& n);
+
+// The message shown for a file that does not begin like the program's files.
+QString message_pas_vellarin(const QString& nom, int variante);

@@ -1,0 +1,68 @@
+// Saves and opens a full-size project (10,500 analyses) through memory buffers.
+#include "app/files/projet_vrn.h"
+#include "core/colonnes.h"
+#include "core/reglages_fenetres.h"
+#include "core/tableau.h"
+
+#include <QBuffer>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int lignes = 10500;
+
+void remplir()
+{
+    // A first construction without extra columns, as at start-up.
+    initialisation_tableau(QString());
+    complement_initialisation();
+    Grille& g = tableau().StringGrid1;
+    Grille::Lot lot(g);
+    g.setRowCount(lignes + 1);
+    // Every column from "T°C" on holds a number, as after a chemistry run.
+    const int premiere = indice(QStringLiteral("T°C"));
+    for (int r = 1; r <= lignes; ++r) {
+        g.setCells(0, r, QString::number(r));
+        g.setCells(1, r, QStringLiteral("Forage n° %1").arg(r));
+        g.setCells(2, r, QStringLiteral("Campagne d'été"));
+        g.setCells(col_groupe, r, QString::number(r % 30 + 1));
+        for (int c = premiere; c < g.ColCount(); ++c)
+            g.setCells(c, r, QString::number(0.37 * (r % 997) + c, 'g', 6));
+    }
+    nb_analyse = lignes;
+}
+
+QByteArray ecrire()
+{
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    enregistrer_vrn(b);
+    return b.data();
+}
+
+void BM_enregistrer_projet(benchmark::State& state)
+{
+    remplir();
+    qint64 octets = 0;
+    for (auto _ : state)
+        octets = ecrire().size();
+    state.counters["octets"] = static_cast<double>(octets);
+}
+BENCHMARK(BM_enregistrer_projet)->Unit(benchmark::kMillisecond);
+
+void BM_ouvrir_projet(benchmark::State& state)
+{
+    remplir();
+    const QByteArray octets = ecrire();
+    for (auto _ : state) {
+        QBuffer b;
+        b.setData(octets);
+        b.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(ouvrir_vrn(b, true));
+    }
+    state.counters["analyses"] = nb_analyse;
+}
+BENCHMARK(BM_ouvrir_projet)->Unit(benchmark::kMillisecond);
+
+} // namespace

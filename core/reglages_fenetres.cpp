@@ -1,0 +1,179 @@
+#include "core/reglages_fenetres.h"
+
+#include "core/colonnes.h"
+#include "core/tableau.h"
+
+#include <algorithm>
+
+namespace {
+
+void entetes(Grille& g, std::initializer_list<const char16_t*> noms)
+{
+    int c = 0;
+    for (const char16_t* n : noms)
+        g.setCells(c++, 0, QString::fromUtf16(n));
+}
+
+void forme_axes_xy(Grille& g)
+{
+    Grille::Lot lot(g);
+    g.setColCount(9);
+    g.setRowCount(3);
+    entetes(g, {u"", u"mini", u"maxi", u"pas", u"déb pas", u"minLU", u"maxLU", u"taille", u"modulo"});
+    const char16_t* x[] = {u"X", u"1", u"1070", u"100", u"0", u"", u"", u"22", u"1"};
+    const char16_t* y[] = {u"Y", u"-7", u"108", u"10", u"0", u"", u"", u"22", u"1"};
+    for (int c = 0; c < 9; ++c) {
+        g.setCells(c, 1, QString::fromUtf16(x[c]));
+        g.setCells(c, 2, QString::fromUtf16(y[c]));
+    }
+}
+
+void forme_droites_xy(Grille& g)
+{
+    Grille::Lot lot(g);
+    g.setColCount(12);
+    g.setRowCount(7);
+    g.setFixedCols(2);
+    entetes(g, {u"n°", u"", u"ep", u"?", u"texte", u"at", u"x1", u"y1", u"x2", u"y2", u"xt", u"yt"});
+    for (int r = 1; r < 7; ++r)
+        g.setCells(0, r, QString::number(r));
+}
+
+void forme_styles_schoeller(Grille& g)
+{
+    static constexpr Couleur couleurs[] = {rgb(152, 60, 3),   rgb(5, 88, 30),    rgb(120, 125, 13), rgb(5, 61, 190),
+                                           rgb(136, 6, 151),  rgb(139, 12, 44),  rgb(0, 145, 137),  rgb(252, 130, 53),
+                                           rgb(105, 48, 30),  rgb(180, 85, 43),  rgb(105, 31, 190), rgb(236, 6, 151),
+                                           rgb(239, 6, 44),   rgb(100, 75, 137)};
+    Grille::Lot lot(g);
+    g.setColCount(4);
+    g.setRowCount(26);
+    entetes(g, {u"", u"n", u"style tirets", u"épaisseur"});
+    for (int i = 1; i <= 25; ++i) {
+        const Couleur c = i <= 14 ? couleurs[i - 1] : clBlack;
+        g.setCells(0, i, QString::number(c));
+        g.setCells(1, i, QString::number(i));
+        g.setCells(2, i, QString::number(i));
+        g.setCells(3, i, QStringLiteral("3"));
+    }
+}
+
+} // namespace
+
+bool garder_marques_xy = false;
+
+ReglagesFenetres::ReglagesFenetres()
+    : piper{QString(), QString(), QString(), QString(), groupes_piper()},
+      points_anions(nb_points_max + 1), points_losange(nb_points_max + 1), points_cations(nb_points_max + 1),
+      points_xy(nb_points_max + 1)
+{
+    reinitialiser();
+}
+
+void ReglagesFenetres::reinitialiser()
+{
+    piper.Edit2.clear();
+    piper.Titre2_Edit3.clear();
+    piper.Edit6.clear();
+    piper.Edit7.clear();
+    schoeller.Edit6.clear();
+    stiff = ReglagesStiff{};
+    xy.X_Edit4.clear();
+    xy.Y_Edit3.clear();
+    xy.items_ComboBox.clear();
+    xy.ComboBox1_ItemIndex = xy.ComboBox2_ItemIndex = -1;
+    xy.choix_x = xy.choix_y = -1;
+    for (TablePoints* p : {&points_anions, &points_losange, &points_cations, &points_xy})
+        std::fill(p->begin(), p->end(), point_dessin{});
+    for (Grille* g : {&piper.StringGrid2, &xy.StringGrid2, &schoeller.StringGrid1, &xy.StringGrid1, &xy.StringGrid3})
+        g->vider();
+    forme_grille_groupes(piper.StringGrid2);
+    forme_grille_groupes(xy.StringGrid2);
+    forme_styles_schoeller(schoeller.StringGrid1);
+    forme_axes_xy(xy.StringGrid1);
+    forme_droites_xy(xy.StringGrid3);
+    couleurs_groupes_par_defaut(couleurs_groupes);
+}
+
+ReglagesFenetres& reglages_fenetres()
+{
+    static ReglagesFenetres r;
+    return r;
+}
+
+void raz_marques_xy()
+{
+    if (garder_marques_xy)
+        return;
+    TablePoints& p = reglages_fenetres().points_xy;
+    for (int i = 1; i <= std::min(nb_analyse, nb_points_max); ++i)
+        p[static_cast<size_t>(i)].deplacee = 0;
+    donnees_modifiees = true;
+}
+
+// Stands in for init_grille_legende until the legend helpers land; same layout.
+void forme_grille_groupes(Grille& g)
+{
+    Grille::Lot lot(g);
+    g.setRowCount(31);
+    g.setColCount(10);
+    g.setColWidths(0, 20);
+    g.setColWidths(1, 20);
+    g.setColWidths(2, 150);
+    entetes(g, {u"Gr.", u"Bord", u"Légende", u"Affiche", u"Taille", u"Polyg.", u"Penché", u"Plein", u"épais.",
+                u"Croix"});
+    for (int r = 1; r < g.RowCount(); ++r) {
+        g.setCells(0, r, QString::number(r));
+        g.setCells(3, r, QStringLiteral("x"));
+        g.setCells(4, r, QStringLiteral("9"));
+        g.setCells(5, r, QString::number((r + 2) % 15));
+        g.setCells(6, r, QString());
+        g.setCells(7, r, QStringLiteral("x"));
+        g.setCells(8, r, QStringLiteral("2"));
+        g.setCells(9, r, QString());
+    }
+}
+
+void couleurs_groupes_par_defaut(std::array<std::array<Couleur, 2>, 31>& c)
+{
+    static constexpr int v[31][6] = {
+        {255, 255, 255, 0, 0, 128},   {255, 115, 50, 112, 50, 3},   {51, 231, 101, 15, 78, 30},
+        {255, 229, 61, 130, 115, 13}, {98, 127, 250, 15, 51, 190},  {248, 121, 250, 146, 0, 151},
+        {254, 0, 6, 149, 2, 44},      {52, 245, 244, 10, 135, 137}, {50, 255, 115, 3, 112, 50},
+        {101, 51, 231, 30, 15, 78},   {71, 145, 209, 13, 130, 115}, {250, 98, 127, 190, 15, 51},
+        {6, 254, 0, 44, 149, 2},      {250, 204, 121, 151, 146, 0}, {244, 52, 245, 137, 10, 135},
+        {155, 115, 50, 155, 15, 50},  {1, 231, 101, 1, 131, 101},   {155, 229, 61, 155, 129, 61},
+        {0, 127, 250, 0, 27, 250},    {148, 121, 250, 148, 21, 250}, {154, 0, 6, 124, 22, 86},
+        {255, 15, 50, 112, 50, 3},    {151, 31, 101, 15, 78, 30},   {255, 29, 61, 130, 115, 13},
+        {98, 27, 250, 15, 51, 190},   {248, 21, 250, 146, 0, 151},  {254, 100, 6, 149, 2, 44},
+        {152, 45, 244, 10, 135, 137}, {50, 55, 115, 3, 112, 50},    {121, 151, 131, 30, 15, 78},
+        {71, 145, 209, 13, 130, 115}};
+    for (int g = 0; g <= 30; ++g) {
+        c[g][0] = rgb(v[g][0], v[g][1], v[g][2]);
+        c[g][1] = rgb(v[g][3], v[g][4], v[g][5]);
+    }
+}
+
+void init_comboBox12_liste1()
+{
+    const Grille& g = tableau().StringGrid1;
+    QStringList items;
+    for (const char16_t* nom : {u"n", u"TDS", u"Libellé", u"Groupe"}) {
+        const QString n = QString::fromUtf16(nom);
+        if (colonne_existe(g, n))
+            items.append(n);
+    }
+    const QString premiere = QStringLiteral("T°C");
+    if (colonne_existe(g, premiere)) {
+        const int debut = g.colonneEntete(premiere);
+        for (int c = debut; c < g.ColCount(); ++c)
+            items.append(g.Cells(c, 0));
+    }
+    ReglagesXY& xy = reglages_fenetres().xy;
+    // The choices keep their texts when the columns moved.
+    const QString x = xy.texte_ComboBox1();
+    const QString y = xy.texte_ComboBox2();
+    xy.items_ComboBox = items;
+    xy.ComboBox1_ItemIndex = x.isEmpty() ? -1 : static_cast<int>(items.indexOf(x));
+    xy.ComboBox2_ItemIndex = y.isEmpty() ? -1 : static_cast<int>(items.indexOf(y));
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/couleurs.h"
+#include "core/grille.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+// What the diagram windows keep between runs through the project file, as plain
+// data: the windows bind their controls to these fields. Names follow the
+// controls they stand for.
+
+// A plotted point of a diagram and its label.
+struct point_dessin {
+    int x = 0;
+    int y = 0;
+    int ligne = 0; // analysis row
+    int etiquette_x = 0;
+    int etiquette_y = 0;
+    QChar code;            // plot code
+    quint8 deplacee = 0;   // the user dragged the label
+};
+
+constexpr int nb_points_max = 10500;
+// Entries 1..nb_points_max; entry 0 unused.
+using TablePoints = std::vector<point_dessin>;
+
+struct ReglagesPiper {
+    QString Edit2;        // title
+    QString Titre2_Edit3; // second title line
+    QString Edit6;        // cation triangle caption
+    QString Edit7;        // anion triangle caption
+    Grille& StringGrid2;  // the window's group table (groupes_piper())
+};
+
+struct ReglagesSchoeller {
+    QString Edit6;        // place name
+    Grille StringGrid1{4, 26}; // slot colour, row, dash style, thickness
+};
+
+struct ReglagesStiff {
+    QString Edit6; // place name
+    Couleur coul_1_Panel = clBlack; // border
+    Couleur coul_2_Panel = clWhite; // fill
+    Couleur coul_3_Panel = clBlack; // frames and captions
+    Couleur coul_4_Panel = clBlack; // water names
+};
+
+struct ReglagesXY {
+    QString X_Edit4; // axis titles
+    QString Y_Edit3;
+    // The X and Y column choices: items, selected index (-1 none) and text.
+    QStringList items_ComboBox;
+    int ComboBox1_ItemIndex = -1;
+    int ComboBox2_ItemIndex = -1;
+    int choix_x = -1;
+    int choix_y = -1;
+    Grille StringGrid1{9, 3};  // axes
+    Grille StringGrid2{10, 31}; // master group table
+    Grille StringGrid3{12, 7}; // extra lines
+
+    QString texte_ComboBox1() const { return items_ComboBox.value(ComboBox1_ItemIndex); }
+    QString texte_ComboBox2() const { return items_ComboBox.value(ComboBox2_ItemIndex); }
+};
+
+struct ReglagesFenetres {
+    ReglagesFenetres();
+    // Back to the settings of a fresh start.
+    void reinitialiser();
+
+    ReglagesPiper piper;
+    ReglagesSchoeller schoeller;
+    ReglagesStiff stiff;
+    ReglagesXY xy;
+    // Fill then border colour of groups 0..30.
+    std::array<std::array<Couleur, 2>, 31> couleurs_groupes{};
+
+    TablePoints points_anions;
+    TablePoints points_losange;
+    TablePoints points_cations;
+    TablePoints points_xy;
+};
+
+ReglagesFenetres& reglages_fenetres();
+
+// Set once a complete project read has restored the moved labels, so that they
+// survive until the XY axes change.
+extern bool garder_marques_xy;
+// Unless garder_marques_xy is set, forgets the moved XY labels of samples 1..nb_analyse.
+void raz_marques_xy();
+
+// The group-table layout and defaults on a grid (legends and colours kept).
+void forme_grille_groupes(Grille& grille);
+void couleurs_groupes_par_defaut(std::array<std::array<Couleur, 2>, 31>& c);
+// The XY window's column choices from the current headers of the analysis table:
+// "n", "TDS", "Libellé", "Groupe", then every header from "T°C" on.
+void init_comboBox12_liste1();

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/files/lecture_fichiers.h"
+#include "app/files/projet_vrn.h"
+#include "core/fixture_tableau.h"
+#include "core/parametres.h"
+#include "core/reglages_fenetres.h"
+#include "platform/dossiers.h"
+
+#include <QTemporaryDir>
+
+// A fresh table and fresh window settings, the program folder in a temporary
+// folder, and no chemistry run after reads.
+class ProjetNeuf : public TableauNeuf {
+protected:
+    void SetUp() override
+    {
+        TableauNeuf::SetUp();
+        ASSERT_TRUE(dossier.isValid());
+        definir_rep_programme(dossier.path());
+        fichier_parametre = rep_programme() + QStringLiteral("~vellarin.~prm");
+        reglages_fenetres().reinitialiser();
+        initialisation_legende();
+        for (QString& f : fichiers_recents)
+            f.clear();
+        garder_marques_xy = false;
+        donnees_modifiees = false;
+        fichier_en_cours.clear();
+        nom_fichier_donnees.clear();
+        fichiers_texte_seulement = false;
+        fonction_calcul_apres_lecture = nullptr;
+        fonction_import_texte = nullptr;
+        fonction_import_tableur = nullptr;
+        for (EauSelection& e : eaux_stiff)
+            e = EauSelection{};
+        nb_eaux_stiff = 0;
+    }
+    void TearDown() override
+    {
+        definir_rep_programme(QString());
+        fichier_parametre.clear();
+        TableauNeuf::TearDown();
+    }
+
+    static void initialisation_legende()
+    {
+        Grille& l = tableau().StringGrid2;
+        l.vider();
+        l.setColCount(4);
+        l.setRowCount(31);
+        const char16_t* entetes[] = {u"Groupe", u"Légende", u"Fond", u"Bord"};
+        for (int c = 0; c < 4; ++c)
+            l.setCells(c, 0, QString::fromUtf16(entetes[c]));
+        for (int r = 1; r <= 30; ++r)
+            l.setCells(0, r, QString::number(r));
+    }
+
+    QString chemin(const QString& nom) const { return dossier.filePath(nom); }
+    static QString donnee(const char* nom) { return QStringLiteral(VELLARIN_TEST_DATA "/") + QString::fromUtf8(nom); }
+    QString cellule(const char16_t* colonne, int ligne)
+    {
+        return grille().Cells(indice(QString::fromUtf16(colonne)), ligne);
+    }
+
+    QTemporaryDir dossier;
+};
