@@ -53,11 +53,12 @@ QByteArray rendre_wmf(const RoutineDessin& dessin, int largeur, int hauteur)
     return canvas.terminer();
 }
 
-void remplir_presse_papier(QMimeData& donnees, const RoutineDessin& dessin, int largeur, int hauteur)
+void remplir_presse_papier(QMimeData& donnees, const RoutineDessin& dessin, int largeur, int hauteur,
+                           const QString& createur, const QString& description)
 {
-    donnees.setData(QStringLiteral("image/svg+xml"), rendre_svg(dessin, largeur, hauteur));
+    donnees.setData(QStringLiteral("image/svg+xml"), rendre_svg(dessin, largeur, hauteur, description));
     donnees.setImageData(rendre_image(dessin, largeur, hauteur));
-    const QByteArray emf = rendre_emf(dessin, largeur, hauteur);
+    const QByteArray emf = rendre_emf(dessin, largeur, hauteur, createur, description);
     donnees.setData(QStringLiteral("image/emf"), emf);
     donnees.setData(QStringLiteral("image/x-emf"), emf);
 }

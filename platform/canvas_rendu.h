@@ -29,8 +29,10 @@ QByteArray rendre_emf(const RoutineDessin& dessin, int largeur, int hauteur, con
 QByteArray rendre_wmf(const RoutineDessin& dessin, int largeur, int hauteur);
 
 // The clipboard picture: SVG, PNG image and EMF bytes of one drawing, each
-// drawn at largeur x hauteur.
-void remplir_presse_papier(QMimeData& donnees, const RoutineDessin& dessin, int largeur, int hauteur);
+// drawn at largeur x hauteur; the EMF header and the SVG title carry the
+// created-by text and description when given.
+void remplir_presse_papier(QMimeData& donnees, const RoutineDessin& dessin, int largeur, int hauteur,
+                           const QString& createur = {}, const QString& description = {});
 
 // One PDF page drawn at the page's size in device pixels at the given
 // resolution, as the print protocol draws on a printer page. Saved atomically;

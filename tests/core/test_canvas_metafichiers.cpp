@@ -4,11 +4,8 @@
 #include "platform/canvas_rendu.h"
 #include "platform/canvas_wmf.h"
 
-#include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,32 +92,9 @@ void dessin_essai(Canvas& c, int l, int h)
 const QStringList textes_essai = {QStringLiteral("Ca"), QStringLiteral("SO4"), QStringLiteral("Légende"),
                                   QStringLiteral("Na+K")};
 
-// The WMF reader maps every font to the standard PostScript set and stops
-// when it finds none of their files; any TrueType file under their names
-// lets it draw (text positions are not what these tests look at).
-QString dossier_polices_wmf()
-{
-    static QTemporaryDir dossier;
-    static bool fait = false;
-    if (fait) return dossier.path();
-    fait = true;
-    QString source;
-    QDirIterator it(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    if (it.hasNext()) source = it.next();
-    for (const char* famille : {"NimbusMonoPS", "NimbusSans", "NimbusRoman"})
-        for (const char* style : {"Regular", "Italic", "Bold", "BoldItalic"})
-            QFile::link(source, dossier.filePath(QStringLiteral("%1-%2.t1").arg(QLatin1String(famille), QLatin1String(style))));
-    QFile::link(source, dossier.filePath(QStringLiteral("StandardSymbolsPS.t1")));
-    return dossier.path();
-}
-
 struct Format {
     const char* nom;
     std::function<QByteArray(const RoutineDessin&, int, int)> rendre;
-    std::function<QStringList(const QString& entree, const QString& sortie)> arguments;
-    const char* programme;
-    bool latin1; // the WMF reader copies the 8-bit text bytes as they are
     const char* ligne;
     const char* polygone;
     const char* polyligne;
@@ -130,15 +104,11 @@ struct Format {
 
 const Format formats[] = {
     {"emf", [](const RoutineDessin& d, int l, int h) { return rendre_emf(d, l, h); },
-     [](const QString& e, const QString& s) { return QStringList{QStringLiteral("-i"), e, QStringLiteral("-o"), s}; },
-     "emf2svg-conv", false, R"(<path d="M [-\d.]+,[-\d.]+ L [-\d.]+,[-\d.]+ ")", R"(<path d="M [^"]*Z")",
+     R"(<path d="M [-\d.]+,[-\d.]+ L [-\d.]+,[-\d.]+ ")", R"(<path d="M [^"]*Z")",
      R"(<path d="M [-\d.]+,[-\d.]+ L [-\d.]+,[-\d.]+ L [^Z"]*")", R"(<!\[CDATA\[(.*?)\]\]></text>)",
      R"(<text[^>]*rotate\(-90[^>]*><!\[CDATA\[Na\+K\]\]>)"},
-    {"wmf", [](const RoutineDessin& d, int l, int h) { return rendre_wmf(d, l, h); },
-     [](const QString& e, const QString& s) {
-         return QStringList{QStringLiteral("--wmf-fontdir=") + dossier_polices_wmf(), QStringLiteral("-o"), s, e};
-     },
-     "wmf2svg", true, R"(<line )", R"(<polygon )", R"(<polyline )", R"(>([^<>]*)</text>)",
+    {"wmf", [](const RoutineDessin& d, int l, int h) { return rendre_wmf(d, l, h); }, R"(<line )",
+     R"(<polygon )", R"(<polyline )", R"(>([^<>]*)</text>)",
      R"(<text[^>]*matrix\(0\.0+ -1\.0+ 1\.0+ 0\.0+[^>]*>\s*Na\+K</text>)"},
 };
 
@@ -152,26 +122,12 @@ protected:
     // The file converted by the independent reader, as SVG text.
     QString convertir(const QByteArray& fichier)
     {
-        const Format& f = GetParam();
-        const QString programme = QStandardPaths::findExecutable(QLatin1String(f.programme));
-        if (programme.isEmpty()) {
-            ADD_FAILURE() << f.programme << " is not installed";
-            return {};
-        }
-        const QString entree = dossier_.filePath(QStringLiteral("essai.") + QLatin1String(f.nom));
-        const QString sortie = dossier_.filePath(QStringLiteral("essai.svg"));
+        const QString entree = dossier_.filePath(QStringLiteral("essai.") + QLatin1String(GetParam().nom));
         QFile e(entree);
         EXPECT_TRUE(e.open(QIODevice::WriteOnly));
         e.write(fichier);
         e.close();
-        QProcess p;
-        p.start(programme, f.arguments(entree, sortie));
-        EXPECT_TRUE(p.waitForFinished(30000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        QFile s(sortie);
-        if (!s.open(QIODevice::ReadOnly)) return {};
-        const QByteArray octets = s.readAll();
-        return f.latin1 ? QString::fromLatin1(octets) : QString::fromUtf8(octets);
+        return svg_du_metafichier(entree);
     }
 
     QTemporaryDir dossier_;
