@@ -11,9 +11,10 @@
 struct Constantes {
     Grille StringGrid1{6, 32}; // ions: "espèce", "g/Mol", "charge", "Cond Mol.", "R[nm]", "coef-b"
     Grille StringGrid2{13, 4}; // constants: "n°", "minéral_ions", "équilibre", "cste", "Log(K(T))", ...
-    QString Label5; // reports of the readers and of calcul_tous_les_KT
-    QString Label7; // where the constants come from
-    QString Label8; // number of constants
+    QString Label5;            // reports of the readers and of calcul_tous_les_KT
+    QString Label7;            // where the constants come from
+    QString Label8;            // number of constants
+    int derniere_ligne_especes = 0; // last row read from SOLUTION_SPECIES (painted apart)
 };
 
 Constantes& constantes();
@@ -31,6 +32,18 @@ double log_K_cle(QStringView cle, double Tk);
 void calcul_tous_les_KT(double T);
 void lire_cond_specifique();
 bool contient_tabulation(const QString& fichier);
-void traite_wateq4f_tab(const QString& fichier);
-void traite_wateq4f_espace(const QString& fichier);
-void lire_wateq4f_comma(const QString& fichier);
+// The WATEQ4F readers append the database's constants after the rows already in
+// the grid; false when the file cannot be read (the grid is then unchanged).
+bool traite_wateq4f_tab(const QString& fichier);
+bool traite_wateq4f_espace(const QString& fichier);
+// Replaces the grid by a saved constants file; false, grid unchanged, when the
+// file cannot be read or does not hold a constants table.
+bool lire_wateq4f_comma(const QString& fichier);
+// Writes the constants grid as wateq4f_comma.dat does; the error, or empty.
+QString ecrire_wateq4f_comma(const QString& fichier);
+
+// The rows a grid of strings is saved as: fields separated by commas, quoted
+// when they hold a blank, a comma or a quote; read back with blanks also
+// separating unquoted fields.
+QString comma_text(const QStringList& champs);
+QStringList decoupe_comma_text(QStringView ligne);

@@ -1,0 +1,588 @@
+#include "core/constantes.h"
+
+#include "core/colonnes.h"
+#include "core/langue.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+#include "platform/fichier_texte.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+
+Constantes& constantes() {
+    static Constantes c;
+    return c;
+}
+
+namespace {
+
+constexpr int nb_especes = 31;
+constexpr double limite_log_K = 4000;
+// A kJ of reaction enthalpy in kcal (thermochemical calorie).
+constexpr double kcal_par_kJ = 1 / 4.184;
+
+struct LigneIon {
+    const char16_t* espece;
+    const char* masse;
+    const char* charge;
+    const char* conductance;
+    const char* rayon;
+    const char* coef_b;
+};
+
+// A blank cell is " ", as the grid has always shown it.
+constexpr LigneIon ions_livres[] = {
+    {u"Cl", "35.453", "-1", "68", "5", "0.05"},
+    {u"F", "18.998403", "-1", "55.4", "3.5", "0.0"},
+    {u"Br", "79.904", "-1", "78.1", "4", "0.0"},
+    {u"SO4", "96.0576", "-2", "76", "16", "-0.04"},
+    {u"PO4", "94.97136", "-3", "57", "5", "0.0"},
+    {u"NO3", "62.0049", "-1", "71.44", "2.5", "0.0"},
+    {u"NO2", "46.0055", "-1", "72", "2.5", "0.0"},
+    {u"NH4", "18.0383", "+1", "73.4", "2.5", "0"},
+    {u"Ca", "40.08", "+2", "56", "5", "0.165"},
+    {u"Mg", "24.305", "+2", "53.1", "5.5", "0.20"},
+    {u"Na", "22.98977", "+1", "50.11", "4", "0.075"},
+    {u"K", "39.0983", "+1", "73.5", "3.5", "0.015"},
+    {u"Fer", "55.847", "+3", "70", "9", "0"},
+    {u"Fe(II)", "55.847", "+2", "70", "9", "0"},
+    {u"Fe(III)", "55.847", "+3", "70", "9", "0"},
+    {u"Mn", "54.9", "+4", " ", "9", "0.0"},
+    {u"Sr", "87.62", "+2", "59.45", " ", "0.0"},
+    {u"Li+", "6.941", "+1", "38.7", " ", "0.0"},
+    {u"SiO2", "60.0843", "0", " ", " ", "0"},
+    {u"HCO3", "61.0171", "-1", "44.5", "5.4", "0.0"},
+    {u"CO3", "60.0092", "-2", "72", "5.4", "0.0"},
+    {u"H2CO3", "62.025", "0", " ", " ", "0"},
+    {u"H3O+", "19.02322", "+1", "349.85", " ", "0"},
+    {u"OH-", "17.00734", "-1", "199.18", " ", "0"},
+    {u"CO2", "44.00", "0", " ", " ", "0"},
+    {u"Al", "26.9815", "+3", "70", " ", "0"},
+    {u"H2SiO4", "94.0843", "-2", "70", " ", "0"},
+    {u"H3SiO4", "95.0843", "-1", "45", " ", "0"},
+    {u"H4SiO4", "96.0843", "0", " ", " ", "0"},
+    {u"HS-", "33.073", "-1", "70", " ", "0"},
+    {u"S2-", "32.065", "-2", "70", " ", "0"},
+};
+static_assert(std::size(ions_livres) == nb_especes, "the ion table holds 31 species");
+
+constexpr const char16_t* entetes_constantes[] = {
+    u"n°",   u"minéral_ions", u"équilibre", u"cste", u"Log(K(T))", u"Log(K(25))",
+    u"K(T)", u"dH[kcal/Mol]", u"A",         u"B",    u"C",         u"D",
+    u"E"};
+constexpr int nb_colonnes_constantes = static_cast<int>(std::size(entetes_constantes));
+
+// Rows of the constants grid, cell by cell in the order of the headers.
+using LigneConstante = std::array<const char16_t*, nb_colonnes_constantes>;
+
+// The carbonate system: always the first three rows.
+constexpr LigneConstante constantes_carbonates[] = {
+    {u"1", u"Carbone", u"H2O + CO2  <=> H2CO3", u"K0", u"x", u"x", u"x", u"-4.776", u"108.3865",
+     u"0.01985076", u"-6919.53", u"-40.45154", u"669365.0"},
+    {u"2", u"Carbone", u"H2CO3 + H2O <=> H3O+  +  HCO3-", u"K1", u"x", u"x", u"x", u"2.247", u"-356.3094",
+     u"-0.06091960", u"21834.37", u"126.8339", u"-1684915.0"},
+    {u"3", u"Carbone", u"HCO3- + H2O <=> H3O+  +  CO3--", u"K2", u"x", u"x", u"x", u"3.561", u"-107.8871",
+     u"-0.03252849", u"5151.79", u"38.92561", u"-563713.9"},
+};
+
+// The minerals the chemistry needs when no constants file is at hand. The two
+// silica rows are the WATEQ4F expressions of the SOLUTION_SPECIES entries 13
+// and 14, without which the silica species would be computed with K = 1.
+constexpr LigneConstante constantes_livrees[] = {
+    {u"4", u"calcite", u"CaCO3(c) <=> Ca++   +   CO3--", u"Kc", u"x", u"-8.48", u"x", u"-2.297", u"-171.9065",
+     u"-0.077993", u"2839.319", u"71.595", u"0.0"},
+    {u"5", u"aragonite", u"CaCO3(c) <=> Ca++   +   CO3--", u"Kr", u"x", u"-8.336", u"x", u"-2.589",
+     u"-171.9773", u"-0.077993", u"2903.293", u"71.595", u"0.0"},
+    {u"6", u"dolomite", u"CaMg(CO3)2 <=> Ca++ + Mg++  + 2 CO3--", u"Kd", u"x", u"-16.54", u"x", u"-11.09",
+     u"", u"", u"", u"", u""},
+    {u"7", u"gypse", u"CaSO4.H2O(g) <=> Ca++  +  SO4--", u"Kg", u"x", u"-4.58", u"x", u"-0.109", u"68.2401",
+     u"0.0", u"-3221.51", u"-25.0627", u"0.0"},
+    {u"8", u"anhydrite", u"CaSO4(an) <=> Ca++  +  SO4--", u"Ka", u"x", u"-4.36", u"x", u"-1.71", u"197.52",
+     u"0.0", u"-8669.8", u"-69.835", u"0.0"},
+    {u"9", u"H3SiO4-", u"H4SiO4 = H3SiO4- + H+", u"Ki13", u"x", u"-9.83", u"x", u"6.12", u"-302.3724",
+     u"-0.050698", u"15669.69", u"108.18466", u"-1119669"},
+    {u"10", u"H2SiO4-2", u"H4SiO4 = H2SiO4-2 + 2 H+", u"Ki14", u"x", u"-23", u"x", u"17.6", u"-294.0184",
+     u"-0.07265", u"11204.49", u"108.18466", u"-1119669"},
+};
+
+// Columns of the constants grid and the first row of each key, rebuilt after
+// any change of the grid: the chemistry asks for keys thousands of times a run.
+struct IndexConstantes {
+    bool valide = false;
+    int log_KT = -1, log_K25 = -1, KT = -1, dH = -1, cste = -1, num = -1, mineral = -1, equilibre = -1;
+    std::array<int, 5> coef{-1, -1, -1, -1, -1}; // A..E
+    QHash<QString, int> lignes;
+};
+
+IndexConstantes& index_brut() {
+    static IndexConstantes i;
+    return i;
+}
+
+void invalider_index() {
+    index_brut().valide = false;
+}
+
+const IndexConstantes& index_constantes() {
+    static bool branche = false;
+    Grille& g = constantes().StringGrid2;
+    if (!branche) {
+        // Edits made through the window change the grid behind our back.
+        branche = true;
+        QObject::connect(&g, &QAbstractItemModel::dataChanged, invalider_index);
+        QObject::connect(&g, &QAbstractItemModel::headerDataChanged, invalider_index);
+        QObject::connect(&g, &QAbstractItemModel::modelReset, invalider_index);
+        QObject::connect(&g, &QAbstractItemModel::rowsInserted, invalider_index);
+        QObject::connect(&g, &QAbstractItemModel::rowsRemoved, invalider_index);
+        QObject::connect(&g, &QAbstractItemModel::layoutChanged, invalider_index);
+        QObject::connect(&g, &Grille::geometrieChangee, invalider_index);
+    }
+    IndexConstantes& i = index_brut();
+    if (i.valide) return i;
+    auto col = [&g](const char16_t* nom) { return g.colonneEntete(QString::fromUtf16(nom)); };
+    i.num = col(u"n°");
+    i.mineral = col(u"minéral_ions");
+    i.equilibre = col(u"équilibre");
+    i.cste = col(u"cste");
+    i.log_KT = col(u"Log(K(T))");
+    i.log_K25 = col(u"Log(K(25))");
+    i.KT = col(u"K(T)");
+    i.dH = col(u"dH[kcal/Mol]");
+    const char16_t* lettres[] = {u"A", u"B", u"C", u"D", u"E"};
+    for (size_t k = 0; k < 5; ++k)
+        i.coef[k] = col(lettres[k]);
+    i.lignes.clear();
+    if (i.cste >= 0)
+        for (int r = g.RowCount() - 1; r >= 1; --r)
+            i.lignes.insert(trim_gauche_droite(g.cellule(i.cste, r)).toUpper(), r);
+    i.valide = true;
+    return i;
+}
+
+QString cellule(const Grille& g, int col, int ligne) {
+    return col < 0 ? QString() : trim_gauche_droite(g.cellule(col, ligne));
+}
+
+void ecrire(Grille& g, int col, int ligne, const QString& texte) {
+    if (col >= 0) g.setCells(col, ligne, texte);
+}
+
+// A constant's cell as a number, silently: these cells are read for every row
+// of every run, and a bad one simply counts as 0.
+double nombre(const QString& texte) {
+    QString t = texte;
+    corriger_separateur_decimal(t);
+    double v = 0;
+    return str_en_reel_strict(t, v) && std::isfinite(v) ? v : 0;
+}
+
+double log_K_sans_borne(int ligne, double Tk) {
+    const Grille& g = constantes().StringGrid2;
+    if (ligne < 1 || ligne >= g.RowCount()) return 0;
+    if (!(Tk > 0)) Tk = 298.15;
+    const IndexConstantes& i = index_constantes();
+    std::array<double, 5> c{};
+    bool analytique = false;
+    for (size_t k = 0; k < 5; ++k) {
+        c[k] = nombre(cellule(g, i.coef[k], ligne));
+        analytique = analytique || c[k] != 0;
+    }
+    // The analytic form as soon as one coefficient is set, whatever A holds.
+    if (analytique) {
+        double v = c[0] + c[1] * Tk + c[2] / Tk + c[3] * std::log10(Tk);
+        if (c[4] != 0) v += c[4] / (Tk * Tk);
+        return v;
+    }
+    const double log_K25 = nombre(cellule(g, i.log_K25, ligne));
+    const QString dH = cellule(g, i.dH, ligne);
+    if (dH.isEmpty()) return log_K25;
+    // van't Hoff: dH in kcal/mol, 4.18 J per cal, R = 8.3143 J/(mol K).
+    return log_K25 - nombre(dH) * 1000 * 4.18 * (1 / Tk - 1 / 298.15) / (8.3143 * std::log(10.0));
+}
+
+double borne(double log_K) {
+    return std::clamp(log_K, -limite_log_K, limite_log_K);
+}
+
+void poser_ligne(Grille& g, int ligne, const LigneConstante& l) {
+    for (int c = 0; c < nb_colonnes_constantes; ++c)
+        g.setCells(c, ligne, QString::fromUtf16(l[static_cast<size_t>(c)]));
+}
+
+void ions_initiaux() {
+    Grille& g = constantes().StringGrid1;
+    Grille::Lot lot(g);
+    g.setColCount(6);
+    g.setRowCount(nb_especes + 1);
+    g.setFixedRows(1);
+    g.vider();
+    const char16_t* entetes[] = {u"espèce", u"g/Mol", u"charge", u"Cond Mol.", u"R[nm]", u"coef-b"};
+    for (int c = 0; c < 6; ++c)
+        g.setCells(c, 0, QString::fromUtf16(entetes[c]));
+    const int largeurs[] = {60, 40, 60, 34, 35};
+    for (int c = 1; c <= 5; ++c)
+        g.setColWidths(c, largeurs[c - 1]);
+    int r = 1;
+    for (const LigneIon& l : ions_livres) {
+        g.setCells(0, r, QString::fromUtf16(l.espece));
+        const char* champs[] = {l.masse, l.charge, l.conductance, l.rayon, l.coef_b};
+        for (int c = 1; c <= 5; ++c)
+            g.setCells(c, r, QString::fromLatin1(champs[c - 1]));
+        ++r;
+    }
+}
+
+void constantes_initiales() {
+    Grille& g = constantes().StringGrid2;
+    {
+        Grille::Lot lot(g);
+        g.setColCount(nb_colonnes_constantes);
+        g.setRowCount(4);
+        g.setFixedRows(1);
+        g.vider();
+        for (int c = 0; c < nb_colonnes_constantes; ++c)
+            g.setCells(c, 0, QString::fromUtf16(entetes_constantes[c]));
+        const int largeurs[] = {30, 90, 260, 60, 40, 60, 60};
+        for (int c = 0; c < 7; ++c)
+            g.setColWidths(c, largeurs[c]);
+        for (int r = 1; r <= 3; ++r)
+            poser_ligne(g, r, constantes_carbonates[r - 1]);
+    }
+    invalider_index();
+    const int col = index_constantes().log_K25;
+    for (int r = 1; r <= 3; ++r)
+        ecrire(g, col, r, FormatFloat(QStringLiteral("0.##"), calcul_log_K(r, 298.15)));
+}
+
+// Every constant the chemistry needs is present, whatever the source held:
+// a missing key gets its built-in row.
+void completer_constantes() {
+    Grille& g = constantes().StringGrid2;
+    for (std::span<const LigneConstante> bloc : {std::span<const LigneConstante>(constantes_carbonates),
+                                                 std::span<const LigneConstante>(constantes_livrees)}) {
+        for (const LigneConstante& l : bloc) {
+            if (ligne_constante(QStringView(l[3])) >= 0) continue;
+            const int r = g.RowCount();
+            g.setRowCount(r + 1);
+            for (int c = 0; c < nb_colonnes_constantes; ++c)
+                ecrire(g, g.colonneEntete(QString::fromUtf16(entetes_constantes[c])), r,
+                       QString::fromUtf16(l[static_cast<size_t>(c)]));
+            invalider_index();
+            ecrire(g, index_constantes().num, r, QString::number(r));
+        }
+    }
+}
+
+bool est_blanc(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// The n-th field of a line whose fields are separated by runs of blanks or TABs.
+QString champ(QString ligne, int n) {
+    ligne.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const QString r = extrait(ligne, n, QLatin1Char(' '));
+    return r == texte_extrait_vide() ? QString() : r;
+}
+
+QString cle_entete(const QString& entete, QChar section) {
+    if (entete.contains(u"Calcite")) return QStringLiteral("Kc");
+    if (entete.contains(u"Aragonite")) return QStringLiteral("Kr");
+    if (entete.contains(u"Dolomite") && !entete.contains(u"(d)")) return QStringLiteral("Kd");
+    if (entete.contains(u"Gypsum")) return QStringLiteral("Kg");
+    if (entete.contains(u"Anhydrite")) return QStringLiteral("Ka");
+    const QString second = champ(entete, 2);
+    if (!second.isEmpty() && est_nombre(second)) return QStringLiteral("K") + section + second;
+    return QStringLiteral("K") + champ(entete, 1).left(3);
+}
+
+// The reaction enthalpy of a "delta_h" line in kcal/mol. PHREEQC databases
+// give kcal or kJ, and kJ when no unit is written.
+QString delta_h_kcal(QString ligne) {
+    ligne.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const qsizetype kcal = ligne.indexOf(u"kcal", 0, Qt::CaseInsensitive);
+    if (kcal >= 0) {
+        ligne.remove(kcal, 4);
+        corriger_separateur_decimal(ligne);
+        return champ(ligne, 2);
+    }
+    corriger_separateur_decimal(ligne);
+    const QString texte = champ(ligne, 2);
+    if (texte.isEmpty()) return texte;
+    return format_general(nombre(texte) * kcal_par_kJ, 6);
+}
+
+// The one WATEQ4F reader. Both layouts of the database are read alike: an
+// indented line (blank or TAB) continues the current entry, and "-analytic"
+// and "-analytical" are the same keyword to PHREEQC.
+bool traite_wateq4f(const QString& fichier) {
+    const LectureTexte lu = lire_fichier_texte(fichier);
+    if (!lu.ok) return false;
+    const QStringList lignes = decouper_lignes(lu.texte);
+    Constantes& cst = constantes();
+    Grille& g = cst.StringGrid2;
+    const IndexConstantes i = index_constantes();
+    const int premiere = g.RowCount();
+    int entree = -1;
+    QChar section = QLatin1Char('i');
+    {
+        Grille::Lot lot(g);
+        qsizetype n = 0;
+        while (n < lignes.size() && trim_gauche_droite(lignes[n]) != QLatin1String("SOLUTION_SPECIES"))
+            ++n;
+        for (++n; n < lignes.size(); ++n) {
+            QString ligne = trim_droite(lignes[n]);
+            const QString t = trim_gauche_droite(ligne);
+            if (t == QLatin1String("EXCHANGE_MASTER_SPECIES")) break;
+            if (t == QLatin1String("PHASES")) {
+                section = QLatin1Char('p');
+                cst.derniere_ligne_especes = g.RowCount() - 1;
+                continue;
+            }
+            // Data kept in the database as comments ("#  log_k ...") are read too.
+            if (ligne.size() >= 2 && ligne[0] == QLatin1Char('#') && est_blanc(ligne[1])) ligne.remove(0, 1);
+            if (!ligne.isEmpty() && !est_blanc(ligne[0]) && !t.isEmpty() && t != QLatin1String("#") &&
+                !ligne.contains(u"#  ")) {
+                QString entete = ligne;
+                if (entete.startsWith(QLatin1Char('#'))) entete.remove(0, 1);
+                entete.replace(QLatin1Char('\t'), QLatin1Char(' '));
+                entree = g.RowCount();
+                g.setRowCount(entree + 1);
+                ecrire(g, i.num, entree, QString::number(entree + 1));
+                ecrire(g, i.mineral, entree, champ(entete, 1));
+                ecrire(g, i.cste, entree, cle_entete(entete, section));
+                continue;
+            }
+            if (entree < 0) continue; // nothing before the first entry belongs to the constants already there
+            if (ligne.contains(QLatin1Char('='))) {
+                QString e = ligne.mid(1);
+                e.replace(QLatin1Char('\t'), QLatin1Char(' '));
+                ecrire(g, i.equilibre, entree, trim_gauche_droite(e));
+            } else if (ligne.contains(u"log_k")) {
+                corriger_separateur_decimal(ligne);
+                ecrire(g, i.log_K25, entree, champ(ligne, 2));
+            } else if (ligne.contains(u"delta_h")) {
+                ecrire(g, i.dH, entree, delta_h_kcal(ligne));
+            } else if (ligne.contains(u"analytic")) {
+                corriger_separateur_decimal(ligne);
+                for (size_t k = 0; k < 5; ++k)
+                    ecrire(g, i.coef[k], entree, champ(ligne, static_cast<int>(k) + 2));
+                ecrire(g, i.log_K25, entree,
+                       FormatFloat(QStringLiteral("0.##"), log_K_sans_borne(entree, 298.15)));
+            }
+        }
+        // An entry cut short (no log_k, delta_h nor coefficients) is no constant:
+        // left in, it would read as log K 0.
+        for (int r = g.RowCount() - 1; r >= premiere; --r) {
+            bool donnee = !cellule(g, i.log_K25, r).isEmpty() || !cellule(g, i.dH, r).isEmpty();
+            for (int c : i.coef)
+                donnee = donnee || !cellule(g, c, r).isEmpty();
+            if (donnee) continue;
+            g.supprimerLigne(r);
+            if (r <= cst.derniere_ligne_especes) --cst.derniere_ligne_especes;
+        }
+        for (int r = premiere; r < g.RowCount(); ++r)
+            ecrire(g, i.num, r, QString::number(r + 1));
+        if (g.RowCount() > 2) g.setFixedRows(1);
+    }
+    invalider_index();
+    cst.Label5 = QString::number(g.RowCount() - 1);
+    return true;
+}
+
+} // namespace
+
+QString comma_text(const QStringList& champs) {
+    QStringList r;
+    r.reserve(champs.size());
+    for (const QString& c : champs) {
+        bool guillemets = false;
+        for (QChar x : c)
+            if (x.unicode() <= ' ' || x == QLatin1Char('"') || x == QLatin1Char(',')) guillemets = true;
+        if (guillemets) {
+            QString q = c;
+            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            r.append(QLatin1Char('"') + q + QLatin1Char('"'));
+        } else {
+            r.append(c);
+        }
+    }
+    return r.join(QLatin1Char(','));
+}
+
+QStringList decoupe_comma_text(QStringView s) {
+    QStringList r;
+    qsizetype p = 0;
+    const qsizetype n = s.size();
+    auto blanc = [&](qsizetype k) { return k < n && s[k].unicode() >= 1 && s[k].unicode() <= ' '; };
+    while (blanc(p))
+        ++p;
+    while (p < n) {
+        QString champ;
+        if (s[p] == QLatin1Char('"')) {
+            ++p;
+            while (p < n) {
+                if (s[p] == QLatin1Char('"')) {
+                    if (p + 1 < n && s[p + 1] == QLatin1Char('"')) {
+                        champ += QLatin1Char('"');
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                champ += s[p++];
+            }
+        } else {
+            const qsizetype debut = p;
+            while (p < n && s[p].unicode() > ' ' && s[p] != QLatin1Char(','))
+                ++p;
+            champ = s.sliced(debut, p - debut).toString();
+        }
+        r.append(champ);
+        while (blanc(p))
+            ++p;
+        if (p < n && s[p] == QLatin1Char(',')) {
+            if (p + 1 == n) r.append(QString());
+            do
+                ++p;
+            while (blanc(p));
+        }
+    }
+    return r;
+}
+
+double calcul_log_K(int ligne, double Tk) {
+    return borne(log_K_sans_borne(ligne, Tk));
+}
+
+int ligne_constante(QStringView cle) {
+    return index_constantes().lignes.value(trim_gauche_droite(cle).toUpper(), -1);
+}
+
+double log_K_cle(QStringView cle, double Tk) {
+    const int r = ligne_constante(cle);
+    return r < 0 ? 0 : calcul_log_K(r, Tk);
+}
+
+void calcul_tous_les_KT(double T) {
+    double Tk = T + 273.15;
+    if (Tk <= 0) Tk = 298.15;
+    Constantes& cst = constantes();
+    Grille& g = cst.StringGrid2;
+    const IndexConstantes i = index_constantes();
+    Grille::Lot lot(g);
+    for (int r = 1; r < g.RowCount(); ++r) {
+        const double brut = log_K_sans_borne(r, Tk);
+        if (std::abs(brut) > limite_log_K) cst.Label5 = ww(514) + QString::number(r) + ww(515);
+        const double log_K = borne(brut);
+        const double K = std::pow(10.0, log_K);
+        ecrire(g, i.KT, r,
+               std::abs(K) < 1e18 ? FormatFloat(QStringLiteral("0.##########"), K) : format_general(K, 15));
+        ecrire(g, i.log_KT, r, FormatFloat(QStringLiteral("0.####"), log_K));
+    }
+}
+
+void lire_cond_specifique() {
+    const Grille& g = constantes().StringGrid1;
+    const int n = std::min(g.RowCount() - 1, nb_especes);
+    for (int k = 1; k <= n; ++k) {
+        fiche_ion& f = table_ions[static_cast<size_t>(k)];
+        f.numero = k;
+        f.nom = trim_gauche_droite(g.cellule(0, k)).left(80);
+        f.masse_molaire_texte = g.Cells(1, k);
+        f.masse_molaire = str_en_reel(f.masse_molaire_texte);
+        f.charge = static_cast<int>(std::lround(str_en_reel(g.cellule(2, k))));
+        f.conductance_texte = g.Cells(3, k);
+        f.conductance = str_en_reel(f.conductance_texte);
+        f.rayon = str_en_reel(g.cellule(4, k));
+        f.coef_b = str_en_reel(g.cellule(5, k));
+    }
+}
+
+bool contient_tabulation(const QString& fichier) {
+    const LectureTexte lu = lire_fichier_texte(fichier);
+    return lu.ok && lu.texte.contains(QLatin1Char('\t'));
+}
+
+bool traite_wateq4f_tab(const QString& fichier) {
+    return traite_wateq4f(fichier);
+}
+
+bool traite_wateq4f_espace(const QString& fichier) {
+    return traite_wateq4f(fichier);
+}
+
+bool lire_wateq4f_comma(const QString& fichier) {
+    const LectureTexte lu = lire_fichier_texte(fichier);
+    if (!lu.ok) return false;
+    QList<QStringList> lignes;
+    for (const QString& l : decouper_lignes(lu.texte))
+        if (!trim_gauche_droite(l).isEmpty()) lignes.append(decoupe_comma_text(l));
+    if (lignes.size() < 2) return false;
+    // A file that is not a constants table would leave the chemistry without keys.
+    for (const char16_t* nom : {u"cste", u"Log(K(25))", u"dH[kcal/Mol]", u"A", u"B", u"C", u"D", u"E"})
+        if (!lignes[0].contains(QString::fromUtf16(nom))) return false;
+    Grille& g = constantes().StringGrid2;
+    {
+        Grille::Lot lot(g);
+        g.vider();
+        g.setColCount(std::max(nb_colonnes_constantes, static_cast<int>(lignes[0].size())));
+        g.setRowCount(static_cast<int>(lignes.size()));
+        for (int r = 0; r < g.RowCount(); ++r) {
+            const QStringList& l = lignes[r];
+            for (int c = 0; c < g.ColCount() && c < l.size(); ++c)
+                g.setCells(c, r, l[c]);
+        }
+        g.setFixedRows(1);
+    }
+    invalider_index();
+    return true;
+}
+
+QString ecrire_wateq4f_comma(const QString& fichier) {
+    const Grille& g = constantes().StringGrid2;
+    QStringList lignes;
+    for (int r = 0; r < g.RowCount(); ++r) {
+        QStringList champs;
+        for (int c = 0; c < g.ColCount(); ++c)
+            champs.append(g.Cells(c, r));
+        lignes.append(comma_text(champs));
+    }
+    return ecrire_fichier_lignes(fichier, lignes);
+}
+
+void initialiser_constantes(const QString& dossier, double T) {
+    Constantes& cst = constantes();
+    cst.Label5.clear();
+    cst.derniere_ligne_especes = 0;
+    ions_initiaux();
+    lire_cond_specifique();
+    constantes_initiales();
+
+    const QDir d(dossier);
+    const QString comma = d.filePath(QStringLiteral("wateq4f_comma.dat"));
+    const QString base = d.filePath(QStringLiteral("wateq4f.dat"));
+    if (QFileInfo::exists(comma) && lire_wateq4f_comma(comma)) {
+        cst.Label7 = QStringLiteral("de wateq4f_comma.dat");
+    } else if (QFileInfo::exists(base) &&
+               (contient_tabulation(base) ? traite_wateq4f_tab(base) : traite_wateq4f_espace(base))) {
+        cst.Label7 = QStringLiteral("de ") + QFileInfo(base).fileName();
+    } else {
+        cst.Label7.clear();
+        Grille& g = cst.StringGrid2;
+        Grille::Lot lot(g);
+        g.setRowCount(static_cast<int>(std::size(constantes_livrees)) + 4);
+        for (size_t k = 0; k < std::size(constantes_livrees); ++k)
+            poser_ligne(g, static_cast<int>(k) + 4, constantes_livrees[k]);
+    }
+    invalider_index();
+    completer_constantes();
+    cst.Label8 = QString::number(cst.StringGrid2.RowCount() - 1);
+    calcul_tous_les_KT(T);
+}
