@@ -339,7 +339,8 @@ void Execution::calcul_H3O_OH()
 
 void Execution::silice()
 {
-    const QStringView champ = premier_champ_barre(cellule(c_SiO2));
+    // A copy: the writes below move the row's text.
+    const QString champ = premier_champ_barre(cellule(c_SiO2)).toString();
     if (champ.isEmpty())
         return;
     e_.T_kelvin = e_.T_celsius + 273.15;
@@ -356,7 +357,7 @@ void Execution::silice()
     ecrire(c_H4SiO4, rc(s_.M_H4SiO4 * alpha0 * SiO2_mmol, 5, 5));
     ecrire(c_H3SiO4, rc(s_.M_H3SiO4 * alpha1 * SiO2_mmol, 5, 5));
     ecrire(c_H2SiO4, rc(s_.M_H2SiO4 * alpha2 * SiO2_mmol, 5, 10));
-    QString t = champ.toString();
+    QString t = champ;
     t += QLatin1String(" | ");
     ajoute_rc(t, SiO2_mmol, 5, 4);
     t += QLatin1String(" | ");
@@ -804,8 +805,8 @@ bool Execution::frequences()
         if (compter) {
             double v = 0;
             lire_reel_calcul(extrait_barre(g_.cellule(X, r), champ), sep_, v);
-            // Classes beyond 1..255 have no record.
-            const double q = std::trunc(v / w) + 1;
+            // Classes beyond 1..255 have no record, nor have negative values.
+            const double q = std::floor(v / w) + 1;
             if (q >= 1 && q <= 255)
                 ++table[static_cast<size_t>(q)].nombre;
             ++compte;
