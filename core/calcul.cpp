@@ -126,9 +126,21 @@ private:
     double log_activite(int k) const { return std::log10(activite(k) / 1000); }
     double meq(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].meq; }
     double mmol(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].mmol; }
-    QString rc(double x, int p, int d) const { return reel_en_chaine_calcul(x, p, d, sep_); }
     void ajoute_rc(QString& s, double x, int p, int d) const { ajouter_reel_en_chaine(s, x, p, d, sep_); }
-    QString texte_indice(double SI) const;
+    // The text being built for a cell: one buffer for the whole run.
+    QString& neuf()
+    {
+        t_.truncate(0);
+        return t_;
+    }
+    void ecrire_rc(int c, double x, int p, int d)
+    {
+        if (c < 0)
+            return;
+        ajoute_rc(neuf(), x, p, d);
+        ecrire(c, t_);
+    }
+    void ecrire_indice(int c, double SI);
 
     Grille& g_;
     const int nb_;
@@ -137,6 +149,7 @@ private:
     const QChar sep_;
     EtatCalcul e_;
     ResumeCalcul r_;
+    QString t_;
     Especes s_{};
 
     // Columns, looked up once per run.
@@ -354,10 +367,11 @@ void Execution::silice()
     const double alpha2 = 1 / (H * H / (K1 * K2) + H / K2 + 1);
     const double v = lire(c_SiO2);
     const double SiO2_mmol = s_.M_SiO2 > 0 ? v / s_.M_SiO2 : v;
-    ecrire(c_H4SiO4, rc(s_.M_H4SiO4 * alpha0 * SiO2_mmol, 5, 5));
-    ecrire(c_H3SiO4, rc(s_.M_H3SiO4 * alpha1 * SiO2_mmol, 5, 5));
-    ecrire(c_H2SiO4, rc(s_.M_H2SiO4 * alpha2 * SiO2_mmol, 5, 10));
-    QString t = champ;
+    ecrire_rc(c_H4SiO4, s_.M_H4SiO4 * alpha0 * SiO2_mmol, 5, 5);
+    ecrire_rc(c_H3SiO4, s_.M_H3SiO4 * alpha1 * SiO2_mmol, 5, 5);
+    ecrire_rc(c_H2SiO4, s_.M_H2SiO4 * alpha2 * SiO2_mmol, 5, 10);
+    QString& t = neuf();
+    t += champ;
     t += QLatin1String(" | ");
     ajoute_rc(t, SiO2_mmol, 5, 4);
     t += QLatin1String(" | ");
@@ -421,13 +435,13 @@ bool Execution::option_Alu()
 void Execution::activites_finales()
 {
     activites_ions(e_.T_celsius + 273.15, false);
-    QString t;
+    QString& t = t_;
     for (const ColonneEspece& c : activites_) {
         const fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
         // The value keeps its text, its separator at the fourth place: a
         // second run finds the same first field and writes the same cell.
         const QStringView v = premier_champ_barre(g_.cellule(c.col, e_.ligne));
-        t.clear();
+        t.truncate(0);
         const qsizetype p = v.indexOf(sep_) + 1;
         if (p == 0 && v.size() < 4)
             t.fill(blanc, 2 * (4 - v.size()));
@@ -435,7 +449,7 @@ void Execution::activites_finales()
             t.fill(blanc, 2 * (4 - p + 1));
         t += v;
         if (t.size() < 10)
-            t += QString(2 * (10 - t.size()), blanc);
+            t.resize(t.size() + 2 * (10 - t.size()), blanc);
         t += QLatin1String(" | ");
         ajoute_rc(t, c.z == 0 ? f.mmol : f.meq, 5, 5);
         t += QLatin1String("  | ");
@@ -462,22 +476,22 @@ void Execution::balance()
     e_.balance_min = std::min(e_.balance_min, b);
     e_.balance_max = std::max(e_.balance_max, b);
     ++n_balance;
-    QString t;
+    QString& t = neuf();
     if (b > -0.5) {
-        t = QStringLiteral("+");
+        t += QLatin1Char('+');
         ajouter_entier_arrondi(t, std::abs(b));
     } else {
-        t = QStringLiteral(" ");
+        t += QLatin1Char(' ');
         ajouter_entier_arrondi(t, b);
     }
     t += QLatin1Char('%');
     ecrire(c_balance, t);
-    t = rc(e_.TDS_somme, 5, 0);
+    ajoute_rc(neuf(), e_.TDS_somme, 5, 0);
     t += QLatin1String("      | ");
     ajoute_rc(t, e_.TDS_somme - 31 * meq(s_.HCO3), 4, 0);
     ecrire(c_TDS, t);
-    ecrire(c_cations, rc(e_.somme_cations, 5, 5));
-    ecrire(c_anions, rc(e_.somme_anions, 5, 5));
+    ecrire_rc(c_cations, e_.somme_cations, 5, 5);
+    ecrire_rc(c_anions, e_.somme_anions, 5, 5);
 }
 
 void Execution::conductivite()
@@ -494,7 +508,10 @@ void Execution::conductivite()
     const int decimales = cond < 1 ? 3 : (cond < 10 ? 1 : 0);
     const QString c25 = trim_gauche_droite(cellule(c_c25));
     if (c25.isEmpty() || c25 == QLatin1String(".") || c25 == QLatin1String(",")) {
-        ecrire(c_cCALC, cond > 0 ? rc(cond, 5, decimales) : QString());
+        if (cond > 0)
+            ecrire_rc(c_cCALC, cond, 5, decimales);
+        else
+            vider(c_cCALC);
         // Without a measured conductivity there is no deviation to show.
         vider(c_ecart);
         vider(c_refaire);
@@ -504,10 +521,10 @@ void Execution::conductivite()
     const double somme = cond + e_.c25_mesuree;
     const double ecart = somme == 0 ? 100 : (cond - e_.c25_mesuree) * 100 / somme;
     e_.ecart_cond = ecart;
-    ecrire(c_cCALC, rc(cond, 5, decimales));
-    QString t;
+    ecrire_rc(c_cCALC, cond, 5, decimales);
+    QString& t = neuf();
     if (ecart > -0.5) {
-        t = QStringLiteral("+");
+        t += QLatin1Char('+');
         ajouter_entier_arrondi(t, std::abs(ecart));
     } else {
         ajouter_entier_arrondi(t, ecart);
@@ -546,12 +563,15 @@ QString Execution::refaire() const
     return t;
 }
 
-QString Execution::texte_indice(double SI) const
+void Execution::ecrire_indice(int c, double SI)
 {
-    QString t = rc(SI, 5, 2);
+    if (c < 0)
+        return;
+    QString& t = neuf();
+    ajoute_rc(t, SI, 5, 2);
     t += QLatin1String("    |  ");
     ajoute_rc(t, std::pow(10.0, SI), 5, 2);
-    return t;
+    ecrire(c, t);
 }
 
 void Execution::indices_saturation()
@@ -563,8 +583,8 @@ void Execution::indices_saturation()
     if (activite(s_.Mg) > 0 && hco3 && ca) {
         const double SI =
             log_activite(s_.Mg) + log_activite(s_.Ca) + 2 * e_.log_aCO3 - e_.log_K_espece(u"Kd");
-        ecrire(c_is_dolomite, texte_indice(SI));
-        ecrire(c_phs_dolomite, rc(pH - SI / 2, 5, 2));
+        ecrire_indice(c_is_dolomite, SI);
+        ecrire_rc(c_phs_dolomite, pH - SI / 2, 5, 2);
     } else {
         vider(c_is_dolomite);
         vider(c_phs_dolomite);
@@ -573,12 +593,13 @@ void Execution::indices_saturation()
     if (ca && hco3) {
         const double SI = log_activite(s_.Ca) + e_.log_aCO3 - e_.log_K_espece(u"Kc");
         const double pHs = pH - SI;
-        ecrire(c_is_calcite, texte_indice(SI));
-        ecrire(c_phs_calcite, rc(pHs, 5, 2));
+        ecrire_indice(c_is_calcite, SI);
+        ecrire_rc(c_phs_calcite, pHs, 5, 2);
         if (c_ryznar >= 0) {
             const double R = 2 * pHs - pH;
             const double L = pH - pHs;
-            QString t = rc(R, 5, 2);
+            QString& t = neuf();
+            ajoute_rc(t, R, 5, 2);
             t += QLatin1String("  ");
             t += tab;
             t += classe_ryznar(R);
@@ -591,8 +612,8 @@ void Execution::indices_saturation()
             ecrire(c_ryznar, t);
         }
         const double SI_a = log_activite(s_.Ca) + e_.log_aCO3 - e_.log_K_espece(u"Kr");
-        ecrire(c_is_aragonite, texte_indice(SI_a));
-        ecrire(c_phs_aragonite, rc(pH - SI_a, 5, 2));
+        ecrire_indice(c_is_aragonite, SI_a);
+        ecrire_rc(c_phs_aragonite, pH - SI_a, 5, 2);
     } else {
         for (int c : {c_is_calcite, c_phs_calcite, c_ryznar, c_is_aragonite, c_phs_aragonite})
             vider(c);
@@ -601,8 +622,8 @@ void Execution::indices_saturation()
     // Gypsum and anhydrite need calcium and sulphate, whatever the carbonates.
     if (ca && activite(s_.SO4) > 0) {
         const double iap = log_activite(s_.Ca) + log_activite(s_.SO4);
-        ecrire(c_is_gypse, texte_indice(iap - e_.log_K_espece(u"Kg")));
-        ecrire(c_is_anhydrite, texte_indice(iap - e_.log_K_espece(u"Ka")));
+        ecrire_indice(c_is_gypse, iap - e_.log_K_espece(u"Kg"));
+        ecrire_indice(c_is_anhydrite, iap - e_.log_K_espece(u"Ka"));
     } else {
         vider(c_is_gypse);
         vider(c_is_anhydrite);
@@ -673,8 +694,10 @@ bool Execution::ligne_calcul()
                 break;
             activites_ions(298.15, true);
         }
-        ecrire(c_H3O, FloatToStr(e_.H3O_mg_l));
-        ecrire(c_OH, FloatToStr(e_.OH_mg_l));
+        for (auto [c, v] : {std::pair{c_H3O, e_.H3O_mg_l}, std::pair{c_OH, e_.OH_mg_l}}) {
+            ajouter_general(neuf(), v, sep_);
+            ecrire(c, t_);
+        }
         option_HCO3();
         raz_variables();
         lire_ions_ligne();
@@ -906,6 +929,9 @@ ResumeCalcul Execution::lancer()
         const int nb = std::min(nb_, g_.RowCount() - 1);
         for (int r = 1; r <= nb; ++r) {
             e_.ligne = r;
+            // Room for the results, so that each growing cell does not move
+            // the row's text to a new block.
+            g_.capaciteLigne(r, 2048);
             if (ligne_calcul())
                 ++r_.lignes_calculees;
             QString label66, label5;

@@ -2,6 +2,7 @@
 
 #include "core/util_nombres.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -197,9 +198,55 @@ bool lire_reel_calcul(QStringView texte, QChar sep, double& v)
     return true;
 }
 
+namespace {
+
+// The usual case without the 15-digit decimal expansion: |x| shifted by the
+// decimals and rounded as a whole number, when it lies far enough from a tie
+// that rounding first to 15 significant digits cannot change the result.
+bool fixe_rapide(QString& s, double x, int largeur, int decimales, int dec, QChar sep)
+{
+    static constexpr double puissances[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    const double ax = std::fabs(x);
+    if (dec > 14 || largeur > 14 || ax >= puissances[largeur] * (1 - 1e-13))
+        return false;
+    const double y = ax * puissances[dec];
+    if (!(y < 1e13))
+        return false;
+    const double r = std::floor(y);
+    const double reste = y - r;
+    if (std::fabs(reste - 0.5) <= y * 1e-13 + 1e-9)
+        return false;
+    const auto n = static_cast<unsigned long long>(reste > 0.5 ? r + 1 : r);
+    char16_t buf[40];
+    int k = 40;
+    unsigned long long v = n;
+    for (int i = 0; i < dec; ++i) {
+        buf[--k] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    }
+    if (dec > 0)
+        buf[--k] = sep.unicode();
+    do {
+        buf[--k] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (x < 0 && n > 0)
+        buf[--k] = u'-';
+    const int longueur = 40 - k;
+    if (decimales >= 0 && longueur < largeur)
+        s.resize(s.size() + 2 * (largeur - longueur), blanc);
+    s.append(reinterpret_cast<const QChar*>(buf + k), longueur);
+    return true;
+}
+
+} // namespace
+
 void ajouter_reel_en_chaine(QString& s, double x, int precision, int decimales, QChar sep)
 {
     const int largeur = precision + (x < 0 ? 1 : 0);
+    if (std::isfinite(x) && fixe_rapide(s, x, largeur, decimales, decimales >= 0 ? decimales : std::abs(decimales + 1), sep))
+        return;
     if (!std::isfinite(x)) {
         const qsizetype debut = s.size();
         ajouter_non_fini(s, x);
@@ -225,6 +272,37 @@ void ajouter_reel_en_chaine(QString& s, double x, int precision, int decimales, 
     if (decimales >= 0 && n < largeur)
         s += QString(2 * (largeur - n), blanc);
     s.append(reinterpret_cast<const QChar*>(buf), n);
+}
+
+void ajouter_general(QString& s, double x, QChar sep)
+{
+    if (!std::isfinite(x)) {
+        ajouter_non_fini(s, x);
+        return;
+    }
+    const Decimal d = en_decimal(x);
+    if (d.n == 0) {
+        s += QLatin1Char('0');
+        return;
+    }
+    char16_t buf[400];
+    int k = 0;
+    if (d.exposant > 15 || d.exposant < -3) {
+        if (d.negatif)
+            buf[k++] = u'-';
+        buf[k++] = static_cast<char16_t>(d.chiffres[0]);
+        if (d.n > 1) {
+            buf[k++] = sep.unicode();
+            for (int i = 1; i < d.n; ++i)
+                buf[k++] = static_cast<char16_t>(d.chiffres[i]);
+        }
+        s.append(reinterpret_cast<const QChar*>(buf), k);
+        s += QLatin1Char('E');
+        s += QString::number(d.exposant - 1);
+        return;
+    }
+    k = fixe(d, std::max(0, d.n - d.exposant), sep, buf);
+    s.append(reinterpret_cast<const QChar*>(buf), k);
 }
 
 QString reel_en_chaine_calcul(double x, int precision, int decimales, QChar sep)

@@ -15,6 +15,8 @@ bool lire_reel_calcul(QStringView texte, QChar sep, double& v);
 // reel_en_chaine(x, precision, decimales) appended to s, with sep as separator.
 void ajouter_reel_en_chaine(QString& s, double x, int precision, int decimales, QChar sep);
 QString reel_en_chaine_calcul(double x, int precision, int decimales, QChar sep);
+// FloatToStr(x) appended to s, with sep as separator.
+void ajouter_general(QString& s, double x, QChar sep);
 // x rounded to a whole number, the text of FormatFloat("0", x).
 void ajouter_entier_arrondi(QString& s, double x);
 
