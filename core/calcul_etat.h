@@ -61,6 +61,13 @@ struct OptionsCalcul {
     QString frequence_groupe;                   // TForm2.Edit21
     int frequence_unite = 1;                    // TForm2.RadioGroup1: 0 meq/L, 1 mg/L, 2 "Fact. Conc."
     bool frequence_cumulee = false;             // TForm2.RadioGroup4 item 0
+
+    // --- Read by the later stages (carbonate, isotopes, corrections).
+    double tritium_initial = 8.1;     // parameter "CO"
+    double demi_vie_tritium = 12.32;  // parameter "T1/2", years
+    bool reaffecter_groupe = false;   // CheckBox_reaffecter_groupe
+    int correction_precipitation = 0; // RadioGroup_correction_precipitation.ItemIndex
+    QString texte_limite_correction_TDS = QStringLiteral("20"); // Edit_limite_correction_TDS's text
 };
 
 struct EtatCalcul {
@@ -118,6 +125,22 @@ struct EtatCalcul {
 
     // Forgets the looked-up columns and constants (the run starts afresh).
     void oublier_caches();
+
+    // --- Row quantities of the carbonate stage, read by the isotope stage;
+    // reset for every row (0 when the row has no HCO3 activity).
+    double H2CO3_mmol = 0;
+    double CO3_mg_l = 0;
+    double pCO2 = 0;
+    double alpha0 = 0;
+    double alpha1 = 0;
+    double alpha2 = 0;
+    double CT = 0;
+    double TAC_utilise = 0;
+    // The legend grid the correction cases are named in; the main window's when null.
+    Grille* legende = nullptr;
+    // The main window's Label68, and whether the water-type note is still to be given this run.
+    QString Label68;
+    bool note_type_eau_a_donner = true;
 
 private:
     int colonne(const QString& nom) const;

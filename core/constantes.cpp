@@ -15,7 +15,8 @@
 #include <cmath>
 #include <span>
 
-Constantes& constantes() {
+Constantes& constantes()
+{
     static Constantes c;
     return c;
 }
@@ -120,16 +121,19 @@ struct IndexConstantes {
     QHash<QString, int> lignes;
 };
 
-IndexConstantes& index_brut() {
+IndexConstantes& index_brut()
+{
     static IndexConstantes i;
     return i;
 }
 
-void invalider_index() {
+void invalider_index()
+{
     index_brut().valide = false;
 }
 
-const IndexConstantes& index_constantes() {
+const IndexConstantes& index_constantes()
+{
     static bool branche = false;
     Grille& g = constantes().StringGrid2;
     if (!branche) {
@@ -165,24 +169,28 @@ const IndexConstantes& index_constantes() {
     return i;
 }
 
-QString cellule(const Grille& g, int col, int ligne) {
+QString cellule(const Grille& g, int col, int ligne)
+{
     return col < 0 ? QString() : trim_gauche_droite(g.cellule(col, ligne));
 }
 
-void ecrire(Grille& g, int col, int ligne, const QString& texte) {
+void ecrire(Grille& g, int col, int ligne, const QString& texte)
+{
     if (col >= 0) g.setCells(col, ligne, texte);
 }
 
 // A constant's cell as a number, silently: these cells are read for every row
 // of every run, and a bad one simply counts as 0.
-double nombre(const QString& texte) {
+double nombre(const QString& texte)
+{
     QString t = texte;
     corriger_separateur_decimal(t);
     double v = 0;
     return str_en_reel_strict(t, v) && std::isfinite(v) ? v : 0;
 }
 
-double log_K_sans_borne(int ligne, double Tk) {
+double log_K_sans_borne(int ligne, double Tk)
+{
     const Grille& g = constantes().StringGrid2;
     if (ligne < 1 || ligne >= g.RowCount()) return 0;
     if (!(Tk > 0)) Tk = 298.15;
@@ -206,16 +214,19 @@ double log_K_sans_borne(int ligne, double Tk) {
     return log_K25 - nombre(dH) * 1000 * 4.18 * (1 / Tk - 1 / 298.15) / (8.3143 * std::log(10.0));
 }
 
-double borne(double log_K) {
+double borne(double log_K)
+{
     return std::clamp(log_K, -limite_log_K, limite_log_K);
 }
 
-void poser_ligne(Grille& g, int ligne, const LigneConstante& l) {
+void poser_ligne(Grille& g, int ligne, const LigneConstante& l)
+{
     for (int c = 0; c < nb_colonnes_constantes; ++c)
         g.setCells(c, ligne, QString::fromUtf16(l[static_cast<size_t>(c)]));
 }
 
-void ions_initiaux() {
+void ions_initiaux()
+{
     Grille& g = constantes().StringGrid1;
     Grille::Lot lot(g);
     g.setColCount(6);
@@ -238,7 +249,8 @@ void ions_initiaux() {
     }
 }
 
-void constantes_initiales() {
+void constantes_initiales()
+{
     Grille& g = constantes().StringGrid2;
     {
         Grille::Lot lot(g);
@@ -262,7 +274,8 @@ void constantes_initiales() {
 
 // Every constant the chemistry needs is present, whatever the source held:
 // a missing key gets its built-in row.
-void completer_constantes() {
+void completer_constantes()
+{
     Grille& g = constantes().StringGrid2;
     for (std::span<const LigneConstante> bloc : {std::span<const LigneConstante>(constantes_carbonates),
                                                  std::span<const LigneConstante>(constantes_livrees)}) {
@@ -279,18 +292,21 @@ void completer_constantes() {
     }
 }
 
-bool est_blanc(QChar c) {
+bool est_blanc(QChar c)
+{
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
 // The n-th field of a line whose fields are separated by runs of blanks or TABs.
-QString champ(QString ligne, int n) {
+QString champ(QString ligne, int n)
+{
     ligne.replace(QLatin1Char('\t'), QLatin1Char(' '));
     const QString r = extrait(ligne, n, QLatin1Char(' '));
     return r == texte_extrait_vide() ? QString() : r;
 }
 
-QString cle_entete(const QString& entete, QChar section) {
+QString cle_entete(const QString& entete, QChar section)
+{
     if (entete.contains(u"Calcite")) return QStringLiteral("Kc");
     if (entete.contains(u"Aragonite")) return QStringLiteral("Kr");
     if (entete.contains(u"Dolomite") && !entete.contains(u"(d)")) return QStringLiteral("Kd");
@@ -303,7 +319,8 @@ QString cle_entete(const QString& entete, QChar section) {
 
 // The reaction enthalpy of a "delta_h" line in kcal/mol. PHREEQC databases
 // give kcal or kJ, and kJ when no unit is written.
-QString delta_h_kcal(QString ligne) {
+QString delta_h_kcal(QString ligne)
+{
     ligne.replace(QLatin1Char('\t'), QLatin1Char(' '));
     const qsizetype kcal = ligne.indexOf(u"kcal", 0, Qt::CaseInsensitive);
     if (kcal >= 0) {
@@ -320,7 +337,8 @@ QString delta_h_kcal(QString ligne) {
 // The one WATEQ4F reader. Both layouts of the database are read alike: an
 // indented line (blank or TAB) continues the current entry, and "-analytic"
 // and "-analytical" are the same keyword to PHREEQC.
-bool traite_wateq4f(const QString& fichier) {
+bool traite_wateq4f(const QString& fichier)
+{
     const LectureTexte lu = lire_fichier_texte(fichier);
     if (!lu.ok) return false;
     const QStringList lignes = decouper_lignes(lu.texte);
@@ -397,7 +415,8 @@ bool traite_wateq4f(const QString& fichier) {
 
 } // namespace
 
-QString comma_text(const QStringList& champs) {
+QString comma_text(const QStringList& champs)
+{
     QStringList r;
     r.reserve(champs.size());
     for (const QString& c : champs) {
@@ -415,7 +434,8 @@ QString comma_text(const QStringList& champs) {
     return r.join(QLatin1Char(','));
 }
 
-QStringList decoupe_comma_text(QStringView s) {
+QStringList decoupe_comma_text(QStringView s)
+{
     QStringList r;
     qsizetype p = 0;
     const qsizetype n = s.size();
@@ -457,20 +477,24 @@ QStringList decoupe_comma_text(QStringView s) {
     return r;
 }
 
-double calcul_log_K(int ligne, double Tk) {
+double calcul_log_K(int ligne, double Tk)
+{
     return borne(log_K_sans_borne(ligne, Tk));
 }
 
-int ligne_constante(QStringView cle) {
+int ligne_constante(QStringView cle)
+{
     return index_constantes().lignes.value(trim_gauche_droite(cle).toUpper(), -1);
 }
 
-double log_K_cle(QStringView cle, double Tk) {
+double log_K_cle(QStringView cle, double Tk)
+{
     const int r = ligne_constante(cle);
     return r < 0 ? 0 : calcul_log_K(r, Tk);
 }
 
-void calcul_tous_les_KT(double T) {
+void calcul_tous_les_KT(double T)
+{
     double Tk = T + 273.15;
     if (Tk <= 0) Tk = 298.15;
     Constantes& cst = constantes();
@@ -488,7 +512,8 @@ void calcul_tous_les_KT(double T) {
     }
 }
 
-void lire_cond_specifique() {
+void lire_cond_specifique()
+{
     const Grille& g = constantes().StringGrid1;
     const int n = std::min(g.RowCount() - 1, nb_especes);
     for (int k = 1; k <= n; ++k) {
@@ -505,20 +530,24 @@ void lire_cond_specifique() {
     }
 }
 
-bool contient_tabulation(const QString& fichier) {
+bool contient_tabulation(const QString& fichier)
+{
     const LectureTexte lu = lire_fichier_texte(fichier);
     return lu.ok && lu.texte.contains(QLatin1Char('\t'));
 }
 
-bool traite_wateq4f_tab(const QString& fichier) {
+bool traite_wateq4f_tab(const QString& fichier)
+{
     return traite_wateq4f(fichier);
 }
 
-bool traite_wateq4f_espace(const QString& fichier) {
+bool traite_wateq4f_espace(const QString& fichier)
+{
     return traite_wateq4f(fichier);
 }
 
-bool lire_wateq4f_comma(const QString& fichier) {
+bool lire_wateq4f_comma(const QString& fichier)
+{
     const LectureTexte lu = lire_fichier_texte(fichier);
     if (!lu.ok) return false;
     QList<QStringList> lignes;
@@ -545,7 +574,8 @@ bool lire_wateq4f_comma(const QString& fichier) {
     return true;
 }
 
-QString ecrire_wateq4f_comma(const QString& fichier) {
+QString ecrire_wateq4f_comma(const QString& fichier)
+{
     const Grille& g = constantes().StringGrid2;
     QStringList lignes;
     for (int r = 0; r < g.RowCount(); ++r) {
@@ -557,7 +587,8 @@ QString ecrire_wateq4f_comma(const QString& fichier) {
     return ecrire_fichier_lignes(fichier, lignes);
 }
 
-void initialiser_constantes(const QString& dossier, double T) {
+void initialiser_constantes(const QString& dossier, double T)
+{
     Constantes& cst = constantes();
     cst.Label5.clear();
     cst.derniere_ligne_especes = 0;

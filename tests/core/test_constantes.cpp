@@ -17,21 +17,25 @@ namespace {
 const QString partage = QStringLiteral(VELLARIN_SHARED_DATA);
 const QString donnees = QStringLiteral(VELLARIN_TEST_DATA);
 
-Grille& cst() {
+Grille& cst()
+{
     return constantes().StringGrid2;
 }
-int col(const char16_t* nom) {
+int col(const char16_t* nom)
+{
     return cst().colonneEntete(QString::fromUtf16(nom));
 }
 
-int ligne_mineral(const QString& nom) {
+int ligne_mineral(const QString& nom)
+{
     for (int r = 1; r < cst().RowCount(); ++r)
         if (cst().Cells(col(u"minéral_ions"), r) == nom) return r;
     return -1;
 }
 
 // A row of the constants grid set by hand: Log(K(25)), dH and A..E.
-int ligne_manuelle(const char* log_K25, const char* dH, std::array<const char*, 5> coef) {
+int ligne_manuelle(const char* log_K25, const char* dH, std::array<const char*, 5> coef)
+{
     const int r = cst().RowCount();
     cst().setRowCount(r + 1);
     cst().setCells(col(u"cste"), r, QStringLiteral("Kessai"));
@@ -51,7 +55,8 @@ struct SortiePhreeqc {
     QMap<QString, double> log_K;
 };
 
-std::vector<SortiePhreeqc> sorties_phreeqc() {
+std::vector<SortiePhreeqc> sorties_phreeqc()
+{
     std::vector<SortiePhreeqc> r;
     const QDir d(partage + QStringLiteral("/phreeqc_outputs"));
     for (const QString& f : d.entryList({QStringLiteral("*.pqo")}, QDir::Files, QDir::Name)) {
@@ -81,7 +86,8 @@ protected:
     QTemporaryDir vide;
 };
 
-TEST_F(Constantes_, SansFichierLesLignesLivreesDonnentLesValeursDeLaBase) {
+TEST_F(Constantes_, SansFichierLesLignesLivreesDonnentLesValeursDeLaBase)
+{
     initialiser_constantes(vide.path(), 25);
     EXPECT_TRUE(constantes().Label7.isEmpty());
     EXPECT_EQ(constantes().Label8, QStringLiteral("10"));
@@ -97,7 +103,8 @@ TEST_F(Constantes_, SansFichierLesLignesLivreesDonnentLesValeursDeLaBase) {
     EXPECT_EQ(log_K_cle(u"Kx", 298.15), 0); // no such constant
 }
 
-TEST_F(Constantes_, LignesLivreesEtLuesContrePhreeqc) {
+TEST_F(Constantes_, LignesLivreesEtLuesContrePhreeqc)
+{
     const auto sorties = sorties_phreeqc();
     ASSERT_EQ(sorties.size(), 3u);
     // Built-in rows: the dolomite row is the disordered one, K0 is CO2(g).
@@ -134,7 +141,8 @@ TEST_F(Constantes_, LignesLivreesEtLuesContrePhreeqc) {
     }
 }
 
-TEST_F(Constantes_, LectureDeLaBaseWateq4f) {
+TEST_F(Constantes_, LectureDeLaBaseWateq4f)
+{
     initialiser_constantes(partage, 25);
     // Silica from SOLUTION_SPECIES 13 and 14, with their analytic expressions.
     const int r13 = ligne_constante(u"Ki13");
@@ -159,7 +167,8 @@ TEST_F(Constantes_, LectureDeLaBaseWateq4f) {
     EXPECT_EQ(constantes().Label8, QString::number(cst().RowCount() - 1));
 }
 
-TEST_F(Constantes_, DispositionTabulationEtEntreesTronquees) {
+TEST_F(Constantes_, DispositionTabulationEtEntreesTronquees)
+{
     const QString tab = donnees + QStringLiteral("/cst_tab/wateq4f.dat");
     EXPECT_TRUE(contient_tabulation(tab));
     EXPECT_FALSE(contient_tabulation(partage + QStringLiteral("/wateq4f.dat")));
@@ -193,7 +202,8 @@ TEST_F(Constantes_, DispositionTabulationEtEntreesTronquees) {
     EXPECT_EQ(ligne_mineral(QStringLiteral("Calcite")), -1);
 }
 
-TEST_F(Constantes_, FichierAbsentOuIllisibleLaisseLaGrille) {
+TEST_F(Constantes_, FichierAbsentOuIllisibleLaisseLaGrille)
+{
     initialiser_constantes(vide.path(), 25);
     const int lignes = cst().RowCount();
     EXPECT_FALSE(traite_wateq4f_espace(vide.filePath(QStringLiteral("wateq4f.dat"))));
@@ -207,7 +217,8 @@ TEST_F(Constantes_, FichierAbsentOuIllisibleLaisseLaGrille) {
     EXPECT_NEAR(log_K_cle(u"Ka", 298.15), -4.36, 0.01);
 }
 
-TEST_F(Constantes_, FichierDeConstantesSauveEtRelu) {
+TEST_F(Constantes_, FichierDeConstantesSauveEtRelu)
+{
     initialiser_constantes(donnees + QStringLiteral("/cst_comma"), 10);
     EXPECT_EQ(constantes().Label7, QStringLiteral("de wateq4f_comma.dat"));
     const int kc = ligne_constante(u"Kc");
@@ -228,7 +239,8 @@ TEST_F(Constantes_, FichierDeConstantesSauveEtRelu) {
     EXPECT_EQ(cst().Cells(col(u"Log(K(T))"), ligne_constante(u"Kd")), attendu);
 }
 
-TEST_F(Constantes_, FormesDeCalculDeLogK) {
+TEST_F(Constantes_, FormesDeCalculDeLogK)
+{
     initialiser_constantes(vide.path(), 25);
     // van't Hoff, constant, analytic with A = 0 (log10(300) = 2.4771213).
     const int vh = ligne_manuelle("-8.48", "-2.297", {"", "", "", "", ""});
@@ -239,6 +251,15 @@ TEST_F(Constantes_, FormesDeCalculDeLogK) {
     EXPECT_NEAR(calcul_log_K(vh, 283.15), -8.391, 0.001);
     EXPECT_NEAR(calcul_log_K(fixe, 350), -3.5, 1e-12);
     EXPECT_NEAR(calcul_log_K(a_nul, 300), 0.01 * 300 + 2.4771213, 1e-6);
+    // Coefficients without dH: the analytic form, not the 25 °C constant.
+    const int sans_dH = ligne_manuelle("-9", "", {"1", "0.01", "", "", ""});
+    EXPECT_NEAR(calcul_log_K(sans_dH, 300), 1 + 0.01 * 300, 1e-9);
+    // A key edited in the grid is found under its new name at once.
+    const int kc = ligne_constante(u"Kc");
+    cst().setCells(col(u"cste"), kc, QStringLiteral("Kz"));
+    EXPECT_EQ(ligne_constante(u"kz"), kc);
+    EXPECT_EQ(ligne_constante(u"Kc"), -1);
+    cst().setCells(col(u"cste"), kc, QStringLiteral("Kc"));
     EXPECT_EQ(calcul_log_K(loin, 300), -4000); // the sign is kept
     EXPECT_EQ(calcul_log_K(0, 300), 0);
     EXPECT_EQ(calcul_log_K(cst().RowCount(), 300), 0);
@@ -256,7 +277,8 @@ TEST_F(Constantes_, FormesDeCalculDeLogK) {
     EXPECT_NEAR(str_en_reel(a_25), -8.48, 0.001);
 }
 
-TEST_F(Constantes_, TableDesIons) {
+TEST_F(Constantes_, TableDesIons)
+{
     table_ions = {};
     initialiser_constantes(vide.path(), 25);
     struct Cas {
@@ -295,7 +317,8 @@ TEST_F(Constantes_, TableDesIons) {
     EXPECT_DOUBLE_EQ(table_ions[9].masse_molaire, 40.078);
 }
 
-TEST(CommaText, DecoupageEtEcriture) {
+TEST(CommaText, DecoupageEtEcriture)
+{
     const std::pair<const char*, std::vector<const char*>> cas[] = {
         {"a,b,c", {"a", "b", "c"}},
         {"a b\tc", {"a", "b", "c"}},
