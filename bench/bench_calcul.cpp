@@ -74,8 +74,12 @@ void remplir(int lignes)
         g.setCells(1, r, QStringLiteral("Source ") + QString::number(r));
         g.setCells(4, r, QString::number(1 + r % 12));
         for (size_t i = 0; i < std::size(mesures); ++i)
-            if (tirer(0, 1) >= mesures[i].part_vide)
-                g.setCells(colonnes[i], r, format_general(tirer(mesures[i].min, mesures[i].max), 5, QLatin1Char('.')));
+            if (tirer(0, 1) >= mesures[i].part_vide) {
+                // Measured to 0.1 °C and 0.01 pH unit, other values to five digits.
+                const double v = tirer(mesures[i].min, mesures[i].max);
+                const int chiffres = i == 0 ? 3 : (i == 1 ? 3 : 5);
+                g.setCells(colonnes[i], r, format_general(v, chiffres, QLatin1Char('.')));
+            }
     }
     nb_analyse = lignes;
 }

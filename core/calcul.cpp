@@ -90,12 +90,8 @@ public:
 
 private:
     int col(const char16_t* nom) const { return g_.colonneEntete(QStringView(nom)); }
-    QStringView cellule(int c) const { return c < 0 ? QStringView() : g_.cellule(c, e_.ligne); }
-    void ecrire(int c, const QString& t)
-    {
-        if (c >= 0)
-            g_.setCells(c, e_.ligne, t);
-    }
+    QStringView cellule(int c) const { return e_.cellule_colonne(c); }
+    void ecrire(int c, const QString& t) { e_.ecrire_colonne(c, t); }
     void vider(int c) { ecrire(c, QString()); }
     double lire(QStringView texte, int c);
     double lire(int c) { return lire(cellule(c), c); }
@@ -126,7 +122,7 @@ private:
     double log_activite(int k) const { return std::log10(activite(k) / 1000); }
     double meq(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].meq; }
     double mmol(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].mmol; }
-    void ajoute_rc(QString& s, double x, int p, int d) const { ajouter_reel_en_chaine(s, x, p, d, sep_); }
+    static void ajoute_rc(QString& s, double x, int p, int d) { s += reel_en_chaine(x, p, d); }
     // The text being built for a cell: one buffer for the whole run.
     QString& neuf()
     {
@@ -141,6 +137,7 @@ private:
         ecrire(c, t_);
     }
     void ecrire_indice(int c, double SI);
+    static void ajoute_entier(QString& s, double x) { s += FormatFloat(QStringLiteral("0"), x); }
 
     Grille& g_;
     const int nb_;
@@ -195,6 +192,7 @@ void Execution::preparer()
 {
     e_.options = &o_;
     e_.grille = &g_;
+    e_.ecriture_differee = true;
     e_.alea.seed(o_.graine);
     e_.oublier_caches();
 
@@ -440,7 +438,7 @@ void Execution::activites_finales()
         const fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
         // The value keeps its text, its separator at the fourth place: a
         // second run finds the same first field and writes the same cell.
-        const QStringView v = premier_champ_barre(g_.cellule(c.col, e_.ligne));
+        const QStringView v = premier_champ_barre(cellule(c.col));
         t.truncate(0);
         const qsizetype p = v.indexOf(sep_) + 1;
         if (p == 0 && v.size() < 4)
@@ -479,10 +477,10 @@ void Execution::balance()
     QString& t = neuf();
     if (b > -0.5) {
         t += QLatin1Char('+');
-        ajouter_entier_arrondi(t, std::abs(b));
+        ajoute_entier(t, std::abs(b));
     } else {
         t += QLatin1Char(' ');
-        ajouter_entier_arrondi(t, b);
+        ajoute_entier(t, b);
     }
     t += QLatin1Char('%');
     ecrire(c_balance, t);
@@ -525,9 +523,9 @@ void Execution::conductivite()
     QString& t = neuf();
     if (ecart > -0.5) {
         t += QLatin1Char('+');
-        ajouter_entier_arrondi(t, std::abs(ecart));
+        ajoute_entier(t, std::abs(ecart));
     } else {
-        ajouter_entier_arrondi(t, ecart);
+        ajoute_entier(t, ecart);
     }
     t += QLatin1Char('%');
     ecrire(c_ecart, t);
@@ -695,8 +693,7 @@ bool Execution::ligne_calcul()
             activites_ions(298.15, true);
         }
         for (auto [c, v] : {std::pair{c_H3O, e_.H3O_mg_l}, std::pair{c_OH, e_.OH_mg_l}}) {
-            ajouter_general(neuf(), v, sep_);
-            ecrire(c, t_);
+            ecrire(c, FloatToStr(v));
         }
         option_HCO3();
         raz_variables();
@@ -929,11 +926,9 @@ ResumeCalcul Execution::lancer()
         const int nb = std::min(nb_, g_.RowCount() - 1);
         for (int r = 1; r <= nb; ++r) {
             e_.ligne = r;
-            // Room for the results, so that each growing cell does not move
-            // the row's text to a new block.
-            g_.capaciteLigne(r, 2048);
             if (ligne_calcul())
                 ++r_.lignes_calculees;
+            e_.finir_ligne();
             QString label66, label5;
             if (r == 1 || r == nb || r % 20 == 0)
                 label66 = ww(1027) + QLatin1Char(' ') + FormatFloat(QStringLiteral("0 %   "), 100.0 * r / nb);

@@ -87,10 +87,16 @@ int rang_ion(const QString& nom) { return indice_ion(nom); }
 
 double constante_ion(QChar lettre, const QString& nom)
 {
-    const QString cle = nom.left(80);
+    const QStringView cle = QStringView(nom).left(80);
     for (int k = 1; k <= 31; ++k) {
         const fiche_ion& f = table_ions[static_cast<size_t>(k)];
-        if (trim_gauche_droite(f.nom) != cle)
+        // Compared trimmed of blanks without a copy: the run asks thousands of times.
+        QStringView n = f.nom;
+        while (n.startsWith(QLatin1Char(' ')))
+            n = n.sliced(1);
+        while (n.endsWith(QLatin1Char(' ')))
+            n.chop(1);
+        if (n != cle)
             continue;
         switch (lettre.unicode()) {
         case 'M':
