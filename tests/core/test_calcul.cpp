@@ -553,3 +553,48 @@ TEST_F(Frequences, ChampDeLUnitePourLesAnalytes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalculTest, ConstantesALaTemperatureDeChaqueLigne) {
+    // The same water at 25, 10 and 25 °C: the remembered constants must follow the row.
+    for (const char* T : {"25", "10", "25"})
+        ajouter_analyse({{u"Ca", "100"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"pH", "7.5"}, {u"T°C", T}});
+    lancer();
+    EXPECT_EQ(cell(u"IsCalcite", 1), cell(u"IsCalcite", 3));
+    EXPECT_NE(cell(u"IsCalcite", 1), cell(u"IsCalcite", 2));
+    const QString a_10 = cell(u"IsCalcite", 2);
+
+    init_stringGrid1_n_analyse();
+    complement_initialisation();
+    ajouter_analyse({{u"Ca", "100"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"pH", "7.5"}, {u"T°C", "10"}});
+    lancer();
+    EXPECT_EQ(cell(u"IsCalcite", 1), a_10);
+}
+
+TEST_F(CalculTest, EcrituresDUneLigneDiffereesPuisPoseesEnsemble) {
+    const int r = ajouter_analyse({{u"Ca", "1"}, {u"Mg", "2"}});
+    EtatCalcul e;
+    e.grille = &grille();
+    e.ligne = r;
+    e.ecriture_differee = true;
+    const int ca = indice(QStringLiteral("Ca")), na = indice(QStringLiteral("Na"));
+    e.ecrire_colonne(ca, u"10");
+    e.ecrire_colonne(na, u"5");
+    // Reads see the pending texts; the grid does not yet.
+    EXPECT_EQ(e.cellule_colonne(ca).toString(), QStringLiteral("10"));
+    EXPECT_EQ(cell(u"Ca", r), QStringLiteral("1"));
+    e.finir_ligne();
+    EXPECT_EQ(cell(u"Ca", r), QStringLiteral("10"));
+    EXPECT_EQ(cell(u"Na", r), QStringLiteral("5"));
+    EXPECT_EQ(cell(u"Mg", r), QStringLiteral("2"));
+    // Emptying the last cells of a row leaves the others.
+    e.ecrire_colonne(na, u"");
+    e.ecrire_colonne(ca, u"");
+    e.finir_ligne();
+    EXPECT_TRUE(cell(u"Ca", r).isEmpty());
+    EXPECT_TRUE(cell(u"Na", r).isEmpty());
+    EXPECT_EQ(cell(u"Mg", r), QStringLiteral("2"));
+}
+
+} // namespace
