@@ -106,7 +106,7 @@ private:
     void activites_finales();
     void balance();
     void conductivite();
-    QString refaire() const;
+    const QString& refaire();
     void indices_saturation();
     void vider_resultats();
     bool facteur_concentration();
@@ -118,7 +118,7 @@ private:
     double log_activite(int k) const { return std::log10(activite(k) / 1000); }
     double meq(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].meq; }
     double mmol(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].mmol; }
-    static void ajoute_rc(QString& s, double x, int p, int d) { s += reel_en_chaine(x, p, d); }
+    static void ajoute_rc(QString& s, double x, int p, int d) { ajouter_reel_en_chaine(s, x, p, d); }
     // The text being built for a cell: one buffer for the whole run.
     QString& neuf() {
         t_.truncate(0);
@@ -130,7 +130,8 @@ private:
         ecrire(c, t_);
     }
     void ecrire_indice(int c, double SI);
-    static void ajoute_entier(QString& s, double x) { s += FormatFloat(QStringLiteral("0"), x); }
+    // FormatFloat("0", x): no decimals, no padding.
+    static void ajoute_entier(QString& s, double x) { ajouter_reel_en_chaine(s, x, 15, -1); }
 
     Grille& g_;
     int nb_;
@@ -328,8 +329,8 @@ void Execution::calcul_H3O_OH() {
 }
 
 void Execution::silice() {
-    // A copy: the writes below move the row's text.
-    const QString champ = premier_champ_barre(cellule(c_SiO2)).toString();
+    // The row's writes wait for its end: this view of the grid stays valid.
+    const QStringView champ = premier_champ_barre(cellule(c_SiO2));
     if (champ.isEmpty()) return;
     e_.T_kelvin = e_.T_celsius + 273.15;
     const double lk13 = e_.log_K_espece(u"Ki13");
@@ -469,7 +470,7 @@ void Execution::conductivite() {
     if (cond > 40000) cond = 40000 + (cond - 40000) / 1.5;
     e_.cond_calculee = cond;
     const int decimales = cond < 1 ? 3 : (cond < 10 ? 1 : 0);
-    const QString c25 = trim_gauche_droite(cellule(c_c25));
+    const QStringView c25 = sans_blancs(cellule(c_c25));
     if (c25.isEmpty() || c25 == QLatin1String(".") || c25 == QLatin1String(",")) {
         if (cond > 0)
             ecrire_rc(c_cCALC, cond, 5, decimales);
@@ -501,21 +502,24 @@ void Execution::conductivite() {
     if (c_refaire >= 0) ecrire(c_refaire, refaire());
 }
 
-QString Execution::refaire() const {
+const QString& Execution::refaire() {
     const double b = e_.balance, ec = e_.ecart_cond;
-    QString t;
+    // Each hint that holds goes in front of the diagnosis, the last one first.
+    const std::pair<bool, QLatin1String> indices[] = {
+        {meq(s_.F) > meq(s_.Ca), QLatin1String("? F et Ca  ")},
+        {meq(s_.K) > meq(s_.Na), QLatin1String("? Na <=> K ")},
+        {s_.M_NO3 * meq(s_.NO3) > 50, QLatin1String("? (H)NO3 >50")},
+        {meq(s_.Br) > meq(s_.NO3), QLatin1String("? Br <=> NO3")},
+        {meq(s_.PO4) > meq(s_.SO4), QLatin1String("? PO4 <=> SO4 ")},
+        {meq(s_.NO2) > meq(s_.Cl), QLatin1String("? NO2 <=> Cl ")}};
+    QString& t = neuf();
+    for (const auto& [vrai, texte] : indices)
+        if (vrai) t += texte;
     if (std::abs(b) <= 7)
-        t = std::abs(ec) >= 10 ? QStringLiteral("tout +et-")
-                               : (ec * b > 0 ? QStringLiteral("+") : QStringLiteral("-"));
+        t += std::abs(ec) >= 10 ? QLatin1String("tout +et-")
+                                : (ec * b > 0 ? QLatin1String("+") : QLatin1String("-"));
     else
-        t = ec * b > 0 ? QStringLiteral("+ cations") : QStringLiteral("- anions");
-    // Each hint that holds goes in front: the last one stands first.
-    if (meq(s_.NO2) > meq(s_.Cl)) t.prepend(QStringLiteral("? NO2 <=> Cl "));
-    if (meq(s_.PO4) > meq(s_.SO4)) t.prepend(QStringLiteral("? PO4 <=> SO4 "));
-    if (meq(s_.Br) > meq(s_.NO3)) t.prepend(QStringLiteral("? Br <=> NO3"));
-    if (s_.M_NO3 * meq(s_.NO3) > 50) t.prepend(QStringLiteral("? (H)NO3 >50"));
-    if (meq(s_.K) > meq(s_.Na)) t.prepend(QStringLiteral("? Na <=> K "));
-    if (meq(s_.F) > meq(s_.Ca)) t.prepend(QStringLiteral("? F et Ca  "));
+        t += ec * b > 0 ? QLatin1String("+ cations") : QLatin1String("- anions");
     return t;
 }
 
@@ -602,10 +606,10 @@ bool Execution::ligne_calcul() {
     e_.OH_mg_l = 0;
 
     const QStringView T = cellule(c_T);
-    e_.T_celsius = trim_gauche_droite(T).isEmpty() ? o_.temperature_defaut : lire(T, c_T);
+    e_.T_celsius = sans_blancs(T).isEmpty() ? o_.temperature_defaut : lire(T, c_T);
     e_.T_kelvin = e_.T_celsius + 273.15;
 
-    const QString pH_texte = trim_gauche_droite(cellule(c_pH));
+    const QStringView pH_texte = sans_blancs(cellule(c_pH));
     if (pH_texte.isEmpty() || pH_texte == QLatin1String(",") || pH_texte == QLatin1String("."))
         e_.pH = 7.0;
     else

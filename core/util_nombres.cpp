@@ -300,6 +300,7 @@ namespace {
 // The usual case without the decimal expansion: |x| shifted by the decimals
 // and rounded as a whole number, when it lies far enough from a tie that
 // rounding first to 15 significant digits cannot change the result.
+// Appended to r, padded to largeur_remplie as complete_gauche does.
 bool fixe_rapide(double x, int precision, int decimales, QChar sep, QString& r, int largeur_remplie = 0)
 {
     static constexpr double puissances[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -334,7 +335,7 @@ bool fixe_rapide(double x, int precision, int decimales, QChar sep, QString& r, 
     // Padded as complete_gauche does: two blanks per missing character.
     for (int manque = 2 * std::max(0, largeur_remplie - (96 - k)); manque > 0; --manque)
         buf[--k] = u' ';
-    r = QString(reinterpret_cast<const QChar*>(buf + k), 96 - k);
+    r.append(reinterpret_cast<const QChar*>(buf + k), 96 - k);
     return true;
 }
 
@@ -476,6 +477,15 @@ QString reel_en_chaine(double x, int precision, int decimales)
     if (decimales >= 0)
         return complete_gauche(format_fixe(x, largeur, decimales), largeur);
     return format_fixe(x, largeur, std::abs(decimales + 1));
+}
+
+void ajouter_reel_en_chaine(QString& s, double x, int precision, int decimales)
+{
+    const int largeur = precision + (x < 0 ? 1 : 0);
+    const int d = decimales >= 0 ? decimales : std::abs(decimales + 1);
+    if (!std::isfinite(x) ||
+        !fixe_rapide(x, largeur, d, separateur_decimal(), s, decimales >= 0 ? largeur : 0))
+        s += reel_en_chaine(x, precision, decimales);
 }
 
 void normaliser_nombre(QString& s)

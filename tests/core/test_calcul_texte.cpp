@@ -99,8 +99,11 @@ TEST_P(TexteCalcul, ReelEnChaineArrondiALaMainPresDesDemis) {
         for (const auto& f : formats) {
             // Numbers wider than the format are written in the general format: not this rule.
             if (std::fabs(x) >= std::pow(10.0, f[0] + (x < 0 ? 1 : 0)) * 0.99) continue;
-            ASSERT_EQ(reel_en_chaine(x, f[0], f[1]), reference(x, f[0], f[1], sep()))
-                << x << " [" << f[0] << "," << f[1] << "]";
+            const QString attendu = reference(x, f[0], f[1], sep());
+            ASSERT_EQ(reel_en_chaine(x, f[0], f[1]), attendu) << x << " [" << f[0] << "," << f[1] << "]";
+            QString s = QStringLiteral("a");
+            ajouter_reel_en_chaine(s, x, f[0], f[1]);
+            ASSERT_EQ(s, QLatin1Char('a') + attendu) << x;
         }
 }
 
@@ -131,12 +134,13 @@ TEST_P(TexteCalcul, NombreQuiNeSeConvertitPas) {
 
 SOUS_LES_DEUX_SEPARATEURS(TexteCalcul);
 
-TEST(TexteCalcul, PremierChampCommeExtraitBarre) {
+TEST(TexteCalcul, ChampEtBlancsCommeLesHelpersGeneraux) {
     for (const char* t :
-         {"", " ", "12.5", "  12.5    | 0.6 | 1", "|3|4", "||3|4", " | 0.00", "a b | c", "   |"})
-        EXPECT_EQ(premier_champ_barre(QString::fromUtf8(t)).toString(),
-                  extrait_barre(QString::fromUtf8(t), 1))
-            << t;
+         {"", " ", "12.5", "  12.5    | 0.6 | 1", "|3|4", "||3|4", " | 0.00", "a b | c", "   |"}) {
+        const QString s = QString::fromUtf8(t);
+        EXPECT_EQ(premier_champ_barre(s).toString(), extrait_barre(s, 1)) << t;
+        EXPECT_EQ(sans_blancs(s).toString(), trim_gauche_droite(s)) << t;
+    }
 }
 
 } // namespace
