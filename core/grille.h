@@ -47,6 +47,10 @@ public:
     void supprimerLigne(int ligne);
     // Exchanges two rows (sorting).
     void echangerLignes(int a, int b);
+    // Several cells of one row at once (those whose flag is set in
+    // `changees`, by column): the row's text is rebuilt once instead of being
+    // moved for each cell. Nothing happens when they hold these texts already.
+    void setCellsLigne(int row, const std::vector<QString>& textes, const std::vector<char>& changees);
 
     int ColWidths(int col) const;
     void setColWidths(int col, int largeur);

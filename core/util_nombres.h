@@ -37,6 +37,8 @@ QString FormatFloat(const QString& motif, double x);
 QString reel_en_str_point(double x);
 // Fixed-format text of x padded on the left (two blanks per missing character).
 QString reel_en_chaine(double x, int precision, int decimales);
+// The same text appended to s: no string of its own in the usual case.
+void ajouter_reel_en_chaine(QString& s, double x, int precision, int decimales);
 
 void normaliser_nombre(QString& s);
 void corriger_separateur_decimal(QString& s);

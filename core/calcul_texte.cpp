@@ -1,0 +1,110 @@
+#include "core/calcul_texte.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr QChar blanc = QLatin1Char(' ');
+
+bool chiffre(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+bool lire_reel_calcul(QStringView texte, QChar sep, double& v) {
+    v = 0;
+    const char16_t s_sep = sep.unicode();
+    // The first "." (else the first ",") stands for the system separator.
+    qsizetype remplace = -1;
+    if (s_sep != u'.') remplace = texte.indexOf(QLatin1Char('.'));
+    if (remplace < 0 && s_sep != u',') remplace = texte.indexOf(QLatin1Char(','));
+    auto car = [&](qsizetype i) { return i == remplace ? s_sep : texte[i].unicode(); };
+
+    qsizetype a = 0, b = texte.size();
+    while (a < b && texte[a] == blanc)
+        ++a;
+    while (b > a && texte[b - 1] == blanc)
+        --b;
+    if (a < b && texte[a] == QLatin1Char('<')) ++a;
+    if (b - a == 1 && car(a) == s_sep) return true;
+    qsizetype fin = a;
+    while (fin < b) {
+        const char16_t c = car(fin);
+        if (!(chiffre(c) || c == u'+' || c == u'-' || c == u'E' || c == u'e' || c == s_sep)) break;
+        ++fin;
+    }
+    const qsizetype n = fin - a;
+    if (n == 0) return true;
+    if (n == 1) {
+        const char16_t c = car(a);
+        if (c == u'+' || c == u'-' || c == u'E' || c == u'e') return true;
+    }
+
+    // [sign] digits [sep digits] [E [sign] digits], at least one mantissa digit.
+    std::string t;
+    t.reserve(static_cast<size_t>(n));
+    qsizetype i = a;
+    if (car(i) == u'+' || car(i) == u'-') {
+        if (car(i) == u'-') t += '-';
+        ++i;
+    }
+    int chiffres = 0;
+    while (i < fin && chiffre(car(i))) {
+        t += static_cast<char>(car(i++));
+        ++chiffres;
+    }
+    if (i < fin && car(i) == s_sep) {
+        t += '.';
+        ++i;
+        while (i < fin && chiffre(car(i))) {
+            t += static_cast<char>(car(i++));
+            ++chiffres;
+        }
+    }
+    if (chiffres == 0) return false;
+    if (i < fin && (car(i) == u'E' || car(i) == u'e')) {
+        t += 'e';
+        ++i;
+        if (i < fin && (car(i) == u'+' || car(i) == u'-')) t += static_cast<char>(car(i++));
+        int ce = 0;
+        while (i < fin && chiffre(car(i))) {
+            t += static_cast<char>(car(i++));
+            ++ce;
+        }
+        if (ce == 0) return false;
+    }
+    if (i != fin) return false;
+    double x = 0;
+    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), x);
+    if (ec == std::errc::result_out_of_range) {
+        // An underflow reads as the tiny value it is; an overflow does not convert.
+        x = std::strtod(t.c_str(), nullptr);
+        if (std::isinf(x)) return false;
+    } else if (ec != std::errc() || p != t.data() + t.size()) {
+        return false;
+    }
+    v = x;
+    return true;
+}
+
+QStringView sans_blancs(QStringView s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a] == blanc)
+        ++a;
+    while (b > a && s[b - 1] == blanc)
+        --b;
+    return s.sliced(a, b - a);
+}
+
+QStringView premier_champ_barre(QStringView s) {
+    qsizetype a = 0;
+    while (a < s.size() && s[a] == QLatin1Char('|'))
+        ++a;
+    qsizetype b = s.indexOf(QLatin1Char('|'), a);
+    if (b < 0) b = s.size();
+    return sans_blancs(s.sliced(a, b - a));
+}
