@@ -14,17 +14,18 @@
 
 namespace {
 
-Grille& table() { return tableau().StringGrid1; }
+Grille& table()
+{
+    return tableau().StringGrid1;
+}
 
 // The highlighted Piper row follows its analysis; a dropped one is forgotten.
 void deplacer_ligne_piper(int premiere_supprimee, int nb_supprimees, int inseree)
 {
     int& p = ligne_piper_surlignee;
-    if (p <= 0)
-        return;
+    if (p <= 0) return;
     if (inseree > 0) {
-        if (p >= inseree)
-            ++p;
+        if (p >= inseree) ++p;
         return;
     }
     if (p >= premiere_supprimee + nb_supprimees)
@@ -39,16 +40,14 @@ void supprimer_lignes(int premiere, int derniere)
     Grille& g = table();
     premiere = std::max(premiere, 1);
     derniere = std::min(derniere, g.RowCount() - 1);
-    if (premiere > derniere)
-        return;
+    if (premiere > derniere) return;
     const int m = derniere - premiere + 1;
     {
         Grille::Lot lot(g);
         for (int r = derniere + 1; r < g.RowCount(); ++r)
             g.echangerLignes(r - m, r);
         g.setRowCount(g.RowCount() - m);
-        if (g.RowCount() < 2)
-            g.setRowCount(2);
+        if (g.RowCount() < 2) g.setRowCount(2);
     }
     nb_analyse = std::max(0, nb_analyse - m);
     deplacer_ligne_piper(premiere, m, 0);
@@ -69,8 +68,7 @@ int inserer_analyse(int ligne, bool avant)
 {
     Grille& g = table();
     if (nb_analyse <= 0) {
-        if (g.RowCount() < 2)
-            g.setRowCount(2);
+        if (g.RowCount() < 2) g.setRowCount(2);
         nb_analyse = 1;
         donnees_modifiees = true;
         return 1;
@@ -85,11 +83,20 @@ int inserer_analyse(int ligne, bool avant)
     return cible;
 }
 
-void supprimer_analyse(int ligne) { supprimer_lignes(ligne, ligne); }
+void supprimer_analyse(int ligne)
+{
+    supprimer_lignes(ligne, ligne);
+}
 
-void supprimer_vers_le_bas(int ligne) { supprimer_lignes(ligne, table().RowCount() - 1); }
+void supprimer_vers_le_bas(int ligne)
+{
+    supprimer_lignes(ligne, table().RowCount() - 1);
+}
 
-void supprimer_vers_le_haut(int ligne) { supprimer_lignes(1, ligne); }
+void supprimer_vers_le_haut(int ligne)
+{
+    supprimer_lignes(1, ligne);
+}
 
 void vider_cellules(int gauche, int haut, int droite, int bas)
 {
@@ -138,8 +145,7 @@ std::optional<double> date_en_jours(QStringView s)
             // Two-digit years fall within the hundred years around today.
             const int base = QDate::currentDate().year() - 50;
             a += (base / 100) * 100;
-            if (a < base)
-                a += 100;
+            if (a < base) a += 100;
         }
         heure_debut = 5;
     } else if ((r = iso.match(t)).hasMatch()) {
@@ -151,14 +157,12 @@ std::optional<double> date_en_jours(QStringView s)
         return std::nullopt;
     }
     const QDate d(a, m, j);
-    if (!d.isValid())
-        return std::nullopt;
+    if (!d.isValid()) return std::nullopt;
     double jours = static_cast<double>(QDate(1900, 1, 1).daysTo(d));
     if (r.capturedLength(heure_debut) > 0) {
         const int h = r.captured(heure_debut).toInt(), mn = r.captured(heure_debut + 1).toInt();
         const int sec = r.captured(heure_debut + 2).toInt();
-        if (h > 23 || mn > 59 || sec > 59)
-            return std::nullopt;
+        if (h > 23 || mn > 59 || sec > 59) return std::nullopt;
         jours += (h * 3600 + mn * 60 + sec) / 86400.0;
     }
     return jours;
@@ -168,8 +172,7 @@ bool trier(QChar mode, int colonne)
 {
     Grille& g = table();
     const int n = g.RowCount() - 1;
-    if (n < 2 || colonne < 0 || colonne >= g.ColCount())
-        return false;
+    if (n < 2 || colonne < 0 || colonne >= g.ColCount()) return false;
     char16_t m = mode.unicode();
     if (colonne == g.colonneEntete(u"Date")) {
         if (m == u'N')
@@ -213,8 +216,7 @@ bool trier(QChar mode, int colonne)
         std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
             const auto& da = v[static_cast<size_t>(a)];
             const auto& db = v[static_cast<size_t>(b)];
-            if (!da || !db)
-                return da.has_value() && !db.has_value();
+            if (!da || !db) return da.has_value() && !db.has_value();
             return montant ? *da < *db : *db < *da;
         });
         break;
@@ -233,8 +235,7 @@ bool trier(QChar mode, int colonne)
         for (int i = 1; i <= n; ++i) {
             const int voulue = ordre[static_cast<size_t>(i - 1)];
             const int j = ou[static_cast<size_t>(voulue)];
-            if (j == i)
-                continue;
+            if (j == i) continue;
             g.echangerLignes(i, j);
             const int deplacee = position[static_cast<size_t>(i)];
             position[static_cast<size_t>(j)] = deplacee;
@@ -258,11 +259,11 @@ int chercher_analyse(QStringView texte, int depuis, bool suivant)
     const Grille& g = table();
     const QStringView cle = texte.trimmed();
     const int n = g.RowCount() - 1;
-    if (cle.isEmpty() || n < 1)
-        return -1;
+    if (cle.isEmpty() || n < 1) return -1;
     for (int k = 1; k <= n; ++k) {
         const int r = ((depuis - 1 + (suivant ? k : -k)) % n + n) % n + 1;
-        if (g.cellule(1, r).contains(cle, Qt::CaseInsensitive) || g.cellule(2, r).contains(cle, Qt::CaseInsensitive))
+        if (g.cellule(1, r).contains(cle, Qt::CaseInsensitive) ||
+            g.cellule(2, r).contains(cle, Qt::CaseInsensitive))
             return r;
     }
     return -1;
@@ -290,15 +291,13 @@ void reconstruire_listes_selection()
     if (const int c = g.colonneEntete(u"Stiff"); c >= 0) {
         std::vector<std::pair<int, int>> numeros; // (number, row)
         for (int r = 1; r < g.RowCount(); ++r)
-            if (const int k = numero_selection(g.cellule(c, r), 40); k > 0)
-                numeros.emplace_back(k, r);
+            if (const int k = numero_selection(g.cellule(c, r), 40); k > 0) numeros.emplace_back(k, r);
         std::stable_sort(numeros.begin(), numeros.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [k, r] : numeros) {
             const int nouveau = ++nb_eaux_stiff;
             const QString texte = QString::number(nouveau);
-            if (k != nouveau)
-                g.setCells(c, r, texte);
+            if (k != nouveau) g.setCells(c, r, texte);
             eaux_stiff[static_cast<size_t>(nouveau)] = {texte, r};
         }
     }

@@ -13,13 +13,15 @@ std::function<void(int ligne)> fonction_recalcul;
 
 void recalculer(int ligne)
 {
-    if (fonction_recalcul)
-        fonction_recalcul(ligne);
+    if (fonction_recalcul) fonction_recalcul(ligne);
 }
 
 namespace {
 
-bool est_chiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool est_chiffre(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 bool est_operateur(QChar c)
 {
@@ -33,8 +35,7 @@ bool lire_nombre(QStringView s, double& v)
     std::string a;
     qsizetype i = 0;
     const qsizetype n = s.size();
-    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-        a += char(s[i++].unicode());
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) a += char(s[i++].unicode());
     int chiffres = 0;
     auto lire_chiffres = [&] {
         int k = 0;
@@ -50,26 +51,20 @@ bool lire_nombre(QStringView s, double& v)
         ++i;
         chiffres += lire_chiffres();
     }
-    if (chiffres == 0)
-        return false;
+    if (chiffres == 0) return false;
     if (i < n && (s[i] == QLatin1Char('E') || s[i] == QLatin1Char('e'))) {
         a += 'e';
         ++i;
-        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-            a += char(s[i++].unicode());
-        if (lire_chiffres() == 0)
-            return false;
+        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) a += char(s[i++].unicode());
+        if (lire_chiffres() == 0) return false;
     }
-    if (i != n)
-        return false;
-    if (a.front() == '+')
-        a.erase(0, 1);
+    if (i != n) return false;
+    if (a.front() == '+') a.erase(0, 1);
     double x = 0;
     const auto [fin, ec] = std::from_chars(a.data(), a.data() + a.size(), x);
     if (ec == std::errc::result_out_of_range) {
         x = std::strtod(a.c_str(), nullptr); // underflow reads as the tiny value
-        if (std::isinf(x))
-            return false;
+        if (std::isinf(x)) return false;
     } else if (ec != std::errc() || fin != a.data() + a.size()) {
         return false;
     }
@@ -90,8 +85,7 @@ public:
         sauter_blancs();
         if (erreur_.isEmpty() && i_ < s_.size())
             erreur_ = QStringLiteral("Formule <") + s_.toString() + QStringLiteral("> non valide");
-        if (erreur_.isEmpty() && !std::isfinite(v))
-            erreur_ = QStringLiteral("Nombre non valide");
+        if (erreur_.isEmpty() && !std::isfinite(v)) erreur_ = QStringLiteral("Nombre non valide");
         r.ok = erreur_.isEmpty();
         r.valeur = r.ok ? v : 0;
         r.erreur = erreur_;
@@ -151,29 +145,26 @@ private:
 
     double facteur()
     {
-        if (prendre(QLatin1Char('-')))
-            return -facteur();
-        if (prendre(QLatin1Char('+')))
-            return facteur();
+        if (prendre(QLatin1Char('-'))) return -facteur();
+        if (prendre(QLatin1Char('+'))) return facteur();
         return nombre();
     }
 
     double nombre()
     {
-        if (!erreur_.isEmpty())
-            return 0;
+        if (!erreur_.isEmpty()) return 0;
         sauter_blancs();
         // The operand runs to the next operator; the sign of an exponent belongs to it.
         const qsizetype debut = i_;
         while (i_ < s_.size()) {
             const QChar c = s_[i_];
             if (est_operateur(c)) {
-                const bool exposant = i_ > debut && (s_[i_ - 1] == QLatin1Char('E') || s_[i_ - 1] == QLatin1Char('e')) &&
+                const bool exposant = i_ > debut &&
+                                      (s_[i_ - 1] == QLatin1Char('E') || s_[i_ - 1] == QLatin1Char('e')) &&
                                       (c == QLatin1Char('+') || c == QLatin1Char('-')) && i_ - 1 > debut &&
                                       (est_chiffre(s_[i_ - 2]) || s_[i_ - 2] == QLatin1Char('.') ||
                                        s_[i_ - 2] == QLatin1Char(','));
-                if (!exposant)
-                    break;
+                if (!exposant) break;
             }
             ++i_;
         }
@@ -209,7 +200,10 @@ Annulation& annulation()
 
 } // namespace
 
-ResultatFormule evaluer_formule(QStringView s) { return Analyseur(s).evaluer(); }
+ResultatFormule evaluer_formule(QStringView s)
+{
+    return Analyseur(s).evaluer();
+}
 
 ResultatSaisie traite_formule(const QString& texte, int colonne)
 {
@@ -218,8 +212,8 @@ ResultatSaisie traite_formule(const QString& texte, int colonne)
     r.texte = t;
     if (t.size() >= 2 && (t.back() == QLatin1Char('m') || t.back() == QLatin1Char('M'))) {
         double mmol = 0;
-        const fiche_ion& ion =
-            table_ions[static_cast<size_t>(rang_ion(trim_gauche_droite(tableau().StringGrid1.cellule(colonne, 0))))];
+        const fiche_ion& ion = table_ions[static_cast<size_t>(
+            rang_ion(trim_gauche_droite(tableau().StringGrid1.cellule(colonne, 0))))];
         if (ion.masse_molaire != 0 && lire_nombre(QStringView(t).chopped(1), mmol)) {
             const double mg = mmol * ion.masse_molaire;
             if (!std::isfinite(mg)) {
@@ -249,15 +243,12 @@ QString texte_valeur_courante(int colonne, int ligne, bool borne_haute)
     const QString cellule = g.Cells(colonne, ligne);
     const int ca = g.colonneEntete(u"Ca");
     const int sio2 = g.colonneEntete(u"SiO2");
-    if (ca < 0 || colonne < ca || (borne_haute && colonne > sio2))
-        return cellule;
+    if (ca < 0 || colonne < ca || (borne_haute && colonne > sio2)) return cellule;
     // The leading value of a multi-field cell, without the report a bad number would raise.
     QStringView v = QStringView(cellule);
-    if (const qsizetype barre = v.indexOf(QLatin1Char('|')); barre >= 0)
-        v = v.first(barre);
+    if (const qsizetype barre = v.indexOf(QLatin1Char('|')); barre >= 0) v = v.first(barre);
     v = v.trimmed();
-    if (v.startsWith(QLatin1Char('<')))
-        v = v.sliced(1);
+    if (v.startsWith(QLatin1Char('<'))) v = v.sliced(1);
     double x = 0;
     return lire_nombre(v, x) ? reel_en_str_point(x) : cellule;
 }
@@ -281,8 +272,7 @@ EntreeValeur entrer_valeur(const QString& texte, int colonne, int ligne)
     g.setCells(colonne, ligne, a_stocker);
     e.stockee = true;
     donnees_modifiees = true;
-    if (nb_analyse == 0)
-        nb_analyse = 1;
+    if (nb_analyse == 0) nb_analyse = 1;
     recalculer(ligne);
     return e;
 }
@@ -301,8 +291,7 @@ bool valider_cellule(int colonne, int ligne, QString& erreur)
         g.setCells(colonne, ligne, r.texte);
     }
     donnees_modifiees = true;
-    if (nb_analyse == 0 && ligne >= 1)
-        nb_analyse = 1;
+    if (nb_analyse == 0 && ligne >= 1) nb_analyse = 1;
     recalculer(ligne);
     return true;
 }
@@ -315,11 +304,9 @@ void memoriser_annulation(int colonne, int ligne)
 bool annuler_saisie(int colonne, int ligne)
 {
     const Annulation& a = annulation();
-    if (a.colonne != colonne || a.ligne != ligne || ligne < 1)
-        return false;
+    if (a.colonne != colonne || a.ligne != ligne || ligne < 1) return false;
     Grille& g = tableau().StringGrid1;
-    if (g.Cells(colonne, ligne) == a.texte)
-        return true;
+    if (g.Cells(colonne, ligne) == a.texte) return true;
     g.setCells(colonne, ligne, a.texte);
     donnees_modifiees = true;
     recalculer(ligne);

@@ -46,7 +46,7 @@ QString texte_valeur_courante(int colonne, int ligne, bool borne_haute);
 
 // A value typed in the entry box and Enter, on cell (colonne, ligne).
 struct EntreeValeur {
-    bool stockee = false;   // the cell was written
+    bool stockee = false;    // the cell was written
     QString valeur_courante; // the cell as it was ("Valeur courante")
     QString valeur_stockee;  // what was stored ("="), for columns 9 and above
     QString erreur;          // to show when not stored

@@ -168,9 +168,11 @@ TEST_F(LignesTableau, TriDesDatesJusquAuBout)
         ajouter_analyse({{u"Date", d}});
     const int c = indice(QStringLiteral("Date"));
     EXPECT_TRUE(trier(QLatin1Char('N'), c));
-    EXPECT_EQ(colonne(u"Date"), liste({"01/01/2001", "2002-06-15", "31/12/2002", "12/05/2003", "", "pas de date"}));
+    EXPECT_EQ(colonne(u"Date"),
+              liste({"01/01/2001", "2002-06-15", "31/12/2002", "12/05/2003", "", "pas de date"}));
     EXPECT_TRUE(trier(QLatin1Char('n'), c));
-    EXPECT_EQ(colonne(u"Date"), liste({"12/05/2003", "31/12/2002", "2002-06-15", "01/01/2001", "", "pas de date"}));
+    EXPECT_EQ(colonne(u"Date"),
+              liste({"12/05/2003", "31/12/2002", "2002-06-15", "01/01/2001", "", "pas de date"}));
 }
 
 TEST_F(LignesTableau, TriDUneSeuleLigne)
@@ -186,9 +188,18 @@ TEST(DateEnJours, JoursDepuis1900)
         const char* texte;
         std::optional<double> jours;
     } cas[] = {
-        {"01/01/1900", 0.0},      {"2/1/1900", 1.0},       {"1900-01-31", 30.0},     {"01.03.1900", 59.0},
-        {"1/1/1901", 365.0},      {"01-01-2000", 36524.0}, {"1/1/00", 36524.0},      {"02/01/1900 12:00", 1.5},
-        {"31/02/2003", std::nullopt}, {"abc", std::nullopt}, {"", std::nullopt},    {"12/05", std::nullopt},
+        {"01/01/1900", 0.0},
+        {"2/1/1900", 1.0},
+        {"1900-01-31", 30.0},
+        {"01.03.1900", 59.0},
+        {"1/1/1901", 365.0},
+        {"01-01-2000", 36524.0},
+        {"1/1/00", 36524.0},
+        {"02/01/1900 12:00", 1.5},
+        {"31/02/2003", std::nullopt},
+        {"abc", std::nullopt},
+        {"", std::nullopt},
+        {"12/05", std::nullopt},
         {"1/1/1900 25:00", std::nullopt},
     };
     for (const auto& c : cas)
@@ -201,10 +212,10 @@ TEST_F(LignesTableau, RechercheSurNomsEtLibellesEnFaisantLeTour)
     ajouter_analyse({{u"Nom", "P2"}, {u"Libellé", "Source 3"}});
     ajouter_analyse({{u"Nom", "Forage"}, {u"Libellé", "aval"}});
     EXPECT_EQ(chercher_analyse(u"sou", 1, true), 2);
-    EXPECT_EQ(chercher_analyse(u"  SOURCE ", 3, true), 2);  // past the end, round to the top
-    EXPECT_EQ(chercher_analyse(u"forage", 1, false), 3);    // before the first, round to the bottom
-    EXPECT_EQ(chercher_analyse(u"a", 1, true), 3);          // "aval"
-    EXPECT_EQ(chercher_analyse(u"amont", 1, true), 1);      // only the current row holds it
+    EXPECT_EQ(chercher_analyse(u"  SOURCE ", 3, true), 2); // past the end, round to the top
+    EXPECT_EQ(chercher_analyse(u"forage", 1, false), 3);   // before the first, round to the bottom
+    EXPECT_EQ(chercher_analyse(u"a", 1, true), 3);         // "aval"
+    EXPECT_EQ(chercher_analyse(u"amont", 1, true), 1);     // only the current row holds it
     EXPECT_EQ(chercher_analyse(u"Lac", 1, true), -1);
     EXPECT_EQ(chercher_analyse(u"  ", 1, true), -1);
 }

@@ -16,11 +16,10 @@ struct CasFormule {
 };
 
 const CasFormule formules[] = {
-    {"2+3*4", "14"},     {"2-3+1", "0"},        {"2/4*2", "1"},     {"2*-3", "-6"},
-    {"8-2-1", "5"},      {"-5", "-5"},          {"+5", "5"},        {"2--3", "5"},
-    {"10/4", "2.5"},     {"1.5*3*2", "9"},      {"1E-5", "1E-5"},   {"1E-5*2", "2E-5"},
-    {"3E+2-1", "299"},   {"007", "7"},          {"12.5", "12.5"},   {"1/8", "0.125"},
-    {"6/4-1", "0.5"}, {"2*3+4*5-6", "20"},   {"-2*-2", "4"},     {"0.1+0.2", "0.3"},
+    {"2+3*4", "14"},  {"2-3+1", "0"},     {"2/4*2", "1"},      {"2*-3", "-6"},  {"8-2-1", "5"},
+    {"-5", "-5"},     {"+5", "5"},        {"2--3", "5"},       {"10/4", "2.5"}, {"1.5*3*2", "9"},
+    {"1E-5", "1E-5"}, {"1E-5*2", "2E-5"}, {"3E+2-1", "299"},   {"007", "7"},    {"12.5", "12.5"},
+    {"1/8", "0.125"}, {"6/4-1", "0.5"},   {"2*3+4*5-6", "20"}, {"-2*-2", "4"},  {"0.1+0.2", "0.3"},
 };
 
 class Formules : public SousSeparateur {};
@@ -60,14 +59,10 @@ struct CasErreur {
 TEST(EvaluerFormule, ErreursSignaleesSansValeur)
 {
     const CasErreur cas[] = {
-        {"5/0", "Division par zéro dans <5/0>"},
-        {"2*3/0.0", "Division par zéro dans <2*3/0.0>"},
-        {"5*", "Formule <5*> non valide"},
-        {"*5", "Formule <*5> non valide"},
-        {"1.2.3*2", "Nombre <1.2.3> non valide"},
-        {"E", "Nombre <E> non valide"},
-        {"2E", "Nombre <2E> non valide"},
-        {"1E999*10", "Nombre <1E999> non valide"},
+        {"5/0", "Division par zéro dans <5/0>"},  {"2*3/0.0", "Division par zéro dans <2*3/0.0>"},
+        {"5*", "Formule <5*> non valide"},        {"*5", "Formule <*5> non valide"},
+        {"1.2.3*2", "Nombre <1.2.3> non valide"}, {"E", "Nombre <E> non valide"},
+        {"2E", "Nombre <2E> non valide"},         {"1E999*10", "Nombre <1E999> non valide"},
     };
     for (const CasErreur& c : cas) {
         const ResultatFormule r = evaluer_formule(QString::fromUtf8(c.texte));
@@ -123,12 +118,12 @@ TEST_P(SaisieSeparateur, MmolSeulementPourUnNombreSuiviDeM)
         const char* tape;
         const char* stocke;
     } cas[] = {
-        {u"Ca", "12.5m", "501"},        // 12.5 mmol/L x 40.08
-        {u"Ca", "12,5M", "501"},        {u"Ca", "0.5m", "20.04"},
-        {u"SO4", "2 m", "192.12"},      {u"Ca", "5 mg", "5 mg"},      // a unit: kept as typed
-        {u"Ca", "5mm", "5mm"},          {u"Ca", "nm", "nm"},
-        {u"Ca", "abc", "abc"},          {u"T°C", "5m", "5m"},         // no molar mass
-        {u"Ca", "1+2m", "1+2m"},        {u"Ca", "m", "m"},
+        {u"Ca", "12.5m", "501"}, // 12.5 mmol/L x 40.08
+        {u"Ca", "12,5M", "501"},   {u"Ca", "0.5m", "20.04"},
+        {u"SO4", "2 m", "192.12"}, {u"Ca", "5 mg", "5 mg"}, // a unit: kept as typed
+        {u"Ca", "5mm", "5mm"},     {u"Ca", "nm", "nm"},
+        {u"Ca", "abc", "abc"},     {u"T°C", "5m", "5m"}, // no molar mass
+        {u"Ca", "1+2m", "1+2m"},   {u"Ca", "m", "m"},
     };
     for (const auto& c : cas) {
         const ResultatSaisie r = traite_formule(QString::fromUtf8(c.tape), col(c.colonne));
