@@ -399,6 +399,7 @@ void TForm1::inserer_analyse()
     const int nouvelle = ::inserer_analyse(row, r == QLatin1Char('O'));
     Panel3Click();
     StringGrid1->placer_cellule(col, nouvelle);
+    StringGrid1SelectCell(g.Col, g.Row); // another analysis under the same cell
     af_nb_analyse();
     StringGrid1->viewport()->update();
 }
@@ -424,6 +425,7 @@ void TForm1::effacer_analyse(bool vers_le_haut)
         return;
     af_nb_analyse();
     StringGrid1->placer_cellule(col, std::clamp(vers_le_haut ? 1 : row, 1, g.RowCount() - 1));
+    StringGrid1SelectCell(g.Col, g.Row); // another analysis under the same cell
     StringGrid1->viewport()->update();
 }
 
@@ -446,6 +448,7 @@ void TForm1::trier(QChar mode, int colonne)
     ::trier(mode, colonne);
     QApplication::restoreOverrideCursor();
     StringGrid1->placer_cellule(col, std::clamp(row, 1, g.RowCount() - 1));
+    StringGrid1SelectCell(g.Col, g.Row); // another analysis under the same cell
     StringGrid1->viewport()->update();
 }
 

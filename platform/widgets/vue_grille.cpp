@@ -276,10 +276,14 @@ int VueGrille::VisibleRowCount() const
 void VueGrille::reset()
 {
     QTableView::reset();
-    // A rebuilt table keeps its current cell, as a string grid does.
-    if (grille_ && grille_->RowCount() > grille_->FixedRows() && grille_->ColCount() > 0)
+    // A rebuilt table keeps its current cell, as a string grid does; staying on
+    // the same cell is no new selection.
+    if (grille_ && grille_->RowCount() > grille_->FixedRows() && grille_->ColCount() > 0) {
+        retablissement_ = true;
         placer_cellule(std::clamp(grille_->Col, 0, grille_->ColCount() - 1),
                        std::clamp(grille_->Row, grille_->FixedRows(), grille_->RowCount() - 1));
+        retablissement_ = false;
+    }
 }
 
 void VueGrille::keyPressEvent(QKeyEvent* e)
@@ -325,9 +329,11 @@ void VueGrille::currentChanged(const QModelIndex& courant, const QModelIndex& pr
 {
     QTableView::currentChanged(courant, precedent);
     if (!grille_ || !courant.isValid()) return;
+    const bool meme_cellule =
+        grille_->Col == courant.column() && grille_->Row == courant.row() + grille_->FixedRows();
     grille_->Col = courant.column();
     grille_->Row = courant.row() + grille_->FixedRows();
-    if (sur_selection_cellule) sur_selection_cellule(grille_->Col, grille_->Row);
+    if (sur_selection_cellule && !(retablissement_ && meme_cellule)) sur_selection_cellule(grille_->Col, grille_->Row);
 }
 
 bool VueGrille::edit(const QModelIndex& index, EditTrigger declencheur, QEvent* e)

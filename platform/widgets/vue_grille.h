@@ -74,4 +74,5 @@ private:
     // Editing and keys.
     int largeur_colonnes_fixes() const;
     int molette_ = 0; // wheel movement not yet made into steps
+    bool retablissement_ = false; // the current cell put back after a rebuild
 };

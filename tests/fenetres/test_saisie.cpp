@@ -206,6 +206,12 @@ TEST_F(SaisieFenetre, TriParLaColonneCourante)
     EXPECT_EQ(colonne(ca), (QStringList{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("<2")}));
     EXPECT_EQ(vue()->currentIndex().column(), ca);
     EXPECT_EQ(g().Row, 2);
+    EXPECT_EQ(f->Edit2->text(), QStringLiteral("9"));
+    f->Panel34->click();
+    EXPECT_EQ(f->Edit2->text(), QStringLiteral("9"));
+    vue()->placer_cellule(ca, 3);
+    f->Panel35->click();
+    EXPECT_EQ(f->Edit2->text(), QStringLiteral("2")); // "<2" as a number
 }
 
 TEST_F(SaisieFenetre, RechercheDepuisLaBoite)
@@ -239,6 +245,15 @@ TEST_F(SaisieFenetre, TouchesDuTableau)
     script.reponses_dlg = {QLatin1Char('O')};
     QTest::keyClick(vue(), Qt::Key_Delete);
     EXPECT_TRUE(g().Cells(ca, 1).isEmpty());
+
+    // Ctrl+Z is the same one-step undo as Escape.
+    QTest::keyClick(vue(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(g().Cells(ca, 1), QStringLiteral("1"));
+
+    // Insert asks where to insert; cancelled, nothing moves.
+    QTest::keyClick(vue(), Qt::Key_Insert);
+    EXPECT_TRUE(script.vus.back().startsWith(ww(294)));
+    EXPECT_EQ(nb_analyse, 3);
 
     // The wheel moves the current row.
     QWheelEvent bas(QPointF(50, 50), vue()->viewport()->mapToGlobal(QPoint(50, 50)), QPoint(),
