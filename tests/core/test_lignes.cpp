@@ -85,6 +85,13 @@ TEST_F(LignesTableau, Suppressions)
     supprimer_vers_le_bas(1);
     EXPECT_EQ(noms(), liste({""}));
     EXPECT_EQ(nb_analyse, 0);
+
+    // Everything up to the last analysis: no empty row left counted as an analysis.
+    remplir_noms({"A", "B"});
+    supprimer_vers_le_haut(2);
+    EXPECT_EQ(grille().RowCount(), 2);
+    EXPECT_EQ(noms(), liste({""}));
+    EXPECT_EQ(nb_analyse, 0);
 }
 
 TEST_F(LignesTableau, ListesDeSelectionSuiventLesLignes)
