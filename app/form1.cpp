@@ -205,6 +205,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
     disposition->addLayout(entete);
     disposition->addWidget(separation, 1);
+    disposition->addWidget(construire_saisie(fond_));
     disposition->addWidget(StringGrid3);
     disposition->addWidget(Panel4);
     defilement_->setWidget(fond_);
@@ -217,6 +218,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     StringGrid1->setGrille(&t.StringGrid1);
     StringGrid2->setGrille(&t.StringGrid2);
     StringGrid3->setGrille(&t.StringGrid3);
+    brancher_saisie();
 }
 
 void TForm1::construire_menus()

@@ -13,6 +13,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
+class QRadioButton;
 class QScrollArea;
 class VueGrille;
 
@@ -110,6 +112,62 @@ public:
     TDegradeClass degradeur;
     // Left column, current column and current row of the table while the window is inactive.
     std::array<int, 3> position_tableau{};
+
+    // Cell entry, rows, sorting and search
+    QLineEdit* Edit1 = nullptr; // "Nouvelle valeur"
+    QLineEdit* Edit2 = nullptr; // "Valeur courante"
+    QLineEdit* Edit4 = nullptr; // "=": the value stored
+    QLineEdit* Edit5 = nullptr; // search text
+    QRadioButton* Modif_cellule_RadioButton1 = nullptr;
+    QRadioButton* Modif_globale_RadioButton2 = nullptr;
+    QPushButton* Panel2 = nullptr; // "Modification par cellule"
+    QPushButton* Panel3 = nullptr; // "Saisie globale"
+    QPushButton* Panel30 = nullptr; // insert
+    QPushButton* Panel31 = nullptr; // delete downwards
+    QPushButton* Panel64 = nullptr; // delete upwards
+    QPushButton* Panel32 = nullptr; // sorts: text up, text down, number up, number down
+    QPushButton* Panel33 = nullptr;
+    QPushButton* Panel34 = nullptr;
+    QPushButton* Panel35 = nullptr;
+    QPushButton* Panel37 = nullptr; // search: next, previous
+    QPushButton* Panel38 = nullptr;
+    QAction* Effacerlecontenudescellulesslectionnes1 = nullptr;
+    QAction* Effacerlanalysecourante1 = nullptr;
+    QAction* Insreruneanalyse1 = nullptr;
+    // The entry bar under the table, and the table's key handlers.
+    QWidget* construire_saisie(QWidget* parent);
+    void brancher_saisie();
+    void Edit1KeyPress(QChar& Key);
+    void Edit5KeyPress(QChar& Key);
+    void StringGrid1KeyPress(QChar& Key);
+    void StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void StringGrid1SelectCell(int ACol, int ARow);
+    // The grid's own editor wrote its text into the cell.
+    void StringGrid1SetEditText(int ACol, int ARow);
+    bool StringGrid1MouseWheel(int sens);
+    // False, with the message shown, when texte cannot be worked out.
+    bool traite_formule(const QString& texte, int colonne, int ligne, QString& resultat);
+    void maj_colonnes_fixes();
+    void edition_globale();
+    void edition_par_cellule();
+    void Modif_globale_RadioButton2Click();
+    void Modif_cellule_RadioButton1Click();
+    void Panel2Click();
+    void Panel3Click();
+    void inserer_analyse();
+    void effacer_analyse(bool vers_le_haut);
+    void Ins_Button8Click();
+    void Suppr_Button8Click(bool vers_le_haut);
+    void trier(QChar mode, int colonne);
+    void Button_trierClick();
+    void Button3Click();
+    void Button_trier_nbClick();
+    void Button6Click();
+    void Button20Click();
+    void Button21Click();
+    void garder_cellule_visible(int sens);
+    void Effacerlecontenudescellulesslectionnes1Click();
+    void Insreruneanalyse1Click();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

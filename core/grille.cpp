@@ -299,6 +299,19 @@ QVariant Grille::headerData(int section, Qt::Orientation orientation, int role) 
     return QString::number(section + fixed_rows_);
 }
 
+Qt::ItemFlags Grille::flags(const QModelIndex& index) const
+{
+    return QAbstractTableModel::flags(index) | (index.isValid() ? Qt::ItemIsEditable : Qt::NoItemFlags);
+}
+
+bool Grille::setData(const QModelIndex& index, const QVariant& valeur, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    setCells(index.column(), index.row() + fixed_rows_, valeur.toString());
+    return true;
+}
+
 int Grille::colonneEntete(QStringView nom) const
 {
     if (!index_entetes_valide_) {

@@ -82,6 +82,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Cells are editable in a view that allows it; the text goes to setCells.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& valeur, int role = Qt::EditRole) override;
 
 signals:
     void geometrieChangee();

@@ -3,9 +3,14 @@
 #include "core/grille.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+
+#include <limits>
 
 namespace {
 
@@ -32,6 +37,7 @@ VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
+    setEditionEnPlace(false);
 
     figee_ = new QTableView(this);
     figee_->setObjectName(QStringLiteral("colonnes_fixes"));
@@ -156,4 +162,229 @@ void VueGrille::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     if (!grille_ || index.column() >= grille_->FixedCols())
         QTableView::scrollTo(index, hint);
+}
+
+// Editing and keys.
+
+namespace {
+
+// The character a key types, as the window's handlers know it.
+QChar caractere_touche(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        return QChar(27);
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return QChar(13);
+    default:
+        break;
+    }
+    if (e->key() == Qt::Key_Z && (e->modifiers() & Qt::ControlModifier)) return QChar(26);
+    const QString t = e->text();
+    return t.size() == 1 && !(e->modifiers() & Qt::ControlModifier) ? t.front() : QChar();
+}
+
+} // namespace
+
+void VueGrille::setEditionEnPlace(bool oui)
+{
+    setEditTriggers(oui ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
+}
+
+bool VueGrille::editionEnPlace() const
+{
+    return editTriggers() != QAbstractItemView::NoEditTriggers;
+}
+
+void VueGrille::placer_cellule(int col, int row)
+{
+    if (!grille_) return;
+    const QModelIndex i = grille_->index(row - grille_->FixedRows(), col);
+    if (i.isValid()) setCurrentIndex(i);
+}
+
+QRect VueGrille::rectangle_selection() const
+{
+    const int lignes_fixes = grille_ ? grille_->FixedRows() : 0;
+    const QModelIndex courant = currentIndex();
+    int gauche = courant.column(), haut = courant.row();
+    if (!courant.isValid() && grille_) {
+        gauche = grille_->Col;
+        haut = grille_->Row - lignes_fixes;
+    }
+    int droite = gauche, bas = haut;
+    const QItemSelection s = selectionModel() ? selectionModel()->selection() : QItemSelection();
+    if (!s.isEmpty()) {
+        gauche = haut = std::numeric_limits<int>::max();
+        droite = bas = -1;
+        for (const QItemSelectionRange& p : s) {
+            gauche = std::min(gauche, p.left());
+            haut = std::min(haut, p.top());
+            droite = std::max(droite, p.right());
+            bas = std::max(bas, p.bottom());
+        }
+    }
+    return QRect(QPoint(gauche, haut + lignes_fixes), QPoint(droite, bas + lignes_fixes));
+}
+
+int VueGrille::largeur_colonnes_fixes() const
+{
+    int largeur = 0;
+    for (int c = 0; grille_ && c < grille_->FixedCols(); ++c)
+        largeur += columnWidth(c);
+    return largeur;
+}
+
+int VueGrille::LeftCol() const
+{
+    const int c = columnAt(largeur_colonnes_fixes() + 1);
+    return c < 0 ? (grille_ ? grille_->FixedCols() : 0) : c;
+}
+
+void VueGrille::setLeftCol(int col)
+{
+    if (col < 0 || col >= horizontalHeader()->count()) return;
+    horizontalScrollBar()->setValue(horizontalHeader()->sectionPosition(col) - largeur_colonnes_fixes());
+}
+
+int VueGrille::TopRow() const
+{
+    const int r = rowAt(0);
+    return std::max(r, 0) + (grille_ ? grille_->FixedRows() : 0);
+}
+
+int VueGrille::VisibleColCount() const
+{
+    const int largeur = viewport()->width();
+    int n = 0;
+    for (int c = LeftCol(); c < horizontalHeader()->count(); ++c) {
+        if (columnViewportPosition(c) + columnWidth(c) > largeur) break;
+        ++n;
+    }
+    return n;
+}
+
+int VueGrille::VisibleRowCount() const
+{
+    const int h = verticalHeader()->defaultSectionSize();
+    return h > 0 ? viewport()->height() / h : 0;
+}
+
+void VueGrille::reset()
+{
+    QTableView::reset();
+    // A rebuilt table keeps its current cell, as a string grid does; staying on
+    // the same cell is no new selection.
+    if (grille_ && grille_->RowCount() > grille_->FixedRows() && grille_->ColCount() > 0) {
+        retablissement_ = true;
+        placer_cellule(std::clamp(grille_->Col, 0, grille_->ColCount() - 1),
+                       std::clamp(grille_->Row, grille_->FixedRows(), grille_->RowCount() - 1));
+        retablissement_ = false;
+    }
+}
+
+void VueGrille::keyPressEvent(QKeyEvent* e)
+{
+    int touche = e->key();
+    if (sur_touche_enfoncee) {
+        sur_touche_enfoncee(touche, e->modifiers());
+        if (touche == 0) {
+            e->accept();
+            return;
+        }
+    }
+    QChar car = caractere_touche(e);
+    if (!car.isNull() && sur_caractere) {
+        const QChar tape = car;
+        sur_caractere(car);
+        if (car.isNull()) {
+            e->accept();
+            return;
+        }
+        if (car != tape) {
+            QKeyEvent change(e->type(), e->key(), e->modifiers(), QString(car), e->isAutoRepeat(),
+                             e->count());
+            QTableView::keyPressEvent(&change);
+            e->setAccepted(change.isAccepted());
+            return;
+        }
+        if (car.unicode() == 13 || car.unicode() == 27 || car.unicode() == 26) {
+            e->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void VueGrille::keyReleaseEvent(QKeyEvent* e)
+{
+    if (sur_touche_relachee) sur_touche_relachee(e->key(), e->modifiers());
+    QTableView::keyReleaseEvent(e);
+}
+
+void VueGrille::currentChanged(const QModelIndex& courant, const QModelIndex& precedent)
+{
+    QTableView::currentChanged(courant, precedent);
+    if (!grille_ || !courant.isValid()) return;
+    const bool meme_cellule =
+        grille_->Col == courant.column() && grille_->Row == courant.row() + grille_->FixedRows();
+    grille_->Col = courant.column();
+    grille_->Row = courant.row() + grille_->FixedRows();
+    if (sur_selection_cellule && !(retablissement_ && meme_cellule)) sur_selection_cellule(grille_->Col, grille_->Row);
+}
+
+bool VueGrille::edit(const QModelIndex& index, EditTrigger declencheur, QEvent* e)
+{
+    const bool ouvert = QTableView::edit(index, declencheur, e);
+    if (ouvert && declencheur != QAbstractItemView::AllEditTriggers) {
+        if (QWidget* editeur = indexWidget(index)) editeur->installEventFilter(this);
+    }
+    return ouvert;
+}
+
+void VueGrille::commitData(QWidget* editeur)
+{
+    QTableView::commitData(editeur);
+    const QModelIndex i = currentIndex();
+    if (grille_ && i.isValid() && sur_edition_validee)
+        sur_edition_validee(i.column(), i.row() + grille_->FixedRows());
+}
+
+bool VueGrille::eventFilter(QObject* objet, QEvent* e)
+{
+    // In the cell's editor, "." and "," become the decimal separator as they are typed.
+    if (e->type() == QEvent::KeyPress && sur_caractere && objet != figee_) {
+        auto* touche = static_cast<QKeyEvent*>(e);
+        auto* ligne = qobject_cast<QLineEdit*>(objet);
+        const QString t = touche->text();
+        if (ligne && t.size() == 1 && (t.front() == QLatin1Char('.') || t.front() == QLatin1Char(','))) {
+            QChar car = t.front();
+            sur_caractere(car);
+            if (!car.isNull()) ligne->insert(QString(car));
+            return true;
+        }
+    }
+    return QTableView::eventFilter(objet, e);
+}
+
+void VueGrille::wheelEvent(QWheelEvent* e)
+{
+    if (!sur_molette) {
+        QTableView::wheelEvent(e);
+        return;
+    }
+    molette_ += e->angleDelta().y();
+    while (std::abs(molette_) >= 120) {
+        const int sens = molette_ < 0 ? 1 : -1;
+        molette_ += sens * 120;
+        if (!sur_molette(sens)) {
+            molette_ = 0;
+            QTableView::wheelEvent(e);
+            return;
+        }
+    }
+    e->accept();
 }

@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <functional>
+
 class Grille;
 
 // Shows a Grille as a string grid: row 0 as the column headers, the fixed
@@ -18,11 +20,48 @@ public:
     // Colour of the fixed columns' cells.
     void setCouleurFixe(const QColor& c);
 
+    // Editing and keys. Cells are given in grid coordinates (row 0 = headers).
+    // In-place editing: typing, F2 or a double click opens the cell's editor.
+    void setEditionEnPlace(bool oui);
+    bool editionEnPlace() const;
+    void placer_cellule(int col, int row);
+    // The selected rectangle (left, top, right, bottom); the current cell when
+    // nothing is selected.
+    QRect rectangle_selection() const;
+    // First scrolling column and first row in view, and how many are fully visible.
+    int LeftCol() const;
+    void setLeftCol(int col);
+    int TopRow() const;
+    int VisibleColCount() const;
+    int VisibleRowCount() const;
+
+    // The window's handlers. A key pressed (touche := 0 ends it there); the
+    // character it types (Enter 13, Escape 27, Ctrl+Z 26; changed, it is what
+    // the editor gets; QChar() ends it); a key released; the current cell
+    // changed; the editor's text written into the cell; one wheel step
+    // (+1 down, -1 up; true when handled).
+    std::function<void(int& touche, Qt::KeyboardModifiers modificateurs)> sur_touche_enfoncee;
+    std::function<void(QChar& car)> sur_caractere;
+    std::function<void(int touche, Qt::KeyboardModifiers modificateurs)> sur_touche_relachee;
+    std::function<void(int col, int row)> sur_selection_cellule;
+    std::function<void(int col, int row)> sur_edition_validee;
+    std::function<bool(int sens)> sur_molette;
+
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void updateGeometries() override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+    // Editing and keys.
+    void reset() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void currentChanged(const QModelIndex& courant, const QModelIndex& precedent) override;
+    bool edit(const QModelIndex& index, EditTrigger declencheur, QEvent* e) override;
+    void commitData(QWidget* editeur) override;
+    void wheelEvent(QWheelEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void appliquer_geometrie();
@@ -31,4 +70,9 @@ private:
     Grille* grille_ = nullptr;
     QTableView* figee_ = nullptr; // the fixed columns, drawn over the left edge
     QColor couleur_fixe_;
+
+    // Editing and keys.
+    int largeur_colonnes_fixes() const;
+    int molette_ = 0; // wheel movement not yet made into steps
+    bool retablissement_ = false; // the current cell put back after a rebuild
 };

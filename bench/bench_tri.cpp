@@ -1,0 +1,49 @@
+// Sorts a full-size analysis table by a numeric column, rows shuffled before each run.
+#include "core/lignes.h"
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr int lignes = 10500;
+
+int remplir()
+{
+    tableau().liste_colonnes_supplementaires.clear();
+    init_stringGrid1_n_analyse();
+    complement_initialisation();
+    Grille& g = tableau().StringGrid1;
+    Grille::Lot lot(g);
+    g.setRowCount(lignes + 1);
+    const int premier = g.colonneEntete(u"T°C"), dernier = g.colonneEntete(u"FI");
+    std::mt19937 alea(42);
+    std::uniform_real_distribution<double> valeur(0, 500);
+    for (int r = 1; r <= lignes; ++r) {
+        g.setCells(0, r, QString::number(r));
+        g.setCells(1, r, QStringLiteral("Source ") + QString::number(r));
+        for (int c = premier; c <= dernier; ++c)
+            g.setCells(c, r, reel_en_str_point(valeur(alea)) + QStringLiteral(" | 1.2 | 0.9"));
+    }
+    nb_analyse = lignes;
+    return g.colonneEntete(u"Ca");
+}
+
+void BM_TriNumerique(benchmark::State& state)
+{
+    const int ca = remplir();
+    const int melange = tableau().StringGrid1.colonneEntete(u"Mg");
+    for (auto _ : state) {
+        state.PauseTiming();
+        trier(QLatin1Char('A'), melange); // another order before each sort
+        state.ResumeTiming();
+        trier(QLatin1Char('N'), ca);
+    }
+    state.SetItemsProcessed(state.iterations() * lignes);
+}
+BENCHMARK(BM_TriNumerique)->Unit(benchmark::kMillisecond);
+
+} // namespace

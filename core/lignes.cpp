@@ -1,0 +1,304 @@
+#include "core/lignes.h"
+
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+#include "platform/invite.h"
+
+#include <QDate>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+Grille& table()
+{
+    return tableau().StringGrid1;
+}
+
+// The highlighted Piper row follows its analysis; a dropped one is forgotten.
+void deplacer_ligne_piper(int premiere_supprimee, int nb_supprimees, int inseree)
+{
+    int& p = ligne_piper_surlignee;
+    if (p <= 0) return;
+    if (inseree > 0) {
+        if (p >= inseree) ++p;
+        return;
+    }
+    if (p >= premiere_supprimee + nb_supprimees)
+        p -= nb_supprimees;
+    else if (p >= premiere_supprimee)
+        p = -1;
+}
+
+// Rows premiere..derniere removed, later rows moving up.
+void supprimer_lignes(int premiere, int derniere)
+{
+    Grille& g = table();
+    premiere = std::max(premiere, 1);
+    derniere = std::min(derniere, g.RowCount() - 1);
+    if (premiere > derniere) return;
+    const int m = derniere - premiere + 1;
+    {
+        Grille::Lot lot(g);
+        for (int r = derniere + 1; r < g.RowCount(); ++r)
+            g.echangerLignes(r - m, r);
+        g.setRowCount(g.RowCount() - m);
+        if (g.RowCount() < 2) g.setRowCount(2);
+    }
+    nb_analyse = std::max(0, nb_analyse - m);
+    deplacer_ligne_piper(premiere, m, 0);
+    reconstruire_listes_selection();
+    donnees_modifiees = true;
+}
+
+int numero_selection(QStringView cellule, int maximum)
+{
+    bool ok = false;
+    const int k = cellule.trimmed().toInt(&ok);
+    return ok && k >= 1 && k <= maximum ? k : 0;
+}
+
+} // namespace
+
+int inserer_analyse(int ligne, bool avant)
+{
+    Grille& g = table();
+    if (nb_analyse <= 0) {
+        if (g.RowCount() < 2) g.setRowCount(2);
+        nb_analyse = 1;
+        donnees_modifiees = true;
+        return 1;
+    }
+    ligne = std::clamp(ligne, 1, g.RowCount() - 1);
+    const int cible = avant ? ligne : ligne + 1;
+    g.insererLigne(cible);
+    ++nb_analyse;
+    deplacer_ligne_piper(0, 0, cible);
+    reconstruire_listes_selection();
+    donnees_modifiees = true;
+    return cible;
+}
+
+void supprimer_analyse(int ligne)
+{
+    supprimer_lignes(ligne, ligne);
+}
+
+void supprimer_vers_le_bas(int ligne)
+{
+    supprimer_lignes(ligne, table().RowCount() - 1);
+}
+
+void supprimer_vers_le_haut(int ligne)
+{
+    supprimer_lignes(1, ligne);
+}
+
+void vider_cellules(int gauche, int haut, int droite, int bas)
+{
+    Grille& g = table();
+    haut = std::max(haut, 1);
+    Grille::Lot lot(g);
+    for (int r = haut; r <= bas && r < g.RowCount(); ++r)
+        for (int c = std::max(gauche, 0); c <= droite && c < g.ColCount(); ++c)
+            g.setCells(c, r, QString());
+    donnees_modifiees = true;
+}
+
+void copier_vers_le_bas(int colonne, int ligne)
+{
+    Grille& g = table();
+    const QString t = g.Cells(colonne, ligne);
+    Grille::Lot lot(g);
+    for (int r = ligne + 1; r < g.RowCount(); ++r)
+        g.setCells(colonne, r, t);
+    donnees_modifiees = true;
+}
+
+QString texte_colonne(int colonne)
+{
+    const Grille& g = table();
+    QStringList lignes;
+    for (int r = 0; r < g.RowCount(); ++r)
+        lignes.append(trim_gauche_droite(g.cellule(colonne, r)));
+    return lignes.join(QLatin1Char('\n'));
+}
+
+std::optional<double> date_en_jours(QStringView s)
+{
+    static const QRegularExpression jour_d_abord(QStringLiteral(
+        R"(^(\d{1,2})([/.\-])(\d{1,2})\2(\d{4}|\d{2})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    static const QRegularExpression iso(
+        QStringLiteral(R"(^(\d{4})-(\d{1,2})-(\d{1,2})(?:[\sT]+(\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    const QString t = s.trimmed().toString();
+    int j = 0, m = 0, a = 0, heure_debut = 0;
+    QRegularExpressionMatch r = jour_d_abord.match(t);
+    if (r.hasMatch()) {
+        j = r.captured(1).toInt();
+        m = r.captured(3).toInt();
+        a = r.captured(4).toInt();
+        if (r.capturedLength(4) == 2) {
+            // Two-digit years fall within the hundred years around today.
+            const int base = QDate::currentDate().year() - 50;
+            a += (base / 100) * 100;
+            if (a < base) a += 100;
+        }
+        heure_debut = 5;
+    } else if ((r = iso.match(t)).hasMatch()) {
+        a = r.captured(1).toInt();
+        m = r.captured(2).toInt();
+        j = r.captured(3).toInt();
+        heure_debut = 4;
+    } else {
+        return std::nullopt;
+    }
+    const QDate d(a, m, j);
+    if (!d.isValid()) return std::nullopt;
+    double jours = static_cast<double>(QDate(1900, 1, 1).daysTo(d));
+    if (r.capturedLength(heure_debut) > 0) {
+        const int h = r.captured(heure_debut).toInt(), mn = r.captured(heure_debut + 1).toInt();
+        const int sec = r.captured(heure_debut + 2).toInt();
+        if (h > 23 || mn > 59 || sec > 59) return std::nullopt;
+        jours += (h * 3600 + mn * 60 + sec) / 86400.0;
+    }
+    return jours;
+}
+
+bool trier(QChar mode, int colonne)
+{
+    Grille& g = table();
+    const int n = g.RowCount() - 1;
+    if (n < 2 || colonne < 0 || colonne >= g.ColCount()) return false;
+    char16_t m = mode.unicode();
+    if (colonne == g.colonneEntete(u"Date")) {
+        if (m == u'N')
+            m = u'D';
+        else if (m == u'n')
+            m = u'd';
+    }
+    std::vector<int> ordre(static_cast<size_t>(n));
+    std::iota(ordre.begin(), ordre.end(), 1);
+    auto cle = [&](int r) { return g.cellule(colonne, r); };
+    switch (m) {
+    case u'A':
+        std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return cle(a) < cle(b); });
+        break;
+    case u'a':
+        std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return cle(b) < cle(a); });
+        break;
+    case u'N':
+    case u'n': {
+        std::vector<double> v(static_cast<size_t>(n + 1));
+        {
+            // A cell that does not read as a number counts 0, without one message per cell.
+            InviteScriptee muette;
+            InviteTemporaire garde(muette);
+            for (int r = 1; r <= n; ++r)
+                v[static_cast<size_t>(r)] = str_en_reel(cle(r));
+        }
+        const auto x = [&](int r) { return v[static_cast<size_t>(r)]; };
+        if (m == u'N')
+            std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return x(a) < x(b); });
+        else
+            std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return x(b) < x(a); });
+        break;
+    }
+    case u'D':
+    case u'd': {
+        std::vector<std::optional<double>> v(static_cast<size_t>(n + 1));
+        for (int r = 1; r <= n; ++r)
+            v[static_cast<size_t>(r)] = date_en_jours(cle(r));
+        const bool montant = m == u'D';
+        std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) {
+            const auto& da = v[static_cast<size_t>(a)];
+            const auto& db = v[static_cast<size_t>(b)];
+            if (!da || !db) return da.has_value() && !db.has_value();
+            return montant ? *da < *db : *db < *da;
+        });
+        break;
+    }
+    default:
+        return false;
+    }
+
+    // Rows moved into their new places by exchanges: position[k] = the row now at k.
+    std::vector<int> position(static_cast<size_t>(n + 1)), ou(static_cast<size_t>(n + 1));
+    std::iota(position.begin(), position.end(), 0);
+    std::iota(ou.begin(), ou.end(), 0);
+    bool change = false;
+    {
+        Grille::Lot lot(g);
+        for (int i = 1; i <= n; ++i) {
+            const int voulue = ordre[static_cast<size_t>(i - 1)];
+            const int j = ou[static_cast<size_t>(voulue)];
+            if (j == i) continue;
+            g.echangerLignes(i, j);
+            const int deplacee = position[static_cast<size_t>(i)];
+            position[static_cast<size_t>(j)] = deplacee;
+            ou[static_cast<size_t>(deplacee)] = j;
+            position[static_cast<size_t>(i)] = voulue;
+            ou[static_cast<size_t>(voulue)] = i;
+            change = true;
+        }
+    }
+    if (change) {
+        if (ligne_piper_surlignee >= 1 && ligne_piper_surlignee <= n)
+            ligne_piper_surlignee = ou[static_cast<size_t>(ligne_piper_surlignee)];
+        reconstruire_listes_selection();
+        donnees_modifiees = true;
+    }
+    return true;
+}
+
+int chercher_analyse(QStringView texte, int depuis, bool suivant)
+{
+    const Grille& g = table();
+    const QStringView cle = texte.trimmed();
+    const int n = g.RowCount() - 1;
+    if (cle.isEmpty() || n < 1) return -1;
+    for (int k = 1; k <= n; ++k) {
+        const int r = ((depuis - 1 + (suivant ? k : -k)) % n + n) % n + 1;
+        if (g.cellule(1, r).contains(cle, Qt::CaseInsensitive) ||
+            g.cellule(2, r).contains(cle, Qt::CaseInsensitive))
+            return r;
+    }
+    return -1;
+}
+
+void reconstruire_listes_selection()
+{
+    Grille& g = table();
+    for (EauSelection& e : eaux_schoeller)
+        e = {};
+    for (EauSelection& e : eaux_stiff)
+        e = {};
+    nb_eaux_schoeller = 0;
+    nb_eaux_stiff = 0;
+
+    if (const int c = g.colonneEntete(u"Schoeller"); c >= 0) {
+        for (int r = 1; r < g.RowCount(); ++r) {
+            const int k = numero_selection(g.cellule(c, r), 25);
+            if (k > 0 && eaux_schoeller[static_cast<size_t>(k)].ligne == 0) {
+                eaux_schoeller[static_cast<size_t>(k)] = {QString::number(k), r};
+                ++nb_eaux_schoeller;
+            }
+        }
+    }
+    if (const int c = g.colonneEntete(u"Stiff"); c >= 0) {
+        std::vector<std::pair<int, int>> numeros; // (number, row)
+        for (int r = 1; r < g.RowCount(); ++r)
+            if (const int k = numero_selection(g.cellule(c, r), 40); k > 0) numeros.emplace_back(k, r);
+        std::stable_sort(numeros.begin(), numeros.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [k, r] : numeros) {
+            const int nouveau = ++nb_eaux_stiff;
+            const QString texte = QString::number(nouveau);
+            if (k != nouveau) g.setCells(c, r, texte);
+            eaux_stiff[static_cast<size_t>(nouveau)] = {texte, r};
+        }
+    }
+}

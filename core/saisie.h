@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
+
+// Values typed into the analysis table: formulas, values in mmol/L, and the
+// one-step undo of the grid. Works on tableau().StringGrid1; no widget.
+
+// Recomputes the chemistry of row `ligne` (1..nb_analyse), or of the whole table
+// when ligne is 0. Set by the program once the chemistry run is linked in; left
+// empty, nothing is recomputed.
+extern std::function<void(int ligne)> fonction_recalcul;
+void recalculer(int ligne);
+
+// Value of a small arithmetic text: numbers (either "." or "," as decimal
+// separator, an exponent as in 1E-5), + - * /, unary signs. * and / bind
+// tighter than + and -, and operators of one level are worked out left to right.
+struct ResultatFormule {
+    bool ok = false;
+    double valeur = 0;
+    QString erreur; // the message to show when not ok
+};
+ResultatFormule evaluer_formule(QStringView s);
+
+// The text to store for `texte` typed into column `colonne` (9 and above
+// through the entry box, 8 and above in the grid):
+// - a number followed by one "m" or "M" in a column whose species has a molar
+//   mass is a value in mmol/L, stored in mg/L;
+// - a number or a formula is stored as its value, with the system separator;
+// - anything else is stored as typed (trimmed).
+// Not ok (division by zero, an operand that is not a number...): the cell must
+// be left as it is and the message shown.
+struct ResultatSaisie {
+    bool ok = true;
+    QString texte;
+    QString erreur;
+};
+ResultatSaisie traite_formule(const QString& texte, int colonne);
+
+// What "Valeur courante" shows for a cell: in the analyte columns from "Ca"
+// (up to "SiO2" when borne_haute) the cell's number written with a point, else
+// the text. An empty cell shows empty.
+QString texte_valeur_courante(int colonne, int ligne, bool borne_haute);
+
+// A value typed in the entry box and Enter, on cell (colonne, ligne).
+struct EntreeValeur {
+    bool stockee = false;    // the cell was written
+    QString valeur_courante; // the cell as it was ("Valeur courante")
+    QString valeur_stockee;  // what was stored ("="), for columns 9 and above
+    QString erreur;          // to show when not stored
+};
+EntreeValeur entrer_valeur(const QString& texte, int colonne, int ligne);
+
+// The text typed in the grid's own editor, now in the cell, made into the
+// value to store (columns 8 and above). False with a message when the
+// formula cannot be worked out: the cell gets back the text it had when selected.
+bool valider_cellule(int colonne, int ligne, QString& erreur);
+
+// The one-step undo of the grid: the text a cell had when it was selected or
+// before the last value was stored in it.
+void memoriser_annulation(int colonne, int ligne);
+// Puts that text back when (colonne, ligne) is the remembered cell; false otherwise.
+bool annuler_saisie(int colonne, int ligne);
