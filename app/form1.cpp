@@ -217,6 +217,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     StringGrid1->setGrille(&t.StringGrid1);
     StringGrid2->setGrille(&t.StringGrid2);
     StringGrid3->setGrille(&t.StringGrid3);
+    installer_selection();
 }
 
 void TForm1::construire_menus()
