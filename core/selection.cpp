@@ -533,6 +533,8 @@ int groupe_echantillons_vers_legende(bool par_libelle, const QString& longueur, 
             l.setCells(1, nb, cles.at(i));
         }
     }
+    // The legends are saved with the project.
+    donnees_modifiees = true;
     invite().afficher(QString::number(nb) + QStringLiteral(" groupes générés, composés au minimum de ") +
                       QString::number(seuil) + QStringLiteral(" échantillons"));
     if (crochet_legende_modifiee())

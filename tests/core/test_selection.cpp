@@ -327,6 +327,7 @@ TEST_F(ColonnesSelection, LegendesDesPrefixesDeNoms)
     EXPECT_EQ(l.Cells(1, 1), QStringLiteral("SRC"));
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("PZ-"));
     EXPECT_EQ(l.Cells(1, 5), QString());
+    EXPECT_TRUE(donnees_modifiees);
     EXPECT_EQ(script.vus.back(), QStringLiteral("2 groupes générés, composés au minimum de 2 échantillons"));
     // Whole names: no name is shared.
     EXPECT_EQ(groupe_echantillons_vers_legende(false, QString(), 2), 0);
