@@ -60,7 +60,12 @@ private:
 
 class EntetePeint : public QHeaderView {
 public:
-    EntetePeint(const VueGrille* vue, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), vue_(vue) {}
+    EntetePeint(const VueGrille* vue, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), vue_(vue)
+    {
+        // As the table view's own header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
 
 protected:
     void paintSection(QPainter* p, const QRect& r, int colonne) const override
