@@ -17,6 +17,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 
 namespace {
@@ -111,6 +112,13 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
     if (bouton == Qt::LeftButton) {
         if (Form3 && Form3->isVisible())
             maj_piper_ligne(row);
+        // "Modification par cellule" types values in the entry box, except in "Groupe".
+        if (const auto* par_cellule =
+                findChild<QRadioButton*>(QStringLiteral("Modif_cellule_RadioButton1"))) {
+            const bool sur_place = col == g.colonneEntete(u"Groupe") || !par_cellule->isChecked();
+            const auto frappe = QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
+            StringGrid1->setEditTriggers(sur_place ? frappe : QAbstractItemView::NoEditTriggers);
+        }
     } else if (!question_colonne(col, g.Row) && bouton == Qt::RightButton && col >= 0 &&
                g.Row <= nb_analyse) {
         const QChar r = question_phreeqc_ligne(g.Row);

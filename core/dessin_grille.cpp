@@ -152,7 +152,8 @@ std::optional<QStringList> explication_composee(const QString& nom, const Contex
         const int r = legende.Row;
         const bool ok = r >= 1 && r < legende.RowCount();
         return QStringList{ww(189) + QStringLiteral(" = ") + (ok ? legende.Cells(0, r) : QString()) +
-                               QStringLiteral(" (") + (ok ? legende.Cells(1, r) : QString()) + QLatin1Char(')'),
+                               QStringLiteral(" (") + (ok ? legende.Cells(1, r) : QString()) +
+                               QLatin1Char(')'),
                            ww(190), ww(184)};
     }
     if (nom == u"Libellé")
@@ -174,8 +175,8 @@ std::optional<QStringList> explication_composee(const QString& nom, const Contex
     if (nom == u"H2CO3 éq.[mmol/L]")
         return QStringList{ww(227) + QStringLiteral("  logK0(25)=") + cherche_logk(QStringLiteral("K0")) +
                                QStringLiteral("  logK1(25)=") + cherche_logk(QStringLiteral("K1")),
-                           QStringLiteral("  logK2(25)=") + cherche_logk(QStringLiteral("K2")) + QLatin1Char(' ') +
-                               ww(228),
+                           QStringLiteral("  logK2(25)=") + cherche_logk(QStringLiteral("K2")) +
+                               QLatin1Char(' ') + ww(228),
                            ww(761)};
     if (nom == u"pCO2 éq.[atm]")
         return QStringList{ww(229) + QStringLiteral(" logK0(25)=") + cherche_logk(QStringLiteral("K0")) +
@@ -188,8 +189,9 @@ std::optional<QStringList> explication_composee(const QString& nom, const Contex
     }
     if (nom == u"eH")
         return QStringList{
-            QStringLiteral("eH en mV par rapport à l'électrode à hydrogène   pe = Eh(V) . F /( R.T.ln(10)     "
-                           "pe(25°C) = Eh / 0.059"),
+            QStringLiteral(
+                "eH en mV par rapport à l'électrode à hydrogène   pe = Eh(V) . F /( R.T.ln(10)     "
+                "pe(25°C) = Eh / 0.059"),
             QStringLiteral("R=8.3145107 J/K/mol   F=96485.30929 C/mol  T°=-273.15 °C"),
             QStringLiteral("en étirant la colonne =>  Eh(mV) |  pe")};
     if (nom == u"age3H")
@@ -211,7 +213,8 @@ int groupe_de(QStringView cellule)
     return g > nb_groupes || g < 0 ? 0 : static_cast<int>(g);
 }
 
-std::optional<DessinCellule> dessin_cellule_tableau(const Grille& g, int col, int row, Couleur couleur_boutons)
+std::optional<DessinCellule> dessin_cellule_tableau(const Grille& g, int col, int row,
+                                                    Couleur couleur_boutons)
 {
     if (col < 0 || col >= g.ColCount() || row < 0 || row >= g.RowCount())
         return std::nullopt;
@@ -236,7 +239,8 @@ std::optional<DessinCellule> dessin_cellule_tableau(const Grille& g, int col, in
     return std::nullopt;
 }
 
-std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, int col, int row, Couleur couleur_boutons)
+std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, int col, int row,
+                                                    Couleur couleur_boutons)
 {
     if (col < 0 || row < 0 || row >= legende.RowCount())
         return std::nullopt;
@@ -279,7 +283,8 @@ QString cherche_logk(const QString& cste)
     return QStringLiteral("non trouvée ");
 }
 
-std::optional<QStringList> explication_cellule(const Grille& g, int col, int row, const ContexteExplication& ctx)
+std::optional<QStringList> explication_cellule(const Grille& g, int col, int row,
+                                               const ContexteExplication& ctx)
 {
     if (col == 1)
         return QStringList{ww(185), QString(), ww(186)};

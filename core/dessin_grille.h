@@ -54,4 +54,5 @@ struct ContexteExplication {
 
 // The three explanation lines for the table's cell (col, row); nullopt when the
 // mouse is outside the cells (the lines shown stay).
-std::optional<QStringList> explication_cellule(const Grille& g, int col, int row, const ContexteExplication& ctx);
+std::optional<QStringList> explication_cellule(const Grille& g, int col, int row,
+                                               const ContexteExplication& ctx);

@@ -251,7 +251,10 @@ QString piper_touche(QStringView cellule, int touche, bool& bip)
     return ordonne_CAL(s);
 }
 
-void reconstruire_eaux_schoeller() { nb_eaux_schoeller = reconstruire(QStringLiteral("Schoeller"), eaux_schoeller); }
+void reconstruire_eaux_schoeller()
+{
+    nb_eaux_schoeller = reconstruire(QStringLiteral("Schoeller"), eaux_schoeller);
+}
 
 void reconstruire_eaux_stiff() { nb_eaux_stiff = reconstruire(QStringLiteral("Stiff"), eaux_stiff); }
 
@@ -381,7 +384,8 @@ bool question_colonne(int colonne, int ligne_courante)
         const QString g = groupe_selectionne();
         const QChar r = demander(
             135,
-            paragraphes({ww(136), ww(137) + QStringLiteral("  ") + g + u' ' + legende_groupe_selectionne() + u' ',
+            paragraphes({ww(136),
+                         ww(137) + QStringLiteral("  ") + g + u' ' + legende_groupe_selectionne() + u' ',
                          ww(138)}),
             oui, non);
         if (r == u'O')
@@ -406,10 +410,11 @@ bool question_colonne(int colonne, int ligne_courante)
             remplir_colonne(nom, QString());
     } else if (nom == u"Schoeller") {
         const QString max = QStringLiteral("25");
-        schoeller_tous(demander(160,
-                                paragraphes({ww(161) + u' ' + max + ww(162), ww(163) + u' ' + max + ww(164), ww(165)}),
-                                oui, non),
-                       ligne_courante);
+        schoeller_tous(
+            demander(160,
+                     paragraphes({ww(161) + u' ' + max + ww(162), ww(163) + u' ' + max + ww(164), ww(165)}),
+                     oui, non),
+            ligne_courante);
     } else {
         return false;
     }

@@ -59,11 +59,14 @@ TEST_F(DessinTableau, EntetesParBloc)
         Couleur fond, texte;
         bool gras;
     } cas[] = {
-        {u"T°C", boutons, clMaroon, true},   {u"c25°C", boutons, clMaroon, true}, {u"Ca", boutons, clRed, false},
-        {u"K", boutons, clRed, false},       {u"Fer", boutons, clNavy, false},    {u"HCO3", clWhite, clNavy, false},
-        {u"Br", clWhite, clNavy, false},     {u"IEB", clWhite, clNavy, false},    {u"Na/K", clWhite, clNavy, false},
-        {u"Piper", clWhite, clBlue, false},  {u"Stat", clWhite, clBlue, false},   {u"Groupe", boutons, clNavy, false},
-        {u"TDS", boutons, clNavy, false},    {u"FI", boutons, clNavy, false},     {u"n", boutons, clNavy, false},
+        {u"T°C", boutons, clMaroon, true}, {u"c25°C", boutons, clMaroon, true},
+        {u"Ca", boutons, clRed, false},    {u"K", boutons, clRed, false},
+        {u"Fer", boutons, clNavy, false},  {u"HCO3", clWhite, clNavy, false},
+        {u"Br", clWhite, clNavy, false},   {u"IEB", clWhite, clNavy, false},
+        {u"Na/K", clWhite, clNavy, false}, {u"Piper", clWhite, clBlue, false},
+        {u"Stat", clWhite, clBlue, false}, {u"Groupe", boutons, clNavy, false},
+        {u"TDS", boutons, clNavy, false},  {u"FI", boutons, clNavy, false},
+        {u"n", boutons, clNavy, false},
     };
     for (const auto& c : cas) {
         const auto d = dessin(c.entete, 0);

@@ -45,8 +45,14 @@ protected:
             ajouter_analyse({{u"Nom", QStringLiteral("E%1").arg(i).toUtf8().constData()}});
     }
     QString cellule(const char16_t* nom, int r) { return grille().Cells(indice(QString::fromUtf16(nom)), r); }
-    void ecrire(const char16_t* nom, int r, const QString& t) { grille().setCells(indice(QString::fromUtf16(nom)), r, t); }
-    void double_clic(const char16_t* nom, int r) { inverse_groupe_ou_aff(indice(QString::fromUtf16(nom)), r); }
+    void ecrire(const char16_t* nom, int r, const QString& t)
+    {
+        grille().setCells(indice(QString::fromUtf16(nom)), r, t);
+    }
+    void double_clic(const char16_t* nom, int r)
+    {
+        inverse_groupe_ou_aff(indice(QString::fromUtf16(nom)), r);
+    }
     QStringList colonne(const char16_t* nom)
     {
         QStringList l;
@@ -266,7 +272,8 @@ TEST_F(ColonnesSelection, ColonnesFigeesParDoubleClicSurLesEntetes)
     } cas[] = {{0, 2, 1}, {0, 1, 0}, {0, 0, 1}, {1, 2, 1}, {1, 0, 2}, {2, 2, 3},
                {2, 3, 2}, {3, 1, 4}, {3, 4, 3}, {4, 4, 5}, {4, 5, 4}, {5, 2, -1}};
     for (const auto& c : cas)
-        EXPECT_EQ(colonnes_figees_apres_double_clic(c.colonne, c.fixes), c.attendu) << c.colonne << ' ' << c.fixes;
+        EXPECT_EQ(colonnes_figees_apres_double_clic(c.colonne, c.fixes), c.attendu)
+            << c.colonne << ' ' << c.fixes;
 }
 
 TEST_F(ColonnesSelection, QuestionsDuClicDroit)

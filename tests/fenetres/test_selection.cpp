@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,20 @@ TEST_F(FenetreSelection, DoubleClicsSurLesCellules)
     EXPECT_EQ(cellule(u"Stiff", 1), QStringLiteral("2"));
     QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, centre(col(u"Stiff"), 3));
     EXPECT_EQ(cellule(u"Stiff", 1), QStringLiteral("1"));
+}
+
+TEST_F(FenetreSelection, EditionSurPlaceSelonLeMode)
+{
+    auto* par_cellule = new QRadioButton(fenetre.get());
+    par_cellule->setObjectName(QStringLiteral("Modif_cellule_RadioButton1"));
+    par_cellule->setChecked(true);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, centre(col(u"Ca"), 1));
+    EXPECT_EQ(vue->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, centre(col(u"Groupe"), 1));
+    EXPECT_TRUE(vue->editTriggers() & QAbstractItemView::AnyKeyPressed);
+    par_cellule->setChecked(false);
+    QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, centre(col(u"Ca"), 1));
+    EXPECT_TRUE(vue->editTriggers() & QAbstractItemView::AnyKeyPressed);
 }
 
 TEST_F(FenetreSelection, ClicDroitRemplitLaColonne)
