@@ -219,6 +219,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     StringGrid2->setGrille(&t.StringGrid2);
     StringGrid3->setGrille(&t.StringGrid3);
     brancher_saisie();
+    installer_selection();
 }
 
 void TForm1::construire_menus()

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
 
 class QAction;
 class QButtonGroup;
@@ -108,6 +109,38 @@ public:
     QAction* Portugais1 = nullptr;
     QAction* Autres1 = nullptr;
     QAction* Apropos1 = nullptr;
+
+    // Selection columns, groups and grid drawing
+    // Painters and mouse handlers of the table and the legend, and the legend's panels.
+    void installer_selection();
+    void StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, int col, int row);
+    void StringGrid1DblClick();
+    void StringGrid1MouseMove(int col, int row);
+    // The selection part of the table's key-up; StringGrid1KeyUp ends with it.
+    void selection_touche_relachee(int touche, bool chiffre_du_pave);
+    void inverse_groupe_ou_aff(int colonne);
+    void XY_tous(const QString& valeur);
+    void Korjinski_tous(const QString& valeur);
+    void Stat_tous(const QString& valeur);
+    void Phreeq_tous(const QString& valeur);
+    void Piper_tous(const QString& valeur);
+    void stiff_tous(QChar reponse);
+    void Schoeller_tous(QChar reponse);
+    void groupe_tous(const QString& valeur);
+    void StringGrid2MouseDown(Qt::MouseButton bouton, int col, int row);
+    void Button15Click(QObject* Sender);
+    void Button22Click();
+    // The explanation of the cell under the mouse (status line until the floating help exists).
+    void afficher_explication(const QStringList& lignes);
+    // PHREEQC for rows (answer, first, last), installed by the PHREEQC exchange.
+    std::function<void(QChar, int, int)> crochet_traite_phreeqc;
+    QPushButton* Panel23 = nullptr; // "Nom/Libellé => Légende"
+    QPushButton* Panel65 = nullptr; // "Echantillons => Légende"
+    QPushButton* Panel24 = nullptr; // "=> 1..30"
+    QLabel* Label42 = nullptr;      // group of the legend's current cell
+    int souris_col = -1;            // cell of the last mouse-down on the table
+    int souris_row = -1;
+    QString explication_affichee;
 
     TDegradeClass degradeur;
     // Left column, current column and current row of the table while the window is inactive.

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWheelEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -26,10 +27,121 @@ public:
     QColor couleur;
 };
 
+// Paints a cell or a header the way the owner's painter says.
+void peindre_style(QPainter* p, const QRect& r, const VueGrille::StyleCellule& st, const QString& texte,
+                   const QFont& police)
+{
+    p->save();
+    p->fillRect(r, st.fond);
+    QFont f = police;
+    f.setBold(st.gras);
+    p->setFont(f);
+    p->setPen(st.texte);
+    p->setClipRect(r);
+    p->drawText(r.adjusted(2, 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, texte);
+    p->restore();
+}
+
+class DeleguePeint : public DelegueFixe {
+public:
+    DeleguePeint(const VueGrille* vue, const QColor& c, QObject* parent) : DelegueFixe(c, parent), vue_(vue)
+    {
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
+    {
+        const Grille* g = vue_->grille();
+        if (g && vue_->peintre()) {
+            if (const auto st = vue_->peintre()(i.column(), i.row() + g->FixedRows())) {
+                peindre_style(p, o.rect, *st, st->texte_affiche.value_or(i.data().toString()), o.font);
+                return;
+            }
+        }
+        DelegueFixe::paint(p, o, i);
+    }
+
+private:
+    const VueGrille* vue_;
+};
+
+class EntetePeint : public QHeaderView {
+public:
+    EntetePeint(const VueGrille* vue, QWidget* parent) : QHeaderView(Qt::Horizontal, parent), vue_(vue)
+    {
+        // As the table view's own header.
+        setSectionsClickable(true);
+        setHighlightSections(true);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int colonne) const override
+    {
+        if (vue_->grille() && vue_->grille()->FixedRows() > 0 && vue_->peintre()) {
+            if (const auto st = vue_->peintre()(colonne, 0)) {
+                const QString texte =
+                    st->texte_affiche.value_or(model()->headerData(colonne, Qt::Horizontal).toString());
+                peindre_style(p, r, *st, texte, font());
+                p->save();
+                p->setPen(palette().color(QPalette::Mid));
+                p->drawLine(r.topRight(), r.bottomRight());
+                p->drawLine(r.bottomLeft(), r.bottomRight());
+                p->restore();
+                return;
+            }
+        }
+        QHeaderView::paintSection(p, r, colonne);
+    }
+
+private:
+    const VueGrille* vue_;
+};
+
+// Turns the mouse events of the views and headers into grid coordinates.
+class FiltreSouris : public QObject {
+public:
+    FiltreSouris(VueGrille* vue, QTableView* figee) : QObject(vue), vue_(vue), figee_(figee) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick && t != QEvent::MouseMove)
+            return false;
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const QPoint c = cellule(o, m->position().toPoint());
+        if (t == QEvent::MouseButtonPress)
+            emit vue_->celluleEnfoncee(c.x(), c.y(), m->button(), m->modifiers());
+        else if (t == QEvent::MouseButtonDblClick)
+            emit vue_->celluleDoubleCliquee(c.x(), c.y());
+        else
+            emit vue_->celluleSurvolee(c.x(), c.y());
+        return false;
+    }
+
+private:
+    QPoint cellule(QObject* o, QPoint pos) const
+    {
+        const Grille* g = vue_->grille();
+        if (!g) return {-1, -1};
+        for (QHeaderView* h : {vue_->horizontalHeader(), figee_->horizontalHeader()}) {
+            if (o == h->viewport()) {
+                const int col = h->logicalIndexAt(pos.x());
+                return col < 0 ? QPoint(-1, -1) : QPoint(col, 0);
+            }
+        }
+        const QTableView* v = o == figee_->viewport() ? figee_ : vue_;
+        const QModelIndex i = v->indexAt(pos);
+        return i.isValid() ? QPoint(i.column(), i.row() + g->FixedRows()) : QPoint(-1, -1);
+    }
+
+    VueGrille* vue_;
+    QTableView* figee_;
+};
+
 } // namespace
 
 VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
 {
+    setHorizontalHeader(new EntetePeint(this, this));
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -41,6 +153,7 @@ VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
 
     figee_ = new QTableView(this);
     figee_->setObjectName(QStringLiteral("colonnes_fixes"));
+    figee_->setHorizontalHeader(new EntetePeint(this, figee_));
     figee_->setFocusPolicy(Qt::NoFocus);
     figee_->verticalHeader()->hide();
     figee_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -387,4 +500,42 @@ void VueGrille::wheelEvent(QWheelEvent* e)
         }
     }
     e->accept();
+}
+
+void VueGrille::setPeintre(Peintre p)
+{
+    peintre_ = std::move(p);
+    if (!dynamic_cast<DeleguePeint*>(itemDelegate())) {
+        setItemDelegate(new DeleguePeint(this, QColor(), this));
+        figee_->setItemDelegate(new DeleguePeint(this, couleur_fixe_, figee_));
+        // The painter reads the current cell from the grid.
+        if (selectionModel())
+            connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+                    [this](const QModelIndex& i) {
+                        if (grille_ && i.isValid()) {
+                            grille_->Col = i.column();
+                            grille_->Row = i.row() + grille_->FixedRows();
+                            repeindre();
+                        }
+                    });
+    }
+    repeindre();
+}
+
+void VueGrille::activerSouris()
+{
+    auto* filtre = new FiltreSouris(this, figee_);
+    for (QWidget* w : {viewport(), figee_->viewport(), horizontalHeader()->viewport(),
+                       figee_->horizontalHeader()->viewport()}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(filtre);
+    }
+}
+
+void VueGrille::repeindre()
+{
+    for (QTableView* v : {static_cast<QTableView*>(this), figee_}) {
+        v->viewport()->update();
+        v->horizontalHeader()->viewport()->update();
+    }
 }

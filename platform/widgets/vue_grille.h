@@ -3,6 +3,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 class Grille;
 
@@ -46,6 +47,29 @@ public:
     std::function<void(int col, int row)> sur_selection_cellule;
     std::function<void(int col, int row)> sur_edition_validee;
     std::function<bool(int sens)> sur_molette;
+    // Cells (and headers) the owner paints itself: fill, text colour, bold,
+    // text 2 pixels right and below the corner. nullopt: the standard drawing.
+    struct StyleCellule {
+        QColor fond;
+        QColor texte;
+        bool gras = false;
+        std::optional<QString> texte_affiche; // in place of the cell's text
+    };
+    // (column, row) of the grid: row 0 is the header row.
+    using Peintre = std::function<std::optional<StyleCellule>(int col, int row)>;
+    void setPeintre(Peintre p);
+    const Peintre& peintre() const { return peintre_; }
+    // Reports presses, double clicks and moves over the cells and the headers
+    // (fixed columns included) by the signals below.
+    void activerSouris();
+    // Everything drawn again (the current row or a colour changed).
+    void repeindre();
+
+signals:
+    // Grid coordinates; (-1, -1) outside the cells.
+    void celluleEnfoncee(int col, int row, Qt::MouseButton bouton, Qt::KeyboardModifiers touches);
+    void celluleDoubleCliquee(int col, int row);
+    void celluleSurvolee(int col, int row);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -75,4 +99,5 @@ private:
     int largeur_colonnes_fixes() const;
     int molette_ = 0; // wheel movement not yet made into steps
     bool retablissement_ = false; // the current cell put back after a rebuild
+    Peintre peintre_;
 };
