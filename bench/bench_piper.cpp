@@ -1,5 +1,7 @@
 // The Piper diagram of a full table (10,500 analyses in 30 groups, labels on
 // one analysis in ten) drawn on the screen image and into each vector format.
+// Groups either follow one another row by row (every symbol changes the pen
+// and brush: the worst case for the vector formats) or fill blocks of rows.
 #include "core/colonnes.h"
 #include "core/legende.h"
 #include "core/tableau.h"
@@ -50,7 +52,6 @@ void preparer()
     g.setRowCount(lignes + 1);
     const int piper = indice(QStringLiteral("Piper")), libelle = indice(QStringLiteral("Libellé"));
     for (int r = 1; r <= lignes; ++r) {
-        g.setCells(col_groupe, r, QString::number(r % 30 + 1));
         int j = 0;
         for (auto [n, mz] : ions)
             g.setCells(indice(QString::fromUtf8(n)), r, QString::number(((r * 37 + j++ * 101) % 400) / 4.0));
@@ -76,9 +77,19 @@ RoutineDessin routine()
     };
 }
 
+// Group of row r: cycling through the 30 groups, or in 30 blocks.
+void poser_groupes(bool en_blocs)
+{
+    Grille& g = tableau().StringGrid1;
+    Grille::Lot lot(g);
+    for (int r = 1; r <= lignes; ++r)
+        g.setCells(col_groupe, r, QString::number(en_blocs ? (r - 1) * 30 / lignes + 1 : r % 30 + 1));
+}
+
 void BM_piper(benchmark::State& etat, QByteArray (*rendu)(const RoutineDessin&, int, int))
 {
     preparer();
+    poser_groupes(etat.range(0) != 0);
     for (auto _ : etat)
         benchmark::DoNotOptimize(rendu(routine(), taille_ecran, taille_ecran));
 }
@@ -89,9 +100,10 @@ QByteArray image(const RoutineDessin& r, int l, int h)
     // One pixel kept, so that the drawing is not optimised away.
     return QByteArray(1, static_cast<char>(rendre_image(r, l, h).pixel(0, 0) & 0xFF));
 }
-BENCHMARK_CAPTURE(BM_piper, ecran, &image)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_piper, svg, &svg)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_piper, emf, &emf)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_piper, wmf, &rendre_wmf)->Unit(benchmark::kMillisecond);
+// Argument 0: groups row by row; 1: groups in blocks.
+BENCHMARK_CAPTURE(BM_piper, ecran, &image)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_piper, svg, &svg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_piper, emf, &emf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_piper, wmf, &rendre_wmf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
