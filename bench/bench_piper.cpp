@@ -20,11 +20,9 @@ constexpr int taille_ecran = 921; // the drawing of a 1024-pixel-high screen
 void preparer()
 {
     static bool fait = false;
-    if (fait)
-        return;
+    if (fait) return;
     fait = true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char nom[] = "bench_piper";
     static char* argv[] = {nom, nullptr};
@@ -33,8 +31,9 @@ void preparer()
     initialisation_tableau(QString());
     complement_initialisation();
     const std::pair<const char*, std::pair<double, int>> ions[] = {
-        {"Ca", {40.08, 2}},   {"Mg", {24.305, 2}}, {"Na", {22.98977, 1}}, {"K", {39.098, 1}},   {"Cl", {35.453, -1}},
-        {"NO3", {62.005, -1}}, {"SO4", {96.06, -2}}, {"HCO3", {61.017, -1}}, {"CO3", {60.009, -2}}};
+        {"Ca", {40.08, 2}},   {"Mg", {24.305, 2}},    {"Na", {22.98977, 1}},
+        {"K", {39.098, 1}},   {"Cl", {35.453, -1}},   {"NO3", {62.005, -1}},
+        {"SO4", {96.06, -2}}, {"HCO3", {61.017, -1}}, {"CO3", {60.009, -2}}};
     int k = 0;
     for (auto [n, mz] : ions) {
         fiche_ion& f = table_ions[static_cast<size_t>(++k)];
@@ -93,8 +92,14 @@ void BM_piper(benchmark::State& etat, QByteArray (*rendu)(const RoutineDessin&, 
     for (auto _ : etat)
         benchmark::DoNotOptimize(rendu(routine(), taille_ecran, taille_ecran));
 }
-QByteArray svg(const RoutineDessin& r, int l, int h) { return rendre_svg(r, l, h); }
-QByteArray emf(const RoutineDessin& r, int l, int h) { return rendre_emf(r, l, h); }
+QByteArray svg(const RoutineDessin& r, int l, int h)
+{
+    return rendre_svg(r, l, h);
+}
+QByteArray emf(const RoutineDessin& r, int l, int h)
+{
+    return rendre_emf(r, l, h);
+}
 QByteArray image(const RoutineDessin& r, int l, int h)
 {
     // One pixel kept, so that the drawing is not optimised away.

@@ -26,7 +26,8 @@ void init_tailles_dessin(int hauteur_ecran)
 {
     glissement_en_cours = false;
     larg_dessin = hauteur_ecran * 27 / 30;
-    haut_dessin = larg_dessin_init = haut_dessin_init = larg_dernier_dessin = haut_dernier_dessin = larg_dessin;
+    haut_dessin = larg_dessin_init = haut_dessin_init = larg_dernier_dessin = haut_dernier_dessin =
+        larg_dessin;
     zoom_num = 12;
     zoom_den = 10;
     nb_points = 0;
@@ -37,12 +38,14 @@ int plage_verticale_initiale(int hauteur_ecran)
     return hauteur_ecran > 660 ? hauteur_ecran * 27 / 30 : 660;
 }
 
-int dim(int v) { return static_cast<int>(static_cast<long long>(v) * larg_dessin / 1000); }
+int dim(int v)
+{
+    return static_cast<int>(static_cast<long long>(v) * larg_dessin / 1000);
+}
 
 int mid(int px)
 {
-    if (larg_dessin == 0)
-        return 0;
+    if (larg_dessin == 0) return 0;
     return static_cast<int>(static_cast<long long>(px) * 1000 / larg_dessin);
 }
 
@@ -68,7 +71,10 @@ QChar lettre_mode_couleur(int mode)
     return QLatin1Char(mode >= 0 && mode < 4 ? lettres[mode] : 'c');
 }
 
-Couleur couleur_selon_mode(Couleur c, int mode) { return couleur_impression(c, lettre_mode_couleur(mode)); }
+Couleur couleur_selon_mode(Couleur c, int mode)
+{
+    return couleur_impression(c, lettre_mode_couleur(mode));
+}
 
 void couleur_groupe(int mode, const QString& groupe, Couleur& couleur_bord, Couleur& couleur_fond)
 {
@@ -96,8 +102,7 @@ void couleur_groupe(int mode, const QString& groupe, Couleur& couleur_bord, Coul
 void texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle, Couleur couleur_texte,
                    Couleur couleur_fond, StyleBrosse style_fond, ModeCrayon mode_crayon)
 {
-    if (texte.isEmpty())
-        return;
+    if (texte.isEmpty()) return;
     const CouleurGdi brosse = canvas.etat().couleur_brosse;
     const ModeCrayon mode = canvas.etat().mode_crayon;
     const StyleBrosse style = canvas.etat().style_brosse;
@@ -127,7 +132,10 @@ void texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle
 namespace {
 
 // Exact powers of ten from 10^-9 to 10^11.
-double puissance_dix(int e) { return std::pow(10.0, e); }
+double puissance_dix(int e)
+{
+    return std::pow(10.0, e);
+}
 
 } // namespace
 
@@ -161,8 +169,7 @@ double graduation_dessous(double x, int& k)
 
 void agrandir_points(TablePoints& points, int n)
 {
-    if (n >= 0 && points.size() < static_cast<size_t>(n) + 1)
-        points.resize(static_cast<size_t>(n) + 1);
+    if (n >= 0 && points.size() < static_cast<size_t>(n) + 1) points.resize(static_cast<size_t>(n) + 1);
 }
 
 void raz_marques_piper()
@@ -180,8 +187,7 @@ int ProblemesDessin::entier(const QString& texte, int defaut, const QString& cha
 {
     bool ok = false;
     const int v = vue_trim(texte).toInt(&ok);
-    if (ok)
-        return v;
+    if (ok) return v;
     noter(QStringLiteral("« %1 » n'est pas un nombre entier (%2) : %3 est pris à sa place.")
               .arg(texte, champ, QString::number(defaut)));
     return defaut;
@@ -189,8 +195,7 @@ int ProblemesDessin::entier(const QString& texte, int defaut, const QString& cha
 
 void ProblemesDessin::noter(const QString& texte)
 {
-    if (!liste_.contains(texte))
-        liste_.append(texte);
+    if (!liste_.contains(texte)) liste_.append(texte);
 }
 
 QChar InviteDessin::message_dlg(const QString&, const QString&, const QString& message, const QString&,

@@ -95,8 +95,8 @@ private:
 class InviteDessin : public Invite {
 public:
     explicit InviteDessin(ProblemesDessin& notes) : notes_(notes) {}
-    QChar message_dlg(const QString& titre, const QString& options, const QString& message, const QString& oui,
-                      const QString& non) override;
+    QChar message_dlg(const QString& titre, const QString& options, const QString& message,
+                      const QString& oui, const QString& non) override;
     bool confirmer(const QString& texte) override;
     void afficher(const QString& texte) override { notes_.noter(texte); }
     QString fichier_a_ouvrir(const QString&, const QString&, const QString&) override { return {}; }

@@ -34,8 +34,9 @@ int hauteur_ecran()
 // Window keys that have a window of their own.
 bool cle_connue(const QString& cle)
 {
-    static const QStringList cles = {QStringLiteral("Piper"), QStringLiteral("Schoeller"), QStringLiteral("XY"),
-                                     QStringLiteral("pH"),    QStringLiteral("Stiff"),     QStringLiteral("Stabler"),
+    static const QStringList cles = {QStringLiteral("Piper"), QStringLiteral("Schoeller"),
+                                     QStringLiteral("XY"),    QStringLiteral("pH"),
+                                     QStringLiteral("Stiff"), QStringLiteral("Stabler"),
                                      QStringLiteral("Korj"),  QStringLiteral("Riverside")};
     return cles.contains(cle);
 }
@@ -61,10 +62,8 @@ public:
 QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre, int larg, int haut)
 {
     QPoint p;
-    if (largeur_boite > larg)
-        p.setX((largeur_boite - larg) / 2);
-    if (hauteur_boite > haut)
-        p.setY(std::max(0, (hauteur_fenetre - 40 - haut) / 2));
+    if (largeur_boite > larg) p.setX((largeur_boite - larg) / 2);
+    if (hauteur_boite > haut) p.setY(std::max(0, (hauteur_fenetre - 40 - haut) / 2));
     return p;
 }
 
@@ -82,10 +81,8 @@ void TFormDiagramme::init_fenetre_diagramme(const QString& cle)
     const int h = hauteur_ecran();
     init_tailles_dessin(h);
     cle_fenetre = cle;
-    if (cle_export.isEmpty())
-        cle_export = cle == QStringLiteral("Stabler") ? QStringLiteral("Stadler") : cle;
-    if (!cle_connue(cle))
-        return;
+    if (cle_export.isEmpty()) cle_export = cle == QStringLiteral("Stabler") ? QStringLiteral("Stadler") : cle;
+    if (!cle_connue(cle)) return;
     position_defilement_h = position_defilement_v = 0;
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(186, 184, 135));
@@ -113,8 +110,7 @@ void TFormDiagramme::graphe(QChar mode)
         cree_image(QLatin1Char('E'));
         larg_dessin_sauve = larg_dessin;
         haut_dessin_sauve = haut_dessin;
-        if (exporter_dessin_crochet)
-            exporter_dessin_crochet(*this, mode);
+        if (exporter_dessin_crochet) exporter_dessin_crochet(*this, mode);
         break;
     default:
         break;
@@ -162,14 +158,12 @@ void TFormDiagramme::cree_image(QChar mode)
     ScrollBox->horizontalScrollBar()->setValue(position_defilement_h);
     ScrollBox->verticalScrollBar()->setValue(position_defilement_v);
     QGuiApplication::restoreOverrideCursor();
-    if (mode == QLatin1Char('E'))
-        montrer_problemes();
+    if (mode == QLatin1Char('E')) montrer_problemes();
 }
 
 void TFormDiagramme::montrer_problemes()
 {
-    if (problemes_dessin.vide())
-        return;
+    if (problemes_dessin.vide()) return;
     const QString m = problemes_dessin.message();
     problemes_dessin.vider();
     invite().afficher(m);
@@ -183,8 +177,7 @@ void TFormDiagramme::imprimer_sur(QPrinter& imprimante)
     cree_image(QLatin1Char('P'));
     TaillesSauvees::remettre();
     ProblemesDessin notes = problemes_dessin;
-    if (!invite().confirmer(ww(350) + QStringLiteral("\r\r") + imprimante.printerName()))
-        return;
+    if (!invite().confirmer(ww(350) + QStringLiteral("\r\r") + imprimante.printerName())) return;
     {
         CanvasQPainter canvas(imprimante);
         if (canvas.actif()) {
@@ -204,13 +197,11 @@ void TFormDiagramme::imprimer_sur(QPrinter& imprimante)
 void TFormDiagramme::Button3Click()
 {
     const QList<QPrinterInfo> imprimantes = QPrinterInfo::availablePrinters();
-    if (imprimantes.isEmpty())
-        return;
+    if (imprimantes.isEmpty()) return;
     QPrinter imprimante(QPrinter::HighResolution);
     if (imprimantes.size() >= 2) {
         QPrintDialog dialogue(&imprimante, this);
-        if (dialogue.exec() != QDialog::Accepted)
-            return;
+        if (dialogue.exec() != QDialog::Accepted) return;
     }
     imprimer_sur(imprimante);
 }
@@ -231,22 +222,19 @@ void TFormDiagramme::Button2Click()
 {
     larg_dessin_sauve = larg_dessin;
     haut_dessin_sauve = haut_dessin;
-    if (afficher_export_crochet)
-        afficher_export_crochet(*this, QLatin1Char('F'));
+    if (afficher_export_crochet) afficher_export_crochet(*this, QLatin1Char('F'));
 }
 
 void TFormDiagramme::BitBtn1Click()
 {
     larg_dessin_sauve = larg_dessin;
     haut_dessin_sauve = haut_dessin;
-    if (afficher_export_crochet)
-        afficher_export_crochet(*this, QLatin1Char('C'));
+    if (afficher_export_crochet) afficher_export_crochet(*this, QLatin1Char('C'));
 }
 
 void TFormDiagramme::Panel2Click()
 {
-    if (retour_tableau_crochet)
-        retour_tableau_crochet(*this);
+    if (retour_tableau_crochet) retour_tableau_crochet(*this);
 }
 
 void TFormDiagramme::keyPressEvent(QKeyEvent* e)
@@ -255,26 +243,43 @@ void TFormDiagramme::keyPressEvent(QKeyEvent* e)
     QScrollBar* v = ScrollBox->verticalScrollBar();
     if (e->modifiers() & Qt::AltModifier) {
         switch (e->key()) {
-        case Qt::Key_Left: h->setValue(h->value() - 10); return;
-        case Qt::Key_Right: h->setValue(h->value() + 10); return;
-        case Qt::Key_Up: v->setValue(v->value() - 10); return;
-        case Qt::Key_Down: v->setValue(v->value() + 10); return;
-        default: break;
+        case Qt::Key_Left:
+            h->setValue(h->value() - 10);
+            return;
+        case Qt::Key_Right:
+            h->setValue(h->value() + 10);
+            return;
+        case Qt::Key_Up:
+            v->setValue(v->value() - 10);
+            return;
+        case Qt::Key_Down:
+            v->setValue(v->value() + 10);
+            return;
+        default:
+            break;
         }
     }
     switch (e->key()) {
-    case Qt::Key_F4: Button1Click(); return;
-    case Qt::Key_PageDown: Button5Click(); return;
-    case Qt::Key_PageUp: Button6Click(); return;
-    case Qt::Key_Escape: Panel2Click(); return;
-    default: QWidget::keyPressEvent(e);
+    case Qt::Key_F4:
+        Button1Click();
+        return;
+    case Qt::Key_PageDown:
+        Button5Click();
+        return;
+    case Qt::Key_PageUp:
+        Button6Click();
+        return;
+    case Qt::Key_Escape:
+        Panel2Click();
+        return;
+    default:
+        QWidget::keyPressEvent(e);
     }
 }
 
 bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
 {
-    if (objet != Image1)
-        return QWidget::eventFilter(objet, e);
+    if (objet != Image1) return QWidget::eventFilter(objet, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
@@ -311,8 +316,7 @@ bool choix_police(Police& police, QWidget* parent)
     f.setItalic(police.italique);
     bool ok = false;
     const QFont choisie = QFontDialog::getFont(&ok, f, parent);
-    if (!ok)
-        return false;
+    if (!ok) return false;
     police.nom = choisie.family();
     police.gras = choisie.bold();
     police.italique = choisie.italic();

@@ -11,12 +11,9 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     setObjectName(QStringLiteral("Form3"));
     init_grille_legende(StringGrid2);
     ReglagesPiper& rp = reglages_fenetres().piper;
-    if (rp.Edit2.isEmpty())
-        rp.Edit2 = QStringLiteral("Diagramme de Piper");
-    if (rp.Edit6.isEmpty())
-        rp.Edit6 = QStringLiteral("Cations");
-    if (rp.Edit7.isEmpty())
-        rp.Edit7 = QStringLiteral("Anions");
+    if (rp.Edit2.isEmpty()) rp.Edit2 = QStringLiteral("Diagramme de Piper");
+    if (rp.Edit6.isEmpty()) rp.Edit6 = QStringLiteral("Cations");
+    if (rp.Edit7.isEmpty()) rp.Edit7 = QStringLiteral("Anions");
     init_fenetre_diagramme(QStringLiteral("Piper"));
 }
 

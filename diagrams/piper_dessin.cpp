@@ -15,9 +15,15 @@ namespace {
 
 const double racine3_sur_2 = std::sqrt(3.0) / 2;
 
-int arrondi(double v) { return static_cast<int>(std::nearbyint(v)); }
+int arrondi(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
 
-double pourcent(double q, double s) { return 100 * q / s; }
+double pourcent(double q, double s)
+{
+    return 100 * q / s;
+}
 
 } // namespace
 
@@ -36,10 +42,10 @@ IonsPiper ions_piper(int ligne)
     return i;
 }
 
-PourcentagesPiper pourcentages_piper(IonsPiper i, int orientation_cations, int orientation_anions, bool sans_no3)
+PourcentagesPiper pourcentages_piper(IonsPiper i, int orientation_cations, int orientation_anions,
+                                     bool sans_no3)
 {
-    if (sans_no3)
-        i.NO3 = 0;
+    if (sans_no3) i.NO3 = 0;
     PourcentagesPiper p;
     const double sc = i.Ca + i.Na + i.K + i.Mg;
     if (sc != 0) {
@@ -88,10 +94,8 @@ PourcentagesPiper pourcentages_piper(IonsPiper i, int orientation_cations, int o
 
 CadrePiper cadre_piper(QChar code, int choix, int marge)
 {
-    if (choix != 0)
-        return {dim(50), dim(900 + marge), dim(900)};
-    if (code == QLatin1Char('A'))
-        return {dim(525), dim(900 + marge), dim(425)};
+    if (choix != 0) return {dim(50), dim(900 + marge), dim(900)};
+    if (code == QLatin1Char('A')) return {dim(525), dim(900 + marge), dim(425)};
     if (code == QLatin1Char('B'))
         return {dim(500), dim(900 - arrondi(25 * std::sqrt(3.0)) + marge), dim(425)};
     return {dim(50), dim(900 + marge), dim(425)};
@@ -115,10 +119,8 @@ QPoint position_piper(QChar code, const CadrePiper& c, double a, double b)
 
 TablePoints& PointsPiper::table(QChar code)
 {
-    if (code == QLatin1Char('A'))
-        return anions;
-    if (code == QLatin1Char('B'))
-        return losange;
+    if (code == QLatin1Char('A')) return anions;
+    if (code == QLatin1Char('B')) return losange;
     return cations;
 }
 
@@ -190,7 +192,8 @@ private:
     void segment(const CadrePiper& cadre, QChar code, QPoint de, QPoint a)
     {
         const auto place = [&](QPoint p) {
-            return code == QLatin1Char('B') ? point_losange(cadre, p.x(), p.y()) : point_triangle(cadre, p.x(), p.y());
+            return code == QLatin1Char('B') ? point_losange(cadre, p.x(), p.y())
+                                            : point_triangle(cadre, p.x(), p.y());
         };
         const QPoint p1 = place(de), p2 = place(a);
         c_.deplacer_vers(p1.x(), p1.y());
@@ -239,8 +242,7 @@ void DessinPiper::tout()
 
     c_.definir_couleur_brosse(clWhite);
     c_.definir_style_brosse(StyleBrosse::plein);
-    if (o_.RadioGroup1 != mode_transparent)
-        c_.remplir_rectangle(0, 0, larg_, haut_);
+    if (o_.RadioGroup1 != mode_transparent) c_.remplir_rectangle(0, 0, larg_, haut_);
     c_.definir_epaisseur_crayon(1);
     c_.definir_mode_crayon(ModeCrayon::masque);
     c_.definir_nom_police(o_.Button8.nom);
@@ -253,8 +255,7 @@ void DessinPiper::tout()
     c_.definir_police(o_.Button8);
     c_.definir_hauteur_police(dim(40));
     c_.definir_style_brosse(StyleBrosse::vide);
-    if (o_.Titre_CheckBox1 || o_.Titre2_CheckBox1)
-        titres();
+    if (o_.Titre_CheckBox1 || o_.Titre2_CheckBox1) titres();
     c_.definir_hauteur_police(dim(25));
     c_.definir_italique(false);
     if (!o_.CheckBox3) {
@@ -268,16 +269,12 @@ void DessinPiper::tout()
 
     lire_styles();
     lire_echantillons();
-    if (o_.Choix == 0 || o_.Choix == 1 || o_.Choix == 3)
-        partie(QLatin1Char('C'));
-    if (o_.Choix == 0 || o_.Choix == 2)
-        partie(QLatin1Char('A'));
-    if (o_.Choix == 0)
-        partie(QLatin1Char('B'));
+    if (o_.Choix == 0 || o_.Choix == 1 || o_.Choix == 3) partie(QLatin1Char('C'));
+    if (o_.Choix == 0 || o_.Choix == 2) partie(QLatin1Char('A'));
+    if (o_.Choix == 0) partie(QLatin1Char('B'));
 
     c_.definir_hauteur_police(dim(25));
-    if (o_.Legende_CheckBox1)
-        legende();
+    if (o_.Legende_CheckBox1) legende();
 }
 
 void DessinPiper::titres()
@@ -313,14 +310,10 @@ const TexteAxe axes_anions[] = {
 QString texte_anion(const char16_t* t, bool sans_no3, bool gauche_triangle)
 {
     const QString s = QString::fromUtf16(t);
-    if (!sans_no3)
-        return s;
-    if (s == u"SO4+Cl+NO3")
-        return QStringLiteral("  SO4+Cl");
-    if (s == u"Cl+NO3+HCO3+CO3")
-        return QStringLiteral("Cl+HCO3+CO3");
-    if (s == u"Cl+NO3")
-        return gauche_triangle ? QStringLiteral(" Cl") : QStringLiteral("  Cl");
+    if (!sans_no3) return s;
+    if (s == u"SO4+Cl+NO3") return QStringLiteral("  SO4+Cl");
+    if (s == u"Cl+NO3+HCO3+CO3") return QStringLiteral("Cl+HCO3+CO3");
+    if (s == u"Cl+NO3") return gauche_triangle ? QStringLiteral(" Cl") : QStringLiteral("  Cl");
     return s;
 }
 
@@ -330,11 +323,11 @@ struct Graduation {
     int x1, y1, x2, y2; // below 25 thousandths, from 25 on
 };
 const Graduation graduations_global[] = {
-    {u"0", 600, 39, 873, 24, 863},    {u"100", 600, 229, 549, 209, 553}, {u"0", -600, 284, 529, 295, 515},
-    {u"100", -600, 479, 864, 467, 813}, {u"0", 0, 447, 903, 447, 903},   {u"100", 0, 59, 903, 59, 903},
-    {u"0", 0, 532, 903, 532, 903},    {u"100", 0, 924, 903, 924, 903},   {u"0", 600, 712, 534, 689, 538},
-    {u"100", 600, 510, 886, 516, 839}, {u"0", -600, 953, 865, 960, 839},  {u"100", -600, 758, 523, 771, 512},
-    {u"0", 0, 273, 482, 263, 478},    {u"0", 0, 720, 482, 720, 482},     {u"100", 0, 489, 99, 478, 91},
+    {u"0", 600, 39, 873, 24, 863},      {u"100", 600, 229, 549, 209, 553}, {u"0", -600, 284, 529, 295, 515},
+    {u"100", -600, 479, 864, 467, 813}, {u"0", 0, 447, 903, 447, 903},     {u"100", 0, 59, 903, 59, 903},
+    {u"0", 0, 532, 903, 532, 903},      {u"100", 0, 924, 903, 924, 903},   {u"0", 600, 712, 534, 689, 538},
+    {u"100", 600, 510, 886, 516, 839},  {u"0", -600, 953, 865, 960, 839},  {u"100", -600, 758, 523, 771, 512},
+    {u"0", 0, 273, 482, 263, 478},      {u"0", 0, 720, 482, 720, 482},     {u"100", 0, 489, 99, 478, 91},
     {u"100", 0, 487, 860, 481, 863},
 };
 
@@ -377,14 +370,15 @@ void DessinPiper::textes_un_triangle()
         if (cations)
             s = QString::fromUtf16(axes_cations[k].textes[std::clamp(o_.RadioGroup3_cations, 0, 2)]);
         else
-            s = texte_anion(axes_anions[k + 1].textes[std::clamp(o_.RadioGroup4_anions, 0, 2)], o_.CheckBox_no3, k == 0);
+            s = texte_anion(axes_anions[k + 1].textes[std::clamp(o_.RadioGroup4_anions, 0, 2)],
+                            o_.CheckBox_no3, k == 0);
         texte(places[k].x, places[k].y, s, places[k].angle);
     }
     struct Echelle {
         bool zero; // "0" in the cation layout, "100" in the anion one
         int x, y, angle;
     };
-    const Echelle echelle[] = {{true, 26, 850, 600},  {false, 430, 160, 600}, {true, 548, 121, -600},
+    const Echelle echelle[] = {{true, 26, 850, 600},    {false, 430, 160, 600}, {true, 548, 121, -600},
                                {false, 950, 820, -600}, {true, 898, 905, 1},    {false, 70, 905, 1}};
     c_.definir_hauteur_police(dim(38));
     for (const Echelle& e : echelle)
@@ -402,12 +396,12 @@ void DessinPiper::grille_triangle(QChar code, const CadrePiper& cadre)
         } else if (k == 5) {
             crayon_grille(1, StyleCrayon::plein);
             const bool moitie = o_.Choix == 3 ? o_.CheckBox10 : o_.CheckBox_triangle_plein;
-            if (o_.Choix == 3 && !moitie)
-                crayon_grille(1, StyleCrayon::points);
+            if (o_.Choix == 3 && !moitie) crayon_grille(1, StyleCrayon::points);
             if (moitie) {
                 for (int s = 0; s < 3; ++s) {
                     const int signe = s == 0 ? 1 : -1;
-                    const QPoint milieu((segs[s][0].x() + segs[s][1].x()) / 2, (segs[s][0].y() + segs[s][1].y()) / 2);
+                    const QPoint milieu((segs[s][0].x() + segs[s][1].x()) / 2,
+                                        (segs[s][0].y() + segs[s][1].y()) / 2);
                     const bool premiere_pleine = code == QLatin1Char('A') ? signe == 1 : signe == -1;
                     crayon_grille(1, premiere_pleine ? StyleCrayon::plein : StyleCrayon::points);
                     segment(cadre, code, segs[s][0], milieu);
@@ -417,8 +411,7 @@ void DessinPiper::grille_triangle(QChar code, const CadrePiper& cadre)
                 continue;
             }
         } else {
-            if (o_.tiret_CheckBox6)
-                continue;
+            if (o_.tiret_CheckBox6) continue;
             crayon_grille(1, StyleCrayon::points);
         }
         for (const auto& s : segs)
@@ -464,8 +457,7 @@ void DessinPiper::lire_styles()
         s.plein = !g.estVide(7, r);
         s.croix = !g.estVide(9, r);
         couleur_groupe(o_.RadioGroup1, nom, s.bord, s.fond);
-        if (!groupes_.contains(nom))
-            groupes_.insert(nom, static_cast<int>(styles_.size()));
+        if (!groupes_.contains(nom)) groupes_.insert(nom, static_cast<int>(styles_.size()));
         styles_.push_back(s);
         noms_groupes_.push_back(nom);
     }
@@ -483,13 +475,12 @@ void DessinPiper::lire_echantillons()
     echantillons_.assign(static_cast<size_t>(std::max(nb_analyse, 0)), Echantillon{});
     for (int i = 1; i <= nb_analyse; ++i) {
         Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
-        e.p = pourcentages_piper(ions_piper(i), o_.RadioGroup3_cations, o_.RadioGroup4_anions, o_.CheckBox_no3);
+        e.p =
+            pourcentages_piper(ions_piper(i), o_.RadioGroup3_cations, o_.RadioGroup4_anions, o_.CheckBox_no3);
         if (col_groupe_ >= 0)
             e.style = groupes_.value(trim_gauche_droite(table_.cellule(col_groupe_, i)), -1);
-        if (col_piper >= 0)
-            e.piper = table_.Cells(col_piper, i);
-        if (col_tds >= 0)
-            e.tds = str_en_reel(table_.cellule(col_tds, i));
+        if (col_piper >= 0) e.piper = table_.Cells(col_piper, i);
+        if (col_tds >= 0) e.tds = str_en_reel(table_.cellule(col_tds, i));
     }
 }
 
@@ -542,16 +533,16 @@ void DessinPiper::partie(QChar code)
             pt.etiquette_x = x;
             pt.etiquette_y = y;
         }
-        if (e.style < 0 || !styles_[static_cast<size_t>(e.style)].affiche)
-            continue;
+        if (e.style < 0 || !styles_[static_cast<size_t>(e.style)].affiche) continue;
         const StylePiper& s = styles_[static_cast<size_t>(e.style)];
         symbole(s, x, y);
         int rayon = dim(s.taille);
         bool croix = s.croix;
         if (o_.cercles_CheckBox1) {
-            const int R = o_.CheckBox_aire
-                              ? dim(static_cast<int>(std::nearbyint(std::sqrt(100 * facteur * facteur * e.tds))) / 100)
-                              : dim(static_cast<int>(std::nearbyint(100 * facteur * e.tds)) / 100 / 100);
+            const int R =
+                o_.CheckBox_aire
+                    ? dim(static_cast<int>(std::nearbyint(std::sqrt(100 * facteur * facteur * e.tds))) / 100)
+                    : dim(static_cast<int>(std::nearbyint(100 * facteur * e.tds)) / 100 / 100);
             c_.definir_mode_crayon(ModeCrayon::masque);
             c_.definir_couleur_crayon(o_.CheckBox1 ? (R > rayon ? s.fond : s.bord) : o_.coul_croix_Panel3);
             c_.definir_epaisseur_crayon(epaisseur_cercle);
@@ -569,15 +560,14 @@ void DessinPiper::partie(QChar code)
         etiquette(e, s, pt, x, y, dim(s.taille));
         c_.definir_mode_crayon(ModeCrayon::masque);
     }
-    if (&points_.cations == &reglages_fenetres().points_cations)
-        nb_points = points_.nb_points;
+    if (&points_.cations == &reglages_fenetres().points_cations) nb_points = points_.nb_points;
 }
 
-void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const point_dessin& pt, int x, int y, int r)
+void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const point_dessin& pt, int x, int y,
+                            int r)
 {
     const QChar lettre = pt.code == QLatin1Char('B') ? QLatin1Char('L') : pt.code;
-    if (col_etiquette_ < 0 || !e.piper.contains(lettre, Qt::CaseInsensitive))
-        return;
+    if (col_etiquette_ < 0 || !e.piper.contains(lettre, Qt::CaseInsensitive)) return;
     const QString texte = table_.Cells(col_etiquette_, pt.ligne);
     const int h = dim(entier(o_.Edit1, 25, u"hauteur des étiquettes, Edit1"));
     c_.definir_hauteur_police(h);
@@ -595,8 +585,8 @@ void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const poi
         c_.tracer_vers(lx + dim(30), yl);
     }
     const bool transparent = o_.RadioGroup1 == mode_transparent || o_.CheckBox4;
-    texte_oriente(c_, lx, ly, texte, angle, couleur, clWhite, transparent ? StyleBrosse::vide : StyleBrosse::plein,
-                  ModeCrayon::copie);
+    texte_oriente(c_, lx, ly, texte, angle, couleur, clWhite,
+                  transparent ? StyleBrosse::vide : StyleBrosse::plein, ModeCrayon::copie);
 }
 
 void DessinPiper::legende()
@@ -608,8 +598,7 @@ void DessinPiper::legende()
     const Grille& g = groupes_piper();
     int k = 0;
     for (int r = 1; r < g.RowCount() && r - 1 < static_cast<int>(styles_.size()); ++r) {
-        if (g.estVide(3, r) || g.estVide(2, r))
-            continue;
+        if (g.estVide(3, r) || g.estVide(2, r)) continue;
         const StylePiper& s = styles_[static_cast<size_t>(r - 1)];
         const Couleur couleur = o_.CheckBox5 ? o_.coul_font_Panel3 : s.bord;
         c_.definir_couleur_police(couleur);
@@ -631,8 +620,8 @@ void DessinPiper::legende()
 
 } // namespace
 
-void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut, PointsPiper& points,
-                    ProblemesDessin& problemes)
+void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
+                    PointsPiper& points, ProblemesDessin& problemes)
 {
     InviteDessin notes(problemes);
     InviteTemporaire garde(notes);

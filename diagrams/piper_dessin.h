@@ -15,9 +15,9 @@
 // The titles (Edit2, Titre2_Edit3, Edit6, Edit7) and the group table are the
 // project's (reglages_fenetres().piper, groupes_piper()).
 struct OptionsPiper {
-    int Choix = 0;              // "Global", "Cations", "Anions", "Ternaire"
-    int RadioGroup1 = 0;        // colour mode: "couleur", "n && b", "gris", "transparent"
-    int RadioGroup2 = 0;        // label: "rien", "libellé", "nom", "n°", "date"
+    int Choix = 0;               // "Global", "Cations", "Anions", "Ternaire"
+    int RadioGroup1 = 0;         // colour mode: "couleur", "n && b", "gris", "transparent"
+    int RadioGroup2 = 0;         // label: "rien", "libellé", "nom", "n°", "date"
     int RadioGroup3_cations = 0; // "  Ca    + Mg", "Na+K + Mg", "Na+K + Ca"
     int RadioGroup4_anions = 0;  // "Cl+NO3 + SO4", "Cl+NO3 + HCO3+CO3", "SO4      + HCO3+CO3 "
     bool CheckBox_no3 = false;   // "sans NO3-"
@@ -26,7 +26,7 @@ struct OptionsPiper {
     bool CheckBox2 = true;                // "Gras"
     QString Edit21;                       // ternary title
     bool Titre2_CheckBox1 = false;
-    bool CheckBox3 = false; // "Masquer Ca, Cl..."
+    bool CheckBox3 = false;                // "Masquer Ca, Cl..."
     QString Edit11 = QStringLiteral("35"); // axis text height
     QString Edit12 = QStringLiteral("18"); // scale number height
     bool Exemple_CheckBox1 = false;        // water types drawn before the symbols
@@ -39,7 +39,7 @@ struct OptionsPiper {
     bool CheckBox_aire = false;            // area proportional
     bool CheckBox1 = false;                // circles in the group's colour
     Couleur coul_croix_Panel3 = clBlack;
-    QString Edit4 = QStringLiteral("1"); // circle pen width, pixels
+    QString Edit4 = QStringLiteral("1");  // circle pen width, pixels
     QString Edit1 = QStringLiteral("25"); // label height
     QString Edit13 = QStringLiteral("0"); // label angle, degrees
     bool CheckBox5 = false;               // labels and legend in one colour
@@ -66,7 +66,8 @@ struct PourcentagesPiper {
     double a_anions = 0, b_anions = 0;
     double a_losange = 0, b_losange = 0;
 };
-PourcentagesPiper pourcentages_piper(IonsPiper ions, int orientation_cations, int orientation_anions, bool sans_no3);
+PourcentagesPiper pourcentages_piper(IonsPiper ions, int orientation_cations, int orientation_anions,
+                                     bool sans_no3);
 
 // One plot in pixels: left corner of a triangle, or the lowest vertex of the
 // diamond, and its side.
@@ -109,5 +110,5 @@ private:
 // thousandths down, 'E' frames it. Sizes: larg_dessin/haut_dessin := larg/haut.
 // Nothing stops the drawing: bad numbers and missing columns are noted in
 // problemes, and the caller shows them once afterwards.
-void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut, PointsPiper& points,
-                    ProblemesDessin& problemes);
+void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
+                    PointsPiper& points, ProblemesDessin& problemes);

@@ -13,8 +13,9 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
-        const std::pair<const char*, int> ions[] = {{"Ca", 2},  {"Mg", 2},  {"Na", 1},   {"K", 1},  {"Cl", -1},
-                                                    {"NO3", -1}, {"SO4", -2}, {"HCO3", -1}, {"CO3", -2}};
+        const std::pair<const char*, int> ions[] = {{"Ca", 2},   {"Mg", 2},    {"Na", 1},
+                                                    {"K", 1},    {"Cl", -1},   {"NO3", -1},
+                                                    {"SO4", -2}, {"HCO3", -1}, {"CO3", -2}};
         int k = 0;
         for (auto [nom, z] : ions) {
             fiche_ion& f = table_ions[static_cast<size_t>(++k)];

@@ -77,8 +77,8 @@ TEST(Graduations, Dessus)
         double x, attendu;
         int k;
     };
-    for (const Cas c : {Cas{5, 6, 6}, Cas{9.5, 10, 10}, Cas{0, 1e-9, 1}, Cas{-4, 1e-9, 1}, Cas{0.034, 0.04, 4},
-                        Cas{250, 300, 3}, Cas{999, 1000, 10}}) {
+    for (const Cas c : {Cas{5, 6, 6}, Cas{9.5, 10, 10}, Cas{0, 1e-9, 1}, Cas{-4, 1e-9, 1},
+                        Cas{0.034, 0.04, 4}, Cas{250, 300, 3}, Cas{999, 1000, 10}}) {
         int k = -1;
         EXPECT_DOUBLE_EQ(graduation_dessus(c.x, k), c.attendu) << c.x;
         EXPECT_EQ(k, c.k) << c.x;
@@ -94,7 +94,8 @@ TEST(Graduations, Dessous)
         double x, attendu;
         int k;
     };
-    for (const Cas c : {Cas{7.3, 7, 7}, Cas{10, 10, 1}, Cas{250, 200, 2}, Cas{0.034, 0.03, 3}, Cas{1e-8, 1e-8, 1}}) {
+    for (const Cas c :
+         {Cas{7.3, 7, 7}, Cas{10, 10, 1}, Cas{250, 200, 2}, Cas{0.034, 0.03, 3}, Cas{1e-8, 1e-8, 1}}) {
         int k = -1;
         EXPECT_DOUBLE_EQ(graduation_dessous(c.x, k), c.attendu) << c.x;
         EXPECT_EQ(k, c.k) << c.x;
@@ -144,9 +145,11 @@ TEST(TexteOriente, HorizontalOuIncline)
     c.definir_hauteur_police(20);
     c.definir_couleur_brosse(0x123456);
     c.definir_mode_crayon(ModeCrayon::masque);
-    texte_oriente(c, 10, 30, QStringLiteral("SO4"), 0, 0x0000FF, clWhite, StyleBrosse::plein, ModeCrayon::copie);
+    texte_oriente(c, 10, 30, QStringLiteral("SO4"), 0, 0x0000FF, clWhite, StyleBrosse::plein,
+                  ModeCrayon::copie);
     texte_oriente(c, 10, 30, QString(), 0, 0, clWhite, StyleBrosse::plein, ModeCrayon::copie);
-    texte_oriente(c, 50, 60, QStringLiteral("Cl"), 600, 0xFF0000, clWhite, StyleBrosse::vide, ModeCrayon::copie);
+    texte_oriente(c, 50, 60, QStringLiteral("Cl"), 600, 0xFF0000, clWhite, StyleBrosse::vide,
+                  ModeCrayon::copie);
     ASSERT_EQ(c.appels().size(), 2);
     const AppelCanvas& h = c.appels()[0];
     EXPECT_EQ(h.nom, QStringLiteral("texte_dans_rectangle"));

@@ -59,8 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasPourcentages{"CaHCO3", {3, 0, 0, 0, 0, 0, 0, 3, 0}, 0, 0, false, {0, 0, 0, 0, 100, 0}},
         CasPourcentages{"anions", {1, 0, 0, 0, 1, 1, 1, 1, 0}, 0, 0, false, {0, 0, 50, 25, 100, 75}},
         CasPourcentages{"anions_orient1", {1, 0, 0, 0, 1, 1, 1, 1, 0}, 0, 1, false, {0, 0, 25, 50, 100, 75}},
-        CasPourcentages{"anions_orient2", {1, 0, 0, 0, 1, 1, 1, 0.5, 0.5}, 0, 2, false, {0, 0, 25, 25, 100, 50}},
-        CasPourcentages{"sans_no3", {1, 0, 0, 0, 1, 1, 1, 1, 0}, 0, 0, true, {0, 0, tiers, tiers, 100, 100 - tiers}},
+        CasPourcentages{
+            "anions_orient2", {1, 0, 0, 0, 1, 1, 1, 0.5, 0.5}, 0, 2, false, {0, 0, 25, 25, 100, 50}},
+        CasPourcentages{
+            "sans_no3", {1, 0, 0, 0, 1, 1, 1, 1, 0}, 0, 0, true, {0, 0, tiers, tiers, 100, 100 - tiers}},
         // Nothing measured: the left corner, and 0 in the diamond too.
         CasPourcentages{"vide", {}, 0, 0, false, {0, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.nom); });
@@ -77,17 +79,14 @@ TEST_F(Positions, PlacesDansLesTrianglesEtLeLosange)
         QPoint attendu;
     };
     const Cas cas[] = {
-        {C, 25, 25, {209, 808}},  // 106 along the base, 106 up the left side
-        {C, 0, 0, {50, 900}},     // left corner
-        {C, 100, 0, {475, 900}},  // right corner
-        {C, 0, 100, {262, 532}},  // apex
-        {A, 0, 0, {525, 900}},
-        {A, 100, 0, {950, 900}},
-        {B, 0, 0, {500, 857}},    // lowest vertex
-        {B, 75, 0, {340, 581}},
-        {B, 100, 0, {288, 489}},  // left vertex
-        {B, 0, 100, {712, 489}},  // right vertex
-        {B, 100, 100, {500, 121}}, // top
+        {C, 25, 25, {209, 808}}, // 106 along the base, 106 up the left side
+        {C, 0, 0, {50, 900}},    // left corner
+        {C, 100, 0, {475, 900}}, // right corner
+        {C, 0, 100, {262, 532}}, // apex
+        {A, 0, 0, {525, 900}},     {A, 100, 0, {950, 900}}, {B, 0, 0, {500, 857}}, // lowest vertex
+        {B, 75, 0, {340, 581}},    {B, 100, 0, {288, 489}},                        // left vertex
+        {B, 0, 100, {712, 489}},                                                   // right vertex
+        {B, 100, 100, {500, 121}},                                                 // top
     };
     for (const Cas& c : cas)
         EXPECT_EQ(position_piper(c.code, cadre_piper(c.code, 0, 0), c.a, c.b), c.attendu)
@@ -269,7 +268,8 @@ TEST_F(DessinPiperTest, CadreALEcranEtMargeALImpression)
     PointsPiper ecran = points_piper_ecran();
     dessiner(c, ecran);
     ASSERT_GE(c.nombre(QStringLiteral("rectangle")), 1);
-    EXPECT_EQ(c.appels_nommes(QStringLiteral("rectangle")).first().points, (QList<QPoint>{{0, 0}, {1000, 1000}}));
+    EXPECT_EQ(c.appels_nommes(QStringLiteral("rectangle")).first().points,
+              (QList<QPoint>{{0, 0}, {1000, 1000}}));
     const AppelCanvas* base = c.appel_du_texte(QStringLiteral("Ca"));
     ASSERT_NE(base, nullptr);
     c.vider();
