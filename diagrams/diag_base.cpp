@@ -242,39 +242,31 @@ void TFormDiagramme::keyPressEvent(QKeyEvent* e)
     QScrollBar* h = ScrollBox->horizontalScrollBar();
     QScrollBar* v = ScrollBox->verticalScrollBar();
     if (e->modifiers() & Qt::AltModifier) {
-        switch (e->key()) {
-        case Qt::Key_Left:
-            h->setValue(h->value() - 10);
-            return;
-        case Qt::Key_Right:
-            h->setValue(h->value() + 10);
-            return;
-        case Qt::Key_Up:
-            v->setValue(v->value() - 10);
-            return;
-        case Qt::Key_Down:
-            v->setValue(v->value() + 10);
-            return;
-        default:
-            break;
+        const struct {
+            int touche;
+            QScrollBar* barre;
+            int pas;
+        } fleches[] = {
+            {Qt::Key_Left, h, -10}, {Qt::Key_Right, h, 10}, {Qt::Key_Up, v, -10}, {Qt::Key_Down, v, 10}};
+        for (const auto& f : fleches) {
+            if (e->key() == f.touche) {
+                f.barre->setValue(f.barre->value() + f.pas);
+                return;
+            }
         }
     }
-    switch (e->key()) {
-    case Qt::Key_F4:
-        Button1Click();
-        return;
-    case Qt::Key_PageDown:
-        Button5Click();
-        return;
-    case Qt::Key_PageUp:
-        Button6Click();
-        return;
-    case Qt::Key_Escape:
-        Panel2Click();
-        return;
-    default:
-        QWidget::keyPressEvent(e);
+    const std::pair<int, void (TFormDiagramme::*)()> touches[] = {
+        {Qt::Key_F4, &TFormDiagramme::Button1Click},
+        {Qt::Key_PageDown, &TFormDiagramme::Button5Click},
+        {Qt::Key_PageUp, &TFormDiagramme::Button6Click},
+        {Qt::Key_Escape, &TFormDiagramme::Panel2Click}};
+    for (auto [touche, action] : touches) {
+        if (e->key() == touche) {
+            (this->*action)();
+            return;
+        }
     }
+    QWidget::keyPressEvent(e);
 }
 
 bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)

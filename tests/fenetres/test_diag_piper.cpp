@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -123,6 +125,11 @@ TEST_F(FenetrePiper, ToucheEchapEtZoom)
     QApplication::sendEvent(fenetre.get(), &page);
     EXPECT_EQ(larg_dessin, 1200);
     EXPECT_EQ(fenetre->image().width(), 1200);
+    QScrollBar* h = fenetre->ScrollBox->horizontalScrollBar();
+    h->setValue(0);
+    QKeyEvent droite(QEvent::KeyPress, Qt::Key_Right, Qt::AltModifier);
+    QApplication::sendEvent(fenetre.get(), &droite);
+    EXPECT_EQ(h->value(), 10);
 }
 
 TEST(PositionImage, CentreeDansSaBoite)
