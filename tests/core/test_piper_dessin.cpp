@@ -278,3 +278,58 @@ TEST_F(DessinPiperTest, CadreALEcranEtMargeALImpression)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DessinPiperTest, FormeDuSymboleSelonLeGroupe)
+{
+    eau("1", {{u"Ca", "3"}, {u"HCO3", "3"}});
+    struct Cas {
+        const char* polyg;
+        bool penche;
+        const char* primitive;
+        QList<QPoint> sommets_cation; // the symbol at the cation triangle's left corner (50, 900)
+    };
+    const Cas cas[] = {
+        {"2", false, "ellipse", {{41, 891}, {59, 909}}},
+        {"60", false, "ellipse", {{41, 891}, {59, 909}}},
+        {"4", false, "polygone", {{44, 906}, {44, 894}, {56, 894}, {56, 906}}},
+        {"4", true, "polygone", {{41, 900}, {50, 891}, {59, 900}, {50, 909}}}, // on a vertex
+    };
+    for (const Cas& c : cas) {
+        groupes_piper().setCells(5, 1, QString::fromUtf8(c.polyg));
+        groupes_piper().setCells(6, 1, c.penche ? QStringLiteral("x") : QString());
+        CanvasEnregistreur enr;
+        PointsPiper ecran = points_piper_ecran();
+        dessiner(enr, ecran);
+        const QList<AppelCanvas> formes = enr.appels_nommes(QString::fromUtf8(c.primitive));
+        ASSERT_EQ(formes.size(), 3) << c.polyg;
+        EXPECT_EQ(formes.first().points, c.sommets_cation) << c.polyg << c.penche;
+    }
+}
+
+TEST_F(DessinPiperTest, LegendeDesGroupesAffiches)
+{
+    options.Legende_CheckBox1 = true;
+    Grille& g = groupes_piper();
+    g.setCells(2, 1, QStringLiteral("Karst"));
+    g.setCells(5, 1, QStringLiteral("4"));
+    g.setCells(2, 2, QStringLiteral("Caché"));
+    g.setCells(3, 2, QString());
+    g.setCells(2, 3, QStringLiteral("Alluvions"));
+    CanvasEnregistreur c;
+    PointsPiper ecran = points_piper_ecran();
+    dessiner(c, ecran);
+    const AppelCanvas* karst = c.appel_du_texte(QStringLiteral("Karst"));
+    const AppelCanvas* alluvions = c.appel_du_texte(QStringLiteral("Alluvions"));
+    ASSERT_NE(karst, nullptr);
+    ASSERT_NE(alluvions, nullptr);
+    EXPECT_EQ(c.appel_du_texte(QStringLiteral("Caché")), nullptr);
+    EXPECT_EQ(karst->points.first(), QPoint(70, 85));
+    EXPECT_EQ(alluvions->points.first(), QPoint(70, 110)); // next line: hidden groups take none
+    EXPECT_EQ(karst->etat.police.couleur, couleurs_groupes[1].bord);
+    // Its square symbol, centred half a line down.
+    EXPECT_EQ(centre(c.appels_nommes(QStringLiteral("polygone")).first()), QPoint(50, 97));
+}
+
+} // namespace
