@@ -269,6 +269,13 @@ void TFormDiagramme::keyPressEvent(QKeyEvent* e)
     QWidget::keyPressEvent(e);
 }
 
+void TFormDiagramme::resizeEvent(QResizeEvent* e)
+{
+    // The box fills the window, as an alClient control does.
+    ScrollBox->setGeometry(rect());
+    QWidget::resizeEvent(e);
+}
+
 bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
 {
     if (objet != Image1) return QWidget::eventFilter(objet, e);

@@ -80,6 +80,7 @@ protected:
     virtual void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut);
 
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
