@@ -77,16 +77,17 @@ void CanvasQPainter::preparer(bool crayon, bool brosse, ModeCrayon mode_trace)
     } else {
         p.setPen(Qt::NoPen);
     }
-    if (brosse && e.style_brosse == StyleBrosse::plein)
-        p.setBrush(en_qcolor_gdi(e.couleur_brosse));
-    else
-        p.setBrush(Qt::NoBrush);
+    // QPainter takes any new brush object as a change; compare the values.
+    const QBrush pinceau = brosse && e.style_brosse == StyleBrosse::plein ? QBrush(en_qcolor_gdi(e.couleur_brosse))
+                                                                          : QBrush(Qt::NoBrush);
+    if (p.brush() != pinceau) p.setBrush(pinceau);
 
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
     if (raster_ && mode_trace == ModeCrayon::masque) mode = QPainter::RasterOp_SourceAndDestination;
     if (raster_ && mode_trace == ModeCrayon::ou_exclusif) mode = QPainter::RasterOp_SourceXorDestination;
-    p.setCompositionMode(mode);
-    p.setRenderHint(QPainter::Antialiasing, false);
+    // Only real changes: every state change is a new group in an SVG file.
+    if (p.compositionMode() != mode) p.setCompositionMode(mode);
+    if (p.testRenderHint(QPainter::Antialiasing)) p.setRenderHint(QPainter::Antialiasing, false);
 }
 
 void CanvasQPainter::dessiner_ligne(QPoint de, QPoint a)

@@ -84,7 +84,7 @@ public:
     }
     void etiquettes(const TablePoints& p)
     {
-        for (int i = 1; i <= nb_points_max; ++i) {
+        for (int i = 1; i < static_cast<int>(p.size()); ++i) {
             const point_dessin& d = p[static_cast<size_t>(i)];
             if (!d.deplacee)
                 continue;
@@ -102,7 +102,7 @@ public:
 int nb_deplacees(const TablePoints& p)
 {
     int k = 0;
-    for (int i = 1; i <= nb_points_max; ++i)
+    for (int i = 1; i < static_cast<int>(p.size()); ++i)
         k += p[static_cast<size_t>(i)].deplacee ? 1 : 0;
     return k;
 }
@@ -218,13 +218,14 @@ public:
             r.push_back(lire_texte_virgules(lignes[position++]));
         return r;
     }
-    std::vector<EtiquetteLue> etiquettes(int k)
+    // Entry numbers run up to plus_grand (the point tables grow with the table).
+    std::vector<EtiquetteLue> etiquettes(int k, int plus_grand)
     {
         std::vector<EtiquetteLue> r;
         r.reserve(static_cast<size_t>(k));
         for (int e = 0; e < k; ++e) {
             EtiquetteLue l;
-            l.numero = static_cast<int>(nombre(1, nb_points_max));
+            l.numero = static_cast<int>(nombre(1, plus_grand));
             l.point.x = static_cast<int>(nombre());
             l.point.y = static_cast<int>(nombre());
             l.point.etiquette_x = static_cast<int>(nombre());
@@ -362,14 +363,15 @@ ProjetLu lire_sections(const QStringList& lignes)
     for (int i = 0; i < 3; ++i)
         p.xy_tableaux[i] = rangs(*tableaux[i]);
     const QString* etiquettes[] = {&m_etiq_A, &m_etiq_L, &m_etiq_C};
+    const int plus_grand = std::max(nb_points_max, static_cast<int>(p.donnees.size()));
     for (int i = 0; i < 3; ++i)
         if (std::optional<int> k = l.section(*etiquettes[i]))
-            p.etiquettes_piper[i] = l.etiquettes(*k);
+            p.etiquettes_piper[i] = l.etiquettes(*k, plus_grand);
     if (std::optional<int> k = l.section(m_etiq_xy)) {
         ProjetLu::EtiquettesXY e;
         e.axe_x = l.suivante();
         e.axe_y = l.suivante();
-        e.liste = l.etiquettes(*k);
+        e.liste = l.etiquettes(*k, plus_grand);
         p.etiquettes_xy = e;
     }
     // A file cut at a section boundary would otherwise pass for a whole one.
@@ -425,6 +427,8 @@ void remplacer_tableau(const std::vector<QStringList>& rangs)
 void poser_etiquettes(TablePoints& t, const std::vector<EtiquetteLue>& l)
 {
     for (const EtiquetteLue& e : l) {
+        if (t.size() <= static_cast<size_t>(e.numero))
+            t.resize(static_cast<size_t>(e.numero) + 1);
         point_dessin& d = t[static_cast<size_t>(e.numero)];
         const int ligne = d.ligne;
         d = e.point;

@@ -1,0 +1,114 @@
+// The Piper diagram of a full table (10,500 analyses in 30 groups, labels on
+// one analysis in ten) drawn on the screen image and into each vector format.
+// Groups either follow one another row by row (every symbol changes the pen
+// and brush: the worst case for the vector formats) or fill blocks of rows.
+#include "core/colonnes.h"
+#include "core/legende.h"
+#include "core/tableau.h"
+#include "diagrams/piper_dessin.h"
+#include "platform/canvas_rendu.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int lignes = 10500;
+constexpr int taille_ecran = 921; // the drawing of a 1024-pixel-high screen
+
+void preparer()
+{
+    static bool fait = false;
+    if (fait) return;
+    fait = true;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nom[] = "bench_piper";
+    static char* argv[] = {nom, nullptr};
+    new QGuiApplication(argc, argv); // fonts measured as on screen
+
+    initialisation_tableau(QString());
+    complement_initialisation();
+    const std::pair<const char*, std::pair<double, int>> ions[] = {
+        {"Ca", {40.08, 2}},   {"Mg", {24.305, 2}},    {"Na", {22.98977, 1}},
+        {"K", {39.098, 1}},   {"Cl", {35.453, -1}},   {"NO3", {62.005, -1}},
+        {"SO4", {96.06, -2}}, {"HCO3", {61.017, -1}}, {"CO3", {60.009, -2}}};
+    int k = 0;
+    for (auto [n, mz] : ions) {
+        fiche_ion& f = table_ions[static_cast<size_t>(++k)];
+        f.numero = k;
+        f.nom = QString::fromUtf8(n);
+        f.masse_molaire = mz.first;
+        f.charge = mz.second;
+    }
+    Grille& legende = tableau().StringGrid2;
+    for (int r = 1; r < legende.RowCount(); ++r)
+        legende.setCells(0, r, QString::number(r));
+    init_grille_legende(groupes_piper());
+    Grille& g = tableau().StringGrid1;
+    Grille::Lot lot(g);
+    g.setRowCount(lignes + 1);
+    const int piper = indice(QStringLiteral("Piper")), libelle = indice(QStringLiteral("Libellé"));
+    for (int r = 1; r <= lignes; ++r) {
+        int j = 0;
+        for (auto [n, mz] : ions)
+            g.setCells(indice(QString::fromUtf8(n)), r, QString::number(((r * 37 + j++ * 101) % 400) / 4.0));
+        if (r % 10 == 0) {
+            g.setCells(piper, r, QStringLiteral("CAL"));
+            g.setCells(libelle, r, QStringLiteral("Forage %1").arg(r));
+        }
+    }
+    nb_analyse = lignes;
+}
+
+RoutineDessin routine()
+{
+    return [](Canvas& c, int larg, int haut) {
+        static OptionsPiper o = [] {
+            OptionsPiper r;
+            r.RadioGroup2 = 1; // "libellé"
+            return r;
+        }();
+        CopiePointsPiper points;
+        ProblemesDessin problemes;
+        dessiner_piper(o, QLatin1Char('E'), c, larg, haut, points.points(), problemes);
+    };
+}
+
+// Group of row r: cycling through the 30 groups, or in 30 blocks.
+void poser_groupes(bool en_blocs)
+{
+    Grille& g = tableau().StringGrid1;
+    Grille::Lot lot(g);
+    for (int r = 1; r <= lignes; ++r)
+        g.setCells(col_groupe, r, QString::number(en_blocs ? (r - 1) * 30 / lignes + 1 : r % 30 + 1));
+}
+
+void BM_piper(benchmark::State& etat, QByteArray (*rendu)(const RoutineDessin&, int, int))
+{
+    preparer();
+    poser_groupes(etat.range(0) != 0);
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(rendu(routine(), taille_ecran, taille_ecran));
+}
+QByteArray svg(const RoutineDessin& r, int l, int h)
+{
+    return rendre_svg(r, l, h);
+}
+QByteArray emf(const RoutineDessin& r, int l, int h)
+{
+    return rendre_emf(r, l, h);
+}
+QByteArray image(const RoutineDessin& r, int l, int h)
+{
+    // One pixel kept, so that the drawing is not optimised away.
+    return QByteArray(1, static_cast<char>(rendre_image(r, l, h).pixel(0, 0) & 0xFF));
+}
+// Argument 0: groups row by row; 1: groups in blocks.
+BENCHMARK_CAPTURE(BM_piper, ecran, &image)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_piper, svg, &svg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_piper, emf, &emf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_piper, wmf, &rendre_wmf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

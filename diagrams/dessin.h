@@ -1,0 +1,107 @@
+#pragma once
+
+#include "core/couleurs.h"
+#include "core/reglages_fenetres.h"
+#include "platform/canvas.h"
+#include "platform/invite.h"
+
+#include <QString>
+#include <QStringList>
+
+// What every diagram drawing shares: the drawing size, the conversion between
+// thousandths of the width and pixels, sample symbols, group colours, texts at
+// an angle and round scale bounds. Widget-free: the same routines draw on the
+// screen image, a printer page and every file format.
+
+// Drawing size in pixels, one set for all the windows: a zoom in one window is
+// the size the next one opens with. Printing and exporting save and restore them.
+extern int larg_dessin;
+extern int haut_dessin;
+extern int larg_dessin_sauve;
+extern int haut_dessin_sauve;
+extern int larg_dessin_init;
+extern int haut_dessin_init;
+extern int larg_dernier_dessin;
+extern int haut_dernier_dessin;
+extern bool glissement_en_cours;
+// Points stored by the last screen drawing.
+extern int nb_points;
+
+// The sizes of a fresh window for a screen of this height (27/30 of it, square),
+// the zoom step and the point count.
+void init_tailles_dessin(int hauteur_ecran);
+// Vertical scroll range of a fresh window: the drawing, but never under 660.
+int plage_verticale_initiale(int hauteur_ecran);
+
+// Thousandths of the drawing width to pixels (truncated toward zero), and back;
+// mid is 0 while the width is 0.
+int dim(int v);
+int mid(int px);
+
+// Filled regular polygon of n vertices (at most 51) around (x, y) with the
+// canvas's pen and brush; angle 0 stands it on a flat bottom edge.
+void polygone_regulier(Canvas& canvas, int n, int x, int y, int rayon, double angle);
+
+// Colour modes of the diagram windows, in the order of their radio items.
+enum ModeCouleur { mode_couleur = 0, mode_noir_blanc = 1, mode_gris = 2, mode_transparent = 3 };
+// First letter of the item, as couleur_impression reads it.
+QChar lettre_mode_couleur(int mode);
+Couleur couleur_selon_mode(Couleur c, int mode);
+
+// Border and fill of a group in a colour mode: black on white in black and
+// white, the group's colours of the main legend otherwise (grey with a black
+// border in grey mode). A group missing from the legend takes the colours of
+// entry 0.
+void couleur_groupe(int mode, const QString& groupe, Couleur& couleur_bord, Couleur& couleur_fond);
+
+// One line of text at (x, y) pixels. Horizontal: (x, y) is its top-left
+// corner. At an angle (tenths of a degree, counter-clockwise): written at
+// (x, y) with the canvas's text alignment, at the height of its first
+// character. The brush, its style and the pen mode come back afterwards; the
+// font colour stays couleur_texte.
+void texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle, Couleur couleur_texte,
+                   Couleur couleur_fond, StyleBrosse style_fond, ModeCrayon mode_crayon);
+
+// x rounded up (strictly) or down to k times a power of ten, k = 1..10. Out of
+// range: 10 (up) or 1 (down), with k left as it was.
+double graduation_dessus(double x, int& k);
+double graduation_dessous(double x, int& k);
+
+// Forgets the moved labels of the Piper diagram for samples 1..nb_analyse.
+void raz_marques_piper();
+
+// Makes room in a point table for rows 1..n: tables grow with the analysis table.
+void agrandir_points(TablePoints& points, int n);
+
+// Reading an integer field of a window or of a group table: a text that is not
+// an integer takes the default and leaves a note for after the drawing.
+class ProblemesDessin {
+public:
+    int entier(const QString& texte, int defaut, const QString& champ);
+    void noter(const QString& texte);
+    const QStringList& liste() const { return liste_; }
+    bool vide() const { return liste_.isEmpty(); }
+    void vider() { liste_.clear(); }
+    // All the notes as one message (empty when none).
+    QString message() const { return liste_.join(QLatin1Char('\n')); }
+
+private:
+    QStringList liste_;
+};
+
+// Installed while a drawing runs, so that no message box stops it: what the
+// table readers would show is noted instead (each text once) and every
+// question is answered "cancel".
+class InviteDessin : public Invite {
+public:
+    explicit InviteDessin(ProblemesDessin& notes) : notes_(notes) {}
+    QChar message_dlg(const QString& titre, const QString& options, const QString& message,
+                      const QString& oui, const QString& non) override;
+    bool confirmer(const QString& texte) override;
+    void afficher(const QString& texte) override { notes_.noter(texte); }
+    QString fichier_a_ouvrir(const QString&, const QString&, const QString&) override { return {}; }
+    QString fichier_a_enregistrer(const QString&, const QString&, const QString&) override { return {}; }
+
+private:
+    ProblemesDessin& notes_;
+};

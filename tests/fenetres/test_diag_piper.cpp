@@ -1,0 +1,142 @@
+#include "core/fixture_piper.h"
+#include "core/langue.h"
+#include "diagrams/diag_piper.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FenetrePiper : public TableauPiper {
+protected:
+    void SetUp() override
+    {
+        TableauPiper::SetUp();
+        fenetre = std::make_unique<TForm3>();
+        larg_dessin = haut_dessin = 1000;
+        s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});
+    }
+    void TearDown() override
+    {
+        exporter_dessin_crochet = nullptr;
+        retour_tableau_crochet = nullptr;
+        fenetre.reset();
+        TableauPiper::TearDown();
+    }
+    // A printer that writes its page to a PDF file.
+    QPrinter& imprimante()
+    {
+        imprimante_.setOutputFormat(QPrinter::PdfFormat);
+        imprimante_.setOutputFileName(pdf);
+        return imprimante_;
+    }
+    std::unique_ptr<TForm3> fenetre;
+    int s1 = 0;
+    QTemporaryDir dossier;
+    const QString pdf = dossier.filePath(QStringLiteral("page.pdf"));
+
+private:
+    QPrinter imprimante_{QPrinter::HighResolution};
+};
+
+TEST_F(FenetrePiper, DessineSonImageHorsEcran)
+{
+    fenetre->piper_graphe(QLatin1Char('E'));
+    const QImage& image = fenetre->image();
+    ASSERT_EQ(image.size(), QSize(1000, 1000));
+    ASSERT_NE(fenetre->Image1, nullptr);
+    EXPECT_EQ(fenetre->Image1->objectName(), QStringLiteral("Image1"));
+    // The sample's filled symbol covers its point in the group's fill colour.
+    const QColor attendu = en_qcolor(couleurs_groupes[1].fond);
+    EXPECT_EQ(QColor(image.pixel(209, 808)), attendu);
+    EXPECT_EQ(QColor(image.pixel(340, 581)), attendu);
+    EXPECT_EQ(QColor(image.pixel(990, 500)), QColor(Qt::white));
+    EXPECT_EQ(reglages_fenetres().points_cations[static_cast<size_t>(s1)].x, 209);
+    EXPECT_TRUE(script.vus.isEmpty());
+}
+
+TEST_F(FenetrePiper, UnProblemeDeDessinEstMontreUneFoisApres)
+{
+    groupes_piper().setCells(4, 1, QStringLiteral("grand"));
+    eau("1", {{u"Na", "1"}, {u"Cl", "1"}});
+    fenetre->piper_graphe(QLatin1Char('E'));
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_TRUE(script.vus.first().contains(QStringLiteral("grand")));
+    EXPECT_NE(QColor(fenetre->image().pixel(209, 808)), QColor(Qt::white)); // drawn all the same
+}
+
+TEST_F(FenetrePiper, ExportsLaissentLesPointsDeLEcran)
+{
+    fenetre->piper_graphe(QLatin1Char('E'));
+    QChar mode_vu;
+    exporter_dessin_crochet = [&](TFormDiagramme& f, QChar mode) {
+        EXPECT_EQ(&f, fenetre.get());
+        mode_vu = mode;
+        // What the export engine does: its own size, then the sizes back.
+        rendre_image(f.routine_dessin(QLatin1Char('E')), 300, 300);
+        larg_dessin = larg_dessin_sauve;
+        haut_dessin = haut_dessin_sauve;
+    };
+    fenetre->piper_graphe(QLatin1Char('C'));
+    EXPECT_EQ(mode_vu, QLatin1Char('C'));
+    EXPECT_EQ(larg_dessin, 1000);
+    const point_dessin& p = reglages_fenetres().points_cations[static_cast<size_t>(s1)];
+    EXPECT_EQ(p.x, 209);
+    EXPECT_EQ(p.y, 808);
+}
+
+TEST_F(FenetrePiper, ImpressionConfirmeeSurUnePage)
+{
+    script.reponses_confirmer = {true};
+    fenetre->imprimer_sur(imprimante());
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_TRUE(script.vus.first().startsWith(ww(350) + QStringLiteral("\r\r")));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_EQ(larg_dessin, 1000);
+    EXPECT_EQ(haut_dessin, 1000);
+    // The screen shows the page layout until the next redraw.
+    EXPECT_EQ(fenetre->image().size(), QSize(420, 594));
+}
+
+TEST_F(FenetrePiper, ImpressionRefuseeNImprimeRien)
+{
+    script.reponses_confirmer = {false};
+    fenetre->imprimer_sur(imprimante());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_EQ(larg_dessin, 1000);
+}
+
+TEST_F(FenetrePiper, ToucheEchapEtZoom)
+{
+    int retours = 0;
+    retour_tableau_crochet = [&](TFormDiagramme&) { ++retours; };
+    QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(fenetre.get(), &echap);
+    EXPECT_EQ(retours, 1);
+    QKeyEvent page(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+    QApplication::sendEvent(fenetre.get(), &page);
+    EXPECT_EQ(larg_dessin, 1200);
+    EXPECT_EQ(fenetre->image().width(), 1200);
+    QScrollBar* h = fenetre->ScrollBox->horizontalScrollBar();
+    h->setValue(0);
+    QKeyEvent droite(QEvent::KeyPress, Qt::Key_Right, Qt::AltModifier);
+    QApplication::sendEvent(fenetre.get(), &droite);
+    EXPECT_EQ(h->value(), 10);
+}
+
+TEST(PositionImage, CentreeDansSaBoite)
+{
+    EXPECT_EQ(position_image(1200, 900, 1000, 1000, 1000), QPoint(100, 0));
+    EXPECT_EQ(position_image(800, 900, 1000, 600, 600), QPoint(100, 180));
+    EXPECT_EQ(position_image(500, 500, 1000, 600, 600), QPoint(0, 0));
+}
+
+} // namespace
