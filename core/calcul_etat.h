@@ -2,12 +2,15 @@
 
 #include "core/grille.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
 #include <array>
 #include <cstdint>
 #include <random>
+#include <vector>
 
 // The frame of one chemistry run, shared by its stages. The windows gather the
 // options from their controls; the run itself needs no widget.
@@ -43,6 +46,21 @@ struct OptionsCalcul {
     double floutage_balance = 5;
     // Seed of the correction noise, so that runs can be repeated.
     std::uint64_t graine = 5489;
+
+    bool facteur_concentration = false;         // menu calculdufacteurdeconcentration1
+    bool recalcul_seul = false;                 // run started by TForm1.recalcule
+    bool import_multiple = false;               // several files in one command: no closing dialog
+    QDateTime debut_lecture;                    // start of the last file import; invalid when none
+
+    // The XY window's frequency panel (read only while frequence_visible).
+    QString frequence_colonne;                  // TForm2.ComboBox1, the selected header
+    QString frequence_pas = QStringLiteral("1"); // TForm2.StringGrid1 cell (3, 1), class width
+    QString frequence_nb_classes;               // TForm2.Edit17
+    bool frequence_tous_groupes = true;         // TForm2.CheckBox21
+    bool frequence_un_groupe = false;           // TForm2.CheckBox20
+    QString frequence_groupe;                   // TForm2.Edit21
+    int frequence_unite = 1;                    // TForm2.RadioGroup1: 0 meq/L, 1 mg/L, 2 "Fact. Conc."
+    bool frequence_cumulee = false;             // TForm2.RadioGroup4 item 0
 
     // --- Read by the later stages (carbonate, isotopes, corrections).
     double tritium_initial = 8.1;     // parameter "CO"
@@ -84,6 +102,11 @@ struct EtatCalcul {
     double ecart_cond_min = 300000;
     double ecart_cond_max = -300000;
 
+    // Row values the later stages read.
+    double balance = 0;     // ion balance, %; 0 when the row has no ion
+    double ecart_cond = 0;  // computed against measured conductivity, %; 0 without a measure
+    double log_aCO3 = 0;    // log10 of the CO3 activity (mol/L); 0 without HCO3 activity
+
     std::mt19937_64 alea{5489};
 
     // Activity (mmol/L) of a species; 1.0 when it is not in table_ions.
@@ -100,6 +123,9 @@ struct EtatCalcul {
     // Writes a cell of the current row; nothing when the column is absent.
     void ecrire(const QString& nom, const QString& texte);
 
+    // Forgets the looked-up columns and constants (the run starts afresh).
+    void oublier_caches();
+
     // --- Row quantities of the carbonate stage, read by the isotope stage;
     // reset for every row (0 when the row has no HCO3 activity).
     double H2CO3_mmol = 0;
@@ -115,4 +141,17 @@ struct EtatCalcul {
     // The main window's Label68, and whether the water-type note is still to be given this run.
     QString Label68;
     bool note_type_eau_a_donner = true;
+
+private:
+    int colonne(const QString& nom) const;
+    struct ConstanteMemorisee {
+        QString cle;
+        int ligne = -1;
+        double Tk = -1;
+        double log_K = 0;
+    };
+    // Looked up once per run: a row of the loop must not search the headers or
+    // the constants grid again.
+    mutable QHash<QString, int> colonnes_;
+    mutable std::vector<ConstanteMemorisee> constantes_;
 };

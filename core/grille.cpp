@@ -145,6 +145,15 @@ void Grille::echangerLignes(int a, int b)
     }
 }
 
+void Grille::capaciteLigne(int row, qsizetype n)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    QString& t = lignes_[static_cast<size_t>(row)].texte;
+    if (t.capacity() - t.size() < n)
+        t.reserve(t.size() + n);
+}
+
 int Grille::ColWidths(int col) const
 {
     if (col >= 0 && col < static_cast<int>(largeurs_.size()) && largeurs_[static_cast<size_t>(col)] >= 0)

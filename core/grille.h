@@ -47,6 +47,10 @@ public:
     void supprimerLigne(int ligne);
     // Exchanges two rows (sorting).
     void echangerLignes(int a, int b);
+    // At least n characters of room after the row's text, before many cells
+    // of it are written: each growing write would otherwise move the text to
+    // a new block.
+    void capaciteLigne(int row, qsizetype n);
 
     int ColWidths(int col) const;
     void setColWidths(int col, int largeur);

@@ -1,0 +1,118 @@
+// The chemistry run over a full table of varied analyses, all stages, default
+// options: on a freshly loaded table (every cell written) and again (a
+// recalculation). The resident memory is reported as counters.
+#include "core/calcul.h"
+#include "core/colonnes.h"
+#include "core/constantes.h"
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+#include "platform/separateur.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+double memoire_Mo(const char* cle)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(cle))
+            return l.mid(static_cast<int>(qstrlen(cle))).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+void preparer_constantes()
+{
+    static bool fait = false;
+    if (fait)
+        return;
+    fait = true;
+    definir_separateur_decimal(QLatin1Char('.'));
+    // The real database when the shared data lie beside the sources, else the built-in rows.
+    const QString partage = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../shared/data");
+    initialiser_constantes(partage, 25);
+}
+
+// A new standard table of `lignes` analyses, drawn at random in realistic
+// ranges, some analytes missing.
+void remplir(int lignes)
+{
+    Tableau& t = tableau();
+    t.liste_colonnes_supplementaires.clear();
+    init_stringGrid1_n_analyse();
+    complement_initialisation();
+    Grille& g = t.StringGrid1;
+    std::mt19937 alea(12345);
+    Grille::Lot lot(g);
+    g.setRowCount(lignes + 1);
+    auto tirer = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(alea); };
+    struct Mesure {
+        const char16_t* nom;
+        double min, max;
+        double part_vide; // share of rows where the analyte is missing
+    };
+    const Mesure mesures[] = {
+        {u"T°C", 4, 35, 0.1},   {u"pH", 5.8, 8.6, 0.02},   {u"c25°C", 80, 4000, 0.2}, {u"Ca", 2, 400, 0.01},
+        {u"Mg", 0.5, 120, 0.05}, {u"Na", 1, 800, 0.02},    {u"K", 0.2, 30, 0.05},     {u"HCO3", 20, 700, 0.03},
+        {u"Cl", 2, 1200, 0.01}, {u"SO4", 1, 1500, 0.05},   {u"NO3", 0, 90, 0.3},      {u"SiO2", 2, 60, 0.2},
+        {u"Fer", 0, 2, 0.7},    {u"Sr", 0, 5, 0.6},        {u"F", 0, 3, 0.5},         {u"NO2", 0, 1, 0.8},
+        {u"Br", 0, 2, 0.8},     {u"PO4", 0, 1, 0.8},       {u"NH4", 0, 2, 0.7},       {u"eH", -200, 400, 0.7},
+        {u"3H", 0.5, 10, 0.8},  {u"13C", -18, -5, 0.8},    {u"TAC", 0.5, 10, 0.7},
+    };
+    int colonnes[std::size(mesures)];
+    for (size_t i = 0; i < std::size(mesures); ++i)
+        colonnes[i] = indice(QString::fromUtf16(mesures[i].nom));
+    for (int r = 1; r <= lignes; ++r) {
+        g.setCells(0, r, QString::number(r));
+        g.setCells(1, r, QStringLiteral("Source ") + QString::number(r));
+        g.setCells(4, r, QString::number(1 + r % 12));
+        for (size_t i = 0; i < std::size(mesures); ++i)
+            if (tirer(0, 1) >= mesures[i].part_vide)
+                g.setCells(colonnes[i], r, format_general(tirer(mesures[i].min, mesures[i].max), 5, QLatin1Char('.')));
+    }
+    nb_analyse = lignes;
+}
+
+void BM_CalculTableauLu(benchmark::State& state)
+{
+    preparer_constantes();
+    const int lignes = static_cast<int>(state.range(0));
+    const OptionsCalcul options;
+    double rss_rempli = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        remplir(lignes);
+        rss_rempli = memoire_Mo("VmRSS:");
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(calcul(options));
+    }
+    state.counters["rss_table_lue_Mo"] = rss_rempli;
+    state.counters["rss_calcule_Mo"] = memoire_Mo("VmRSS:");
+    state.counters["pic_Mo"] = memoire_Mo("VmHWM:");
+    state.SetItemsProcessed(state.iterations() * lignes);
+}
+BENCHMARK(BM_CalculTableauLu)->Arg(100)->Arg(10500)->Unit(benchmark::kMillisecond);
+
+void BM_Recalcul(benchmark::State& state)
+{
+    preparer_constantes();
+    const int lignes = static_cast<int>(state.range(0));
+    OptionsCalcul options;
+    remplir(lignes);
+    calcul(options);
+    options.recalcul_seul = true;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calcul(options));
+    state.counters["rss_Mo"] = memoire_Mo("VmRSS:");
+    state.SetItemsProcessed(state.iterations() * lignes);
+}
+BENCHMARK(BM_Recalcul)->Arg(100)->Arg(10500)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,1010 @@
+#include "core/calcul.h"
+
+#include "core/calcul_etapes.h"
+#include "core/calcul_texte.h"
+#include "core/colonnes.h"
+#include "core/langue.h"
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+#include "platform/invite.h"
+#include "platform/separateur.h"
+
+#include <QHash>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QChar blanc = QLatin1Char(' ');
+constexpr QChar tab = QLatin1Char('\t');
+constexpr int lignes_message_max = 20;
+
+QString u16(const char16_t* s) { return QString::fromUtf16(s); }
+
+// Boxes raised while the run goes (a cell that does not convert, a missing
+// column) are kept and shown once at the end: a long table must not raise one
+// box per cell. Questions and file dialogs go on to the interface in place.
+class InviteCollectrice : public Invite {
+public:
+    explicit InviteCollectrice(Invite& suivante) : suivante_(suivante) {}
+
+    QChar message_dlg(const QString& titre, const QString& options, const QString& message,
+                      const QString& bouton_oui, const QString& bouton_non) override
+    {
+        return suivante_.message_dlg(titre, options, message, bouton_oui, bouton_non);
+    }
+    bool confirmer(const QString& texte) override { return suivante_.confirmer(texte); }
+    void afficher(const QString& texte) override
+    {
+        if (int& n = compte_[texte]; n++ == 0)
+            textes.append(texte);
+    }
+    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
+    {
+        return suivante_.fichier_a_ouvrir(titre, dossier, filtre);
+    }
+    QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override
+    {
+        return suivante_.fichier_a_enregistrer(titre, chemin, filtre);
+    }
+
+    int fois(const QString& texte) const { return compte_.value(texte); }
+
+    QStringList textes;
+
+private:
+    Invite& suivante_;
+    QHash<QString, int> compte_;
+};
+
+// A column of the analyte block whose header names a species of table_ions.
+struct ColonneEspece {
+    int col = -1;
+    int k = 0;
+    QString nom;
+    double M = 0;
+    int z = 0;
+    double conductance = 0;
+    double a = 0;
+    double b = 0;
+    double facteur = 1;
+};
+
+// The species the run names, as indexes of table_ions (0 when absent).
+struct Especes {
+    int Ca, Mg, Na, K, HCO3, SO4, Cl, NO2, NO3, PO4, Br, F, CO2, H3O, OH, SiO2;
+    double M_H3O, M_OH, M_HCO3, M_Al, M_SiO2, M_H4SiO4, M_H3SiO4, M_H2SiO4, M_NO3;
+};
+
+class Execution {
+public:
+    Execution(Grille& g, int nb, const OptionsCalcul& o, const RappelProgres& p)
+        : g_(g), nb_(nb), o_(o), progres_(p), sep_(separateur_decimal())
+    {
+    }
+
+    ResumeCalcul lancer();
+
+private:
+    int col(const char16_t* nom) const { return g_.colonneEntete(QStringView(nom)); }
+    QStringView cellule(int c) const { return c < 0 ? QStringView() : g_.cellule(c, e_.ligne); }
+    void ecrire(int c, const QString& t)
+    {
+        if (c >= 0)
+            g_.setCells(c, e_.ligne, t);
+    }
+    void vider(int c) { ecrire(c, QString()); }
+    double lire(QStringView texte, int c);
+    double lire(int c) { return lire(cellule(c), c); }
+    void signaler(const QString& motif) { r_.lignes_signalees.push_back({e_.ligne, motif}); }
+    bool progresser(int ligne, int total, const QString& label66, const QString& label5);
+
+    void preparer();
+    bool ligne_calcul();
+    void silice();
+    void raz_variables();
+    void lire_ions_ligne();
+    void activites_ions(double Tk, bool conductivite);
+    void calcul_H3O_OH();
+    void option_HCO3();
+    bool option_Alu();
+    void activites_finales();
+    void balance();
+    void conductivite();
+    QString refaire() const;
+    void indices_saturation();
+    void vider_resultats();
+    bool facteur_concentration();
+    bool frequences();
+    void resume();
+    QString message_final(const InviteCollectrice& collecte) const;
+
+    double activite(int k) const { return k == 0 ? 1.0 : e_.especes[static_cast<size_t>(k)].activite; }
+    double log_activite(int k) const { return std::log10(activite(k) / 1000); }
+    double meq(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].meq; }
+    double mmol(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].mmol; }
+    void ajoute_rc(QString& s, double x, int p, int d) const { ajouter_reel_en_chaine(s, x, p, d, sep_); }
+    // The text being built for a cell: one buffer for the whole run.
+    QString& neuf()
+    {
+        t_.truncate(0);
+        return t_;
+    }
+    void ecrire_rc(int c, double x, int p, int d)
+    {
+        if (c < 0)
+            return;
+        ajoute_rc(neuf(), x, p, d);
+        ecrire(c, t_);
+    }
+    void ecrire_indice(int c, double SI);
+
+    Grille& g_;
+    const int nb_;
+    const OptionsCalcul& o_;
+    const RappelProgres& progres_;
+    const QChar sep_;
+    EtatCalcul e_;
+    ResumeCalcul r_;
+    QString t_;
+    Especes s_{};
+
+    // Columns, looked up once per run.
+    int c_T = -1, c_pH = -1, c_c25 = -1, c_cCALC = -1, c_ecart = -1, c_balance = -1, c_refaire = -1;
+    int c_cations = -1, c_anions = -1, c_TDS = -1, c_H3O = -1, c_OH = -1, c_HCO3 = -1, c_Al = -1;
+    int c_SiO2 = -1, c_H4SiO4 = -1, c_H3SiO4 = -1, c_H2SiO4 = -1;
+    int c_is_dolomite = -1, c_phs_dolomite = -1, c_is_calcite = -1, c_phs_calcite = -1, c_ryznar = -1;
+    int c_is_aragonite = -1, c_phs_aragonite = -1, c_is_gypse = -1, c_is_anhydrite = -1;
+    int c_premier_ion = -1, c_dernier_ion = -1; // "Ca" .. "H4SiO4"
+
+    std::vector<ColonneEspece> chargees_;  // "Ca" .. "SiO2": loaded into the working records
+    std::vector<ColonneEspece> activites_; // "Ca" .. "H4SiO4" but "SiO2": activities and cell rewrite
+    std::vector<ColonneEspece> sans_masse_; // species of zero molar mass: never loaded
+    std::vector<double> mg_;               // the row's value of each loaded column, mg/L
+    int i_H3O = -1, i_OH = -1, i_HCO3 = -1;  // their places in chargees_
+
+    int n_balance = 0, n_ecart = 0;
+};
+
+double Execution::lire(QStringView texte, int c)
+{
+    double v = 0;
+    if (!lire_reel_calcul(texte, sep_, v))
+        signaler(QStringLiteral("colonne ") + trim_gauche_droite(g_.cellule(c, 0)) + QStringLiteral(" : <") +
+                 trim_gauche_droite(texte) + QStringLiteral("> n'est pas un nombre (lu comme 0)"));
+    return v;
+}
+
+bool Execution::progresser(int ligne, int total, const QString& label66, const QString& label5)
+{
+    if (progres_) {
+        ProgresCalcul p;
+        p.ligne = ligne;
+        p.total = total;
+        p.Label66 = label66;
+        p.Label5 = label5;
+        progres_(p);
+    }
+    return !arret_demande;
+}
+
+void Execution::preparer()
+{
+    e_.options = &o_;
+    e_.grille = &g_;
+    e_.alea.seed(o_.graine);
+    e_.oublier_caches();
+
+    c_T = col(u"T°C");
+    c_pH = col(u"pH");
+    c_c25 = col(u"c25°C");
+    c_cCALC = col(u"cCALC");
+    c_ecart = col(u"cC±%");
+    c_balance = col(u"Balance");
+    c_refaire = col(u"refaire");
+    c_cations = col(u"Cations[meq]");
+    c_anions = col(u"Anions[meq]");
+    c_TDS = col(u"TDS");
+    c_H3O = col(u"H3O+");
+    c_OH = col(u"OH-");
+    c_HCO3 = col(u"HCO3");
+    c_Al = col(u"Al");
+    c_SiO2 = col(u"SiO2");
+    c_H4SiO4 = col(u"H4SiO4");
+    c_H3SiO4 = col(u"H3SiO4");
+    c_H2SiO4 = col(u"H2SiO4");
+    c_is_dolomite = col(u"IsDolomite");
+    c_phs_dolomite = col(u"pHs dolomite");
+    c_is_calcite = col(u"IsCalcite");
+    c_phs_calcite = col(u"pHs calcite");
+    c_ryznar = g_.colonneEntete(entete_ryznar_langelier());
+    c_is_aragonite = col(u"IsAragonite");
+    c_phs_aragonite = col(u"pHs aragonite");
+    c_is_gypse = col(u"IsGypse");
+    c_is_anhydrite = col(u"IsAnhydrite");
+    c_premier_ion = col(u"Ca");
+    c_dernier_ion = c_H4SiO4;
+
+    auto k = [](const char16_t* nom) { return indice_ion(u16(nom)); };
+    auto M = [](const char16_t* nom) { return constante_ion(QLatin1Char('M'), u16(nom)); };
+    s_ = Especes{k(u"Ca"),   k(u"Mg"),    k(u"Na"),   k(u"K"),     k(u"HCO3"),   k(u"SO4"),
+                 k(u"Cl"),   k(u"NO2"),   k(u"NO3"),  k(u"PO4"),   k(u"Br"),     k(u"F"),
+                 k(u"CO2"),  k(u"H3O+"),  k(u"OH-"),  k(u"SiO2"),  M(u"H3O+"),   M(u"OH-"),
+                 M(u"HCO3"), M(u"Al"),    M(u"SiO2"), M(u"H4SiO4"), M(u"H3SiO4"), M(u"H2SiO4"),
+                 M(u"NO3")};
+
+    // The analyte block is walked by position between its headers.
+    const Grille& facteurs = tableau().StringGrid3;
+    if (c_premier_ion >= 0) {
+        for (int c = c_premier_ion; c_dernier_ion >= 0 && c <= c_dernier_ion; ++c) {
+            ColonneEspece ce;
+            ce.col = c;
+            ce.nom = trim_gauche_droite(g_.cellule(c, 0));
+            ce.k = indice_ion(ce.nom);
+            if (ce.k == 0)
+                continue;
+            const fiche_ion& f = table_ions[static_cast<size_t>(ce.k)];
+            ce.M = f.masse_molaire;
+            ce.z = f.charge;
+            ce.conductance = f.conductance;
+            ce.a = f.rayon;
+            ce.b = f.coef_b;
+            if (o_.correction_ions) {
+                double v = 0;
+                lire_reel_calcul(facteurs.cellule(c - c_premier_ion, 1), sep_, v);
+                ce.facteur = v;
+            }
+            const bool silice_seule = ce.nom == QLatin1String("SiO2");
+            if (!silice_seule)
+                activites_.push_back(ce);
+            const bool dans_bloc_charge = c_SiO2 >= 0 && c <= c_SiO2;
+            if (!dans_bloc_charge || ce.nom == QLatin1String("H2SiO4") || ce.nom == QLatin1String("H3SiO4"))
+                continue;
+            if (silice_seule && o_.tds_sans_sio2)
+                continue;
+            // A zero molar mass would give an infinite concentration: the value
+            // readers leave such a species aside, and so does the run.
+            if (!(ce.M > 0)) {
+                sans_masse_.push_back(ce);
+                continue;
+            }
+            if (ce.col == c_H3O)
+                i_H3O = static_cast<int>(chargees_.size());
+            else if (ce.col == c_OH)
+                i_OH = static_cast<int>(chargees_.size());
+            else if (ce.col == c_HCO3)
+                i_HCO3 = static_cast<int>(chargees_.size());
+            chargees_.push_back(ce);
+        }
+    }
+    mg_.assign(chargees_.size(), 0.0);
+
+    if (c_cCALC >= 0 && g_.ColWidths(c_cCALC) < 60)
+        g_.setColWidths(c_cCALC, 60);
+
+    e_.balance_somme = 0;
+    e_.balance_min = 300000;
+    e_.balance_max = -300000;
+    e_.ecart_cond_somme = 0;
+    e_.ecart_cond_min = 300000;
+    e_.ecart_cond_max = -300000;
+}
+
+void Execution::raz_variables()
+{
+    e_.TDS_somme = 0;
+    e_.somme_cations = 0;
+    e_.somme_anions = 0;
+    e_.force_ionique = 0;
+    e_.cond_calculee = 0;
+}
+
+void Execution::lire_ions_ligne()
+{
+    for (size_t i = 0; i < chargees_.size(); ++i) {
+        const ColonneEspece& c = chargees_[i];
+        fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
+        f.mg_l = mg_[i];
+        e_.TDS_somme += f.mg_l;
+        f.mmol = f.mg_l / c.M;
+        f.meq = std::abs(c.z) * f.mmol;
+        f.terme_I = f.mmol / 1000 * c.z * c.z;
+        e_.force_ionique += f.terme_I / 2;
+        if (c.z > 0)
+            e_.somme_cations += f.meq;
+        else if (c.z < 0)
+            e_.somme_anions += f.meq;
+    }
+    if (e_.force_ionique >= 0)
+        e_.racine_I = std::sqrt(e_.force_ionique);
+}
+
+void Execution::activites_ions(double Tk, bool conductivite)
+{
+    e_.T_kelvin = Tk;
+    e_.A_DH = A_debye_huckel(Tk);
+    e_.B_DH = B_debye_huckel(Tk);
+    for (const ColonneEspece& c : activites_) {
+        fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
+        f.log_gamma = log_gamma_modele(o_.modele_activite, c.z, c.a, c.b, e_.force_ionique, e_.A_DH, e_.B_DH);
+        f.gamma = std::pow(10.0, f.log_gamma);
+        f.activite = f.gamma * f.mmol;
+        if (conductivite)
+            e_.cond_calculee += std::abs(c.z) * f.activite * c.conductance * 1.109;
+    }
+}
+
+void Execution::calcul_H3O_OH()
+{
+    const double g_H3O = s_.H3O == 0 ? 1.0 : e_.especes[static_cast<size_t>(s_.H3O)].gamma;
+    const double g_OH = s_.OH == 0 ? 1.0 : e_.especes[static_cast<size_t>(s_.OH)].gamma;
+    double h = 1e-7, oh = 1e-7;
+    if (e_.pH > 0 && g_H3O > 0 && g_OH > 0) {
+        h = std::pow(10.0, -e_.pH) / g_H3O;
+        oh = std::pow(10.0, e_.pH - 14) / g_OH;
+    }
+    e_.H3O_mg_l = h * s_.M_H3O * 1000;
+    e_.OH_mg_l = oh * s_.M_OH * 1000;
+}
+
+void Execution::silice()
+{
+    // A copy: the writes below move the row's text.
+    const QString champ = premier_champ_barre(cellule(c_SiO2)).toString();
+    if (champ.isEmpty())
+        return;
+    e_.T_kelvin = e_.T_celsius + 273.15;
+    const double lk13 = e_.log_K_espece(u"Ki13");
+    const double lk14 = e_.log_K_espece(u"Ki14");
+    const double K1 = std::pow(10.0, lk13);
+    const double K2 = std::pow(10.0, lk14 - lk13);
+    const double H = std::pow(10.0, -e_.pH);
+    const double alpha0 = 1 / (1 + K1 / H + K1 * K2 / (H * H));
+    const double alpha1 = 1 / (H / K1 + 1 + K2 / H);
+    const double alpha2 = 1 / (H * H / (K1 * K2) + H / K2 + 1);
+    const double v = lire(c_SiO2);
+    const double SiO2_mmol = s_.M_SiO2 > 0 ? v / s_.M_SiO2 : v;
+    ecrire_rc(c_H4SiO4, s_.M_H4SiO4 * alpha0 * SiO2_mmol, 5, 5);
+    ecrire_rc(c_H3SiO4, s_.M_H3SiO4 * alpha1 * SiO2_mmol, 5, 5);
+    ecrire_rc(c_H2SiO4, s_.M_H2SiO4 * alpha2 * SiO2_mmol, 5, 10);
+    QString& t = neuf();
+    t += champ;
+    t += QLatin1String(" | ");
+    ajoute_rc(t, SiO2_mmol, 5, 4);
+    t += QLatin1String(" | ");
+    ajoute_rc(t, lk13, 5, 3);
+    t += QLatin1String(" | ");
+    ajoute_rc(t, lk14 - lk13, 5, 3);
+    ecrire(c_SiO2, t);
+}
+
+void Execution::option_HCO3()
+{
+    if (c_HCO3 < 0)
+        return;
+    QString t;
+    switch (o_.option_HCO3) {
+    case 0:
+        if (!(s_.M_H3O > 0))
+            return;
+        t = FloatToStr(e_.H3O_mg_l / s_.M_H3O * s_.M_HCO3);
+        break;
+    case 1: {
+        const double co2 = mmol(s_.CO2);
+        if (!(co2 > 0) || !(e_.H3O_mg_l > 0))
+            return;
+        t = FloatToStr(co2 * 1000 / e_.H3O_mg_l * s_.M_H3O * std::pow(10.0, e_.log_K_espece(u"K1")) * s_.M_HCO3);
+        break;
+    }
+    case 3:
+        t = QStringLiteral("0");
+        break;
+    default:
+        return;
+    }
+    ecrire(c_HCO3, t);
+    if (i_HCO3 >= 0) {
+        const ColonneEspece& c = chargees_[static_cast<size_t>(i_HCO3)];
+        mg_[static_cast<size_t>(i_HCO3)] = std::max(0.0, std::max(0.0, lire(t, c.col)) * c.facteur);
+    }
+}
+
+bool Execution::option_Alu()
+{
+    if (!o_.alu || c_Al < 0)
+        return false;
+    const double M_H3O = s_.M_H3O > 0 ? s_.M_H3O : 1;
+    switch (o_.option_Alu) {
+    case 0:
+        ecrire(c_Al, FloatToStr(e_.H3O_mg_l / M_H3O * s_.M_Al));
+        return true;
+    case 1:
+        ecrire(c_Al, FloatToStr(4 * e_.H3O_mg_l / M_H3O * s_.M_Al));
+        return true;
+    case 3:
+        ecrire(c_Al, QStringLiteral("0"));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Execution::activites_finales()
+{
+    activites_ions(e_.T_celsius + 273.15, false);
+    QString& t = t_;
+    for (const ColonneEspece& c : activites_) {
+        const fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
+        // The value keeps its text, its separator at the fourth place: a
+        // second run finds the same first field and writes the same cell.
+        const QStringView v = premier_champ_barre(g_.cellule(c.col, e_.ligne));
+        t.truncate(0);
+        const qsizetype p = v.indexOf(sep_) + 1;
+        if (p == 0 && v.size() < 4)
+            t.fill(blanc, 2 * (4 - v.size()));
+        else if (p > 0 && p <= 4)
+            t.fill(blanc, 2 * (4 - p + 1));
+        t += v;
+        if (t.size() < 10)
+            t.resize(t.size() + 2 * (10 - t.size()), blanc);
+        t += QLatin1String(" | ");
+        ajoute_rc(t, c.z == 0 ? f.mmol : f.meq, 5, 5);
+        t += QLatin1String("  | ");
+        ajoute_rc(t, f.gamma, 5, 5);
+        t += QLatin1String("  | ");
+        ajoute_rc(t, f.gamma * f.mmol, 5, 5);
+        ecrire(c.col, t);
+    }
+}
+
+void Execution::balance()
+{
+    const double somme = e_.somme_cations + e_.somme_anions;
+    if (somme == 0) {
+        // No ion left in the row: its former results must not stay.
+        e_.balance = 0;
+        for (int c : {c_balance, c_TDS, c_cations, c_anions})
+            vider(c);
+        return;
+    }
+    const double b = (e_.somme_cations - e_.somme_anions) / somme * 100;
+    e_.balance = b;
+    e_.balance_somme += b;
+    e_.balance_min = std::min(e_.balance_min, b);
+    e_.balance_max = std::max(e_.balance_max, b);
+    ++n_balance;
+    QString& t = neuf();
+    if (b > -0.5) {
+        t += QLatin1Char('+');
+        ajouter_entier_arrondi(t, std::abs(b));
+    } else {
+        t += QLatin1Char(' ');
+        ajouter_entier_arrondi(t, b);
+    }
+    t += QLatin1Char('%');
+    ecrire(c_balance, t);
+    ajoute_rc(neuf(), e_.TDS_somme, 5, 0);
+    t += QLatin1String("      | ");
+    ajoute_rc(t, e_.TDS_somme - 31 * meq(s_.HCO3), 4, 0);
+    ecrire(c_TDS, t);
+    ecrire_rc(c_cations, e_.somme_cations, 5, 5);
+    ecrire_rc(c_anions, e_.somme_anions, 5, 5);
+}
+
+void Execution::conductivite()
+{
+    if (c_cCALC < 0)
+        return;
+    double T_ref = o_.temperature_defaut;
+    if (T_ref == 0)
+        T_ref = 25;
+    double cond = e_.cond_calculee / (1 + 0.023 * (25 - T_ref));
+    if (cond > 40000)
+        cond = 40000 + (cond - 40000) / 1.5;
+    e_.cond_calculee = cond;
+    const int decimales = cond < 1 ? 3 : (cond < 10 ? 1 : 0);
+    const QString c25 = trim_gauche_droite(cellule(c_c25));
+    if (c25.isEmpty() || c25 == QLatin1String(".") || c25 == QLatin1String(",")) {
+        if (cond > 0)
+            ecrire_rc(c_cCALC, cond, 5, decimales);
+        else
+            vider(c_cCALC);
+        // Without a measured conductivity there is no deviation to show.
+        vider(c_ecart);
+        vider(c_refaire);
+        return;
+    }
+    e_.c25_mesuree = lire(c25, c_c25);
+    const double somme = cond + e_.c25_mesuree;
+    const double ecart = somme == 0 ? 100 : (cond - e_.c25_mesuree) * 100 / somme;
+    e_.ecart_cond = ecart;
+    ecrire_rc(c_cCALC, cond, 5, decimales);
+    QString& t = neuf();
+    if (ecart > -0.5) {
+        t += QLatin1Char('+');
+        ajouter_entier_arrondi(t, std::abs(ecart));
+    } else {
+        ajouter_entier_arrondi(t, ecart);
+    }
+    t += QLatin1Char('%');
+    ecrire(c_ecart, t);
+    e_.ecart_cond_somme += ecart;
+    e_.ecart_cond_min = std::min(e_.ecart_cond_min, ecart);
+    e_.ecart_cond_max = std::max(e_.ecart_cond_max, ecart);
+    ++n_ecart;
+    if (c_refaire >= 0)
+        ecrire(c_refaire, refaire());
+}
+
+QString Execution::refaire() const
+{
+    const double b = e_.balance, ec = e_.ecart_cond;
+    QString t;
+    if (std::abs(b) <= 7)
+        t = std::abs(ec) >= 10 ? QStringLiteral("tout +et-") : (ec * b > 0 ? QStringLiteral("+") : QStringLiteral("-"));
+    else
+        t = ec * b > 0 ? QStringLiteral("+ cations") : QStringLiteral("- anions");
+    // Each hint that holds goes in front: the last one stands first.
+    if (meq(s_.NO2) > meq(s_.Cl))
+        t.prepend(QStringLiteral("? NO2 <=> Cl "));
+    if (meq(s_.PO4) > meq(s_.SO4))
+        t.prepend(QStringLiteral("? PO4 <=> SO4 "));
+    if (meq(s_.Br) > meq(s_.NO3))
+        t.prepend(QStringLiteral("? Br <=> NO3"));
+    if (s_.M_NO3 * meq(s_.NO3) > 50)
+        t.prepend(QStringLiteral("? (H)NO3 >50"));
+    if (meq(s_.K) > meq(s_.Na))
+        t.prepend(QStringLiteral("? Na <=> K "));
+    if (meq(s_.F) > meq(s_.Ca))
+        t.prepend(QStringLiteral("? F et Ca  "));
+    return t;
+}
+
+void Execution::ecrire_indice(int c, double SI)
+{
+    if (c < 0)
+        return;
+    QString& t = neuf();
+    ajoute_rc(t, SI, 5, 2);
+    t += QLatin1String("    |  ");
+    ajoute_rc(t, std::pow(10.0, SI), 5, 2);
+    ecrire(c, t);
+}
+
+void Execution::indices_saturation()
+{
+    const double pH = e_.pH;
+    e_.log_aCO3 = activite(s_.HCO3) > 0 ? log_activite(s_.HCO3) + e_.log_K_espece(u"K2") + pH : 0;
+    const bool ca = activite(s_.Ca) > 0, hco3 = activite(s_.HCO3) > 0;
+
+    if (activite(s_.Mg) > 0 && hco3 && ca) {
+        const double SI =
+            log_activite(s_.Mg) + log_activite(s_.Ca) + 2 * e_.log_aCO3 - e_.log_K_espece(u"Kd");
+        ecrire_indice(c_is_dolomite, SI);
+        ecrire_rc(c_phs_dolomite, pH - SI / 2, 5, 2);
+    } else {
+        vider(c_is_dolomite);
+        vider(c_phs_dolomite);
+    }
+
+    if (ca && hco3) {
+        const double SI = log_activite(s_.Ca) + e_.log_aCO3 - e_.log_K_espece(u"Kc");
+        const double pHs = pH - SI;
+        ecrire_indice(c_is_calcite, SI);
+        ecrire_rc(c_phs_calcite, pHs, 5, 2);
+        if (c_ryznar >= 0) {
+            const double R = 2 * pHs - pH;
+            const double L = pH - pHs;
+            QString& t = neuf();
+            ajoute_rc(t, R, 5, 2);
+            t += QLatin1String("  ");
+            t += tab;
+            t += classe_ryznar(R);
+            t += QLatin1String("  ");
+            t += tab;
+            ajoute_rc(t, L, 5, 2);
+            t += QLatin1String("  ");
+            t += tab;
+            t += L < 0 ? QStringLiteral("eau agressive") : QStringLiteral("eau incrustante");
+            ecrire(c_ryznar, t);
+        }
+        const double SI_a = log_activite(s_.Ca) + e_.log_aCO3 - e_.log_K_espece(u"Kr");
+        ecrire_indice(c_is_aragonite, SI_a);
+        ecrire_rc(c_phs_aragonite, pH - SI_a, 5, 2);
+    } else {
+        for (int c : {c_is_calcite, c_phs_calcite, c_ryznar, c_is_aragonite, c_phs_aragonite})
+            vider(c);
+    }
+
+    // Gypsum and anhydrite need calcium and sulphate, whatever the carbonates.
+    if (ca && activite(s_.SO4) > 0) {
+        const double iap = log_activite(s_.Ca) + log_activite(s_.SO4);
+        ecrire_indice(c_is_gypse, iap - e_.log_K_espece(u"Kg"));
+        ecrire_indice(c_is_anhydrite, iap - e_.log_K_espece(u"Ka"));
+    } else {
+        vider(c_is_gypse);
+        vider(c_is_anhydrite);
+    }
+}
+
+void Execution::vider_resultats()
+{
+    for (int c : {c_balance, c_TDS, c_cations, c_anions, c_cCALC, c_ecart, c_refaire, c_is_dolomite, c_phs_dolomite,
+                  c_is_calcite, c_phs_calcite, c_ryznar, c_is_aragonite, c_phs_aragonite, c_is_gypse, c_is_anhydrite})
+        vider(c);
+}
+
+// One analysis row; false when the row could not be computed.
+bool Execution::ligne_calcul()
+{
+    for (fiche_calcul& f : e_.especes)
+        f = fiche_calcul{};
+    e_.balance = 0;
+    e_.ecart_cond = 0;
+    e_.log_aCO3 = 0;
+    e_.c25_mesuree = 0;
+    e_.H3O_mg_l = 0;
+    e_.OH_mg_l = 0;
+
+    const QStringView T = cellule(c_T);
+    e_.T_celsius = trim_gauche_droite(T).isEmpty() ? o_.temperature_defaut : lire(T, c_T);
+    e_.T_kelvin = e_.T_celsius + 273.15;
+
+    const QString pH_texte = trim_gauche_droite(cellule(c_pH));
+    if (pH_texte.isEmpty() || pH_texte == QLatin1String(",") || pH_texte == QLatin1String("."))
+        e_.pH = 7.0;
+    else
+        e_.pH = lire(pH_texte, c_pH);
+    if ((e_.pH < 0 || e_.pH > 14) && !o_.frequence_visible)
+        signaler(QStringLiteral("la ligne n° ") + QString::number(e_.ligne) +
+                 QStringLiteral(" contient un pH erroné de ") + cellule(c_pH).toString());
+
+    silice();
+
+    for (size_t i = 0; i < chargees_.size(); ++i) {
+        const ColonneEspece& c = chargees_[i];
+        if (static_cast<int>(i) == i_H3O || static_cast<int>(i) == i_OH)
+            continue;
+        // A negative value, or a negative correction factor, counts as nothing.
+        mg_[i] = std::max(0.0, std::max(0.0, lire(c.col)) * c.facteur);
+    }
+    for (const ColonneEspece& c : sans_masse_) {
+        double v = 0;
+        if (lire_reel_calcul(cellule(c.col), sep_, v) && v > 0)
+            signaler(c.nom + QStringLiteral(" laissé de côté : sa masse molaire est nulle dans la table des ions"));
+    }
+    auto poser_H3O_OH = [&](double h, double oh) {
+        if (i_H3O >= 0)
+            mg_[static_cast<size_t>(i_H3O)] = std::max(0.0, h * chargees_[static_cast<size_t>(i_H3O)].facteur);
+        if (i_OH >= 0)
+            mg_[static_cast<size_t>(i_OH)] = std::max(0.0, oh * chargees_[static_cast<size_t>(i_OH)].facteur);
+    };
+
+    const bool avec_H = o_.option_H == QLatin1String("avec H+");
+    if (avec_H) {
+        for (int passe = 0; passe < 3; ++passe) {
+            raz_variables();
+            calcul_H3O_OH();
+            poser_H3O_OH(e_.H3O_mg_l, e_.OH_mg_l);
+            lire_ions_ligne();
+            if (!(e_.force_ionique >= 0))
+                break;
+            activites_ions(298.15, true);
+        }
+        for (auto [c, v] : {std::pair{c_H3O, e_.H3O_mg_l}, std::pair{c_OH, e_.OH_mg_l}}) {
+            ajouter_general(neuf(), v, sep_);
+            ecrire(c, t_);
+        }
+        option_HCO3();
+        raz_variables();
+        lire_ions_ligne();
+        if (e_.force_ionique >= 0)
+            activites_ions(298.15, true);
+    } else {
+        raz_variables();
+        e_.H3O_mg_l = e_.OH_mg_l = 0;
+        ecrire(c_H3O, QStringLiteral("0"));
+        ecrire(c_OH, QStringLiteral("0"));
+        poser_H3O_OH(0, 0);
+        lire_ions_ligne();
+        activites_ions(298.15, true);
+    }
+    if (!std::isfinite(e_.force_ionique) || e_.force_ionique < 0) {
+        signaler(QStringLiteral("force ionique incalculable : la ligne est laissée sans résultats"));
+        vider_resultats();
+        return false;
+    }
+
+    if (e_.force_ionique >= 0 && option_Alu() && c_Al >= 0) {
+        // The substituted Al is the row's Al: its meq and the balance follow it.
+        for (size_t i = 0; i < chargees_.size(); ++i)
+            if (chargees_[i].col == c_Al)
+                mg_[i] = std::max(0.0, std::max(0.0, lire(c_Al)) * chargees_[i].facteur);
+        raz_variables();
+        lire_ions_ligne();
+        activites_ions(298.15, true);
+    }
+
+    activites_finales();
+    balance();
+    conductivite();
+    indices_saturation();
+    etape_carbonate(e_);
+    etape_redox_isotopes(e_);
+    etape_corrections_BCa(e_);
+    return true;
+}
+
+bool Execution::facteur_concentration()
+{
+    if (!o_.facteur_concentration || c_premier_ion < 0 || c_dernier_ion < c_premier_ion)
+        return true;
+    std::vector<std::pair<int, double>> colonnes; // column, molar mass
+    for (int c = c_premier_ion; c <= c_dernier_ion; ++c) {
+        const int k = indice_ion(trim_gauche_droite(g_.cellule(c, 0)));
+        if (k > 0)
+            colonnes.emplace_back(c, table_ions[static_cast<size_t>(k)].masse_molaire);
+    }
+    const int total = 2 * static_cast<int>(colonnes.size()) * nb_;
+    int compteur = 0;
+    auto pas = [&]() {
+        ++compteur;
+        if (compteur % 20 != 0)
+            return true;
+        return progresser(compteur, total,
+                          ww(969) + FormatFloat(QStringLiteral("0 %   "), 100.0 * compteur / total), QString());
+    };
+    std::vector<double> valeurs(static_cast<size_t>(nb_) + 1);
+    QString t;
+    for (const auto& [c, M] : colonnes) {
+        double plus_petit = 1000000;
+        for (int r = 1; r <= nb_; ++r) {
+            e_.ligne = r;
+            double v = 0;
+            lire_reel_calcul(g_.cellule(c, r), sep_, v);
+            v = M > 0 ? v / M : v;
+            valeurs[static_cast<size_t>(r)] = v;
+            if (v > 0 && v < plus_petit)
+                plus_petit = v;
+            if (!pas())
+                return false;
+        }
+        for (int r = 1; r <= nb_; ++r) {
+            // The factor is the fifth field: it replaces the one of a former
+            // run, and a cell the run gave no fields to is left as it is.
+            const QStringView cell = g_.cellule(c, r);
+            qsizetype barres = 0, coupe = cell.size();
+            for (qsizetype i = 0; i < cell.size(); ++i)
+                if (cell[i] == QLatin1Char('|') && ++barres == 4) {
+                    coupe = i;
+                    break;
+                }
+            if (barres >= 3) {
+                qsizetype fin = coupe;
+                while (fin > 0 && cell[fin - 1] == blanc)
+                    --fin;
+                t = cell.first(fin).toString();
+                t += QLatin1String(" | ");
+                ajoute_rc(t, valeurs[static_cast<size_t>(r)] / plus_petit, 4, 2);
+                g_.setCells(c, r, t);
+            }
+            if (!pas())
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Execution::frequences()
+{
+    if (!o_.frequence_visible)
+        return true;
+    r_.frequences_calculees = true;
+    TableFrequences& table = r_.table_frequences;
+    table = TableFrequences{};
+    const int X = o_.frequence_colonne.trimmed().isEmpty() ? -1 : g_.colonneEntete(trim_gauche_droite(o_.frequence_colonne));
+    double w = str_en_reel(o_.frequence_pas);
+    if (w == 0)
+        w = 1;
+    const int n = static_cast<int>(std::min<long long>(255, str_en_entier(o_.frequence_nb_classes)));
+    for (int k = 1; k <= n; ++k)
+        table[static_cast<size_t>(k)].centre = k * w - w / 2;
+    if (X < 0)
+        return true;
+
+    int champ = 1;
+    const int col_Ca = c_premier_ion, col_SiO2 = c_SiO2;
+    if (col_Ca >= 0 && col_SiO2 >= 0 && X >= col_Ca && X <= col_SiO2)
+        champ = o_.frequence_unite == 0 ? 2 : (o_.frequence_unite == 2 ? 5 : 1);
+    const int c_groupe = col(u"Groupe");
+    int compte = 0;
+    for (int r = 1; r <= nb_; ++r) {
+        bool compter = o_.frequence_tous_groupes;
+        if (!compter && o_.frequence_un_groupe)
+            compter = c_groupe >= 0 && trim_gauche_droite(g_.cellule(c_groupe, r)) == o_.frequence_groupe;
+        if (compter) {
+            double v = 0;
+            lire_reel_calcul(extrait_barre(g_.cellule(X, r), champ), sep_, v);
+            // Classes beyond 1..255 have no record, nor have negative values.
+            const double q = std::floor(v / w) + 1;
+            if (q >= 1 && q <= 255)
+                ++table[static_cast<size_t>(q)].nombre;
+            ++compte;
+        }
+        if (!progresser(r, nb_, QString(), QString()))
+            return false;
+    }
+    if (compte > 0) {
+        if (o_.frequence_cumulee)
+            for (int k = 2; k <= n; ++k)
+                table[static_cast<size_t>(k)].nombre += table[static_cast<size_t>(k - 1)].nombre;
+        r_.Edit22_change = true;
+        r_.Edit22 = QString::number(n) + QStringLiteral(" classes [") + o_.frequence_pas + QStringLiteral("]  n=") +
+                    QString::number(compte);
+        for (int k = 1; k <= n; ++k)
+            table[static_cast<size_t>(k)].pourcentage = 100.0 * table[static_cast<size_t>(k)].nombre / compte;
+    }
+    return true;
+}
+
+void Execution::resume()
+{
+    // Means and ranges over the rows that gave a value; "-" when none did.
+    auto moyenne = [](double somme, int n) { return n == 0 ? QStringLiteral("-") : FloatToStr(std::round(somme / n)); };
+    auto etendue = [](double mini, double maxi, int n) {
+        return n == 0 ? QStringLiteral("-") : FloatToStr(std::round(maxi - mini));
+    };
+    r_.Label8 = QStringLiteral(" Bal% = ") + moyenne(e_.balance_somme, n_balance) + QStringLiteral(" % ");
+    r_.Label4 = QStringLiteral("  cC% = ") + moyenne(e_.ecart_cond_somme, n_ecart) + QStringLiteral(" % ");
+    r_.Label10 = QStringLiteral(" étendue = ") + etendue(e_.balance_min, e_.balance_max, n_balance) +
+                 QStringLiteral(" % ");
+    r_.Label45 = QStringLiteral(" étendue = ") + etendue(e_.ecart_cond_min, e_.ecart_cond_max, n_ecart) +
+                 QStringLiteral(" % ");
+    r_.fin_calcul = QDateTime::currentDateTime();
+    r_.Label65 = QString::number(nb_) + QLatin1Char(' ') + ww(97);
+    const QDateTime debut_lecture = o_.debut_lecture.isValid() ? o_.debut_lecture : r_.debut_calcul;
+    r_.t_lecture = debut_lecture.msecsTo(r_.debut_calcul) / 1000.0;
+    r_.t_calcul = r_.debut_calcul.msecsTo(r_.fin_calcul) / 1000.0;
+    if (o_.recalcul_seul)
+        r_.Label66 = QStringLiteral("OK     ") + ww(971) + QStringLiteral(" : ") +
+                     FormatFloat(QStringLiteral("0.0 s"), r_.t_calcul);
+    else
+        r_.Label66 = QStringLiteral("OK =>  ") + ww(972) + QStringLiteral(" : ") +
+                     FormatFloat(QStringLiteral("0.0 s"), r_.t_lecture) + QStringLiteral(" ") +
+                     QStringLiteral("     ") + ww(971) + QStringLiteral(" : ") +
+                     FormatFloat(QStringLiteral("0.0 s"), r_.t_calcul);
+    const qint64 total_ms = debut_lecture.msecsTo(r_.fin_calcul);
+    r_.Label68 = QStringLiteral("TOTAL   ") + QTime(0, 0).addMSecs(total_ms).toString(QStringLiteral("HH:mm:ss"));
+    // A recalculation is timed alone: the last import may lie far behind it.
+    const double duree = o_.recalcul_seul ? r_.t_calcul : total_ms / 1000.0;
+    if (!o_.import_multiple && duree > 30)
+        invite().message_dlg(QStringLiteral("    \n") + ww(972) + QStringLiteral(", ") + ww(971),
+                             QStringLiteral("N"), QStringLiteral("\n\n       ") + ww(973), QString(),
+                             QStringLiteral("Ok"));
+}
+
+QString Execution::message_final(const InviteCollectrice& collecte) const
+{
+    QStringList lignes;
+    const auto& signalees = r_.lignes_signalees;
+    for (size_t i = 0; i < signalees.size() && lignes.size() < lignes_message_max; ++i) {
+        const LigneSignalee& l = signalees[i];
+        lignes.append(l.motif.startsWith(QLatin1String("la ligne n° "))
+                          ? l.motif
+                          : QStringLiteral("ligne ") + QString::number(l.ligne) + QStringLiteral(" : ") + l.motif);
+    }
+    if (signalees.size() > static_cast<size_t>(lignes.size()))
+        lignes.append(QStringLiteral("... et ") + QString::number(signalees.size() - static_cast<size_t>(lignes.size())) +
+                      QStringLiteral(" autres signalements"));
+    for (const QString& t : collecte.textes) {
+        const int n = collecte.fois(t);
+        lignes.append(n > 1 ? t + QStringLiteral("  (") + QString::number(n) + QStringLiteral(" fois)") : t);
+    }
+    if (lignes.isEmpty())
+        return {};
+    return QStringLiteral("Calcul : ") + QString::number(signalees.size() + static_cast<size_t>(collecte.textes.size())) +
+           QStringLiteral(" signalement(s)\n\n") + lignes.join(QLatin1Char('\n'));
+}
+
+ResumeCalcul Execution::lancer()
+{
+    r_.Label65 = QString::number(nb_) + QLatin1Char(' ') + ww(97);
+    if (arret_demande)
+        return r_;
+    r_.debut_calcul = QDateTime::currentDateTime();
+    if (nb_ <= 0)
+        return r_;
+    r_.execute = true;
+
+    Invite& dehors = invite();
+    InviteCollectrice collecte(dehors);
+    bool termine = true;
+    {
+        InviteTemporaire garde(collecte);
+        Grille::Lot lot(g_);
+        preparer();
+        const int nb = std::min(nb_, g_.RowCount() - 1);
+        for (int r = 1; r <= nb; ++r) {
+            e_.ligne = r;
+            // Room for the results, so that each growing cell does not move
+            // the row's text to a new block.
+            g_.capaciteLigne(r, 2048);
+            if (ligne_calcul())
+                ++r_.lignes_calculees;
+            QString label66, label5;
+            if (r == 1 || r == nb || r % 20 == 0)
+                label66 = ww(1027) + QLatin1Char(' ') + FormatFloat(QStringLiteral("0 %   "), 100.0 * r / nb);
+            if (r % 10 == 0)
+                label5 = QString::number(r);
+            if (!progresser(r, nb, label66, label5)) {
+                termine = false;
+                break;
+            }
+        }
+        termine = termine && facteur_concentration() && frequences();
+    }
+    r_.arrete = !termine;
+    r_.message = message_final(collecte);
+    if (!r_.message.isEmpty())
+        dehors.afficher(r_.message);
+    if (termine)
+        resume();
+    return r_;
+}
+
+} // namespace
+
+double A_debye_huckel(double Tk) { return 1820000 * std::pow(80.3 * Tk, -1.5); }
+
+double B_debye_huckel(double Tk) { return 50.3 * std::pow(80.3 * Tk, -0.5); }
+
+double log_gamma_modele(int modele, int z, double a, double b, double I, double A, double B)
+{
+    const double r = std::sqrt(I);
+    const double z2 = static_cast<double>(z) * z;
+    switch (modele) {
+    case 0:
+        return -A * z2 * r / (1 + B * a * r) + b * I;
+    case 1:
+        return -A * z2 * r;
+    case 2:
+        return -A * z2 * r / (1 + B * a * r);
+    case 3:
+        return -A * z2 * r / (1 + r);
+    case 4:
+        return -A * z2 * (r / (1 + r) - 0.3 * I);
+    default:
+        return 0;
+    }
+}
+
+QString classe_ryznar(double R)
+{
+    if (R >= 9)
+        return QStringLiteral("Très fortement corrosive");
+    if (R >= 7.5)
+        return QStringLiteral("Fortement corrosive");
+    if (R >= 7)
+        return QStringLiteral("Légèrement corrosive");
+    if (R >= 6)
+        return QStringLiteral("Equilibre");
+    if (R >= 5)
+        return QStringLiteral("Faiblement incrustante");
+    if (R >= 4)
+        return QStringLiteral("Très incrustante");
+    return QStringLiteral("hors cadre");
+}
+
+ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options, const RappelProgres& progres)
+{
+    Execution x(grille, nb_analyse, options, progres);
+    return x.lancer();
+}
+
+ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres)
+{
+    return calcul(tableau().StringGrid1, ::nb_analyse, options, progres);
+}

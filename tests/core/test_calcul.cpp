@@ -1,0 +1,563 @@
+#include "test_calcul_commun.h"
+
+#include "core/colonnes.h"
+#include "core/langue.h"
+#include "core/util_nombres.h"
+#include "core/tableau.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// Activity models
+
+struct CasModele {
+    int modele;
+    int z;
+    double a, b, I;
+    double log_gamma; // worked out by hand with A = 0.5085, B = 0.3281 (25 °C, textbook values)
+};
+
+class ModelesActivite : public ::testing::TestWithParam<CasModele> {};
+
+TEST_P(ModelesActivite, DonneLeLogGammaDuManuel)
+{
+    const CasModele c = GetParam();
+    EXPECT_NEAR(log_gamma_modele(c.modele, c.z, c.a, c.b, c.I, 0.5085, 0.3281), c.log_gamma, 5e-5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calcul, ModelesActivite,
+    ::testing::Values(
+        // Na (a 4, b 0.075) and Ca (a 5, b 0.165) at I = 0.01 and 0.1.
+        CasModele{0, 1, 4, 0.075, 0.01, -0.04420}, CasModele{0, 2, 5, 0.165, 0.01, -0.17308},
+        CasModele{0, 1, 4, 0.075, 0.1, -0.10614}, CasModele{0, 2, 5, 0.165, 0.1, -0.40700},
+        // Simple law: -A z² √I; divalent at I = 0.01 gives -4 A x 0.1.
+        CasModele{1, 1, 4, 0.075, 0.01, -0.05085}, CasModele{1, 2, 5, 0.165, 0.01, -0.20340},
+        CasModele{1, 2, 5, 0.165, 0.1, -0.64321},
+        CasModele{2, 1, 4, 0.075, 0.01, -0.04495}, CasModele{2, 2, 5, 0.165, 0.1, -0.42350},
+        CasModele{3, 1, 4, 0.075, 0.01, -0.04623}, CasModele{3, 2, 5, 0.165, 0.1, -0.48867},
+        // Davies: gamma 0.78 for a monovalent ion at I = 0.1.
+        CasModele{4, 1, 4, 0.075, 0.01, -0.04470}, CasModele{4, 1, 4, 0.075, 0.1, -0.10691},
+        CasModele{4, 2, 5, 0.165, 0.01, -0.17881}, CasModele{4, 2, 5, 0.165, 0.1, -0.42765},
+        // No model chosen: ideal solution.
+        CasModele{-1, 2, 5, 0.165, 0.1, 0}));
+
+TEST(Calcul, ConstantesDeDebyeHuckelSuivantLaTemperature)
+{
+    // 1 820 000 (80.3 T)^-1.5 and 50.3 (80.3 T)^-0.5.
+    EXPECT_NEAR(A_debye_huckel(298.15), 0.491299, 1e-6);
+    EXPECT_NEAR(B_debye_huckel(298.15), 0.325082, 1e-6);
+    EXPECT_NEAR(A_debye_huckel(288.15), 0.517095, 1e-6);
+}
+
+TEST(Calcul, ClassesDeRyznar)
+{
+    const std::pair<double, const char16_t*> cas[] = {
+        {3.9, u"hors cadre"},          {4, u"Très incrustante"},       {5.5, u"Faiblement incrustante"},
+        {6, u"Equilibre"},             {7.2, u"Légèrement corrosive"}, {7.5, u"Fortement corrosive"},
+        {9, u"Très fortement corrosive"}};
+    for (auto [R, texte] : cas)
+        EXPECT_EQ(classe_ryznar(R), QString::fromUtf16(texte)) << R;
+}
+
+// The cells of the run
+
+TEST_F(CalculTest, CelluleDAnalyteValeurMeqGammaActivite)
+{
+    options.modele_activite = 1;
+    const int r = ajouter_analyse({{u"Ca", "12.5"}});
+    lancer();
+    // I = 6.2375e-4; log gamma = -4 A √I with A = 0.49130 at 25 °C.
+    EXPECT_EQ(cell(u"Ca", r), QStringLiteral("    12.5     | 0.62375  | 0.89314  | 0.27855"));
+    // A second run finds the same first field and writes the same cell.
+    lancer();
+    EXPECT_EQ(cell(u"Ca", r), QStringLiteral("    12.5     | 0.62375  | 0.89314  | 0.27855"));
+}
+
+TEST_F(CalculTest, CelluleVideDAnalyteRestesVidePuisChamps)
+{
+    const int r = ajouter_analyse({{u"Ca", "12.5"}});
+    lancer();
+    // Its first field stays blank (it still reads as 0); meq, gamma, activity follow.
+    EXPECT_TRUE(champ(u"Mg", r, 1).isEmpty());
+    EXPECT_EQ(champ(u"Mg", r, 2), QStringLiteral("0.00000"));
+    EXPECT_EQ(valeur(QStringLiteral("Mg"), r), 0);
+    // Species never loaded carry meq and activity 0.
+    EXPECT_EQ(champ(u"H3SiO4", r, 2), QStringLiteral("0.00000"));
+}
+
+TEST_F(CalculTest, PHVideCalculeAvecSeptSansMessage)
+{
+    options.option_H = QStringLiteral("avec H+");
+    const int r = ajouter_analyse({{u"Ca", "40.08"}});
+    const ResumeCalcul res = lancer();
+    // 10^-7 mol/L of H3O+ (gamma close to 1 at I = 0.002) is 1.9 µg/L.
+    EXPECT_NEAR(valeur(QStringLiteral("H3O+"), r), 0.0019023 / 0.95, 0.0001);
+    EXPECT_NEAR(valeur(QStringLiteral("OH-"), r), 0.0017007 / 0.95, 0.0001);
+    EXPECT_TRUE(res.message.isEmpty());
+    EXPECT_TRUE(script.vus.isEmpty());
+}
+
+TEST_F(CalculTest, SansOptionHLesCellulesH3OEtOHValentZero)
+{
+    options.option_HCO3 = 3; // not applied without "avec H+"
+    const int r = ajouter_analyse({{u"Ca", "40.08"}, {u"HCO3", "61.0171"}, {u"pH", "6"}});
+    lancer();
+    EXPECT_EQ(champ(u"H3O+", r, 1), QStringLiteral("0"));
+    EXPECT_EQ(champ(u"OH-", r, 1), QStringLiteral("0"));
+    EXPECT_EQ(champ(u"HCO3", r, 1), QStringLiteral("61.0171"));
+}
+
+TEST_F(CalculTest, PHErronesReunisEnUnSeulMessage)
+{
+    for (int i = 0; i < 30; ++i)
+        ajouter_analyse({{u"Ca", "40"}, {u"pH", "15"}});
+    const ResumeCalcul res = lancer();
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_TRUE(script.vus[0].contains(QStringLiteral("la ligne n° 1 contient un pH erroné de 15")));
+    EXPECT_TRUE(script.vus[0].contains(QStringLiteral("... et 10 autres signalements")));
+    EXPECT_EQ(res.lignes_signalees.size(), 30U);
+    // The row is still computed with that pH.
+    EXPECT_FALSE(cell(u"cCALC", 30).isEmpty());
+}
+
+TEST_F(CalculTest, PasDeMessageDePHQuandLePanneauDesFrequencesEstVisible)
+{
+    options.frequence_visible = true;
+    ajouter_analyse({{u"Ca", "40"}, {u"pH", "-1"}});
+    EXPECT_TRUE(lancer().lignes_signalees.empty());
+}
+
+TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions)
+{
+    options.modele_activite = 1;
+    options.temperature_defaut = 15;
+    const int r = ajouter_analyse({{u"Ca", "12.5"}});
+    const int r2 = ajouter_analyse({{u"Ca", "12.5"}, {u"T°C", "15"}});
+    lancer();
+    // A at 15 °C is 0.51709: gamma = 10^(-4 x 0.51709 x 0.024975).
+    EXPECT_EQ(champ(u"Ca", r, 3), QStringLiteral("0.88786"));
+    EXPECT_EQ(champ(u"Ca", r2, 3), QStringLiteral("0.88786"));
+}
+
+TEST_F(CalculTest, SilicePartageeEntreSesEspeces)
+{
+    // pH 9.83 = pKa1 at 25 °C: H4SiO4 and H3SiO4- in equal parts.
+    const int r = ajouter_analyse({{u"SiO2", "60.0843"}, {u"pH", "9.83"}, {u"Ca", "4"}});
+    lancer();
+    const double h4 = valeur(QStringLiteral("H4SiO4"), r) / 96.0843;
+    const double h3 = valeur(QStringLiteral("H3SiO4"), r) / 95.0843;
+    EXPECT_NEAR(h4, h3, 0.01);
+    EXPECT_NEAR(h4 + h3 + valeur(QStringLiteral("H2SiO4"), r) / 94.0843, 1.0, 1e-4);
+    EXPECT_EQ(champ(u"SiO2", r, 1), QStringLiteral("60.0843"));
+    EXPECT_EQ(champ(u"SiO2", r, 2), QStringLiteral("1.0000"));
+    EXPECT_NEAR(str_en_reel(champ(u"SiO2", r, 3)), -9.83, 0.005);
+}
+
+TEST_F(CalculTest, OptionHCO3EgalH)
+{
+    options.option_H = QStringLiteral("avec H+");
+    options.option_HCO3 = 0;
+    const int r = ajouter_analyse({{u"pH", "4"}, {u"Cl", "3.5453"}});
+    lancer();
+    // As many mmol of HCO3 as of H3O+: about 0.1 mmol/L at pH 4, i.e. 6.1 mg/L.
+    EXPECT_NEAR(valeur(QStringLiteral("HCO3"), r), 6.1, 0.2);
+    EXPECT_NEAR(valeur(QStringLiteral("HCO3"), r) / 61.0171, valeur(QStringLiteral("H3O+"), r) / 19.02322, 1e-9);
+}
+
+TEST_F(CalculTest, AluminiumSubstitueEntreDansLaBalance)
+{
+    options.option_H = QStringLiteral("avec H+");
+    options.alu = true;
+    options.option_Alu = 0;
+    const int r = ajouter_analyse({{u"pH", "3"}, {u"Cl", "35.453"}, {u"Al", "100"}});
+    lancer();
+    const double al = valeur(QStringLiteral("Al"), r);
+    EXPECT_NEAR(al / 26.9815, valeur(QStringLiteral("H3O+"), r) / 19.02322, 1e-9);
+    // The meq field beside it follows the substituted value, not the old 100 mg/L.
+    EXPECT_NEAR(str_en_reel(champ(u"Al", r, 2)), 3 * al / 26.9815, 1e-5);
+}
+
+// Balance, TDS, conductivity and saturation indices of three waters
+
+struct Eau {
+    const char* nom;
+    std::vector<std::pair<const char16_t*, const char*>> cellules;
+    std::vector<std::pair<const char16_t*, const char*>> attendu;
+};
+
+class EauxCalculees : public CalculTest, public ::testing::WithParamInterface<Eau> {
+protected:
+    void SetUp() override
+    {
+        CalculTest::SetUp();
+        constantes_fixes({{u"K2", -10.33}, {u"Kc", -8.48}, {u"Kr", -8.34}, {u"Kd", -17.09}, {u"Kg", -4.58},
+                          {u"Ka", -4.36}});
+    }
+};
+
+// Worked out by hand from the ion table (M, z, conductance, a, b), the WATEQ
+// Debye-Hückel law and the fixed log K above; the computed conductivity is at 25 °C.
+TEST_P(EauxCalculees, CellulesDeBilanEtDIndices)
+{
+    const Eau& eau = GetParam();
+    const int r = ajouter_analyse({});
+    for (auto [nom, texte] : eau.cellules)
+        poser(nom, r, texte);
+    lancer();
+    for (auto [nom, texte] : eau.attendu)
+        EXPECT_EQ(cell(nom, r), QString::fromUtf8(texte)) << QString::fromUtf16(nom).toStdString();
+}
+
+const QString ryznar = entete_ryznar_langelier();
+
+INSTANTIATE_TEST_SUITE_P(
+    Calcul, EauxCalculees,
+    ::testing::Values(
+        // I = 0.01254; gamma Ca 0.65447, HCO3 0.89954, SO4 0.72516, Mg 0.65941.
+        Eau{"bicarbonatee",
+            {{u"Ca", "100"}, {u"Mg", "24.305"}, {u"Na", "22.98977"}, {u"K", "3.91"}, {u"HCO3", "305.0855"},
+             {u"Cl", "35.453"}, {u"SO4", "96.0576"}, {u"pH", "7.5"}, {u"T°C", "25"}, {u"c25°C", "600"}},
+            {{u"Balance", "+1%"},
+             {u"TDS", "    588      |   433"},
+             {u"Cations[meq]", "8.09002"},
+             {u"Anions[meq]", "8.00000"},
+             {u"cCALC", "    750"},
+             {u"cC±%", "+11%"},
+             {u"refaire", "tout +et-"},
+             {u"Ca", "  100           | 4.99002  | 0.65447  | 1.63291"},
+             {u"HCO3", "  305.0855 | 5.00000  | 0.89954  | 4.49771"},
+             {u"IsCalcite", "  0.52    |    3.28"},
+             {u"pHs calcite", "  6.98"},
+             {u"IsAragonite", "  0.38    |    2.38"},
+             {u"pHs aragonite", "  7.12"},
+             {u"IsDolomite", "  0.77    |    5.86"},
+             {u"pHs dolomite", "  7.12"},
+             {u"IsGypse", "  -1.35    |    0.05"},
+             {u"IsAnhydrite", "  -1.57    |    0.03"},
+             {u"Ryznar\tR-tendance\tLangelier\tL-tendance", "  6.47  \tEquilibre  \t  0.52  \teau incrustante"}}},
+        // Gypsum water at 15 °C: I = 0.06092, balance -3.3 %.
+        Eau{"gypseuse",
+            {{u"Ca", "600"}, {u"SO4", "1440"}, {u"HCO3", "122"}, {u"pH", "7.2"}, {u"T°C", "15"}, {u"c25°C", "2000"}},
+            {{u"Balance", " -3%"},
+             {u"TDS", "  2162      | 2100"},
+             {u"Cations[meq]", "29.94012"},
+             {u"Anions[meq]", "31.98145"},
+             {u"cCALC", "  2480"},
+             {u"cC±%", "+11%"},
+             {u"IsCalcite", "  0.39    |    2.43"},
+             {u"pHs calcite", "  6.81"},
+             {u"IsGypse", "  0.35    |    2.26"},
+             {u"IsAnhydrite", "  0.13    |    1.36"},
+             {u"IsDolomite", ""},
+             {u"Ryznar\tR-tendance\tLangelier\tL-tendance", "  6.43  \tEquilibre  \t  0.39  \teau incrustante"}}},
+        // No carbonate, no sulphate: no index; K above Na is hinted.
+        Eau{"chloruree",
+            {{u"Ca", "40.08"}, {u"Cl", "70.906"}, {u"K", "3.91"}, {u"pH", "7"}, {u"c25°C", "250"}},
+            {{u"Balance", "+2%"},
+             {u"TDS", "    115      |   115"},
+             {u"cCALC", "    249"},
+             {u"cC±%", "+0%"},
+             {u"refaire", "? Na <=> K -"},
+             {u"IsCalcite", ""},
+             {u"IsAragonite", ""},
+             {u"IsGypse", ""},
+             {u"Ryznar\tR-tendance\tLangelier\tL-tendance", ""}}}),
+    [](const ::testing::TestParamInfo<Eau>& i) { return std::string(i.param.nom); });
+
+struct CasBalance {
+    const char* ca;
+    const char* cl;
+    const char* attendu;
+};
+
+class TexteBalance : public CalculTest, public ::testing::WithParamInterface<CasBalance> {};
+
+TEST_P(TexteBalance, PourcentageArrondi)
+{
+    const int r = ajouter_analyse({{u"Ca", GetParam().ca}, {u"Cl", GetParam().cl}});
+    lancer();
+    EXPECT_EQ(cell(u"Balance", r), QString::fromUtf8(GetParam().attendu));
+}
+
+// 1 meq of Ca is 20.04 mg, 1 meq of Cl 35.453 mg.
+INSTANTIATE_TEST_SUITE_P(Calcul, TexteBalance,
+                         ::testing::Values(CasBalance{"20.04", "35.453", "+0%"},
+                                           // (0.996 - 1.004) / 2 = -0.4 %
+                                           CasBalance{"19.95984", "35.59481", "+0%"},
+                                           // (0.974 - 1.026) / 2 = -2.6 %
+                                           CasBalance{"19.51896", "36.37478", " -3%"},
+                                           CasBalance{"40.08", "35.453", "+33%"},
+                                           CasBalance{"", "35.453", " -100%"}));
+
+TEST_F(CalculTest, ConductiviteAuDelaDe40000Amortie)
+{
+    // 1 mol/L of NaCl gives far more than 40000 µS/cm before damping.
+    const int r = ajouter_analyse({{u"Na", "22989.77"}, {u"Cl", "35453"}});
+    lancer();
+    // 95 383 µS/cm by hand (gamma 0.727 and 0.730 at I = 1), shown as 40000 + 55 383 / 1.5.
+    EXPECT_EQ(cell(u"cCALC", r), QStringLiteral("76922"));
+    // Without a measured conductivity, nothing else is written.
+    EXPECT_TRUE(cell(u"cC±%", r).isEmpty());
+}
+
+// Faults mended: stale cells, rows left behind, appended fields
+
+TEST_F(CalculTest, CellulesDontLesDonneesOntDisparuSontVidees)
+{
+    const int r = ajouter_analyse({{u"Ca", "100"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"pH", "7.5"},
+                                   {u"c25°C", "600"}});
+    lancer();
+    ASSERT_FALSE(cell(u"IsCalcite", r).isEmpty());
+    ASSERT_FALSE(cell(u"IsGypse", r).isEmpty());
+    ASSERT_FALSE(cell(u"refaire", r).isEmpty());
+
+    poser(u"HCO3", r, "");
+    poser(u"c25°C", r, "");
+    lancer();
+    for (const char16_t* nom : {u"IsCalcite", u"pHs calcite", u"IsAragonite", u"pHs aragonite", u"cC±%", u"refaire"})
+        EXPECT_TRUE(cell(nom, r).isEmpty()) << QString::fromUtf16(nom).toStdString();
+    EXPECT_TRUE(grille().Cells(indice(entete_ryznar_langelier()), r).isEmpty());
+    // Gypsum needs no carbonate: it is computed, not left over.
+    EXPECT_FALSE(cell(u"IsGypse", r).isEmpty());
+
+    for (const char16_t* nom : {u"Ca", u"SO4", u"HCO3"})
+        poser(nom, r, "");
+    lancer();
+    for (const char16_t* nom : {u"Balance", u"TDS", u"Cations[meq]", u"Anions[meq]", u"IsGypse", u"IsAnhydrite"})
+        EXPECT_TRUE(cell(nom, r).isEmpty()) << QString::fromUtf16(nom).toStdString();
+}
+
+TEST_F(CalculTest, UnSecondCalculNeChangeRien)
+{
+    options.option_H = QStringLiteral("avec H+");
+    options.facteur_concentration = true;
+    ajouter_analyse({{u"Ca", "100"}, {u"Mg", "12"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"SiO2", "12.5"},
+                     {u"pH", "7.5"}, {u"c25°C", "600"}, {u"T°C", "12.3"}});
+    ajouter_analyse({{u"Ca", "<0.5"}, {u"Na", "1,5"}, {u"Cl", "3"}});
+    ajouter_analyse({{u"Nom", "vide"}});
+    lancer();
+    const auto premier = contenu();
+    lancer();
+    const auto second = contenu();
+    ASSERT_EQ(second.size(), premier.size());
+    for (size_t i = 0; i < premier.size(); ++i)
+        EXPECT_EQ(second[i], premier[i]);
+}
+
+TEST_F(CalculTest, MasseMolaireNulleSignaleeSansArreterLeCalcul)
+{
+    table_ions[static_cast<size_t>(indice_ion(QStringLiteral("Na")))].masse_molaire = 0;
+    ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "70.906"}});
+    const int r2 = ajouter_analyse({{u"Na", "23"}, {u"Ca", "40.08"}, {u"Cl", "70.906"}});
+    const int r3 = ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "35.453"}});
+    const ResumeCalcul res = lancer();
+    // Na is left aside: Ca and Cl balance exactly.
+    EXPECT_EQ(cell(u"Balance", r2), QStringLiteral("+0%"));
+    EXPECT_EQ(cell(u"Balance", r3), QStringLiteral("+33%"));
+    ASSERT_EQ(res.lignes_signalees.size(), 1U);
+    EXPECT_EQ(res.lignes_signalees[0].ligne, r2);
+    EXPECT_EQ(script.vus.size(), 1);
+}
+
+TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes)
+{
+    // A negative factor made the ionic strength negative and ended the loop.
+    options.correction_ions = true;
+    tableau().StringGrid3.setCells(0, 1, QStringLiteral("-1")); // "Ca"
+    ajouter_analyse({{u"Ca", "40.08"}});
+    const int r2 = ajouter_analyse({{u"Na", "22.98977"}, {u"Cl", "35.453"}});
+    const ResumeCalcul res = lancer();
+    EXPECT_EQ(res.lignes_calculees, 2);
+    EXPECT_EQ(cell(u"Balance", r2), QStringLiteral("+0%"));
+    EXPECT_EQ(cell(u"Balance", 1), QString());
+}
+
+TEST_F(CalculTest, NombreIllisibleSignaleUneFois)
+{
+    for (int i = 0; i < 5; ++i)
+        ajouter_analyse({{u"Ca", "1-2"}, {u"Cl", "35.453"}});
+    const ResumeCalcul res = lancer();
+    EXPECT_EQ(script.vus.size(), 1);
+    EXPECT_EQ(res.lignes_signalees.size(), 5U);
+    EXPECT_TRUE(res.message.contains(QStringLiteral("<1-2> n'est pas un nombre")));
+}
+
+TEST_F(CalculTest, ArretApresLaLigneEnCours)
+{
+    for (int i = 0; i < 6; ++i)
+        ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "70.906"}});
+    std::vector<int> vues;
+    const ResumeCalcul res = lancer([&](const ProgresCalcul& p) {
+        vues.push_back(p.ligne);
+        if (p.ligne == 3)
+            arret_demande = true;
+    });
+    EXPECT_TRUE(res.arrete);
+    EXPECT_EQ(vues, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(cell(u"Balance", 3), QStringLiteral("+0%"));
+    EXPECT_TRUE(cell(u"Balance", 4).isEmpty());
+    // No closing stage: no summary.
+    EXPECT_TRUE(res.Label66.isEmpty());
+    EXPECT_TRUE(res.Label8.isEmpty());
+}
+
+TEST_F(CalculTest, DemandeDArretDejaPoseeNeCalculeRien)
+{
+    ajouter_analyse({{u"Ca", "40.08"}});
+    arret_demande = true;
+    const ResumeCalcul res = lancer();
+    EXPECT_FALSE(res.execute);
+    EXPECT_EQ(cell(u"Ca", 1), QStringLiteral("40.08"));
+}
+
+TEST_F(CalculTest, ProgressionToutesLesVingtLignes)
+{
+    for (int i = 0; i < 45; ++i)
+        ajouter_analyse({{u"Ca", "4"}});
+    std::vector<int> avec_texte, avec_numero;
+    lancer([&](const ProgresCalcul& p) {
+        if (!p.Label66.isEmpty())
+            avec_texte.push_back(p.ligne);
+        if (!p.Label5.isEmpty())
+            avec_numero.push_back(p.ligne);
+    });
+    EXPECT_EQ(avec_texte, (std::vector<int>{1, 20, 40, 45}));
+    EXPECT_EQ(avec_numero, (std::vector<int>{10, 20, 30, 40}));
+}
+
+// Closing stages
+
+TEST_F(CalculTest, FacteurDeConcentrationRemplaceSonChamp)
+{
+    options.facteur_concentration = true;
+    const int r1 = ajouter_analyse({{u"Ca", "80.16"}});  // 2 mmol/L, the smallest
+    const int r2 = ajouter_analyse({{u"Ca", "240.48"}}); // 6 mmol/L
+    lancer();
+    EXPECT_EQ(champ(u"Ca", r2, 5), QStringLiteral("3.00"));
+    EXPECT_TRUE(cell(u"Ca", r2).endsWith(QStringLiteral(" | 3.00")));
+    EXPECT_EQ(champ(u"Ca", r1, 5), QStringLiteral("1.00"));
+    lancer();
+    lancer();
+    EXPECT_EQ(nb_car(QLatin1Char('|'), cell(u"Ca", r2)), 4);
+    EXPECT_EQ(champ(u"Ca", r2, 5), QStringLiteral("3.00"));
+    // An empty silica cell gets no fields, run after run.
+    EXPECT_TRUE(cell(u"SiO2", r1).isEmpty());
+}
+
+TEST_F(CalculTest, ResumeDesBalancesEtEcarts)
+{
+    ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "35.453"}}); // +33 %
+    ajouter_analyse({{u"Ca", "20.04"}, {u"Cl", "35.453"}}); // 0 %
+    ajouter_analyse({{u"Nom", "sans ion"}});
+    const ResumeCalcul res = lancer();
+    // The mean and the range are those of the rows that gave a balance.
+    EXPECT_EQ(res.Label8, QStringLiteral(" Bal% = 17 % "));
+    EXPECT_EQ(res.Label10, QStringLiteral(" étendue = 33 % "));
+    EXPECT_EQ(res.Label4, QStringLiteral("  cC% = - % "));
+    EXPECT_EQ(res.Label45, QStringLiteral(" étendue = - % "));
+    EXPECT_EQ(res.Label65, QStringLiteral("3 ") + ww(97));
+    EXPECT_TRUE(res.Label66.startsWith(QStringLiteral("OK =>  ")));
+    EXPECT_TRUE(res.Label68.startsWith(QStringLiteral("TOTAL   00:00:")));
+}
+
+TEST_F(CalculTest, SansAucuneBalanceLeResumeMontreUnTiret)
+{
+    ajouter_analyse({{u"Nom", "a"}});
+    ajouter_analyse({{u"Nom", "b"}});
+    options.recalcul_seul = true;
+    const ResumeCalcul res = lancer();
+    EXPECT_EQ(res.Label8, QStringLiteral(" Bal% = - % "));
+    EXPECT_EQ(res.Label10, QStringLiteral(" étendue = - % "));
+    EXPECT_TRUE(res.Label66.startsWith(QStringLiteral("OK     ") + ww(971)));
+}
+
+TEST_F(CalculTest, DialogueDeFinApresUneLongueLecture)
+{
+    ajouter_analyse({{u"Ca", "4"}});
+    options.debut_lecture = QDateTime::currentDateTime().addSecs(-40);
+    script.reponses_dlg.push_back(QLatin1Char('N'));
+    lancer();
+    EXPECT_EQ(script.vus.size(), 1);
+    // A recalculation is timed alone: an import long ago asks nothing.
+    options.recalcul_seul = true;
+    lancer();
+    EXPECT_EQ(script.vus.size(), 1);
+}
+
+class Frequences : public CalculTest {
+protected:
+    void SetUp() override
+    {
+        CalculTest::SetUp();
+        options.frequence_visible = true;
+        options.frequence_colonne = QStringLiteral("TOC");
+        options.frequence_nb_classes = QStringLiteral("4");
+        options.frequence_pas = QStringLiteral("10");
+    }
+    void valeurs(std::initializer_list<const char*> l)
+    {
+        for (const char* v : l)
+            ajouter_analyse({{u"TOC", v}, {u"Groupe", "2"}});
+    }
+    static std::vector<int> nombres(const ResumeCalcul& res)
+    {
+        std::vector<int> n;
+        for (int k = 1; k <= 4; ++k)
+            n.push_back(res.table_frequences[static_cast<size_t>(k)].nombre);
+        return n;
+    }
+};
+
+TEST_F(Frequences, ClassesEtPourcentages)
+{
+    // 0 falls into class 1, exactly 10 into class 2; -1 and 5000 have no class.
+    valeurs({"0", "9.9", "10", "25", "-1", "5000"});
+    const ResumeCalcul res = lancer();
+    const TableFrequences& t = res.table_frequences;
+    EXPECT_EQ(nombres(res), (std::vector<int>{2, 1, 1, 0}));
+    EXPECT_DOUBLE_EQ(t[1].centre, 5);
+    EXPECT_DOUBLE_EQ(t[4].centre, 35);
+    EXPECT_NEAR(t[1].pourcentage, 100.0 * 2 / 6, 1e-12);
+    EXPECT_EQ(res.Edit22, QStringLiteral("4 classes [10]  n=6"));
+}
+
+TEST_F(Frequences, CumuleeEtPasNul)
+{
+    options.frequence_pas = QStringLiteral("0"); // behaves as 1
+    options.frequence_cumulee = true;
+    valeurs({"0.5", "0.2", "1.5", "1.1", "1.7", "2", "2.2", "2.4", "2.6", "2.9"});
+    const ResumeCalcul res = lancer();
+    // Counts 2, 3, 5 become 2, 5, 10; percentages against the 10 counted.
+    EXPECT_EQ(nombres(res), (std::vector<int>{2, 5, 10, 10}));
+    EXPECT_DOUBLE_EQ(res.table_frequences[2].pourcentage, 50);
+    EXPECT_DOUBLE_EQ(res.table_frequences[1].centre, 0.5);
+}
+
+TEST_F(Frequences, UnGroupeSeulementEtAucunCompte)
+{
+    options.frequence_tous_groupes = false;
+    options.frequence_un_groupe = true;
+    options.frequence_groupe = QStringLiteral("3");
+    valeurs({"1", "2"});
+    const ResumeCalcul res = lancer();
+    EXPECT_FALSE(res.Edit22_change);
+    EXPECT_EQ(res.table_frequences[1].nombre, 0);
+    EXPECT_DOUBLE_EQ(res.table_frequences[2].centre, 15);
+}
+
+TEST_F(Frequences, ChampDeLUnitePourLesAnalytes)
+{
+    // Field 2 of an analyte cell is its meq: 2.5 meq of Ca falls in class 3 of width 1.
+    options.frequence_colonne = QStringLiteral("Ca");
+    options.frequence_pas = QStringLiteral("1");
+    options.frequence_unite = 0;
+    ajouter_analyse({{u"Ca", "50.1"}});
+    const ResumeCalcul res = lancer();
+    EXPECT_EQ(res.table_frequences[3].nombre, 1);
+}
+
+} // namespace
