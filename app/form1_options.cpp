@@ -300,8 +300,14 @@ void TForm1::CheckBox_correction_BCaClick()
     for (QWidget* w : std::initializer_list<QWidget*>{
              Label61, Label62, Label63, Label64, Label67, Edit_coef_085_TDS_EC, Edit_limite_correction_TDS,
              Edit_floutage_gaussien, Edit_balance_limite_correction, Edit_floutage_balance,
-             RadioGroup_correction_precipitation, CheckBox_reaffecter_groupe})
-        w->setVisible(b);
+             RadioGroup_correction_precipitation, CheckBox_reaffecter_groupe}) {
+        // The edits sit in form rows: their captions follow them.
+        auto* f = qobject_cast<QFormLayout*>(w->parentWidget()->layout());
+        if (f && f->indexOf(w) >= 0)
+            f->setRowVisible(w, b);
+        else
+            w->setVisible(b);
+    }
     TDSsansSiO21Click();
     if (!b)
         return;
