@@ -283,13 +283,21 @@ void TForm1::RadioGroup_AluClick()
 
 namespace {
 
-void decocher(QCheckBox* c, const std::function<void()>& clic)
+// The four corrections exclude each other: every other checked one is
+// unchecked through its handler, so that it hides its controls too.
+void exclure_autres(TForm1& f, QCheckBox* garde)
 {
-    if (!c->isChecked())
-        return;
-    c->setChecked(false);
-    if (clic)
-        clic();
+    const std::pair<QCheckBox*, void (TForm1::*)()> corrections[] = {
+        {f.CheckBox_correction_BCa, &TForm1::CheckBox_correction_BCaClick},
+        {f.CheckBox_correction_ions, &TForm1::CheckBox_correction_ionsClick},
+        {f.CheckBox_HCO3, &TForm1::CheckBox_HCO3Click},
+        {f.CheckBox_Alu, &TForm1::CheckBox_AluClick},
+    };
+    for (const auto& [c, clic] : corrections)
+        if (c != garde && c->isChecked()) {
+            c->setChecked(false);
+            (f.*clic)();
+        }
 }
 
 } // namespace
@@ -309,11 +317,8 @@ void TForm1::CheckBox_correction_BCaClick()
             w->setVisible(b);
     }
     TDSsansSiO21Click();
-    if (!b)
-        return;
-    decocher(CheckBox_correction_ions, [this] { CheckBox_correction_ionsClick(); });
-    decocher(CheckBox_HCO3, [this] { CheckBox_HCO3Click(); });
-    decocher(CheckBox_Alu, [this] { CheckBox_AluClick(); });
+    if (b)
+        exclure_autres(*this, CheckBox_correction_BCa);
 }
 
 void TForm1::CheckBox_correction_ionsClick()
@@ -322,33 +327,24 @@ void TForm1::CheckBox_correction_ionsClick()
     for (QWidget* w : std::initializer_list<QWidget*>{StringGrid3, Label4, Label8, Label10, Label45})
         w->setVisible(b);
     CheckBox_correction_ions->setText(ww(b ? 735 : 775));
-    if (!b)
-        return;
-    decocher(CheckBox_correction_BCa, [this] { CheckBox_correction_BCaClick(); });
-    decocher(CheckBox_HCO3, [this] { CheckBox_HCO3Click(); });
-    decocher(CheckBox_Alu, [this] { CheckBox_AluClick(); });
+    if (b)
+        exclure_autres(*this, CheckBox_correction_ions);
 }
 
 void TForm1::CheckBox_HCO3Click()
 {
     const bool b = CheckBox_HCO3->isChecked();
     RadioGroup_HCO3->setVisible(b);
-    if (!b)
-        return;
-    decocher(CheckBox_correction_ions, [this] { CheckBox_correction_ionsClick(); });
-    decocher(CheckBox_correction_BCa, {});
-    decocher(CheckBox_Alu, {});
+    if (b)
+        exclure_autres(*this, CheckBox_HCO3);
 }
 
 void TForm1::CheckBox_AluClick()
 {
     const bool b = CheckBox_Alu->isChecked();
     RadioGroup_Alu->setVisible(b);
-    if (!b)
-        return;
-    decocher(CheckBox_correction_ions, [this] { CheckBox_correction_ionsClick(); });
-    decocher(CheckBox_correction_BCa, {});
-    decocher(CheckBox_HCO3, {});
+    if (b)
+        exclure_autres(*this, CheckBox_Alu);
 }
 
 void TForm1::TDSsansSiO21Click()
