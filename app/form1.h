@@ -128,6 +128,9 @@ public:
     void memo3_sur_grille(bool montrer);
     // Runs the chemistry on the table just read.
     void calcul_apres_lecture();
+    // Click on the current file's name: reads that file again.
+    void Label5Click();
+    QString fichier_affiche; // the file Label5 names, in full
     QPushButton* Panel12 = nullptr; // "Lire un fichier de données"
     QPushButton* Panel13 = nullptr; // "Lire uniquement les données  "
     QPushButton* Panel14 = nullptr; // "Enregistrer le tableau"
@@ -152,6 +155,8 @@ public:
     void CheckBox_HCO3Click();
     void CheckBox_AluClick();
     void TDSsansSiO21Click();
+    // Enter in the correction-factor grid runs the chemistry with them.
+    void StringGrid3KeyPress();
     // Enter in one of the five parameter edits: its global follows its text.
     void parametre_valide(QLineEdit* edit);
     void Excel1Click();

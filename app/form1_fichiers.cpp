@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -30,6 +31,23 @@ void curseur_attente(bool attente)
     else if (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();
 }
+
+// Calls a function on every press of the mouse on the watched widget.
+class ClicSurveille : public QObject {
+public:
+    ClicSurveille(std::function<void()> clic, QObject* parent) : QObject(parent), clic_(std::move(clic)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress)
+            clic_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> clic_;
+};
 
 QPushButton* bouton(const QString& nom, const QString& texte, QWidget* parent)
 {
@@ -71,6 +89,9 @@ void TForm1::construire_fichiers()
     for (QPushButton* b : {Panel12, Panel13})
         connect(b, &QPushButton::clicked, this, [this, b] { Button4Click(b); });
     connect(Panel14, &QPushButton::clicked, this, [this] { Button5Click(); });
+
+    Label5->installEventFilter(new ClicSurveille([this] { Label5Click(); }, Label5));
+    Label5->setCursor(Qt::PointingHandCursor);
 
     Memo3 = new QPlainTextEdit(StringGrid1);
     Memo3->setObjectName(QStringLiteral("Memo3"));
@@ -126,6 +147,7 @@ void TForm1::finalise_lecture(const Affichage& a)
     if (!a.lu)
         return;
     Label5->setText(a.Label5);
+    fichier_affiche = a.nom;
     setWindowTitle(a.titre);
     af_nb_analyse();
     const TitresFenetres t = titres_fenetres(a.nom);
@@ -135,6 +157,15 @@ void TForm1::finalise_lecture(const Affichage& a)
         if (fenetre)
             fenetre->setWindowTitle(titre);
     init_menu_anc_fic_nom();
+}
+
+void TForm1::Label5Click()
+{
+    long_affichage_nom = long_max_nom_fichier;
+    const Affichage a = recharger(fichier_affiche);
+    finalise_lecture(a);
+    if (a.lu)
+        af_nb_analyse();
 }
 
 void TForm1::af_fichier_en_cours(const QString& dossier, const QString& nom, bool montrer)

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,6 +51,26 @@ RadioGroup* groupe_calcul(const QString& nom, const QString& titre, const QStrin
     g->setItemIndex(choix);
     return g;
 }
+
+// Calls a function on Enter in the watched widget; the key goes on as usual.
+class EntreeSurveillee : public QObject {
+public:
+    EntreeSurveillee(std::function<void()> entree, QObject* parent) : QObject(parent), entree_(std::move(entree)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter)
+                entree_();
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> entree_;
+};
 
 // The ions and constants a run needs, once: the constants window fills them
 // when it is built, but a file may be read before.
@@ -175,6 +196,11 @@ void TForm1::construire_calcul()
     connect(Panel70, &QPushButton::clicked, this, &TForm1::Panel70Click);
     connect(SpeedButton12, &QPushButton::clicked, Panel_copie_cond, &QWidget::hide);
 
+    connect(utiliserlalibrairieExcel1, &QAction::triggered, this, [this] { choisir_tableur(QStringLiteral("Excel")); });
+    connect(utiliserlalibrairieOpenOfficeLibreOfficepourlescalculs1, &QAction::triggered, this,
+            [this] { choisir_tableur(QStringLiteral("OpenLibreOffice")); });
+    StringGrid3->installEventFilter(new EntreeSurveillee([this] { StringGrid3KeyPress(); }, StringGrid3));
+
     if (auto* options = menuBar()->findChild<QMenu*>(QStringLiteral("Options1"))) {
         TerminerlesprocessusEXCEL1 = options->addAction(QStringLiteral("Terminer les processus du tableur"));
         TerminerlesprocessusEXCEL1->setObjectName(QStringLiteral("TerminerlesprocessusEXCEL1"));
@@ -222,6 +248,7 @@ ResumeCalcul TForm1::lancer_calcul()
 {
     const OptionsCalcul o = options_calcul();
     preparer_constantes(o.temperature_defaut);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const ResumeCalcul r = calcul(o, [this](const ProgresCalcul& p) {
         if (!p.Label66.isEmpty())
             Label66->setText(p.Label66);
@@ -229,6 +256,7 @@ ResumeCalcul TForm1::lancer_calcul()
         if (p.ligne % 50 == 0)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
+    QApplication::restoreOverrideCursor();
     if (r.execute) {
         const std::pair<QLabel*, QString> textes[] = {{Label65, r.Label65}, {Label66, r.Label66},
                                                       {Label68, r.Label68}, {Label8, r.Label8},
@@ -264,15 +292,24 @@ void TForm1::CheckBox_sans_HClick()
     recalcule();
 }
 
-void TForm1::RadioGroup_HCO3Click()
+namespace {
+
+// The runs started by the HCO3 modes and the factor grid.
+void calcul_avec_H(TForm1& f, int fois)
 {
     option_H = QStringLiteral("avec H+");
     recalcul_seul = true;
-    lancer_calcul();
-    // Balancing by HCO3 needs the balance of a first run.
-    if (RadioGroup_HCO3->ItemIndex() == 4)
-        lancer_calcul();
+    for (int i = 0; i < fois; ++i)
+        f.lancer_calcul();
     donnees_modifiees = true;
+}
+
+} // namespace
+
+void TForm1::RadioGroup_HCO3Click()
+{
+    // Balancing by HCO3 needs the balance of a first run.
+    calcul_avec_H(*this, RadioGroup_HCO3->ItemIndex() == 4 ? 2 : 1);
 }
 
 void TForm1::RadioGroup_AluClick()
@@ -353,6 +390,8 @@ void TForm1::TDSsansSiO21Click()
     Label69->setVisible(bca && !TDSsansSiO21->isChecked());
     Label70->setVisible(bca && TDSsansSiO21->isChecked());
 }
+
+void TForm1::StringGrid3KeyPress() { calcul_avec_H(*this, 1); }
 
 void TForm1::parametre_valide(QLineEdit* edit)
 {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -114,6 +115,21 @@ TEST_F(Fichiers, BoutonsDeLectureEtAnnulation)
     Form1->Panel14->click();
     EXPECT_EQ(script.reponses_fichiers.size(), 1u);
     EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("vide.vrn"))));
+}
+
+TEST_F(Fichiers, ClicSurLeNomRelitLeFichier)
+{
+    InviteScriptee script;
+    InviteTemporaire garde(script);
+    ouvrir_exemple(script);
+    const QStringList lues = cellules_tableau();
+    tableau().StringGrid1.setCells(indice(QStringLiteral("Nom")), 2, QStringLiteral("changé"));
+    donnees_modifiees = true;
+    script.reponses_dlg.push_back(QLatin1Char('O'));
+    QTest::mouseClick(Form1->Label5, Qt::LeftButton);
+    EXPECT_EQ(cellules_tableau(), lues);
+    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_TRUE(script.reponses_dlg.empty());
 }
 
 TEST_F(Fichiers, FichierDeLaLigneDeCommandeOuvertAuDemarrage)

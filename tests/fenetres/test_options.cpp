@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <functional>
 
@@ -165,6 +166,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasRecalcul{"FacteursCorrectifs",
                                   [](TForm1& f) { cocher_puis_calculer(f.CheckBox_correction_ions, f); }, "avec H+"},
                       CasRecalcul{"Aluminium", [](TForm1& f) { cocher_puis_calculer(f.CheckBox_Alu, f); },
+                                  "avec H+"},
+                      CasRecalcul{"EntreeDansLesFacteurs",
+                                  [](TForm1& f) {
+                                      f.CheckBox_correction_ions->click();
+                                      QTest::keyClick(f.StringGrid3, Qt::Key_Return);
+                                  },
                                   "avec H+"},
                       CasRecalcul{"ModeHCO3", [](TForm1& f) {
                                       f.CheckBox_HCO3->click();
