@@ -113,6 +113,8 @@ public:
     QAction* Apropos1 = nullptr;
 
     // Data files
+    // Commands, buttons and hooks of the file commands.
+    void construire_fichiers();
     // Open command: complete for Panel12 and the "complet" menu item, data only otherwise.
     void Button4Click(QObject* Sender);
     // Save command; true when the project was written.
@@ -140,6 +142,8 @@ public:
     QPlainTextEdit* Memo3 = nullptr;
 
     // Options and recalculation
+    // The "Calculer" panel, the corrections and the conductivity copy.
+    void construire_calcul();
     // The run's options from the window's controls; the five parameter globals follow their edits.
     OptionsCalcul options_calcul();
     // Runs the chemistry on the whole table and shows its summary.
@@ -200,8 +204,6 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void construire_fichiers();
-    void construire_calcul();
     void construire_menus();
     void construire_options(QWidget* parent);
     void menu_langage_checked_all_false();

@@ -40,8 +40,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() == QEvent::MouseButtonPress)
-            clic_();
+        if (e->type() == QEvent::MouseButtonPress) clic_();
         return QObject::eventFilter(o, e);
     }
 
@@ -67,8 +66,8 @@ void TForm1::construire_fichiers()
         Fichier1->insertAction(avant, a);
         return a;
     };
-    Ouvrirunfichierdedonnescomplet1 =
-        action(QStringLiteral("Ouvrirunfichierdedonnescomplet1"), QStringLiteral("Ouvrir un fichier de données complet"));
+    Ouvrirunfichierdedonnescomplet1 = action(QStringLiteral("Ouvrirunfichierdedonnescomplet1"),
+                                             QStringLiteral("Ouvrir un fichier de données complet"));
     Ouvrirunfichierdedonnes1 = action(QStringLiteral("Ouvrirunfichierdedonnes1"),
                                       QStringLiteral("Ouvrir un fichier de données sans couleurs et formes"));
     Fichier1->insertSeparator(avant);
@@ -99,15 +98,13 @@ void TForm1::construire_fichiers()
     Memo3->hide();
 
     fonction_lecture_en_cours = [](const QString& nom, bool en_cours) {
-        if (!Form1)
-            return;
+        if (!Form1) return;
         const QFileInfo f(nom);
         Form1->af_fichier_en_cours(f.absolutePath(), f.fileName(), en_cours);
         curseur_attente(en_cours);
     };
     fonction_calcul_apres_lecture = [] {
-        if (Form1)
-            Form1->calcul_apres_lecture();
+        if (Form1) Form1->calcul_apres_lecture();
     };
 }
 
@@ -129,8 +126,7 @@ bool TForm1::Button5Click()
 void TForm1::Rouvrir(QAction* Sender)
 {
     const QString nom = Sender ? Sender->data().toString() : QString();
-    if (nom.isEmpty())
-        return;
+    if (nom.isEmpty()) return;
     long_affichage_nom = long_max_nom_fichier;
     finalise_lecture(rouvrir(nom));
 }
@@ -144,18 +140,16 @@ void TForm1::Traite_parametre()
 void TForm1::finalise_lecture(const Affichage& a)
 {
     memo3_sur_grille(false);
-    if (!a.lu)
-        return;
+    if (!a.lu) return;
     Label5->setText(a.Label5);
     fichier_affiche = a.nom;
     setWindowTitle(a.titre);
     af_nb_analyse();
     const TitresFenetres t = titres_fenetres(a.nom);
-    const std::pair<QWidget*, QString> fenetres[] = {{Form3, t.piper}, {Form4, t.schoeller}, {Form5, t.stiff},
-                                                     {Form2, t.xy}};
+    const std::pair<QWidget*, QString> fenetres[] = {
+        {Form3, t.piper}, {Form4, t.schoeller}, {Form5, t.stiff}, {Form2, t.xy}};
     for (const auto& [fenetre, titre] : fenetres)
-        if (fenetre)
-            fenetre->setWindowTitle(titre);
+        if (fenetre) fenetre->setWindowTitle(titre);
     init_menu_anc_fic_nom();
 }
 
@@ -164,8 +158,7 @@ void TForm1::Label5Click()
     long_affichage_nom = long_max_nom_fichier;
     const Affichage a = recharger(fichier_affiche);
     finalise_lecture(a);
-    if (a.lu)
-        af_nb_analyse();
+    if (a.lu) af_nb_analyse();
 }
 
 void TForm1::af_fichier_en_cours(const QString& dossier, const QString& nom, bool montrer)
@@ -188,6 +181,8 @@ void TForm1::memo3_sur_grille(bool montrer)
 
 void TForm1::calcul_apres_lecture()
 {
+    // A stop asked during an earlier run must not cut this one short.
+    arret_demande = false;
     recalcul_seul = false;
     lancer_calcul();
 }

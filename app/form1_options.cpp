@@ -17,8 +17,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -55,15 +55,17 @@ RadioGroup* groupe_calcul(const QString& nom, const QString& titre, const QStrin
 // Calls a function on Enter in the watched widget; the key goes on as usual.
 class EntreeSurveillee : public QObject {
 public:
-    EntreeSurveillee(std::function<void()> entree, QObject* parent) : QObject(parent), entree_(std::move(entree)) {}
+    EntreeSurveillee(std::function<void()> entree, QObject* parent)
+        : QObject(parent), entree_(std::move(entree))
+    {
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (e->type() == QEvent::KeyPress) {
             const int k = static_cast<QKeyEvent*>(e)->key();
-            if (k == Qt::Key_Return || k == Qt::Key_Enter)
-                entree_();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) entree_();
         }
         return QObject::eventFilter(o, e);
     }
@@ -76,8 +78,7 @@ private:
 // when it is built, but a file may be read before.
 void preparer_constantes(double T)
 {
-    if (constantes().Label8.isEmpty())
-        initialiser_constantes(rep_programme(), T);
+    if (constantes().Label8.isEmpty()) initialiser_constantes(rep_programme(), T);
 }
 
 } // namespace
@@ -103,41 +104,44 @@ void TForm1::construire_calcul()
         ligne_h->addWidget(w);
     d->addLayout(ligne_h);
 
-    CheckBox_correction_BCa =
-        case_calcul(QStringLiteral("CheckBox_correction_BCa"), QStringLiteral("Calcul précipitation BCa"), boite);
-    RadioGroup_correction_precipitation = groupe_calcul(
-        QStringLiteral("RadioGroup_correction_precipitation"), QStringLiteral("Calcul limité aux Groupe suivants"),
-        {QStringLiteral("groupe 2        (TDS dessous                 la limite)"),
-         QStringLiteral("groupe 2 et 3 (TDS dessous et dessus la limite)")},
-        0, boite);
-    CheckBox_reaffecter_groupe =
-        case_calcul(QStringLiteral("CheckBox_reaffecter_groupe"), QStringLiteral("réaffecter le groupe"), boite);
+    CheckBox_correction_BCa = case_calcul(QStringLiteral("CheckBox_correction_BCa"),
+                                          QStringLiteral("Calcul précipitation BCa"), boite);
+    RadioGroup_correction_precipitation =
+        groupe_calcul(QStringLiteral("RadioGroup_correction_precipitation"),
+                      QStringLiteral("Calcul limité aux Groupe suivants"),
+                      {QStringLiteral("groupe 2        (TDS dessous                 la limite)"),
+                       QStringLiteral("groupe 2 et 3 (TDS dessous et dessus la limite)")},
+                      0, boite);
+    CheckBox_reaffecter_groupe = case_calcul(QStringLiteral("CheckBox_reaffecter_groupe"),
+                                             QStringLiteral("réaffecter le groupe"), boite);
     Label61 = etiquette_calcul(QStringLiteral("Label61"), QStringLiteral("TDS / EC"), boite);
     Label62 = etiquette_calcul(QStringLiteral("Label62"), QStringLiteral("limite TDS %"), boite);
     Label63 = etiquette_calcul(QStringLiteral("Label63"), QStringLiteral("limite balance %"), boite);
     Label64 = etiquette_calcul(QStringLiteral("Label64"), QStringLiteral("floutage %"), boite);
     Label67 = etiquette_calcul(QStringLiteral("Label67"), QStringLiteral("floutage balance %"), boite);
     Label69 = etiquette_calcul(QStringLiteral("Label69"), QStringLiteral("TDS = somme des ions"), boite);
-    Label70 = etiquette_calcul(QStringLiteral("Label70"), QStringLiteral("TDS = somme des ions sans SiO2"), boite);
-    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox_correction_BCa, RadioGroup_correction_precipitation,
-                                                      CheckBox_reaffecter_groupe, Label61, Label62, Label63, Label64,
-                                                      Label67, Label69, Label70})
+    Label70 =
+        etiquette_calcul(QStringLiteral("Label70"), QStringLiteral("TDS = somme des ions sans SiO2"), boite);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             CheckBox_correction_BCa, RadioGroup_correction_precipitation, CheckBox_reaffecter_groupe,
+             Label61, Label62, Label63, Label64, Label67, Label69, Label70})
         d->addWidget(w);
 
-    CheckBox_correction_ions =
-        case_calcul(QStringLiteral("CheckBox_correction_ions"), QStringLiteral("Facteurs correctifs "), boite);
+    CheckBox_correction_ions = case_calcul(QStringLiteral("CheckBox_correction_ions"),
+                                           QStringLiteral("Facteurs correctifs "), boite);
     d->addWidget(CheckBox_correction_ions);
-    for (auto [l, nom] : {std::pair{&Label8, "Label8"}, {&Label4, "Label4"}, {&Label10, "Label10"},
-                          {&Label45, "Label45"}}) {
+    for (auto [l, nom] :
+         {std::pair{&Label8, "Label8"}, {&Label4, "Label4"}, {&Label10, "Label10"}, {&Label45, "Label45"}}) {
         *l = etiquette_calcul(QString::fromLatin1(nom), QString(), boite);
         d->addWidget(*l);
     }
     CheckBox_HCO3 = case_calcul(QStringLiteral("CheckBox_HCO3"), QStringLiteral("Calcul de HCO3-"), boite);
-    RadioGroup_HCO3 = groupe_calcul(QStringLiteral("RadioGroup_HCO3"), QStringLiteral("calcul de HCO3=,,,"),
-                                    {QStringLiteral("HCO3 = H+"), QStringLiteral("HCO3 = ka1 x CO2 / H+   (si CO2<>0)"),
-                                     QStringLiteral("ne pas modifier"), QStringLiteral("HCO3 = 0"),
-                                     QStringLiteral("HCO3 tel que Bal=0%")},
-                                    2, boite);
+    RadioGroup_HCO3 =
+        groupe_calcul(QStringLiteral("RadioGroup_HCO3"), QStringLiteral("calcul de HCO3=,,,"),
+                      {QStringLiteral("HCO3 = H+"), QStringLiteral("HCO3 = ka1 x CO2 / H+   (si CO2<>0)"),
+                       QStringLiteral("ne pas modifier"), QStringLiteral("HCO3 = 0"),
+                       QStringLiteral("HCO3 tel que Bal=0%")},
+                      2, boite);
     CheckBox_Alu = case_calcul(QStringLiteral("CheckBox_Alu"), QStringLiteral("Calcul de Al 3+"), boite);
     RadioGroup_Alu = groupe_calcul(QStringLiteral("RadioGroup_Alu"), QStringLiteral("calcul de Al 3+"),
                                    {QStringLiteral("Al 3+ = H+"), QStringLiteral("Al 3+ = 4 H+ Al(OH)4-"),
@@ -169,7 +173,8 @@ void TForm1::construire_calcul()
     Button_copie_cond->setObjectName(QStringLiteral("Button_copie_cond"));
     SpeedButton12 = new QPushButton(QStringLiteral("X"), Panel_copie_cond);
     SpeedButton12->setObjectName(QStringLiteral("SpeedButton12"));
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioGroup12, RadioGroup13, Button_copie_cond, SpeedButton12})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{RadioGroup12, RadioGroup13, Button_copie_cond, SpeedButton12})
         c->addWidget(w);
     Panel_copie_cond->hide();
     d->addWidget(Panel_copie_cond);
@@ -196,7 +201,8 @@ void TForm1::construire_calcul()
     connect(Panel70, &QPushButton::clicked, this, &TForm1::Panel70Click);
     connect(SpeedButton12, &QPushButton::clicked, Panel_copie_cond, &QWidget::hide);
 
-    connect(utiliserlalibrairieExcel1, &QAction::triggered, this, [this] { choisir_tableur(QStringLiteral("Excel")); });
+    connect(utiliserlalibrairieExcel1, &QAction::triggered, this,
+            [this] { choisir_tableur(QStringLiteral("Excel")); });
     connect(utiliserlalibrairieOpenOfficeLibreOfficepourlescalculs1, &QAction::triggered, this,
             [this] { choisir_tableur(QStringLiteral("OpenLibreOffice")); });
     StringGrid3->installEventFilter(new EntreeSurveillee([this] { StringGrid3KeyPress(); }, StringGrid3));
@@ -204,7 +210,8 @@ void TForm1::construire_calcul()
     if (auto* options = menuBar()->findChild<QMenu*>(QStringLiteral("Options1"))) {
         TerminerlesprocessusEXCEL1 = options->addAction(QStringLiteral("Terminer les processus du tableur"));
         TerminerlesprocessusEXCEL1->setObjectName(QStringLiteral("TerminerlesprocessusEXCEL1"));
-        connect(TerminerlesprocessusEXCEL1, &QAction::triggered, this, &TForm1::TerminerlesprocessusEXCEL1Click);
+        connect(TerminerlesprocessusEXCEL1, &QAction::triggered, this,
+                &TForm1::TerminerlesprocessusEXCEL1Click);
     }
 
     // Every correction starts unchecked, its controls hidden.
@@ -250,24 +257,20 @@ ResumeCalcul TForm1::lancer_calcul()
     preparer_constantes(o.temperature_defaut);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ResumeCalcul r = calcul(o, [this](const ProgresCalcul& p) {
-        if (!p.Label66.isEmpty())
-            Label66->setText(p.Label66);
+        if (!p.Label66.isEmpty()) Label66->setText(p.Label66);
         // Lets the stop request through on long tables.
-        if (p.ligne % 50 == 0)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (p.ligne % 50 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
     QApplication::restoreOverrideCursor();
     if (r.execute) {
-        const std::pair<QLabel*, QString> textes[] = {{Label65, r.Label65}, {Label66, r.Label66},
-                                                      {Label68, r.Label68}, {Label8, r.Label8},
-                                                      {Label4, r.Label4},   {Label10, r.Label10},
-                                                      {Label45, r.Label45}};
+        const std::pair<QLabel*, QString> textes[] = {
+            {Label65, r.Label65}, {Label66, r.Label66}, {Label68, r.Label68}, {Label8, r.Label8},
+            {Label4, r.Label4},   {Label10, r.Label10}, {Label45, r.Label45}};
         for (const auto& [l, t] : textes)
             l->setText(t);
     }
     af_nb_analyse();
-    if (!r.message.isEmpty())
-        invite().afficher(r.message);
+    if (!r.message.isEmpty()) invite().afficher(r.message);
     return r;
 }
 
@@ -276,8 +279,7 @@ void TForm1::recalcule()
     option_H = CheckBox_sans_H->isChecked() ? QStringLiteral("sans H+") : QStringLiteral("avec H+");
     arret_demande = false;
     recalcul_seul = true;
-    if (lancer_calcul().execute)
-        donnees_modifiees = true;
+    if (lancer_calcul().execute) donnees_modifiees = true;
 }
 
 void TForm1::CheckBox_avec_HClick()
@@ -354,8 +356,7 @@ void TForm1::CheckBox_correction_BCaClick()
             w->setVisible(b);
     }
     TDSsansSiO21Click();
-    if (b)
-        exclure_autres(*this, CheckBox_correction_BCa);
+    if (b) exclure_autres(*this, CheckBox_correction_BCa);
 }
 
 void TForm1::CheckBox_correction_ionsClick()
@@ -364,24 +365,21 @@ void TForm1::CheckBox_correction_ionsClick()
     for (QWidget* w : std::initializer_list<QWidget*>{StringGrid3, Label4, Label8, Label10, Label45})
         w->setVisible(b);
     CheckBox_correction_ions->setText(ww(b ? 735 : 775));
-    if (b)
-        exclure_autres(*this, CheckBox_correction_ions);
+    if (b) exclure_autres(*this, CheckBox_correction_ions);
 }
 
 void TForm1::CheckBox_HCO3Click()
 {
     const bool b = CheckBox_HCO3->isChecked();
     RadioGroup_HCO3->setVisible(b);
-    if (b)
-        exclure_autres(*this, CheckBox_HCO3);
+    if (b) exclure_autres(*this, CheckBox_HCO3);
 }
 
 void TForm1::CheckBox_AluClick()
 {
     const bool b = CheckBox_Alu->isChecked();
     RadioGroup_Alu->setVisible(b);
-    if (b)
-        exclure_autres(*this, CheckBox_Alu);
+    if (b) exclure_autres(*this, CheckBox_Alu);
 }
 
 void TForm1::TDSsansSiO21Click()
@@ -391,7 +389,10 @@ void TForm1::TDSsansSiO21Click()
     Label70->setVisible(bca && TDSsansSiO21->isChecked());
 }
 
-void TForm1::StringGrid3KeyPress() { calcul_avec_H(*this, 1); }
+void TForm1::StringGrid3KeyPress()
+{
+    calcul_avec_H(*this, 1);
+}
 
 void TForm1::parametre_valide(QLineEdit* edit)
 {
@@ -403,16 +404,14 @@ void TForm1::parametre_valide(QLineEdit* edit)
         {Edit_floutage_balance, &floutage_balance},
     };
     for (const auto& [e, global] : liens)
-        if (e == edit)
-            *global = str_en_reel(e->text());
+        if (e == edit) *global = str_en_reel(e->text());
 }
 
 namespace {
 
 void appliquer_langue_choisie()
 {
-    if (crochets().appliquer_langue)
-        crochets().appliquer_langue();
+    if (crochets().appliquer_langue) crochets().appliquer_langue();
 }
 
 } // namespace
@@ -453,21 +452,22 @@ void TForm1::TerminerlesprocessusEXCEL1Click()
         invite().afficher(QStringLiteral("Pas de processus ") + qui + QStringLiteral(" en court"));
         return;
     }
-    if (!invite().confirmer(QStringLiteral("Terminer tous les  processus ") + qui +
-                            (excel ? QStringLiteral(" en court ?\n n=") : QStringLiteral(" en cours ?\n n=")) +
-                            QString::number(n)))
+    if (!invite().confirmer(
+            QStringLiteral("Terminer tous les  processus ") + qui +
+            (excel ? QStringLiteral(" en court ?\n n=") : QStringLiteral(" en cours ?\n n=")) +
+            QString::number(n)))
         return;
     // Only the processes this program started can end; the user's own stay, so
     // the loop stops as soon as a call ends none.
     int arretes = 0;
     while (n > 0 && tuer_processus(nom, true)) {
         const int reste = nb_processus(nom);
-        if (reste >= n)
-            break;
+        if (reste >= n) break;
         arretes += n - reste;
         n = reste;
     }
-    invite().afficher(QString::number(arretes) + QStringLiteral("  process ") + qui + QStringLiteral(" stoppé(s)"));
+    invite().afficher(QString::number(arretes) + QStringLiteral("  process ") + qui +
+                      QStringLiteral(" stoppé(s)"));
 }
 
 void TForm1::Button_copie_condClick()
@@ -493,11 +493,13 @@ void TForm1::Button_copie_condClick()
                 ++n;
             }
     }
-    if (n > 0)
-        donnees_modifiees = true;
-    invite().afficher(QString::number(n) + QLatin1Char(' ') + ww(1037) + QLatin1Char(' ') + QString::number(nb_analyse) +
-                      QLatin1Char(' ') + ww(647));
+    if (n > 0) donnees_modifiees = true;
+    invite().afficher(QString::number(n) + QLatin1Char(' ') + ww(1037) + QLatin1Char(' ') +
+                      QString::number(nb_analyse) + QLatin1Char(' ') + ww(647));
     Panel_copie_cond->hide();
 }
 
-void TForm1::Panel70Click() { Panel_copie_cond->setVisible(!Panel_copie_cond->isVisible()); }
+void TForm1::Panel70Click()
+{
+    Panel_copie_cond->setVisible(!Panel_copie_cond->isVisible());
+}

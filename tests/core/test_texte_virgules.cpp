@@ -44,14 +44,16 @@ TEST(TexteVirgules, LectureCommeLesFichiersHistoriques)
 
 TEST(TexteVirgules, EcritureEntoureBlancsVirgulesGuillemetsEtTabulations)
 {
-    EXPECT_EQ(en_texte_virgules({QStringLiteral("a b"), QStringLiteral("c,d"), QStringLiteral("q\""), QString(),
-                                 QStringLiteral("x"), QStringLiteral("t\tu")}),
+    EXPECT_EQ(en_texte_virgules({QStringLiteral("a b"), QStringLiteral("c,d"), QStringLiteral("q\""),
+                                 QString(), QStringLiteral("x"), QStringLiteral("t\tu")}),
               QStringLiteral("\"a b\",\"c,d\",\"q\"\"\",,x,\"t\tu\""));
     EXPECT_EQ(en_texte_virgules({QString()}), QStringLiteral("\"\""));
     EXPECT_EQ(en_texte_virgules({QString(), QString()}), QStringLiteral(","));
-    EXPECT_EQ(en_texte_virgules({QStringLiteral("Libellé"), QStringLiteral("T°C")}), QStringLiteral("Libellé,T°C"));
-    EXPECT_EQ(en_texte_virgules({QStringLiteral("n°"), QStringLiteral("a b"), QString(), QStringLiteral("x,y")}),
-              QStringLiteral("n°,\"a b\",,\"x,y\""));
+    EXPECT_EQ(en_texte_virgules({QStringLiteral("Libellé"), QStringLiteral("T°C")}),
+              QStringLiteral("Libellé,T°C"));
+    EXPECT_EQ(
+        en_texte_virgules({QStringLiteral("n°"), QStringLiteral("a b"), QString(), QStringLiteral("x,y")}),
+        QStringLiteral("n°,\"a b\",,\"x,y\""));
 }
 
 } // namespace

@@ -31,8 +31,7 @@ QStringList cellules_tableau()
 QAction* entree_rouvrir(const QString& nom)
 {
     for (QAction* a : Form1->Rouvrir1->actions())
-        if (a->data().toString() == nom && a->isVisible())
-            return a;
+        if (a->data().toString() == nom && a->isVisible()) return a;
     return nullptr;
 }
 
@@ -48,9 +47,11 @@ protected:
     {
         EXPECT_EQ(nb_analyse, 20);
         EXPECT_EQ(Form1->StringGrid1->model()->rowCount(), 20);
-        EXPECT_TRUE(Form1->Label5->text().endsWith(QStringLiteral("exemple.vrn"))) << Form1->Label5->text().toStdString();
+        EXPECT_TRUE(Form1->Label5->text().endsWith(QStringLiteral("exemple.vrn")))
+            << Form1->Label5->text().toStdString();
         EXPECT_EQ(Form1->windowTitle(), banniere_titre() + Form1->Label5->text());
-        EXPECT_TRUE(Form1->Label1->text().startsWith(QStringLiteral("20 "))) << Form1->Label1->text().toStdString();
+        EXPECT_TRUE(Form1->Label1->text().startsWith(QStringLiteral("20 ")))
+            << Form1->Label1->text().toStdString();
         EXPECT_FALSE(Form1->Memo3->isVisible());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         // The chemistry ran on the rows read: the balance is computed.
@@ -176,14 +177,15 @@ TEST_P(OffreSauvegarde, SelonLaReponse)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fichiers, OffreSauvegarde,
-    ::testing::Values(
-        // Restored data are in no project file yet: quitting will ask to save them.
-        CasSauvegarde{"Acceptee", "", true, 20, true, true, 1},
-        CasSauvegarde{"RefuseeEtEffacee", "", false, 0, false, false, 1},
-        CasSauvegarde{"LancementParZExe", "z_exe.vrn", true, 0, false, true, 0}),
-    [](const ::testing::TestParamInfo<CasSauvegarde>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Fichiers, OffreSauvegarde,
+                         ::testing::Values(
+                             // Restored data are in no project file yet: quitting will ask to save them.
+                             CasSauvegarde{"Acceptee", "", true, 20, true, true, 1},
+                             CasSauvegarde{"RefuseeEtEffacee", "", false, 0, false, false, 1},
+                             CasSauvegarde{"LancementParZExe", "z_exe.vrn", true, 0, false, true, 0}),
+                         [](const ::testing::TestParamInfo<CasSauvegarde>& i) {
+                             return std::string(i.param.nom);
+                         });
 
 TEST_F(Fichiers, QuitterEnEnregistrantEcritLeProjet)
 {
@@ -230,7 +232,8 @@ TEST_F(Fichiers, QuitterSansConfirmationEcritLaSauvegarde)
     nb_analyse = 0;
     ASSERT_TRUE(ouvrir_vrn(fichier_sauvegarde_auto(), false));
     EXPECT_EQ(nb_analyse, 20);
-    EXPECT_EQ(tableau().StringGrid1.Cells(indice(QStringLiteral("Nom")), 3), QStringLiteral("Source modifiée"));
+    EXPECT_EQ(tableau().StringGrid1.Cells(indice(QStringLiteral("Nom")), 3),
+              QStringLiteral("Source modifiée"));
 }
 
 TEST_F(Fichiers, MemoAuDessusDuTableauPendantLaLecture)
@@ -243,8 +246,8 @@ TEST_F(Fichiers, MemoAuDessusDuTableauPendantLaLecture)
         if (en_cours) {
             vu_pendant = Form1->Memo3->isVisibleTo(Form1) &&
                          Form1->Memo3->toPlainText().contains(QStringLiteral("exemple.vrn"));
-            attente_pendant = QApplication::overrideCursor() &&
-                              QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            attente_pendant =
+                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         }
     };
     InviteScriptee script;

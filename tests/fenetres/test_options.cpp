@@ -38,71 +38,74 @@ TEST_P(OptionsDesControles, RassembleesPourLeCalcul)
 
 INSTANTIATE_TEST_SUITE_P(
     Options, OptionsDesControles,
-    ::testing::Values(
-        CasOptions{"ParDefaut", [](TForm1&) {},
-                   [](const OptionsCalcul& o) {
-                       EXPECT_EQ(o.option_H, QStringLiteral("avec H+"));
-                       EXPECT_EQ(o.option_HCO3, 2);
-                       EXPECT_FALSE(o.alu);
-                       EXPECT_EQ(o.temperature_defaut, 25);
-                       EXPECT_FALSE(o.correction_ions || o.correction_BCa || o.tds_sans_sio2 ||
-                                    o.facteur_concentration);
-                       EXPECT_DOUBLE_EQ(o.coef_085_TDS_EC, 0.85);
-                       EXPECT_DOUBLE_EQ(o.limite_correction_TDS, 20);
-                   }},
-        CasOptions{"ModeHCO3SeulementCoche",
-                   [](TForm1& f) {
-                       f.RadioGroup_HCO3->setItemIndex(4);
-                       f.CheckBox_Alu->setChecked(true);
-                       f.RadioGroup_Alu->setItemIndex(1);
-                   },
-                   [](const OptionsCalcul& o) {
-                       EXPECT_EQ(o.option_HCO3, 2);
-                       EXPECT_TRUE(o.alu);
-                       EXPECT_EQ(o.option_Alu, 1);
-                   }},
-        CasOptions{"ModeHCO3Coche",
-                   [](TForm1& f) {
-                       f.CheckBox_HCO3->setChecked(true);
-                       f.RadioGroup_HCO3->setItemIndex(4);
-                   },
-                   [](const OptionsCalcul& o) { EXPECT_EQ(o.option_HCO3, 4); }},
-        CasOptions{"TemperatureEtParametres",
-                   [](TForm1& f) {
-                       f.Edit3->setText(QStringLiteral("12,5"));
-                       f.Edit_coef_085_TDS_EC->setText(QStringLiteral("0.7"));
-                       f.Edit_floutage_balance->setText(QString());
-                       f.Edit_limite_correction_TDS->setText(QStringLiteral("15"));
-                   },
-                   [](const OptionsCalcul& o) {
-                       EXPECT_DOUBLE_EQ(o.temperature_defaut, 12.5);
-                       EXPECT_DOUBLE_EQ(o.coef_085_TDS_EC, 0.7);
-                       EXPECT_DOUBLE_EQ(coef_085_TDS_EC, 0.7);
-                       // An empty edit gives 0.
-                       EXPECT_EQ(o.floutage_balance, 0);
-                       EXPECT_DOUBLE_EQ(o.limite_correction_TDS, 15);
-                       EXPECT_EQ(o.texte_limite_correction_TDS, QStringLiteral("15"));
-                   }},
-        CasOptions{"TemperatureIllisible", [](TForm1& f) { f.Edit3->setText(QStringLiteral("chaud")); },
-                   [](const OptionsCalcul& o) { EXPECT_EQ(o.temperature_defaut, 25); }},
-        CasOptions{"MenusEtBCa",
-                   [](TForm1& f) {
-                       f.TDSsansSiO21->setChecked(true);
-                       f.calculdufacteurdeconcentration1->setChecked(true);
-                       f.CheckBox_correction_BCa->setChecked(true);
-                       f.CheckBox_reaffecter_groupe->setChecked(true);
-                       f.RadioGroup_correction_precipitation->setItemIndex(1);
-                   },
-                   [](const OptionsCalcul& o) {
-                       EXPECT_TRUE(o.tds_sans_sio2);
-                       EXPECT_TRUE(o.facteur_concentration);
-                       EXPECT_TRUE(o.correction_BCa);
-                       EXPECT_TRUE(o.reaffecter_groupe);
-                       EXPECT_EQ(o.correction_precipitation, 1);
-                   }}),
+    ::testing::Values(CasOptions{"ParDefaut", [](TForm1&) {},
+                                 [](const OptionsCalcul& o) {
+                                     EXPECT_EQ(o.option_H, QStringLiteral("avec H+"));
+                                     EXPECT_EQ(o.option_HCO3, 2);
+                                     EXPECT_FALSE(o.alu);
+                                     EXPECT_EQ(o.temperature_defaut, 25);
+                                     EXPECT_FALSE(o.correction_ions || o.correction_BCa || o.tds_sans_sio2 ||
+                                                  o.facteur_concentration);
+                                     EXPECT_DOUBLE_EQ(o.coef_085_TDS_EC, 0.85);
+                                     EXPECT_DOUBLE_EQ(o.limite_correction_TDS, 20);
+                                 }},
+                      CasOptions{"ModeHCO3SeulementCoche",
+                                 [](TForm1& f) {
+                                     f.RadioGroup_HCO3->setItemIndex(4);
+                                     f.CheckBox_Alu->setChecked(true);
+                                     f.RadioGroup_Alu->setItemIndex(1);
+                                 },
+                                 [](const OptionsCalcul& o) {
+                                     EXPECT_EQ(o.option_HCO3, 2);
+                                     EXPECT_TRUE(o.alu);
+                                     EXPECT_EQ(o.option_Alu, 1);
+                                 }},
+                      CasOptions{"ModeHCO3Coche",
+                                 [](TForm1& f) {
+                                     f.CheckBox_HCO3->setChecked(true);
+                                     f.RadioGroup_HCO3->setItemIndex(4);
+                                 },
+                                 [](const OptionsCalcul& o) { EXPECT_EQ(o.option_HCO3, 4); }},
+                      CasOptions{"TemperatureEtParametres",
+                                 [](TForm1& f) {
+                                     f.Edit3->setText(QStringLiteral("12,5"));
+                                     f.Edit_coef_085_TDS_EC->setText(QStringLiteral("0.7"));
+                                     f.Edit_floutage_balance->setText(QString());
+                                     f.Edit_limite_correction_TDS->setText(QStringLiteral("15"));
+                                 },
+                                 [](const OptionsCalcul& o) {
+                                     EXPECT_DOUBLE_EQ(o.temperature_defaut, 12.5);
+                                     EXPECT_DOUBLE_EQ(o.coef_085_TDS_EC, 0.7);
+                                     EXPECT_DOUBLE_EQ(coef_085_TDS_EC, 0.7);
+                                     // An empty edit gives 0.
+                                     EXPECT_EQ(o.floutage_balance, 0);
+                                     EXPECT_DOUBLE_EQ(o.limite_correction_TDS, 15);
+                                     EXPECT_EQ(o.texte_limite_correction_TDS, QStringLiteral("15"));
+                                 }},
+                      CasOptions{"TemperatureIllisible",
+                                 [](TForm1& f) { f.Edit3->setText(QStringLiteral("chaud")); },
+                                 [](const OptionsCalcul& o) { EXPECT_EQ(o.temperature_defaut, 25); }},
+                      CasOptions{"MenusEtBCa",
+                                 [](TForm1& f) {
+                                     f.TDSsansSiO21->setChecked(true);
+                                     f.calculdufacteurdeconcentration1->setChecked(true);
+                                     f.CheckBox_correction_BCa->setChecked(true);
+                                     f.CheckBox_reaffecter_groupe->setChecked(true);
+                                     f.RadioGroup_correction_precipitation->setItemIndex(1);
+                                 },
+                                 [](const OptionsCalcul& o) {
+                                     EXPECT_TRUE(o.tds_sans_sio2);
+                                     EXPECT_TRUE(o.facteur_concentration);
+                                     EXPECT_TRUE(o.correction_BCa);
+                                     EXPECT_TRUE(o.reaffecter_groupe);
+                                     EXPECT_EQ(o.correction_precipitation, 1);
+                                 }}),
     [](const ::testing::TestParamInfo<CasOptions>& i) { return std::string(i.param.nom); });
 
-int col(const char* nom) { return indice(QString::fromUtf8(nom)); }
+int col(const char* nom)
+{
+    return indice(QString::fromUtf8(nom));
+}
 
 // The example read, then its computed balance wiped, so that a run shows.
 class Recalcul : public Options {
@@ -147,7 +150,8 @@ TEST_P(RecalculSelonOption, RecalculeToutEtMarqueModifie)
     EXPECT_TRUE(donnees_modifiees);
     EXPECT_TRUE(recalcul_seul);
     EXPECT_EQ(option_H, QString::fromLatin1(GetParam().option_H));
-    EXPECT_TRUE(Form1->Label66->text().startsWith(QStringLiteral("OK"))) << Form1->Label66->text().toStdString();
+    EXPECT_TRUE(Form1->Label66->text().startsWith(QStringLiteral("OK")))
+        << Form1->Label66->text().toStdString();
 }
 
 void cocher_puis_calculer(QCheckBox* c, TForm1& f)
@@ -158,26 +162,26 @@ void cocher_puis_calculer(QCheckBox* c, TForm1& f)
 
 INSTANTIATE_TEST_SUITE_P(
     Options, RecalculSelonOption,
-    ::testing::Values(CasRecalcul{"Calculer", [](TForm1& f) { f.Panel39->click(); }, "avec H+"},
-                      CasRecalcul{"SansH", [](TForm1& f) { f.CheckBox_sans_H->click(); }, "sans H+"},
-                      CasRecalcul{"AvecHDecoche", [](TForm1& f) { f.CheckBox_avec_H->click(); }, "sans H+"},
-                      CasRecalcul{"BCa", [](TForm1& f) { cocher_puis_calculer(f.CheckBox_correction_BCa, f); },
-                                  "avec H+"},
-                      CasRecalcul{"FacteursCorrectifs",
-                                  [](TForm1& f) { cocher_puis_calculer(f.CheckBox_correction_ions, f); }, "avec H+"},
-                      CasRecalcul{"Aluminium", [](TForm1& f) { cocher_puis_calculer(f.CheckBox_Alu, f); },
-                                  "avec H+"},
-                      CasRecalcul{"EntreeDansLesFacteurs",
-                                  [](TForm1& f) {
-                                      f.CheckBox_correction_ions->click();
-                                      QTest::keyClick(f.StringGrid3, Qt::Key_Return);
-                                  },
-                                  "avec H+"},
-                      CasRecalcul{"ModeHCO3", [](TForm1& f) {
-                                      f.CheckBox_HCO3->click();
-                                      f.RadioGroup_HCO3->findChildren<QRadioButton*>().at(3)->click();
-                                  },
-                                  "avec H+"}),
+    ::testing::Values(
+        CasRecalcul{"Calculer", [](TForm1& f) { f.Panel39->click(); }, "avec H+"},
+        CasRecalcul{"SansH", [](TForm1& f) { f.CheckBox_sans_H->click(); }, "sans H+"},
+        CasRecalcul{"AvecHDecoche", [](TForm1& f) { f.CheckBox_avec_H->click(); }, "sans H+"},
+        CasRecalcul{"BCa", [](TForm1& f) { cocher_puis_calculer(f.CheckBox_correction_BCa, f); }, "avec H+"},
+        CasRecalcul{"FacteursCorrectifs",
+                    [](TForm1& f) { cocher_puis_calculer(f.CheckBox_correction_ions, f); }, "avec H+"},
+        CasRecalcul{"Aluminium", [](TForm1& f) { cocher_puis_calculer(f.CheckBox_Alu, f); }, "avec H+"},
+        CasRecalcul{"EntreeDansLesFacteurs",
+                    [](TForm1& f) {
+                        f.CheckBox_correction_ions->click();
+                        QTest::keyClick(f.StringGrid3, Qt::Key_Return);
+                    },
+                    "avec H+"},
+        CasRecalcul{"ModeHCO3",
+                    [](TForm1& f) {
+                        f.CheckBox_HCO3->click();
+                        f.RadioGroup_HCO3->findChildren<QRadioButton*>().at(3)->click();
+                    },
+                    "avec H+"}),
     [](const ::testing::TestParamInfo<CasRecalcul>& i) { return std::string(i.param.nom); });
 
 TEST_F(Recalcul, HCO3TelQueBalanceNulle)
@@ -192,8 +196,8 @@ TEST_F(Recalcul, HCO3TelQueBalanceNulle)
 
 TEST_F(Recalcul, CocherUneCorrectionNeRecalculePas)
 {
-    for (QCheckBox* c : {Form1->CheckBox_correction_BCa, Form1->CheckBox_correction_ions, Form1->CheckBox_HCO3,
-                         Form1->CheckBox_Alu})
+    for (QCheckBox* c : {Form1->CheckBox_correction_BCa, Form1->CheckBox_correction_ions,
+                         Form1->CheckBox_HCO3, Form1->CheckBox_Alu})
         c->click();
     EXPECT_EQ(balances_calculees(), 0);
     EXPECT_FALSE(donnees_modifiees);
@@ -210,7 +214,8 @@ class CorrectionsExclusives : public Options, public ::testing::WithParamInterfa
 TEST_P(CorrectionsExclusives, LaDerniereCocheeSeuleVisible)
 {
     TForm1& f = *Form1;
-    QCheckBox* cases[] = {f.CheckBox_correction_BCa, f.CheckBox_correction_ions, f.CheckBox_HCO3, f.CheckBox_Alu};
+    QCheckBox* cases[] = {f.CheckBox_correction_BCa, f.CheckBox_correction_ions, f.CheckBox_HCO3,
+                          f.CheckBox_Alu};
     QWidget* controles[] = {f.Edit_floutage_gaussien, f.StringGrid3, f.RadioGroup_HCO3, f.RadioGroup_Alu};
     cases[GetParam().avant]->click();
     EXPECT_TRUE(controles[GetParam().avant]->isVisibleTo(&f));
@@ -221,11 +226,12 @@ TEST_P(CorrectionsExclusives, LaDerniereCocheeSeuleVisible)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Options, CorrectionsExclusives,
-                         ::testing::Values(CasExclusion{"IonsApresHCO3", 2, 1}, CasExclusion{"BCaApresIons", 1, 0},
-                                           CasExclusion{"HCO3ApresBCa", 0, 2}, CasExclusion{"AlApresIons", 1, 3},
-                                           CasExclusion{"IonsApresAl", 3, 1}),
-                         [](const ::testing::TestParamInfo<CasExclusion>& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(
+    Options, CorrectionsExclusives,
+    ::testing::Values(CasExclusion{"IonsApresHCO3", 2, 1}, CasExclusion{"BCaApresIons", 1, 0},
+                      CasExclusion{"HCO3ApresBCa", 0, 2}, CasExclusion{"AlApresIons", 1, 3},
+                      CasExclusion{"IonsApresAl", 3, 1}),
+    [](const ::testing::TestParamInfo<CasExclusion>& i) { return std::string(i.param.nom); });
 
 TEST_F(Options, DefinitionDuTDSSelonBCaEtSiO2)
 {
