@@ -17,33 +17,29 @@
 
 namespace {
 
-double memoire_Mo(const char* cle)
-{
+double memoire_Mo(const char* cle) {
     QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
+    if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& l : f.readAll().split('\n'))
         if (l.startsWith(cle))
             return l.mid(static_cast<int>(qstrlen(cle))).trimmed().split(' ').value(0).toDouble() / 1024;
     return 0;
 }
 
-void preparer_constantes()
-{
+void preparer_constantes() {
     static bool fait = false;
-    if (fait)
-        return;
+    if (fait) return;
     fait = true;
     definir_separateur_decimal(QLatin1Char('.'));
     // The real database when the shared data lie beside the sources, else the built-in rows.
-    const QString partage = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../shared/data");
+    const QString partage =
+        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../shared/data");
     initialiser_constantes(partage, 25);
 }
 
 // A new standard table of `lignes` analyses, drawn at random in realistic
 // ranges, some analytes missing.
-void remplir(int lignes)
-{
+void remplir(int lignes) {
     Tableau& t = tableau();
     t.liste_colonnes_supplementaires.clear();
     init_stringGrid1_n_analyse();
@@ -59,12 +55,12 @@ void remplir(int lignes)
         double part_vide; // share of rows where the analyte is missing
     };
     const Mesure mesures[] = {
-        {u"T°C", 4, 35, 0.1},   {u"pH", 5.8, 8.6, 0.02},   {u"c25°C", 80, 4000, 0.2}, {u"Ca", 2, 400, 0.01},
-        {u"Mg", 0.5, 120, 0.05}, {u"Na", 1, 800, 0.02},    {u"K", 0.2, 30, 0.05},     {u"HCO3", 20, 700, 0.03},
-        {u"Cl", 2, 1200, 0.01}, {u"SO4", 1, 1500, 0.05},   {u"NO3", 0, 90, 0.3},      {u"SiO2", 2, 60, 0.2},
-        {u"Fer", 0, 2, 0.7},    {u"Sr", 0, 5, 0.6},        {u"F", 0, 3, 0.5},         {u"NO2", 0, 1, 0.8},
-        {u"Br", 0, 2, 0.8},     {u"PO4", 0, 1, 0.8},       {u"NH4", 0, 2, 0.7},       {u"eH", -200, 400, 0.7},
-        {u"3H", 0.5, 10, 0.8},  {u"13C", -18, -5, 0.8},    {u"TAC", 0.5, 10, 0.7},
+        {u"T°C", 4, 35, 0.1},    {u"pH", 5.8, 8.6, 0.02}, {u"c25°C", 80, 4000, 0.2}, {u"Ca", 2, 400, 0.01},
+        {u"Mg", 0.5, 120, 0.05}, {u"Na", 1, 800, 0.02},   {u"K", 0.2, 30, 0.05},     {u"HCO3", 20, 700, 0.03},
+        {u"Cl", 2, 1200, 0.01},  {u"SO4", 1, 1500, 0.05}, {u"NO3", 0, 90, 0.3},      {u"SiO2", 2, 60, 0.2},
+        {u"Fer", 0, 2, 0.7},     {u"Sr", 0, 5, 0.6},      {u"F", 0, 3, 0.5},         {u"NO2", 0, 1, 0.8},
+        {u"Br", 0, 2, 0.8},      {u"PO4", 0, 1, 0.8},     {u"NH4", 0, 2, 0.7},       {u"eH", -200, 400, 0.7},
+        {u"3H", 0.5, 10, 0.8},   {u"13C", -18, -5, 0.8},  {u"TAC", 0.5, 10, 0.7},
     };
     int colonnes[std::size(mesures)];
     for (size_t i = 0; i < std::size(mesures); ++i)
@@ -74,14 +70,17 @@ void remplir(int lignes)
         g.setCells(1, r, QStringLiteral("Source ") + QString::number(r));
         g.setCells(4, r, QString::number(1 + r % 12));
         for (size_t i = 0; i < std::size(mesures); ++i)
-            if (tirer(0, 1) >= mesures[i].part_vide)
-                g.setCells(colonnes[i], r, format_general(tirer(mesures[i].min, mesures[i].max), 5, QLatin1Char('.')));
+            if (tirer(0, 1) >= mesures[i].part_vide) {
+                // Measured to 0.1 °C and 0.01 pH unit, other values to five digits.
+                const double v = tirer(mesures[i].min, mesures[i].max);
+                const int chiffres = i == 0 ? 3 : (i == 1 ? 3 : 5);
+                g.setCells(colonnes[i], r, format_general(v, chiffres, QLatin1Char('.')));
+            }
     }
     nb_analyse = lignes;
 }
 
-void BM_CalculTableauLu(benchmark::State& state)
-{
+void BM_CalculTableauLu(benchmark::State& state) {
     preparer_constantes();
     const int lignes = static_cast<int>(state.range(0));
     const OptionsCalcul options;
@@ -100,8 +99,7 @@ void BM_CalculTableauLu(benchmark::State& state)
 }
 BENCHMARK(BM_CalculTableauLu)->Arg(100)->Arg(10500)->Unit(benchmark::kMillisecond);
 
-void BM_Recalcul(benchmark::State& state)
-{
+void BM_Recalcul(benchmark::State& state) {
     preparer_constantes();
     const int lignes = static_cast<int>(state.range(0));
     OptionsCalcul options;

@@ -22,7 +22,9 @@ constexpr QChar blanc = QLatin1Char(' ');
 constexpr QChar tab = QLatin1Char('\t');
 constexpr int lignes_message_max = 20;
 
-QString u16(const char16_t* s) { return QString::fromUtf16(s); }
+QString u16(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
 
 // Boxes raised while the run goes (a cell that does not convert, a missing
 // column) are kept and shown once at the end: a long table must not raise one
@@ -32,22 +34,18 @@ public:
     explicit InviteCollectrice(Invite& suivante) : suivante_(suivante) {}
 
     QChar message_dlg(const QString& titre, const QString& options, const QString& message,
-                      const QString& bouton_oui, const QString& bouton_non) override
-    {
+                      const QString& bouton_oui, const QString& bouton_non) override {
         return suivante_.message_dlg(titre, options, message, bouton_oui, bouton_non);
     }
     bool confirmer(const QString& texte) override { return suivante_.confirmer(texte); }
-    void afficher(const QString& texte) override
-    {
-        if (int& n = compte_[texte]; n++ == 0)
-            textes.append(texte);
+    void afficher(const QString& texte) override {
+        if (int& n = compte_[texte]; n++ == 0) textes.append(texte);
     }
-    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
-    {
+    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override {
         return suivante_.fichier_a_ouvrir(titre, dossier, filtre);
     }
-    QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override
-    {
+    QString fichier_a_enregistrer(const QString& titre, const QString& chemin,
+                                  const QString& filtre) override {
         return suivante_.fichier_a_enregistrer(titre, chemin, filtre);
     }
 
@@ -82,20 +80,14 @@ struct Especes {
 class Execution {
 public:
     Execution(Grille& g, int nb, const OptionsCalcul& o, const RappelProgres& p)
-        : g_(g), nb_(nb), o_(o), progres_(p), sep_(separateur_decimal())
-    {
-    }
+        : g_(g), nb_(nb), o_(o), progres_(p), sep_(separateur_decimal()) {}
 
     ResumeCalcul lancer();
 
 private:
     int col(const char16_t* nom) const { return g_.colonneEntete(QStringView(nom)); }
-    QStringView cellule(int c) const { return c < 0 ? QStringView() : g_.cellule(c, e_.ligne); }
-    void ecrire(int c, const QString& t)
-    {
-        if (c >= 0)
-            g_.setCells(c, e_.ligne, t);
-    }
+    QStringView cellule(int c) const { return e_.cellule_colonne(c); }
+    void ecrire(int c, const QString& t) { e_.ecrire_colonne(c, t); }
     void vider(int c) { ecrire(c, QString()); }
     double lire(QStringView texte, int c);
     double lire(int c) { return lire(cellule(c), c); }
@@ -126,24 +118,22 @@ private:
     double log_activite(int k) const { return std::log10(activite(k) / 1000); }
     double meq(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].meq; }
     double mmol(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].mmol; }
-    void ajoute_rc(QString& s, double x, int p, int d) const { ajouter_reel_en_chaine(s, x, p, d, sep_); }
+    static void ajoute_rc(QString& s, double x, int p, int d) { s += reel_en_chaine(x, p, d); }
     // The text being built for a cell: one buffer for the whole run.
-    QString& neuf()
-    {
+    QString& neuf() {
         t_.truncate(0);
         return t_;
     }
-    void ecrire_rc(int c, double x, int p, int d)
-    {
-        if (c < 0)
-            return;
+    void ecrire_rc(int c, double x, int p, int d) {
+        if (c < 0) return;
         ajoute_rc(neuf(), x, p, d);
         ecrire(c, t_);
     }
     void ecrire_indice(int c, double SI);
+    static void ajoute_entier(QString& s, double x) { s += FormatFloat(QStringLiteral("0"), x); }
 
     Grille& g_;
-    const int nb_;
+    int nb_;
     const OptionsCalcul& o_;
     const RappelProgres& progres_;
     const QChar sep_;
@@ -160,17 +150,16 @@ private:
     int c_is_aragonite = -1, c_phs_aragonite = -1, c_is_gypse = -1, c_is_anhydrite = -1;
     int c_premier_ion = -1, c_dernier_ion = -1; // "Ca" .. "H4SiO4"
 
-    std::vector<ColonneEspece> chargees_;  // "Ca" .. "SiO2": loaded into the working records
-    std::vector<ColonneEspece> activites_; // "Ca" .. "H4SiO4" but "SiO2": activities and cell rewrite
+    std::vector<ColonneEspece> chargees_;   // "Ca" .. "SiO2": loaded into the working records
+    std::vector<ColonneEspece> activites_;  // "Ca" .. "H4SiO4" but "SiO2": activities and cell rewrite
     std::vector<ColonneEspece> sans_masse_; // species of zero molar mass: never loaded
-    std::vector<double> mg_;               // the row's value of each loaded column, mg/L
-    int i_H3O = -1, i_OH = -1, i_HCO3 = -1;  // their places in chargees_
+    std::vector<double> mg_;                // the row's value of each loaded column, mg/L
+    int i_H3O = -1, i_OH = -1, i_HCO3 = -1; // their places in chargees_
 
     int n_balance = 0, n_ecart = 0;
 };
 
-double Execution::lire(QStringView texte, int c)
-{
+double Execution::lire(QStringView texte, int c) {
     double v = 0;
     if (!lire_reel_calcul(texte, sep_, v))
         signaler(QStringLiteral("colonne ") + trim_gauche_droite(g_.cellule(c, 0)) + QStringLiteral(" : <") +
@@ -178,8 +167,7 @@ double Execution::lire(QStringView texte, int c)
     return v;
 }
 
-bool Execution::progresser(int ligne, int total, const QString& label66, const QString& label5)
-{
+bool Execution::progresser(int ligne, int total, const QString& label66, const QString& label5) {
     if (progres_) {
         ProgresCalcul p;
         p.ligne = ligne;
@@ -191,10 +179,10 @@ bool Execution::progresser(int ligne, int total, const QString& label66, const Q
     return !arret_demande;
 }
 
-void Execution::preparer()
-{
+void Execution::preparer() {
     e_.options = &o_;
     e_.grille = &g_;
+    e_.ecriture_differee = true;
     e_.alea.seed(o_.graine);
     e_.oublier_caches();
 
@@ -230,11 +218,10 @@ void Execution::preparer()
 
     auto k = [](const char16_t* nom) { return indice_ion(u16(nom)); };
     auto M = [](const char16_t* nom) { return constante_ion(QLatin1Char('M'), u16(nom)); };
-    s_ = Especes{k(u"Ca"),   k(u"Mg"),    k(u"Na"),   k(u"K"),     k(u"HCO3"),   k(u"SO4"),
-                 k(u"Cl"),   k(u"NO2"),   k(u"NO3"),  k(u"PO4"),   k(u"Br"),     k(u"F"),
-                 k(u"CO2"),  k(u"H3O+"),  k(u"OH-"),  k(u"SiO2"),  M(u"H3O+"),   M(u"OH-"),
-                 M(u"HCO3"), M(u"Al"),    M(u"SiO2"), M(u"H4SiO4"), M(u"H3SiO4"), M(u"H2SiO4"),
-                 M(u"NO3")};
+    s_ = Especes{k(u"Ca"),     k(u"Mg"),     k(u"Na"),     k(u"K"),   k(u"HCO3"), k(u"SO4"), k(u"Cl"),
+                 k(u"NO2"),    k(u"NO3"),    k(u"PO4"),    k(u"Br"),  k(u"F"),    k(u"CO2"), k(u"H3O+"),
+                 k(u"OH-"),    k(u"SiO2"),   M(u"H3O+"),   M(u"OH-"), M(u"HCO3"), M(u"Al"),  M(u"SiO2"),
+                 M(u"H4SiO4"), M(u"H3SiO4"), M(u"H2SiO4"), M(u"NO3")};
 
     // The analyte block is walked by position between its headers.
     const Grille& facteurs = tableau().StringGrid3;
@@ -244,8 +231,7 @@ void Execution::preparer()
             ce.col = c;
             ce.nom = trim_gauche_droite(g_.cellule(c, 0));
             ce.k = indice_ion(ce.nom);
-            if (ce.k == 0)
-                continue;
+            if (ce.k == 0) continue;
             const fiche_ion& f = table_ions[static_cast<size_t>(ce.k)];
             ce.M = f.masse_molaire;
             ce.z = f.charge;
@@ -258,13 +244,11 @@ void Execution::preparer()
                 ce.facteur = v;
             }
             const bool silice_seule = ce.nom == QLatin1String("SiO2");
-            if (!silice_seule)
-                activites_.push_back(ce);
+            if (!silice_seule) activites_.push_back(ce);
             const bool dans_bloc_charge = c_SiO2 >= 0 && c <= c_SiO2;
             if (!dans_bloc_charge || ce.nom == QLatin1String("H2SiO4") || ce.nom == QLatin1String("H3SiO4"))
                 continue;
-            if (silice_seule && o_.tds_sans_sio2)
-                continue;
+            if (silice_seule && o_.tds_sans_sio2) continue;
             // A zero molar mass would give an infinite concentration: the value
             // readers leave such a species aside, and so does the run.
             if (!(ce.M > 0)) {
@@ -282,8 +266,7 @@ void Execution::preparer()
     }
     mg_.assign(chargees_.size(), 0.0);
 
-    if (c_cCALC >= 0 && g_.ColWidths(c_cCALC) < 60)
-        g_.setColWidths(c_cCALC, 60);
+    if (c_cCALC >= 0 && g_.ColWidths(c_cCALC) < 60) g_.setColWidths(c_cCALC, 60);
 
     e_.balance_somme = 0;
     e_.balance_min = 300000;
@@ -293,8 +276,7 @@ void Execution::preparer()
     e_.ecart_cond_max = -300000;
 }
 
-void Execution::raz_variables()
-{
+void Execution::raz_variables() {
     e_.TDS_somme = 0;
     e_.somme_cations = 0;
     e_.somme_anions = 0;
@@ -302,8 +284,7 @@ void Execution::raz_variables()
     e_.cond_calculee = 0;
 }
 
-void Execution::lire_ions_ligne()
-{
+void Execution::lire_ions_ligne() {
     for (size_t i = 0; i < chargees_.size(); ++i) {
         const ColonneEspece& c = chargees_[i];
         fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
@@ -318,12 +299,10 @@ void Execution::lire_ions_ligne()
         else if (c.z < 0)
             e_.somme_anions += f.meq;
     }
-    if (e_.force_ionique >= 0)
-        e_.racine_I = std::sqrt(e_.force_ionique);
+    if (e_.force_ionique >= 0) e_.racine_I = std::sqrt(e_.force_ionique);
 }
 
-void Execution::activites_ions(double Tk, bool conductivite)
-{
+void Execution::activites_ions(double Tk, bool conductivite) {
     e_.T_kelvin = Tk;
     e_.A_DH = A_debye_huckel(Tk);
     e_.B_DH = B_debye_huckel(Tk);
@@ -332,13 +311,11 @@ void Execution::activites_ions(double Tk, bool conductivite)
         f.log_gamma = log_gamma_modele(o_.modele_activite, c.z, c.a, c.b, e_.force_ionique, e_.A_DH, e_.B_DH);
         f.gamma = std::pow(10.0, f.log_gamma);
         f.activite = f.gamma * f.mmol;
-        if (conductivite)
-            e_.cond_calculee += std::abs(c.z) * f.activite * c.conductance * 1.109;
+        if (conductivite) e_.cond_calculee += std::abs(c.z) * f.activite * c.conductance * 1.109;
     }
 }
 
-void Execution::calcul_H3O_OH()
-{
+void Execution::calcul_H3O_OH() {
     const double g_H3O = s_.H3O == 0 ? 1.0 : e_.especes[static_cast<size_t>(s_.H3O)].gamma;
     const double g_OH = s_.OH == 0 ? 1.0 : e_.especes[static_cast<size_t>(s_.OH)].gamma;
     double h = 1e-7, oh = 1e-7;
@@ -350,12 +327,10 @@ void Execution::calcul_H3O_OH()
     e_.OH_mg_l = oh * s_.M_OH * 1000;
 }
 
-void Execution::silice()
-{
+void Execution::silice() {
     // A copy: the writes below move the row's text.
     const QString champ = premier_champ_barre(cellule(c_SiO2)).toString();
-    if (champ.isEmpty())
-        return;
+    if (champ.isEmpty()) return;
     e_.T_kelvin = e_.T_celsius + 273.15;
     const double lk13 = e_.log_K_espece(u"Ki13");
     const double lk14 = e_.log_K_espece(u"Ki14");
@@ -381,22 +356,19 @@ void Execution::silice()
     ecrire(c_SiO2, t);
 }
 
-void Execution::option_HCO3()
-{
-    if (c_HCO3 < 0)
-        return;
+void Execution::option_HCO3() {
+    if (c_HCO3 < 0) return;
     QString t;
     switch (o_.option_HCO3) {
     case 0:
-        if (!(s_.M_H3O > 0))
-            return;
+        if (!(s_.M_H3O > 0)) return;
         t = FloatToStr(e_.H3O_mg_l / s_.M_H3O * s_.M_HCO3);
         break;
     case 1: {
         const double co2 = mmol(s_.CO2);
-        if (!(co2 > 0) || !(e_.H3O_mg_l > 0))
-            return;
-        t = FloatToStr(co2 * 1000 / e_.H3O_mg_l * s_.M_H3O * std::pow(10.0, e_.log_K_espece(u"K1")) * s_.M_HCO3);
+        if (!(co2 > 0) || !(e_.H3O_mg_l > 0)) return;
+        t = FloatToStr(co2 * 1000 / e_.H3O_mg_l * s_.M_H3O * std::pow(10.0, e_.log_K_espece(u"K1")) *
+                       s_.M_HCO3);
         break;
     }
     case 3:
@@ -412,10 +384,8 @@ void Execution::option_HCO3()
     }
 }
 
-bool Execution::option_Alu()
-{
-    if (!o_.alu || c_Al < 0)
-        return false;
+bool Execution::option_Alu() {
+    if (!o_.alu || c_Al < 0) return false;
     const double M_H3O = s_.M_H3O > 0 ? s_.M_H3O : 1;
     switch (o_.option_Alu) {
     case 0:
@@ -432,15 +402,14 @@ bool Execution::option_Alu()
     }
 }
 
-void Execution::activites_finales()
-{
+void Execution::activites_finales() {
     activites_ions(e_.T_celsius + 273.15, false);
     QString& t = t_;
     for (const ColonneEspece& c : activites_) {
         const fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
         // The value keeps its text, its separator at the fourth place: a
         // second run finds the same first field and writes the same cell.
-        const QStringView v = premier_champ_barre(g_.cellule(c.col, e_.ligne));
+        const QStringView v = premier_champ_barre(cellule(c.col));
         t.truncate(0);
         const qsizetype p = v.indexOf(sep_) + 1;
         if (p == 0 && v.size() < 4)
@@ -448,8 +417,7 @@ void Execution::activites_finales()
         else if (p > 0 && p <= 4)
             t.fill(blanc, 2 * (4 - p + 1));
         t += v;
-        if (t.size() < 10)
-            t.resize(t.size() + 2 * (10 - t.size()), blanc);
+        if (t.size() < 10) t.resize(t.size() + 2 * (10 - t.size()), blanc);
         t += QLatin1String(" | ");
         ajoute_rc(t, c.z == 0 ? f.mmol : f.meq, 5, 5);
         t += QLatin1String("  | ");
@@ -460,8 +428,7 @@ void Execution::activites_finales()
     }
 }
 
-void Execution::balance()
-{
+void Execution::balance() {
     const double somme = e_.somme_cations + e_.somme_anions;
     if (somme == 0) {
         // No ion left in the row: its former results must not stay.
@@ -479,10 +446,10 @@ void Execution::balance()
     QString& t = neuf();
     if (b > -0.5) {
         t += QLatin1Char('+');
-        ajouter_entier_arrondi(t, std::abs(b));
+        ajoute_entier(t, std::abs(b));
     } else {
         t += QLatin1Char(' ');
-        ajouter_entier_arrondi(t, b);
+        ajoute_entier(t, b);
     }
     t += QLatin1Char('%');
     ecrire(c_balance, t);
@@ -494,16 +461,12 @@ void Execution::balance()
     ecrire_rc(c_anions, e_.somme_anions, 5, 5);
 }
 
-void Execution::conductivite()
-{
-    if (c_cCALC < 0)
-        return;
+void Execution::conductivite() {
+    if (c_cCALC < 0) return;
     double T_ref = o_.temperature_defaut;
-    if (T_ref == 0)
-        T_ref = 25;
+    if (T_ref == 0) T_ref = 25;
     double cond = e_.cond_calculee / (1 + 0.023 * (25 - T_ref));
-    if (cond > 40000)
-        cond = 40000 + (cond - 40000) / 1.5;
+    if (cond > 40000) cond = 40000 + (cond - 40000) / 1.5;
     e_.cond_calculee = cond;
     const int decimales = cond < 1 ? 3 : (cond < 10 ? 1 : 0);
     const QString c25 = trim_gauche_droite(cellule(c_c25));
@@ -525,9 +488,9 @@ void Execution::conductivite()
     QString& t = neuf();
     if (ecart > -0.5) {
         t += QLatin1Char('+');
-        ajouter_entier_arrondi(t, std::abs(ecart));
+        ajoute_entier(t, std::abs(ecart));
     } else {
-        ajouter_entier_arrondi(t, ecart);
+        ajoute_entier(t, ecart);
     }
     t += QLatin1Char('%');
     ecrire(c_ecart, t);
@@ -535,38 +498,29 @@ void Execution::conductivite()
     e_.ecart_cond_min = std::min(e_.ecart_cond_min, ecart);
     e_.ecart_cond_max = std::max(e_.ecart_cond_max, ecart);
     ++n_ecart;
-    if (c_refaire >= 0)
-        ecrire(c_refaire, refaire());
+    if (c_refaire >= 0) ecrire(c_refaire, refaire());
 }
 
-QString Execution::refaire() const
-{
+QString Execution::refaire() const {
     const double b = e_.balance, ec = e_.ecart_cond;
     QString t;
     if (std::abs(b) <= 7)
-        t = std::abs(ec) >= 10 ? QStringLiteral("tout +et-") : (ec * b > 0 ? QStringLiteral("+") : QStringLiteral("-"));
+        t = std::abs(ec) >= 10 ? QStringLiteral("tout +et-")
+                               : (ec * b > 0 ? QStringLiteral("+") : QStringLiteral("-"));
     else
         t = ec * b > 0 ? QStringLiteral("+ cations") : QStringLiteral("- anions");
     // Each hint that holds goes in front: the last one stands first.
-    if (meq(s_.NO2) > meq(s_.Cl))
-        t.prepend(QStringLiteral("? NO2 <=> Cl "));
-    if (meq(s_.PO4) > meq(s_.SO4))
-        t.prepend(QStringLiteral("? PO4 <=> SO4 "));
-    if (meq(s_.Br) > meq(s_.NO3))
-        t.prepend(QStringLiteral("? Br <=> NO3"));
-    if (s_.M_NO3 * meq(s_.NO3) > 50)
-        t.prepend(QStringLiteral("? (H)NO3 >50"));
-    if (meq(s_.K) > meq(s_.Na))
-        t.prepend(QStringLiteral("? Na <=> K "));
-    if (meq(s_.F) > meq(s_.Ca))
-        t.prepend(QStringLiteral("? F et Ca  "));
+    if (meq(s_.NO2) > meq(s_.Cl)) t.prepend(QStringLiteral("? NO2 <=> Cl "));
+    if (meq(s_.PO4) > meq(s_.SO4)) t.prepend(QStringLiteral("? PO4 <=> SO4 "));
+    if (meq(s_.Br) > meq(s_.NO3)) t.prepend(QStringLiteral("? Br <=> NO3"));
+    if (s_.M_NO3 * meq(s_.NO3) > 50) t.prepend(QStringLiteral("? (H)NO3 >50"));
+    if (meq(s_.K) > meq(s_.Na)) t.prepend(QStringLiteral("? Na <=> K "));
+    if (meq(s_.F) > meq(s_.Ca)) t.prepend(QStringLiteral("? F et Ca  "));
     return t;
 }
 
-void Execution::ecrire_indice(int c, double SI)
-{
-    if (c < 0)
-        return;
+void Execution::ecrire_indice(int c, double SI) {
+    if (c < 0) return;
     QString& t = neuf();
     ajoute_rc(t, SI, 5, 2);
     t += QLatin1String("    |  ");
@@ -574,8 +528,7 @@ void Execution::ecrire_indice(int c, double SI)
     ecrire(c, t);
 }
 
-void Execution::indices_saturation()
-{
+void Execution::indices_saturation() {
     const double pH = e_.pH;
     e_.log_aCO3 = activite(s_.HCO3) > 0 ? log_activite(s_.HCO3) + e_.log_K_espece(u"K2") + pH : 0;
     const bool ca = activite(s_.Ca) > 0, hco3 = activite(s_.HCO3) > 0;
@@ -630,16 +583,15 @@ void Execution::indices_saturation()
     }
 }
 
-void Execution::vider_resultats()
-{
-    for (int c : {c_balance, c_TDS, c_cations, c_anions, c_cCALC, c_ecart, c_refaire, c_is_dolomite, c_phs_dolomite,
-                  c_is_calcite, c_phs_calcite, c_ryznar, c_is_aragonite, c_phs_aragonite, c_is_gypse, c_is_anhydrite})
+void Execution::vider_resultats() {
+    for (int c :
+         {c_balance, c_TDS, c_cations, c_anions, c_cCALC, c_ecart, c_refaire, c_is_dolomite, c_phs_dolomite,
+          c_is_calcite, c_phs_calcite, c_ryznar, c_is_aragonite, c_phs_aragonite, c_is_gypse, c_is_anhydrite})
         vider(c);
 }
 
 // One analysis row; false when the row could not be computed.
-bool Execution::ligne_calcul()
-{
+bool Execution::ligne_calcul() {
     for (fiche_calcul& f : e_.especes)
         f = fiche_calcul{};
     e_.balance = 0;
@@ -666,19 +618,20 @@ bool Execution::ligne_calcul()
 
     for (size_t i = 0; i < chargees_.size(); ++i) {
         const ColonneEspece& c = chargees_[i];
-        if (static_cast<int>(i) == i_H3O || static_cast<int>(i) == i_OH)
-            continue;
+        if (static_cast<int>(i) == i_H3O || static_cast<int>(i) == i_OH) continue;
         // A negative value, or a negative correction factor, counts as nothing.
         mg_[i] = std::max(0.0, std::max(0.0, lire(c.col)) * c.facteur);
     }
     for (const ColonneEspece& c : sans_masse_) {
         double v = 0;
         if (lire_reel_calcul(cellule(c.col), sep_, v) && v > 0)
-            signaler(c.nom + QStringLiteral(" laissé de côté : sa masse molaire est nulle dans la table des ions"));
+            signaler(c.nom +
+                     QStringLiteral(" laissé de côté : sa masse molaire est nulle dans la table des ions"));
     }
     auto poser_H3O_OH = [&](double h, double oh) {
         if (i_H3O >= 0)
-            mg_[static_cast<size_t>(i_H3O)] = std::max(0.0, h * chargees_[static_cast<size_t>(i_H3O)].facteur);
+            mg_[static_cast<size_t>(i_H3O)] =
+                std::max(0.0, h * chargees_[static_cast<size_t>(i_H3O)].facteur);
         if (i_OH >= 0)
             mg_[static_cast<size_t>(i_OH)] = std::max(0.0, oh * chargees_[static_cast<size_t>(i_OH)].facteur);
     };
@@ -690,19 +643,16 @@ bool Execution::ligne_calcul()
             calcul_H3O_OH();
             poser_H3O_OH(e_.H3O_mg_l, e_.OH_mg_l);
             lire_ions_ligne();
-            if (!(e_.force_ionique >= 0))
-                break;
+            if (!(e_.force_ionique >= 0)) break;
             activites_ions(298.15, true);
         }
         for (auto [c, v] : {std::pair{c_H3O, e_.H3O_mg_l}, std::pair{c_OH, e_.OH_mg_l}}) {
-            ajouter_general(neuf(), v, sep_);
-            ecrire(c, t_);
+            ecrire(c, FloatToStr(v));
         }
         option_HCO3();
         raz_variables();
         lire_ions_ligne();
-        if (e_.force_ionique >= 0)
-            activites_ions(298.15, true);
+        if (e_.force_ionique >= 0) activites_ions(298.15, true);
     } else {
         raz_variables();
         e_.H3O_mg_l = e_.OH_mg_l = 0;
@@ -738,24 +688,21 @@ bool Execution::ligne_calcul()
     return true;
 }
 
-bool Execution::facteur_concentration()
-{
-    if (!o_.facteur_concentration || c_premier_ion < 0 || c_dernier_ion < c_premier_ion)
-        return true;
+bool Execution::facteur_concentration() {
+    if (!o_.facteur_concentration || c_premier_ion < 0 || c_dernier_ion < c_premier_ion) return true;
     std::vector<std::pair<int, double>> colonnes; // column, molar mass
     for (int c = c_premier_ion; c <= c_dernier_ion; ++c) {
         const int k = indice_ion(trim_gauche_droite(g_.cellule(c, 0)));
-        if (k > 0)
-            colonnes.emplace_back(c, table_ions[static_cast<size_t>(k)].masse_molaire);
+        if (k > 0) colonnes.emplace_back(c, table_ions[static_cast<size_t>(k)].masse_molaire);
     }
     const int total = 2 * static_cast<int>(colonnes.size()) * nb_;
     int compteur = 0;
     auto pas = [&]() {
         ++compteur;
-        if (compteur % 20 != 0)
-            return true;
+        if (compteur % 20 != 0) return true;
         return progresser(compteur, total,
-                          ww(969) + FormatFloat(QStringLiteral("0 %   "), 100.0 * compteur / total), QString());
+                          ww(969) + FormatFloat(QStringLiteral("0 %   "), 100.0 * compteur / total),
+                          QString());
     };
     std::vector<double> valeurs(static_cast<size_t>(nb_) + 1);
     QString t;
@@ -767,10 +714,8 @@ bool Execution::facteur_concentration()
             lire_reel_calcul(g_.cellule(c, r), sep_, v);
             v = M > 0 ? v / M : v;
             valeurs[static_cast<size_t>(r)] = v;
-            if (v > 0 && v < plus_petit)
-                plus_petit = v;
-            if (!pas())
-                return false;
+            if (v > 0 && v < plus_petit) plus_petit = v;
+            if (!pas()) return false;
         }
         for (int r = 1; r <= nb_; ++r) {
             // The factor is the fifth field: it replaces the one of a former
@@ -791,29 +736,26 @@ bool Execution::facteur_concentration()
                 ajoute_rc(t, valeurs[static_cast<size_t>(r)] / plus_petit, 4, 2);
                 g_.setCells(c, r, t);
             }
-            if (!pas())
-                return false;
+            if (!pas()) return false;
         }
     }
     return true;
 }
 
-bool Execution::frequences()
-{
-    if (!o_.frequence_visible)
-        return true;
+bool Execution::frequences() {
+    if (!o_.frequence_visible) return true;
     r_.frequences_calculees = true;
     TableFrequences& table = r_.table_frequences;
     table = TableFrequences{};
-    const int X = o_.frequence_colonne.trimmed().isEmpty() ? -1 : g_.colonneEntete(trim_gauche_droite(o_.frequence_colonne));
+    const int X = o_.frequence_colonne.trimmed().isEmpty()
+                      ? -1
+                      : g_.colonneEntete(trim_gauche_droite(o_.frequence_colonne));
     double w = str_en_reel(o_.frequence_pas);
-    if (w == 0)
-        w = 1;
+    if (w == 0) w = 1;
     const int n = static_cast<int>(std::min<long long>(255, str_en_entier(o_.frequence_nb_classes)));
     for (int k = 1; k <= n; ++k)
         table[static_cast<size_t>(k)].centre = k * w - w / 2;
-    if (X < 0)
-        return true;
+    if (X < 0) return true;
 
     int champ = 1;
     const int col_Ca = c_premier_ion, col_SiO2 = c_SiO2;
@@ -830,30 +772,29 @@ bool Execution::frequences()
             lire_reel_calcul(extrait_barre(g_.cellule(X, r), champ), sep_, v);
             // Classes beyond 1..255 have no record, nor have negative values.
             const double q = std::floor(v / w) + 1;
-            if (q >= 1 && q <= 255)
-                ++table[static_cast<size_t>(q)].nombre;
+            if (q >= 1 && q <= 255) ++table[static_cast<size_t>(q)].nombre;
             ++compte;
         }
-        if (!progresser(r, nb_, QString(), QString()))
-            return false;
+        if (!progresser(r, nb_, QString(), QString())) return false;
     }
     if (compte > 0) {
         if (o_.frequence_cumulee)
             for (int k = 2; k <= n; ++k)
                 table[static_cast<size_t>(k)].nombre += table[static_cast<size_t>(k - 1)].nombre;
         r_.Edit22_change = true;
-        r_.Edit22 = QString::number(n) + QStringLiteral(" classes [") + o_.frequence_pas + QStringLiteral("]  n=") +
-                    QString::number(compte);
+        r_.Edit22 = QString::number(n) + QStringLiteral(" classes [") + o_.frequence_pas +
+                    QStringLiteral("]  n=") + QString::number(compte);
         for (int k = 1; k <= n; ++k)
             table[static_cast<size_t>(k)].pourcentage = 100.0 * table[static_cast<size_t>(k)].nombre / compte;
     }
     return true;
 }
 
-void Execution::resume()
-{
+void Execution::resume() {
     // Means and ranges over the rows that gave a value; "-" when none did.
-    auto moyenne = [](double somme, int n) { return n == 0 ? QStringLiteral("-") : FloatToStr(std::round(somme / n)); };
+    auto moyenne = [](double somme, int n) {
+        return n == 0 ? QStringLiteral("-") : FloatToStr(std::round(somme / n));
+    };
     auto etendue = [](double mini, double maxi, int n) {
         return n == 0 ? QStringLiteral("-") : FloatToStr(std::round(maxi - mini));
     };
@@ -877,7 +818,8 @@ void Execution::resume()
                      QStringLiteral("     ") + ww(971) + QStringLiteral(" : ") +
                      FormatFloat(QStringLiteral("0.0 s"), r_.t_calcul);
     const qint64 total_ms = debut_lecture.msecsTo(r_.fin_calcul);
-    r_.Label68 = QStringLiteral("TOTAL   ") + QTime(0, 0).addMSecs(total_ms).toString(QStringLiteral("HH:mm:ss"));
+    r_.Label68 =
+        QStringLiteral("TOTAL   ") + QTime(0, 0).addMSecs(total_ms).toString(QStringLiteral("HH:mm:ss"));
     // A recalculation is timed alone: the last import may lie far behind it.
     const double duree = o_.recalcul_seul ? r_.t_calcul : total_ms / 1000.0;
     if (!o_.import_multiple && duree > 30)
@@ -886,37 +828,37 @@ void Execution::resume()
                              QStringLiteral("Ok"));
 }
 
-QString Execution::message_final(const InviteCollectrice& collecte) const
-{
+QString Execution::message_final(const InviteCollectrice& collecte) const {
     QStringList lignes;
     const auto& signalees = r_.lignes_signalees;
     for (size_t i = 0; i < signalees.size() && lignes.size() < lignes_message_max; ++i) {
         const LigneSignalee& l = signalees[i];
         lignes.append(l.motif.startsWith(QLatin1String("la ligne n° "))
                           ? l.motif
-                          : QStringLiteral("ligne ") + QString::number(l.ligne) + QStringLiteral(" : ") + l.motif);
+                          : QStringLiteral("ligne ") + QString::number(l.ligne) + QStringLiteral(" : ") +
+                                l.motif);
     }
     if (signalees.size() > static_cast<size_t>(lignes.size()))
-        lignes.append(QStringLiteral("... et ") + QString::number(signalees.size() - static_cast<size_t>(lignes.size())) +
+        lignes.append(QStringLiteral("... et ") +
+                      QString::number(signalees.size() - static_cast<size_t>(lignes.size())) +
                       QStringLiteral(" autres signalements"));
     for (const QString& t : collecte.textes) {
         const int n = collecte.fois(t);
         lignes.append(n > 1 ? t + QStringLiteral("  (") + QString::number(n) + QStringLiteral(" fois)") : t);
     }
-    if (lignes.isEmpty())
-        return {};
-    return QStringLiteral("Calcul : ") + QString::number(signalees.size() + static_cast<size_t>(collecte.textes.size())) +
+    if (lignes.isEmpty()) return {};
+    return QStringLiteral("Calcul : ") +
+           QString::number(signalees.size() + static_cast<size_t>(collecte.textes.size())) +
            QStringLiteral(" signalement(s)\n\n") + lignes.join(QLatin1Char('\n'));
 }
 
-ResumeCalcul Execution::lancer()
-{
+ResumeCalcul Execution::lancer() {
     r_.Label65 = QString::number(nb_) + QLatin1Char(' ') + ww(97);
-    if (arret_demande)
-        return r_;
+    if (arret_demande) return r_;
     r_.debut_calcul = QDateTime::currentDateTime();
-    if (nb_ <= 0)
-        return r_;
+    // A count beyond the grid's rows would read rows that do not exist.
+    nb_ = std::min(nb_, g_.RowCount() - 1);
+    if (nb_ <= 0) return r_;
     r_.execute = true;
 
     Invite& dehors = invite();
@@ -926,19 +868,15 @@ ResumeCalcul Execution::lancer()
         InviteTemporaire garde(collecte);
         Grille::Lot lot(g_);
         preparer();
-        const int nb = std::min(nb_, g_.RowCount() - 1);
+        const int nb = nb_;
         for (int r = 1; r <= nb; ++r) {
             e_.ligne = r;
-            // Room for the results, so that each growing cell does not move
-            // the row's text to a new block.
-            g_.capaciteLigne(r, 2048);
-            if (ligne_calcul())
-                ++r_.lignes_calculees;
+            if (ligne_calcul()) ++r_.lignes_calculees;
+            e_.finir_ligne();
             QString label66, label5;
             if (r == 1 || r == nb || r % 20 == 0)
                 label66 = ww(1027) + QLatin1Char(' ') + FormatFloat(QStringLiteral("0 %   "), 100.0 * r / nb);
-            if (r % 10 == 0)
-                label5 = QString::number(r);
+            if (r % 10 == 0) label5 = QString::number(r);
             if (!progresser(r, nb, label66, label5)) {
                 termine = false;
                 break;
@@ -948,21 +886,22 @@ ResumeCalcul Execution::lancer()
     }
     r_.arrete = !termine;
     r_.message = message_final(collecte);
-    if (!r_.message.isEmpty())
-        dehors.afficher(r_.message);
-    if (termine)
-        resume();
+    if (!r_.message.isEmpty()) dehors.afficher(r_.message);
+    if (termine) resume();
     return r_;
 }
 
 } // namespace
 
-double A_debye_huckel(double Tk) { return 1820000 * std::pow(80.3 * Tk, -1.5); }
+double A_debye_huckel(double Tk) {
+    return 1820000 * std::pow(80.3 * Tk, -1.5);
+}
 
-double B_debye_huckel(double Tk) { return 50.3 * std::pow(80.3 * Tk, -0.5); }
+double B_debye_huckel(double Tk) {
+    return 50.3 * std::pow(80.3 * Tk, -0.5);
+}
 
-double log_gamma_modele(int modele, int z, double a, double b, double I, double A, double B)
-{
+double log_gamma_modele(int modele, int z, double a, double b, double I, double A, double B) {
     const double r = std::sqrt(I);
     const double z2 = static_cast<double>(z) * z;
     switch (modele) {
@@ -981,30 +920,22 @@ double log_gamma_modele(int modele, int z, double a, double b, double I, double 
     }
 }
 
-QString classe_ryznar(double R)
-{
-    if (R >= 9)
-        return QStringLiteral("Très fortement corrosive");
-    if (R >= 7.5)
-        return QStringLiteral("Fortement corrosive");
-    if (R >= 7)
-        return QStringLiteral("Légèrement corrosive");
-    if (R >= 6)
-        return QStringLiteral("Equilibre");
-    if (R >= 5)
-        return QStringLiteral("Faiblement incrustante");
-    if (R >= 4)
-        return QStringLiteral("Très incrustante");
+QString classe_ryznar(double R) {
+    if (R >= 9) return QStringLiteral("Très fortement corrosive");
+    if (R >= 7.5) return QStringLiteral("Fortement corrosive");
+    if (R >= 7) return QStringLiteral("Légèrement corrosive");
+    if (R >= 6) return QStringLiteral("Equilibre");
+    if (R >= 5) return QStringLiteral("Faiblement incrustante");
+    if (R >= 4) return QStringLiteral("Très incrustante");
     return QStringLiteral("hors cadre");
 }
 
-ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options, const RappelProgres& progres)
-{
+ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options,
+                    const RappelProgres& progres) {
     Execution x(grille, nb_analyse, options, progres);
     return x.lancer();
 }
 
-ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres)
-{
+ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres) {
     return calcul(tableau().StringGrid1, ::nb_analyse, options, progres);
 }

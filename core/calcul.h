@@ -43,16 +43,16 @@ using RappelProgres = std::function<void(const ProgresCalcul&)>;
 
 // What the run leaves on the windows' labels, and what it found.
 struct ResumeCalcul {
-    bool execute = false;  // false when a stop request or an empty table ended it at once
-    bool arrete = false;   // a stop request ended it after a row
+    bool execute = false; // false when a stop request or an empty table ended it at once
+    bool arrete = false;  // a stop request ended it after a row
     int lignes_calculees = 0;
-    QString Label65;       // number of analyses
-    QString Label66;       // "OK ..." and the times
-    QString Label68;       // "TOTAL   " and the elapsed time
-    QString Label8;        // mean balance
-    QString Label4;        // mean conductivity deviation
-    QString Label10;       // balance range
-    QString Label45;       // conductivity deviation range
+    QString Label65; // number of analyses
+    QString Label66; // "OK ..." and the times
+    QString Label68; // "TOTAL   " and the elapsed time
+    QString Label8;  // mean balance
+    QString Label4;  // mean conductivity deviation
+    QString Label10; // balance range
+    QString Label45; // conductivity deviation range
     bool frequences_calculees = false;
     TableFrequences table_frequences{};
     bool Edit22_change = false;
@@ -62,10 +62,11 @@ struct ResumeCalcul {
     double t_lecture = 0; // s
     double t_calcul = 0;  // s
     std::vector<LigneSignalee> lignes_signalees;
-    QString message;      // the one message shown for the whole run, when any
+    QString message; // the one message shown for the whole run, when any
 };
 
-ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options, const RappelProgres& progres = {});
+ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options,
+                    const RappelProgres& progres = {});
 // The analysis table of the program.
 ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres = {});
 

@@ -4,6 +4,7 @@
 #include "core/constantes.h"
 #include "core/util_texte.h"
 
+#include <algorithm>
 #include <cmath>
 
 double EtatCalcul::valeur_espece(const QString& nom) const
@@ -28,23 +29,25 @@ double EtatCalcul::meq_espece(const QString& nom) const
 
 double EtatCalcul::log_K_espece(QStringView cle) const
 {
-    // Most rows share their temperature: the last value of each key is kept.
-    for (ConstanteMemorisee& c : constantes_) {
-        if (c.cle != cle)
-            continue;
-        if (c.Tk != T_kelvin) {
-            c.Tk = T_kelvin;
-            c.log_K = c.ligne < 0 ? 0 : calcul_log_K(c.ligne, T_kelvin);
+    ConstanteMemorisee* c = nullptr;
+    for (ConstanteMemorisee& m : constantes_)
+        if (m.cle == cle) {
+            c = &m;
+            break;
         }
-        return c.log_K;
+    if (!c) {
+        constantes_.push_back(ConstanteMemorisee{cle.toString(), ligne_constante(cle), {}});
+        c = &constantes_.back();
     }
-    ConstanteMemorisee c;
-    c.cle = cle.toString();
-    c.ligne = ligne_constante(cle);
-    c.Tk = T_kelvin;
-    c.log_K = c.ligne < 0 ? 0 : calcul_log_K(c.ligne, T_kelvin);
-    constantes_.push_back(c);
-    return c.log_K;
+    if (c->ligne < 0)
+        return 0;
+    if (const auto it = c->log_K.constFind(T_kelvin); it != c->log_K.constEnd())
+        return it.value();
+    if (c->log_K.size() > 4096)
+        c->log_K.clear();
+    const double v = calcul_log_K(c->ligne, T_kelvin);
+    c->log_K.insert(T_kelvin, v);
+    return v;
 }
 
 int EtatCalcul::colonne(const QString& nom) const
@@ -60,21 +63,50 @@ int EtatCalcul::colonne(const QString& nom) const
     return c;
 }
 
-QString EtatCalcul::cellule(const QString& nom) const
-{
-    const int c = colonne(nom);
-    return c < 0 ? QString() : grille->Cells(c, ligne);
-}
+QString EtatCalcul::cellule(const QString& nom) const { return cellule_colonne(colonne(nom)).toString(); }
 
-void EtatCalcul::ecrire(const QString& nom, const QString& texte)
-{
-    const int c = colonne(nom);
-    if (c >= 0)
-        grille->setCells(c, ligne, texte);
-}
+void EtatCalcul::ecrire(const QString& nom, const QString& texte) { ecrire_colonne(colonne(nom), texte); }
 
 void EtatCalcul::oublier_caches()
 {
     colonnes_.clear();
     constantes_.clear();
+    changees_.assign(changees_.size(), 0);
+}
+
+QStringView EtatCalcul::cellule_colonne(int c) const
+{
+    if (!grille || c < 0)
+        return {};
+    if (static_cast<size_t>(c) < changees_.size() && changees_[static_cast<size_t>(c)])
+        return textes_[static_cast<size_t>(c)];
+    return grille->cellule(c, ligne);
+}
+
+void EtatCalcul::ecrire_colonne(int c, QStringView texte)
+{
+    if (!grille || c < 0)
+        return;
+    if (!ecriture_differee) {
+        grille->setCells(c, ligne, texte.toString());
+        return;
+    }
+    const auto i = static_cast<size_t>(c);
+    if (i >= changees_.size()) {
+        changees_.resize(std::max(i + 1, static_cast<size_t>(grille->ColCount())), 0);
+        textes_.resize(changees_.size());
+    }
+    // The column's own buffer is reused from row to row.
+    QString& t = textes_[i];
+    t.resize(0);
+    t.append(texte);
+    changees_[i] = 1;
+}
+
+void EtatCalcul::finir_ligne()
+{
+    if (!grille || !ecriture_differee)
+        return;
+    grille->setCellsLigne(ligne, textes_, changees_);
+    std::fill(changees_.begin(), changees_.end(), 0);
 }

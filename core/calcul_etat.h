@@ -126,6 +126,14 @@ struct EtatCalcul {
     // Forgets the looked-up columns and constants (the run starts afresh).
     void oublier_caches();
 
+    // The cells of the current row by column index. While ecriture_differee
+    // is set, writes are kept until finir_ligne, which puts them into the grid
+    // at once (reads see them); otherwise they go to the grid directly.
+    bool ecriture_differee = false;
+    QStringView cellule_colonne(int c) const;
+    void ecrire_colonne(int c, QStringView texte);
+    void finir_ligne();
+
     // --- Row quantities of the carbonate stage, read by the isotope stage;
     // reset for every row (0 when the row has no HCO3 activity).
     double H2CO3_mmol = 0;
@@ -147,11 +155,12 @@ private:
     struct ConstanteMemorisee {
         QString cle;
         int ligne = -1;
-        double Tk = -1;
-        double log_K = 0;
+        QHash<double, double> log_K; // by temperature (K): field temperatures repeat
     };
     // Looked up once per run: a row of the loop must not search the headers or
     // the constants grid again.
     mutable QHash<QString, int> colonnes_;
     mutable std::vector<ConstanteMemorisee> constantes_;
+    std::vector<QString> textes_;   // by column: what the row gets
+    std::vector<char> changees_;    // by column: written during the row
 };

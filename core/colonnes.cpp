@@ -87,7 +87,7 @@ int rang_ion(const QString& nom) { return indice_ion(nom); }
 
 double constante_ion(QChar lettre, const QString& nom)
 {
-    const QString cle = nom.left(80);
+    const QStringView cle = QStringView(nom).left(80);
     for (int k = 1; k <= 31; ++k) {
         const fiche_ion& f = table_ions[static_cast<size_t>(k)];
         if (vue_trim(f.nom) != cle)

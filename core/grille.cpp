@@ -145,13 +145,52 @@ void Grille::echangerLignes(int a, int b)
     }
 }
 
-void Grille::capaciteLigne(int row, qsizetype n)
+void Grille::setCellsLigne(int row, const std::vector<QString>& textes, const std::vector<char>& changees)
 {
-    if (row < 0 || row >= RowCount())
+    if (row < 0)
         return;
-    QString& t = lignes_[static_cast<size_t>(row)].texte;
-    if (t.capacity() - t.size() < n)
-        t.reserve(t.size() + n);
+    const int n = static_cast<int>(std::min(textes.size(), changees.size()));
+    int derniere = -1;
+    qsizetype ajout = 0;
+    for (int c = 0; c < n; ++c) {
+        if (!changees[static_cast<size_t>(c)])
+            continue;
+        const QStringView avant = cellule(c, row);
+        if (avant != textes[static_cast<size_t>(c)]) {
+            derniere = c;
+            ajout += textes[static_cast<size_t>(c)].size() - avant.size();
+        }
+    }
+    if (derniere < 0)
+        return;
+    if (row >= RowCount())
+        setRowCount(row + 1);
+    if (derniere >= col_count_)
+        setColCount(derniere + 1);
+    Ligne& l = lignes_[static_cast<size_t>(row)];
+    const int cellules = std::max(static_cast<int>(l.fins.size()), derniere + 1);
+    QString texte;
+    texte.reserve(l.texte.size() + ajout);
+    std::vector<int> fins(static_cast<size_t>(cellules));
+    for (int c = 0; c < cellules; ++c) {
+        if (c < n && changees[static_cast<size_t>(c)])
+            texte += textes[static_cast<size_t>(c)];
+        else
+            texte += cellule(c, row);
+        fins[static_cast<size_t>(c)] = static_cast<int>(texte.size());
+    }
+    // Trailing empty cells need no offsets.
+    while (!fins.empty() && (fins.size() == 1 ? fins.back() == 0 : fins.back() == fins[fins.size() - 2]))
+        fins.pop_back();
+    if (row == 0)
+        entetes_changees();
+    l.texte = std::move(texte);
+    l.fins = std::move(fins);
+    if (l.fins.empty())
+        l.texte.clear();
+    for (int c = 0; c <= derniere; ++c)
+        if (changees[static_cast<size_t>(c)])
+            signaler_cellule(c, row);
 }
 
 int Grille::ColWidths(int col) const

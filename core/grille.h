@@ -47,10 +47,10 @@ public:
     void supprimerLigne(int ligne);
     // Exchanges two rows (sorting).
     void echangerLignes(int a, int b);
-    // At least n characters of room after the row's text, before many cells
-    // of it are written: each growing write would otherwise move the text to
-    // a new block.
-    void capaciteLigne(int row, qsizetype n);
+    // Several cells of one row at once (those whose flag is set in
+    // `changees`, by column): the row's text is rebuilt once instead of being
+    // moved for each cell. Nothing happens when they hold these texts already.
+    void setCellsLigne(int row, const std::vector<QString>& textes, const std::vector<char>& changees);
 
     int ColWidths(int col) const;
     void setColWidths(int col, int largeur);

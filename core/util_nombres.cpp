@@ -116,6 +116,8 @@ Decimal en_decimal(double x, int precision = 15)
     if (x == 0 || !std::isfinite(x))
         return d;
     d.negatif = x < 0;
+    // The same digits as printf's "%.*e", without its cost: a table run
+    // formats millions of numbers.
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, precision - 1);
     const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
@@ -326,11 +328,59 @@ QString format_general(double x, int precision, QChar sep)
 
 QString FloatToStr(double x) { return format_general(x, 15); }
 
+namespace {
+
+// The usual case without the decimal expansion: |x| shifted by the decimals
+// and rounded as a whole number, when it lies far enough from a tie that
+// rounding first to 15 significant digits cannot change the result.
+bool fixe_rapide(double x, int precision, int decimales, QChar sep, QString& r, int largeur_remplie = 0)
+{
+    static constexpr double puissances[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+    const double ax = std::fabs(x);
+    if (decimales < 0 || decimales > 14 || precision < 0 || precision > 14 ||
+        ax >= puissances[precision] * (1 - 1e-13))
+        return false;
+    const double y = ax * puissances[decimales];
+    if (!(y < 1e13))
+        return false;
+    const double entier = std::floor(y);
+    const double reste = y - entier;
+    if (std::fabs(reste - 0.5) <= y * 1e-13 + 1e-9)
+        return false;
+    const auto n = static_cast<unsigned long long>(reste > 0.5 ? entier + 1 : entier);
+    char16_t buf[96];
+    int k = 96;
+    unsigned long long v = n;
+    for (int i = 0; i < decimales; ++i) {
+        buf[--k] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    }
+    if (decimales > 0)
+        buf[--k] = sep.unicode();
+    do {
+        buf[--k] = static_cast<char16_t>(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (x < 0 && n > 0)
+        buf[--k] = u'-';
+    // Padded as complete_gauche does: two blanks per missing character.
+    for (int manque = 2 * std::max(0, largeur_remplie - (96 - k)); manque > 0; --manque)
+        buf[--k] = u' ';
+    r = QString(reinterpret_cast<const QChar*>(buf + k), 96 - k);
+    return true;
+}
+
+} // namespace
+
 QString format_fixe(double x, int precision, int decimales, QChar sep)
 {
     if (!std::isfinite(x))
         return non_fini(x);
     sep = sep_ou_systeme(sep);
+    // A table run formats millions of numbers: most take the short way.
+    if (QString r; fixe_rapide(x, precision, decimales, sep, r))
+        return r;
     Decimal d = en_decimal(x);
     if (d.exposant > precision)
         return format_general(x, precision, sep);
@@ -453,6 +503,9 @@ QString reel_en_str_point(double x) { return format_general(x, 15, QLatin1Char('
 QString reel_en_chaine(double x, int precision, int decimales)
 {
     const int largeur = precision + (x < 0 ? 1 : 0);
+    if (QString r; decimales >= 0 && std::isfinite(x) &&
+                   fixe_rapide(x, largeur, decimales, separateur_decimal(), r, largeur))
+        return r;
     if (decimales >= 0)
         return complete_gauche(format_fixe(x, largeur, decimales), largeur);
     return format_fixe(x, largeur, std::abs(decimales + 1));

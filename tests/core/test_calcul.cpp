@@ -2,8 +2,8 @@
 
 #include "core/colonnes.h"
 #include "core/langue.h"
-#include "core/util_nombres.h"
 #include "core/tableau.h"
+#include "core/util_nombres.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,7 @@ struct CasModele {
 
 class ModelesActivite : public ::testing::TestWithParam<CasModele> {};
 
-TEST_P(ModelesActivite, DonneLeLogGammaDuManuel)
-{
+TEST_P(ModelesActivite, DonneLeLogGammaDuManuel) {
     const CasModele c = GetParam();
     EXPECT_NEAR(log_gamma_modele(c.modele, c.z, c.a, c.b, c.I, 0.5085, 0.3281), c.log_gamma, 5e-5);
 }
@@ -36,37 +35,37 @@ INSTANTIATE_TEST_SUITE_P(
         CasModele{0, 1, 4, 0.075, 0.1, -0.10614}, CasModele{0, 2, 5, 0.165, 0.1, -0.40700},
         // Simple law: -A z² √I; divalent at I = 0.01 gives -4 A x 0.1.
         CasModele{1, 1, 4, 0.075, 0.01, -0.05085}, CasModele{1, 2, 5, 0.165, 0.01, -0.20340},
-        CasModele{1, 2, 5, 0.165, 0.1, -0.64321},
-        CasModele{2, 1, 4, 0.075, 0.01, -0.04495}, CasModele{2, 2, 5, 0.165, 0.1, -0.42350},
-        CasModele{3, 1, 4, 0.075, 0.01, -0.04623}, CasModele{3, 2, 5, 0.165, 0.1, -0.48867},
+        CasModele{1, 2, 5, 0.165, 0.1, -0.64321}, CasModele{2, 1, 4, 0.075, 0.01, -0.04495},
+        CasModele{2, 2, 5, 0.165, 0.1, -0.42350}, CasModele{3, 1, 4, 0.075, 0.01, -0.04623},
+        CasModele{3, 2, 5, 0.165, 0.1, -0.48867},
         // Davies: gamma 0.78 for a monovalent ion at I = 0.1.
         CasModele{4, 1, 4, 0.075, 0.01, -0.04470}, CasModele{4, 1, 4, 0.075, 0.1, -0.10691},
         CasModele{4, 2, 5, 0.165, 0.01, -0.17881}, CasModele{4, 2, 5, 0.165, 0.1, -0.42765},
         // No model chosen: ideal solution.
         CasModele{-1, 2, 5, 0.165, 0.1, 0}));
 
-TEST(Calcul, ConstantesDeDebyeHuckelSuivantLaTemperature)
-{
+TEST(Calcul, ConstantesDeDebyeHuckelSuivantLaTemperature) {
     // 1 820 000 (80.3 T)^-1.5 and 50.3 (80.3 T)^-0.5.
     EXPECT_NEAR(A_debye_huckel(298.15), 0.491299, 1e-6);
     EXPECT_NEAR(B_debye_huckel(298.15), 0.325082, 1e-6);
     EXPECT_NEAR(A_debye_huckel(288.15), 0.517095, 1e-6);
 }
 
-TEST(Calcul, ClassesDeRyznar)
-{
-    const std::pair<double, const char16_t*> cas[] = {
-        {3.9, u"hors cadre"},          {4, u"Très incrustante"},       {5.5, u"Faiblement incrustante"},
-        {6, u"Equilibre"},             {7.2, u"Légèrement corrosive"}, {7.5, u"Fortement corrosive"},
-        {9, u"Très fortement corrosive"}};
+TEST(Calcul, ClassesDeRyznar) {
+    const std::pair<double, const char16_t*> cas[] = {{3.9, u"hors cadre"},
+                                                      {4, u"Très incrustante"},
+                                                      {5.5, u"Faiblement incrustante"},
+                                                      {6, u"Equilibre"},
+                                                      {7.2, u"Légèrement corrosive"},
+                                                      {7.5, u"Fortement corrosive"},
+                                                      {9, u"Très fortement corrosive"}};
     for (auto [R, texte] : cas)
         EXPECT_EQ(classe_ryznar(R), QString::fromUtf16(texte)) << R;
 }
 
 // The cells of the run
 
-TEST_F(CalculTest, CelluleDAnalyteValeurMeqGammaActivite)
-{
+TEST_F(CalculTest, CelluleDAnalyteValeurMeqGammaActivite) {
     options.modele_activite = 1;
     const int r = ajouter_analyse({{u"Ca", "12.5"}});
     lancer();
@@ -77,8 +76,7 @@ TEST_F(CalculTest, CelluleDAnalyteValeurMeqGammaActivite)
     EXPECT_EQ(cell(u"Ca", r), QStringLiteral("    12.5     | 0.62375  | 0.89314  | 0.27855"));
 }
 
-TEST_F(CalculTest, CelluleVideDAnalyteRestesVidePuisChamps)
-{
+TEST_F(CalculTest, CelluleVideDAnalyteRestesVidePuisChamps) {
     const int r = ajouter_analyse({{u"Ca", "12.5"}});
     lancer();
     // Its first field stays blank (it still reads as 0); meq, gamma, activity follow.
@@ -89,8 +87,7 @@ TEST_F(CalculTest, CelluleVideDAnalyteRestesVidePuisChamps)
     EXPECT_EQ(champ(u"H3SiO4", r, 2), QStringLiteral("0.00000"));
 }
 
-TEST_F(CalculTest, PHVideCalculeAvecSeptSansMessage)
-{
+TEST_F(CalculTest, PHVideCalculeAvecSeptSansMessage) {
     options.option_H = QStringLiteral("avec H+");
     const int r = ajouter_analyse({{u"Ca", "40.08"}});
     const ResumeCalcul res = lancer();
@@ -101,8 +98,7 @@ TEST_F(CalculTest, PHVideCalculeAvecSeptSansMessage)
     EXPECT_TRUE(script.vus.isEmpty());
 }
 
-TEST_F(CalculTest, SansOptionHLesCellulesH3OEtOHValentZero)
-{
+TEST_F(CalculTest, SansOptionHLesCellulesH3OEtOHValentZero) {
     options.option_HCO3 = 3; // not applied without "avec H+"
     const int r = ajouter_analyse({{u"Ca", "40.08"}, {u"HCO3", "61.0171"}, {u"pH", "6"}});
     lancer();
@@ -111,8 +107,7 @@ TEST_F(CalculTest, SansOptionHLesCellulesH3OEtOHValentZero)
     EXPECT_EQ(champ(u"HCO3", r, 1), QStringLiteral("61.0171"));
 }
 
-TEST_F(CalculTest, PHErronesReunisEnUnSeulMessage)
-{
+TEST_F(CalculTest, PHErronesReunisEnUnSeulMessage) {
     for (int i = 0; i < 30; ++i)
         ajouter_analyse({{u"Ca", "40"}, {u"pH", "15"}});
     const ResumeCalcul res = lancer();
@@ -124,15 +119,13 @@ TEST_F(CalculTest, PHErronesReunisEnUnSeulMessage)
     EXPECT_FALSE(cell(u"cCALC", 30).isEmpty());
 }
 
-TEST_F(CalculTest, PasDeMessageDePHQuandLePanneauDesFrequencesEstVisible)
-{
+TEST_F(CalculTest, PasDeMessageDePHQuandLePanneauDesFrequencesEstVisible) {
     options.frequence_visible = true;
     ajouter_analyse({{u"Ca", "40"}, {u"pH", "-1"}});
     EXPECT_TRUE(lancer().lignes_signalees.empty());
 }
 
-TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions)
-{
+TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions) {
     options.modele_activite = 1;
     options.temperature_defaut = 15;
     const int r = ajouter_analyse({{u"Ca", "12.5"}});
@@ -143,8 +136,7 @@ TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions)
     EXPECT_EQ(champ(u"Ca", r2, 3), QStringLiteral("0.88786"));
 }
 
-TEST_F(CalculTest, SilicePartageeEntreSesEspeces)
-{
+TEST_F(CalculTest, SilicePartageeEntreSesEspeces) {
     // pH 9.83 = pKa1 at 25 °C: H4SiO4 and H3SiO4- in equal parts.
     const int r = ajouter_analyse({{u"SiO2", "60.0843"}, {u"pH", "9.83"}, {u"Ca", "4"}});
     lancer();
@@ -157,19 +149,18 @@ TEST_F(CalculTest, SilicePartageeEntreSesEspeces)
     EXPECT_NEAR(str_en_reel(champ(u"SiO2", r, 3)), -9.83, 0.005);
 }
 
-TEST_F(CalculTest, OptionHCO3EgalH)
-{
+TEST_F(CalculTest, OptionHCO3EgalH) {
     options.option_H = QStringLiteral("avec H+");
     options.option_HCO3 = 0;
     const int r = ajouter_analyse({{u"pH", "4"}, {u"Cl", "3.5453"}});
     lancer();
     // As many mmol of HCO3 as of H3O+: about 0.1 mmol/L at pH 4, i.e. 6.1 mg/L.
     EXPECT_NEAR(valeur(QStringLiteral("HCO3"), r), 6.1, 0.2);
-    EXPECT_NEAR(valeur(QStringLiteral("HCO3"), r) / 61.0171, valeur(QStringLiteral("H3O+"), r) / 19.02322, 1e-9);
+    EXPECT_NEAR(valeur(QStringLiteral("HCO3"), r) / 61.0171, valeur(QStringLiteral("H3O+"), r) / 19.02322,
+                1e-9);
 }
 
-TEST_F(CalculTest, AluminiumSubstitueEntreDansLaBalance)
-{
+TEST_F(CalculTest, AluminiumSubstitueEntreDansLaBalance) {
     options.option_H = QStringLiteral("avec H+");
     options.alu = true;
     options.option_Alu = 0;
@@ -191,18 +182,20 @@ struct Eau {
 
 class EauxCalculees : public CalculTest, public ::testing::WithParamInterface<Eau> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CalculTest::SetUp();
-        constantes_fixes({{u"K2", -10.33}, {u"Kc", -8.48}, {u"Kr", -8.34}, {u"Kd", -17.09}, {u"Kg", -4.58},
+        constantes_fixes({{u"K2", -10.33},
+                          {u"Kc", -8.48},
+                          {u"Kr", -8.34},
+                          {u"Kd", -17.09},
+                          {u"Kg", -4.58},
                           {u"Ka", -4.36}});
     }
 };
 
 // Worked out by hand from the ion table (M, z, conductance, a, b), the WATEQ
 // Debye-Hückel law and the fixed log K above; the computed conductivity is at 25 °C.
-TEST_P(EauxCalculees, CellulesDeBilanEtDIndices)
-{
+TEST_P(EauxCalculees, CellulesDeBilanEtDIndices) {
     const Eau& eau = GetParam();
     const int r = ajouter_analyse({});
     for (auto [nom, texte] : eau.cellules)
@@ -219,8 +212,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // I = 0.01254; gamma Ca 0.65447, HCO3 0.89954, SO4 0.72516, Mg 0.65941.
         Eau{"bicarbonatee",
-            {{u"Ca", "100"}, {u"Mg", "24.305"}, {u"Na", "22.98977"}, {u"K", "3.91"}, {u"HCO3", "305.0855"},
-             {u"Cl", "35.453"}, {u"SO4", "96.0576"}, {u"pH", "7.5"}, {u"T°C", "25"}, {u"c25°C", "600"}},
+            {{u"Ca", "100"},
+             {u"Mg", "24.305"},
+             {u"Na", "22.98977"},
+             {u"K", "3.91"},
+             {u"HCO3", "305.0855"},
+             {u"Cl", "35.453"},
+             {u"SO4", "96.0576"},
+             {u"pH", "7.5"},
+             {u"T°C", "25"},
+             {u"c25°C", "600"}},
             {{u"Balance", "+1%"},
              {u"TDS", "    588      |   433"},
              {u"Cations[meq]", "8.09002"},
@@ -238,10 +239,16 @@ INSTANTIATE_TEST_SUITE_P(
              {u"pHs dolomite", "  7.12"},
              {u"IsGypse", "  -1.35    |    0.05"},
              {u"IsAnhydrite", "  -1.57    |    0.03"},
-             {u"Ryznar\tR-tendance\tLangelier\tL-tendance", "  6.47  \tEquilibre  \t  0.52  \teau incrustante"}}},
+             {u"Ryznar\tR-tendance\tLangelier\tL-tendance",
+              "  6.47  \tEquilibre  \t  0.52  \teau incrustante"}}},
         // Gypsum water at 15 °C: I = 0.06092, balance -3.3 %.
         Eau{"gypseuse",
-            {{u"Ca", "600"}, {u"SO4", "1440"}, {u"HCO3", "122"}, {u"pH", "7.2"}, {u"T°C", "15"}, {u"c25°C", "2000"}},
+            {{u"Ca", "600"},
+             {u"SO4", "1440"},
+             {u"HCO3", "122"},
+             {u"pH", "7.2"},
+             {u"T°C", "15"},
+             {u"c25°C", "2000"}},
             {{u"Balance", " -3%"},
              {u"TDS", "  2162      | 2100"},
              {u"Cations[meq]", "29.94012"},
@@ -253,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
              {u"IsGypse", "  0.35    |    2.26"},
              {u"IsAnhydrite", "  0.13    |    1.36"},
              {u"IsDolomite", ""},
-             {u"Ryznar\tR-tendance\tLangelier\tL-tendance", "  6.43  \tEquilibre  \t  0.39  \teau incrustante"}}},
+             {u"Ryznar\tR-tendance\tLangelier\tL-tendance",
+              "  6.43  \tEquilibre  \t  0.39  \teau incrustante"}}},
         // No carbonate, no sulphate: no index; K above Na is hinted.
         Eau{"chloruree",
             {{u"Ca", "40.08"}, {u"Cl", "70.906"}, {u"K", "3.91"}, {u"pH", "7"}, {u"c25°C", "250"}},
@@ -276,8 +284,7 @@ struct CasBalance {
 
 class TexteBalance : public CalculTest, public ::testing::WithParamInterface<CasBalance> {};
 
-TEST_P(TexteBalance, PourcentageArrondi)
-{
+TEST_P(TexteBalance, PourcentageArrondi) {
     const int r = ajouter_analyse({{u"Ca", GetParam().ca}, {u"Cl", GetParam().cl}});
     lancer();
     EXPECT_EQ(cell(u"Balance", r), QString::fromUtf8(GetParam().attendu));
@@ -293,8 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Calcul, TexteBalance,
                                            CasBalance{"40.08", "35.453", "+33%"},
                                            CasBalance{"", "35.453", " -100%"}));
 
-TEST_F(CalculTest, ConductiviteAuDelaDe40000Amortie)
-{
+TEST_F(CalculTest, ConductiviteAuDelaDe40000Amortie) {
     // 1 mol/L of NaCl gives far more than 40000 µS/cm before damping.
     const int r = ajouter_analyse({{u"Na", "22989.77"}, {u"Cl", "35453"}});
     lancer();
@@ -306,10 +312,9 @@ TEST_F(CalculTest, ConductiviteAuDelaDe40000Amortie)
 
 // Faults mended: stale cells, rows left behind, appended fields
 
-TEST_F(CalculTest, CellulesDontLesDonneesOntDisparuSontVidees)
-{
-    const int r = ajouter_analyse({{u"Ca", "100"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"pH", "7.5"},
-                                   {u"c25°C", "600"}});
+TEST_F(CalculTest, CellulesDontLesDonneesOntDisparuSontVidees) {
+    const int r = ajouter_analyse(
+        {{u"Ca", "100"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"pH", "7.5"}, {u"c25°C", "600"}});
     lancer();
     ASSERT_FALSE(cell(u"IsCalcite", r).isEmpty());
     ASSERT_FALSE(cell(u"IsGypse", r).isEmpty());
@@ -318,7 +323,8 @@ TEST_F(CalculTest, CellulesDontLesDonneesOntDisparuSontVidees)
     poser(u"HCO3", r, "");
     poser(u"c25°C", r, "");
     lancer();
-    for (const char16_t* nom : {u"IsCalcite", u"pHs calcite", u"IsAragonite", u"pHs aragonite", u"cC±%", u"refaire"})
+    for (const char16_t* nom :
+         {u"IsCalcite", u"pHs calcite", u"IsAragonite", u"pHs aragonite", u"cC±%", u"refaire"})
         EXPECT_TRUE(cell(nom, r).isEmpty()) << QString::fromUtf16(nom).toStdString();
     EXPECT_TRUE(grille().Cells(indice(entete_ryznar_langelier()), r).isEmpty());
     // Gypsum needs no carbonate: it is computed, not left over.
@@ -327,16 +333,22 @@ TEST_F(CalculTest, CellulesDontLesDonneesOntDisparuSontVidees)
     for (const char16_t* nom : {u"Ca", u"SO4", u"HCO3"})
         poser(nom, r, "");
     lancer();
-    for (const char16_t* nom : {u"Balance", u"TDS", u"Cations[meq]", u"Anions[meq]", u"IsGypse", u"IsAnhydrite"})
+    for (const char16_t* nom :
+         {u"Balance", u"TDS", u"Cations[meq]", u"Anions[meq]", u"IsGypse", u"IsAnhydrite"})
         EXPECT_TRUE(cell(nom, r).isEmpty()) << QString::fromUtf16(nom).toStdString();
 }
 
-TEST_F(CalculTest, UnSecondCalculNeChangeRien)
-{
+TEST_F(CalculTest, UnSecondCalculNeChangeRien) {
     options.option_H = QStringLiteral("avec H+");
     options.facteur_concentration = true;
-    ajouter_analyse({{u"Ca", "100"}, {u"Mg", "12"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"SiO2", "12.5"},
-                     {u"pH", "7.5"}, {u"c25°C", "600"}, {u"T°C", "12.3"}});
+    ajouter_analyse({{u"Ca", "100"},
+                     {u"Mg", "12"},
+                     {u"HCO3", "305"},
+                     {u"SO4", "96"},
+                     {u"SiO2", "12.5"},
+                     {u"pH", "7.5"},
+                     {u"c25°C", "600"},
+                     {u"T°C", "12.3"}});
     ajouter_analyse({{u"Ca", "<0.5"}, {u"Na", "1,5"}, {u"Cl", "3"}});
     ajouter_analyse({{u"Nom", "vide"}});
     lancer();
@@ -348,8 +360,7 @@ TEST_F(CalculTest, UnSecondCalculNeChangeRien)
         EXPECT_EQ(second[i], premier[i]);
 }
 
-TEST_F(CalculTest, MasseMolaireNulleSignaleeSansArreterLeCalcul)
-{
+TEST_F(CalculTest, MasseMolaireNulleSignaleeSansArreterLeCalcul) {
     table_ions[static_cast<size_t>(indice_ion(QStringLiteral("Na")))].masse_molaire = 0;
     ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "70.906"}});
     const int r2 = ajouter_analyse({{u"Na", "23"}, {u"Ca", "40.08"}, {u"Cl", "70.906"}});
@@ -363,8 +374,7 @@ TEST_F(CalculTest, MasseMolaireNulleSignaleeSansArreterLeCalcul)
     EXPECT_EQ(script.vus.size(), 1);
 }
 
-TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes)
-{
+TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes) {
     // A negative factor made the ionic strength negative and ended the loop.
     options.correction_ions = true;
     tableau().StringGrid3.setCells(0, 1, QStringLiteral("-1")); // "Ca"
@@ -376,8 +386,7 @@ TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes)
     EXPECT_EQ(cell(u"Balance", 1), QString());
 }
 
-TEST_F(CalculTest, NombreIllisibleSignaleUneFois)
-{
+TEST_F(CalculTest, NombreIllisibleSignaleUneFois) {
     for (int i = 0; i < 5; ++i)
         ajouter_analyse({{u"Ca", "1-2"}, {u"Cl", "35.453"}});
     const ResumeCalcul res = lancer();
@@ -386,15 +395,13 @@ TEST_F(CalculTest, NombreIllisibleSignaleUneFois)
     EXPECT_TRUE(res.message.contains(QStringLiteral("<1-2> n'est pas un nombre")));
 }
 
-TEST_F(CalculTest, ArretApresLaLigneEnCours)
-{
+TEST_F(CalculTest, ArretApresLaLigneEnCours) {
     for (int i = 0; i < 6; ++i)
         ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "70.906"}});
     std::vector<int> vues;
     const ResumeCalcul res = lancer([&](const ProgresCalcul& p) {
         vues.push_back(p.ligne);
-        if (p.ligne == 3)
-            arret_demande = true;
+        if (p.ligne == 3) arret_demande = true;
     });
     EXPECT_TRUE(res.arrete);
     EXPECT_EQ(vues, (std::vector<int>{1, 2, 3}));
@@ -405,8 +412,7 @@ TEST_F(CalculTest, ArretApresLaLigneEnCours)
     EXPECT_TRUE(res.Label8.isEmpty());
 }
 
-TEST_F(CalculTest, DemandeDArretDejaPoseeNeCalculeRien)
-{
+TEST_F(CalculTest, DemandeDArretDejaPoseeNeCalculeRien) {
     ajouter_analyse({{u"Ca", "40.08"}});
     arret_demande = true;
     const ResumeCalcul res = lancer();
@@ -414,16 +420,13 @@ TEST_F(CalculTest, DemandeDArretDejaPoseeNeCalculeRien)
     EXPECT_EQ(cell(u"Ca", 1), QStringLiteral("40.08"));
 }
 
-TEST_F(CalculTest, ProgressionToutesLesVingtLignes)
-{
+TEST_F(CalculTest, ProgressionToutesLesVingtLignes) {
     for (int i = 0; i < 45; ++i)
         ajouter_analyse({{u"Ca", "4"}});
     std::vector<int> avec_texte, avec_numero;
     lancer([&](const ProgresCalcul& p) {
-        if (!p.Label66.isEmpty())
-            avec_texte.push_back(p.ligne);
-        if (!p.Label5.isEmpty())
-            avec_numero.push_back(p.ligne);
+        if (!p.Label66.isEmpty()) avec_texte.push_back(p.ligne);
+        if (!p.Label5.isEmpty()) avec_numero.push_back(p.ligne);
     });
     EXPECT_EQ(avec_texte, (std::vector<int>{1, 20, 40, 45}));
     EXPECT_EQ(avec_numero, (std::vector<int>{10, 20, 30, 40}));
@@ -431,8 +434,7 @@ TEST_F(CalculTest, ProgressionToutesLesVingtLignes)
 
 // Closing stages
 
-TEST_F(CalculTest, FacteurDeConcentrationRemplaceSonChamp)
-{
+TEST_F(CalculTest, FacteurDeConcentrationRemplaceSonChamp) {
     options.facteur_concentration = true;
     const int r1 = ajouter_analyse({{u"Ca", "80.16"}});  // 2 mmol/L, the smallest
     const int r2 = ajouter_analyse({{u"Ca", "240.48"}}); // 6 mmol/L
@@ -448,8 +450,7 @@ TEST_F(CalculTest, FacteurDeConcentrationRemplaceSonChamp)
     EXPECT_TRUE(cell(u"SiO2", r1).isEmpty());
 }
 
-TEST_F(CalculTest, ResumeDesBalancesEtEcarts)
-{
+TEST_F(CalculTest, ResumeDesBalancesEtEcarts) {
     ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "35.453"}}); // +33 %
     ajouter_analyse({{u"Ca", "20.04"}, {u"Cl", "35.453"}}); // 0 %
     ajouter_analyse({{u"Nom", "sans ion"}});
@@ -464,8 +465,7 @@ TEST_F(CalculTest, ResumeDesBalancesEtEcarts)
     EXPECT_TRUE(res.Label68.startsWith(QStringLiteral("TOTAL   00:00:")));
 }
 
-TEST_F(CalculTest, SansAucuneBalanceLeResumeMontreUnTiret)
-{
+TEST_F(CalculTest, SansAucuneBalanceLeResumeMontreUnTiret) {
     ajouter_analyse({{u"Nom", "a"}});
     ajouter_analyse({{u"Nom", "b"}});
     options.recalcul_seul = true;
@@ -475,8 +475,7 @@ TEST_F(CalculTest, SansAucuneBalanceLeResumeMontreUnTiret)
     EXPECT_TRUE(res.Label66.startsWith(QStringLiteral("OK     ") + ww(971)));
 }
 
-TEST_F(CalculTest, DialogueDeFinApresUneLongueLecture)
-{
+TEST_F(CalculTest, DialogueDeFinApresUneLongueLecture) {
     ajouter_analyse({{u"Ca", "4"}});
     options.debut_lecture = QDateTime::currentDateTime().addSecs(-40);
     script.reponses_dlg.push_back(QLatin1Char('N'));
@@ -490,21 +489,18 @@ TEST_F(CalculTest, DialogueDeFinApresUneLongueLecture)
 
 class Frequences : public CalculTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CalculTest::SetUp();
         options.frequence_visible = true;
         options.frequence_colonne = QStringLiteral("TOC");
         options.frequence_nb_classes = QStringLiteral("4");
         options.frequence_pas = QStringLiteral("10");
     }
-    void valeurs(std::initializer_list<const char*> l)
-    {
+    void valeurs(std::initializer_list<const char*> l) {
         for (const char* v : l)
             ajouter_analyse({{u"TOC", v}, {u"Groupe", "2"}});
     }
-    static std::vector<int> nombres(const ResumeCalcul& res)
-    {
+    static std::vector<int> nombres(const ResumeCalcul& res) {
         std::vector<int> n;
         for (int k = 1; k <= 4; ++k)
             n.push_back(res.table_frequences[static_cast<size_t>(k)].nombre);
@@ -512,8 +508,7 @@ protected:
     }
 };
 
-TEST_F(Frequences, ClassesEtPourcentages)
-{
+TEST_F(Frequences, ClassesEtPourcentages) {
     // 0 falls into class 1, exactly 10 into class 2; -1 and 5000 have no class.
     valeurs({"0", "9.9", "10", "25", "-1", "5000"});
     const ResumeCalcul res = lancer();
@@ -525,8 +520,7 @@ TEST_F(Frequences, ClassesEtPourcentages)
     EXPECT_EQ(res.Edit22, QStringLiteral("4 classes [10]  n=6"));
 }
 
-TEST_F(Frequences, CumuleeEtPasNul)
-{
+TEST_F(Frequences, CumuleeEtPasNul) {
     options.frequence_pas = QStringLiteral("0"); // behaves as 1
     options.frequence_cumulee = true;
     valeurs({"0.5", "0.2", "1.5", "1.1", "1.7", "2", "2.2", "2.4", "2.6", "2.9"});
@@ -537,8 +531,7 @@ TEST_F(Frequences, CumuleeEtPasNul)
     EXPECT_DOUBLE_EQ(res.table_frequences[1].centre, 0.5);
 }
 
-TEST_F(Frequences, UnGroupeSeulementEtAucunCompte)
-{
+TEST_F(Frequences, UnGroupeSeulementEtAucunCompte) {
     options.frequence_tous_groupes = false;
     options.frequence_un_groupe = true;
     options.frequence_groupe = QStringLiteral("3");
@@ -549,8 +542,7 @@ TEST_F(Frequences, UnGroupeSeulementEtAucunCompte)
     EXPECT_DOUBLE_EQ(res.table_frequences[2].centre, 15);
 }
 
-TEST_F(Frequences, ChampDeLUnitePourLesAnalytes)
-{
+TEST_F(Frequences, ChampDeLUnitePourLesAnalytes) {
     // Field 2 of an analyte cell is its meq: 2.5 meq of Ca falls in class 3 of width 1.
     options.frequence_colonne = QStringLiteral("Ca");
     options.frequence_pas = QStringLiteral("1");
@@ -558,6 +550,51 @@ TEST_F(Frequences, ChampDeLUnitePourLesAnalytes)
     ajouter_analyse({{u"Ca", "50.1"}});
     const ResumeCalcul res = lancer();
     EXPECT_EQ(res.table_frequences[3].nombre, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalculTest, ConstantesALaTemperatureDeChaqueLigne) {
+    // The same water at 25, 10 and 25 °C: the remembered constants must follow the row.
+    for (const char* T : {"25", "10", "25"})
+        ajouter_analyse({{u"Ca", "100"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"pH", "7.5"}, {u"T°C", T}});
+    lancer();
+    EXPECT_EQ(cell(u"IsCalcite", 1), cell(u"IsCalcite", 3));
+    EXPECT_NE(cell(u"IsCalcite", 1), cell(u"IsCalcite", 2));
+    const QString a_10 = cell(u"IsCalcite", 2);
+
+    init_stringGrid1_n_analyse();
+    complement_initialisation();
+    ajouter_analyse({{u"Ca", "100"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"pH", "7.5"}, {u"T°C", "10"}});
+    lancer();
+    EXPECT_EQ(cell(u"IsCalcite", 1), a_10);
+}
+
+TEST_F(CalculTest, EcrituresDUneLigneDiffereesPuisPoseesEnsemble) {
+    const int r = ajouter_analyse({{u"Ca", "1"}, {u"Mg", "2"}});
+    EtatCalcul e;
+    e.grille = &grille();
+    e.ligne = r;
+    e.ecriture_differee = true;
+    const int ca = indice(QStringLiteral("Ca")), na = indice(QStringLiteral("Na"));
+    e.ecrire_colonne(ca, u"10");
+    e.ecrire_colonne(na, u"5");
+    // Reads see the pending texts; the grid does not yet.
+    EXPECT_EQ(e.cellule_colonne(ca).toString(), QStringLiteral("10"));
+    EXPECT_EQ(cell(u"Ca", r), QStringLiteral("1"));
+    e.finir_ligne();
+    EXPECT_EQ(cell(u"Ca", r), QStringLiteral("10"));
+    EXPECT_EQ(cell(u"Na", r), QStringLiteral("5"));
+    EXPECT_EQ(cell(u"Mg", r), QStringLiteral("2"));
+    // Emptying the last cells of a row leaves the others.
+    e.ecrire_colonne(na, u"");
+    e.ecrire_colonne(ca, u"");
+    e.finir_ligne();
+    EXPECT_TRUE(cell(u"Ca", r).isEmpty());
+    EXPECT_TRUE(cell(u"Na", r).isEmpty());
+    EXPECT_EQ(cell(u"Mg", r), QStringLiteral("2"));
 }
 
 } // namespace

@@ -21,19 +21,26 @@ namespace {
 const QString dossier = QStringLiteral(VELLARIN_SHARED_DATA "/phreeqc_outputs/");
 
 // The analysis of a PHREEQC input in the program's in.pqi layout, as table cells.
-std::vector<std::pair<QString, QString>> analyse_pqi(const QString& fichier)
-{
-    const QHash<QString, QString> colonnes = {
-        {QStringLiteral("temp"), QStringLiteral("T°C")}, {QStringLiteral("pH"), QStringLiteral("pH")},
-        {QStringLiteral("Alkalinity"), QStringLiteral("HCO3")}, {QStringLiteral("Ca"), QStringLiteral("Ca")},
-        {QStringLiteral("K"), QStringLiteral("K")},       {QStringLiteral("Mg"), QStringLiteral("Mg")},
-        {QStringLiteral("Na"), QStringLiteral("Na")},     {QStringLiteral("Cl"), QStringLiteral("Cl")},
-        {QStringLiteral("Br"), QStringLiteral("Br")},     {QStringLiteral("F"), QStringLiteral("F")},
-        {QStringLiteral("Si"), QStringLiteral("SiO2")},   {QStringLiteral("Mn"), QStringLiteral("Mn")},
-        {QStringLiteral("Al"), QStringLiteral("Al")},     {QStringLiteral("Sr"), QStringLiteral("Sr")},
-        {QStringLiteral("N(3)"), QStringLiteral("NO2")},  {QStringLiteral("N(5)"), QStringLiteral("NO3")},
-        {QStringLiteral("S(6)"), QStringLiteral("SO4")},  {QStringLiteral("P"), QStringLiteral("PO4")},
-        {QStringLiteral("Fe"), QStringLiteral("Fer")}};
+std::vector<std::pair<QString, QString>> analyse_pqi(const QString& fichier) {
+    const QHash<QString, QString> colonnes = {{QStringLiteral("temp"), QStringLiteral("T°C")},
+                                              {QStringLiteral("pH"), QStringLiteral("pH")},
+                                              {QStringLiteral("Alkalinity"), QStringLiteral("HCO3")},
+                                              {QStringLiteral("Ca"), QStringLiteral("Ca")},
+                                              {QStringLiteral("K"), QStringLiteral("K")},
+                                              {QStringLiteral("Mg"), QStringLiteral("Mg")},
+                                              {QStringLiteral("Na"), QStringLiteral("Na")},
+                                              {QStringLiteral("Cl"), QStringLiteral("Cl")},
+                                              {QStringLiteral("Br"), QStringLiteral("Br")},
+                                              {QStringLiteral("F"), QStringLiteral("F")},
+                                              {QStringLiteral("Si"), QStringLiteral("SiO2")},
+                                              {QStringLiteral("Mn"), QStringLiteral("Mn")},
+                                              {QStringLiteral("Al"), QStringLiteral("Al")},
+                                              {QStringLiteral("Sr"), QStringLiteral("Sr")},
+                                              {QStringLiteral("N(3)"), QStringLiteral("NO2")},
+                                              {QStringLiteral("N(5)"), QStringLiteral("NO3")},
+                                              {QStringLiteral("S(6)"), QStringLiteral("SO4")},
+                                              {QStringLiteral("P"), QStringLiteral("PO4")},
+                                              {QStringLiteral("Fe"), QStringLiteral("Fer")}};
     std::vector<std::pair<QString, QString>> cellules;
     for (const QString& l : decouper_lignes(lire_fichier_texte(fichier).texte)) {
         const QStringList champs = l.simplified().split(QLatin1Char(' '));
@@ -44,9 +51,9 @@ std::vector<std::pair<QString, QString>> analyse_pqi(const QString& fichier)
 }
 
 // A number of PHREEQC's output: the first capture of the pattern.
-double lu_pqo(const QString& texte, const QString& motif)
-{
-    const QRegularExpressionMatch m = QRegularExpression(motif, QRegularExpression::MultilineOption).match(texte);
+double lu_pqo(const QString& texte, const QString& motif) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(motif, QRegularExpression::MultilineOption).match(texte);
     EXPECT_TRUE(m.hasMatch()) << motif.toStdString();
     return m.captured(1).toDouble();
 }
@@ -61,16 +68,14 @@ struct CasPhreeqc {
 
 class ComparaisonPhreeqc : public CalculTest, public ::testing::WithParamInterface<CasPhreeqc> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CalculTest::SetUp();
         initialiser_constantes(QStringLiteral(VELLARIN_SHARED_DATA), 25);
         options = OptionsCalcul{}; // default options: "avec H+", WATEQ Debye-Hückel
     }
 };
 
-TEST_P(ComparaisonPhreeqc, ForceIoniqueEtIndicesDeSaturation)
-{
+TEST_P(ComparaisonPhreeqc, ForceIoniqueEtIndicesDeSaturation) {
     const CasPhreeqc& cas = GetParam();
     const QString nom = QString::fromLatin1(cas.eau);
     const int r = ajouter_analyse({});
@@ -90,9 +95,9 @@ TEST_P(ComparaisonPhreeqc, ForceIoniqueEtIndicesDeSaturation)
     // stage has written it, else the sum it was made of (meq and charges).
     const double I = str_en_reel(champ(u"FI", r, 1)) > 0 ? str_en_reel(champ(u"FI", r, 1)) / 1000 : [&] {
         double s = 0;
-        for (const QString& ion : {QStringLiteral("Ca"), QStringLiteral("Mg"), QStringLiteral("Na"), QStringLiteral("K"),
-                                   QStringLiteral("HCO3"), QStringLiteral("Cl"), QStringLiteral("SO4"),
-                                   QStringLiteral("NO3")})
+        for (const QString& ion :
+             {QStringLiteral("Ca"), QStringLiteral("Mg"), QStringLiteral("Na"), QStringLiteral("K"),
+              QStringLiteral("HCO3"), QStringLiteral("Cl"), QStringLiteral("SO4"), QStringLiteral("NO3")})
             s += valeur_meq(ion, r) * std::abs(constante_ion(QLatin1Char('Q'), ion)) / 2000;
         return s;
     }();
@@ -110,13 +115,14 @@ TEST_P(ComparaisonPhreeqc, ForceIoniqueEtIndicesDeSaturation)
 
     std::printf("| %s | I %.4f / %.4f | calcite %.2f / %.2f | dolomite %.2f / %.2f | gypse %.2f / %.2f | "
                 "log pCO2 %.2f / %.2f |\n",
-                cas.eau, I, I_pq, calcite, si_pq("Calcite"), dolomite, si_pq("Dolomite"), gypse, si_pq("Gypsum"),
-                log_pCO2, si_pq("CO2(g)"));
+                cas.eau, I, I_pq, calcite, si_pq("Calcite"), dolomite, si_pq("Dolomite"), gypse,
+                si_pq("Gypsum"), log_pCO2, si_pq("CO2(g)"));
     EXPECT_NEAR(I / I_pq, 1, cas.ecart_I);
     EXPECT_NEAR(log_pCO2, si_pq("CO2(g)"), cas.log_pCO2);
     // Ions taken free never lower an index: the differences go one way.
-    const std::tuple<double, const char*, double> indices[] = {
-        {calcite, "Calcite", cas.calcite}, {dolomite, "Dolomite", cas.dolomite}, {gypse, "Gypsum", cas.gypse}};
+    const std::tuple<double, const char*, double> indices[] = {{calcite, "Calcite", cas.calcite},
+                                                               {dolomite, "Dolomite", cas.dolomite},
+                                                               {gypse, "Gypsum", cas.gypse}};
     for (const auto& [si, phase, ecart] : indices) {
         EXPECT_GE(si, si_pq(phase) - 0.02) << phase;
         EXPECT_LE(si, si_pq(phase) + ecart) << phase;
