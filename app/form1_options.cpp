@@ -197,6 +197,8 @@ void TForm1::construire_calcul()
     connect(Excel1, &QAction::triggered, this, &TForm1::Excel1Click);
     connect(OpenOffice1, &QAction::triggered, this, &TForm1::OpenOffice1Click);
     connect(Fichierstexte1, &QAction::triggered, this, &TForm1::Fichierstexte1Click);
+    // The file commands follow the mark however it is set, the parameter file included.
+    connect(Fichierstexte1, &QAction::toggled, this, [](bool b) { fichiers_texte_seulement = b; });
     connect(Button_copie_cond, &QPushButton::clicked, this, &TForm1::Button_copie_condClick);
     connect(Panel70, &QPushButton::clicked, this, &TForm1::Panel70Click);
     connect(SpeedButton12, &QPushButton::clicked, Panel_copie_cond, &QWidget::hide);
@@ -438,7 +440,6 @@ void TForm1::Fichierstexte1Click()
         Excel1->setChecked(false);
         OpenOffice1->setChecked(false);
     }
-    fichiers_texte_seulement = Fichierstexte1->isChecked();
     appliquer_langue_choisie();
 }
 

@@ -40,6 +40,7 @@ protected:
         for (int r = 1; r < legende.RowCount(); ++r)
             legende.setCells(1, r, QString());
         recalcul_seul = false;
+        fichiers_texte_seulement = false;
         fichier_depart.clear();
         fichier_en_cours.clear();
         nom_fichier_donnees.clear();

@@ -269,6 +269,14 @@ TEST_F(Options, FichiersTexteSeulementPuisRetourAExcel)
     EXPECT_TRUE(f.Excel1->isChecked());
     EXPECT_FALSE(f.OpenOffice1->isChecked());
     EXPECT_FALSE(fichiers_texte_seulement);
+    // Chosen in the parameter file, it holds from the start.
+    f.Fichierstexte1->trigger();
+    f.sortie();
+    detruire_fenetres();
+    fichiers_texte_seulement = false;
+    creer_fenetres();
+    EXPECT_TRUE(Form1->Fichierstexte1->isChecked());
+    EXPECT_TRUE(fichiers_texte_seulement);
 }
 
 TEST_F(Options, OptionsGardeesDUnLancementALAutre)
