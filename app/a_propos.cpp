@@ -2,6 +2,7 @@
 
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "core/legende.h"
 #include "platform/invite.h"
 
 #include <QApplication>

@@ -53,8 +53,12 @@ CrochetsProgramme& crochets()
 {
     static CrochetsProgramme c = [] {
         CrochetsProgramme d;
-        // Until project files can be written, saving succeeds without doing anything.
-        d.enregistrer_projet = [] { return true; };
+        d.enregistrer_projet = [] { return Form1 && Form1->Button5Click(); };
+        d.ecrire_sauvegarde_auto = [] { return sauvegarde_auto(ModeSauvegarde::sauvegarde).isEmpty(); };
+        d.traite_parametre = [] {
+            if (Form1)
+                Form1->Traite_parametre();
+        };
         d.fin_programme = [] { QCoreApplication::quit(); };
         // No question about missing files when the language files are not installed.
         d.appliquer_langue = [] {
@@ -67,9 +71,7 @@ CrochetsProgramme& crochets()
     return c;
 }
 
-QString fichier_sauvegarde_auto() { return rep_programme() + QStringLiteral("~vellarin.vrn"); }
-
-void supprimer_sauvegarde_auto() { QFile::remove(fichier_sauvegarde_auto()); }
+void supprimer_sauvegarde_auto() { sauvegarde_auto(ModeSauvegarde::sortie); }
 
 QString fichier_depart_des_arguments(const QStringList& arguments)
 {

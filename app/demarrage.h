@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/files/lecture_fichiers.h"
+
 #include <QDateTime>
 #include <QRect>
 #include <QString>
@@ -52,9 +54,7 @@ struct CrochetsProgramme {
 };
 CrochetsProgramme& crochets();
 
-// The automatic backup "~vellarin.vrn" of the program folder.
-QString fichier_sauvegarde_auto();
-// Deletes it when the run ends normally.
+// Deletes the automatic backup when the run ends normally (a failure is reported).
 void supprimer_sauvegarde_auto();
 
 // The file name given on the command line (arguments without the program):

@@ -34,8 +34,6 @@
 
 TForm1* Form1 = nullptr;
 
-QString banniere_titre() { return QStringLiteral("   V  e  l  l  a  r  i  n     ( v 9.31 )    "); }
-
 namespace {
 
 const QColor couleur_boutons(243, 227, 195);
@@ -212,6 +210,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(defilement_);
 
     construire_menus();
+    construire_fichiers();
+    construire_calcul();
     FormCreate();
 
     Tableau& t = tableau();
@@ -482,15 +482,24 @@ void TForm1::lire_variable_fichier_parametre()
 
 void TForm1::init_menu_anc_fic_nom()
 {
+    // Rebuilt after every read, so that each entry names the file it opens.
+    for (QMenu* menu : {Fichier1, Rouvrir1})
+        for (QAction* a : menu->actions())
+            if (a->objectName().startsWith(QStringLiteral("Rouvrir_"))) {
+                menu->removeAction(a);
+                a->deleteLater();
+            }
     if (fichiers_recents[1].isEmpty())
         return;
-    Fichier1->addSeparator();
+    Fichier1->addSeparator()->setObjectName(QStringLiteral("Rouvrir_separateur"));
     for (QMenu* menu : {Fichier1, Rouvrir1}) {
         for (int i = 1; i <= 5; ++i) {
             const QString texte = raccourcir_chemin(fichiers_recents[i], 100);
             QAction* a = menu->addAction(QString(texte).replace(QLatin1Char('&'), QStringLiteral("&&")));
             a->setObjectName(QStringLiteral("Rouvrir_") + QString::number(i));
+            a->setData(fichiers_recents[i]);
             a->setVisible(!texte.isEmpty());
+            connect(a, &QAction::triggered, this, [this, a] { Rouvrir(a); });
         }
     }
 }
@@ -530,6 +539,7 @@ void TForm1::sortie()
         {u"options_minimum", texte_booleen(RadioGroup_af_simple_avancer->ItemIndex() == 0)},
         {u"aide_flottante", texte_booleen(CheckBox_aide_flottante->isChecked())},
         {u"ne_pas_vider_groupe", texte_booleen(nepasviderGroupesipb1->isChecked())},
+        {u"calcul_facteur_concentration", texte_booleen(calculdufacteurdeconcentration1->isChecked())},
         {u"librairie", excel        ? QStringLiteral("librairie Excel")
                        : openoffice ? QStringLiteral("librairie OpenLibreOffice")
                                     : QStringLiteral("librairie texte")},

@@ -14,10 +14,14 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
 class VueGrille;
+struct Affichage;
+struct OptionsCalcul;
+struct ResumeCalcul;
 
 // A group of radio buttons addressed by item index, as the option panels use them.
 class RadioGroup : public QGroupBox {
@@ -141,6 +145,87 @@ public:
     int souris_col = -1;            // cell of the last mouse-down on the table
     int souris_row = -1;
     QString explication_affichee;
+    // Data files
+    // Commands, buttons and hooks of the file commands.
+    void construire_fichiers();
+    // Open command: complete for Panel12 and the "complet" menu item, data only otherwise.
+    void Button4Click(QObject* Sender);
+    // Save command; true when the project was written.
+    bool Button5Click();
+    // A reopen entry: opens the file it names.
+    void Rouvrir(QAction* Sender);
+    // Start-up: the command-line file, else the offer to restore the backup.
+    void Traite_parametre();
+    // Shows the outcome of a file command: current file, caption, status line, reopen menu.
+    void finalise_lecture(const Affichage& a);
+    // Memo3 over the table, naming the file being read.
+    void af_fichier_en_cours(const QString& dossier, const QString& nom, bool montrer);
+    void memo3_sur_grille(bool montrer);
+    // Runs the chemistry on the table just read.
+    void calcul_apres_lecture();
+    // Click on the current file's name: reads that file again.
+    void Label5Click();
+    QString fichier_affiche; // the file Label5 names, in full
+    QPushButton* Panel12 = nullptr; // "Lire un fichier de données"
+    QPushButton* Panel13 = nullptr; // "Lire uniquement les données  "
+    QPushButton* Panel14 = nullptr; // "Enregistrer le tableau"
+    QAction* Ouvrirunfichierdedonnescomplet1 = nullptr;
+    QAction* Ouvrirunfichierdedonnes1 = nullptr;
+    QAction* Enregistrerlesdonnesettableaux1 = nullptr;
+    QPlainTextEdit* Memo3 = nullptr;
+
+    // Options and recalculation
+    // The "Calculer" panel, the corrections and the conductivity copy.
+    void construire_calcul();
+    // The run's options from the window's controls; the five parameter globals follow their edits.
+    OptionsCalcul options_calcul();
+    // Runs the chemistry on the whole table and shows its summary.
+    ResumeCalcul lancer_calcul();
+    // "Calculer" and the H+ boxes: full recalculation; the data become modified.
+    void recalcule();
+    void CheckBox_avec_HClick();
+    void CheckBox_sans_HClick();
+    void RadioGroup_HCO3Click();
+    void RadioGroup_AluClick();
+    void CheckBox_correction_BCaClick();
+    void CheckBox_correction_ionsClick();
+    void CheckBox_HCO3Click();
+    void CheckBox_AluClick();
+    void TDSsansSiO21Click();
+    // Enter in the correction-factor grid runs the chemistry with them.
+    void StringGrid3KeyPress();
+    // Enter in one of the five parameter edits: its global follows its text.
+    void parametre_valide(QLineEdit* edit);
+    void Excel1Click();
+    void OpenOffice1Click();
+    void Fichierstexte1Click();
+    void TerminerlesprocessusEXCEL1Click();
+    void Button_copie_condClick();
+    void Panel70Click();
+    QPushButton* Panel39 = nullptr; // "Calculer"
+    QCheckBox* CheckBox_avec_H = nullptr;
+    QCheckBox* CheckBox_sans_H = nullptr;
+    QLineEdit* Edit3 = nullptr; // working temperature
+    QCheckBox* CheckBox_correction_BCa = nullptr;
+    RadioGroup* RadioGroup_correction_precipitation = nullptr;
+    QCheckBox* CheckBox_reaffecter_groupe = nullptr;
+    QCheckBox* CheckBox_correction_ions = nullptr;
+    QCheckBox* CheckBox_HCO3 = nullptr;
+    RadioGroup* RadioGroup_HCO3 = nullptr;
+    QCheckBox* CheckBox_Alu = nullptr;
+    RadioGroup* RadioGroup_Alu = nullptr;
+    // Labels of the BCa controls (61-64, 67, 69, 70) and of the run summary.
+    QLabel *Label61 = nullptr, *Label62 = nullptr, *Label63 = nullptr, *Label64 = nullptr, *Label67 = nullptr;
+    QLabel *Label69 = nullptr, *Label70 = nullptr;
+    QLabel *Label4 = nullptr, *Label8 = nullptr, *Label10 = nullptr, *Label45 = nullptr;
+    QLabel *Label65 = nullptr, *Label66 = nullptr, *Label68 = nullptr;
+    QAction* TerminerlesprocessusEXCEL1 = nullptr;
+    QWidget* Panel_copie_cond = nullptr;
+    RadioGroup* RadioGroup12 = nullptr;
+    RadioGroup* RadioGroup13 = nullptr;
+    QPushButton* Button_copie_cond = nullptr;
+    QPushButton* SpeedButton12 = nullptr;
+    QPushButton* Panel70 = nullptr; // "cCALC => c25Lab ou c25°C"
 
     TDegradeClass degradeur;
     // Left column, current column and current row of the table while the window is inactive.
@@ -220,6 +305,3 @@ private:
 
 // The window of this run, as the rest of the program reaches it.
 extern TForm1* Form1;
-
-// The main window's caption before the file name.
-QString banniere_titre();

@@ -2,6 +2,7 @@
 
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/texte_virgules.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "platform/fichier_texte.h"
@@ -415,68 +416,6 @@ bool traite_wateq4f(const QString& fichier)
 
 } // namespace
 
-QString comma_text(const QStringList& champs)
-{
-    QStringList r;
-    r.reserve(champs.size());
-    for (const QString& c : champs) {
-        bool guillemets = false;
-        for (QChar x : c)
-            if (x.unicode() <= ' ' || x == QLatin1Char('"') || x == QLatin1Char(',')) guillemets = true;
-        if (guillemets) {
-            QString q = c;
-            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            r.append(QLatin1Char('"') + q + QLatin1Char('"'));
-        } else {
-            r.append(c);
-        }
-    }
-    return r.join(QLatin1Char(','));
-}
-
-QStringList decoupe_comma_text(QStringView s)
-{
-    QStringList r;
-    qsizetype p = 0;
-    const qsizetype n = s.size();
-    auto blanc = [&](qsizetype k) { return k < n && s[k].unicode() >= 1 && s[k].unicode() <= ' '; };
-    while (blanc(p))
-        ++p;
-    while (p < n) {
-        QString champ;
-        if (s[p] == QLatin1Char('"')) {
-            ++p;
-            while (p < n) {
-                if (s[p] == QLatin1Char('"')) {
-                    if (p + 1 < n && s[p + 1] == QLatin1Char('"')) {
-                        champ += QLatin1Char('"');
-                        p += 2;
-                        continue;
-                    }
-                    ++p;
-                    break;
-                }
-                champ += s[p++];
-            }
-        } else {
-            const qsizetype debut = p;
-            while (p < n && s[p].unicode() > ' ' && s[p] != QLatin1Char(','))
-                ++p;
-            champ = s.sliced(debut, p - debut).toString();
-        }
-        r.append(champ);
-        while (blanc(p))
-            ++p;
-        if (p < n && s[p] == QLatin1Char(',')) {
-            if (p + 1 == n) r.append(QString());
-            do
-                ++p;
-            while (blanc(p));
-        }
-    }
-    return r;
-}
-
 double calcul_log_K(int ligne, double Tk)
 {
     return borne(log_K_sans_borne(ligne, Tk));
@@ -552,7 +491,7 @@ bool lire_wateq4f_comma(const QString& fichier)
     if (!lu.ok) return false;
     QList<QStringList> lignes;
     for (const QString& l : decouper_lignes(lu.texte))
-        if (!trim_gauche_droite(l).isEmpty()) lignes.append(decoupe_comma_text(l));
+        if (!trim_gauche_droite(l).isEmpty()) lignes.append(lire_texte_virgules(l));
     if (lignes.size() < 2) return false;
     // A file that is not a constants table would leave the chemistry without keys.
     for (const char16_t* nom : {u"cste", u"Log(K(25))", u"dH[kcal/Mol]", u"A", u"B", u"C", u"D", u"E"})
@@ -582,7 +521,7 @@ QString ecrire_wateq4f_comma(const QString& fichier)
         QStringList champs;
         for (int c = 0; c < g.ColCount(); ++c)
             champs.append(g.Cells(c, r));
-        lignes.append(comma_text(champs));
+        lignes.append(en_texte_virgules(champs));
     }
     return ecrire_fichier_lignes(fichier, lignes);
 }

@@ -41,9 +41,3 @@ bool traite_wateq4f_espace(const QString& fichier);
 bool lire_wateq4f_comma(const QString& fichier);
 // Writes the constants grid as wateq4f_comma.dat does; the error, or empty.
 QString ecrire_wateq4f_comma(const QString& fichier);
-
-// The rows a grid of strings is saved as: fields separated by commas, quoted
-// when they hold a blank, a comma or a quote; read back with blanks also
-// separating unquoted fields.
-QString comma_text(const QStringList& champs);
-QStringList decoupe_comma_text(QStringView ligne);

@@ -109,6 +109,8 @@ QStringList aide_grille_legende(const Grille& grille, int col, int row)
     return lignes;
 }
 
+QString banniere_titre() { return QStringLiteral("   V  e  l  l  a  r  i  n     ( v 9.31 )    "); }
+
 TitresFenetres titres_fenetres(const QString& nom)
 {
     return {

@@ -32,6 +32,9 @@ void init_grille_legende(Grille& grille);
 // over the headers or an unknown column.
 QStringList aide_grille_legende(const Grille& grille, int col, int row);
 
+// The main window's caption before the file name.
+QString banniere_titre();
+
 // Captions of the diagram windows for the file nom.
 struct TitresFenetres {
     QString piper;     // Form3

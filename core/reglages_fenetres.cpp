@@ -1,6 +1,7 @@
 #include "core/reglages_fenetres.h"
 
 #include "core/colonnes.h"
+#include "core/legende.h"
 #include "core/tableau.h"
 
 #include <algorithm>
@@ -87,12 +88,12 @@ void ReglagesFenetres::reinitialiser()
         std::fill(p->begin(), p->end(), point_dessin{});
     for (Grille* g : {&piper.StringGrid2, &xy.StringGrid2, &schoeller.StringGrid1, &xy.StringGrid1, &xy.StringGrid3})
         g->vider();
-    forme_grille_groupes(piper.StringGrid2);
-    forme_grille_groupes(xy.StringGrid2);
+    init_grille_legende(piper.StringGrid2);
+    init_grille_legende(xy.StringGrid2);
     forme_styles_schoeller(schoeller.StringGrid1);
     forme_axes_xy(xy.StringGrid1);
     forme_droites_xy(xy.StringGrid3);
-    couleurs_groupes_par_defaut(couleurs_groupes);
+    init_couleurs_groupes();
 }
 
 ReglagesFenetres& reglages_fenetres()
@@ -109,49 +110,6 @@ void raz_marques_xy()
     for (int i = 1; i <= std::min(nb_analyse, nb_points_max); ++i)
         p[static_cast<size_t>(i)].deplacee = 0;
     donnees_modifiees = true;
-}
-
-// Stands in for init_grille_legende until the legend helpers land; same layout.
-void forme_grille_groupes(Grille& g)
-{
-    Grille::Lot lot(g);
-    g.setRowCount(31);
-    g.setColCount(10);
-    g.setColWidths(0, 20);
-    g.setColWidths(1, 20);
-    g.setColWidths(2, 150);
-    entetes(g, {u"Gr.", u"Bord", u"Légende", u"Affiche", u"Taille", u"Polyg.", u"Penché", u"Plein", u"épais.",
-                u"Croix"});
-    for (int r = 1; r < g.RowCount(); ++r) {
-        g.setCells(0, r, QString::number(r));
-        g.setCells(3, r, QStringLiteral("x"));
-        g.setCells(4, r, QStringLiteral("9"));
-        g.setCells(5, r, QString::number((r + 2) % 15));
-        g.setCells(6, r, QString());
-        g.setCells(7, r, QStringLiteral("x"));
-        g.setCells(8, r, QStringLiteral("2"));
-        g.setCells(9, r, QString());
-    }
-}
-
-void couleurs_groupes_par_defaut(std::array<std::array<Couleur, 2>, 31>& c)
-{
-    static constexpr int v[31][6] = {
-        {255, 255, 255, 0, 0, 128},   {255, 115, 50, 112, 50, 3},   {51, 231, 101, 15, 78, 30},
-        {255, 229, 61, 130, 115, 13}, {98, 127, 250, 15, 51, 190},  {248, 121, 250, 146, 0, 151},
-        {254, 0, 6, 149, 2, 44},      {52, 245, 244, 10, 135, 137}, {50, 255, 115, 3, 112, 50},
-        {101, 51, 231, 30, 15, 78},   {71, 145, 209, 13, 130, 115}, {250, 98, 127, 190, 15, 51},
-        {6, 254, 0, 44, 149, 2},      {250, 204, 121, 151, 146, 0}, {244, 52, 245, 137, 10, 135},
-        {155, 115, 50, 155, 15, 50},  {1, 231, 101, 1, 131, 101},   {155, 229, 61, 155, 129, 61},
-        {0, 127, 250, 0, 27, 250},    {148, 121, 250, 148, 21, 250}, {154, 0, 6, 124, 22, 86},
-        {255, 15, 50, 112, 50, 3},    {151, 31, 101, 15, 78, 30},   {255, 29, 61, 130, 115, 13},
-        {98, 27, 250, 15, 51, 190},   {248, 21, 250, 146, 0, 151},  {254, 100, 6, 149, 2, 44},
-        {152, 45, 244, 10, 135, 137}, {50, 55, 115, 3, 112, 50},    {121, 151, 131, 30, 15, 78},
-        {71, 145, 209, 13, 130, 115}};
-    for (int g = 0; g <= 30; ++g) {
-        c[g][0] = rgb(v[g][0], v[g][1], v[g][2]);
-        c[g][1] = rgb(v[g][3], v[g][4], v[g][5]);
-    }
 }
 
 void init_comboBox12_liste1()

@@ -76,8 +76,6 @@ struct ReglagesFenetres {
     ReglagesSchoeller schoeller;
     ReglagesStiff stiff;
     ReglagesXY xy;
-    // Fill then border colour of groups 0..30.
-    std::array<std::array<Couleur, 2>, 31> couleurs_groupes{};
 
     TablePoints points_anions;
     TablePoints points_losange;
@@ -93,9 +91,6 @@ extern bool garder_marques_xy;
 // Unless garder_marques_xy is set, forgets the moved XY labels of samples 1..nb_analyse.
 void raz_marques_xy();
 
-// The group-table layout and defaults on a grid (legends and colours kept).
-void forme_grille_groupes(Grille& grille);
-void couleurs_groupes_par_defaut(std::array<std::array<Couleur, 2>, 31>& c);
 // The XY window's column choices from the current headers of the analysis table:
 // "n", "TDS", "Libellé", "Groupe", then every header from "T°C" on.
 void init_comboBox12_liste1();

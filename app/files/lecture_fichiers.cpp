@@ -3,6 +3,7 @@
 #include "app/files/projet_vrn.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/legende.h"
 #include "core/parametres.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
@@ -21,8 +22,6 @@ int long_affichage_nom = 100;
 std::function<bool(const QString&)> fonction_import_tableur;
 
 namespace {
-
-const QString banniere = QStringLiteral("   V  e  l  l  a  r  i  n     ( v 9.31 )    ");
 
 QString extension(const QString& nom) { return QFileInfo(nom).suffix().toLower(); }
 
@@ -58,7 +57,7 @@ Affichage textes_fenetre(const QString& nom)
     Affichage a;
     a.lu = true;
     a.Label5 = raccourcir_chemin(nom, long_affichage_nom);
-    a.titre = banniere + a.Label5;
+    a.titre = banniere_titre() + a.Label5;
     a.etat = texte_nb_analyse();
     a.nom = nom;
     return a;

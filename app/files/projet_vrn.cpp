@@ -1,8 +1,9 @@
 #include "app/files/projet_vrn.h"
 
-#include "app/files/texte_virgules.h"
+#include "core/texte_virgules.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/legende.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -20,8 +21,26 @@
 QDateTime debut_lecture;
 std::function<void()> fonction_calcul_apres_lecture;
 std::function<bool(const QString&)> fonction_import_texte;
+std::function<void(const QString&, bool)> fonction_lecture_en_cours;
 
 namespace {
+
+// Tells fonction_lecture_en_cours for the lifetime of a read.
+class LectureEnCours {
+public:
+    explicit LectureEnCours(const QString& nom) : nom_(nom) { signaler(true); }
+    ~LectureEnCours() { signaler(false); }
+    LectureEnCours(const LectureEnCours&) = delete;
+    LectureEnCours& operator=(const LectureEnCours&) = delete;
+
+private:
+    void signaler(bool en_cours) const
+    {
+        if (fonction_lecture_en_cours)
+            fonction_lecture_en_cours(nom_, en_cours);
+    }
+    QString nom_;
+};
 
 const QString m_donnees = QStringLiteral("~DONNEES");
 const QString m_legendes = QStringLiteral("~GROUPES LEGENDES");
@@ -119,7 +138,7 @@ struct ProjetLu {
     std::optional<std::vector<QStringList>> legende;
     std::optional<std::array<QString, 4>> piper;
     std::optional<std::vector<QStringList>> piper_tableau;
-    std::optional<std::array<std::array<Couleur, 2>, 31>> couleurs;
+    std::optional<std::array<CouleursGroupe, 31>> couleurs;
     std::optional<QString> schoeller;
     struct Schoeller {
         std::vector<QStringList> lignes;
@@ -297,13 +316,12 @@ ProjetLu lire_sections(const QStringList& lignes)
     }
     p.piper_tableau = rangs(m_piper_tableau);
     if (std::optional<int> n = l.section(m_couleurs)) {
-        std::array<std::array<Couleur, 2>, 31> c{};
-        couleurs_groupes_par_defaut(c);
+        std::array<CouleursGroupe, 31> c = couleurs_groupes;
         for (int g = 1; g <= *n; ++g)
             for (int k = 0; k < 2; ++k) {
                 const auto v = static_cast<Couleur>(l.nombre(0, 0xFFFFFFFFLL));
                 if (g <= 30)
-                    c[g][k] = v;
+                    (k == 0 ? c[g].fond : c[g].bord) = v;
             }
         p.couleurs = c;
     }
@@ -458,7 +476,7 @@ void appliquer_reglages(const ProjetLu& p)
         remplacer_rangs(rf.piper.StringGrid2, *p.piper_tableau, true);
     if (p.couleurs)
         for (int g = 1; g <= 30; ++g)
-            rf.couleurs_groupes[g] = (*p.couleurs)[g];
+            couleurs_groupes[g] = (*p.couleurs)[g];
     if (p.schoeller)
         rf.schoeller.Edit6 = *p.schoeller;
     if (p.schoeller_tableau) {
@@ -610,8 +628,8 @@ QString texte_vrn()
     e.grille(m_piper_tableau, rf.piper.StringGrid2);
     e.section(m_couleurs, 30);
     for (int g = 1; g <= 30; ++g) {
-        e.ligne(rf.couleurs_groupes[g][0]);
-        e.ligne(rf.couleurs_groupes[g][1]);
+        e.ligne(couleurs_groupes[g].fond);
+        e.ligne(couleurs_groupes[g].bord);
     }
     e.section(m_schoeller, 1);
     e.ligne(une_ligne(rf.schoeller.Edit6));
@@ -701,6 +719,7 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
             invite().afficher(message_pas_vellarin(nom, 2));
             return false;
         }
+        LectureEnCours lecture(nom);
         e = ouvrir_lignes(lignes, complet);
     }
     if (!e.isEmpty()) {
@@ -778,7 +797,11 @@ bool lire_fichier_virgules(const QString& nom_donne)
                           f.errorString());
         return false;
     }
-    const QString e = lire_fichier_virgules(f);
+    QString e;
+    {
+        LectureEnCours lecture(nom);
+        e = lire_fichier_virgules(f);
+    }
     if (e.isEmpty())
         return true;
     if (e == erreur_en_tete())

@@ -19,6 +19,9 @@ extern QDateTime debut_lecture;
 // Run after every read that changed the table (the chemistry run); the main
 // window sets it. Nothing by default.
 extern std::function<void()> fonction_calcul_apres_lecture;
+// Told when a named file starts being read (en_cours true) and when its read
+// ends, the chemistry run included: the window shows the file over the table.
+extern std::function<void(const QString& nom, bool en_cours)> fonction_lecture_en_cours;
 // Text and CSV files given to ouvrir_vrn go to the text import; true when read.
 extern std::function<bool(const QString& nom)> fonction_import_texte;
 

@@ -317,26 +317,4 @@ TEST_F(Constantes_, TableDesIons)
     EXPECT_DOUBLE_EQ(table_ions[9].masse_molaire, 40.078);
 }
 
-TEST(CommaText, DecoupageEtEcriture)
-{
-    const std::pair<const char*, std::vector<const char*>> cas[] = {
-        {"a,b,c", {"a", "b", "c"}},
-        {"a b\tc", {"a", "b", "c"}},
-        {"\"H2O + CO2  <=> H2CO3\",K0", {"H2O + CO2  <=> H2CO3", "K0"}},
-        {"a,,b,", {"a", "", "b", ""}},
-        {"\"dit \"\"x\"\"\",\" \"", {"dit \"x\"", " "}},
-        {"  a , b  ", {"a", "b"}},
-        {"", {}},
-    };
-    for (const auto& [texte, liste] : cas) {
-        QStringList champs;
-        for (const char* c : liste)
-            champs.append(QString::fromUtf8(c));
-        EXPECT_EQ(decoupe_comma_text(QString::fromUtf8(texte)), champs) << texte;
-        EXPECT_EQ(decoupe_comma_text(comma_text(champs)), champs) << texte;
-    }
-    EXPECT_EQ(comma_text({QStringLiteral("n°"), QStringLiteral("a b"), QString(), QStringLiteral("x,y")}),
-              QStringLiteral("n°,\"a b\",,\"x,y\""));
-}
-
 } // namespace

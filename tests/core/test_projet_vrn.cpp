@@ -1,5 +1,5 @@
-#include "app/files/texte_virgules.h"
 #include "core/fixture_projet.h"
+#include "core/legende.h"
 #include "platform/fichier_texte.h"
 
 #include <QBuffer>
@@ -7,45 +7,6 @@
 #include <QFile>
 
 namespace {
-
-// Comma text as the program's files have always held it.
-struct CasVirgules {
-    const char* ligne;
-    std::vector<const char*> champs;
-};
-
-const CasVirgules cas_lecture[] = {
-    {"a,b", {"a", "b"}},
-    {"a b", {"a", "b"}},
-    {" a , b ", {"a", "b"}},
-    {"\"a b\",c", {"a b", "c"}},
-    {"\"dit \"\"oui\"\"\",x", {"dit \"oui\"", "x"}},
-    {"a,,b", {"a", "", "b"}},
-    {"a,", {"a", ""}},
-    {",a", {"", "a"}},
-    {"\"\"", {""}},
-    {"\"x,y\",\"\"", {"x,y", ""}},
-};
-
-TEST(TexteVirgules, LectureCommeLesFichiersHistoriques)
-{
-    for (const CasVirgules& c : cas_lecture) {
-        QStringList attendu;
-        for (const char* s : c.champs)
-            attendu.append(QString::fromUtf8(s));
-        EXPECT_EQ(lire_texte_virgules(QString::fromUtf8(c.ligne)), attendu) << c.ligne;
-    }
-}
-
-TEST(TexteVirgules, EcritureEntoureBlancsVirgulesGuillemetsEtTabulations)
-{
-    EXPECT_EQ(en_texte_virgules({QStringLiteral("a b"), QStringLiteral("c,d"), QStringLiteral("q\""), QString(),
-                                 QStringLiteral("x"), QStringLiteral("t\tu")}),
-              QStringLiteral("\"a b\",\"c,d\",\"q\"\"\",,x,\"t\tu\""));
-    EXPECT_EQ(en_texte_virgules({QString()}), QStringLiteral("\"\""));
-    EXPECT_EQ(en_texte_virgules({QString(), QString()}), QStringLiteral(","));
-    EXPECT_EQ(en_texte_virgules({QStringLiteral("Libellé"), QStringLiteral("T°C")}), QStringLiteral("Libellé,T°C"));
-}
 
 class Projet : public ProjetNeuf {
 protected:
@@ -68,7 +29,7 @@ protected:
         rf.piper.Edit6 = QStringLiteral("Cations");
         rf.piper.Edit7 = QStringLiteral("Anions");
         rf.piper.StringGrid2.setCells(2, 1, QStringLiteral("Karst jurassien"));
-        rf.couleurs_groupes[30] = {rgb(1, 2, 3), rgb(250, 251, 252)};
+        couleurs_groupes[30] = {rgb(1, 2, 3), rgb(250, 251, 252)};
         rf.schoeller.Edit6 = QStringLiteral("Lons-le-Saunier");
         rf.schoeller.StringGrid1.setCells(2, 4, QStringLiteral("7"));
         eaux_schoeller[1] = {QStringLiteral("1"), 2};

@@ -1,4 +1,4 @@
-#include "app/files/texte_virgules.h"
+#include "core/texte_virgules.h"
 
 namespace {
 

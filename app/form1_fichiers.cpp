@@ -1,0 +1,188 @@
+#include "app/demarrage.h"
+#include "app/files/lecture_fichiers.h"
+#include "app/files/projet_vrn.h"
+#include "app/form1.h"
+#include "core/calcul.h"
+#include "core/legende.h"
+#include "core/tableau.h"
+#include "diagrams/diag_piper.h"
+#include "diagrams/diag_schoeller.h"
+#include "diagrams/diag_stiff.h"
+#include "platform/invite.h"
+#include "platform/widgets/vue_grille.h"
+#include "plots/diag_xy.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// The hourglass for as long as a file is read and computed.
+void curseur_attente(bool attente)
+{
+    if (attente)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+// Calls a function on every press of the mouse on the watched widget.
+class ClicSurveille : public QObject {
+public:
+    ClicSurveille(std::function<void()> clic, QObject* parent) : QObject(parent), clic_(std::move(clic)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress) clic_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> clic_;
+};
+
+QPushButton* bouton(const QString& nom, const QString& texte, QWidget* parent)
+{
+    auto* b = new QPushButton(texte, parent);
+    b->setObjectName(nom);
+    return b;
+}
+
+} // namespace
+
+void TForm1::construire_fichiers()
+{
+    QAction* avant = Rouvrir1->menuAction();
+    auto action = [&](const QString& nom, const QString& texte) {
+        auto* a = new QAction(texte, Fichier1);
+        a->setObjectName(nom);
+        Fichier1->insertAction(avant, a);
+        return a;
+    };
+    Ouvrirunfichierdedonnescomplet1 = action(QStringLiteral("Ouvrirunfichierdedonnescomplet1"),
+                                             QStringLiteral("Ouvrir un fichier de données complet"));
+    Ouvrirunfichierdedonnes1 = action(QStringLiteral("Ouvrirunfichierdedonnes1"),
+                                      QStringLiteral("Ouvrir un fichier de données sans couleurs et formes"));
+    Fichier1->insertSeparator(avant);
+    Enregistrerlesdonnesettableaux1 = action(QStringLiteral("Enregistrerlesdonnesettableaux1"),
+                                             QStringLiteral("Enregistrer les données et tableaux"));
+    Fichier1->insertSeparator(avant);
+    for (QAction* a : {Ouvrirunfichierdedonnescomplet1, Ouvrirunfichierdedonnes1})
+        connect(a, &QAction::triggered, this, [this, a] { Button4Click(a); });
+    connect(Enregistrerlesdonnesettableaux1, &QAction::triggered, this, [this] { Button5Click(); });
+
+    Panel12 = bouton(QStringLiteral("Panel12"), QStringLiteral("Lire un fichier de données"), Panel4);
+    Panel13 = bouton(QStringLiteral("Panel13"), QStringLiteral("Lire uniquement les données  "), Panel4);
+    Panel14 = bouton(QStringLiteral("Panel14"), QStringLiteral("Enregistrer le tableau"), Panel4);
+    auto* bas = static_cast<QBoxLayout*>(Panel4->layout());
+    int place = 0;
+    for (QWidget* w : {Panel12, Panel13, Panel14})
+        bas->insertWidget(place++, w);
+    for (QPushButton* b : {Panel12, Panel13})
+        connect(b, &QPushButton::clicked, this, [this, b] { Button4Click(b); });
+    connect(Panel14, &QPushButton::clicked, this, [this] { Button5Click(); });
+
+    Label5->installEventFilter(new ClicSurveille([this] { Label5Click(); }, Label5));
+    Label5->setCursor(Qt::PointingHandCursor);
+
+    Memo3 = new QPlainTextEdit(StringGrid1);
+    Memo3->setObjectName(QStringLiteral("Memo3"));
+    Memo3->setReadOnly(true);
+    Memo3->hide();
+
+    fonction_lecture_en_cours = [](const QString& nom, bool en_cours) {
+        if (!Form1) return;
+        const QFileInfo f(nom);
+        Form1->af_fichier_en_cours(f.absolutePath(), f.fileName(), en_cours);
+        curseur_attente(en_cours);
+    };
+    fonction_calcul_apres_lecture = [] {
+        if (Form1) Form1->calcul_apres_lecture();
+    };
+}
+
+void TForm1::Button4Click(QObject* Sender)
+{
+    long_affichage_nom = long_max_nom_fichier;
+    const bool complet = Sender == Panel12 || Sender == Ouvrirunfichierdedonnescomplet1;
+    finalise_lecture(commande_ouvrir(complet, Sender == Panel13));
+}
+
+bool TForm1::Button5Click()
+{
+    long_affichage_nom = long_max_nom_fichier;
+    const Affichage a = commande_enregistrer();
+    finalise_lecture(a);
+    return a.lu;
+}
+
+void TForm1::Rouvrir(QAction* Sender)
+{
+    const QString nom = Sender ? Sender->data().toString() : QString();
+    if (nom.isEmpty()) return;
+    long_affichage_nom = long_max_nom_fichier;
+    finalise_lecture(rouvrir(nom));
+}
+
+void TForm1::Traite_parametre()
+{
+    long_affichage_nom = long_max_nom_fichier;
+    finalise_lecture(traite_parametre(fichier_depart));
+}
+
+void TForm1::finalise_lecture(const Affichage& a)
+{
+    memo3_sur_grille(false);
+    if (!a.lu) return;
+    Label5->setText(a.Label5);
+    fichier_affiche = a.nom;
+    setWindowTitle(a.titre);
+    af_nb_analyse();
+    const TitresFenetres t = titres_fenetres(a.nom);
+    const std::pair<QWidget*, QString> fenetres[] = {
+        {Form3, t.piper}, {Form4, t.schoeller}, {Form5, t.stiff}, {Form2, t.xy}};
+    for (const auto& [fenetre, titre] : fenetres)
+        if (fenetre) fenetre->setWindowTitle(titre);
+    init_menu_anc_fic_nom();
+}
+
+void TForm1::Label5Click()
+{
+    long_affichage_nom = long_max_nom_fichier;
+    const Affichage a = recharger(fichier_affiche);
+    finalise_lecture(a);
+    if (a.lu) af_nb_analyse();
+}
+
+void TForm1::af_fichier_en_cours(const QString& dossier, const QString& nom, bool montrer)
+{
+    Memo3->setPlainText(texte_fichier_en_cours(dossier, nom).join(QLatin1Char('\n')));
+    memo3_sur_grille(montrer);
+}
+
+void TForm1::memo3_sur_grille(bool montrer)
+{
+    if (!montrer) {
+        Memo3->hide();
+        return;
+    }
+    Memo3->setGeometry(StringGrid1->rect());
+    Memo3->show();
+    Memo3->raise();
+    Memo3->repaint();
+}
+
+void TForm1::calcul_apres_lecture()
+{
+    // A stop asked during an earlier run must not cut this one short.
+    arret_demande = false;
+    recalcul_seul = false;
+    lancer_calcul();
+}
