@@ -161,7 +161,9 @@ VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
     figee_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figee_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figee_->setWordWrap(false);
-    figee_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    // No style sheet: it would cut the overlay off the view's palette, and its
+    // empty area below the last row would not match the view's.
+    figee_->setFrameShape(QFrame::NoFrame);
     figee_->setItemDelegate(new DelegueFixe(QColor(), figee_));
     viewport()->stackUnder(figee_);
     figee_->hide();

@@ -4,6 +4,7 @@
 #include "platform/widgets/vue_grille.h"
 
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -32,6 +33,11 @@ TEST(FenetrePrincipale, MontreLeTableauEtSesEnTetes)
     EXPECT_FALSE(fixes->horizontalHeader()->isHidden());
     EXPECT_FALSE(fixes->isColumnHidden(1));
     EXPECT_TRUE(fixes->isColumnHidden(2));
+    // Below the last row, the frozen columns show the table's own background.
+    const QImage fond = fixes->viewport()->grab().toImage();
+    const QColor base = vue->palette().color(QPalette::Base);
+    EXPECT_EQ(fixes->palette().color(QPalette::Base), base);
+    EXPECT_EQ(fond.pixelColor(fond.width() / 2, fond.height() - 3), base);
     EXPECT_TRUE(f.Label1->text().startsWith(QStringLiteral("0 ")));
     EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("   V  e  l  l  a  r  i  n")));
     definir_rep_programme(QString());
