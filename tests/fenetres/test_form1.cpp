@@ -43,6 +43,37 @@ TEST(FenetrePrincipale, MontreLeTableauEtSesEnTetes)
     definir_rep_programme(QString());
 }
 
+// Plain cells used to be centred and shortened with "…", unlike the painted ones.
+TEST(VueGrilleCellules, TexteEnHautCoupeAuBord)
+{
+    Grille g(3, 2); // the current cell is elsewhere
+    g.setDefaultRowHeight(40);
+    g.setColWidths(2, 40);
+    g.setCells(2, 1, QStringLiteral("8888888888888888"));
+    VueGrille vue;
+    vue.setGrille(&g);
+    vue.resize(300, 200);
+    vue.show();
+    const QRect r = vue.visualRect(vue.model()->index(0, 2));
+    const QImage image = vue.viewport()->grab().toImage();
+    const auto encre = [&](int x, int y) { return image.pixelColor(x, y).lightness() < 128; };
+    int haut = -1, bas = -1;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left() + 1; x < r.right(); ++x)
+            if (encre(x, y)) {
+                if (haut < 0) haut = y;
+                bas = y;
+            }
+    ASSERT_GE(haut, 0);
+    EXPECT_LE(haut - r.top(), 8);
+    // The digits run on to the cell's edge, their upper half included.
+    bool encre_au_bord = false;
+    for (int y = haut; y <= (haut + bas) / 2; ++y)
+        for (int x = r.right() - 4; x < r.right(); ++x)
+            encre_au_bord |= encre(x, y);
+    EXPECT_TRUE(encre_au_bord);
+}
+
 TEST(FenetrePrincipale, GrandTableauSansLenteur)
 {
     Grille& g = tableau().StringGrid1;
