@@ -470,7 +470,7 @@ void Execution::conductivite() {
     if (cond > 40000) cond = 40000 + (cond - 40000) / 1.5;
     e_.cond_calculee = cond;
     const int decimales = cond < 1 ? 3 : (cond < 10 ? 1 : 0);
-    const QStringView c25 = sans_blancs(cellule(c_c25));
+    const QStringView c25 = vue_trim(cellule(c_c25));
     if (c25.isEmpty() || c25 == QLatin1String(".") || c25 == QLatin1String(",")) {
         if (cond > 0)
             ecrire_rc(c_cCALC, cond, 5, decimales);
@@ -606,10 +606,10 @@ bool Execution::ligne_calcul() {
     e_.OH_mg_l = 0;
 
     const QStringView T = cellule(c_T);
-    e_.T_celsius = sans_blancs(T).isEmpty() ? o_.temperature_defaut : lire(T, c_T);
+    e_.T_celsius = vue_trim(T).isEmpty() ? o_.temperature_defaut : lire(T, c_T);
     e_.T_kelvin = e_.T_celsius + 273.15;
 
-    const QStringView pH_texte = sans_blancs(cellule(c_pH));
+    const QStringView pH_texte = vue_trim(cellule(c_pH));
     if (pH_texte.isEmpty() || pH_texte == QLatin1String(",") || pH_texte == QLatin1String("."))
         e_.pH = 7.0;
     else

@@ -12,15 +12,6 @@
 
 namespace {
 
-QString S(const char16_t* s)
-{
-    return QString::fromUtf16(s);
-}
-QString rc(double x, int p, int d)
-{
-    return reel_en_chaine(x, p, d);
-}
-
 constexpr double masse_Ca = 40.08;
 constexpr double masse_HCO3_cas7 = 60.01;
 constexpr double masse_CaHCO3_2 = 162.1142;
@@ -55,11 +46,12 @@ double bruit(EtatCalcul& e, double ecart_type)
 
 void etape_corrections_BCa(EtatCalcul& e)
 {
-    if (!e.options || !e.options->correction_BCa || !e.grille || !colonne_existe(*e.grille, S(u"BCa_ca")))
+    if (!e.options || !e.options->correction_BCa || !e.grille ||
+        !colonne_existe(*e.grille, QStringLiteral("BCa_ca")))
         return;
     const OptionsCalcul& o = *e.options;
     Grille& g = *e.grille;
-    const int col = indice_grid(g, S(u"BCa_ca"));
+    const int col = indice_grid(g, QStringLiteral("BCa_ca"));
     // What an earlier run wrote for this row no longer holds once its data changed.
     for (int k = 0; k < 3; ++k)
         g.setCells(col + k, e.ligne, QString());
@@ -76,18 +68,18 @@ void etape_corrections_BCa(EtatCalcul& e)
 
     const double cations = e.somme_cations, anions = e.somme_anions;
     const double balance = cations + anions != 0 ? (cations - anions) / (cations + anions) * 100 : 0;
-    const double meq_Ca = e.meq_espece(S(u"Ca")), meq_HCO3 = e.meq_espece(S(u"HCO3"));
-    const double M_Ca = constante_ion(QLatin1Char('M'), S(u"Ca"));
-    const double M_HCO3 = constante_ion(QLatin1Char('M'), S(u"HCO3"));
-    double mmol_Ca = e.mmol_espece(S(u"Ca")), mmol_HCO3 = e.mmol_espece(S(u"HCO3"));
+    const double meq_Ca = e.meq_espece(QStringLiteral("Ca")), meq_HCO3 = e.meq_espece(QStringLiteral("HCO3"));
+    const double M_Ca = constante_ion(QLatin1Char('M'), QStringLiteral("Ca"));
+    const double M_HCO3 = constante_ion(QLatin1Char('M'), QStringLiteral("HCO3"));
+    double mmol_Ca = e.mmol_espece(QStringLiteral("Ca")), mmol_HCO3 = e.mmol_espece(QStringLiteral("HCO3"));
     double TDS = e.TDS_somme;
 
-    const QString c25 = trim_gauche_droite(e.cellule(S(u"c25°C")));
-    const QString lab = trim_gauche_droite(e.cellule(S(u"c25Lab")));
+    const QString c25 = trim_gauche_droite(e.cellule(QStringLiteral("c25°C")));
+    const QString lab = trim_gauche_droite(e.cellule(QStringLiteral("c25Lab")));
     QString cas;
     if ((c25.isEmpty() && lab.isEmpty()) || TDS < 1) {
-        const bool ions_principaux =
-            meq_Ca != 0 && e.meq_espece(S(u"Mg")) != 0 && e.meq_espece(S(u"Na")) != 0 && meq_HCO3 != 0;
+        const bool ions_principaux = meq_Ca != 0 && e.meq_espece(QStringLiteral("Mg")) != 0 &&
+                                     e.meq_espece(QStringLiteral("Na")) != 0 && meq_HCO3 != 0;
         cas = ions_principaux ? QStringLiteral("5") : QStringLiteral("6");
     } else if (c25.isEmpty()) {
         cas = QStringLiteral("4");
@@ -106,7 +98,7 @@ void etape_corrections_BCa(EtatCalcul& e)
         }
         if ((meq_HCO3 == 0 && meq_Ca == 0) || std::abs(balance) > limite_balance) cas = QStringLiteral("9");
     }
-    if (o.reaffecter_groupe) e.ecrire(S(u"Groupe"), cas);
+    if (o.reaffecter_groupe) e.ecrire(QStringLiteral("Groupe"), cas);
     if (mmol_Ca == 0) return;
 
     if (std::abs(balance) > o.balance_limite_correction) {
@@ -127,7 +119,7 @@ void etape_corrections_BCa(EtatCalcul& e)
 
     if (cas == QLatin1String("1")) {
         auto premier = [&e](const char16_t* nom) {
-            return trim_gauche_droite(extrait_barre(e.cellule(S(nom)), 1));
+            return trim_gauche_droite(extrait_barre(e.cellule(QString::fromUtf16(nom)), 1));
         };
         ecrire_BCa(premier(u"Ca"), premier(u"HCO3"), premier(u"TDS"));
     } else if (cas == QLatin1String("2") || (cas == QLatin1String("3") && o.correction_precipitation == 1)) {
@@ -136,11 +128,12 @@ void etape_corrections_BCa(EtatCalcul& e)
         const double D2 = TDS - t;
         const double ca = M_Ca * mmol_Ca - D2 / masse_CaHCO3_2 * masse_Ca;
         const double bic = M_HCO3 * mmol_HCO3 - D2 / masse_CaHCO3_2 * 2 * masse_HCO3;
-        ecrire_BCa(rc(ca, 4, 2), rc(bic, 4, 2), rc(t, 4, 2));
+        ecrire_BCa(reel_en_chaine(ca, 4, 2), reel_en_chaine(bic, 4, 2), reel_en_chaine(t, 4, 2));
     }
     if ((meq_Ca < cations / 2 || meq_HCO3 < anions / 2) && std::abs(balance) != 100) {
         // Not a calcium-bicarbonate water: no precipitation to correct.
-        ecrire_BCa(rc(M_Ca * mmol_Ca, 4, 2), rc(M_HCO3 * mmol_HCO3, 4, 2), QStringLiteral(" | ") + ww(970));
+        ecrire_BCa(reel_en_chaine(M_Ca * mmol_Ca, 4, 2), reel_en_chaine(M_HCO3 * mmol_HCO3, 4, 2),
+                   QStringLiteral(" | ") + ww(970));
         if (e.note_type_eau_a_donner) {
             e.Label68 = ww(967);
             e.note_type_eau_a_donner = false;

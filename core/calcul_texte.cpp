@@ -1,5 +1,7 @@
 #include "core/calcul_texte.h"
 
+#include "core/util_texte.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -91,20 +93,11 @@ bool lire_reel_calcul(QStringView texte, QChar sep, double& v) {
     return true;
 }
 
-QStringView sans_blancs(QStringView s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == blanc)
-        ++a;
-    while (b > a && s[b - 1] == blanc)
-        --b;
-    return s.sliced(a, b - a);
-}
-
 QStringView premier_champ_barre(QStringView s) {
     qsizetype a = 0;
     while (a < s.size() && s[a] == QLatin1Char('|'))
         ++a;
     qsizetype b = s.indexOf(QLatin1Char('|'), a);
     if (b < 0) b = s.size();
-    return sans_blancs(s.sliced(a, b - a));
+    return vue_trim(s.sliced(a, b - a));
 }

@@ -12,7 +12,5 @@
 // convert (such as 1-2), v is then 0; the caller reports it.
 bool lire_reel_calcul(QStringView texte, QChar sep, double& v);
 
-// s without its leading and trailing blanks, as trim_gauche_droite gives it.
-QStringView sans_blancs(QStringView s);
 // The first "|"-field of a cell, trimmed, as extrait_barre(s, 1) gives it.
 QStringView premier_champ_barre(QStringView s);

@@ -1,5 +1,6 @@
 #include "core/lignes.h"
 
+#include "core/selection.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
@@ -53,13 +54,6 @@ void supprimer_lignes(int premiere, int derniere)
     deplacer_ligne_piper(premiere, m, 0);
     reconstruire_listes_selection();
     donnees_modifiees = true;
-}
-
-int numero_selection(QStringView cellule, int maximum)
-{
-    bool ok = false;
-    const int k = cellule.trimmed().toInt(&ok);
-    return ok && k >= 1 && k <= maximum ? k : 0;
 }
 
 } // namespace
@@ -267,38 +261,4 @@ int chercher_analyse(QStringView texte, int depuis, bool suivant)
             return r;
     }
     return -1;
-}
-
-void reconstruire_listes_selection()
-{
-    Grille& g = table();
-    for (EauSelection& e : eaux_schoeller)
-        e = {};
-    for (EauSelection& e : eaux_stiff)
-        e = {};
-    nb_eaux_schoeller = 0;
-    nb_eaux_stiff = 0;
-
-    if (const int c = g.colonneEntete(u"Schoeller"); c >= 0) {
-        for (int r = 1; r < g.RowCount(); ++r) {
-            const int k = numero_selection(g.cellule(c, r), 25);
-            if (k > 0 && eaux_schoeller[static_cast<size_t>(k)].ligne == 0) {
-                eaux_schoeller[static_cast<size_t>(k)] = {QString::number(k), r};
-                ++nb_eaux_schoeller;
-            }
-        }
-    }
-    if (const int c = g.colonneEntete(u"Stiff"); c >= 0) {
-        std::vector<std::pair<int, int>> numeros; // (number, row)
-        for (int r = 1; r < g.RowCount(); ++r)
-            if (const int k = numero_selection(g.cellule(c, r), 40); k > 0) numeros.emplace_back(k, r);
-        std::stable_sort(numeros.begin(), numeros.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [k, r] : numeros) {
-            const int nouveau = ++nb_eaux_stiff;
-            const QString texte = QString::number(nouveau);
-            if (k != nouveau) g.setCells(c, r, texte);
-            eaux_stiff[static_cast<size_t>(nouveau)] = {texte, r};
-        }
-    }
 }

@@ -45,8 +45,3 @@ bool trier(QChar mode, int colonne);
 // holds texte (trimmed, ignoring case), going round the table; -1 when no
 // row does or texte is empty.
 int chercher_analyse(QStringView texte, int depuis, bool suivant);
-
-// The Schoeller and Stiff slot lists rebuilt from their columns, after rows
-// moved. Stiff numbers are made contiguous again (1..n in their order), as a
-// removed Stiff sample leaves them.
-void reconstruire_listes_selection();

@@ -7,7 +7,9 @@
 #include "core/util_texte.h"
 #include "platform/invite.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -95,8 +97,7 @@ void inverse_schoeller(int col, int ligne)
 void inverse_stiff(int col, int ligne)
 {
     reconstruire_eaux_stiff();
-    Grille& g = table();
-    const QString t = trim_gauche_droite(g.cellule(col, ligne));
+    const QString t = trim_gauche_droite(table().cellule(col, ligne));
     if (t.isEmpty()) {
         if (nb_eaux_stiff >= nb_max_stiff)
             return;
@@ -109,14 +110,7 @@ void inverse_stiff(int col, int ligne)
         return;
     }
     ecrire(col, ligne, QString());
-    // The later samples move down one number, so the list stays 1..nb_eaux_stiff.
-    reconstruire_eaux_stiff();
-    for (int j = 1, k = 1; j <= nb_max_stiff; ++j) {
-        const int r = eaux_stiff[static_cast<size_t>(j)].ligne;
-        if (r > 0)
-            ecrire(col, r, QString::number(k++));
-    }
-    reconstruire_eaux_stiff();
+    reconstruire_listes_selection();
 }
 
 // Asks a question of numbered messages with the Oui / Non captions given.
@@ -257,6 +251,30 @@ void reconstruire_eaux_schoeller()
 }
 
 void reconstruire_eaux_stiff() { nb_eaux_stiff = reconstruire(QStringLiteral("Stiff"), eaux_stiff); }
+
+void reconstruire_listes_selection()
+{
+    reconstruire_eaux_schoeller();
+    const int col = table().colonneEntete(QStringLiteral("Stiff"));
+    if (col < 0) {
+        reconstruire_eaux_stiff();
+        return;
+    }
+    // The numbers close up to 1..n in their order, so a removed sample leaves no
+    // gap; two rows sharing a number keep their row order, and a 41st mark
+    // (only duplicates make one) is dropped.
+    std::vector<std::pair<int, int>> numeros; // (number, row)
+    const Grille& g = table();
+    for (int r = 1; r < g.RowCount(); ++r)
+        if (const int k = numero_cellule(g.cellule(col, r)); k >= 1 && k <= nb_max_stiff)
+            numeros.emplace_back(k, r);
+    std::stable_sort(numeros.begin(), numeros.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    int n = 0;
+    for (const auto& [k, r] : numeros)
+        ecrire(col, r, ++n <= nb_max_stiff ? QString::number(n) : QString());
+    reconstruire_eaux_stiff();
+}
 
 QString numero_schoeller_libre()
 {

@@ -42,6 +42,10 @@ QString piper_touche(QStringView cellule, int touche, bool& bip);
 // a number already taken by an earlier row, get no slot.
 void reconstruire_eaux_schoeller();
 void reconstruire_eaux_stiff();
+// Both lists rebuilt after rows moved or a Stiff sample left; the Stiff column
+// is first renumbered 1..n in the order of its numbers (rows sharing a number
+// in row order).
+void reconstruire_listes_selection();
 // The first free Schoeller slot, now taken, as text; "" when all 25 are used.
 QString numero_schoeller_libre();
 

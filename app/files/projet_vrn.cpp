@@ -1,11 +1,12 @@
 #include "app/files/projet_vrn.h"
 
-#include "core/texte_virgules.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/reglages_fenetres.h"
+#include "core/selection.h"
 #include "core/tableau.h"
+#include "core/texte_virgules.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "platform/fichier_texte.h"
@@ -553,6 +554,9 @@ QString ouvrir_lignes(const QStringList& lignes, bool complet)
     } catch (const ErreurFichier& e) {
         return e.texte;
     }
+    // The lists a file holds may predate a sort or a deletion: the columns are the truth.
+    reconstruire_eaux_schoeller();
+    reconstruire_eaux_stiff();
     fin_ouverture();
     return {};
 }
@@ -631,6 +635,8 @@ QString texte_vrn()
         e.ligne(couleurs_groupes[g].fond);
         e.ligne(couleurs_groupes[g].bord);
     }
+    reconstruire_eaux_schoeller();
+    reconstruire_eaux_stiff();
     e.section(m_schoeller, 1);
     e.ligne(une_ligne(rf.schoeller.Edit6));
     e.grille(m_schoeller_tableau, rf.schoeller.StringGrid1);

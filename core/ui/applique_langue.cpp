@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaProperty>
@@ -698,6 +699,20 @@ std::span<const CouleurInitiale> couleurs_initiales()
     return table_couleurs;
 }
 
+QString sans_accelerateur(const QString& texte)
+{
+    QString s;
+    s.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte[i] == u'&') {
+            if (i + 1 >= texte.size() || texte[i + 1] != u'&') continue;
+            ++i;
+        }
+        s += texte[i];
+    }
+    return s;
+}
+
 bool poser_texte(QObject* objet, const QString& texte)
 {
     // A menu is a window of its own: its title is what the menu bar shows.
@@ -713,6 +728,11 @@ bool poser_texte(QObject* objet, const QString& texte)
         QGroupBox* cadre = cadre_du_groupe(groupe);
         if (cadre != nullptr) cadre->setTitle(texte);
         return cadre != nullptr;
+    }
+    // A label with no buddy has no mnemonic: its "&" marks would show as they stand.
+    if (auto* label = qobject_cast<QLabel*>(objet); label != nullptr && label->buddy() == nullptr) {
+        label->setText(sans_accelerateur(texte));
+        return true;
     }
     // Buttons, labels, edits and actions have a text; group boxes a title.
     return poser_propriete(objet, "text", texte) || poser_propriete(objet, "title", texte);

@@ -59,6 +59,8 @@ void poser_couleurs_initiales();
 // The adapter between a setting and a Qt object: false when the object has no
 // such text (an item past the end, a control of another kind).
 bool poser_texte(QObject* objet, const QString& texte);
+// A caption as a label without mnemonic shows it: each lone "&" dropped, "&&" as "&".
+QString sans_accelerateur(const QString& texte);
 bool poser_bulle(QObject* objet, const QString& texte);
 bool poser_element(QObject* objet, int element, const QString& texte);
 void poser_couleur_panneau(QWidget* panneau, Couleur couleur);

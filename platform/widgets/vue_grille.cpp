@@ -25,6 +25,16 @@ public:
         QStyledItemDelegate::paint(p, o, i);
     }
     QColor couleur;
+
+protected:
+    // Plain cells read like the painted ones: from the top left, cut at the
+    // cell's edge rather than shortened with an ellipsis.
+    void initStyleOption(QStyleOptionViewItem* o, const QModelIndex& i) const override
+    {
+        QStyledItemDelegate::initStyleOption(o, i);
+        o->displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+        o->textElideMode = Qt::ElideNone;
+    }
 };
 
 // Paints a cell or a header the way the owner's painter says.
@@ -161,7 +171,10 @@ VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
     figee_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figee_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figee_->setWordWrap(false);
-    figee_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    // No style sheet: it would cut the overlay off the view's palette, and its
+    // empty area below the last row would not match the view's.
+    figee_->setFrameShape(QFrame::NoFrame);
+    setItemDelegate(new DelegueFixe(QColor(), this));
     figee_->setItemDelegate(new DelegueFixe(QColor(), figee_));
     viewport()->stackUnder(figee_);
     figee_->hide();

@@ -4,7 +4,20 @@
 #include "core/tableau.h"
 #include "platform/invite.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+
+// The expected cells of a column, written as UTF-8 literals.
+inline QStringList liste_utf8(std::initializer_list<const char*> textes)
+{
+    QStringList l;
+    for (const char* t : textes)
+        l << QString::fromUtf8(t);
+    return l;
+}
 
 // A fresh standard table (no extra columns), with a scripted prompt that
 // records what the code reports.

@@ -6,14 +6,6 @@
 
 namespace {
 
-QStringList L(std::initializer_list<const char*> textes)
-{
-    QStringList l;
-    for (const char* t : textes)
-        l << QString::fromUtf8(t);
-    return l;
-}
-
 TEST(TexteLisible, BlancSurLesFondsSombres)
 {
     // Brightness sqrt(0.241 R² + 0.691 G² + 0.068 B²), worked by hand.
@@ -178,24 +170,24 @@ TEST_F(Explications, TexteDesColonnes)
         QString entete;
         QStringList attendu;
     } cas[] = {
-        {QStringLiteral("Nom"), L({"#185", "", "#186"})},
-        {QStringLiteral("Ca"), L({"#187", "#188", "#740"})},
-        {QStringLiteral("H3SiO4"), L({"#807", "#188", "#740"})},
-        {QStringLiteral("Fer"), L({"", "", "#877"})},
-        {QStringLiteral("SiO2"), L({"#809", "#810", "#806"})},
-        {QStringLiteral("Stiff"), L({"#205", "#206", "#184"})},
-        {QStringLiteral("n"), L({"#6", "", "#208"})},
-        {QStringLiteral("Schoeller"), L({"#203 25 #204", "#192", "#184"})},
-        {QStringLiteral("T°C"), L({"#21820)", "#21920#220", ""})},
-        {QStringLiteral("TDS"), L({"TDS: total", "#210", "         TDS"})},
-        {QStringLiteral("_HCO3"), L({"#766", "", "#7701"})},
-        {entete_ryznar_langelier(), L({"#874", "#875", "#876"})},
+        {QStringLiteral("Nom"), liste_utf8({"#185", "", "#186"})},
+        {QStringLiteral("Ca"), liste_utf8({"#187", "#188", "#740"})},
+        {QStringLiteral("H3SiO4"), liste_utf8({"#807", "#188", "#740"})},
+        {QStringLiteral("Fer"), liste_utf8({"", "", "#877"})},
+        {QStringLiteral("SiO2"), liste_utf8({"#809", "#810", "#806"})},
+        {QStringLiteral("Stiff"), liste_utf8({"#205", "#206", "#184"})},
+        {QStringLiteral("n"), liste_utf8({"#6", "", "#208"})},
+        {QStringLiteral("Schoeller"), liste_utf8({"#203 25 #204", "#192", "#184"})},
+        {QStringLiteral("T°C"), liste_utf8({"#21820)", "#21920#220", ""})},
+        {QStringLiteral("TDS"), liste_utf8({"TDS: total", "#210", "         TDS"})},
+        {QStringLiteral("_HCO3"), liste_utf8({"#766", "", "#7701"})},
+        {entete_ryznar_langelier(), liste_utf8({"#874", "#875", "#876"})},
         {QStringLiteral("pHs calcite"),
-         L({"#234 Kc #237    pHs=pH-log(ISca)  #851", "#235-8.48", "#236"})},
-        {QStringLiteral("IsGypse"), L({"#234  Kg #237", "#238 log Kg(25)=non trouvée ", "#236"})},
-        {QStringLiteral("H2CO3 éq.[mmol/L]"),
-         L({"#227  logK0(25)=non trouvée   logK1(25)=-6.35", "  logK2(25)=non trouvée  #228", "#761"})},
-        {QStringLiteral("BCa_ca"), L({"", "", ""})},
+         liste_utf8({"#234 Kc #237    pHs=pH-log(ISca)  #851", "#235-8.48", "#236"})},
+        {QStringLiteral("IsGypse"), liste_utf8({"#234  Kg #237", "#238 log Kg(25)=non trouvée ", "#236"})},
+        {QStringLiteral("H2CO3 éq.[mmol/L]"), liste_utf8({"#227  logK0(25)=non trouvée   logK1(25)=-6.35",
+                                                          "  logK2(25)=non trouvée  #228", "#761"})},
+        {QStringLiteral("BCa_ca"), liste_utf8({"", "", ""})},
     };
     for (const auto& c : cas)
         EXPECT_EQ(lignes(c.entete), c.attendu) << c.entete.toStdString();

@@ -1,5 +1,6 @@
 #include "core/lignes.h"
 
+#include "core/selection.h"
 #include "core/tableau.h"
 #include "fixture_tableau.h"
 
@@ -32,13 +33,6 @@ protected:
         return l;
     }
     QStringList noms() { return colonne(u"Nom"); }
-    static QStringList liste(std::initializer_list<const char*> l)
-    {
-        QStringList r;
-        for (const char* s : l)
-            r.append(QString::fromUtf8(s));
-        return r;
-    }
 };
 
 TEST_F(LignesTableau, InsertionDansUnTableauVideSansLigneFantome)
@@ -57,9 +51,9 @@ TEST_F(LignesTableau, InsertionAvantEtApres)
 {
     remplir_noms({"A", "B", "C"});
     EXPECT_EQ(inserer_analyse(2, true), 2);
-    EXPECT_EQ(noms(), liste({"A", "", "B", "C"}));
+    EXPECT_EQ(noms(), liste_utf8({"A", "", "B", "C"}));
     EXPECT_EQ(inserer_analyse(4, false), 5);
-    EXPECT_EQ(noms(), liste({"A", "", "B", "C", ""}));
+    EXPECT_EQ(noms(), liste_utf8({"A", "", "B", "C", ""}));
     EXPECT_EQ(nb_analyse, 5);
     EXPECT_EQ(grille().RowCount(), 6);
 }
@@ -68,29 +62,29 @@ TEST_F(LignesTableau, Suppressions)
 {
     remplir_noms({"A", "B", "C", "D", "E"});
     supprimer_vers_le_haut(3);
-    EXPECT_EQ(noms(), liste({"D", "E"}));
+    EXPECT_EQ(noms(), liste_utf8({"D", "E"}));
     EXPECT_EQ(nb_analyse, 2);
     supprimer_analyse(1);
-    EXPECT_EQ(noms(), liste({"E"}));
+    EXPECT_EQ(noms(), liste_utf8({"E"}));
     // The last analysis leaves one empty row.
     supprimer_analyse(1);
     EXPECT_EQ(grille().RowCount(), 2);
-    EXPECT_EQ(noms(), liste({""}));
+    EXPECT_EQ(noms(), liste_utf8({""}));
     EXPECT_EQ(nb_analyse, 0);
 
     remplir_noms({"A", "B", "C", "D", "E"});
     supprimer_vers_le_bas(2);
-    EXPECT_EQ(noms(), liste({"A"}));
+    EXPECT_EQ(noms(), liste_utf8({"A"}));
     EXPECT_EQ(nb_analyse, 1);
     supprimer_vers_le_bas(1);
-    EXPECT_EQ(noms(), liste({""}));
+    EXPECT_EQ(noms(), liste_utf8({""}));
     EXPECT_EQ(nb_analyse, 0);
 
     // Everything up to the last analysis: no empty row left counted as an analysis.
     remplir_noms({"A", "B"});
     supprimer_vers_le_haut(2);
     EXPECT_EQ(grille().RowCount(), 2);
-    EXPECT_EQ(noms(), liste({""}));
+    EXPECT_EQ(noms(), liste_utf8({""}));
     EXPECT_EQ(nb_analyse, 0);
 }
 
@@ -114,7 +108,7 @@ TEST_F(LignesTableau, ListesDeSelectionSuiventLesLignes)
     EXPECT_EQ(nb_eaux_stiff, 2);
     EXPECT_EQ(eaux_stiff[1].ligne, 2);
     EXPECT_EQ(eaux_stiff[2].ligne, 4);
-    EXPECT_EQ(colonne(u"Stiff"), liste({"", "1", "", "2"}));
+    EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"", "1", "", "2"}));
     EXPECT_EQ(eaux_stiff[3].ligne, 0);
     EXPECT_EQ(ligne_piper_surlignee, 3); // still D
 
@@ -124,7 +118,7 @@ TEST_F(LignesTableau, ListesDeSelectionSuiventLesLignes)
     EXPECT_EQ(ligne_piper_surlignee, 4);
 
     ASSERT_TRUE(trier(QLatin1Char('a'), indice(QStringLiteral("Nom")))); // E, D, B, A, ""
-    EXPECT_EQ(noms(), liste({"E", "D", "B", "A", ""}));
+    EXPECT_EQ(noms(), liste_utf8({"E", "D", "B", "A", ""}));
     EXPECT_EQ(eaux_schoeller[2].ligne, 1);
     EXPECT_EQ(eaux_stiff[1].ligne, 3);
     EXPECT_EQ(eaux_stiff[2].ligne, 1);
@@ -153,7 +147,7 @@ TEST_F(LignesTableau, TriDesNombresEtDesTextes)
     };
     for (const auto& k : cas) {
         EXPECT_TRUE(trier(QLatin1Char(k.mode), c));
-        EXPECT_EQ(colonne(u"Ca"), liste(k.ordre)) << k.mode;
+        EXPECT_EQ(colonne(u"Ca"), liste_utf8(k.ordre)) << k.mode;
     }
     EXPECT_FALSE(trier(QLatin1Char('X'), c));
     EXPECT_TRUE(script.vus.isEmpty());
@@ -165,7 +159,7 @@ TEST_F(LignesTableau, TriNumeriqueGardeLOrdreDesEgaux)
         ajouter_analyse({{u"Nom", nom}, {u"Ca", ca}});
     EXPECT_TRUE(trier(QLatin1Char('n'), indice(QStringLiteral("Ca"))));
     // "1-2" reads as 0, quietly.
-    EXPECT_EQ(noms(), liste({"A", "C", "E", "B", "D"}));
+    EXPECT_EQ(noms(), liste_utf8({"A", "C", "E", "B", "D"}));
     EXPECT_TRUE(script.vus.isEmpty());
 }
 
@@ -176,10 +170,10 @@ TEST_F(LignesTableau, TriDesDatesJusquAuBout)
     const int c = indice(QStringLiteral("Date"));
     EXPECT_TRUE(trier(QLatin1Char('N'), c));
     EXPECT_EQ(colonne(u"Date"),
-              liste({"01/01/2001", "2002-06-15", "31/12/2002", "12/05/2003", "", "pas de date"}));
+              liste_utf8({"01/01/2001", "2002-06-15", "31/12/2002", "12/05/2003", "", "pas de date"}));
     EXPECT_TRUE(trier(QLatin1Char('n'), c));
     EXPECT_EQ(colonne(u"Date"),
-              liste({"12/05/2003", "31/12/2002", "2002-06-15", "01/01/2001", "", "pas de date"}));
+              liste_utf8({"12/05/2003", "31/12/2002", "2002-06-15", "01/01/2001", "", "pas de date"}));
 }
 
 TEST_F(LignesTableau, TriDUneSeuleLigne)
@@ -233,11 +227,11 @@ TEST_F(LignesTableau, CellulesEtColonnes)
     const int ca = indice(QStringLiteral("Ca"));
     grille().setCells(ca, 1, QStringLiteral(" 4.2 "));
     copier_vers_le_bas(ca, 1);
-    EXPECT_EQ(colonne(u"Ca"), liste({" 4.2 ", " 4.2 ", " 4.2 "}));
+    EXPECT_EQ(colonne(u"Ca"), liste_utf8({" 4.2 ", " 4.2 ", " 4.2 "}));
     EXPECT_EQ(texte_colonne(ca), QStringLiteral("Ca\n4.2\n4.2\n4.2"));
     vider_cellules(1, 2, ca, 3);
-    EXPECT_EQ(noms(), liste({"A", "", ""}));
-    EXPECT_EQ(colonne(u"Ca"), liste({" 4.2 ", "", ""}));
+    EXPECT_EQ(noms(), liste_utf8({"A", "", ""}));
+    EXPECT_EQ(colonne(u"Ca"), liste_utf8({" 4.2 ", "", ""}));
     EXPECT_EQ(grille().Cells(1, 0), QStringLiteral("Nom"));
 }
 

@@ -110,6 +110,30 @@ TEST_F(Projet, EnregistrerOuvrirEnregistrerDonneLesMemesOctets)
     EXPECT_TRUE(garder_marques_xy);
 }
 
+// The Schoeller and Stiff lists used to be written and read as they stood,
+// pointing at other samples once rows had moved.
+TEST_F(Projet, ListesDeSelectionRefaitesDepuisLesColonnes)
+{
+    remplir();
+    eaux_stiff[1] = {QStringLiteral("1"), 1}; // left over from before a sort
+    eaux_stiff[2] = {QStringLiteral("2"), 2};
+    nb_eaux_stiff = 2;
+    const QByteArray octets = ecrire();
+    EXPECT_EQ(nb_eaux_stiff, 1);
+    EXPECT_EQ(eaux_stiff[1].ligne, 3);
+    EXPECT_EQ(eaux_stiff[2].ligne, 0);
+
+    // Data only: the lists of the former project are not kept either.
+    vider_tout();
+    eaux_schoeller[7] = {QStringLiteral("7"), 1};
+    nb_eaux_schoeller = 1;
+    ASSERT_EQ(lire(octets, false), "");
+    EXPECT_EQ(eaux_schoeller[7].ligne, 0);
+    EXPECT_EQ(eaux_schoeller[1].ligne, 2);
+    EXPECT_EQ(nb_eaux_schoeller, 1);
+    EXPECT_EQ(eaux_stiff[1].ligne, 3);
+}
+
 TEST_F(Projet, LignesEcritesSelonLeFormat)
 {
     remplir();

@@ -8,14 +8,6 @@
 
 namespace {
 
-QStringList L(std::initializer_list<const char*> textes)
-{
-    QStringList l;
-    for (const char* t : textes)
-        l << QString::fromUtf8(t);
-    return l;
-}
-
 class ColonnesSelection : public TableauNeuf {
 protected:
     void SetUp() override
@@ -142,10 +134,10 @@ TEST_F(ColonnesSelection, StiffResteContigu)
     analyses(6);
     for (int r = 1; r <= 5; ++r)
         double_clic(u"Stiff", r);
-    EXPECT_EQ(colonne(u"Stiff"), L({"1", "2", "3", "4", "5", ""}));
+    EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"1", "2", "3", "4", "5", ""}));
     EXPECT_EQ(nb_eaux_stiff, 5);
     double_clic(u"Stiff", 2);
-    EXPECT_EQ(colonne(u"Stiff"), L({"1", "", "2", "3", "4", ""}));
+    EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"1", "", "2", "3", "4", ""}));
     EXPECT_EQ(nb_eaux_stiff, 4);
     EXPECT_EQ(eaux_stiff[4].ligne, 5);
     double_clic(u"Stiff", 6);
@@ -158,7 +150,7 @@ TEST_F(ColonnesSelection, SchoellerLaisseUnTrouQueLaSelectionSuivanteComble)
     for (int r = 1; r <= 3; ++r)
         double_clic(u"Schoeller", r);
     double_clic(u"Schoeller", 2);
-    EXPECT_EQ(colonne(u"Schoeller"), L({"1", "", "3", ""}));
+    EXPECT_EQ(colonne(u"Schoeller"), liste_utf8({"1", "", "3", ""}));
     EXPECT_EQ(nb_eaux_schoeller, 2);
     double_clic(u"Schoeller", 4);
     EXPECT_EQ(cellule(u"Schoeller", 4), QStringLiteral("2"));
@@ -184,7 +176,7 @@ TEST_F(ColonnesSelection, RemplissagesStiffEtSchoellerDepuisLaLigneCourante)
 {
     analyses(10);
     stiff_tous(u'O', 5);
-    EXPECT_EQ(colonne(u"Stiff"), L({"", "", "", "", "1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"", "", "", "", "1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(nb_eaux_stiff, 6);
     EXPECT_EQ(eaux_stiff[6].ligne, 10);
     stiff_tous(u'E', 1);
@@ -207,7 +199,7 @@ TEST_F(ColonnesSelection, ListesApresTriInsertionEtSuppression)
         double_clic(u"Stiff", r); // E1=1, E2=2, E3=3
     grille().echangerLignes(1, 3); // a descending sort: E3, E2, E1
     double_clic(u"Stiff", 3);      // E1 (number 1) leaves
-    EXPECT_EQ(colonne(u"Stiff"), L({"2", "1", "", ""}));
+    EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"2", "1", "", ""}));
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("E3"));
 
     grille().insererLigne(1); // an insertion before E3
@@ -236,12 +228,38 @@ TEST_F(ColonnesSelection, NumerosHorsDesListes)
     ecrire(u"Schoeller", 2, QStringLiteral("-3"));
     ecrire(u"Schoeller", 3, QStringLiteral("abc"));
     double_clic(u"Stiff", 2);
-    EXPECT_EQ(colonne(u"Stiff"), L({"1", "", ""}));
+    EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"1", "", ""}));
     for (int r = 1; r <= 3; ++r)
         double_clic(u"Schoeller", r);
     EXPECT_EQ(colonne(u"Schoeller"), QStringList(3, QString()));
     reconstruire_eaux_schoeller();
     EXPECT_EQ(nb_eaux_schoeller, 0);
+}
+
+TEST_F(ColonnesSelection, NumerosEnDoubleSansPlace)
+{
+    analyses(4);
+    ecrire(u"Schoeller", 1, QStringLiteral("2"));
+    ecrire(u"Schoeller", 2, QStringLiteral(" 2 "));
+    ecrire(u"Stiff", 1, QStringLiteral("3"));
+    ecrire(u"Stiff", 2, QStringLiteral("3"));
+    ecrire(u"Stiff", 3, QStringLiteral("7"));
+    ecrire(u"Stiff", 4, QStringLiteral("0"));
+    reconstruire_eaux_schoeller();
+    reconstruire_eaux_stiff();
+    EXPECT_EQ(nb_eaux_schoeller, 1);
+    EXPECT_EQ(eaux_schoeller[2].ligne, 1);
+    EXPECT_EQ(nb_eaux_stiff, 2);
+    EXPECT_EQ(eaux_stiff[3].ligne, 1);
+    EXPECT_EQ(eaux_stiff[7].ligne, 3);
+
+    // Closing up the Stiff numbers parts the pair in row order.
+    reconstruire_listes_selection();
+    EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"1", "2", "3", "0"}));
+    EXPECT_EQ(nb_eaux_stiff, 3);
+    EXPECT_EQ(eaux_stiff[2].ligne, 2);
+    EXPECT_EQ(eaux_stiff[3].ligne, 3);
+    EXPECT_EQ(nb_eaux_schoeller, 1);
 }
 
 TEST_F(ColonnesSelection, SurlignagePiperSuitLEchantillon)
@@ -282,13 +300,13 @@ TEST_F(ColonnesSelection, QuestionsDuClicDroit)
     ecrire(u"n", 2, QStringLiteral("7"));
     script.reponses_dlg = {u'O', u'N', u'O', u'N', u'O', u'E'};
     EXPECT_TRUE(question_colonne(indice(QStringLiteral("Piper")), 1));
-    EXPECT_EQ(colonne(u"Piper"), L({"CLA", "CLA", "CLA"}));
+    EXPECT_EQ(colonne(u"Piper"), liste_utf8({"CLA", "CLA", "CLA"}));
     EXPECT_TRUE(question_colonne(indice(QStringLiteral("XY")), 1));
     EXPECT_EQ(colonne(u"XY"), QStringList(3, QString()));
     EXPECT_TRUE(question_colonne(indice(QStringLiteral("Libellé")), 1));
-    EXPECT_EQ(colonne(u"Libellé"), L({"1", "2", "3"}));
+    EXPECT_EQ(colonne(u"Libellé"), liste_utf8({"1", "2", "3"}));
     EXPECT_TRUE(question_colonne(indice(QStringLiteral("Libellé")), 1));
-    EXPECT_EQ(colonne(u"Libellé"), L({"E1", "E2", "E3"}));
+    EXPECT_EQ(colonne(u"Libellé"), liste_utf8({"E1", "E2", "E3"}));
     EXPECT_TRUE(question_colonne(indice(QStringLiteral("n")), 1));
     EXPECT_EQ(trim_gauche_droite(cellule(u"n", 2)), QStringLiteral("2   | 7"));
     EXPECT_TRUE(question_colonne(indice(QStringLiteral("Korjinski")), 1)); // Annuler
@@ -305,7 +323,7 @@ TEST_F(ColonnesSelection, GroupePourTousSArreteAuPremierNomVide)
     tableau().StringGrid2.setCells(1, 4, QStringLiteral("Forages"));
     script.reponses_dlg = {u'O'};
     question_colonne(indice(QStringLiteral("Groupe")), 1);
-    EXPECT_EQ(colonne(u"Groupe"), L({"4", "", ""}));
+    EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"4", "", ""}));
     ASSERT_FALSE(script.vus.isEmpty());
     EXPECT_TRUE(script.vus.front().contains(QStringLiteral("  4 Forages ")));
 }
@@ -318,7 +336,7 @@ TEST_F(ColonnesSelection, NomsVersLaLegendeEtRetour)
     const Grille& l = tableau().StringGrid2;
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("E2"));
     EXPECT_EQ(l.Cells(1, 4), QString()); // no fourth analysis
-    EXPECT_EQ(colonne(u"Groupe"), L({"1", "2", "3"}));
+    EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"1", "2", "3"}));
     EXPECT_TRUE(donnees_modifiees);
     copier_noms_vers_legende(true);
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("Source"));
@@ -345,11 +363,11 @@ TEST_F(ColonnesSelection, GroupesCycliquesDepuisLaLigneCourante)
 {
     analyses(5);
     groupes_cycliques(2, 2);
-    EXPECT_EQ(colonne(u"Groupe"), L({"", "1", "2", "1", "2"}));
+    EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"", "1", "2", "1", "2"}));
     groupes_cycliques(0, 1); // no legend counted: nothing to cycle through
-    EXPECT_EQ(colonne(u"Groupe"), L({"", "1", "2", "1", "2"}));
+    EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"", "1", "2", "1", "2"}));
     groupes_cycliques(99, 1); // at most the 30 groups
-    EXPECT_EQ(colonne(u"Groupe"), L({"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"1", "2", "3", "4", "5"}));
 }
 
 } // namespace

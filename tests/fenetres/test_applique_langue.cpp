@@ -161,6 +161,33 @@ TEST_F(AppliqueLangue, ReglagesIrreguliers)
     EXPECT_EQ(composant<QLabel>(form11, "coul_alk_Panel")->text(), QStringLiteral("Alcalinité"));
 }
 
+// Captions carry "&" marks for buttons; a plain label used to show them as they stand.
+TEST(LegendeDEtiquette, EsperluettesSelonLeControle)
+{
+    struct Cas {
+        const char16_t* legende;
+        const char16_t* etiquette;
+    };
+    const Cas cas[] = {
+        {u"Q&uitter", u"Quitter"}, {u"Sels && gaz", u"Sels & gaz"},  {u"&&&Nom", u"&Nom"},
+        {u"fin &", u"fin "},       {u"sans marque", u"sans marque"}, {u"", u""},
+    };
+    QWidget fenetre;
+    auto* label = new QLabel(&fenetre);
+    auto* bouton = new QPushButton(&fenetre);
+    auto* avec_copain = new QLabel(&fenetre);
+    avec_copain->setBuddy(new QLineEdit(&fenetre));
+    for (const Cas& c : cas) {
+        const QString legende = QString::fromUtf16(c.legende);
+        ASSERT_TRUE(poser_texte(label, legende));
+        ASSERT_TRUE(poser_texte(bouton, legende));
+        ASSERT_TRUE(poser_texte(avec_copain, legende));
+        EXPECT_EQ(label->text(), QString::fromUtf16(c.etiquette)) << legende.toStdString();
+        EXPECT_EQ(bouton->text(), legende); // the button's mnemonic
+        EXPECT_EQ(avec_copain->text(), legende);
+    }
+}
+
 // Only the three spreadsheet panels follow the spreadsheet choice.
 TEST_F(AppliqueLangue, LeChoixDuTableurNeChangeQueTroisPanneaux)
 {
