@@ -498,3 +498,34 @@ TEST_F(Ternaire, AutresDispositionsSansRienDuTernaire)
 }
 
 } // namespace
+
+namespace {
+
+// Styles of the black grid lines, in drawing order.
+QList<StyleCrayon> styles_grille(const CanvasEnregistreur& c)
+{
+    QList<StyleCrayon> l;
+    for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("tracer_vers")))
+        if (a.etat.couleur_crayon == clBlack && a.etat.mode_crayon == ModeCrayon::masque)
+            l.append(a.etat.style_crayon);
+    return l;
+}
+
+TEST_F(Ternaire, LaSymetrieGardeLaGrilleDuTriangleDesCations)
+{
+    def.nb_droites = 0;
+    options.CheckBox10 = true;
+    dessiner_ternaire();
+    const QList<StyleCrayon> normal = styles_grille(c);
+    c.vider();
+    options.CheckBox_inverse = true;
+    dessiner_ternaire();
+    EXPECT_EQ(styles_grille(c), normal);
+    // The median's first segment: first half dotted, second solid (k = 5 comes
+    // after the outline's 3 segments and 4 dotted sets of 3).
+    ASSERT_GE(normal.size(), 17);
+    EXPECT_EQ(normal.at(15), StyleCrayon::points);
+    EXPECT_EQ(normal.at(16), StyleCrayon::plein);
+}
+
+} // namespace
