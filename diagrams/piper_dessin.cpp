@@ -1,5 +1,7 @@
 #include "diagrams/piper_dessin.h"
 
+#include "diagrams/piper_types_dessin.h"
+
 #include "core/colonnes.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -167,8 +169,8 @@ struct TexteAxe {
 class DessinPiper {
 public:
     DessinPiper(const OptionsPiper& o, QChar mode, Canvas& c, int larg, int haut, PointsPiper& pts,
-                ProblemesDessin& pb)
-        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), points_(pts), pb_(pb)
+                ProblemesDessin& pb, const DefinitionTernaire& t)
+        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), points_(pts), pb_(pb), ternaire_(t)
     {
     }
     void tout();
@@ -224,7 +226,9 @@ private:
     int larg_, haut_;
     PointsPiper& points_;
     ProblemesDessin& pb_;
+    const DefinitionTernaire& ternaire_;
     int m_ = 0;
+    ContextePiper contexte() const { return {c_, o_, m_, pb_}; }
     std::vector<StylePiper> styles_;
     QHash<QString, int> groupes_; // group text -> style index
     std::vector<QString> noms_groupes_;
@@ -258,7 +262,9 @@ void DessinPiper::tout()
     if (o_.Titre_CheckBox1 || o_.Titre2_CheckBox1) titres();
     c_.definir_hauteur_police(dim(25));
     c_.definir_italique(false);
-    if (!o_.CheckBox3) {
+    if (o_.Choix == 3) {
+        dessiner_textes_ternaire(contexte(), ternaire_);
+    } else if (!o_.CheckBox3) {
         if (o_.Choix == 0)
             textes_axes();
         else if (o_.Choix == 1 || o_.Choix == 2)
@@ -266,15 +272,19 @@ void DessinPiper::tout()
     }
     c_.definir_police(o_.Button8);
     c_.definir_couleur_police(clBlack);
+    if (o_.Exemple_CheckBox1) dessiner_types_eaux(contexte());
 
     lire_styles();
     lire_echantillons();
-    if (o_.Choix == 0 || o_.Choix == 1 || o_.Choix == 3) partie(QLatin1Char('C'));
+    if (o_.Choix == 0 || o_.Choix == 1) partie(QLatin1Char('C'));
+    // The ternary triangle keeps the anion records when mirrored.
+    if (o_.Choix == 3) partie(o_.CheckBox_inverse ? QLatin1Char('A') : QLatin1Char('C'));
     if (o_.Choix == 0 || o_.Choix == 2) partie(QLatin1Char('A'));
     if (o_.Choix == 0) partie(QLatin1Char('B'));
 
     c_.definir_hauteur_police(dim(25));
     if (o_.Legende_CheckBox1) legende();
+    if (o_.Exemple_CheckBox2 && o_.Choix == 0) dessiner_types_eaux(contexte());
 }
 
 void DessinPiper::titres()
@@ -402,7 +412,8 @@ void DessinPiper::grille_triangle(QChar code, const CadrePiper& cadre)
                     const int signe = s == 0 ? 1 : -1;
                     const QPoint milieu((segs[s][0].x() + segs[s][1].x()) / 2,
                                         (segs[s][0].y() + segs[s][1].y()) / 2);
-                    const bool premiere_pleine = code == QLatin1Char('A') ? signe == 1 : signe == -1;
+                    const bool anions = code == QLatin1Char('A') && o_.Choix != 3;
+                    const bool premiere_pleine = anions ? signe == 1 : signe == -1;
                     crayon_grille(1, premiere_pleine ? StyleCrayon::plein : StyleCrayon::points);
                     segment(cadre, code, segs[s][0], milieu);
                     crayon_grille(1, premiere_pleine ? StyleCrayon::points : StyleCrayon::plein);
@@ -475,8 +486,11 @@ void DessinPiper::lire_echantillons()
     echantillons_.assign(static_cast<size_t>(std::max(nb_analyse, 0)), Echantillon{});
     for (int i = 1; i <= nb_analyse; ++i) {
         Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
-        e.p =
-            pourcentages_piper(ions_piper(i), o_.RadioGroup3_cations, o_.RadioGroup4_anions, o_.CheckBox_no3);
+        if (o_.Choix == 3)
+            e.p = pourcentages_ternaire(grandeurs_ternaire(o_, i, pb_), o_.RadioGroup3_cations);
+        else
+            e.p = pourcentages_piper(ions_piper(i), o_.RadioGroup3_cations, o_.RadioGroup4_anions,
+                                     o_.CheckBox_no3);
         if (col_groupe_ >= 0)
             e.style = groupes_.value(trim_gauche_droite(table_.cellule(col_groupe_, i)), -1);
         if (col_piper >= 0) e.piper = table_.Cells(col_piper, i);
@@ -506,6 +520,7 @@ void DessinPiper::partie(QChar code)
         grille_losange(cadre);
     else
         grille_triangle(code, cadre);
+    if (o_.Choix == 3) dessiner_lignes_ternaire(contexte(), ternaire_);
 
     TablePoints& table = points_.table(code);
     agrandir_points(table, nb_analyse);
@@ -514,7 +529,7 @@ void DessinPiper::partie(QChar code)
     for (int i = 1; i <= nb_analyse; ++i) {
         const Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
         double a = e.p.a_cations, b = e.p.b_cations;
-        if (code == QLatin1Char('A')) {
+        if (code == QLatin1Char('A') && o_.Choix != 3) {
             a = e.p.a_anions;
             b = e.p.b_anions;
         } else if (code == QLatin1Char('B')) {
@@ -621,9 +636,15 @@ void DessinPiper::legende()
 } // namespace
 
 void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
-                    PointsPiper& points, ProblemesDessin& problemes)
+                    PointsPiper& points, ProblemesDessin& problemes, const DefinitionTernaire& ternaire)
 {
     InviteDessin notes(problemes);
     InviteTemporaire garde(notes);
-    DessinPiper(o, mode, canvas, larg, haut, points, problemes).tout();
+    DessinPiper(o, mode, canvas, larg, haut, points, problemes, ternaire).tout();
+}
+
+void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
+                    PointsPiper& points, ProblemesDessin& problemes)
+{
+    dessiner_piper(o, mode, canvas, larg, haut, points, problemes, DefinitionTernaire{});
 }

@@ -50,6 +50,30 @@ struct OptionsPiper {
     QString Edit8 = QStringLiteral("50");  // legend position
     QString Edit9 = QStringLiteral("85");
     Police Button8; // the "Fonte" button's font
+
+    // Water types and ternary layout
+    QString ComboBox1 = QStringLiteral("Ca"); // columns of the bottom, right and left quantities
+    QString ComboBox2 = QStringLiteral("Mg");
+    QString ComboBox3 = QStringLiteral("SiO2");
+    QString Edit28 = QStringLiteral("1"); // units: 2 meq/L, 3 mmol/L, else mg/L
+    QString Edit29 = QStringLiteral("1");
+    QString Edit30 = QStringLiteral("1");
+    QString Edit17 = QStringLiteral("1"); // factors
+    QString Edit18 = QStringLiteral("5");
+    QString Edit19 = QStringLiteral("10");
+    QString Edit34 = QStringLiteral("1"); // divisors, 0 or empty = none
+    QString Edit35 = QStringLiteral("1");
+    QString Edit36 = QStringLiteral("1");
+    QString Edit14 = QStringLiteral("Ca"); // side texts: base, right, left
+    QString Edit15 = QStringLiteral("Mg");
+    QString Edit16 = QStringLiteral("SiO2");
+    bool CheckBox_inverse = false;         // "symétrie gauche/droite"
+    QString Edit20 = QStringLiteral("3");  // zone line width
+    QString Edit27 = QStringLiteral("25"); // zone label height
+    bool CheckBox7 = false;                // "entourer le n°"
+    bool CheckBox9 = false;                // "encadrer le n°"
+    int tiret_RadioGroup3 = 0;             // "_______", "_ _ _ _ _"
+    bool Panel3 = false;                   // ternary editing panel shown
 };
 
 // Ion quantities of one sample, meq/L.
@@ -112,3 +136,7 @@ private:
 // problemes, and the caller shows them once afterwards.
 void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
                     PointsPiper& points, ProblemesDessin& problemes);
+// The same with the user ternary diagram that layout "Ternaire" shows.
+struct DefinitionTernaire;
+void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
+                    PointsPiper& points, ProblemesDessin& problemes, const DefinitionTernaire& ternaire);
