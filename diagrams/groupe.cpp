@@ -88,7 +88,7 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog), degradeur_(std::m
     vue_groupes->setGrille(&StringGrid2);
     vue_groupes->setSelectionBehavior(QAbstractItemView::SelectRows);
     vue_groupes->setSelectionMode(QAbstractItemView::SingleSelection);
-    vue_groupes->setMinimumHeight(220);
+    vue_groupes->setMinimumSize(360, 240);
     vue_groupes->setPeintre([this](int col, int row) -> std::optional<VueGrille::StyleCellule> {
         if (row < 1 || row >= static_cast<int>(couleurs_groupes.size()) || col > 1) return std::nullopt;
         const Couleur c = col == 0 ? couleurs_groupes[row].fond : couleurs_groupes[row].bord;
@@ -309,7 +309,7 @@ void TForm7::hideEvent(QHideEvent* e)
 
 void TForm7::paintEvent(QPaintEvent*)
 {
-    degradeur_->degrade(this, rgb(21, 95, 185), rgb(133, 242, 248));
+    degradeur_->degrade(this, rgb(133, 242, 248), rgb(21, 95, 185));
 }
 
 void TForm7::resizeEvent(QResizeEvent* e)
