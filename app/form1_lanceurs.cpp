@@ -23,6 +23,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -75,8 +76,10 @@ void TForm1::construire_lanceurs()
     if (Panel_lanceurs) return;
     Panel_lanceurs = new QWidget(Panel4->parentWidget());
     Panel_lanceurs->setObjectName(QStringLiteral("Panel_lanceurs"));
-    auto* rangee = new QHBoxLayout(Panel_lanceurs);
-    rangee->setContentsMargins(0, 0, 0, 0);
+    // Launchers on two rows at the left, navigation on two rows at the right.
+    auto* grille = new QGridLayout(Panel_lanceurs);
+    grille->setContentsMargins(0, 0, 0, 0);
+    grille->setSpacing(2);
     const struct {
         QPushButton*& panneau;
         const char* nom;
@@ -104,12 +107,18 @@ void TForm1::construire_lanceurs()
         {Panel29, "Panel29", QStringLiteral("Fin >>"), &TForm1::Panel29Click},
         {SpeedButton1_test, "SpeedButton1_test", QStringLiteral("[ ]"), &TForm1::GrandTableau1Click},
     };
+    constexpr int nb_lanceurs = 13, par_rangee = 7;
+    int i = 0;
     for (const auto& l : lanceurs) {
         l.panneau = panneau(QLatin1String(l.nom), l.texte, Panel_lanceurs);
-        if (l.panneau == Panel25) rangee->addStretch(1);
-        rangee->addWidget(l.panneau);
         connect(l.panneau, &QPushButton::clicked, this, l.action);
+        if (i < nb_lanceurs)
+            grille->addWidget(l.panneau, i / par_rangee, i % par_rangee);
+        else
+            grille->addWidget(l.panneau, (i - nb_lanceurs) / 4, par_rangee + 1 + (i - nb_lanceurs) % 4);
+        ++i;
     }
+    grille->setColumnStretch(par_rangee, 1);
     if (auto* d = qobject_cast<QBoxLayout*>(Panel4->parentWidget()->layout()))
         d->insertWidget(d->indexOf(Panel4), Panel_lanceurs);
 

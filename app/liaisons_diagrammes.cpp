@@ -25,7 +25,10 @@ namespace {
 // gives the table back: the main window would stay disabled for ever.
 class RetourALaFermeture : public QObject {
 public:
-    explicit RetourALaFermeture(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre) {}
+    explicit RetourALaFermeture(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
+    {
+        setObjectName(QStringLiteral("retour_a_la_fermeture"));
+    }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override
@@ -42,11 +45,6 @@ private:
 QList<QWidget*> fenetres_lancees()
 {
     return {Form3, Form4, Form5, Form11, Form2, Form8, Form10, FormStat, Form9_pH};
-}
-
-void sortie_programme()
-{
-    if (Form1) Form1->sortie();
 }
 
 } // namespace
@@ -83,10 +81,13 @@ void installer_liaisons_diagrammes()
 
     if (!Form1) return;
     Form1->construire_lanceurs();
+    // Installing again (windows rebuilt) adds nothing twice.
     for (QWidget* f : fenetres_lancees()) {
         if (!f) continue;
-        f->installEventFilter(new RetourALaFermeture(f));
+        if (!f->findChild<QObject*>(QStringLiteral("retour_a_la_fermeture"), Qt::FindDirectChildrenOnly))
+            f->installEventFilter(new RetourALaFermeture(f));
         if (auto* quitter = f->findChild<QAbstractButton*>(QStringLiteral("Quitter_Button7")))
-            QObject::connect(quitter, &QAbstractButton::clicked, Form1, &sortie_programme);
+            QObject::connect(quitter, &QAbstractButton::clicked, Form1, &TForm1::sortie,
+                             Qt::UniqueConnection);
     }
 }

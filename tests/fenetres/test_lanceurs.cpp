@@ -159,6 +159,25 @@ TEST_F(Lanceurs, AutresFenetres)
     EXPECT_EQ(origine_xy, QStringLiteral("Diag_eaux"));
 }
 
+// The quit buttons of the windows end the program through the main window.
+TEST_F(Lanceurs, BoutonsQuitter)
+{
+    QList<QPushButton*> boutons;
+    for (QWidget* f :
+         {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form5), static_cast<QWidget*>(Form2)}) {
+        auto* b = new QPushButton(u"Quitter"_qs, f);
+        b->setObjectName(u"Quitter_Button7"_qs);
+        boutons.append(b);
+    }
+    installer_liaisons_diagrammes();
+    installer_liaisons_diagrammes();
+    Form1->Quittersansconfirmation1->setChecked(true);
+    for (int i = 0; i < boutons.size(); ++i) {
+        boutons[i]->click();
+        EXPECT_EQ(fins_, i + 1);
+    }
+}
+
 // The XY axes: defaults only while the X choice is empty; Durov and Chadah
 // always set theirs.
 TEST_F(Lanceurs, AxesDeLaFenetreXY)
