@@ -157,6 +157,19 @@ TEST_F(Lanceurs, AutresFenetres)
         EXPECT_TRUE(Form1->isEnabled());
     }
     EXPECT_EQ(origine_xy, QStringLiteral("Diag_eaux"));
+    // Without analyses there is nothing to back up.
+    EXPECT_FALSE(QFileInfo::exists(fichier_sauvegarde_auto()));
+}
+
+// A side panel is centred on the main window and brought to the front.
+TEST_F(Lanceurs, PanneauCentre)
+{
+    auto* panneau = new QWidget(Form1);
+    panneau->resize(300, 200);
+    Form1->centrer_sur_form1(panneau);
+    EXPECT_EQ(panneau->pos(), QPoint((900 - 300) / 2, (640 - 200) / 2));
+    EXPECT_EQ(Form1->children().last(), panneau);
+    delete panneau;
 }
 
 // The quit buttons of the windows end the program through the main window.
