@@ -18,12 +18,15 @@
 #include "plots/stat.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -227,7 +230,7 @@ TEST_F(Lanceurs, AxesDeLaFenetreXY)
     Form2->close();
 }
 
-// "Enregistrer l'image" and the file entry go through the export dialog; the
+// "Enregistrer l'image", "Presse papier" and the file entry go through the export dialog; the
 // screen's point records and drawing size stay as they were.
 TEST_F(Lanceurs, ExportsDeLaFenetrePiper)
 {
@@ -256,6 +259,14 @@ TEST_F(Lanceurs, ExportsDeLaFenetrePiper)
     script.reponses_fichiers.push_back(jpg);
     Form3->graphe(QLatin1Char('F'));
     EXPECT_GT(QFileInfo(jpg).size(), 0);
+
+    Form3->BitBtn1Click();
+    EXPECT_EQ(Form6->Label3->text(), u"C"_qs);
+    QGuiApplication::clipboard()->clear();
+    Form6->BitBtn1Click();
+    const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(donnees, nullptr);
+    EXPECT_TRUE(donnees->data(u"image/svg+xml"_qs).contains("<svg"));
 
     EXPECT_EQ(larg_dessin, 600);
     EXPECT_EQ(haut_dessin, 600);
