@@ -1,4 +1,5 @@
 #include "app/demarrage.h"
+#include "app/liaisons_diagrammes.h"
 
 #include "app/choix_feuille_xls.h"
 #include "app/form1.h"
@@ -170,6 +171,7 @@ void creer_fenetres()
 {
     for (const FenetreCreee& f : fenetres())
         f.creer();
+    installer_liaisons_diagrammes();
 }
 
 void detruire_fenetres()

@@ -287,6 +287,80 @@ public:
     void Effacerlecontenudescellulesslectionnes1Click();
     void Insreruneanalyse1Click();
 
+    // Diagram launchers and table navigation
+    // The launcher and navigation panels, the diagram menu and the large-table switch.
+    void construire_lanceurs();
+    // Window f takes the main window's bounds.
+    void caler_sur_form1(QWidget* f);
+    // The main window is disabled, then the table goes to the automatic backup.
+    void desactiver_et_sauvegarder();
+    // Control c in front, centred on the main window.
+    void centrer_sur_form1(QWidget* c);
+    // The launch protocol: square drawing when asked, backup, the window shown
+    // on the main window's bounds and focused; avant runs before it shows.
+    void lancer_fenetre(QWidget* f, bool carre, const std::function<void()>& avant = {});
+    void piper();
+    void Roches_Panel59Click();
+    void SchoellerBoutonClick();
+    void StiffBoutonClick();
+    void StadlerPanel54Click();
+    void autres_Button8Click();
+    void Panel66_durovClick();
+    void Panel66_chadahClick();
+    void Button8Click();
+    void Panel42Click();
+    void Riverside1Click() { Panel42Click(); }
+    void Button13Click();
+    void Button14Click();
+    void Panel_CHDClick();
+    // Back from a diagram window: the main window enabled and shown again.
+    void retour_du_diagramme(QWidget* f);
+    void taille_tableau();
+    void GrandTableau1Click();
+    // Navigation: the table's first scrolling column, which becomes the current one.
+    void montrer_colonne(int col);
+    void montrer_colonne_nommee(const QString& nom);
+    void Panel25Click();
+    void Panel26Click();
+    void Panel27Click();
+    void Panel28Click();
+    void Panel43Click();
+    void Panel29Click();
+    void StringGrid1TopLeftChanged() {}
+    QWidget* Panel_lanceurs = nullptr;
+    QPushButton* Panel_piper = nullptr;
+    QPushButton* Roches_Panel59 = nullptr;
+    QPushButton* Panel15 = nullptr; // Schoeller-Berkaloff
+    QPushButton* Panel16 = nullptr; // Stiff
+    QPushButton* StadlerPanel54 = nullptr;
+    QPushButton* Panel17 = nullptr; // XY
+    QPushButton* Panel66_durov = nullptr;
+    QPushButton* Panel66_chadah = nullptr;
+    QPushButton* Panel18 = nullptr; // Korjinski
+    QPushButton* Panel42 = nullptr; // Riverside / Wilcox
+    QPushButton* Panel19 = nullptr; // statistics
+    QPushButton* Panel21 = nullptr; // pH simulation
+    QPushButton* Panel_CHD = nullptr;
+    QPushButton* Panel25 = nullptr; // navigation: start, <, cations, anions, >, end
+    QPushButton* Panel26 = nullptr;
+    QPushButton* Panel27 = nullptr;
+    QPushButton* Panel28 = nullptr;
+    QPushButton* Panel43 = nullptr;
+    QPushButton* Panel29 = nullptr;
+    QPushButton* SpeedButton1_test = nullptr;
+    QMenu* Diagrammes1 = nullptr;
+    QAction* Piper1 = nullptr;
+    QAction* Ternaire1 = nullptr;
+    QAction* SchellerBerkaloff1 = nullptr;
+    QAction* Stiff1 = nullptr;
+    QAction* Grilleaxonomtriquesetc1 = nullptr;
+    QAction* graphesbinairesXY1 = nullptr;
+    QAction* Korjinski1 = nullptr;
+    QAction* Riverside1 = nullptr;
+    QAction* Statistiquescoefcorrlationlinaire1 = nullptr;
+    QAction* SimulationpH1 = nullptr;
+    QAction* GrandTableau1 = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;

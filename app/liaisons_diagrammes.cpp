@@ -1,0 +1,93 @@
+#include "app/liaisons_diagrammes.h"
+
+#include "app/form1.h"
+#include "diagrams/dessin.h"
+#include "diagrams/diag_piper.h"
+#include "diagrams/diag_schoeller.h"
+#include "diagrams/diag_stadler.h"
+#include "diagrams/diag_stiff.h"
+#include "diagrams/export_dessin.h"
+#include "diagrams/presse_papier.h"
+#include "plots/diag_xy.h"
+#include "plots/graph_divers.h"
+#include "plots/korjinski.h"
+#include "plots/ph.h"
+#include "plots/stat.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+
+#include <algorithm>
+
+namespace {
+
+// A launched window closed by its frame rather than by its return button still
+// gives the table back: the main window would stay disabled for ever.
+class RetourALaFermeture : public QObject {
+public:
+    explicit RetourALaFermeture(QWidget* fenetre) : QObject(fenetre), fenetre_(fenetre)
+    {
+        setObjectName(QStringLiteral("retour_a_la_fermeture"));
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override
+    {
+        if (objet == fenetre_ && e->type() == QEvent::Close && Form1 && !Form1->isEnabled())
+            Form1->retour_du_diagramme(fenetre_);
+        return false;
+    }
+
+private:
+    QWidget* fenetre_;
+};
+
+QList<QWidget*> fenetres_lancees()
+{
+    return {Form3, Form4, Form5, Form11, Form2, Form8, Form10, FormStat, Form9_pH};
+}
+
+} // namespace
+
+void dessin_carre()
+{
+    larg_dessin = std::max(larg_dessin, haut_dessin);
+    haut_dessin = larg_dessin;
+}
+
+void installer_liaisons_diagrammes()
+{
+    retour_tableau_crochet = [](TFormDiagramme& f) {
+        if (Form1) Form1->retour_du_diagramme(&f);
+    };
+    afficher_export_crochet = [](TFormDiagramme& f, QChar mode) {
+        if (Form6) Form6->ouvrir_export(f.cle_export, mode);
+    };
+    exporter_dessin_crochet = [](TFormDiagramme& f, QChar mode) {
+        if (Form6) Form6->exporter_dessin(f.cle_export, mode);
+    };
+
+    // Exports draw with the window's own routine, whose point records are a
+    // copy: the screen's stay what the mouse reads.
+    SourceExport piper;
+    piper.dessin = [](Canvas& canvas, int larg, int haut, CibleDessin cible) {
+        if (Form3) Form3->traite_canvas(mode_graphe(cible), canvas, larg, haut);
+    };
+    piper.apres_dessin = [] {
+        larg_dessin = larg_dessin_sauve;
+        haut_dessin = haut_dessin_sauve;
+    };
+    enregistrer_source_export(QStringLiteral("Piper"), piper);
+
+    if (!Form1) return;
+    Form1->construire_lanceurs();
+    // Installing again (windows rebuilt) adds nothing twice.
+    for (QWidget* f : fenetres_lancees()) {
+        if (!f) continue;
+        if (!f->findChild<QObject*>(QStringLiteral("retour_a_la_fermeture"), Qt::FindDirectChildrenOnly))
+            f->installEventFilter(new RetourALaFermeture(f));
+        if (auto* quitter = f->findChild<QAbstractButton*>(QStringLiteral("Quitter_Button7")))
+            QObject::connect(quitter, &QAbstractButton::clicked, Form1, &TForm1::sortie,
+                             Qt::UniqueConnection);
+    }
+}

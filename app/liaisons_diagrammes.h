@@ -1,0 +1,9 @@
+#pragma once
+
+// What ties the main window to the diagram windows and to the export dialog:
+// the launcher panels, the way back to the table, the quit buttons and the
+// export hooks. Installed once the windows exist.
+void installer_liaisons_diagrammes();
+
+// The square drawing asked by most diagrams: both sizes take the larger one.
+void dessin_carre();

@@ -1,0 +1,321 @@
+#include "app/liaisons_diagrammes.h"
+#include "core/colonnes.h"
+#include "core/couleurs.h"
+#include "core/reglages_fenetres.h"
+#include "diagrams/dessin.h"
+#include "diagrams/diag_piper.h"
+#include "diagrams/diag_schoeller.h"
+#include "diagrams/diag_stadler.h"
+#include "diagrams/diag_stiff.h"
+#include "diagrams/presse_papier.h"
+#include "fenetres/fixture_fenetres.h"
+#include "platform/invite.h"
+#include "platform/widgets/vue_grille.h"
+#include "plots/diag_xy.h"
+#include "plots/graph_divers.h"
+#include "plots/korjinski.h"
+#include "plots/ph.h"
+#include "plots/stat.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <set>
+
+namespace {
+
+class Lanceurs : public FenetresNeuves {
+protected:
+    void SetUp() override
+    {
+        FenetresNeuves::SetUp();
+        garde_ = std::make_unique<InviteTemporaire>(script);
+        larg_avant_ = larg_dessin;
+        haut_avant_ = haut_dessin;
+        Form1->setGeometry(40, 50, 900, 640);
+        Form1->show();
+    }
+    void TearDown() override
+    {
+        larg_dessin = larg_avant_;
+        haut_dessin = haut_avant_;
+        garde_.reset();
+        FenetresNeuves::TearDown();
+    }
+    void ouvrir_exemple()
+    {
+        script.reponses_fichiers.push_back(fichier_exemple());
+        Form1->Ouvrirunfichierdedonnescomplet1->trigger();
+        ASSERT_EQ(nb_analyse, 20);
+        QFile::remove(fichier_sauvegarde_auto());
+        script.vus.clear();
+    }
+
+    InviteScriptee script;
+    int larg_avant_ = 0, haut_avant_ = 0;
+
+private:
+    std::unique_ptr<InviteTemporaire> garde_;
+};
+
+bool contient_couleur(const QImage& image, const QColor& couleur)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, y)) == couleur) return true;
+    return false;
+}
+
+std::vector<QPoint> points_ecran()
+{
+    std::vector<QPoint> p;
+    for (const point_dessin& d : reglages_fenetres().points_cations)
+        p.emplace_back(d.x, d.y);
+    return p;
+}
+
+// The Piper panel on the example: the table backed up and disabled, the
+// diagram over the main window, drawn square with every group's colour; its
+// return button gives the table back.
+TEST_F(Lanceurs, PiperSurLExempleEtRetourAuTableau)
+{
+    ouvrir_exemple();
+    larg_dessin = 700;
+    haut_dessin = 500;
+    QTest::mouseClick(Form1->Panel_piper, Qt::LeftButton);
+
+    EXPECT_FALSE(Form1->isEnabled());
+    EXPECT_TRUE(QFileInfo(fichier_sauvegarde_auto()).size() > 0);
+    EXPECT_TRUE(Form3->isVisible());
+    EXPECT_EQ(Form3->geometry(), Form1->geometry());
+    EXPECT_EQ(larg_dessin, 700);
+    EXPECT_EQ(haut_dessin, 700);
+    const QImage& image = Form3->image();
+    ASSERT_EQ(image.size(), QSize(700, 700));
+    for (int g = 1; g <= 5; ++g) {
+        Couleur bord = 0, fond = 0;
+        couleur_groupe(0, QString::number(g), bord, fond);
+        EXPECT_TRUE(contient_couleur(image, en_qcolor(fond))) << "groupe " << g;
+    }
+
+    Form3->Panel2Click();
+    EXPECT_TRUE(Form1->isEnabled());
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
+}
+
+// The ternary diagrams choose "Ternaire"; Piper afterwards goes back to "Global".
+TEST_F(Lanceurs, PiperApresLesTernaires)
+{
+    Form1->Ternaire1->trigger();
+    EXPECT_EQ(Form3->Choix, 3);
+    Form3->Panel2Click();
+    Form1->Piper1->trigger();
+    EXPECT_EQ(Form3->Choix, 0);
+    Form3->Choix = 2;
+    Form3->Panel2Click();
+    Form1->Piper1->trigger();
+    EXPECT_EQ(Form3->Choix, 2);
+}
+
+// Every other launcher: same protocol, square drawing only where it is asked;
+// a window closed by its frame still gives the table back.
+TEST_F(Lanceurs, AutresFenetres)
+{
+    struct Cas {
+        QPushButton* TForm1::*panneau;
+        QWidget* fenetre;
+        bool carre;
+    };
+    const Cas cas[] = {
+        {&TForm1::Panel15, Form4, true},          {&TForm1::Panel16, Form5, false},
+        {&TForm1::StadlerPanel54, Form11, false}, {&TForm1::Panel17, Form2, true},
+        {&TForm1::Panel66_durov, Form2, true},    {&TForm1::Panel66_chadah, Form2, true},
+        {&TForm1::Panel18, Form8, false},         {&TForm1::Panel42, Form10, true},
+        {&TForm1::Panel19, FormStat, false},      {&TForm1::Panel21, Form9_pH, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.fenetre->metaObject()->className());
+        larg_dessin = 1200;
+        haut_dessin = 900;
+        QTest::mouseClick(Form1->*c.panneau, Qt::LeftButton);
+        EXPECT_FALSE(Form1->isEnabled());
+        EXPECT_TRUE(c.fenetre->isVisible());
+        EXPECT_EQ(c.fenetre->geometry(), Form1->geometry());
+        EXPECT_EQ(larg_dessin, 1200);
+        EXPECT_EQ(haut_dessin, c.carre ? 1200 : 900);
+        c.fenetre->close();
+        EXPECT_TRUE(Form1->isEnabled());
+    }
+    EXPECT_EQ(origine_xy, QStringLiteral("Diag_eaux"));
+    // Without analyses there is nothing to back up.
+    EXPECT_FALSE(QFileInfo::exists(fichier_sauvegarde_auto()));
+}
+
+// A side panel is centred on the main window and brought to the front.
+TEST_F(Lanceurs, PanneauCentre)
+{
+    auto* panneau = new QWidget(Form1);
+    panneau->resize(300, 200);
+    Form1->centrer_sur_form1(panneau);
+    EXPECT_EQ(panneau->pos(), QPoint((900 - 300) / 2, (640 - 200) / 2));
+    EXPECT_EQ(Form1->children().last(), panneau);
+    delete panneau;
+}
+
+// The quit buttons of the windows end the program through the main window.
+TEST_F(Lanceurs, BoutonsQuitter)
+{
+    QList<QPushButton*> boutons;
+    for (QWidget* f :
+         {static_cast<QWidget*>(Form3), static_cast<QWidget*>(Form5), static_cast<QWidget*>(Form2)}) {
+        auto* b = new QPushButton(u"Quitter"_qs, f);
+        b->setObjectName(u"Quitter_Button7"_qs);
+        boutons.append(b);
+    }
+    installer_liaisons_diagrammes();
+    installer_liaisons_diagrammes();
+    Form1->Quittersansconfirmation1->setChecked(true);
+    for (int i = 0; i < boutons.size(); ++i) {
+        boutons[i]->click();
+        EXPECT_EQ(fins_, i + 1);
+    }
+}
+
+// The XY axes: defaults only while the X choice is empty; Durov and Chadah
+// always set theirs.
+TEST_F(Lanceurs, AxesDeLaFenetreXY)
+{
+    const QStringList colonnes = {u"n"_qs, u"Ca"_qs, u"HCO3"_qs, u"Durov_X_SO4_HCO3"_qs,
+                                  u"Durov_Y_NaK_Ca"_qs};
+    auto* x = new QComboBox(Form2);
+    x->setObjectName(u"ComboBox1"_qs);
+    auto* y = new QComboBox(Form2);
+    y->setObjectName(u"ComboBox2"_qs);
+    auto* titre_x = new QLineEdit(Form2);
+    titre_x->setObjectName(u"X_Edit4"_qs);
+    for (QComboBox* b : {x, y}) {
+        b->setEditable(true);
+        b->addItems(colonnes);
+        b->setCurrentIndex(-1);
+        b->setEditText(QString());
+    }
+    Form1->autres_Button8Click();
+    EXPECT_EQ(x->currentIndex(), 1);
+    EXPECT_EQ(y->currentText(), u"HCO3"_qs);
+    EXPECT_EQ(titre_x->text(), u"Ca"_qs);
+    Form2->close();
+
+    x->setCurrentIndex(2);
+    Form1->autres_Button8Click();
+    EXPECT_EQ(x->currentIndex(), 2);
+    Form2->close();
+
+    Form1->Panel66_durovClick();
+    EXPECT_EQ(x->currentIndex(), 3);
+    EXPECT_EQ(y->currentIndex(), 4);
+    EXPECT_EQ(titre_x->text(), u"Durov_X_SO4_HCO3"_qs);
+    Form2->close();
+}
+
+// "Enregistrer l'image", "Presse papier" and the file entry go through the export dialog; the
+// screen's point records and drawing size stay as they were.
+TEST_F(Lanceurs, ExportsDeLaFenetrePiper)
+{
+    ouvrir_exemple();
+    larg_dessin = haut_dessin = 600;
+    Form1->piper();
+    const std::vector<QPoint> points = points_ecran();
+
+    Form3->Button2Click();
+    EXPECT_TRUE(Form6->isVisible());
+    EXPECT_EQ(Form6->nom_fiche, u"Piper"_qs);
+    EXPECT_EQ(Form6->Label3->text(), u"F"_qs);
+    Form6->setItemIndex(3);
+    Form6->SpinEdit1->setValue(10);
+    const QString bmp = chemin(u"piper.bmp"_qs);
+    script.reponses_fichiers.push_back(bmp);
+    Form6->BitBtn1Click();
+    EXPECT_FALSE(Form6->isVisible());
+    const QImage ecrite(bmp);
+    ASSERT_FALSE(ecrite.isNull());
+    EXPECT_EQ(ecrite.size(), QSize(150, 150));
+    EXPECT_TRUE(contient_couleur(ecrite, Qt::black));
+
+    const QString jpg = chemin(u"piper.jpg"_qs);
+    Form6->setItemIndex(2);
+    script.reponses_fichiers.push_back(jpg);
+    Form3->graphe(QLatin1Char('F'));
+    EXPECT_GT(QFileInfo(jpg).size(), 0);
+
+    Form3->BitBtn1Click();
+    EXPECT_EQ(Form6->Label3->text(), u"C"_qs);
+    QGuiApplication::clipboard()->clear();
+    Form6->BitBtn1Click();
+    const QMimeData* donnees = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(donnees, nullptr);
+    EXPECT_TRUE(donnees->data(u"image/svg+xml"_qs).contains("<svg"));
+
+    EXPECT_EQ(larg_dessin, 600);
+    EXPECT_EQ(haut_dessin, 600);
+    EXPECT_EQ(points_ecran(), points);
+    // The two save dialogs, nothing else.
+    EXPECT_EQ(script.vus.size(), 2) << script.vus.join(u'|').toStdString();
+}
+
+// The navigation panels scroll the table to fixed places and make that column current.
+TEST_F(Lanceurs, NavigationDansLeTableau)
+{
+    ouvrir_exemple();
+    Form1->StringGrid1->resize(500, 300);
+    const Grille& g = tableau().StringGrid1;
+    const int ca = indice(u"Ca"_qs), hco3 = indice(u"HCO3"_qs);
+    const struct {
+        QPushButton* TForm1::*panneau;
+        int attendu;
+    } cas[] = {
+        {&TForm1::Panel27, ca},
+        {&TForm1::Panel28, hco3},
+        {&TForm1::Panel26, hco3 - 10},
+        {&TForm1::Panel43, hco3},
+        {&TForm1::Panel25, g.FixedCols()},
+        {&TForm1::Panel26, g.FixedCols()},
+        {&TForm1::Panel29, g.ColCount() - 26},
+    };
+    for (const auto& c : cas) {
+        QTest::mouseClick(Form1->*c.panneau, Qt::LeftButton);
+        EXPECT_EQ(Form1->StringGrid1->LeftCol(), c.attendu) << (Form1->*c.panneau)->text().toStdString();
+        EXPECT_EQ(Form1->StringGrid1->currentIndex().column(), c.attendu);
+    }
+}
+
+// "Grand tableau": the table alone, then everything back as it was.
+TEST_F(Lanceurs, GrandTableau)
+{
+    QWidget* cachee = Form1->Panel70;
+    const bool visible_avant = cachee && cachee->isVisible();
+    Form1->GrandTableau1->trigger();
+    EXPECT_TRUE(Form1->GrandTableau1->isChecked());
+    EXPECT_FALSE(Form1->StringGrid2->isVisible());
+    EXPECT_FALSE(Form1->Panel4->isVisible());
+    EXPECT_TRUE(Form1->StringGrid1->isVisible());
+    QTest::mouseClick(Form1->SpeedButton1_test, Qt::LeftButton);
+    EXPECT_FALSE(Form1->GrandTableau1->isChecked());
+    EXPECT_TRUE(Form1->StringGrid2->isVisible());
+    EXPECT_TRUE(Form1->Panel4->isVisible());
+    if (cachee) EXPECT_EQ(cachee->isVisible(), visible_avant);
+}
+
+} // namespace
