@@ -127,7 +127,6 @@ constexpr AideControle aides[] = {
     {"CheckBox_triangle_plein", {1095, 1096, 1097}},
 };
 
-
 QString texte_aide(int n)
 {
     if (n == 0) return {};
@@ -246,7 +245,8 @@ void TForm3::construire_panneau()
     };
 
     // Exports, printing, leaving.
-    Button2 = bouton("Button2", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
+    Button2 =
+        bouton("Button2", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
     BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
     ligne({Button2, BitBtn1});
     Button3 = bouton("Button3", QStringLiteral("Imprimer"), [this] {
@@ -270,8 +270,8 @@ void TForm3::construire_panneau()
     // Mouse modes.
     modes_souris_ = new QButtonGroup(this);
     modes_souris_->setExclusive(true);
-    const char* bulles[] = {"Déplacement du dessin", "Déplacement de la légende", "Déplacement des étiquettes",
-                            "Etiquettes à leur place", "Affectation par lot"};
+    const char* bulles[] = {"Déplacement du dessin", "Déplacement de la légende",
+                            "Déplacement des étiquettes", "Etiquettes à leur place", "Affectation par lot"};
     QToolButton* modes[5];
     for (int i = 0; i < 5; ++i) {
         modes[i] = new QToolButton(contenu);
@@ -291,18 +291,19 @@ void TForm3::construire_panneau()
     connect(modes_souris_, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == 1) Button1Click();
         if (id == 4) SpeedButton4Click();
-        if (Image1) FormMouseUp(souris_depart_piper); // the mode's cursor
+        curseur_du_mode();
     });
     ligne({SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5});
 
-    Choix_groupe = new GroupeRadioPiper(QStringLiteral("Choix"), QStringLiteral("Diagramme"),
-                                        {QStringLiteral("Global"), QStringLiteral("Cations"),
-                                         QStringLiteral("Anions"), QStringLiteral("Ternaire")},
-                                        Choix, [this] { ChoixClick(); }, contenu);
-    RadioGroup1_groupe = new GroupeRadioPiper(
-        QStringLiteral("RadioGroup1"), QString(),
-        {QStringLiteral("couleur"), QStringLiteral("n && b"), QStringLiteral("gris"), QStringLiteral("transparent")},
-        RadioGroup1, redessiner, contenu);
+    Choix_groupe = new GroupeRadioPiper(
+        QStringLiteral("Choix"), QStringLiteral("Diagramme"),
+        {QStringLiteral("Global"), QStringLiteral("Cations"), QStringLiteral("Anions"),
+         QStringLiteral("Ternaire")},
+        Choix, [this] { ChoixClick(); }, contenu);
+    RadioGroup1_groupe = new GroupeRadioPiper(QStringLiteral("RadioGroup1"), QString(),
+                                              {QStringLiteral("couleur"), QStringLiteral("n && b"),
+                                               QStringLiteral("gris"), QStringLiteral("transparent")},
+                                              RadioGroup1, redessiner, contenu);
     ligne({Choix_groupe, RadioGroup1_groupe});
 
     // Titles.
@@ -316,7 +317,8 @@ void TForm3::construire_panneau()
     connect(Titre2_Edit3_edit, &QLineEdit::textEdited, this, [](const QString& t) {
         if (titre_principal_modifie) titre_principal_modifie(t);
     });
-    ligne({case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), Titre2_CheckBox1, redessiner), Titre2_Edit3_edit});
+    ligne({case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), Titre2_CheckBox1, redessiner),
+           Titre2_Edit3_edit});
 
     Button8_bouton = bouton("Button8", QStringLiteral("Fonte"), [this] { Button8Click(); });
     Button8_bouton->setFont(QFont(QStringLiteral("Arial")));
@@ -326,10 +328,11 @@ void TForm3::construire_panneau()
     l->addWidget(case_("CheckBox3", QStringLiteral("Masquer Ca, Cl... "), CheckBox3, redessiner));
 
     // Sample texts.
-    RadioGroup2_groupe = new GroupeRadioPiper(QStringLiteral("RadioGroup2"), QStringLiteral("Sigle d'affichage"),
-                                              {QStringLiteral("rien"), QStringLiteral("libellé"),
-                                               QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("date")},
-                                              RadioGroup2, redessiner, contenu);
+    RadioGroup2_groupe =
+        new GroupeRadioPiper(QStringLiteral("RadioGroup2"), QStringLiteral("Sigle d'affichage"),
+                             {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
+                              QStringLiteral("n°"), QStringLiteral("date")},
+                             RadioGroup2, redessiner, contenu);
     l->addWidget(RadioGroup2_groupe);
     QLineEdit* edit13 = edit("Edit13", Edit13, true);
     edit13->setToolTip(QStringLiteral("Angle d'écriture"));
@@ -344,7 +347,8 @@ void TForm3::construire_panneau()
     Edit8_edit->hide();
     Edit9_edit->hide();
     ligne({case_("Legende_CheckBox1", QStringLiteral("Légende"), Legende_CheckBox1, redessiner),
-           etiquette("Label3", QStringLiteral("Taille")), edit("Edit10", Edit10, true), Edit8_edit, Edit9_edit});
+           etiquette("Label3", QStringLiteral("Taille")), edit("Edit10", Edit10, true), Edit8_edit,
+           Edit9_edit});
     ligne({etiquette("Label7", QStringLiteral("Tailles")), edit("Edit11", Edit11, false),
            edit("Edit12", Edit12, false)});
 
@@ -354,8 +358,8 @@ void TForm3::construire_panneau()
                  redessiner),
            case_("Exemple_CheckBox2", QStringLiteral("dessinés après"), Exemple_CheckBox2, redessiner)});
     ligne({case_("cercles_CheckBox1", QStringLiteral("Cercles : D,A="), cercles_CheckBox1, redessiner),
-           etiquette("Label5", QStringLiteral("TDS x ")), edit("Edit3", Edit3, true), edit("Edit4", Edit4, true),
-           panneau_couleur("coul_croix_Panel3", coul_croix_Panel3, false)});
+           etiquette("Label5", QStringLiteral("TDS x ")), edit("Edit3", Edit3, true),
+           edit("Edit4", Edit4, true), panneau_couleur("coul_croix_Panel3", coul_croix_Panel3, false)});
     ligne({case_("CheckBox1", QStringLiteral("Couleur groupe"), CheckBox1, redessiner),
            case_("CheckBox_aire", QStringLiteral("Aire proporrtionnelle"), CheckBox_aire, redessiner)});
     ligne({case_("CheckBox_no3", QStringLiteral("sans NO3-"), CheckBox_no3, redessiner),
@@ -366,10 +370,11 @@ void TForm3::construire_panneau()
         QStringLiteral("RadioGroup3_cations"), QStringLiteral("Triangle cations"),
         {QStringLiteral("  Ca    + Mg"), QStringLiteral("Na+K + Mg"), QStringLiteral("Na+K + Ca")},
         RadioGroup3_cations, orientation, contenu);
-    RadioGroup4_groupe = new GroupeRadioPiper(
-        QStringLiteral("RadioGroup4_anions"), QStringLiteral("Triangle anions"),
-        {QStringLiteral("Cl+NO3 + SO4"), QStringLiteral("Cl+NO3 + HCO3+CO3"), QStringLiteral("SO4      + HCO3+CO3 ")},
-        RadioGroup4_anions, orientation, contenu);
+    RadioGroup4_groupe =
+        new GroupeRadioPiper(QStringLiteral("RadioGroup4_anions"), QStringLiteral("Triangle anions"),
+                             {QStringLiteral("Cl+NO3 + SO4"), QStringLiteral("Cl+NO3 + HCO3+CO3"),
+                              QStringLiteral("SO4      + HCO3+CO3 ")},
+                             RadioGroup4_anions, orientation, contenu);
     ligne({RadioGroup3_groupe, RadioGroup4_groupe});
 
     // The ternary tools take this place when "Ternaire" is chosen.
@@ -429,9 +434,12 @@ void TForm3::construire_grille()
             [this](int col, int row) { StringGrid2DblClick(col, row); });
     connect(StringGrid2_vue, &VueGrille::celluleEnfoncee, this,
             [this](int col, int row, Qt::MouseButton bouton, Qt::KeyboardModifiers) {
-                if (bouton != Qt::RightButton || row < 1 || row >= static_cast<int>(couleurs_groupes.size())) return;
-                if (col == 0) choisir_couleur(couleurs_groupes[static_cast<size_t>(row)].fond, nullptr, false);
-                if (col == 1) choisir_couleur(couleurs_groupes[static_cast<size_t>(row)].bord, nullptr, false);
+                if (bouton != Qt::RightButton || row < 1 || row >= static_cast<int>(couleurs_groupes.size()))
+                    return;
+                if (col == 0)
+                    choisir_couleur(couleurs_groupes[static_cast<size_t>(row)].fond, nullptr, false);
+                if (col == 1)
+                    choisir_couleur(couleurs_groupes[static_cast<size_t>(row)].bord, nullptr, false);
                 StringGrid2_vue->repeindre();
             });
     connect(StringGrid2_vue, &VueGrille::celluleSurvolee, this, [this](int col, int row) {
@@ -691,19 +699,17 @@ void TForm3::FormMouseUp(QPoint p)
     if (SpeedButton2->isChecked() && position_legende_valide(mid(p.x()), mid(p.y()))) {
         Edit8 = QString::number(mid(p.x()));
         Edit9 = QString::number(mid(p.y()));
-        Button1Click();
+        redessiner_apres_evenement();
     }
-    static const Qt::CursorShape curseurs[] = {Qt::ArrowCursor, Qt::ArrowCursor, Qt::DragCopyCursor,
-                                               Qt::DragMoveCursor, Qt::ArrowCursor, Qt::CrossCursor};
-    const int mode = std::clamp(modes_souris_->checkedId(), 0, 5);
-    if (Image1) Image1->setCursor(curseurs[mode]);
-    if (p != souris_depart_piper && SpeedButton3->isChecked() && glissement_en_cours && etiquette_saisie > 0) {
+    curseur_du_mode();
+    if (p != souris_depart_piper && SpeedButton3->isChecked() && glissement_en_cours &&
+        etiquette_saisie > 0) {
         // The label goes with its sample, wherever the sample is in the table now.
         const int r = suivi_.ligne_courante(etiquette_saisie);
         ReglagesFenetres& rf = reglages_fenetres();
         TablePoints& t = code_etiquette_saisie == QLatin1Char('A')   ? rf.points_anions
                          : code_etiquette_saisie == QLatin1Char('B') ? rf.points_losange
-                                                                      : rf.points_cations;
+                                                                     : rf.points_cations;
         if (r > 0) {
             agrandir_points(t, r);
             point_dessin& pt = t[static_cast<size_t>(r)];
@@ -711,7 +717,7 @@ void TForm3::FormMouseUp(QPoint p)
             pt.etiquette_x = mid(p.x());
             pt.etiquette_y = mid(p.y());
             donnees_modifiees = true;
-            Button1Click();
+            redessiner_apres_evenement();
         }
     }
     if (panneau_info_piper) panneau_info_piper->hide();
@@ -723,8 +729,16 @@ void TForm3::FormMouseUp(QPoint p)
 void TForm3::placer_info_en_bas()
 {
     // Near the bottom right of the visible part of the drawing.
-    panneau_info_piper->move(Image1->mapFrom(ScrollBox, QPoint(ScrollBox->width() - 300, ScrollBox->height() - 40)));
+    panneau_info_piper->move(
+        Image1->mapFrom(ScrollBox, QPoint(ScrollBox->width() - 300, ScrollBox->height() - 40)));
     panneau_info_piper->show();
+}
+
+void TForm3::curseur_du_mode()
+{
+    static const Qt::CursorShape curseurs[] = {Qt::ArrowCursor,    Qt::ArrowCursor, Qt::DragCopyCursor,
+                                               Qt::DragMoveCursor, Qt::ArrowCursor, Qt::CrossCursor};
+    if (Image1) Image1->setCursor(curseurs[std::clamp(modes_souris_->checkedId(), 0, 5)]);
 }
 
 void TForm3::aide(int l0, int l1, int l2)
@@ -754,6 +768,14 @@ void TForm3::Button1Click()
         position_defilement_v = ScrollBox->verticalScrollBar()->value();
     }
     piper_graphe(QLatin1Char('E'));
+}
+
+void TForm3::redessiner_apres_evenement()
+{
+    // The redraw replaces the image that is handling the event: it waits
+    // until that event is over.
+    QMetaObject::invokeMethod(
+        this, [this] { Button1Click(); }, Qt::QueuedConnection);
 }
 
 void TForm3::redessiner_si(bool oui)
@@ -885,7 +907,8 @@ void TForm3::StringGrid2DblClick(int col, int row)
 {
     if (row < 1 || row >= StringGrid2.RowCount()) return;
     if (col != 3 && col != 6 && col != 7 && col != 9) return;
-    StringGrid2.setCells(col, row, StringGrid2.Cells(col, row).trimmed().isEmpty() ? QStringLiteral("x") : QString());
+    StringGrid2.setCells(col, row,
+                         StringGrid2.Cells(col, row).trimmed().isEmpty() ? QStringLiteral("x") : QString());
     donnees_modifiees = true;
 }
 
@@ -973,9 +996,9 @@ void TForm3::keyPressEvent(QKeyEvent* e)
         return;
     }
     const std::pair<int, void (TForm3::*)()> touches[] = {{Qt::Key_Escape, &TForm3::RetourBouttonClick},
-                                                           {Qt::Key_PageUp, &TForm3::Button6Click},
-                                                           {Qt::Key_PageDown, &TForm3::Button5Click},
-                                                           {Qt::Key_F4, &TForm3::Button1Click}};
+                                                          {Qt::Key_PageUp, &TForm3::Button6Click},
+                                                          {Qt::Key_PageDown, &TForm3::Button5Click},
+                                                          {Qt::Key_F4, &TForm3::Button1Click}};
     for (auto [touche, action] : touches) {
         if (e->key() == touche) {
             (this->*action)();
@@ -1044,8 +1067,9 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
         case QEvent::Wheel: {
             if (!zoom_par_molette || !zoom_par_molette()) return false;
             const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
-            if (d < 0 && zoom_plus(larg_dessin, haut_dessin)) piper_graphe(QLatin1Char('E'));
-            if (d > 0 && zoom_moins(larg_dessin, haut_dessin)) piper_graphe(QLatin1Char('E'));
+            if ((d < 0 && zoom_plus(larg_dessin, haut_dessin)) ||
+                (d > 0 && zoom_moins(larg_dessin, haut_dessin)))
+                redessiner_apres_evenement();
             return true;
         }
         default:
@@ -1057,7 +1081,8 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
         return false;
     }
     if (auto* w = qobject_cast<QWidget*>(objet)) {
-        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        if (e->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
             if (w->objectName() == u"coul_font_Panel3") {
                 choisir_couleur(coul_font_Panel3, w, true);
                 return true;

@@ -143,6 +143,8 @@ private:
     void afficher_image();
     void aide(int l0, int l1, int l2);
     void placer_info_en_bas();
+    void curseur_du_mode();
+    void redessiner_apres_evenement();
     void redessiner_si(bool oui);
     QList<int> lot_peint();
     void choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner);

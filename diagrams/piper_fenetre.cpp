@@ -100,7 +100,8 @@ QPolygon triangle_echantillon(const TablesPiper& t, int ligne)
     const point_dessin* a = point(t.anions, ligne);
     const point_dessin* b = point(t.losange, ligne);
     const point_dessin* c = point(t.cations, ligne);
-    if (a == nullptr || b == nullptr || c == nullptr || a->ligne <= 0 || b->ligne <= 0 || c->ligne <= 0) return {};
+    if (a == nullptr || b == nullptr || c == nullptr || a->ligne <= 0 || b->ligne <= 0 || c->ligne <= 0)
+        return {};
     return QPolygon({QPoint(a->x, a->y), QPoint(b->x, b->y), QPoint(c->x, c->y), QPoint(a->x, a->y)});
 }
 
@@ -164,7 +165,8 @@ int SuiviLignes::ligne_au_dessin(int ligne) const
     const Grille& g = tableau().StringGrid1;
     if (ligne < 1 || ligne >= g.RowCount() || ligne > nb_analyse) return 0;
     const size_t e = empreinte(g, ligne);
-    if (static_cast<size_t>(ligne) < empreintes_.size() && empreintes_[static_cast<size_t>(ligne)] == e) return ligne;
+    if (static_cast<size_t>(ligne) < empreintes_.size() && empreintes_[static_cast<size_t>(ligne)] == e)
+        return ligne;
     for (size_t r = 1; r < empreintes_.size(); ++r)
         if (empreintes_[r] == e) return static_cast<int>(r);
     return 0;

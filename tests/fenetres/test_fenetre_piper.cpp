@@ -5,6 +5,7 @@
 #include "core/selection.h"
 #include "core/ui/applique_langue.h"
 #include "diagrams/diag_piper.h"
+#include "platform/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,10 +14,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +80,8 @@ protected:
     {
         QMouseEvent e(type, QPointF(p), fenetre->Image1->mapToGlobal(QPointF(p)), bouton, boutons, touches);
         QApplication::sendEvent(fenetre->Image1, &e);
+        // Redraws asked by the mouse come once the event is over.
+        QCoreApplication::processEvents();
     }
     void clic(QPoint p, Qt::MouseButton bouton, Qt::KeyboardModifiers touches = Qt::NoModifier)
     {
@@ -117,7 +122,8 @@ TEST_F(FenetrePiperSouris, ControlesNommesCommeLesLegendesLesCherchent)
     EXPECT_TRUE(fenetre->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
     EXPECT_EQ(fenetre->coul_croix_Panel3, rgb(41, 241, 101));
     EXPECT_TRUE(fenetre->SpeedButton1->isChecked());
-    EXPECT_EQ(fenetre->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("Diagramme de Piper"));
+    EXPECT_EQ(fenetre->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(),
+              QStringLiteral("Diagramme de Piper"));
 }
 
 TEST_F(FenetrePiperSouris, ClicDroitDonneLEchantillonAuChoixDuGroupe)
@@ -344,12 +350,14 @@ TEST_F(FenetrePiperSouris, EcrituresMarquentLesDonneesModifiees)
         std::function<void()> action;
     } cas[] = {
         {"Affiche basculé", [this] { fenetre->StringGrid2DblClick(3, 2); }},
-        {"légende copiée", [this] {
+        {"légende copiée",
+         [this] {
              fenetre->StringGrid2.setCells(2, 4, QStringLiteral("Calcaire"));
              fenetre->StringGrid2Exit();
          }},
         {"groupes changés par le choix", [this] { fenetre->groupes_modifies(); }},
-        {"titre tapé", [this] {
+        {"titre tapé",
+         [this] {
              auto* e = fenetre->findChild<QLineEdit*>(QStringLiteral("Edit2"));
              e->setFocus();
              QTest::keyClick(e, Qt::Key_X);
@@ -413,8 +421,73 @@ TEST(TitreOrientation, NoteAjouteeUneFoisEtRetiree)
         {"Piper", true, "Piper"},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(titre_selon_orientation(QString::fromUtf8(c.titre), c.usuelles), QString::fromUtf8(c.attendu))
+        EXPECT_EQ(titre_selon_orientation(QString::fromUtf8(c.titre), c.usuelles),
+                  QString::fromUtf8(c.attendu))
             << c.titre;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FenetrePiperSouris, MarqueSuitLEchantillonApresUnTri)
+{
+    const QImage nue = fenetre->image_affichee();
+    maj_piper_ligne(s1);
+    ASSERT_TRUE(trier(QLatin1Char('A'), indice(QStringLiteral("Nom")))); // Forage, Lac, Puits, Source
+    const int puits = 3;
+    ASSERT_EQ(grille().Cells(indice(QStringLiteral("Nom")), puits), QStringLiteral("Puits B"));
+    maj_piper_ligne(puits);
+    // Only the well's mark is left, at the well's points of the drawing.
+    QImage attendue = nue;
+    const ReglagesFenetres& rf = reglages_fenetres();
+    xor_polyligne(attendue,
+                  triangle_echantillon({rf.points_anions, rf.points_losange, rf.points_cations}, s2),
+                  0xFFFF00);
+    EXPECT_EQ(fenetre->image_affichee(), attendue);
+}
+
+TEST_F(FenetrePiperSouris, MoletteSeulementAvecLeMenuCoche)
+{
+    const auto molette = [this](int delta) {
+        QWheelEvent e(QPointF(100, 100), fenetre->Image1->mapToGlobal(QPointF(100, 100)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(fenetre->Image1, &e);
+        QCoreApplication::processEvents();
+    };
+    molette(-120);
+    EXPECT_EQ(larg_dessin, 1000);
+    zoom_par_molette = [] { return true; };
+    molette(-120); // down: larger
+    EXPECT_EQ(larg_dessin, 1200);
+    EXPECT_EQ(fenetre->image_affichee().width(), 1200);
+    molette(120);
+    EXPECT_EQ(larg_dessin, 1000);
+    zoom_par_molette = nullptr;
+}
+
+TEST_F(FenetrePiperSouris, AideDuDessinAuSurvol)
+{
+    souris(QEvent::MouseMove, QPoint(250, 500), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(fenetre->Memo1->toPlainText(),
+              ww(351) + QLatin1Char('\n') + ww(352) + QLatin1Char('\n') + ww(353));
+    EXPECT_EQ(fenetre->Label1->text(), QStringLiteral("250"));
+    EXPECT_EQ(fenetre->Label2->text(), QStringLiteral("500"));
+}
+
+TEST_F(FenetrePiperSouris, F9RecopieVersLeBasUneSeuleCellule)
+{
+    Grille& g = fenetre->StringGrid2;
+    g.setCells(4, 5, QStringLiteral("12"));
+    fenetre->StringGrid2_vue->placer_cellule(4, 5);
+    script.reponses_confirmer = {true};
+    fenetre->StringGrid2Touche(Qt::Key_F9);
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_EQ(script.vus[0], QStringLiteral("12") + ww(303));
+    for (int r = 6; r < g.RowCount(); ++r)
+        EXPECT_EQ(g.Cells(4, r), QStringLiteral("12")) << r;
+    EXPECT_NE(g.Cells(4, 4), QStringLiteral("12"));
+    EXPECT_TRUE(donnees_modifiees);
 }
 
 } // namespace
