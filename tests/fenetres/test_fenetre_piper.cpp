@@ -491,3 +491,37 @@ TEST_F(FenetrePiperSouris, F9RecopieVersLeBasUneSeuleCellule)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FenetrePiperSouris, Titre2SuitLeTitreDuTableau)
+{
+    QString principal = QStringLiteral("Campagne 2025");
+    titre_principal = [&] { return principal; };
+    titre_principal_modifie = [&](const QString& t) { principal = t; };
+    fenetre->FormActivate();
+    auto* e = fenetre->findChild<QLineEdit*>(QStringLiteral("Titre2_Edit3"));
+    EXPECT_EQ(e->text(), QStringLiteral("Campagne 2025"));
+    EXPECT_FALSE(donnees_modifiees); // a mirror, not an edit
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_B);
+    EXPECT_EQ(principal, QStringLiteral("Campagne 2025b"));
+    EXPECT_EQ(reglages_fenetres().piper.Titre2_Edit3, QStringLiteral("Campagne 2025b"));
+    EXPECT_TRUE(donnees_modifiees);
+    titre_principal = nullptr;
+    titre_principal_modifie = nullptr;
+}
+
+TEST_F(FenetrePiperSouris, Button4ElargitPuisRendLePanneau)
+{
+    const int initiale = fenetre->Panel1->width();
+    fenetre->Button4->click();
+    EXPECT_EQ(fenetre->Panel1->width(), 500);
+    fenetre->Button4->click();
+    EXPECT_EQ(fenetre->Panel1->width(), initiale);
+    fenetre->Button4->click();
+    fenetre->Button1->click(); // every redraw puts it back
+    EXPECT_EQ(fenetre->Panel1->width(), initiale);
+}
+
+} // namespace
