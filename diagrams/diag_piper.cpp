@@ -478,9 +478,13 @@ void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut, Point
 
 void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
+    ReglagesFenetres& rf = reglages_fenetres();
+    const EtiquettesSuivies::Tables tables{&rf.points_anions, &rf.points_losange, &rf.points_cations};
+    etiquettes_.suivre(tables, suivi_, nb_analyse);
     suivi_.photographier();
     PointsPiper ecran = points_piper_ecran();
     traite_canvas(mode, canvas, larg, haut, ecran);
+    etiquettes_.retenir(tables, nb_analyse);
 }
 
 void TForm3::piper_graphe(QChar mode)
@@ -704,18 +708,15 @@ void TForm3::FormMouseUp(QPoint p)
     curseur_du_mode();
     if (p != souris_depart_piper && SpeedButton3->isChecked() && glissement_en_cours &&
         etiquette_saisie > 0) {
-        // The label goes with its sample, wherever the sample is in the table now.
-        const int r = suivi_.ligne_courante(etiquette_saisie);
+        // Kept in the row of the drawing: the next drawing takes it to
+        // wherever its sample is in the table by then.
         ReglagesFenetres& rf = reglages_fenetres();
-        TablePoints& t = code_etiquette_saisie == QLatin1Char('A')   ? rf.points_anions
-                         : code_etiquette_saisie == QLatin1Char('B') ? rf.points_losange
-                                                                     : rf.points_cations;
-        if (r > 0) {
-            agrandir_points(t, r);
-            point_dessin& pt = t[static_cast<size_t>(r)];
-            pt.deplacee = 1;
-            pt.etiquette_x = mid(p.x());
-            pt.etiquette_y = mid(p.y());
+        const EtiquettesSuivies::Tables tables{&rf.points_anions, &rf.points_losange, &rf.points_cations};
+        const int table = code_etiquette_saisie == QLatin1Char('A')   ? 0
+                          : code_etiquette_saisie == QLatin1Char('B') ? 1
+                                                                      : 2;
+        if (suivi_.ligne_courante(etiquette_saisie) > 0) {
+            etiquettes_.deplacer(tables, table, etiquette_saisie, mid(p.x()), mid(p.y()));
             donnees_modifiees = true;
             redessiner_apres_evenement();
         }

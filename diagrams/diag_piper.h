@@ -154,6 +154,7 @@ private:
     qint64 cle_image_ = 0;
     QLabel* image1_vue_ = nullptr;
     SuiviLignes suivi_;
+    EtiquettesSuivies etiquettes_;
     // Highlights on the shown image: the row and the pixels it took.
     struct Marque {
         int ligne;

@@ -171,3 +171,61 @@ int SuiviLignes::ligne_au_dessin(int ligne) const
         if (empreintes_[r] == e) return static_cast<int>(r);
     return 0;
 }
+
+EtiquettesSuivies::Etiquette EtiquettesSuivies::de(const TablePoints& t, int ligne)
+{
+    const point_dessin* p = point(t, ligne);
+    return p ? Etiquette{p->deplacee, p->etiquette_x, p->etiquette_y} : Etiquette{};
+}
+
+void EtiquettesSuivies::retenir(const Tables& tables, int nb)
+{
+    for (size_t k = 0; k < tables.size(); ++k) {
+        retenues_[k].assign(1, Etiquette{});
+        for (int r = 1; r <= nb; ++r)
+            retenues_[k].push_back(de(*tables[k], r));
+    }
+}
+
+void EtiquettesSuivies::deplacer(const Tables& tables, int table, int ligne_au_dessin, int x, int y)
+{
+    TablePoints& t = *tables[static_cast<size_t>(table)];
+    agrandir_points(t, ligne_au_dessin);
+    point_dessin& p = t[static_cast<size_t>(ligne_au_dessin)];
+    p.deplacee = 1;
+    p.etiquette_x = x;
+    p.etiquette_y = y;
+    std::vector<Etiquette>& r = retenues_[static_cast<size_t>(table)];
+    if (static_cast<size_t>(ligne_au_dessin) < r.size())
+        r[static_cast<size_t>(ligne_au_dessin)] = de(t, ligne_au_dessin);
+}
+
+void EtiquettesSuivies::suivre(const Tables& tables, const SuiviLignes& suivi, int nb)
+{
+    for (size_t k = 0; k < tables.size(); ++k) {
+        const std::vector<Etiquette>& r = retenues_[k];
+        if (r.size() <= 1) return;
+        for (size_t i = 1; i < r.size(); ++i)
+            if (de(*tables[k], static_cast<int>(i)) != r[i]) return;
+    }
+    for (size_t k = 0; k < tables.size(); ++k) {
+        const std::vector<Etiquette>& r = retenues_[k];
+        TablePoints& t = *tables[k];
+        agrandir_points(t, nb);
+        for (int i = 1; i <= nb; ++i) {
+            // A row edited since (no longer found) keeps its own label; a
+            // sample new to the table has none moved.
+            int avant = suivi.ligne_au_dessin(i);
+            if (avant == 0 && static_cast<size_t>(i) < r.size() && suivi.ligne_courante(i) == 0) avant = i;
+            const Etiquette e = avant > 0 && static_cast<size_t>(avant) < r.size()
+                                    ? r[static_cast<size_t>(avant)]
+                                    : Etiquette{};
+            point_dessin& p = t[static_cast<size_t>(i)];
+            p.deplacee = e.deplacee;
+            if (e.deplacee) {
+                p.etiquette_x = e.x;
+                p.etiquette_y = e.y;
+            }
+        }
+    }
+}

@@ -9,6 +9,7 @@
 #include <QPolygon>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 // What the Piper window does with the records of its last screen drawing,
@@ -69,4 +70,28 @@ public:
 
 private:
     std::vector<size_t> empreintes_; // index = row at the drawing
+};
+
+// Moved labels are kept by table row: they follow their samples through the
+// sorts, insertions and deletions made between two screen drawings. When
+// someone else wrote the labels meanwhile (a project file read, a reset),
+// theirs are by the current rows already and stay as they are.
+class EtiquettesSuivies {
+public:
+    using Tables = std::array<TablePoints*, 3>;
+    // Before a screen drawing; suivi holds the rows of the last drawing.
+    void suivre(const Tables& tables, const SuiviLignes& suivi, int nb);
+    // After it: the labels as drawn.
+    void retenir(const Tables& tables, int nb);
+    // A label moved by the window, in the row of the last drawing.
+    void deplacer(const Tables& tables, int table, int ligne_au_dessin, int x, int y);
+
+private:
+    struct Etiquette {
+        quint8 deplacee = 0;
+        int x = 0, y = 0;
+        bool operator==(const Etiquette&) const = default;
+    };
+    static Etiquette de(const TablePoints& t, int ligne);
+    std::array<std::vector<Etiquette>, 3> retenues_;
 };

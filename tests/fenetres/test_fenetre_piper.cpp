@@ -525,3 +525,28 @@ TEST_F(FenetrePiperSouris, Button4ElargitPuisRendLePanneau)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FenetrePiperSouris, EtiquetteDeplaceeSuitSonEchantillonApresUnTri)
+{
+    grille().setCells(indice(QStringLiteral("Piper")), s2, QStringLiteral("C"));
+    fenetre->Button1Click();
+    fenetre->SpeedButton3->click();
+    glisser(cation(s2), QPoint(850, 150));
+    ASSERT_TRUE(trier(QLatin1Char('A'), indice(QStringLiteral("Nom")))); // Forage, Lac, Puits, Source
+    const int puits = 3;
+    ASSERT_EQ(grille().Cells(indice(QStringLiteral("Nom")), puits), QStringLiteral("Puits B"));
+    fenetre->Button1Click();
+    const TablePoints& c = reglages_fenetres().points_cations;
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_EQ(c[static_cast<size_t>(r)].deplacee != 0, r == puits) << r;
+    EXPECT_EQ(c[static_cast<size_t>(puits)].etiquette_x, 850);
+    EXPECT_EQ(c[static_cast<size_t>(puits)].etiquette_y, 150);
+    // A row edited since keeps its own label.
+    grille().setCells(indice(QStringLiteral("Nom")), puits, QStringLiteral("Puits B'"));
+    fenetre->Button1Click();
+    EXPECT_TRUE(c[static_cast<size_t>(puits)].deplacee);
+}
+
+} // namespace
