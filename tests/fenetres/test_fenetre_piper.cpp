@@ -550,3 +550,22 @@ TEST_F(FenetrePiperSouris, EtiquetteDeplaceeSuitSonEchantillonApresUnTri)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FenetrePiperSouris, FenetreTresPetiteArreteDeRetrecirAuRefus)
+{
+    int refus = 0;
+    definir_bip_refus([&] { ++refus; });
+    fenetre->setWindowState(Qt::WindowNoState);
+    fenetre->show();
+    larg_dessin = haut_dessin = 1000;
+    fenetre->resize(300, 100);
+    EXPECT_EQ(larg_dessin, 132); // 1000 shrunk by 10/12 until 150 is passed
+    EXPECT_EQ(haut_dessin, 132);
+    EXPECT_GE(refus, 1);
+    fenetre->hide();
+    definir_bip_refus(nullptr);
+}
+
+} // namespace
