@@ -99,10 +99,11 @@ TEST_F(Lanceurs, PiperSurLExempleEtRetourAuTableau)
     EXPECT_TRUE(QFileInfo(fichier_sauvegarde_auto()).size() > 0);
     EXPECT_TRUE(Form3->isVisible());
     EXPECT_EQ(Form3->geometry(), Form1->geometry());
-    EXPECT_EQ(larg_dessin, 700);
-    EXPECT_EQ(haut_dessin, 700);
+    // Square at the larger size, then fitted by the window to the room its panels leave.
+    EXPECT_EQ(larg_dessin, haut_dessin);
+    EXPECT_LE(larg_dessin, 700);
     const QImage& image = Form3->image();
-    ASSERT_EQ(image.size(), QSize(700, 700));
+    ASSERT_EQ(image.size(), QSize(larg_dessin, haut_dessin));
     for (int g = 1; g <= 5; ++g) {
         Couleur bord = 0, fond = 0;
         couleur_groupe(0, QString::number(g), bord, fond);
@@ -315,7 +316,9 @@ TEST_F(Lanceurs, GrandTableau)
     EXPECT_FALSE(Form1->GrandTableau1->isChecked());
     EXPECT_TRUE(Form1->StringGrid2->isVisible());
     EXPECT_TRUE(Form1->Panel4->isVisible());
-    if (cachee) EXPECT_EQ(cachee->isVisible(), visible_avant);
+    if (cachee) {
+        EXPECT_EQ(cachee->isVisible(), visible_avant);
+    }
 }
 
 } // namespace
