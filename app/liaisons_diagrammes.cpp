@@ -7,6 +7,7 @@
 #include "diagrams/diag_stadler.h"
 #include "diagrams/diag_stiff.h"
 #include "diagrams/export_dessin.h"
+#include "diagrams/groupe.h"
 #include "diagrams/presse_papier.h"
 #include "plots/diag_xy.h"
 #include "plots/graph_divers.h"
@@ -15,6 +16,8 @@
 #include "plots/stat.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
 #include <QEvent>
 
 #include <algorithm>
@@ -78,6 +81,33 @@ void installer_liaisons_diagrammes()
         haut_dessin = haut_dessin_sauve;
     };
     enregistrer_source_export(QStringLiteral("Piper"), piper);
+
+    // The Piper window hands a picked sample or a painted batch to the group
+    // chooser, which tells it back when the table changed.
+    ouvrir_choix_echantillon = [](int ligne, QChar repere) {
+        if (!Form7) return;
+        Form7->Label_Form->setText(QStringLiteral("Piper"));
+        Form7->repere_Label->setText(QString(repere));
+        Form7->ouvrir_pour_echantillon(ligne);
+    };
+    ouvrir_choix_lot = [](const QList<int>& lignes, QChar repere) {
+        if (!Form7) return;
+        Form7->Label_Form->setText(QStringLiteral("Piper"));
+        Form7->repere_Label->setText(QString(repere));
+        Form7->repere_crt->setText(QString(repere));
+        Form7->ouvrir_pour_lot(lignes);
+    };
+    if (Form7 && Form3) {
+        QObject::connect(Form7, &TForm7::groupesModifies, Form3, &TForm3::groupes_modifies, Qt::UniqueConnection);
+        // A batch given its group ends the painting on the diagram.
+        QObject::connect(Form7, &TForm7::lotTermine, Form3, [] {
+            if (Form3) Form3->mode_lot = false;
+        });
+    }
+    zoom_par_molette = [] { return Form1 && Form1->Zoomparmolette1 && Form1->Zoomparmolette1->isChecked(); };
+    taille_tableau_crochet = [] {
+        if (Form1) Form1->taille_tableau();
+    };
 
     if (!Form1) return;
     Form1->construire_lanceurs();

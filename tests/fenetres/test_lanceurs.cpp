@@ -7,6 +7,7 @@
 #include "diagrams/diag_schoeller.h"
 #include "diagrams/diag_stadler.h"
 #include "diagrams/diag_stiff.h"
+#include "diagrams/groupe.h"
 #include "diagrams/presse_papier.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/invite.h"
@@ -319,6 +320,46 @@ TEST_F(Lanceurs, GrandTableau)
     if (cachee) {
         EXPECT_EQ(cachee->isVisible(), visible_avant);
     }
+}
+
+
+// The road of a typical use: the example opened, the Piper diagram drawn, a
+// right click on a sample's point opens the group chooser on it, and choosing
+// another group writes the table, marks the data modified and redraws.
+TEST_F(Lanceurs, ClicDroitSurUnPointPuisChangementDeGroupe)
+{
+    ouvrir_exemple();
+    QTest::mouseClick(Form1->Panel_piper, Qt::LeftButton);
+    ASSERT_TRUE(Form3->isVisible());
+    donnees_modifiees = false;
+
+    const int groupe = indice(QStringLiteral("Groupe"));
+    int ligne = 0;
+    for (int r = 1; r <= nb_analyse && ligne == 0; ++r) {
+        const point_dessin& p = reglages_fenetres().points_cations[static_cast<size_t>(r)];
+        if (p.x > 0 && p.y > 0)
+            ligne = r;
+    }
+    ASSERT_GT(ligne, 0);
+    const point_dessin& p = reglages_fenetres().points_cations[static_cast<size_t>(ligne)];
+    const QPoint ici(p.x, p.y);
+    for (auto [type, boutons] : {std::pair{QEvent::MouseButtonPress, Qt::MouseButtons(Qt::RightButton)},
+                                 std::pair{QEvent::MouseButtonRelease, Qt::MouseButtons(Qt::NoButton)}}) {
+        QMouseEvent e(type, QPointF(ici), Form3->Image1->mapToGlobal(QPointF(ici)), Qt::RightButton, boutons,
+                      Qt::NoModifier);
+        QApplication::sendEvent(Form3->Image1, &e);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(Form7->isVisible());
+
+    const QString avant = tableau().StringGrid1.Cells(groupe, ligne);
+    const int nouveau = avant == QStringLiteral("5") ? 4 : 5;
+    Form7->choisir_ligne(nouveau);
+    QTest::mouseClick(Form7->Button1, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tableau().StringGrid1.Cells(groupe, ligne), QString::number(nouveau));
+    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_FALSE(Form7->isVisible());
 }
 
 } // namespace
