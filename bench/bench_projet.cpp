@@ -3,6 +3,7 @@
 #include "core/colonnes.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
+#include "platform/fichier_texte.h"
 
 #include <QBuffer>
 
@@ -64,5 +65,20 @@ void BM_ouvrir_projet(benchmark::State& state)
     state.counters["analyses"] = nb_analyse;
 }
 BENCHMARK(BM_ouvrir_projet)->Unit(benchmark::kMillisecond);
+
+// The floor an open is measured against: the same bytes read, decoded and
+// split into lines, nothing more.
+void BM_lire_et_decouper(benchmark::State& state)
+{
+    remplir();
+    const QByteArray octets = ecrire();
+    for (auto _ : state) {
+        QBuffer b;
+        b.setData(octets);
+        b.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(decouper_lignes(lire_texte(b).texte));
+    }
+}
+BENCHMARK(BM_lire_et_decouper)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -329,3 +329,28 @@ int Grille::colonneEntete(QStringView nom) const
     const auto it = index_entetes_.find(nom);
     return it == index_entetes_.end() ? -1 : it->second;
 }
+
+void Grille::setLigneTexte(int row, QString texte, std::vector<int> fins)
+{
+    if (row < 0)
+        return;
+    if (row >= RowCount())
+        setRowCount(row + 1);
+    if (static_cast<int>(fins.size()) > col_count_)
+        setColCount(static_cast<int>(fins.size()));
+    // Trailing empty cells need no offsets.
+    while (!fins.empty() && (fins.size() == 1 ? fins.back() == 0 : fins.back() == fins[fins.size() - 2]))
+        fins.pop_back();
+    texte.truncate(fins.empty() ? 0 : fins.back());
+    if (row == 0)
+        entetes_changees();
+    Ligne& l = lignes_[static_cast<size_t>(row)];
+    l.texte = std::move(texte);
+    l.fins = std::move(fins);
+    if (lot_ == 0) {
+        if (row < fixed_rows_)
+            emit headerDataChanged(Qt::Horizontal, 0, col_count_ - 1);
+        else
+            emit dataChanged(index(row - fixed_rows_, 0), index(row - fixed_rows_, col_count_ - 1));
+    }
+}

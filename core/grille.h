@@ -51,6 +51,9 @@ public:
     // `changees`, by column): the row's text is rebuilt once instead of being
     // moved for each cell. Nothing happens when they hold these texts already.
     void setCellsLigne(int row, const std::vector<QString>& textes, const std::vector<char>& changees);
+    // Row `row` replaced by cells given end to end (texte) with the end offset of
+    // each (fins); cells past them are empty. The grid widens to hold them.
+    void setLigneTexte(int row, QString texte, std::vector<int> fins);
 
     int ColWidths(int col) const;
     void setColWidths(int col, int largeur);

@@ -1,5 +1,7 @@
 #include "core/texte_virgules.h"
 
+#include <algorithm>
+
 namespace {
 
 bool a_entourer(QStringView s)
@@ -61,47 +63,65 @@ void ajouter_ligne_grille(QString& sortie, const Grille& g, int r)
     }
 }
 
-QStringList lire_texte_virgules(QStringView ligne)
+LigneTexte lire_ligne_virgules(QStringView ligne)
 {
-    QStringList champs;
+    LigneTexte r;
     const qsizetype n = ligne.size();
+    // The fields never hold more characters than the line: written in place.
+    r.texte.resize(n);
+    r.fins.reserve(128); // the table's width
+    QChar* d = r.texte.data();
+    int longueur = 0;
     qsizetype i = 0;
     auto sauter_blancs = [&] {
         while (i < n && est_blanc(ligne[i]))
             ++i;
     };
+    auto fin_champ = [&] { r.fins.push_back(longueur); };
     sauter_blancs();
     while (i < n) {
-        QString s;
         if (ligne[i] == QLatin1Char('"')) {
             ++i;
             while (i < n) {
                 if (ligne[i] == QLatin1Char('"')) {
                     if (i + 1 < n && ligne[i + 1] == QLatin1Char('"')) {
-                        s += QLatin1Char('"');
+                        d[longueur++] = QLatin1Char('"');
                         i += 2;
                         continue;
                     }
                     ++i;
                     break;
                 }
-                s += ligne[i++];
+                d[longueur++] = ligne[i++];
             }
         } else {
+            const char16_t* src = ligne.utf16();
             const qsizetype debut = i;
-            while (i < n && ligne[i].unicode() > u' ' && ligne[i] != QLatin1Char(','))
+            while (i < n && src[i] > u' ' && src[i] != u',')
                 ++i;
-            s = ligne.sliced(debut, i - debut).toString();
+            std::copy(src + debut, src + i, reinterpret_cast<char16_t*>(d) + longueur);
+            longueur += static_cast<int>(i - debut);
         }
-        champs.append(s);
+        fin_champ();
         sauter_blancs();
         if (i < n && ligne[i] == QLatin1Char(',')) {
             if (i + 1 == n)
-                champs.append(QString());
+                fin_champ();
             ++i;
             sauter_blancs();
         }
     }
+    r.texte.truncate(longueur);
+    return r;
+}
+
+QStringList lire_texte_virgules(QStringView ligne)
+{
+    const LigneTexte l = lire_ligne_virgules(ligne);
+    QStringList champs;
+    champs.reserve(l.nb_champs());
+    for (int c = 0; c < l.nb_champs(); ++c)
+        champs.append(l.champ(c).toString());
     return champs;
 }
 

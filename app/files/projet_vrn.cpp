@@ -135,7 +135,7 @@ struct EtiquetteLue {
 
 // Everything a file holds, checked, before any of it is applied.
 struct ProjetLu {
-    std::vector<QStringList> donnees;
+    std::vector<LigneTexte> donnees; // the analysis table, row 0 its headers
     std::optional<std::vector<QStringList>> legende;
     std::optional<std::array<QString, 4>> piper;
     std::optional<std::vector<QStringList>> piper_tableau;
@@ -238,6 +238,17 @@ public:
             r.push_back(lire_texte_virgules(lignes[position++]));
         return r;
     }
+    // The analysis table's rows, kept compact (a big table holds a million cells).
+    std::vector<LigneTexte> lignes_texte(int n)
+    {
+        if (position + n > lignes.size())
+            throw ErreurFichier{tronquee()};
+        std::vector<LigneTexte> r;
+        r.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            r.push_back(lire_ligne_virgules(lignes[position++]));
+        return r;
+    }
     // Entry numbers run up to plus_grand (the point tables grow with the table).
     std::vector<EtiquetteLue> etiquettes(int k, int plus_grand)
     {
@@ -298,7 +309,7 @@ ProjetLu lire_sections(const QStringList& lignes)
         throw ErreurFichier{QStringLiteral("la section « %1 » manque").arg(m_donnees)};
     if (*r < 1)
         throw ErreurFichier{QStringLiteral("la section « %1 » n'a pas de ligne d'en-têtes").arg(m_donnees)};
-    p.donnees = l.rangs(*r);
+    p.donnees = l.lignes_texte(*r);
 
     auto rangs = [&](const QString& m) -> std::optional<std::vector<QStringList>> {
         if (const std::optional<int> n = l.section(m))
@@ -402,15 +413,15 @@ ProjetLu lire_sections(const QStringList& lignes)
 }
 
 // Older comma format: header row, then rows up to a line "~".
-std::vector<QStringList> lire_ancien_format(const QStringList& lignes)
+std::vector<LigneTexte> lire_ancien_format(const QStringList& lignes)
 {
-    std::vector<QStringList> r;
+    std::vector<LigneTexte> r;
     r.reserve(static_cast<size_t>(lignes.size()));
-    r.push_back(lire_texte_virgules(lignes.front()));
+    r.push_back(lire_ligne_virgules(lignes.front()));
     for (qsizetype i = 1; i < lignes.size(); ++i) {
         if (lignes[i] == QLatin1String("~"))
             break;
-        r.push_back(lire_texte_virgules(lignes[i]));
+        r.push_back(lire_ligne_virgules(lignes[i]));
     }
     return r;
 }
@@ -424,19 +435,20 @@ void remplacer_rangs(Grille& g, const std::vector<QStringList>& rangs, bool ajus
         g.setRowCount(static_cast<int>(rangs.size()));
 }
 
-void remplacer_tableau(const std::vector<QStringList>& rangs)
+void remplacer_tableau(std::vector<LigneTexte> rangs)
 {
     Grille& g = tableau().StringGrid1;
     int colonnes = 1;
-    for (const QStringList& l : rangs)
-        colonnes = std::max(colonnes, static_cast<int>(l.size()));
+    for (const LigneTexte& l : rangs)
+        colonnes = std::max(colonnes, l.nb_champs());
     {
         Grille::Lot lot(g);
-        // Emptied rows are filled from the left, which costs no moves.
         g.vider();
         g.setRowCount(static_cast<int>(rangs.size()));
         g.setColCount(colonnes);
-        remplacer_rangs(g, rangs, true);
+        // Each row moves into the grid whole: no string per cell.
+        for (size_t r = 0; r < rangs.size(); ++r)
+            g.setLigneTexte(static_cast<int>(r), std::move(rangs[r].texte), std::move(rangs[r].fins));
     }
     nb_analyse = static_cast<int>(rangs.size()) - 1;
     oublier_colonnes_signalees();
@@ -546,8 +558,8 @@ QString ouvrir_lignes(const QStringList& lignes, bool complet)
         if (lignes[0].startsWith(entete_ancien)) {
             remplacer_tableau(lire_ancien_format(lignes));
         } else {
-            const ProjetLu p = lire_sections(lignes);
-            remplacer_tableau(p.donnees);
+            ProjetLu p = lire_sections(lignes);
+            remplacer_tableau(std::move(p.donnees));
             if (complet)
                 appliquer_reglages(p);
         }
@@ -755,7 +767,12 @@ QString lire_fichier_virgules(QIODevice& source)
     } else if (lignes.size() > 2 && lignes[2].startsWith(entete_projet)) {
         // A sectioned project file lends its analyses the same way.
         try {
-            rangs = lire_sections(lignes).donnees;
+            for (const LigneTexte& l : lire_sections(lignes).donnees) {
+                QStringList champs;
+                for (int c = 0; c < l.nb_champs(); ++c)
+                    champs.append(l.champ(c).toString());
+                rangs.push_back(champs);
+            }
         } catch (const ErreurFichier& e) {
             return e.texte;
         }
