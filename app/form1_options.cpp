@@ -6,6 +6,7 @@
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/langue.h"
+#include "core/saisie.h"
 #include "core/tableau.h"
 #include "core/ui/applique_langue.h"
 #include "core/util_nombres.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -85,6 +87,16 @@ void preparer_constantes(double T)
 
 void TForm1::construire_calcul()
 {
+    // A value typed into the table is computed at once, with the options shown.
+    QPointer<TForm1> moi(this);
+    fonction_recalcul = [moi](int) {
+        if (!moi)
+            return;
+        arret_demande = false;
+        recalcul_seul = true;
+        moi->lancer_calcul();
+    };
+
     QWidget* cote = StringGrid2->parentWidget();
     auto* boite = new QWidget(cote);
     boite->setObjectName(QStringLiteral("Panel_calcul"));

@@ -194,6 +194,28 @@ TEST_F(Recalcul, HCO3TelQueBalanceNulle)
         EXPECT_NEAR(str_en_reel(tableau().StringGrid1.Cells(col("Balance"), r)), 0, 0.5) << r;
 }
 
+// A new analysis typed by hand gets its computed columns at once.
+TEST_F(Recalcul, AnalyseTapeeCalculeeAussitot)
+{
+    InviteTemporaire garde(script_);
+    script_.reponses_dlg.push_back(QLatin1Char('N')); // a new, empty analysis after the current one
+    Form1->Ins_Button8Click();
+    const int r = tableau().StringGrid1.Row;
+    ASSERT_EQ(nb_analyse, 21);
+    ASSERT_TRUE(tableau().StringGrid1.Cells(col("Nom"), r).isEmpty());
+    ASSERT_TRUE(tableau().StringGrid1.Cells(col("Balance"), r).trimmed().isEmpty());
+    for (auto [nom, valeur] : {std::pair{"Ca", "40.08"}, std::pair{"HCO3", "122.03"}}) {
+        Form1->StringGrid1->placer_cellule(col(nom), r);
+        Form1->Edit1->setText(QString::fromLatin1(valeur));
+        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+    }
+    // 2 meq/L of Ca against 2 meq/L of HCO3: a balanced water.
+    EXPECT_NEAR(str_en_reel(tableau().StringGrid1.Cells(col("Balance"), r)), 0, 1.5)
+        << tableau().StringGrid1.Cells(col("Balance"), r).toStdString();
+    EXPECT_FALSE(tableau().StringGrid1.Cells(col("TDS"), r).trimmed().isEmpty());
+    EXPECT_TRUE(donnees_modifiees);
+}
+
 TEST_F(Recalcul, CocherUneCorrectionNeRecalculePas)
 {
     for (QCheckBox* c : {Form1->CheckBox_correction_BCa, Form1->CheckBox_correction_ions,
