@@ -80,22 +80,28 @@ LigneTexte lire_ligne_virgules(QStringView ligne)
     auto fin_champ = [&] { r.fins.push_back(longueur); };
     sauter_blancs();
     while (i < n) {
-        if (ligne[i] == QLatin1Char('"')) {
+        const char16_t* src = ligne.utf16();
+        if (src[i] == u'"') {
             ++i;
             while (i < n) {
-                if (ligne[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && ligne[i + 1] == QLatin1Char('"')) {
-                        d[longueur++] = QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
+                // Up to the next quote in one search and one copy.
+                qsizetype q = ligne.indexOf(QLatin1Char('"'), i);
+                if (q < 0)
+                    q = n;
+                std::copy(src + i, src + q, reinterpret_cast<char16_t*>(d) + longueur);
+                longueur += static_cast<int>(q - i);
+                i = q;
+                if (i >= n)
                     break;
+                if (i + 1 < n && src[i + 1] == u'"') {
+                    d[longueur++] = QLatin1Char('"');
+                    i += 2;
+                    continue;
                 }
-                d[longueur++] = ligne[i++];
+                ++i;
+                break;
             }
         } else {
-            const char16_t* src = ligne.utf16();
             const qsizetype debut = i;
             while (i < n && src[i] > u' ' && src[i] != u',')
                 ++i;

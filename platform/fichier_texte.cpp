@@ -92,22 +92,42 @@ LectureTexte lire_fichier_texte(const QString& chemin)
     return lire_texte(f);
 }
 
+QList<QStringView> decouper_vues(QStringView t)
+{
+    QList<QStringView> lignes;
+    const qsizetype n = t.size();
+    qsizetype debut = 0;
+    while (debut < n) {
+        // Line feeds are found by the string search, which is vectorised.
+        qsizetype p = t.indexOf(QLatin1Char('\n'), debut);
+        if (p < 0)
+            p = n;
+        const QStringView segment = t.sliced(debut, p - debut);
+        // A carriage return ends a line too, unless it is the first half of "\r\n".
+        qsizetype d = 0;
+        for (qsizetype q = segment.indexOf(QLatin1Char('\r')); q >= 0; q = segment.indexOf(QLatin1Char('\r'), d)) {
+            if (q == segment.size() - 1 && p < n)
+                break;
+            lignes.append(segment.sliced(d, q - d));
+            d = q + 1;
+        }
+        QStringView reste = segment.sliced(d);
+        if (p < n && reste.endsWith(QLatin1Char('\r')))
+            reste.chop(1);
+        if (p < n || !reste.isEmpty())
+            lignes.append(reste);
+        debut = p + 1;
+    }
+    return lignes;
+}
+
 QStringList decouper_lignes(const QString& texte)
 {
     QStringList lignes;
-    qsizetype debut = 0;
-    const qsizetype n = texte.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = texte.at(i);
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            lignes.append(texte.mid(debut, i - debut));
-            if (c == QLatin1Char('\r') && i + 1 < n && texte.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            debut = i + 1;
-        }
-    }
-    if (debut < n)
-        lignes.append(texte.mid(debut));
+    const QList<QStringView> vues = decouper_vues(texte);
+    lignes.reserve(vues.size());
+    for (QStringView v : vues)
+        lignes.append(v.toString());
     return lignes;
 }
 

@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <QStringView>
 
 class QIODevice;
 
@@ -26,6 +28,8 @@ LectureTexte lire_texte(QIODevice& source);
 // The lines of a text, without their line ends ("\r\n", "\n" or "\r").
 // A final line end does not make an extra empty line.
 QStringList decouper_lignes(const QString& texte);
+// The same lines as views into the text (valid while the text lives).
+QList<QStringView> decouper_vues(QStringView texte);
 
 // Atomic write: the file is replaced only when every byte was written.
 // Returns an empty string on success, else the error.

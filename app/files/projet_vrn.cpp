@@ -26,6 +26,10 @@ std::function<void(const QString&, bool)> fonction_lecture_en_cours;
 
 namespace {
 
+// The lines of a file, as views into its text.
+using Lignes = QList<QStringView>;
+
+
 // Tells fonction_lecture_en_cours for the lifetime of a read.
 class LectureEnCours {
 public:
@@ -188,7 +192,7 @@ bool entier(QStringView s, long long& v)
 // Walks the file's lines, section by section, in the order they were written.
 class Lecteur {
 public:
-    explicit Lecteur(const QStringList& l) : lignes(l) {}
+    explicit Lecteur(const Lignes& l) : lignes(l) {}
 
     // The line of the marker from the search position on, -1 when absent.
     qsizetype chercher(const QString& marque) const
@@ -214,7 +218,7 @@ public:
         }
         return std::nullopt;
     }
-    const QString& suivante()
+    QStringView suivante()
     {
         if (position >= lignes.size())
             throw ErreurFichier{tronquee()};
@@ -261,7 +265,7 @@ public:
             l.point.y = static_cast<int>(nombre());
             l.point.etiquette_x = static_cast<int>(nombre());
             l.point.etiquette_y = static_cast<int>(nombre());
-            const QString& code = suivante();
+            const QStringView code = suivante();
             l.point.code = code.isEmpty() ? QChar() : code.front();
             l.point.deplacee = 1;
             r.push_back(l);
@@ -269,7 +273,7 @@ public:
         return r;
     }
 
-    const QStringList& lignes;
+    const Lignes& lignes;
     qsizetype position = 0;
     QString section_en_cours;
 
@@ -284,7 +288,7 @@ private:
     {
         return QStringLiteral("nombre attendu ligne %1 (section « %2 ») : « %3 »")
             .arg(i + 1)
-            .arg(section_en_cours, lignes.value(i));
+            .arg(section_en_cours, lignes.value(i).toString());
     }
 };
 
@@ -294,13 +298,13 @@ std::array<EauSelection, N> lire_eaux(Lecteur& l, int n)
 {
     std::array<EauSelection, N> e{};
     for (int i = 1; i <= n; ++i) {
-        e[i].texte = l.suivante();
+        e[i].texte = l.suivante().toString();
         e[i].ligne = static_cast<int>(l.nombre());
     }
     return e;
 }
 
-ProjetLu lire_sections(const QStringList& lignes)
+ProjetLu lire_sections(const Lignes& lignes)
 {
     ProjetLu p;
     Lecteur l(lignes);
@@ -320,7 +324,7 @@ ProjetLu lire_sections(const QStringList& lignes)
     if (std::optional<int> n = l.section(m_piper)) {
         std::array<QString, 4> t;
         for (int i = 0; i < *n; ++i) {
-            const QString& s = l.suivante();
+            const QString s = l.suivante().toString();
             if (i < 4)
                 t[i] = s;
         }
@@ -340,7 +344,7 @@ ProjetLu lire_sections(const QStringList& lignes)
     if (std::optional<int> n = l.section(m_schoeller)) {
         QString t;
         for (int i = 0; i < *n; ++i) {
-            const QString& s = l.suivante();
+            const QString s = l.suivante().toString();
             if (i == 0)
                 t = s;
         }
@@ -357,7 +361,7 @@ ProjetLu lire_sections(const QStringList& lignes)
         ProjetLu::Stiff s;
         for (int i = 0; i < *n; ++i) {
             if (i == 0)
-                s.Edit6 = l.suivante();
+                s.Edit6 = l.suivante().toString();
             else if (i <= 4)
                 s.couleurs[i - 1] = static_cast<Couleur>(l.nombre(0, 0xFFFFFFFFLL));
             else
@@ -377,9 +381,9 @@ ProjetLu lire_sections(const QStringList& lignes)
         ProjetLu::XY x;
         for (int i = 0; i < *n; ++i) {
             if (i == 0)
-                x.x = l.suivante();
+                x.x = l.suivante().toString();
             else if (i == 1)
-                x.y = l.suivante();
+                x.y = l.suivante().toString();
             else if (i == 2)
                 x.index_x = static_cast<int>(l.nombre());
             else if (i == 3)
@@ -399,8 +403,8 @@ ProjetLu lire_sections(const QStringList& lignes)
             p.etiquettes_piper[i] = l.etiquettes(*k, plus_grand);
     if (std::optional<int> k = l.section(m_etiq_xy)) {
         ProjetLu::EtiquettesXY e;
-        e.axe_x = l.suivante();
-        e.axe_y = l.suivante();
+        e.axe_x = l.suivante().toString();
+        e.axe_y = l.suivante().toString();
         e.liste = l.etiquettes(*k, plus_grand);
         p.etiquettes_xy = e;
     }
@@ -413,7 +417,7 @@ ProjetLu lire_sections(const QStringList& lignes)
 }
 
 // Older comma format: header row, then rows up to a line "~".
-std::vector<LigneTexte> lire_ancien_format(const QStringList& lignes)
+std::vector<LigneTexte> lire_ancien_format(const Lignes& lignes)
 {
     std::vector<LigneTexte> r;
     r.reserve(static_cast<size_t>(lignes.size()));
@@ -548,7 +552,7 @@ void fin_ouverture()
     init_comboBox12_liste1();
 }
 
-QString ouvrir_lignes(const QStringList& lignes, bool complet)
+QString ouvrir_lignes(const Lignes& lignes, bool complet)
 {
     const bool en_tete_1 = !lignes.isEmpty() && lignes[0].startsWith(entete_projet);
     const bool en_tete_3 = lignes.size() > 2 && lignes[2].startsWith(entete_projet);
@@ -594,12 +598,15 @@ bool est_texte(const QString& nom)
     return s == QLatin1String("txt") || s == QLatin1String("csv");
 }
 
-QString lire_lignes(QIODevice& source, QStringList& lignes)
+QString lire_lignes(QIODevice& source, QString& texte, Lignes& lignes)
 {
-    const LectureTexte lu = lire_texte(source);
+    LectureTexte lu = lire_texte(source);
     if (!lu.ok)
         return lu.erreur;
-    lignes = decouper_lignes(lu.texte);
+    texte = std::move(lu.texte);
+    lignes.clear();
+    // Views into the text: a big table's lines are not copied one by one.
+    lignes = decouper_vues(texte);
     return {};
 }
 
@@ -696,8 +703,9 @@ QString enregistrer_vrn(const QString& nom) { return ecrire_fichier_texte(nom, t
 QString ouvrir_vrn(QIODevice& source, bool complet)
 {
     debut_lecture = QDateTime::currentDateTime();
-    QStringList lignes;
-    const QString e = lire_lignes(source, lignes);
+    QString texte;
+    Lignes lignes;
+    const QString e = lire_lignes(source, texte, lignes);
     if (!e.isEmpty())
         return e;
     return ouvrir_lignes(lignes, complet);
@@ -728,8 +736,9 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
                           f.errorString());
         return false;
     }
-    QStringList lignes;
-    QString e = lire_lignes(f, lignes);
+    QString texte;
+    Lignes lignes;
+    QString e = lire_lignes(f, texte, lignes);
     if (e.isEmpty()) {
         const bool en_tete = (!lignes.isEmpty() && lignes[0].startsWith(entete_projet)) ||
                              (lignes.size() > 2 && lignes[2].startsWith(entete_projet));
@@ -750,8 +759,9 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
 QString lire_fichier_virgules(QIODevice& source)
 {
     garder_marques_xy = false;
-    QStringList lignes;
-    QString e = lire_lignes(source, lignes);
+    QString texte;
+    Lignes lignes;
+    QString e = lire_lignes(source, texte, lignes);
     if (!e.isEmpty())
         return e;
     std::vector<QStringList> rangs;
@@ -846,8 +856,9 @@ QString enregistrer_liste_colonnes(const Grille& grille, const QString& fichier,
 
 QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, int& nb, int& n)
 {
-    QStringList lignes;
-    QString e = lire_lignes(source, lignes);
+    QString texte;
+    Lignes lignes;
+    QString e = lire_lignes(source, texte, lignes);
     if (!e.isEmpty())
         return e;
     Lecteur l(lignes);
