@@ -52,15 +52,23 @@ void BM_enregistrer_projet(benchmark::State& state)
 }
 BENCHMARK(BM_enregistrer_projet)->Unit(benchmark::kMillisecond);
 
+// A read-only buffer over the file's bytes, as a reader sees it.
+struct Tampon {
+    explicit Tampon(const QByteArray& octets)
+    {
+        b.setData(octets);
+        b.open(QIODevice::ReadOnly);
+    }
+    QBuffer b;
+};
+
 void BM_ouvrir_projet(benchmark::State& state)
 {
     remplir();
     const QByteArray octets = ecrire();
     for (auto _ : state) {
-        QBuffer b;
-        b.setData(octets);
-        b.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(ouvrir_vrn(b, true));
+        Tampon t(octets);
+        benchmark::DoNotOptimize(ouvrir_vrn(t.b, true));
     }
     state.counters["analyses"] = nb_analyse;
 }
@@ -73,10 +81,8 @@ void BM_lire_et_decouper(benchmark::State& state)
     remplir();
     const QByteArray octets = ecrire();
     for (auto _ : state) {
-        QBuffer b;
-        b.setData(octets);
-        b.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(decouper_lignes(lire_texte(b).texte));
+        Tampon t(octets);
+        benchmark::DoNotOptimize(decouper_lignes(lire_texte(t.b).texte));
     }
 }
 BENCHMARK(BM_lire_et_decouper)->Unit(benchmark::kMillisecond);

@@ -20,6 +20,12 @@ inline Couleur de_qcolor(const QColor& q) { return rgb(q.red(), q.green(), q.blu
 
 constexpr Couleur clWhite = 0xFFFFFF;
 constexpr Couleur clBlack = 0x000000;
+constexpr Couleur clMaroon = 0x000080;
+constexpr Couleur clRed = 0x0000FF;
+constexpr Couleur clNavy = 0x800000;
+constexpr Couleur clBlue = 0xFF0000;
+constexpr Couleur clYellow = 0x00FFFF;
+constexpr Couleur clLime = 0x00FF00;
 
 // Perceived brightness 0..255; the table writes white text on cells darker than 130.
 int luminosite(Couleur c);

@@ -11,12 +11,6 @@
 // How the analysis table and the main window's group legend paint their own
 // cells, and the three lines that explain the table's column under the mouse.
 
-constexpr Couleur clMaroon = 0x000080;
-constexpr Couleur clRed = 0x0000FF;
-constexpr Couleur clNavy = 0x800000;
-constexpr Couleur clBlue = 0xFF0000;
-constexpr Couleur clYellow = 0x00FFFF;
-constexpr Couleur clLime = 0x00FF00;
 constexpr Couleur bleu_clair_legende = rgb(122, 223, 248);
 // The main window's button panels, also the background of most header cells.
 constexpr Couleur couleur_boutons_defaut = rgb(243, 227, 195);
