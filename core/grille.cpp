@@ -330,6 +330,22 @@ int Grille::colonneEntete(QStringView nom) const
     return it == index_entetes_.end() ? -1 : it->second;
 }
 
+std::vector<LigneTexte> Grille::remplacerLignes(std::vector<LigneTexte> lignes, int colonnes)
+{
+    debut_changement_structure();
+    for (const LigneTexte& l : lignes)
+        colonnes = std::max(colonnes, l.nb_champs());
+    col_count_ = std::max(0, colonnes);
+    lignes_.swap(lignes);
+    if (static_cast<int>(largeurs_.size()) > col_count_)
+        largeurs_.resize(static_cast<size_t>(col_count_));
+    if (hauteurs_.size() > lignes_.size())
+        hauteurs_.resize(lignes_.size());
+    entetes_changees();
+    fin_changement_structure();
+    return lignes;
+}
+
 void Grille::setLigneTexte(int row, QString texte, std::vector<int> fins)
 {
     if (row < 0)

@@ -7,6 +7,21 @@
 #include <unordered_map>
 #include <vector>
 
+// The cells of one row kept end to end in one string, with the end offset of
+// each cell; cells past the last offset are empty.
+struct LigneTexte {
+    QString texte;
+    std::vector<int> fins;
+    int nb_champs() const { return static_cast<int>(fins.size()); }
+    QStringView champ(int i) const
+    {
+        if (i < 0 || i >= nb_champs())
+            return {};
+        const int debut = i == 0 ? 0 : fins[static_cast<size_t>(i - 1)];
+        return QStringView(texte).sliced(debut, fins[static_cast<size_t>(i)] - debut);
+    }
+};
+
 // A grid of text cells addressed as (column, row), with the row and column
 // counts, fixed rows and columns, and column widths of a string grid. Row 0 of a
 // grid with fixed rows holds the column headers.
@@ -54,6 +69,10 @@ public:
     // Row `row` replaced by cells given end to end (texte) with the end offset of
     // each (fins); cells past them are empty. The grid widens to hold them.
     void setLigneTexte(int row, QString texte, std::vector<int> fins);
+    // Every row replaced at once (row 0 first), the grid taking `colonnes`
+    // columns or the widest row's count if larger. The former rows are handed
+    // back, for the caller to free where it costs least.
+    std::vector<LigneTexte> remplacerLignes(std::vector<LigneTexte> lignes, int colonnes);
 
     int ColWidths(int col) const;
     void setColWidths(int col, int largeur);
@@ -93,10 +112,7 @@ signals:
     void geometrieChangee();
 
 private:
-    struct Ligne {
-        QString texte;
-        std::vector<int> fins; // end offset of each stored cell; later cells are empty
-    };
+    using Ligne = LigneTexte;
 
     void signaler_cellule(int col, int row);
     void debut_changement_structure();

@@ -38,7 +38,10 @@ QString entete(int col) { return trim_gauche_droite(table().cellule(col, 0)); }
 // The order number of a Schoeller or Stiff cell, 0 when it is empty or not a number.
 int numero_cellule(QStringView cellule)
 {
-    const QString t = trim_gauche_droite(cellule);
+    // Read from the cell itself: a scan of a big table makes no string per row.
+    const QStringView t = vue_trim(cellule);
+    if (t.isEmpty())
+        return 0;
     bool ok = false;
     const int k = t.toInt(&ok);
     return ok ? k : 0;

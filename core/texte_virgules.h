@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <span>
 #include <vector>
 
 // The comma text of a list of strings, as the program's files have always held
@@ -17,21 +18,13 @@
 QString en_texte_virgules(const QStringList& champs);
 QStringList lire_texte_virgules(QStringView ligne);
 
-// The fields of a line kept as the grid keeps a row: their texts end to end and
-// the end offset of each. Reading a big table this way costs no string per cell.
-struct LigneTexte {
-    QString texte;
-    std::vector<int> fins;
-    int nb_champs() const { return static_cast<int>(fins.size()); }
-    QStringView champ(int i) const
-    {
-        if (i < 0 || i >= nb_champs())
-            return {};
-        const int debut = i == 0 ? 0 : fins[static_cast<size_t>(i - 1)];
-        return QStringView(texte).sliced(debut, fins[static_cast<size_t>(i)] - debut);
-    }
-};
+// The fields of a line kept as the grid keeps a row (LigneTexte): their texts
+// end to end and the end offset of each. Reading a big table this way costs no
+// string per cell.
 LigneTexte lire_ligne_virgules(QStringView ligne);
+// Every line read as above, in order. A big table's lines are shared among
+// the processor's cores; a small one is read on the calling thread.
+std::vector<LigneTexte> lire_lignes_virgules(std::span<const QStringView> lignes);
 
 // Row r of a grid (its ColCount cells) appended to sortie. A line break inside a
 // cell would split the file's line, so it is written as a blank.

@@ -15,7 +15,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -247,11 +249,9 @@ public:
     {
         if (position + n > lignes.size())
             throw ErreurFichier{tronquee()};
-        std::vector<LigneTexte> r;
-        r.reserve(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i)
-            r.push_back(lire_ligne_virgules(lignes[position++]));
-        return r;
+        const std::span<const QStringView> vues(lignes.constData() + position, static_cast<size_t>(n));
+        position += n;
+        return lire_lignes_virgules(vues);
     }
     // Entry numbers run up to plus_grand (the point tables grow with the table).
     std::vector<EtiquetteLue> etiquettes(int k, int plus_grand)
@@ -419,15 +419,10 @@ ProjetLu lire_sections(const Lignes& lignes)
 // Older comma format: header row, then rows up to a line "~".
 std::vector<LigneTexte> lire_ancien_format(const Lignes& lignes)
 {
-    std::vector<LigneTexte> r;
-    r.reserve(static_cast<size_t>(lignes.size()));
-    r.push_back(lire_ligne_virgules(lignes.front()));
-    for (qsizetype i = 1; i < lignes.size(); ++i) {
-        if (lignes[i] == QLatin1String("~"))
-            break;
-        r.push_back(lire_ligne_virgules(lignes[i]));
-    }
-    return r;
+    qsizetype fin = 1;
+    while (fin < lignes.size() && lignes[fin] != QLatin1String("~"))
+        ++fin;
+    return lire_lignes_virgules(std::span<const QStringView>(lignes.constData(), static_cast<size_t>(fin)));
 }
 
 void remplacer_rangs(Grille& g, const std::vector<QStringList>& rangs, bool ajuster_lignes)
@@ -442,19 +437,20 @@ void remplacer_rangs(Grille& g, const std::vector<QStringList>& rangs, bool ajus
 void remplacer_tableau(std::vector<LigneTexte> rangs)
 {
     Grille& g = tableau().StringGrid1;
-    int colonnes = 1;
-    for (const LigneTexte& l : rangs)
-        colonnes = std::max(colonnes, l.nb_champs());
+    const int lignes = static_cast<int>(rangs.size());
+    std::vector<LigneTexte> anciennes;
     {
         Grille::Lot lot(g);
-        g.vider();
-        g.setRowCount(static_cast<int>(rangs.size()));
-        g.setColCount(colonnes);
         // Each row moves into the grid whole: no string per cell.
-        for (size_t r = 0; r < rangs.size(); ++r)
-            g.setLigneTexte(static_cast<int>(r), std::move(rangs[r].texte), std::move(rangs[r].fins));
+        anciennes = g.remplacerLignes(std::move(rangs), 1);
     }
-    nb_analyse = static_cast<int>(rangs.size()) - 1;
+    // Freeing a big table's former rows takes longer than any other step of
+    // the swap: it is left to a worker thread.
+    if (anciennes.size() > 1000) {
+        auto a_liberer = std::make_shared<std::vector<LigneTexte>>(std::move(anciennes));
+        QThreadPool::globalInstance()->start([a_liberer] { a_liberer->clear(); });
+    }
+    nb_analyse = lignes - 1;
     oublier_colonnes_signalees();
     col_groupe = indice(QStringLiteral("Groupe"));
 }

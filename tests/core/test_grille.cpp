@@ -121,4 +121,39 @@ TEST(Grille, IndexDesEnTetesSuitLesChangements)
     EXPECT_EQ(g.colonneEntete(u"Ca"), 0);
 }
 
+// Rows adopted whole, as a file read hands them over: the grid takes their
+// cells (trailing empty fields included), widens to the widest row, rebuilds its
+// header index, and gives the former rows back untouched.
+TEST(Grille, LignesRemplaceesEnBlocEtAnciennesRendues)
+{
+    Grille g(6, 3);
+    g.setColWidths(5, 90);
+    g.setCells(0, 0, QStringLiteral("Ca"));
+    g.setCells(1, 2, QStringLiteral("vieux"));
+    std::vector<LigneTexte> nouvelles(2);
+    nouvelles[0] = {QStringLiteral("nMg"), {1, 3}};
+    nouvelles[1] = {QStringLiteral("12ab"), {1, 2, 4, 4, 4}};
+    QSignalSpy remises(&g, &QAbstractItemModel::modelReset);
+    const std::vector<LigneTexte> anciennes = g.remplacerLignes(std::move(nouvelles), 2);
+    EXPECT_EQ(remises.count(), 1);
+    ASSERT_EQ(anciennes.size(), 3u);
+    EXPECT_EQ(anciennes[2].champ(1), u"vieux");
+    EXPECT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.ColCount(), 5);
+    EXPECT_EQ(g.ColWidths(5), g.DefaultColWidth());
+    EXPECT_EQ(g.Cells(1, 0), QStringLiteral("Mg"));
+    EXPECT_EQ(g.Cells(2, 1), QStringLiteral("ab"));
+    EXPECT_TRUE(g.estVide(4, 1));
+    EXPECT_EQ(g.colonneEntete(u"Ca"), -1);
+    EXPECT_EQ(g.colonneEntete(u"Mg"), 1);
+    // Writing past a row's trailing empty fields still works.
+    g.setCells(4, 1, QStringLiteral("z"));
+    EXPECT_EQ(g.Cells(4, 1), QStringLiteral("z"));
+    EXPECT_EQ(g.Cells(2, 1), QStringLiteral("ab"));
+    // A wider count asked for is kept.
+    g.remplacerLignes({}, 7);
+    EXPECT_EQ(g.ColCount(), 7);
+    EXPECT_EQ(g.RowCount(), 0);
+}
+
 } // namespace
