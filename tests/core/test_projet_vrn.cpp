@@ -110,6 +110,30 @@ TEST_F(Projet, EnregistrerOuvrirEnregistrerDonneLesMemesOctets)
     EXPECT_TRUE(garder_marques_xy);
 }
 
+// A big table is read on several threads and adopted by the grid in one
+// piece: every row comes back in its place, and a second open over it (the
+// former rows freed on a worker) reads the same.
+TEST_F(Projet, GrandTableauLuEnParallelePuisRelu)
+{
+    Grille& g = grille();
+    for (int r = 1; r <= 4000; ++r) {
+        ajouter_analyse({});
+        g.setCells(indice(QStringLiteral("n")), r, QString::number(r));
+        g.setCells(indice(QStringLiteral("Nom")), r, QStringLiteral("Forage n° %1").arg(r));
+        g.setCells(indice(QStringLiteral("Groupe")), r, QString::number(r % 30 + 1));
+        g.setCells(indice(QStringLiteral("Ca")), r, QString::number(r * 0.25));
+    }
+    const QByteArray premier = ecrire();
+    vider_tout();
+    for (int fois = 0; fois < 2; ++fois) {
+        ASSERT_EQ(lire(premier, true), "");
+        EXPECT_EQ(nb_analyse, 4000);
+        EXPECT_EQ(cellule(u"Nom", 2718), QStringLiteral("Forage n° 2718"));
+        EXPECT_EQ(cellule(u"Ca", 4000), QStringLiteral("1000"));
+        EXPECT_EQ(ecrire(), premier);
+    }
+}
+
 // The Schoeller and Stiff lists used to be written and read as they stood,
 // pointing at other samples once rows had moved.
 TEST_F(Projet, ListesDeSelectionRefaitesDepuisLesColonnes)
