@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <random>
+
 namespace {
 
 class Projet : public ProjetNeuf {
@@ -289,6 +291,33 @@ TEST_P(ProjetAbime, MessageClairEtTableauIntact)
 
 INSTANTIATE_TEST_SUITE_P(Cas, ProjetAbime, ::testing::ValuesIn(cas_abimes),
                          [](const auto& i) { return std::string(i.param.nom); });
+
+// Damage of every kind, at random places: the reader never crashes nor hangs,
+// and a file it refuses leaves the table and the settings as they were.
+TEST_F(Projet, DommagesAuHasardRefusesSansRienToucher)
+{
+    remplir();
+    const QStringList lignes = decoder_texte(ecrire()).split(QStringLiteral("\r\n"));
+    const QString dechets[] = {QString(), QStringLiteral("-1"), QStringLiteral("99999999999"), QStringLiteral("\""),
+                               QStringLiteral("\"a,\"\"b"), QString(QChar(0)), QStringLiteral("~END"),
+                               QStringLiteral("~PIPER"), QStringLiteral(",,,,,,,,,,,,,,,,"), QStringLiteral("2147483647")};
+    std::mt19937 alea(2026);
+    auto au_hasard = [&](qsizetype n) { return std::uniform_int_distribution<qsizetype>(0, n - 1)(alea); };
+    for (int essai = 0; essai < 400; ++essai) {
+        QStringList l = lignes;
+        switch (essai % 4) {
+        case 0: l.removeAt(au_hasard(l.size())); break;
+        case 1: l[au_hasard(l.size())] = dechets[au_hasard(std::size(dechets))]; break;
+        case 2: l.insert(au_hasard(l.size()), dechets[au_hasard(std::size(dechets))]); break;
+        case 3: l = l.mid(0, au_hasard(l.size())); break;
+        }
+        vider_tout();
+        ASSERT_EQ(lire(encoder_texte(lignes.join(QStringLiteral("\r\n"))), true), "");
+        const QByteArray avant = ecrire();
+        if (!lire(encoder_texte(l.join(QStringLiteral("\r\n"))), true).empty())
+            ASSERT_EQ(ecrire(), avant) << "essai " << essai;
+    }
+}
 
 TEST_F(Projet, FichierTronqueRefuseOuQuIlSArrete)
 {
