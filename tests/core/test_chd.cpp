@@ -305,6 +305,15 @@ TEST_F(TableauCHD, SortiesDUnCalcul)
     EXPECT_EQ(s.ListBox2, QStringList({u"0-  1"_qs, u"1-  1"_qs, u"2-  1"_qs, u"3-  1"_qs, u"4-  0"_qs}));
     EXPECT_EQ(s.ListBox3, QStringList({u"1"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"0"_qs}));
     EXPECT_EQ(s.ListBox4, QStringList({u"0    1"_qs, u"1    4"_qs}));
+    // The root holds e5, then {e1..e4}; only the root stays active.
+    const EtatCHD& e = etat_chd();
+    EXPECT_EQ(elements_cluster(e, 8), (QList<int>{4, 0, 1, 2, 3}));
+    EXPECT_EQ(elements_cluster(e, 7), (QList<int>{0, 1, 2, 3}));
+    EXPECT_NEAR(distance_clusters(e, 5, 6), sqrt(102.0), 1e-12);
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(e.Clusters[static_cast<size_t>(c)].Active, c == 8) << c;
+    EXPECT_EQ(e.Clusters[8].premier, 4);
+    EXPECT_EQ(e.Clusters[8].taille, 5);
 
     // The fusion steps go straight to the log; the rest lets the window breathe.
     EXPECT_EQ(direct.mid(0, 4), QStringList({u"    Étape 1 : fusion [0] et [1] à distance 1.000"_qs,
