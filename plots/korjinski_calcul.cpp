@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -453,13 +452,8 @@ void TableKorjinski::trier(int colonne)
     const auto desordre = [&](int a, int b) {
         const size_t ia = static_cast<size_t>(a), ib = static_cast<size_t>(b);
         if (texte) {
-            const int cmp =
-                std::memcmp(cles_texte[ia].constData(), cles_texte[ib].constData(),
-                            static_cast<size_t>(std::min(cles_texte[ia].size(), cles_texte[ib].size())));
-            const int ordre = cmp != 0 ? cmp
-                                       : (cles_texte[ia].size() < cles_texte[ib].size()   ? -1
-                                          : cles_texte[ia].size() > cles_texte[ib].size() ? 1
-                                                                                          : 0);
+            // Bytes compared unsigned, a prefix before the longer key.
+            const int ordre = cles_texte[ia].compare(cles_texte[ib]);
             return croissant ? ordre > 0 : ordre < 0;
         }
         return croissant ? cles_nombre[ia] > cles_nombre[ib] : cles_nombre[ia] < cles_nombre[ib];

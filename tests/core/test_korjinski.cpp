@@ -466,6 +466,8 @@ TEST_F(FichierKorjinski, AllerRetourDeLaTableLivree)
     t.StringGrid1.setCells(9, 5, QStringLiteral("-2,5"));
     t.StringGrid1.setCells(0, 12, QString());
     t.couleurs_mineraux[12] = rgb(1, 2, 3);
+    // A letter outside the ANSI code page: the file is written in UTF-8.
+    t.StringGrid1.setCells(0, 9, u8("quartz β"));
     const QString nom = chemin("kor_essai.txt");
     ASSERT_EQ(t.ecrire_table_korjinski(nom), QString());
 
