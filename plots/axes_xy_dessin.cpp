@@ -84,6 +84,7 @@ public:
 
     void lineaire();
     void log();
+    void dessiner(bool logarithmique) { logarithmique ? log() : lineaire(); }
 
 private:
     void multiple_log(const GraduationLog& g);
@@ -195,6 +196,19 @@ void axe_x_log(Canvas& canvas, const OptionsXY& options, int x0, int y0, int tic
 void axe_y_log(Canvas& canvas, const OptionsXY& options, int x0, int y0, int tick, const CadreXY& cadre)
 {
     Axe(canvas, options, cadre, false, x0, y0, tick).log();
+}
+
+void dessiner_axes_xy(Canvas& canvas, const OptionsXY& options, const Grille& StringGrid1,
+                      ProblemesDessin& problemes, const CadreXY& c)
+{
+    using namespace grille_axes_xy;
+    const auto taille_de = [&](int ligne, const QString& champ) {
+        canvas.definir_hauteur_police(dim(problemes.entier(StringGrid1.Cells(taille, ligne), 22, champ)));
+    };
+    taille_de(ligne_x, QStringLiteral("taille X"));
+    Axe(canvas, options, c, true, c.x_origine, c.y_origine, 10).dessiner(c.log_x);
+    taille_de(ligne_y, QStringLiteral("taille Y"));
+    Axe(canvas, options, c, false, c.x_origine, c.y_origine, 10).dessiner(c.log_y);
 }
 
 void bissectrice(Canvas& canvas, const OptionsXY& options, const CadreXY& c)

@@ -2,6 +2,7 @@
 
 #include "plots/axes_xy_calcul.h"
 
+#include "diagrams/dessin.h"
 #include "platform/canvas.h"
 
 #include <QChar>
@@ -39,6 +40,12 @@ void axe_x_log(Canvas& canvas, const OptionsXY& options, int x0, int y0, int tic
                const CadreXY& cadre = cadre_xy);
 void axe_y_log(Canvas& canvas, const OptionsXY& options, int x0, int y0, int tick,
                const CadreXY& cadre = cadre_xy);
+
+// Both axes from the frame's origin with ticks of 10, each in the font height
+// of its "taille" row of the axis grid (a text that is not an integer takes 22
+// and is noted), linear or logarithmic as the bounds were read.
+void dessiner_axes_xy(Canvas& canvas, const OptionsXY& options, const Grille& StringGrid1,
+                      ProblemesDessin& problemes, const CadreXY& cadre = cadre_xy);
 
 // The line y = x over the range the two axes share; nothing when they share none.
 void bissectrice(Canvas& canvas, const OptionsXY& options, const CadreXY& cadre = cadre_xy);

@@ -587,6 +587,31 @@ TEST_F(DessinAxes, NoirEtBlanc)
         EXPECT_EQ(t.etat.police.couleur, clBlack);
 }
 
+TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
+{
+    cadre(decades, "0 50 10 0 1", true, false);
+    grille.setCells(taille, ligne_x, QStringLiteral("30"));
+    grille.setCells(taille, ligne_y, QStringLiteral("5"));
+    larg_dessin = 500; // the sizes are thousandths too
+    ProblemesDessin problemes;
+    dessiner_axes_xy(canvas, options, grille, problemes);
+    // X logarithmic at 15 pixels: its labels; Y linear at 2 pixels: none.
+    const auto textes = canvas.appels_nommes(QStringLiteral("texte"));
+    ASSERT_FALSE(textes.isEmpty());
+    for (const AppelCanvas& t : textes)
+        EXPECT_EQ(t.etat.police.hauteur, 15) << t.texte.toStdString();
+    EXPECT_EQ(textes.front().texte, QStringLiteral("1"));
+    EXPECT_TRUE(
+        contient(segments(canvas), {50, 450}, {50, 50}, options.Panel12)); // the Y axis, linear colour
+    EXPECT_TRUE(problemes.vide());
+
+    canvas.vider();
+    grille.setCells(taille, ligne_y, QStringLiteral("2x"));
+    dessiner_axes_xy(canvas, options, grille, problemes);
+    EXPECT_EQ(problemes.liste().size(), 1);
+    EXPECT_TRUE(canvas.appel_du_texte(QStringLiteral("50")) != nullptr); // at 22 thousandths: labelled
+}
+
 TEST_F(DessinAxes, Bissectrice)
 {
     cadre("0 10 1 0 1", "5 20 1 0 1");
