@@ -121,7 +121,7 @@ BornesXY bornes_xy(const OptionsXY& o, Grille& g, CadreXY& c)
         a->modulo = modulo_de(g.cellule(modulo, a->ligne));
     }
 
-    // Numbers too large to subtract would make every position meaningless.
+    // Bounds too far apart to subtract would make every position meaningless.
     for (const LigneAxe* a : {&x, &y}) {
         if (!bornes_finies(*a)) {
             invite().afficher(QStringLiteral("Bornes ou pas trop grands sur l'axe ") + nom_axe(*a) +

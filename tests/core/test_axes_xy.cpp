@@ -79,6 +79,11 @@ struct CasBornes {
     const char* messages;
 };
 
+void PrintTo(const CasBornes& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
 class Bornes : public AxesXY, public ::testing::WithParamInterface<CasBornes> {};
 
 TEST_P(Bornes, LectureEtVerification)
@@ -202,6 +207,11 @@ struct CasPosition {
     double vx, vy;
     QPoint attendu;
 };
+
+void PrintTo(const CasPosition& c, std::ostream* os)
+{
+    *os << c.nom;
+}
 
 class Positions : public AxesXY, public ::testing::WithParamInterface<CasPosition> {};
 
