@@ -120,7 +120,7 @@ struct GraduationLog {
     double pas;
 };
 // Largest k * 10^n (k = 1..9) at or below x > 0, with k; works for every
-// positive number and is not fooled by 0.7 being stored just under 7 * 0.1.
+// positive number, and 0.7 gives 7 x 0.1 though that product is stored just above it.
 double decade_dessous(double x, int& k);
 // Ticks from the lower bound (excluded) to the upper one, which is included
 // when it is the maximum.
