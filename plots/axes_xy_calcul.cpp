@@ -189,10 +189,32 @@ void donnees_vers_milliemes(double x, double y, int& px, int& py)
     py = p.y();
 }
 
+namespace {
+
+// The value at a share of a logarithmic axis: the inverse of part_log.
+double valeur_log(double part, double mini, double maxi)
+{
+    double etendue = std::log10(maxi) - std::log10(mini);
+    if (etendue == 0) etendue = 1;
+    return std::pow(10.0, std::log10(mini) + part * etendue);
+}
+
+} // namespace
+
 void milliemes_vers_donnees(const CadreXY& c, int px, int py, double& x, double& y)
 {
-    x = c.x_mini - (c.x_origine - px) * c.etendue_x / c.longueur_x;
-    y = (c.y_origine - py) * c.etendue_y / c.longueur_y + c.y_mini;
+    // A logarithmic axis is read back logarithmically: a point clicked on the
+    // drawing must come back where it was clicked once drawn from its values.
+    const double part_x = static_cast<double>(px - c.x_origine) / c.longueur_x;
+    const double part_y = static_cast<double>(c.y_origine - py) / c.longueur_y;
+    if (c.log_x && c.x_mini > 0 && c.x_maxi > 0)
+        x = valeur_log(part_x, c.x_mini, c.x_maxi);
+    else
+        x = c.x_mini + part_x * c.etendue_x;
+    if (c.log_y && c.y_mini > 0 && c.y_maxi > 0)
+        y = valeur_log(part_y, c.y_mini, c.y_maxi);
+    else
+        y = c.y_mini + part_y * c.etendue_y;
 }
 
 void milliemes_vers_donnees(int px, int py, double& x, double& y)

@@ -87,7 +87,7 @@ BornesXY bornes_xy(const OptionsXY& options, Grille& StringGrid1, CadreXY& cadre
 // thousand drawing widths of it, and a value that is no number sits on the line too.
 QPoint donnees_vers_milliemes(const CadreXY& cadre, double x, double y);
 void donnees_vers_milliemes(double x, double y, int& px, int& py);
-// Thousandths to data, linear on both axes (also where an axis is logarithmic).
+// Thousandths to data: the inverse of the mapping above, axis by axis.
 void milliemes_vers_donnees(const CadreXY& cadre, int px, int py, double& x, double& y);
 void milliemes_vers_donnees(int px, int py, double& x, double& y);
 

@@ -260,11 +260,18 @@ TEST_F(AxesXY, MilliemesVersDonneesToujoursLineaire)
     milliemes_vers_donnees(100, 900, x, y);
     EXPECT_DOUBLE_EQ(x, 0);
     EXPECT_DOUBLE_EQ(y, -7);
-    // The mouse code reads a logarithmic axis linearly between its bounds.
+    // A logarithmic axis reads back logarithmically: the middle of 1..1000 is
+    // 10^1.5, and a value read from a position is drawn at that position again.
     cadre(decades, y_0_100, true, false);
     milliemes_vers_donnees(500, 500, x, y);
-    EXPECT_DOUBLE_EQ(x, 500.5);
+    EXPECT_NEAR(x, 31.6227766, 1e-6);
     EXPECT_DOUBLE_EQ(y, 50);
+    for (int px : {100, 233, 517, 900}) {
+        milliemes_vers_donnees(px, 500, x, y);
+        int rx = 0, ry = 0;
+        donnees_vers_milliemes(x, y, rx, ry);
+        EXPECT_EQ(rx, px);
+    }
 }
 
 // ---------------------------------------------------------------- tick values
