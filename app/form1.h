@@ -313,6 +313,8 @@ public:
     void Button13Click();
     void Button14Click();
     void Panel_CHDClick();
+    // Correlation matrix: the XY window on the pair (x, y) picked in the matrix.
+    void ouvrir_xy_sur(const QString& x, const QString& y);
     // Back from a diagram window: the main window enabled and shown again.
     void retour_du_diagramme(QWidget* f);
     void taille_tableau();

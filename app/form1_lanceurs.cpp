@@ -240,6 +240,16 @@ void TForm1::autres_Button8Click()
     dessiner_ecran(Form2);
 }
 
+void TForm1::ouvrir_xy_sur(const QString& x, const QString& y)
+{
+    // The XY launcher keeps axes already chosen, and "Stat" brings the user back here.
+    origine_xy = QStringLiteral("Stat");
+    axes_xy(x, y);
+    if (auto* zoom = Form2 ? Form2->findChild<QAbstractButton*>(QStringLiteral("Button_zoom_tout")) : nullptr)
+        zoom->click();
+    autres_Button8Click();
+}
+
 void TForm1::Panel66_durovClick()
 {
     lancer_fenetre(Form2, true,

@@ -110,14 +110,18 @@ void installer_liaisons_diagrammes()
     };
 
     if (!Form1) return;
+    ouvrir_xy_crochet = [](const QString& x, const QString& y) {
+        if (Form1) Form1->ouvrir_xy_sur(x, y);
+    };
     Form1->construire_lanceurs();
     // Installing again (windows rebuilt) adds nothing twice.
     for (QWidget* f : fenetres_lancees()) {
         if (!f) continue;
         if (!f->findChild<QObject*>(QStringLiteral("retour_a_la_fermeture"), Qt::FindDirectChildrenOnly))
             f->installEventFilter(new RetourALaFermeture(f));
-        if (auto* quitter = f->findChild<QAbstractButton*>(QStringLiteral("Quitter_Button7")))
-            QObject::connect(quitter, &QAbstractButton::clicked, Form1, &TForm1::sortie,
-                             Qt::UniqueConnection);
+        for (const char* nom : {"Quitter_Button7", "Button_Quitter"})
+            if (auto* quitter = f->findChild<QAbstractButton*>(QLatin1String(nom)))
+                QObject::connect(quitter, &QAbstractButton::clicked, Form1, &TForm1::sortie,
+                                 Qt::UniqueConnection);
     }
 }
