@@ -91,18 +91,11 @@ bool valeur_stat(QStringView cellule, double& v)
             break;
         prefixe += c;
     }
-    // Shorten a prefix such as "12-3" or "4E" until it converts.
-    while (!prefixe.isEmpty()) {
-        bool chiffre = false;
-        for (QChar c : prefixe)
-            chiffre = chiffre || c.isDigit();
-        if (!chiffre)
-            return false;
-        if (str_en_reel_strict(prefixe, v) && std::isfinite(v))
-            return true;
-        prefixe.chop(1);
-    }
-    return false;
+    // A prefix that does not convert (a range such as 1-2) is no value either.
+    bool chiffre = false;
+    for (QChar c : prefixe)
+        chiffre = chiffre || c.isDigit();
+    return chiffre && str_en_reel_strict(prefixe, v) && std::isfinite(v);
 }
 
 CorrelationStat::CorrelationStat(const Grille& table, const OptionsStat& options)
@@ -210,6 +203,7 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
                        EtatStat& etat, const std::function<void()>& repeindre)
 {
     ResumeStat resume;
+    etat.moyenne_cations = etat.moyenne_anions = 0;
     const double cmin = str_en_reel(options.Edit1);
     const int n = matrice.ColCount() - 1;
     const bool triangle = options.CheckBox1;
