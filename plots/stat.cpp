@@ -73,8 +73,7 @@ TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("Coefficients de corrélation linéaire "));
 
     auto* principal = new QVBoxLayout(this);
-    auto* haut = new QHBoxLayout;
-    principal->addLayout(haut);
+    principal->setSizeConstraint(QLayout::SetNoConstraint);
 
     const auto etiquette = [this](const char* nom, const QString& texte) {
         auto* l = new QLabel(texte, this);
@@ -145,17 +144,18 @@ TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
     Button_Quitter = new QPushButton(QStringLiteral("Quitter"), this);
     Button_Quitter->setObjectName(QStringLiteral("Button_Quitter"));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Edit1, Label2, Edit2, Label4, Edit3, RadioGroup1,
-                                                      CheckBox1, Button_calcul, Label3})
-        haut->addWidget(w);
-    haut->addStretch(1);
-    auto* bas = new QHBoxLayout;
-    principal->addLayout(bas);
-    for (QWidget* w : std::initializer_list<QWidget*>{Label5, Label7, Label8, Button4, Button1, Button2, Button3,
-                                                      SpeedButton1, SpeedButton2, Button_retour, Panel2,
-                                                      Button_Quitter})
-        bas->addWidget(w);
-    bas->addStretch(1);
+    // Three short rows, so the window fits over a small main window.
+    const auto rangee = [principal](std::initializer_list<QWidget*> widgets) {
+        auto* l = new QHBoxLayout;
+        principal->addLayout(l);
+        for (QWidget* w : widgets)
+            l->addWidget(w);
+        l->addStretch(1);
+    };
+    rangee({Label1, Edit1, Label2, Edit2, Label4, Edit3, CheckBox1});
+    rangee({RadioGroup1, Button_calcul, Label3, Label5});
+    rangee({Label7, Label8, Button4, Button1, Button2, Button3, SpeedButton1, SpeedButton2, Button_retour, Panel2,
+            Button_Quitter});
 
     StringGrid_stat = new VueGrille(this);
     StringGrid_stat->setObjectName(QStringLiteral("StringGrid_stat"));
@@ -230,10 +230,8 @@ void TFormStat::CopierTOUTletableaudanslepressepapier1Click()
     const ResultatExportStat r = exporter_stat(grille_stat, rep_programme());
     if (!r.fait)
         return;
-    // Memo2 is the clipboard buffer, emptied once the text has gone.
-    Memo2->setPlainText(r.presse_papier);
-    QGuiApplication::clipboard()->setText(Memo2->toPlainText());
-    Memo2->clear();
+    // Straight to the clipboard: a text box would drop the CR of the line ends.
+    QGuiApplication::clipboard()->setText(r.presse_papier);
     if (ouvrir_texte_stat_crochet)
         ouvrir_texte_stat_crochet(r.chemin);
 }

@@ -1,0 +1,175 @@
+#include "fenetres/fixture_fenetres.h"
+#include "platform/invite.h"
+#include "platform/widgets/vue_grille.h"
+#include "plots/diag_xy.h"
+#include "plots/stat.h"
+#include "core/colonnes.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+#include "platform/fichier_texte.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The example's 20 waters, all marked for statistics, and the correlation
+// window opened from the main window.
+class FenetreStat : public FenetresNeuves {
+protected:
+    void SetUp() override
+    {
+        FenetresNeuves::SetUp();
+        garde_ = std::make_unique<InviteTemporaire>(script);
+        ouvrir_ = ouvrir_texte_stat_crochet;
+        ouvrir_texte_stat_crochet = [this](const QString& chemin) { ouverts.append(chemin); };
+        Form1->show();
+        script.reponses_fichiers.push_back(fichier_exemple());
+        Form1->Ouvrirunfichierdedonnescomplet1->trigger();
+        ASSERT_EQ(nb_analyse, 20);
+        Grille& t = tableau().StringGrid1;
+        for (int r = 1; r <= nb_analyse; ++r)
+            t.setCells(indice(u"Stat"_qs), r, u"x"_qs);
+        script.vus.clear();
+        QTest::mouseClick(Form1->Panel19, Qt::LeftButton);
+        ASSERT_TRUE(FormStat->isVisible());
+        FormStat->FormActivate();
+    }
+    void TearDown() override
+    {
+        ouvrir_texte_stat_crochet = ouvrir_;
+        garde_.reset();
+        FenetresNeuves::TearDown();
+    }
+    int k(const QString& nom) const
+    {
+        const Grille& g = FormStat->grille_stat;
+        for (int r = 1; r < g.RowCount(); ++r)
+            if (g.Cells(0, r) == nom) return r;
+        return -1;
+    }
+    QString cellule(const QString& col, const QString& row) const
+    {
+        return FormStat->grille_stat.Cells(k(col), k(row));
+    }
+
+    InviteScriptee script;
+    QStringList ouverts;
+
+private:
+    std::unique_ptr<InviteTemporaire> garde_;
+    std::function<void(const QString&)> ouvrir_;
+};
+
+TEST_F(FenetreStat, ComposantsEtLegendes)
+{
+    const struct {
+        const char* nom;
+        const char* texte;
+    } boutons[] = {
+        {"Button_calcul", "Calcul"},   {"Button1", "Presse papier"},          {"Button2", "Diagonale à 1"},
+        {"Button3", "Aide"},           {"Button4", "X/Y-> D. binaire"},       {"Button_retour", "Retour"},
+        {"Panel2", "Tableau"},         {"Button_Quitter", "Quitter"},
+    };
+    for (const auto& b : boutons) {
+        auto* w = FormStat->findChild<QPushButton*>(QLatin1String(b.nom));
+        ASSERT_NE(w, nullptr) << b.nom;
+        EXPECT_EQ(w->text(), QString::fromUtf8(b.texte));
+    }
+    EXPECT_EQ(FormStat->Edit1->text(), u"0.0"_qs);
+    EXPECT_EQ(FormStat->Edit2->text(), u"100"_qs);
+    EXPECT_EQ(FormStat->CheckBox1->text(), u"Matrice triangulaire"_qs);
+    EXPECT_NE(FormStat->findChild<VueGrille*>(u"StringGrid_stat"_qs), nullptr);
+    EXPECT_EQ(FormStat->grille_stat.Cells(1, 0), u"TDS"_qs);
+
+    // "Aide" shows the help, a click on it hides it.
+    EXPECT_FALSE(FormStat->Memo2->isVisible());
+    FormStat->Button3->click();
+    ASSERT_TRUE(FormStat->Memo2->isVisible());
+    EXPECT_TRUE(FormStat->Memo2->toPlainText().startsWith(u"Pour exporter que quelques valeurs"_qs));
+    QTest::mouseClick(FormStat->Memo2->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(FormStat->Memo2->isVisible());
+}
+
+// Calcul on the example, then Enter in "Balance maxi" with a tighter filter.
+TEST_F(FenetreStat, CalculEtFiltre)
+{
+    FormStat->Button_calcul->click();
+    EXPECT_TRUE(FormStat->Label3->text().contains(u" sur 20 (20 "_qs)) << FormStat->Label3->text().toStdString();
+    EXPECT_TRUE(cellule(u"Ca"_qs, u"Ca"_qs).endsWith(u'%'));
+    EXPECT_TRUE(cellule(u"HCO3"_qs, u"HCO3"_qs).endsWith(u'%'));
+    const QString r = cellule(u"Ca"_qs, u"HCO3"_qs);
+    EXPECT_EQ(r, cellule(u"HCO3"_qs, u"Ca"_qs));
+    EXPECT_TRUE(est_nombre(r)) << r.toStdString();
+    EXPECT_LE(std::abs(str_en_reel(r)), 1.0);
+
+    // Enter in "Groupe": trimmed in place and applied; no water is in group 9.
+    FormStat->Edit3->setText(u"  9 "_qs);
+    QTest::keyClick(FormStat->Edit3, Qt::Key_Return);
+    EXPECT_EQ(FormStat->Edit3->text(), u"9"_qs);
+    EXPECT_EQ(cellule(u"Ca"_qs, u"HCO3"_qs), u"  0"_qs);
+    EXPECT_TRUE(FormStat->Label3->text().startsWith(u"0 sur 20 (20 "_qs));
+    // Enter in "Balance maxi" recomputes too.
+    FormStat->Edit3->setText(QString());
+    FormStat->Edit2->setText(u"-1"_qs);
+    QTest::keyClick(FormStat->Edit2, Qt::Key_Return);
+    EXPECT_EQ(cellule(u"Ca"_qs, u"HCO3"_qs), u"  0"_qs);
+    FormStat->Edit2->setText(u"100"_qs);
+    QTest::keyClick(FormStat->Edit2, Qt::Key_Return);
+    EXPECT_EQ(cellule(u"Ca"_qs, u"HCO3"_qs), r);
+
+    FormStat->Button2->click();
+    EXPECT_EQ(cellule(u"Ca"_qs, u"Ca"_qs), u"1"_qs);
+}
+
+// Marks on row 1, the export to the file and the clipboard, the XY window on a pair.
+TEST_F(FenetreStat, MarquesExportEtPaireXY)
+{
+    FormStat->Button_calcul->click();
+    FormStat->StringGrid_statMouseDown(k(u"Ca"_qs), 1);
+    FormStat->StringGrid_statMouseDown(k(u"Mg"_qs), 1);
+    EXPECT_EQ(FormStat->Label7->text(), u"Mg"_qs);
+    EXPECT_EQ(FormStat->Label8->text(), u"TDS"_qs);
+
+    script.reponses_confirmer = {true};
+    FormStat->Button1->click();
+    const QString chemin = rep_programme() + u"presse_papier.txt"_qs;
+    ASSERT_EQ(ouverts, QStringList{chemin});
+    const QString texte = lire_fichier_texte(chemin).texte;
+    const QStringList lignes = texte.split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    ASSERT_EQ(lignes.size(), 3) << texte.toStdString();
+    EXPECT_EQ(lignes[0], u"\tCa\tMg\t"_qs);
+    EXPECT_TRUE(lignes[1].startsWith(u"Ca\t"_qs));
+    EXPECT_TRUE(lignes[2].startsWith(u"Mg\t"_qs));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), texte);
+
+    // The pair picked: column HCO3, row Ca.
+    FormStat->StringGrid_statMouseDown(k(u"HCO3"_qs), k(u"Ca"_qs));
+    EXPECT_EQ(FormStat->Label7->text(), u"HCO3"_qs);
+    EXPECT_EQ(FormStat->Label8->text(), u"Ca"_qs);
+    FormStat->Button4->click();
+    EXPECT_EQ(origine_xy, u"Stat"_qs);
+    EXPECT_TRUE(Form2->isVisible());
+}
+
+TEST_F(FenetreStat, RetourEtQuitter)
+{
+    EXPECT_FALSE(Form1->isEnabled());
+    FormStat->Button_retour->click();
+    EXPECT_TRUE(Form1->isEnabled());
+    EXPECT_FALSE(FormStat->isVisible());
+
+    // The one quit path of the program, not an abrupt end.
+    Form1->Quittersansconfirmation1->setChecked(true);
+    FormStat->Button_Quitter->click();
+    EXPECT_EQ(fins_, 1);
+}
+
+} // namespace
