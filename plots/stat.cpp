@@ -216,8 +216,8 @@ void TFormStat::Button_calculClick()
 {
     Sablier sablier;
     Edit3->setText(trim_gauche_droite(Edit3->text()));
-    if (grille_stat.ColCount() < 2)
-        entetes_stat(tableau().StringGrid1, grille_stat, etat);
+    // The table may have changed since the window was last activated.
+    entetes_stat(tableau().StringGrid1, grille_stat, etat);
     const ResumeStat r = calcul_stat(tableau().StringGrid1, nb_analyse, grille_stat, options(), etat,
                                      [this] { StringGrid_stat->viewport()->repaint(); });
     if (!r.Label3.isEmpty())

@@ -1,0 +1,44 @@
+// The correlation matrix of the table at its largest: every column from "TDS"
+// on filled, every row marked.
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+#include "plots/stat_calcul.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+void BM_MatriceComplete(benchmark::State& state)
+{
+    const int lignes = static_cast<int>(state.range(0));
+    tableau().liste_colonnes_supplementaires.clear();
+    init_stringGrid1_n_analyse();
+    complement_initialisation();
+    Grille& g = tableau().StringGrid1;
+    const int tds = g.colonneEntete(u"TDS");
+    const int stat = g.colonneEntete(u"Stat");
+    {
+        Grille::Lot lot(g);
+        g.setRowCount(lignes + 1);
+        std::mt19937 alea(3);
+        std::uniform_real_distribution<double> valeur(0, 500);
+        for (int r = 1; r <= lignes; ++r) {
+            g.setCells(stat, r, QStringLiteral("x"));
+            for (int c = tds; c < g.ColCount(); ++c)
+                g.setCells(c, r, reel_en_str_point(valeur(alea)));
+        }
+    }
+    nb_analyse = lignes;
+    Grille matrice;
+    EtatStat etat;
+    entetes_stat(g, matrice, etat);
+    const OptionsStat options;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calcul_stat(g, nb_analyse, matrice, options, etat).n);
+    state.counters["colonnes"] = matrice.ColCount() - 1;
+}
+BENCHMARK(BM_MatriceComplete)->Arg(500)->Arg(10500)->Unit(benchmark::kMillisecond);
+
+} // namespace
