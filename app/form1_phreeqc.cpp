@@ -32,14 +32,12 @@ QLabel* etiquette_panneau(const char* nom, const QString& texte, QWidget* parent
 
 void TForm1::construire_phreeqc()
 {
-    if (Panel51)
-        return;
+    if (Panel51) return;
     Panel22 = new QPushButton(QStringLiteral("Phreeq"), Panel4);
     Panel22->setObjectName(QStringLiteral("Panel22"));
     Panel22->setFocusPolicy(Qt::NoFocus);
     Panel22->setToolTip(QStringLiteral("Envoyer les analyses cochées vers PHREEQC"));
-    if (auto* bas = qobject_cast<QBoxLayout*>(Panel4->layout()))
-        bas->insertWidget(0, Panel22);
+    if (auto* bas = qobject_cast<QBoxLayout*>(Panel4->layout())) bas->insertWidget(0, Panel22);
     connect(Panel22, &QPushButton::clicked, this, &TForm1::Button18Click);
 
     Phreeq1 = new QAction(QStringLiteral("envoi vers Phreeq"), this);
@@ -60,9 +58,11 @@ void TForm1::construire_phreeqc()
     Label36 = etiquette_panneau("Label36", QStringLiteral("1-fichier de sortie de Phreeqc"), Panel51);
     Label37 = etiquette_panneau("Label37", QStringLiteral("2-fichier résumé"), Panel51);
     Label38 = etiquette_panneau(
-        "Label38", QStringLiteral("3-fichier des indices de saturation copié dans le prresse-papier"), Panel51);
+        "Label38", QStringLiteral("3-fichier des indices de saturation copié dans le prresse-papier"),
+        Panel51);
     Label35 = etiquette_panneau(
-        "Label35", QStringLiteral("la liste des indices exportés est modifiable dans Menu[Edition/Liste ...]"), Panel51);
+        "Label35",
+        QStringLiteral("la liste des indices exportés est modifiable dans Menu[Edition/Liste ...]"), Panel51);
     for (QLabel* l : {Label34, Label36, Label37, Label38, Label35})
         d->addWidget(l);
     RadioGroup8 = new RadioGroup(QStringLiteral("RadioGroup8"), 2, Panel51);
@@ -96,8 +96,9 @@ void TForm1::construire_phreeqc()
 
 void TForm1::Button18Click()
 {
-    const QChar r = invite().message_dlg(ww(166), QStringLiteral("ONE"), ww(168) + QStringLiteral("\r\r") + ww(169),
-                                         QStringLiteral("WinPhreeq"), QStringLiteral("Phreeq"));
+    const QChar r =
+        invite().message_dlg(ww(166), QStringLiteral("ONE"), ww(168) + QStringLiteral("\r\r") + ww(169),
+                             QStringLiteral("WinPhreeq"), QStringLiteral("Phreeq"));
     if (r == u'O') {
         traite_phreeqc(u'O', 1, tableau().StringGrid1.RowCount() - 1);
     } else if (r == u'N') {
@@ -114,11 +115,13 @@ void TForm1::Button18Click()
 void TForm1::Panel52Click()
 {
     traite_phreeqc(u'N', 1, tableau().StringGrid1.RowCount() - 1);
-    if (RadioGroup8->ItemIndex() == 1)
-        Panel51->hide();
+    if (RadioGroup8->ItemIndex() == 1) Panel51->hide();
 }
 
-void TForm1::SpeedButton3Click() { Panel51->hide(); }
+void TForm1::SpeedButton3Click()
+{
+    Panel51->hide();
+}
 
 void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
 {
@@ -141,16 +144,17 @@ void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
         QCoreApplication::processEvents();
         return attente->wasCanceled() || arret_demande;
     };
+    // The stop button goes as soon as PHREEQC ends, before any message about its output.
+    options.apres_execution = [&] { attente.reset(); };
     const ResultatPhreeqc r = ::traite_phreeqc(mode, premiere, derniere, options);
     attente.reset();
     arret_demande = false;
 
-    if (!r.presse_papier.isEmpty())
-        QGuiApplication::clipboard()->setText(r.presse_papier);
-    if (r.fichiers_a_afficher.isEmpty())
-        return;
+    if (!r.presse_papier.isEmpty()) QGuiApplication::clipboard()->setText(r.presse_papier);
+    if (r.fichiers_a_afficher.isEmpty()) return;
     if (blocnote_multi_crochet)
         blocnote_multi_crochet(r.fichiers_a_afficher, r.disposition);
     else
-        invite().afficher(QStringLiteral("Fichiers écrits :\n") + r.fichiers_a_afficher.join(QLatin1Char('\n')));
+        invite().afficher(QStringLiteral("Fichiers écrits :\n") +
+                          r.fichiers_a_afficher.join(QLatin1Char('\n')));
 }

@@ -28,12 +28,14 @@ QString cellule(const QString& nom, int ligne)
 {
     const Grille& g = tableau().StringGrid1;
     const int c = g.colonneEntete(nom);
-    if (c < 0 || ligne < 0 || ligne >= g.RowCount())
-        return {};
+    if (c < 0 || ligne < 0 || ligne >= g.RowCount()) return {};
     return g.Cells(c, ligne);
 }
 
-bool colonne(const QString& nom) { return tableau().StringGrid1.colonneEntete(nom) >= 0; }
+bool colonne(const QString& nom)
+{
+    return tableau().StringGrid1.colonneEntete(nom) >= 0;
+}
 
 // A decimal number as PHREEQC reads it (point separator, optional exponent).
 const QRegularExpression& motif_nombre()
@@ -60,52 +62,57 @@ double nombre(const QString& t)
     return debut_numerique(t, entier).toDouble();
 }
 
-QString regle(QChar c) { return QString(90, c); }
+QString regle(QChar c)
+{
+    return QString(90, c);
+}
 
 QStringList lire_lignes(const QString& chemin, bool* lu = nullptr)
 {
     const LectureTexte l = lire_fichier_texte(chemin);
-    if (lu)
-        *lu = l.ok;
+    if (lu) *lu = l.ok;
     return l.ok ? decouper_lignes(l.texte) : QStringList();
 }
 
 bool contient_solution(const QStringList& sortie)
 {
     for (const QString& l : sortie)
-        if (l.contains(u"Initial solution"))
-            return true;
+        if (l.contains(u"Initial solution")) return true;
     return false;
 }
 
 // A path shown to the user, quoted when it holds blanks.
-QString montre(const QString& s) { return s.contains(QLatin1Char(' ')) ? u'"' + s + u'"' : s; }
+QString montre(const QString& s)
+{
+    return s.contains(QLatin1Char(' ')) ? u'"' + s + u'"' : s;
+}
 
 // The lines of PHREEQC's output that tell what went wrong.
 QStringList erreurs_sortie(const QStringList& sortie)
 {
     QStringList r;
     for (const QString& l : sortie)
-        if (l.contains(u"ERROR", Qt::CaseInsensitive) && r.size() < 12)
-            r << l.trimmed();
+        if (l.contains(u"ERROR", Qt::CaseInsensitive) && r.size() < 12) r << l.trimmed();
     return r;
 }
 
 void montrer_remarques(const QStringList& remarques)
 {
-    if (remarques.isEmpty())
-        return;
+    if (remarques.isEmpty()) return;
     constexpr int max = 20;
     QStringList l = remarques.mid(0, max);
-    if (remarques.size() > max)
-        l << QStringLiteral("...");
-    invite().afficher(QStringLiteral("Valeurs non numériques envoyées vers PHREEQC comme valeurs absentes :\n") +
-                      l.join(QLatin1Char('\n')));
+    if (remarques.size() > max) l << QStringLiteral("...");
+    invite().afficher(
+        QStringLiteral("Valeurs non numériques envoyées vers PHREEQC comme valeurs absentes :\n") +
+        l.join(QLatin1Char('\n')));
 }
 
 } // namespace
 
-QString fichier_phreeqc(const QString& nom) { return rep_programme() + nom; }
+QString fichier_phreeqc(const QString& nom)
+{
+    return rep_programme() + nom;
+}
 
 QString mot_phreeqc(QStringView texte)
 {
@@ -115,8 +122,7 @@ QString mot_phreeqc(QStringView texte)
     r.reserve(decompose.size());
     for (QChar c : decompose) {
         const char16_t u = c.unicode();
-        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9'))
-            r += c;
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')) r += c;
     }
     return r;
 }
@@ -132,15 +138,15 @@ QStringList lignes_gardees(const QString& texte)
     QStringList r;
     for (const QString& l : decouper_lignes(texte)) {
         const QString t = trim_gauche_droite(l);
-        if (!t.isEmpty() && !t.startsWith(QLatin1Char('\'')))
-            r << t;
+        if (!t.isEmpty() && !t.startsWith(QLatin1Char('\''))) r << t;
     }
     return r;
 }
 
 QStringList lire_elements_phreeqc()
 {
-    const LectureTexte l = lire_fichier_texte(chercher_fichier_programme(QStringLiteral("phreeqc_elements.txt")));
+    const LectureTexte l =
+        lire_fichier_texte(chercher_fichier_programme(QStringLiteral("phreeqc_elements.txt")));
     return l.ok ? lignes_gardees(l.texte) : QStringList();
 }
 
@@ -158,12 +164,9 @@ EntreePhreeqc::EntreePhreeqc(const QString& Edit3, const QStringList& elements)
 QString EntreePhreeqc::valeur_phreeqc(const QString& nom, int ligne)
 {
     QString t = trim_gauche_droite(cellule(nom, ligne));
-    if (!t.isEmpty())
-        t = trim_gauche_droite(extrait(t, 1, QLatin1Char('|')));
-    if (t.startsWith(QLatin1Char('<')))
-        t = trim_gauche_droite(QStringView(t).sliced(1));
-    if (t == u"n.a." || t == u"n,a," || t == u"," || t == u".")
-        t.clear();
+    if (!t.isEmpty()) t = trim_gauche_droite(extrait(t, 1, QLatin1Char('|')));
+    if (t.startsWith(QLatin1Char('<'))) t = trim_gauche_droite(QStringView(t).sliced(1));
+    if (t == u"n.a." || t == u"n,a," || t == u"," || t == u".") t.clear();
     // Either separator may have been typed: PHREEQC reads a point only.
     t.replace(QLatin1Char(','), QLatin1Char('.'));
 
@@ -172,8 +175,9 @@ QString EntreePhreeqc::valeur_phreeqc(const QString& nom, int ligne)
         bool entier = false;
         const QString n = debut_numerique(t, entier);
         if (!entier)
-            remarques << nom_phreeqc(QStringLiteral("Nom"), ligne) + QStringLiteral(" : ") + nom + QStringLiteral(" = ") +
-                             t + (n.isEmpty() ? QString() : QStringLiteral(" -> ") + n);
+            remarques << nom_phreeqc(QStringLiteral("Nom"), ligne) + QStringLiteral(" : ") + nom +
+                             QStringLiteral(" = ") + t +
+                             (n.isEmpty() ? QString() : QStringLiteral(" -> ") + n);
         t = n;
     }
 
@@ -183,20 +187,18 @@ QString EntreePhreeqc::valeur_phreeqc(const QString& nom, int ligne)
             e.replace(QLatin1Char(','), QLatin1Char('.'));
             bool entier = false;
             t = debut_numerique(e, entier);
-            if (t.isEmpty())
-                t = QStringLiteral("25");
+            if (t.isEmpty()) t = QStringLiteral("25");
         }
         temperature_ = nombre(t);
     } else if (nom == u"pH") {
         if (!t.isEmpty() && nombre(t) == 0) {
-            invite().afficher(nom_phreeqc(QStringLiteral("Nom"), ligne) + QStringLiteral(" pH = 0  impossible donc pH = 7 !"));
+            invite().afficher(nom_phreeqc(QStringLiteral("Nom"), ligne) +
+                              QStringLiteral(" pH = 0  impossible donc pH = 7 !"));
             t.clear();
         }
-        if (t.isEmpty())
-            t = QStringLiteral("7");
+        if (t.isEmpty()) t = QStringLiteral("7");
     } else if (nom == u"densité") {
-        if (t.isEmpty())
-            t = QStringLiteral("1");
+        if (t.isEmpty()) t = QStringLiteral("1");
     } else if (nom == u"eH") {
         if (t.isEmpty())
             t = QStringLiteral("4");
@@ -220,7 +222,7 @@ QStringList EntreePhreeqc::bloc(int ligne)
     b << QStringLiteral("    density   ") + v(u"densité");
     b << QStringLiteral("    Alkalinity ") + v(u"HCO3") + QStringLiteral(" as HCO3");
     static const std::pair<const char16_t*, const char16_t*> majeurs[] = {
-        {u"Ca", u"Ca"}, {u"K", u"K"},   {u"Mg", u"Mg"},   {u"Na", u"Na"}, {u"Cl", u"Cl"}, {u"Br", u"Br"},
+        {u"Ca", u"Ca"}, {u"K", u"K"},     {u"Mg", u"Mg"}, {u"Na", u"Na"}, {u"Cl", u"Cl"}, {u"Br", u"Br"},
         {u"F", u"F"},   {u"Si", u"SiO2"}, {u"Mn", u"Mn"}, {u"Al", u"Al"}, {u"Sr", u"Sr"}};
     for (auto [element, col] : majeurs)
         b << QStringLiteral("    ") + completer_espaces(9, QString::fromUtf16(element)) + v(col);
@@ -234,17 +236,13 @@ QStringList EntreePhreeqc::bloc(int ligne)
     const bool fer_detaille = !trim_gauche_droite(cellule(QStringLiteral("Fe(II)"), ligne)).isEmpty() ||
                               !trim_gauche_droite(cellule(QStringLiteral("Fe(III)"), ligne)).isEmpty();
     if (!fer_detaille) {
-        if (colonne(QStringLiteral("Fer")))
-            b << QStringLiteral("    Fe     ") + v(u"Fer");
+        if (colonne(QStringLiteral("Fer"))) b << QStringLiteral("    Fe     ") + v(u"Fer");
     } else {
-        if (colonne(QStringLiteral("Fe(II)")))
-            b << QStringLiteral("    Fe(+2) ") + v(u"Fe(II)");
-        if (colonne(QStringLiteral("Fe(III)")))
-            b << QStringLiteral("    Fe(+3) ") + v(u"Fe(III)");
+        if (colonne(QStringLiteral("Fe(II)"))) b << QStringLiteral("    Fe(+2) ") + v(u"Fe(II)");
+        if (colonne(QStringLiteral("Fe(III)"))) b << QStringLiteral("    Fe(+3) ") + v(u"Fe(III)");
     }
     for (const QString& e : elements_) {
-        if (!colonne(e))
-            continue;
+        if (!colonne(e)) continue;
         // A long element name still keeps a blank before its value.
         QString debut = QStringLiteral("    ") + e;
         debut = debut.size() < 13 ? debut.leftJustified(13) : debut + u' ';
@@ -263,8 +261,7 @@ TexteEntree entree_phreeqc(int premiere, int derniere, const QString& Edit3, con
     const int fin = std::min(derniere, g.RowCount() - 1);
     for (int ligne = std::max(premiere, 1); ligne <= fin && nb_analyse > 0; ++ligne) {
         const bool marquee = phreeq >= 0 && !trim_gauche_droite(g.Cells(phreeq, ligne)).isEmpty();
-        if (!marquee && premiere != derniere)
-            continue;
+        if (!marquee && premiere != derniere) continue;
         for (const QString& l : entree.bloc(ligne)) {
             r.texte += l;
             r.texte += QLatin1Char('\n');
@@ -288,24 +285,19 @@ QStringList resume_phreeqc(const QStringList& sortie)
             return false;
         }
         courante = sortie.at(i);
-        if (const qsizetype p = courante.indexOf(u"Initial solution"); p >= 0)
-            nom = courante.mid(p + 16);
-        if (courante.contains(u"Beginning of batch-reaction calculations"))
-            arret = true;
+        if (const qsizetype p = courante.indexOf(u"Initial solution"); p >= 0) nom = courante.mid(p + 16);
+        if (courante.contains(u"Beginning of batch-reaction calculations")) arret = true;
         return true;
     };
     const auto ecrire = [&](const QString& l) { r << (l.contains(u"------") ? nom + l : l); };
     const auto chercher_ligne_phreeqc = [&](const QString& texte) {
-        if (i >= 0 && i < sortie.size() && courante.contains(texte))
-            return true;
+        if (i >= 0 && i < sortie.size() && courante.contains(texte)) return true;
         while (lire())
-            if (courante.contains(texte))
-                return true;
+            if (courante.contains(texte)) return true;
         return false;
     };
     const auto copier_bloc_phreeqc = [&](const QString& premier, const QString& dernier) {
-        if (!chercher_ligne_phreeqc(premier))
-            return;
+        if (!chercher_ligne_phreeqc(premier)) return;
         ecrire(courante);
         while (lire() && !courante.contains(dernier) && !arret)
             ecrire(courante);
@@ -325,11 +317,11 @@ QStringList resume_phreeqc(const QStringList& sortie)
 
 QStringList phases_par_defaut()
 {
-    return {QStringLiteral("Anhydrite"), QStringLiteral("Aragonite"),    QStringLiteral("Calcite"),
-            QStringLiteral("CO2(g)"),    QStringLiteral("Dolomite"),     QStringLiteral("Fluorite"),
-            QStringLiteral("Gypsum"),    QStringLiteral("Halite"),       QStringLiteral("Chalcedony"),
-            QStringLiteral("Chrysotile"), QStringLiteral("Quartz"),      QStringLiteral("Sepiolite(d)"),
-            QStringLiteral("Sepiolite"), QStringLiteral("SiO2(a)"),      QStringLiteral("Talc"),
+    return {QStringLiteral("Anhydrite"),  QStringLiteral("Aragonite"), QStringLiteral("Calcite"),
+            QStringLiteral("CO2(g)"),     QStringLiteral("Dolomite"),  QStringLiteral("Fluorite"),
+            QStringLiteral("Gypsum"),     QStringLiteral("Halite"),    QStringLiteral("Chalcedony"),
+            QStringLiteral("Chrysotile"), QStringLiteral("Quartz"),    QStringLiteral("Sepiolite(d)"),
+            QStringLiteral("Sepiolite"),  QStringLiteral("SiO2(a)"),   QStringLiteral("Talc"),
             QStringLiteral("Mirabilite")};
 }
 
@@ -337,12 +329,12 @@ QStringList phases_phreeqc(bool* depuis_fichier)
 {
     const QString chemin = chercher_fichier_programme(QStringLiteral("phreeqc_indices.txt"));
     const LectureTexte l = QFileInfo::exists(chemin) ? lire_fichier_texte(chemin) : LectureTexte{};
-    if (depuis_fichier)
-        *depuis_fichier = l.ok;
+    if (depuis_fichier) *depuis_fichier = l.ok;
     return l.ok ? lignes_gardees(l.texte) : phases_par_defaut();
 }
 
-int indices_phreeqc(const QStringList& sortie, const QString& entete, const QStringList& phases, Grille& grille)
+int indices_phreeqc(const QStringList& sortie, const QString& entete, const QStringList& phases,
+                    Grille& grille)
 {
     Grille::Lot lot(grille);
     grille.setRowCount(1);
@@ -369,19 +361,16 @@ int indices_phreeqc(const QStringList& sortie, const QString& entete, const QStr
             dans_indices = nb > 0 && ligne.contains(u"Saturation indices");
             continue;
         }
-        if (!dans_indices)
-            continue;
+        if (!dans_indices) continue;
         QString t = ligne;
         t.replace(QLatin1Char('\t'), QLatin1Char(' '));
         const QString phase = extrait(t, 1, QLatin1Char(' '));
         const qsizetype c = phases.indexOf(phase);
-        if (c < 0)
-            continue;
+        if (c < 0) continue;
         QString si = extrait(t, 2, QLatin1Char(' '));
         bool entier = false;
         debut_numerique(si, entier);
-        if (!entier)
-            continue;
+        if (!entier) continue;
         corriger_separateur_decimal(si);
         grille.setCells(int(c) + 1, grille.RowCount() - 1, si); // a later line wins
     }
@@ -425,9 +414,9 @@ LectureSortie lire_sortie_phreeqc(const QString& sortie, const QString& resume, 
     r.presse_papier = texte_indices(g);
     QStringList lignes_indices = r.presse_papier.split(QLatin1Char('\n'));
     lignes_indices.removeLast();
-    const QString erreur_indices = ecrire_fichier_lignes(fichier_phreeqc(QStringLiteral("indices.txt")), lignes_indices);
-    if (erreur.isEmpty())
-        erreur = erreur_indices;
+    const QString erreur_indices =
+        ecrire_fichier_lignes(fichier_phreeqc(QStringLiteral("indices.txt")), lignes_indices);
+    if (erreur.isEmpty()) erreur = erreur_indices;
     r.erreur = erreur;
     return r;
 }
@@ -436,26 +425,24 @@ QString executable_phreeqc()
 {
     for (const QString& nom : {QStringLiteral("phreeqc"), QStringLiteral("phreeqc.exe")}) {
         const QFileInfo local(chercher_fichier_programme(nom));
-        if (local.isFile() && local.isExecutable())
-            return local.absoluteFilePath();
+        if (local.isFile() && local.isExecutable()) return local.absoluteFilePath();
     }
     return QStandardPaths::findExecutable(QStringLiteral("phreeqc"));
 }
 
 QString base_phreeqc_par_defaut()
 {
-    for (const QString& nom : {QStringLiteral("Wateq4f.dat"), QStringLiteral("wateq4f.dat"), QStringLiteral("WATEQ4F.DAT")}) {
+    for (const QString& nom :
+         {QStringLiteral("Wateq4f.dat"), QStringLiteral("wateq4f.dat"), QStringLiteral("WATEQ4F.DAT")}) {
         const QString c = chercher_fichier_programme(nom);
-        if (QFileInfo(c).isFile())
-            return c;
+        if (QFileInfo(c).isFile()) return c;
     }
     return fichier_phreeqc(QStringLiteral("Wateq4f.dat"));
 }
 
 QString LigneWinPhreeqc::programme() const
 {
-    if (QFileInfo(executable).isAbsolute() || dossier.isEmpty())
-        return executable;
+    if (QFileInfo(executable).isAbsolute() || dossier.isEmpty()) return executable;
     return QDir(dossier).filePath(executable);
 }
 
@@ -463,11 +450,9 @@ LigneWinPhreeqc lire_rep_nom_winphreeqc(const QString& chemin)
 {
     LigneWinPhreeqc r;
     const LectureTexte l = lire_fichier_texte(chemin);
-    if (!l.ok)
-        return r;
+    if (!l.ok) return r;
     const QStringList g = lignes_gardees(l.texte);
-    if (g.size() < 2)
-        return r;
+    if (g.size() < 2) return r;
     r.lue = true;
     r.dossier = g.at(g.size() - 2);
     r.executable = g.at(g.size() - 1);
@@ -489,17 +474,19 @@ void lancer_winphreeqc(const QString& entree, ResultatPhreeqc& r)
             r.ok = true;
             return;
         }
-        if (invite().message_dlg(QStringLiteral(" Problème de lancement de WinPhreeqc "), QStringLiteral("ONE"),
-                                 QStringLiteral("le fichier <rep_nom_winphreeqc.txt> \n\rcontient des renseignements "
-                                                "erronés\r\rVoulez-vous éditer ce fichier ? \r\r"),
-                                 QStringLiteral("Oui"), QStringLiteral("Non")) == u'O') {
+        if (invite().message_dlg(
+                QStringLiteral(" Problème de lancement de WinPhreeqc "), QStringLiteral("ONE"),
+                QStringLiteral("le fichier <rep_nom_winphreeqc.txt> \n\rcontient des renseignements "
+                               "erronés\r\rVoulez-vous éditer ce fichier ? \r\r"),
+                QStringLiteral("Oui"), QStringLiteral("Non")) == u'O') {
             r.fichiers_a_afficher = {rep_nom};
             r.disposition = QStringLiteral("cascade");
         }
         return;
     }
     invite().afficher(QStringLiteral("a-  phreeqci.exe ") + entree + QStringLiteral("  "));
-    for (const QString& nom : {QStringLiteral("phreeqci.exe"), QStringLiteral("phreeqci2.exe"), QStringLiteral("phreeqci1.exe")}) {
+    for (const QString& nom :
+         {QStringLiteral("phreeqci.exe"), QStringLiteral("phreeqci2.exe"), QStringLiteral("phreeqci1.exe")}) {
         QString programme = QStandardPaths::findExecutable(nom);
         if (programme.isEmpty())
             programme = QStandardPaths::findExecutable(QFileInfo(nom).completeBaseName());
@@ -508,9 +495,10 @@ void lancer_winphreeqc(const QString& entree, ResultatPhreeqc& r)
             return;
         }
     }
-    invite().afficher(QStringLiteral("les exécutables phreeqc ou phreeqc1 ou phreeqc2\rn'ont pas été trouvés et \rle "
-                                     "fichier <rep_nom_winphreeqc.txt> n'existe pas\ril devrait contenir le répertoire "
-                                     "en 2ère ligne\ret le nom de l'exécutable en 3ème ligne"));
+    invite().afficher(
+        QStringLiteral("les exécutables phreeqc ou phreeqc1 ou phreeqc2\rn'ont pas été trouvés et \rle "
+                       "fichier <rep_nom_winphreeqc.txt> n'existe pas\ril devrait contenir le répertoire "
+                       "en 2ère ligne\ret le nom de l'exécutable en 3ème ligne"));
 }
 
 void lancer_console(const QString& entree, const OptionsPhreeqc& options, ResultatPhreeqc& r)
@@ -520,18 +508,18 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
     const QString programme = executable_phreeqc();
     if (programme.isEmpty()) {
         invite().message_dlg(ww(121), QStringLiteral("N"),
-                             fichier_phreeqc(QStringLiteral("phreeqc")) + CR + CR + ww(122) + CR + CR + ww(123),
+                             fichier_phreeqc(QStringLiteral("phreeqc")) + CR + CR + ww(122) + CR + CR +
+                                 ww(123),
                              QStringLiteral("Ok"), QString());
         return;
     }
 
     QString base = base_phreeqc_par_defaut();
     if (options.RadioGroup8 == 1) {
-        const QString choisie = invite().fichier_a_ouvrir(
-            QStringLiteral("Choix de la base de données thermodynamiques"), rep_programme_sans_barre(),
-            QStringLiteral("Thermodynamique (*.dat)"));
-        if (!choisie.isEmpty())
-            base = choisie;
+        const QString choisie =
+            invite().fichier_a_ouvrir(QStringLiteral("Choix de la base de données thermodynamiques"),
+                                      rep_programme_sans_barre(), QStringLiteral("Thermodynamique (*.dat)"));
+        if (!choisie.isEmpty()) base = choisie;
     }
     if (!QFileInfo(base).isFile()) {
         invite().afficher(QStringLiteral("Base de données thermodynamiques introuvable :\n") + base);
@@ -551,23 +539,25 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
     QString ligne = montre(programme);
     for (const QString& a : arguments)
         ligne += u' ' + montre(a);
-    const ResultatExecution x =
-        execute_et_attend(programme, arguments, rep_programme_sans_barre(), options.arreter, options.delai_ms);
+    const ResultatExecution x = execute_et_attend(programme, arguments, rep_programme_sans_barre(),
+                                                  options.arreter, options.delai_ms);
+    if (options.apres_execution) options.apres_execution();
     if (!x.demarre) {
         invite().afficher(ligne + ww(124) + QStringLiteral("\n") + x.erreur);
         return;
     }
     if (x.annule || x.delai_depasse) {
-        invite().afficher(QStringLiteral("PHREEQC a été arrêté (") + x.erreur + QStringLiteral(") :\n") + ligne +
-                          QStringLiteral("\nAucun résultat n'a été lu."));
+        invite().afficher(QStringLiteral("PHREEQC a été arrêté (") + x.erreur + QStringLiteral(") :\n") +
+                          ligne + QStringLiteral("\nAucun résultat n'a été lu."));
         return;
     }
 
     const QStringList lignes = lire_lignes(sortie);
     const QString fin_programme = QString::fromLocal8Bit(x.sortie).trimmed().right(600);
     if (lignes.isEmpty() || lignes == QStringList{temoin}) {
-        invite().afficher(QStringLiteral("PHREEQC n'a écrit aucun résultat dans ") + sortie + QStringLiteral(" :\n") +
-                          ligne + (fin_programme.isEmpty() ? QString() : QStringLiteral("\n\n") + fin_programme));
+        invite().afficher(QStringLiteral("PHREEQC n'a écrit aucun résultat dans ") + sortie +
+                          QStringLiteral(" :\n") + ligne +
+                          (fin_programme.isEmpty() ? QString() : QStringLiteral("\n\n") + fin_programme));
         return;
     }
     const bool complete = std::any_of(lignes.rbegin(), lignes.rend(),
@@ -592,8 +582,7 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
     }
 
     const LectureSortie lue = lire_sortie_phreeqc(sortie, resume, nom_base);
-    if (!lue.erreur.isEmpty())
-        invite().afficher(lue.erreur);
+    if (!lue.erreur.isEmpty()) invite().afficher(lue.erreur);
     r.nb_solutions_lues = lue.nb_solutions;
     r.presse_papier = lue.presse_papier;
     r.ok = true;

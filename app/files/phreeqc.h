@@ -20,6 +20,8 @@ struct OptionsPhreeqc {
     int RadioGroup8 = 1; // 0: indices straight to the clipboard, 1: the three files opened
     // Polled while PHREEQC runs: true stops it (the stop button, Escape).
     std::function<bool()> arreter;
+    // Called once PHREEQC has ended or been stopped, before its output is read.
+    std::function<void()> apres_execution;
     // A run that has not ended by then is stopped; < 0 waits for ever.
     int delai_ms = 30 * 60 * 1000;
 };
@@ -28,10 +30,10 @@ struct OptionsPhreeqc {
 struct ResultatPhreeqc {
     int nb_solutions_envoyees = 0;
     int nb_solutions_lues = 0;
-    bool ok = false;             // PHREEQC ran and its output was read
-    QString presse_papier;       // the index table, for the clipboard (empty: nothing to copy)
+    bool ok = false;                 // PHREEQC ran and its output was read
+    QString presse_papier;           // the index table, for the clipboard (empty: nothing to copy)
     QStringList fichiers_a_afficher; // files to show side by side
-    QString disposition;         // "cascade" or "biface"
+    QString disposition;             // "cascade" or "biface"
 };
 
 // The full path of one of the exchange's files in the program folder.
@@ -73,7 +75,7 @@ private:
 double pe_de_eh(double eh_mv, double t_celsius);
 
 struct TexteEntree {
-    QString texte;   // the whole in.pqi, "\n" line ends
+    QString texte; // the whole in.pqi, "\n" line ends
     int nb_blocs = 0;
     QStringList remarques;
 };
@@ -88,7 +90,8 @@ QStringList phases_phreeqc(bool* depuis_fichier = nullptr);
 QStringList phases_par_defaut();
 // Fills the index table: row 0 the headers (entete, then the phases), one row per
 // "Initial solution" of the output; returns the number of solutions.
-int indices_phreeqc(const QStringList& sortie, const QString& entete, const QStringList& phases, Grille& grille);
+int indices_phreeqc(const QStringList& sortie, const QString& entete, const QStringList& phases,
+                    Grille& grille);
 // The table as text: each cell followed by a TAB, one line per row.
 QString texte_indices(const Grille& grille);
 

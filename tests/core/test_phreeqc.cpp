@@ -4,10 +4,10 @@
 
 #include "app/files/phreeqc.h"
 #include "core/grille.h"
+#include "core/langue.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/separateur.h"
-#include "core/langue.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,17 +21,29 @@
 #include <map>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace {
 
 const QString partage = QStringLiteral(VELLARIN_SHARED_DATA "/phreeqc_outputs/");
 
-QString lire(const QString& chemin) { return lire_fichier_texte(chemin).texte; }
-QStringList lignes(const QString& chemin) { return decouper_lignes(lire(chemin)); }
+QString lire(const QString& chemin)
+{
+    return lire_fichier_texte(chemin).texte;
+}
+QStringList lignes(const QString& chemin)
+{
+    return decouper_lignes(lire(chemin));
+}
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+QString q(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // A program folder whose path holds blanks and accents, as users' folders do.
 class ExchangePhreeqc : public TableauNeuf {
@@ -53,7 +65,10 @@ protected:
         TableauNeuf::TearDown();
     }
     QString chemin(const QString& nom) const { return dossier.filePath(nom); }
-    void ecrire(const QString& nom, const QString& texte) { ASSERT_EQ(ecrire_fichier_texte(chemin(nom), texte), QString()); }
+    void ecrire(const QString& nom, const QString& texte)
+    {
+        ASSERT_EQ(ecrire_fichier_texte(chemin(nom), texte), QString());
+    }
     // An executable shell script in the program folder.
     void programme(const QString& nom, const QString& corps)
     {
@@ -64,11 +79,11 @@ protected:
     int analyse_du_pqi(const QString& fichier)
     {
         static const std::map<QString, QString> colonnes = {
-            {q("temp"), q("T°C")}, {q("pH"), q("pH")},     {q("Alkalinity"), q("HCO3")}, {q("Ca"), q("Ca")},
-            {q("K"), q("K")},      {q("Mg"), q("Mg")},     {q("Na"), q("Na")},           {q("Cl"), q("Cl")},
-            {q("Br"), q("Br")},    {q("F"), q("F")},       {q("Si"), q("SiO2")},         {q("Mn"), q("Mn")},
-            {q("Al"), q("Al")},    {q("Sr"), q("Sr")},     {q("N(3)"), q("NO2")},        {q("N(5)"), q("NO3")},
-            {q("S(6)"), q("SO4")}, {q("P"), q("PO4")},     {q("Fe"), q("Fer")}};
+            {q("temp"), q("T°C")}, {q("pH"), q("pH")}, {q("Alkalinity"), q("HCO3")}, {q("Ca"), q("Ca")},
+            {q("K"), q("K")},      {q("Mg"), q("Mg")}, {q("Na"), q("Na")},           {q("Cl"), q("Cl")},
+            {q("Br"), q("Br")},    {q("F"), q("F")},   {q("Si"), q("SiO2")},         {q("Mn"), q("Mn")},
+            {q("Al"), q("Al")},    {q("Sr"), q("Sr")}, {q("N(3)"), q("NO2")},        {q("N(5)"), q("NO3")},
+            {q("S(6)"), q("SO4")}, {q("P"), q("PO4")}, {q("Fe"), q("Fer")}};
         const int ligne = ajouter_analyse({{u"Phreeq", "oui"}});
         for (const QString& l : lignes(partage + fichier)) {
             const QStringList champs = l.simplified().split(QLatin1Char(' '));
@@ -84,8 +99,7 @@ protected:
     QString ligne_de(const QStringList& bloc, const char* debut)
     {
         for (const QString& l : bloc)
-            if (l.startsWith(q(debut)))
-                return l;
+            if (l.startsWith(q(debut))) return l;
         return {};
     }
 };
@@ -93,7 +107,8 @@ protected:
 // The input written for the analyses of the shared runs is their input, line for line.
 TEST_F(ExchangePhreeqc, EntreeAuFormatDesEntreesReelles)
 {
-    const QStringList fichiers = {q("01_KarstspringA.pqi"), q("08_Seawaterstandard.pqi"), q("13_ThermalNaHCO3.pqi")};
+    const QStringList fichiers = {q("01_KarstspringA.pqi"), q("08_Seawaterstandard.pqi"),
+                                  q("13_ThermalNaHCO3.pqi")};
     QString attendu;
     for (const QString& f : fichiers) {
         analyse_du_pqi(f);
@@ -198,16 +213,13 @@ class FerPhreeqc : public ExchangePhreeqc, public ::testing::WithParamInterface<
 TEST_P(FerPhreeqc, LignesDuFer)
 {
     const CasFer& c = GetParam();
-    if (c.sans_fe3)
-        grille().setCells(indice(q("Fe(III)")), 0, QStringLiteral("autre"));
+    if (c.sans_fe3) grille().setCells(indice(q("Fe(III)")), 0, QStringLiteral("autre"));
     const int ligne = ajouter_analyse({{u"Fer", c.fer}, {u"Fe(II)", c.fe2}});
-    if (!c.sans_fe3)
-        grille().setCells(indice(q("Fe(III)")), ligne, q(c.fe3));
+    if (!c.sans_fe3) grille().setCells(indice(q("Fe(III)")), ligne, q(c.fe3));
     EntreePhreeqc e(QStringLiteral("25"), {});
     QStringList fer;
     for (const QString& l : e.bloc(ligne))
-        if (l.startsWith(q("    Fe")))
-            fer << l;
+        if (l.startsWith(q("    Fe"))) fer << l;
     EXPECT_EQ(fer, c.lignes);
 }
 
@@ -228,7 +240,8 @@ TEST_F(ExchangePhreeqc, ArsenicEtElementsSupplementairesSeulementAvecLeurColonne
     g.setCells(c + 1, 0, QStringLiteral("Li"));
     g.setCells(c + 2, 0, QStringLiteral("Uranium(6)x"));
     const int ligne = ajouter_analyse({{u"As(+5)", "0,004"}, {u"Li", "<0.02"}, {u"Uranium(6)x", "1"}});
-    EntreePhreeqc e(QStringLiteral("25"), {QStringLiteral("Li"), QStringLiteral("Ba"), QStringLiteral("Uranium(6)x")});
+    EntreePhreeqc e(QStringLiteral("25"),
+                    {QStringLiteral("Li"), QStringLiteral("Ba"), QStringLiteral("Uranium(6)x")});
     const QStringList b = e.bloc(ligne);
     EXPECT_EQ(ligne_de(b, "    As"), q("    As(+5)    0.004"));
     EXPECT_FALSE(b.join(u'\n').contains(q("As(+3)")));
@@ -248,8 +261,7 @@ TEST_F(ExchangePhreeqc, LignesEnvoyees)
     const auto noms = [](const TexteEntree& e) {
         QStringList r;
         for (const QString& l : decouper_lignes(e.texte))
-            if (l.startsWith(q("SOLUTION")))
-                r << l.section(QLatin1Char(' '), -1);
+            if (l.startsWith(q("SOLUTION"))) r << l.section(QLatin1Char(' '), -1);
         return r;
     };
     EXPECT_EQ(noms(entree_phreeqc(1, 3, {}, {})), (QStringList{q("A"), q("C")}));
@@ -275,7 +287,8 @@ TEST(ListesPhreeqc, RepNomWinPhreeqc)
         const char* dossier;
         const char* executable;
     } cas[] = {
-        {"' ancien format\r\n' dossier puis exécutable\r\n/opt/wp\r\nwphreeqc\r\n", true, "/opt/wp", "wphreeqc"},
+        {"' ancien format\r\n' dossier puis exécutable\r\n/opt/wp\r\nwphreeqc\r\n", true, "/opt/wp",
+         "wphreeqc"},
         {"/opt/wp\nwphreeqc\n", true, "/opt/wp", "wphreeqc"},
         {"' note\n/opt/wp\n/usr/bin/wp\n", true, "/opt/wp", "/usr/bin/wp"},
         {"/opt/wp\n", false, "", ""},
@@ -317,25 +330,61 @@ TEST_P(SortiePhreeqc, IndicesLusCommeImprimes)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reelles, SortiePhreeqc,
-    ::testing::Values(
-        CasSortie{"01_KarstspringA.pqo", "KarstspringA",
-                  {{"Anhydrite", "-2.60"}, {"Aragonite", "-0.08"}, {"Calcite", "0.08"}, {"CO2(g)", "-1.85"},
-                   {"Dolomite", "-1.02"}, {"Gypsum", "-2.34"}, {"Halite", "-8.85"}, {"Chalcedony", "-0.20"},
-                   {"Chrysotile", "-9.84"}, {"Quartz", "0.27"}, {"Sepiolite(d)", "-9.18"}, {"Sepiolite", "-6.63"},
-                   {"SiO2(a)", "-1.08"}, {"Talc", "-6.72"}, {"Mirabilite", "-9.79"}}},
-        CasSortie{"08_Seawaterstandard.pqo", "Seawaterstandard",
-                  {{"Anhydrite", "-0.84"}, {"Aragonite", "0.49"}, {"Calcite", "0.64"}, {"CO2(g)", "-3.32"},
-                   {"Dolomite", "2.11"}, {"Gypsum", "-0.62"}, {"Halite", "-2.49"}, {"Chalcedony", "-0.48"},
-                   {"Chrysotile", "2.28"}, {"Quartz", "-0.04"}, {"Sepiolite(d)", "-2.09"}, {"Sepiolite", "0.68"},
-                   {"SiO2(a)", "-1.34"}, {"Talc", "4.96"}, {"Mirabilite", "-2.24"}}},
-        CasSortie{"13_ThermalNaHCO3.pqo", "ThermalNaHCO3",
-                  {{"Anhydrite", "-2.46"}, {"Aragonite", "-0.35"}, {"Calcite", "-0.23"}, {"CO2(g)", "-0.83"},
-                   {"Dolomite", "-1.18"}, {"Gypsum", "-2.59"}, {"Halite", "-6.31"}, {"Chalcedony", "0.28"},
-                   {"Chrysotile", "-5.62"}, {"Quartz", "0.58"}, {"Sepiolite(d)", "-8.98"}, {"Sepiolite", "-5.01"},
-                   {"SiO2(a)", "-0.42"}, {"Talc", "-0.85"}, {"Mirabilite", "-7.88"}}}),
-    [](const ::testing::TestParamInfo<CasSortie>& i) { return std::string(i.param.fichier).substr(3, 5); });
+INSTANTIATE_TEST_SUITE_P(Reelles, SortiePhreeqc,
+                         ::testing::Values(CasSortie{"01_KarstspringA.pqo",
+                                                     "KarstspringA",
+                                                     {{"Anhydrite", "-2.60"},
+                                                      {"Aragonite", "-0.08"},
+                                                      {"Calcite", "0.08"},
+                                                      {"CO2(g)", "-1.85"},
+                                                      {"Dolomite", "-1.02"},
+                                                      {"Gypsum", "-2.34"},
+                                                      {"Halite", "-8.85"},
+                                                      {"Chalcedony", "-0.20"},
+                                                      {"Chrysotile", "-9.84"},
+                                                      {"Quartz", "0.27"},
+                                                      {"Sepiolite(d)", "-9.18"},
+                                                      {"Sepiolite", "-6.63"},
+                                                      {"SiO2(a)", "-1.08"},
+                                                      {"Talc", "-6.72"},
+                                                      {"Mirabilite", "-9.79"}}},
+                                           CasSortie{"08_Seawaterstandard.pqo",
+                                                     "Seawaterstandard",
+                                                     {{"Anhydrite", "-0.84"},
+                                                      {"Aragonite", "0.49"},
+                                                      {"Calcite", "0.64"},
+                                                      {"CO2(g)", "-3.32"},
+                                                      {"Dolomite", "2.11"},
+                                                      {"Gypsum", "-0.62"},
+                                                      {"Halite", "-2.49"},
+                                                      {"Chalcedony", "-0.48"},
+                                                      {"Chrysotile", "2.28"},
+                                                      {"Quartz", "-0.04"},
+                                                      {"Sepiolite(d)", "-2.09"},
+                                                      {"Sepiolite", "0.68"},
+                                                      {"SiO2(a)", "-1.34"},
+                                                      {"Talc", "4.96"},
+                                                      {"Mirabilite", "-2.24"}}},
+                                           CasSortie{"13_ThermalNaHCO3.pqo",
+                                                     "ThermalNaHCO3",
+                                                     {{"Anhydrite", "-2.46"},
+                                                      {"Aragonite", "-0.35"},
+                                                      {"Calcite", "-0.23"},
+                                                      {"CO2(g)", "-0.83"},
+                                                      {"Dolomite", "-1.18"},
+                                                      {"Gypsum", "-2.59"},
+                                                      {"Halite", "-6.31"},
+                                                      {"Chalcedony", "0.28"},
+                                                      {"Chrysotile", "-5.62"},
+                                                      {"Quartz", "0.58"},
+                                                      {"Sepiolite(d)", "-8.98"},
+                                                      {"Sepiolite", "-5.01"},
+                                                      {"SiO2(a)", "-0.42"},
+                                                      {"Talc", "-0.85"},
+                                                      {"Mirabilite", "-7.88"}}}),
+                         [](const ::testing::TestParamInfo<CasSortie>& i) {
+                             return std::string(i.param.fichier).substr(3, 5);
+                         });
 
 // Several solutions in one output, a phase printed twice, and phase names met
 // outside the index block (echoed input, species) that must not be taken.
@@ -377,16 +426,18 @@ TEST(ResumePhreeqc, BlocsDeChaqueSolution)
     EXPECT_EQ(r.at(0), QString(90, QLatin1Char('_')));
     EXPECT_EQ(r.at(1), QString());
     EXPECT_EQ(r.at(2), q("Initial solution 1.\tKarstspringA"));
-    EXPECT_EQ(r.at(4), nom + q("-----------------------------Solution composition------------------------------"));
+    EXPECT_EQ(r.at(4),
+              nom + q("-----------------------------Solution composition------------------------------"));
     EXPECT_TRUE(r.contains(q("                 Ionic strength (mol/kgw)  =   8.065e-03")));
-    EXPECT_TRUE(r.contains(nom + q("------------------------------Saturation indices-------------------------------")));
+    EXPECT_TRUE(r.contains(
+        nom + q("------------------------------Saturation indices-------------------------------")));
     EXPECT_TRUE(r.contains(q("  Calcite           0.08     -8.34   -8.42  CaCO3")));
     // Species are left out, the index block runs to the end of the output.
     EXPECT_FALSE(r.join(u'\n').contains(q("Distribution of species")));
     EXPECT_FALSE(r.join(u'\n').contains(q("HCO3-           4.893e-03")));
     EXPECT_FALSE(r.join(u'\n').contains(q("Reading data base")));
     EXPECT_EQ(r.mid(r.size() - 3), (QStringList{q("End of Run after 0.018852 Seconds."),
-                                                 nom + q("----------------------------------"), QString()}));
+                                                nom + q("----------------------------------"), QString()}));
 }
 
 TEST(ResumePhreeqc, SeparationEntreSolutionsEtArretAuxReactions)
@@ -422,7 +473,8 @@ TEST_F(ExchangePhreeqc, LectureAvecListeDePhasesDuDossier)
     EXPECT_EQ(l.nb_solutions, 1);
     const QString attendu = q("nom[wateq4f.dat]\tCalcite\tGypsum\t\nThermalNaHCO3\t-0.23\t-2.59\t\n");
     EXPECT_EQ(l.presse_papier, attendu);
-    EXPECT_EQ(lire(chemin(q("indices.txt"))), q("nom[wateq4f.dat]\tCalcite\tGypsum\t\r\nThermalNaHCO3\t-0.23\t-2.59\t\r\n"));
+    EXPECT_EQ(lire(chemin(q("indices.txt"))),
+              q("nom[wateq4f.dat]\tCalcite\tGypsum\t\r\nThermalNaHCO3\t-0.23\t-2.59\t\r\n"));
     EXPECT_TRUE(lire(chemin(q("resume.pq"))).contains(q("Initial solution 13.\tThermalNaHCO3")));
     EXPECT_EQ(grille_indices_phreeqc().Cells(2, 1), q("-2.59"));
 }
@@ -453,8 +505,8 @@ protected:
     // A stand-in that copies a real output to its second argument.
     void phreeqc_copiant(const QString& fichier, const QString& suite = {})
     {
-        programme(q("phreeqc"), q("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"\ncat '") + partage + fichier +
-                                 q("' > \"$2\"\n") + suite);
+        programme(q("phreeqc"), q("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/arguments\"\ncat '") +
+                                    partage + fichier + q("' > \"$2\"\n") + suite);
     }
     OptionsPhreeqc options(int radio = 0)
     {
@@ -466,8 +518,7 @@ protected:
     bool vu(const char* texte) const
     {
         for (const QString& v : script.vus)
-            if (v.contains(q(texte)))
-                return true;
+            if (v.contains(q(texte))) return true;
         return false;
     }
 };
@@ -534,9 +585,9 @@ TEST_F(RunPhreeqc, BaseAbsenteSignalee)
 
 struct CasEchec {
     const char* nom;
-    const char* corps;  // the stand-in's script
+    const char* corps;   // the stand-in's script
     const char* message; // part of what the user is told
-    bool lu;            // the output is read all the same
+    bool lu;             // the output is read all the same
 };
 
 class EchecPhreeqc : public RunPhreeqc, public ::testing::WithParamInterface<CasEchec> {};
@@ -560,14 +611,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, EchecPhreeqc,
     ::testing::Values(
         CasEchec{"RienEcrit", "exit 0\n", "n'a écrit aucun résultat", false},
-        CasEchec{"CodeErreur",
-                 "printf 'Reading input\\nERROR: Unknown element in line: Xx 4\\nStopping.\\n' > \"$2\"\nexit 1\n",
-                 "ERROR: Unknown element in line: Xx 4", false},
+        CasEchec{
+            "CodeErreur",
+            "printf 'Reading input\\nERROR: Unknown element in line: Xx 4\\nStopping.\\n' > \"$2\"\nexit 1\n",
+            "ERROR: Unknown element in line: Xx 4", false},
         CasEchec{"Tronquee", "head -n 40 '@PARTAGE@01_KarstspringA.pqo' > \"$2\"\n", "incomplète", false},
-        CasEchec{"TronqueeApresLesIndices", "head -n 170 '@PARTAGE@01_KarstspringA.pqo' > \"$2\"\n", "incomplète",
-                 true},
-        CasEchec{"ErreurApresSortieComplete", "cat '@PARTAGE@01_KarstspringA.pqo' > \"$2\"\necho mauvais >&2\nexit 3\n",
-                 "code 3", true},
+        CasEchec{"TronqueeApresLesIndices", "head -n 170 '@PARTAGE@01_KarstspringA.pqo' > \"$2\"\n",
+                 "incomplète", true},
+        CasEchec{"ErreurApresSortieComplete",
+                 "cat '@PARTAGE@01_KarstspringA.pqo' > \"$2\"\necho mauvais >&2\nexit 3\n", "code 3", true},
         CasEchec{"TueParSignal", "kill -9 $$\n", "n'a écrit aucun résultat", false}),
     [](const ::testing::TestParamInfo<CasEchec>& i) { return std::string(i.param.nom); });
 

@@ -76,7 +76,10 @@ protected:
         ecrire(QStringLiteral("phreeqc"), QStringLiteral("#!/bin/sh\n") + corps);
         QFile::setPermissions(f, QFile::permissions(f) | QFile::ExeOwner);
     }
-    void phreeqc_copiant() { phreeqc(QStringLiteral("cat '") + partage + QStringLiteral("01_KarstspringA.pqo' > \"$2\"\n")); }
+    void phreeqc_copiant()
+    {
+        phreeqc(QStringLiteral("cat '") + partage + QStringLiteral("01_KarstspringA.pqo' > \"$2\"\n"));
+    }
 
     QTemporaryDir dir;
     std::unique_ptr<TForm1> fenetre;
@@ -90,8 +93,8 @@ TEST_F(FenetrePhreeqc, ControlesNommesEtPanneauCache)
     EXPECT_EQ(fenetre->findChild<QPushButton*>(QStringLiteral("Panel22")), fenetre->Panel22);
     EXPECT_TRUE(fenetre->Panel22->isVisible());
     EXPECT_TRUE(fenetre->Fichier1->actions().contains(fenetre->Phreeq1));
-    for (const char* nom : {"Panel51", "Panel52", "SpeedButton3", "RadioGroup8", "Label34", "Label35", "Label36",
-                            "Label37", "Label38", "StringGrid5"})
+    for (const char* nom : {"Panel51", "Panel52", "SpeedButton3", "RadioGroup8", "Label34", "Label35",
+                            "Label36", "Label37", "Label38", "StringGrid5"})
         EXPECT_NE(fenetre->findChild<QWidget*>(QLatin1String(nom)), nullptr) << nom;
     EXPECT_FALSE(fenetre->Panel51->isVisible());
     EXPECT_FALSE(fenetre->StringGrid5->isVisible());
@@ -144,8 +147,9 @@ TEST_F(FenetrePhreeqc, TroisFichiersVersLAffichageDesFichiers)
     };
     fenetre->Panel51->show();
     fenetre->Panel52->click();
-    EXPECT_EQ(montres, (QStringList{dir.filePath(QStringLiteral("out.pqo")), dir.filePath(QStringLiteral("resume.pq")),
-                                    dir.filePath(QStringLiteral("indices.txt"))}));
+    EXPECT_EQ(montres,
+              (QStringList{dir.filePath(QStringLiteral("out.pqo")), dir.filePath(QStringLiteral("resume.pq")),
+                           dir.filePath(QStringLiteral("indices.txt"))}));
     EXPECT_EQ(disposition, QStringLiteral("cascade"));
     EXPECT_FALSE(fenetre->Panel51->isVisible());
 
