@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -176,16 +178,27 @@ TEST_F(FenetrePhreeqc, ExecutionBloqueeArreteeParEchap)
 {
     phreeqc(QStringLiteral("sleep 30\n"));
     fenetre->RadioGroup8->setItemIndex(0);
-    // Escape sets the stop flag while the window waits for PHREEQC.
-    QTimer::singleShot(300, [] { arret_demande = true; });
-    QElapsedTimer t;
-    t.start();
-    fenetre->Panel52Click();
-    EXPECT_LT(t.elapsed(), 10000);
-    EXPECT_FALSE(arret_demande);
-    ASSERT_FALSE(script.vus.isEmpty());
-    EXPECT_TRUE(script.vus.last().contains(QStringLiteral("PHREEQC a été arrêté")));
-    EXPECT_EQ(fenetre->findChild<QWidget*>(QStringLiteral("attente_phreeqc")), nullptr);
+    // Escape on the stop box, or the program's stop flag, while the window waits for PHREEQC.
+    const std::function<void()> arrets[] = {
+        [this] {
+            auto* attente = fenetre->findChild<QProgressDialog*>(QStringLiteral("attente_phreeqc"));
+            ASSERT_NE(attente, nullptr);
+            QTest::keyClick(attente, Qt::Key_Escape);
+        },
+        [] { arret_demande = true; },
+    };
+    for (const auto& arret : arrets) {
+        script.vus.clear();
+        QTimer::singleShot(600, fenetre.get(), arret);
+        QElapsedTimer t;
+        t.start();
+        fenetre->Panel52Click();
+        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_FALSE(arret_demande);
+        ASSERT_FALSE(script.vus.isEmpty());
+        EXPECT_TRUE(script.vus.last().contains(QStringLiteral("PHREEQC a été arrêté")));
+        EXPECT_EQ(fenetre->findChild<QWidget*>(QStringLiteral("attente_phreeqc")), nullptr);
+    }
 }
 
 } // namespace
