@@ -212,6 +212,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     construire_menus();
     construire_fichiers();
     construire_calcul();
+    construire_phreeqc();
     FormCreate();
 
     Tableau& t = tableau();

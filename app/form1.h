@@ -11,6 +11,7 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -362,6 +363,28 @@ public:
     QAction* Statistiquescoefcorrlationlinaire1 = nullptr;
     QAction* SimulationpH1 = nullptr;
     QAction* GrandTableau1 = nullptr;
+
+    // PHREEQC
+    // The PHREEQC panel, its launcher and menu item, the hidden index grid, and
+    // the table's hook for a single row.
+    void construire_phreeqc();
+    // "Phreeq" (Panel22, menu Phreeq1): WinPhreeqc on every marked row, or the PHREEQC panel.
+    void Button18Click();
+    // "Traiter ": the console run on the marked rows.
+    void Panel52Click();
+    void SpeedButton3Click();
+    // Writes in.pqi for rows premiere..derniere, then runs PHREEQC ('N', with a
+    // stop button while it runs) or launches WinPhreeqc ('O'); the indices go
+    // to the clipboard and the files to the side-file display.
+    void traite_phreeqc(QChar mode, int premiere, int derniere);
+    QPushButton* Panel22 = nullptr; // "Phreeq"
+    QAction* Phreeq1 = nullptr;
+    QFrame* Panel51 = nullptr; // the PHREEQC panel
+    QPushButton* Panel52 = nullptr; // "Traiter "
+    QPushButton* SpeedButton3 = nullptr;
+    RadioGroup* RadioGroup8 = nullptr;
+    QLabel *Label34 = nullptr, *Label35 = nullptr, *Label36 = nullptr, *Label37 = nullptr, *Label38 = nullptr;
+    VueGrille* StringGrid5 = nullptr; // saturation indices read back (hidden)
 
 protected:
     void closeEvent(QCloseEvent* e) override;
