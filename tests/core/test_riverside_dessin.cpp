@@ -337,6 +337,44 @@ TEST_F(DessinRiversideTest, LignesDeClasseEtireesSurLesPourcentages)
     for (const char* t : {"0", "5", "10000"})
         EXPECT_NE(c.appel_du_texte(QString::fromLatin1(t)), nullptr) << t;
     EXPECT_EQ(c.appel_du_texte(QStringLiteral("C1")), nullptr);
+
+    // Wilcox log: three separators at 10, 18 and 26, classes C1..C4 and S1..S4.
+    options.RadioGroup2 = type_wilcox_log;
+    CanvasEnregistreur w;
+    dessiner(w);
+    for (int y : {581, 406, 231})
+        EXPECT_TRUE(ligne_tracee(w, {95, y}, {148, y}, teal)) << y;
+    for (const char* t : {"C1", "C4", "S1", "S4", "5000"})
+        EXPECT_NE(w.appel_du_texte(QString::fromLatin1(t)), nullptr) << t;
+    EXPECT_EQ(w.appel_du_texte(QStringLiteral("C5")), nullptr);
+}
+
+// Every colour follows the colour mode: black on white in "n && b", grey
+// fills with black borders in "gris".
+TEST_F(DessinRiversideTest, ModesDeCouleur)
+{
+    eau_riverside("1", "750", "4", "4", "8");
+    const Couleur fond = couleurs_groupes[1].fond;
+    struct Cas {
+        int mode;
+        Couleur lignes, remplissage, bord;
+    };
+    const Cas cas[] = {
+        {0, rgb(0, 128, 128), fond, couleurs_groupes[1].bord},
+        {1, clBlack, clWhite, clBlack},
+        {2, couleur_grise(rgb(0, 128, 128)), couleur_grise(fond), clBlack},
+    };
+    for (const Cas& k : cas) {
+        SCOPED_TRACE(k.mode);
+        options.RadioGroup1 = k.mode;
+        CanvasEnregistreur c;
+        dessiner(c);
+        EXPECT_TRUE(ligne_tracee(c, {200, 800}, {200, 100}, k.lignes));
+        const QList<AppelCanvas> symboles = c.appels_nommes(QStringLiteral("polygone"));
+        ASSERT_EQ(symboles.size(), 1);
+        EXPECT_EQ(symboles[0].etat.couleur_brosse, k.remplissage);
+        EXPECT_EQ(symboles[0].etat.couleur_crayon, k.bord);
+    }
 }
 
 TEST_F(DessinRiversideTest, NomsDeQualiteDuWilcox)
