@@ -362,11 +362,11 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
                                 : -1;
     const QStringList noms_ions = {QStringLiteral("Ca"), QStringLiteral("Mg"), QStringLiteral("Na"),
                                    QStringLiteral("K")};
-    QList<int> c_ions;
-    for (const QString& nom : noms_ions)
-        c_ions.append(indice(nom));
-    // K is in Na % only.
+    // K is in Na % only: its column is not asked for otherwise.
     const int nb_ions_requis = grandeur_ == grandeur_na_pourcent ? 4 : 3;
+    QList<int> c_ions;
+    for (int k = 0; k < nb_ions_requis; ++k)
+        c_ions.append(indice(noms_ions[k]));
 
     const int h_etiquette = entier(o_.Edit9, 25, u"hauteur des étiquettes, Edit9");
     const int angle = static_cast<int>(str_en_entier(o_.Edit15)) * 10;

@@ -279,6 +279,13 @@ TEST_F(DessinRiversideTest, KManquantNeCompteQuePourLePourcentageDeSodium)
     EXPECT_EQ(r.nb_points, 0);
     ASSERT_EQ(r.ecartes.size(), 1);
     EXPECT_EQ(r.ecartes[0].cause, EcartRiverside::ion_manquant);
+
+    // Without a K column at all, SAR draws and says nothing.
+    grille().setCells(indice(QStringLiteral("K")), 0, QStringLiteral("K dissous"));
+    problemes.vider();
+    options.RadioGroup5 = grandeur_sar;
+    EXPECT_EQ(dessiner(c).nb_points, 1);
+    EXPECT_TRUE(problemes.vide()) << problemes.message().toStdString();
 }
 
 TEST_F(DessinRiversideTest, ConductiviteCalculeeSurDemande)
