@@ -81,6 +81,12 @@ void installer_liaisons_diagrammes()
         haut_dessin = haut_dessin_sauve;
     };
     enregistrer_source_export(QStringLiteral("Piper"), piper);
+    SourceExport riverside;
+    riverside.dessin = [](Canvas& canvas, int larg, int haut, CibleDessin cible) {
+        if (Form10) Form10->traite_canvas(mode_graphe(cible), canvas, larg, haut);
+    };
+    riverside.apres_dessin = piper.apres_dessin;
+    enregistrer_source_export(QStringLiteral("Riverside"), riverside);
 
     // The Piper window hands a picked sample or a painted batch to the group
     // chooser, which tells it back when the table changed.
