@@ -81,6 +81,14 @@ void installer_liaisons_diagrammes()
         haut_dessin = haut_dessin_sauve;
     };
     enregistrer_source_export(QStringLiteral("Piper"), piper);
+    // Stiff: its export takes the shape of its last drawing.
+    SourceExport stiff;
+    stiff.dessin = [](Canvas& canvas, int larg, int haut, CibleDessin cible) {
+        if (Form5) Form5->traite_canvas(mode_graphe(cible), canvas, larg, haut);
+    };
+    stiff.dernier_dessin = [] { return QSize(larg_dernier_dessin, haut_dernier_dessin); };
+    stiff.apres_dessin = piper.apres_dessin;
+    enregistrer_source_export(QStringLiteral("Stiff"), stiff);
 
     // The Piper window hands a picked sample or a painted batch to the group
     // chooser, which tells it back when the table changed.

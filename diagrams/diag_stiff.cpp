@@ -174,7 +174,7 @@ void TForm5::construire_panneau()
     Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
         if (quitter_programme_crochet) quitter_programme_crochet();
     });
-    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
+    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourTableauClick(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
     ligne({Button7, Quitter_Button7, Panel2});
     Button1 = bouton("Button1", QStringLiteral("Valider"), redessiner);
@@ -370,6 +370,13 @@ void TForm5::Button4Click()
     TFormDiagramme::Button2Click();
 }
 
+void TForm5::RetourTableauClick()
+{
+    larg_dessin = larg_dessin_init;
+    haut_dessin = haut_dessin_init;
+    Panel2Click();
+}
+
 void TForm5::Button10Click()
 {
     if (!choix_police(police_Button10, this)) return;
@@ -460,9 +467,15 @@ void TForm5::disposer()
 
 void TForm5::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_F4 && !(e->modifiers() & Qt::AltModifier)) {
-        Button1Click();
-        return;
+    if (!(e->modifiers() & Qt::AltModifier)) {
+        if (e->key() == Qt::Key_F4) {
+            Button1Click();
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            RetourTableauClick();
+            return;
+        }
     }
     TFormDiagramme::keyPressEvent(e);
     disposer();

@@ -48,6 +48,7 @@ public:
 
     void Button1Click(); // "Valider", F4, every option that redraws
     void Button4Click(); // "Enregistrer l'image": initial size first
+    void RetourTableauClick(); // "Tableau", Esc: initial size, then the table
     void Button10Click(); // "Fonte"
     void Button_zoom_toutClick();
     void SpeedButton1Click(); // graph paper shown or not

@@ -3,6 +3,8 @@
 #include "core/parametres.h"
 #include "core/util_nombres.h"
 #include "diagrams/diag_stiff.h"
+#include "diagrams/export_dessin.h"
+#include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/dossiers.h"
 
@@ -222,3 +224,40 @@ TEST_F(FenetreStiff, ExportGardeLaTailleDuDernierDessin)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FenetreStiff, TableauRemetLaTailleInitiale)
+{
+    int retours = 0;
+    retour_tableau_crochet = [&retours](TFormDiagramme&) { ++retours; };
+    larg_dessin_init = haut_dessin_init = 700;
+    larg_dessin = 1200;
+    haut_dessin = 900;
+    QTest::keyClick(fenetre.get(), Qt::Key_Escape);
+    EXPECT_EQ(retours, 1);
+    EXPECT_EQ(larg_dessin, 700);
+    EXPECT_EQ(haut_dessin, 700);
+    larg_dessin = 1200;
+    fenetre->Panel2->click();
+    EXPECT_EQ(retours, 2);
+    EXPECT_EQ(larg_dessin, 700);
+    retour_tableau_crochet = nullptr;
+}
+
+} // namespace
+
+class StiffDansLeProgramme : public FenetresNeuves {};
+
+TEST_F(StiffDansLeProgramme, ExportParSaCle)
+{
+    ASSERT_TRUE(Form5);
+    const SourceExport* s = source_export(QStringLiteral("Stiff"));
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->dessin && s->dernier_dessin);
+    CanvasEnregistreur c;
+    s->dessin(c, 800, 400, CibleDessin::presse_papier);
+    // The export drew the window's diagram, and its shape is the one exported next.
+    EXPECT_EQ(s->dernier_dessin(), QSize(800, 400));
+    EXPECT_GT(c.nombre(QStringLiteral("rectangle")) + c.nombre(QStringLiteral("tracer_vers")), 0);
+}
