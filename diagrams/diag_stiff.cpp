@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 TForm5* Form5 = nullptr;
 
@@ -146,7 +147,8 @@ void TForm5::construire_panneau()
         c->setChecked(coche);
         return c;
     };
-    const auto panneau_couleur = [&](const char* nom, const QString& texte, Couleur couleur, QWidget* parent) {
+    const auto panneau_couleur = [&](const char* nom, const QString& texte, Couleur couleur,
+                                     QWidget* parent) {
         auto* p = new QFrame(parent);
         p->setObjectName(QLatin1String(nom));
         p->setFrameShape(QFrame::Box);
@@ -191,14 +193,15 @@ void TForm5::construire_panneau()
 
     Edit2 = edit("Edit2", o.Edit2);
     Edit3 = edit("Edit3", o.Edit3);
-    ligne({etiquette("Label1", QStringLiteral("Max (meq) ")), Edit2, etiquette("Label2", QStringLiteral("Pas (meq)")),
-           Edit3});
+    ligne({etiquette("Label1", QStringLiteral("Max (meq) ")), Edit2,
+           etiquette("Label2", QStringLiteral("Pas (meq)")), Edit3});
     Edit4 = edit("Edit4", o.Edit4);
     ligne({etiquette("Label3", QStringLiteral("distance entre polygone")), Edit4});
     Edit5 = edit("Edit5", QString());
-    Button_zoom_tout = bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] { Button_zoom_toutClick(); });
-    ligne({etiquette("Label4", QStringLiteral("valeurs lues")), Edit5, etiquette("meq_Label7", QStringLiteral("meq/L")),
-           Button_zoom_tout});
+    Button_zoom_tout =
+        bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] { Button_zoom_toutClick(); });
+    ligne({etiquette("Label4", QStringLiteral("valeurs lues")), Edit5,
+           etiquette("meq_Label7", QStringLiteral("meq/L")), Button_zoom_tout});
     Edit1 = edit("Edit1", o.Edit1);
     Edit10 = edit("Edit10", o.Edit10);
     ligne({Edit1, etiquette("Label5", QStringLiteral("Taille (Na+..")), Edit10});
@@ -216,7 +219,8 @@ void TForm5::construire_panneau()
     l->addWidget(Edit6);
     RadioGroup3 = new GroupeRadioStiff(
         "RadioGroup3", QString(),
-        {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")}, o.RadioGroup3, contenu);
+        {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")}, o.RadioGroup3,
+        contenu);
     l->addWidget(RadioGroup3);
     Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stiff"), o.Titre2_CheckBox1);
     l->addWidget(Titre2_CheckBox1);
@@ -226,8 +230,8 @@ void TForm5::construire_panneau()
                                         QStringLiteral("gris"), QStringLiteral("couleur groupe")},
                                        o.RadioGroup1, contenu);
     RadioGroup2 = new GroupeRadioStiff("RadioGroup2", QStringLiteral("afficher"),
-                                       {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
-                                        QStringLiteral("n°"), QStringLiteral("Date")},
+                                       {QStringLiteral("rien"), QStringLiteral("libellé"),
+                                        QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("Date")},
                                        o.RadioGroup2, contenu);
     ligne({RadioGroup1, RadioGroup2});
     format_a4_RadioGroup1 = new GroupeRadioStiff("format_a4_RadioGroup1", QStringLiteral("Format"),
@@ -244,7 +248,8 @@ void TForm5::construire_panneau()
     Edit13 = edit("Edit13", o.Edit13);
     ligne({etiquette("Label9", QStringLiteral("eaux maximum pour la 1ère colonne")), Edit13});
     CheckBox_af_que_polygone =
-        case_("CheckBox_af_que_polygone", QStringLiteral("N'afficher que les polygones"), o.CheckBox_af_que_polygone);
+        case_("CheckBox_af_que_polygone", QStringLiteral("N'afficher que les polygones"),
+              o.CheckBox_af_que_polygone);
     CheckBox10 = case_("CheckBox10", QStringLiteral("Transparent"), o.CheckBox10);
     l->addWidget(CheckBox_af_que_polygone);
     l->addWidget(CheckBox10);
@@ -269,11 +274,12 @@ void TForm5::construire_panneau()
     Panel_grilles->setFrameShape(QFrame::StyledPanel);
     auto* lg = new QVBoxLayout(Panel_grilles);
     lg->setContentsMargins(2, 2, 2, 2);
-    RadioGroup4 = new GroupeRadioStiff("RadioGroup4", QString(),
-                                       {QStringLiteral("AXONO horizontale"), QStringLiteral("AXONO verticale"),
-                                        QStringLiteral("90°,135°,135°"), QStringLiteral("90°,120°,150°"),
-                                        QStringLiteral("quadrillé (millimétré si..)")},
-                                       o.RadioGroup4, Panel_grilles);
+    RadioGroup4 =
+        new GroupeRadioStiff("RadioGroup4", QString(),
+                             {QStringLiteral("AXONO horizontale"), QStringLiteral("AXONO verticale"),
+                              QStringLiteral("90°,135°,135°"), QStringLiteral("90°,120°,150°"),
+                              QStringLiteral("quadrillé (millimétré si..)")},
+                             o.RadioGroup4, Panel_grilles);
     lg->addWidget(RadioGroup4);
     Edit8 = edit("Edit8", o.Edit8, Panel_grilles);
     Edit9 = edit("Edit9", o.Edit9, Panel_grilles);
@@ -449,9 +455,10 @@ void TForm5::remettre_reglages()
 {
     const ReglagesStiff& r = reglages_fenetres().stiff;
     if (Edit6->text() != r.Edit6) Edit6->setText(r.Edit6);
-    const std::pair<QFrame*, Couleur> panneaux[] = {
-        {coul_1_Panel, r.coul_1_Panel}, {coul_2_Panel, r.coul_2_Panel},
-        {coul_3_Panel, r.coul_3_Panel}, {coul_4_Panel, r.coul_4_Panel}};
+    const std::pair<QFrame*, Couleur> panneaux[] = {{coul_1_Panel, r.coul_1_Panel},
+                                                    {coul_2_Panel, r.coul_2_Panel},
+                                                    {coul_3_Panel, r.coul_3_Panel},
+                                                    {coul_4_Panel, r.coul_4_Panel}};
     for (auto [p, c] : panneaux)
         if (couleur_panneau(p) != c) poser_couleur_panneau(p, c);
 }
@@ -506,18 +513,28 @@ void TForm5::changeEvent(QEvent* e)
 
 bool TForm5::eventFilter(QObject* objet, QEvent* e)
 {
+    if (objet == Image1 && e->type() == QEvent::Wheel) {
+        if (!zoom_par_molette || !zoom_par_molette()) return false;
+        const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
+        if ((d < 0 && zoom_plus(larg_dessin, haut_dessin)) || (d > 0 && zoom_moins(larg_dessin, haut_dessin)))
+            QMetaObject::invokeMethod(
+                this, [this] { Button1Click(); }, Qt::QueuedConnection);
+        return true;
+    }
     if (e->type() == QEvent::MouseButtonPress) {
         const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
         const QFrame* couleurs[] = {coul_1_Panel, coul_2_Panel, coul_3_Panel, coul_4_Panel};
         for (int i = 0; i < 4; ++i)
             if (objet == couleurs[i]) {
                 // The redraw replaces widgets under the event: it waits until the event is over.
-                QMetaObject::invokeMethod(this, [this, i, b] { coul_PanelMouseDown(i + 1, b); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this, i, b] { coul_PanelMouseDown(i + 1, b); }, Qt::QueuedConnection);
                 return true;
             }
         if (objet == Panel_color_1 || objet == Panel_color_gras) {
             const bool gras = objet == Panel_color_gras;
-            QMetaObject::invokeMethod(this, [this, gras] { Panel_colorMouseDown(gras); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, gras] { Panel_colorMouseDown(gras); }, Qt::QueuedConnection);
             return true;
         }
     }

@@ -19,7 +19,8 @@ class QToolButton;
 // A radio group of the window: a titled box of numbered radio buttons.
 class GroupeRadioStiff : public QGroupBox {
 public:
-    GroupeRadioStiff(const char* nom, const QString& titre, const QStringList& items, int choix, QWidget* parent);
+    GroupeRadioStiff(const char* nom, const QString& titre, const QStringList& items, int choix,
+                     QWidget* parent);
     int ItemIndex() const;
     void setItemIndex(int i);
     // Called when the user picks another item.
@@ -46,10 +47,10 @@ public:
     // The drawing's choices as the controls hold them now.
     OptionsStiff options() const;
 
-    void Button1Click(); // "Valider", F4, every option that redraws
-    void Button4Click(); // "Enregistrer l'image": initial size first
+    void Button1Click();       // "Valider", F4, every option that redraws
+    void Button4Click();       // "Enregistrer l'image": initial size first
     void RetourTableauClick(); // "Tableau", Esc: initial size, then the table
-    void Button10Click(); // "Fonte"
+    void Button10Click();      // "Fonte"
     void Button_zoom_toutClick();
     void SpeedButton1Click(); // graph paper shown or not
     void CheckBox_af_que_polygoneClick();

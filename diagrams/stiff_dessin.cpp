@@ -26,7 +26,8 @@ constexpr int lignes_grille_max = 20000;
 
 } // namespace
 
-DispositionStiff disposition_stiff(int n, int h, int etendue, bool compact, int par_colonne_compact, int x0_deux)
+DispositionStiff disposition_stiff(int n, int h, int etendue, bool compact, int par_colonne_compact,
+                                   int x0_deux)
 {
     DispositionStiff d;
     h = std::max(1, h);
@@ -86,12 +87,9 @@ QList<QPoint> polygone_stiff(const IonsStiff& ions, int centre, int largeur, dou
     // A value far beyond the scale stays far off the page, not past an int.
     const auto L = [&](double v) { return dim(arrondi(std::clamp(largeur * v / (2 * max_meq), -1e6, 1e6))); };
     const int c = dim(centre);
-    return {{c - L(ions.NaK), dim(y + dy)},
-            {c - L(ions.Ca), dim(y + 2 * dy)},
-            {c - L(ions.Mg), dim(y + 3 * dy)},
-            {c + L(ions.SO4) + L(ions.NO3), dim(y + 3 * dy)},
-            {c + L(ions.HCO3CO3), dim(y + 2 * dy)},
-            {c + L(ions.Cl), dim(y + dy)}};
+    return {{c - L(ions.NaK), dim(y + dy)},         {c - L(ions.Ca), dim(y + 2 * dy)},
+            {c - L(ions.Mg), dim(y + 3 * dy)},      {c + L(ions.SO4) + L(ions.NO3), dim(y + 3 * dy)},
+            {c + L(ions.HCO3CO3), dim(y + 2 * dy)}, {c + L(ions.Cl), dim(y + dy)}};
 }
 
 namespace {
@@ -133,8 +131,12 @@ private:
     {
         if (cache() || t.isEmpty()) return;
         using namespace alignement;
-        const int a = (h == 'g' ? droite : h == 'd' ? gauche : centre) |
-                      (v == 'h' ? bas : v == 'b' ? haut : ligne_de_base);
+        const int a = (h == 'g'   ? droite
+                       : h == 'd' ? gauche
+                                  : centre) |
+                      (v == 'h'   ? bas
+                       : v == 'b' ? haut
+                                  : ligne_de_base);
         c_.definir_style_brosse(StyleBrosse::vide);
         const int avant = c_.definir_alignement_texte(a);
         c_.texte(dim(x), dim(y), t);
@@ -229,8 +231,8 @@ void DessinStiff::titres(const DispositionStiff& d)
     const int t = d.decalage_titre;
     if (o_.Titre_CheckBox1) {
         police(taille_titre_, clBlack, o_.CheckBox2);
-        static const AlignementRectangle alignements[] = {AlignementRectangle::droite, AlignementRectangle::centre,
-                                                          AlignementRectangle::gauche};
+        static const AlignementRectangle alignements[] = {
+            AlignementRectangle::droite, AlignementRectangle::centre, AlignementRectangle::gauche};
         const AlignementRectangle a = alignements[std::clamp(o_.RadioGroup3, 0, 2)];
         c_.definir_style_brosse(StyleBrosse::vide);
         c_.texte_dans_rectangle(10, dim(d.haut - t), dim(950), dim(taille_titre_ + d.haut - t), o_.Edit6, a);
@@ -329,7 +331,8 @@ void DessinStiff::place(const DispositionStiff& d, int indice, int j)
     if (!compact) texte(x0 - 30, y + hn + 2 * dy, nom, 'g', 'h');
 
     if (!compact) {
-        c_.definir_couleur_brosse(o_.RadioGroup1 == 3 ? couleur_du_groupe(ligne_eau) : couleur(o_.coul_2_Panel));
+        c_.definir_couleur_brosse(o_.RadioGroup1 == 3 ? couleur_du_groupe(ligne_eau)
+                                                      : couleur(o_.coul_2_Panel));
         c_.definir_style_brosse(StyleBrosse::plein);
         c_.definir_couleur_crayon(couleur(o_.coul_1_Panel));
         c_.definir_epaisseur_crayon(dim(2));

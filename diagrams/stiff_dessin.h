@@ -25,15 +25,15 @@ struct OptionsStiff {
     QString Edit6 = QStringLiteral("Lieu"); // title
     QString Edit7 = QStringLiteral("32");   // title height
     bool Titre_CheckBox1 = false;
-    bool CheckBox2 = true;  // bold title
-    int RadioGroup3 = 0;    // title: "à droite", "centré", "à gauche"
-    bool Titre2_CheckBox1 = true; // the word "Stiff"
-    int RadioGroup1 = 0;    // "couleur", "noir et blanc", "gris", "couleur groupe"
-    int RadioGroup2 = 2;    // name: "rien", "libellé", "nom", "n°", "Date"
-    int format_a4_RadioGroup1 = 1; // "carré", "A4 "
+    bool CheckBox2 = true;                // bold title
+    int RadioGroup3 = 0;                  // title: "à droite", "centré", "à gauche"
+    bool Titre2_CheckBox1 = true;         // the word "Stiff"
+    int RadioGroup1 = 0;                  // "couleur", "noir et blanc", "gris", "couleur groupe"
+    int RadioGroup2 = 2;                  // name: "rien", "libellé", "nom", "n°", "Date"
+    int format_a4_RadioGroup1 = 1;        // "carré", "A4 "
     bool une_seule_zone_CheckBox = false; // compact: polygons superposed
     bool CheckBox_af_que_polygone = false;
-    bool CheckBox10 = true; // transparent
+    bool CheckBox10 = true;                    // transparent
     Couleur coul_1_Panel = rgb(10, 32, 135);   // polygon outline
     Couleur coul_2_Panel = rgb(128, 255, 255); // polygon fill
     Couleur coul_3_Panel = rgb(1, 125, 135);   // frames, graduation, ion names
@@ -42,7 +42,8 @@ struct OptionsStiff {
 
     // Graph paper, drawn instead of the diagram while its panel is shown.
     bool Panel_grilles = false;
-    int RadioGroup4 = 4; // "AXONO horizontale", "AXONO verticale", "90°,135°,135°", "90°,120°,150°", "quadrillé"
+    int RadioGroup4 =
+        4; // "AXONO horizontale", "AXONO verticale", "90°,135°,135°", "90°,120°,150°", "quadrillé"
     QString Edit8 = QStringLiteral("25"); // line spacing
     QString Edit9 = QStringLiteral("1");  // thin line width
     QString Edit14 = QStringLiteral("1"); // f_mul
@@ -63,11 +64,11 @@ struct ColonneStiff {
 // Where the waters go: shared with the Stabler diagram, which stacks the same
 // waters the same way.
 struct DispositionStiff {
-    int pas = 100;       // vertical pitch of one water (h)
-    int dy = 30;         // spacing of the three vertex rows
+    int pas = 100; // vertical pitch of one water (h)
+    int dy = 30;   // spacing of the three vertex rows
     int decalage_titre = 80;
-    int haut = 0;        // top line of the columns
-    int par_colonne = 0; // first column's count (F)
+    int haut = 0;                 // top line of the columns
+    int par_colonne = 0;          // first column's count (F)
     QList<ColonneStiff> colonnes; // one or two
 };
 
@@ -77,8 +78,8 @@ struct DispositionStiff {
 // them. x0_deux is the left edge of the first of two columns (160 for Stiff,
 // 170 for Stabler); the second starts 500 further. A pitch below 1 is taken
 // as 1.
-DispositionStiff disposition_stiff(int n, int h, int etendue, bool compact = false, int par_colonne_compact = 12,
-                                   int x0_deux = 160);
+DispositionStiff disposition_stiff(int n, int h, int etendue, bool compact = false,
+                                   int par_colonne_compact = 12, int x0_deux = 160);
 
 // The analysis rows numbered in the "Stiff" column, in the order of their
 // numbers, without gaps: the shared slots (eaux_stiff) are rebuilt first.

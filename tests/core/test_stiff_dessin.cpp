@@ -27,7 +27,8 @@ class Disposition : public ::testing::TestWithParam<CasDisposition> {};
 TEST_P(Disposition, ColonnesEtHauteurs)
 {
     const CasDisposition& c = GetParam();
-    const DispositionStiff d = disposition_stiff(c.n, c.h, c.etendue, c.compact, c.par_colonne_compact, c.x0_deux);
+    const DispositionStiff d =
+        disposition_stiff(c.n, c.h, c.etendue, c.compact, c.par_colonne_compact, c.x0_deux);
     EXPECT_EQ(d.pas, c.pas);
     EXPECT_EQ(d.dy, c.dy);
     EXPECT_EQ(d.decalage_titre, c.titre);
@@ -46,15 +47,49 @@ INSTANTIATE_TEST_SUITE_P(
     Stiff, Disposition,
     ::testing::Values(
         // (1280 - 80) div 100 = 12 per column: 13 waters make 7 and 6.
-        CasDisposition{"treize_en_deux", 13, 100, 1280, false, 12, 160, 100, 30, 80, 290, 7,
+        CasDisposition{"treize_en_deux",
+                       13,
+                       100,
+                       1280,
+                       false,
+                       12,
+                       160,
+                       100,
+                       30,
+                       80,
+                       290,
+                       7,
                        {{160, 240, 7, 700}, {660, 240, 6, 700}}},
-        CasDisposition{"douze_en_une", 12, 100, 1280, false, 12, 160, 100, 30, 80, 40, 12, {{350, 300, 12, 1200}}},
+        CasDisposition{
+            "douze_en_une", 12, 100, 1280, false, 12, 160, 100, 30, 80, 40, 12, {{350, 300, 12, 1200}}},
         // The Stabler diagram: the same split, its columns 10 further right.
-        CasDisposition{"stabler", 13, 100, 1280, false, 12, 170, 100, 30, 80, 290, 7,
+        CasDisposition{"stabler",
+                       13,
+                       100,
+                       1280,
+                       false,
+                       12,
+                       170,
+                       100,
+                       30,
+                       80,
+                       290,
+                       7,
                        {{170, 240, 7, 700}, {670, 240, 6, 700}}},
         // Compact: h = 150, dy = 130, two pitches high, wide single column.
         CasDisposition{"compact", 5, 100, 1000, true, 12, 160, 150, 130, 50, 350, 5, {{250, 500, 5, 300}}},
-        CasDisposition{"compact_deux", 5, 100, 1000, true, 2, 160, 150, 130, 50, 350, 3,
+        CasDisposition{"compact_deux",
+                       5,
+                       100,
+                       1000,
+                       true,
+                       2,
+                       160,
+                       150,
+                       130,
+                       50,
+                       350,
+                       3,
                        {{160, 240, 3, 300}, {660, 240, 2, 300}}},
         CasDisposition{"aucune", 0, 100, 1000, false, 12, 160, 100, 30, 80, 500, 0, {{350, 300, 0, 0}}},
         // A pitch of 0 would divide by zero: taken as 1.
@@ -85,18 +120,15 @@ TEST_P(ZoomTout, PremierChiffreFoisPuissanceDeDix)
     EXPECT_DOUBLE_EQ(pas, c.pas);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stiff, ZoomTout,
-                         ::testing::Values(CasZoom{"vingt_sept", 27.3, true, 20, 2},
-                                           CasZoom{"centiemes", 0.045, true, 0.04, 0.004},
-                                           CasZoom{"cinq", 5, true, 5, 0.5},
-                                           CasZoom{"presque_dix", 9.99, true, 9, 0.9},
-                                           CasZoom{"un", 1, true, 1, 0.1},
-                                           CasZoom{"dixieme", 0.1, true, 0.1, 0.01},
-                                           CasZoom{"cent", 100, true, 100, 10},
-                                           CasZoom{"zero", 0, false, 0, 0},
-                                           CasZoom{"infime", 0.000001, false, 0, 0},
-                                           CasZoom{"pas_un_nombre", std::nan(""), false, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(
+    Stiff, ZoomTout,
+    ::testing::Values(CasZoom{"vingt_sept", 27.3, true, 20, 2},
+                      CasZoom{"centiemes", 0.045, true, 0.04, 0.004}, CasZoom{"cinq", 5, true, 5, 0.5},
+                      CasZoom{"presque_dix", 9.99, true, 9, 0.9}, CasZoom{"un", 1, true, 1, 0.1},
+                      CasZoom{"dixieme", 0.1, true, 0.1, 0.01}, CasZoom{"cent", 100, true, 100, 10},
+                      CasZoom{"zero", 0, false, 0, 0}, CasZoom{"infime", 0.000001, false, 0, 0},
+                      CasZoom{"pas_un_nombre", std::nan(""), false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 // ---- The drawing -----------------------------------------------------------
 

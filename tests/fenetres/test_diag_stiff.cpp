@@ -2,12 +2,14 @@
 #include "core/langue.h"
 #include "core/parametres.h"
 #include "core/util_nombres.h"
+#include "diagrams/diag_piper.h"
 #include "diagrams/diag_stiff.h"
 #include "diagrams/export_dessin.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/dossiers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -62,17 +65,18 @@ protected:
 TEST_F(FenetreStiff, ControlesNommesAvecLeursValeursDeDepart)
 {
     const std::pair<const char*, const char*> edits[] = {
-        {"Edit1", "25"}, {"Edit2", "3"},  {"Edit3", "0.5"}, {"Edit4", "100"}, {"Edit5", ""},   {"Edit6", "Lieu"},
-        {"Edit7", "32"}, {"Edit8", "25"}, {"Edit10", "20"}, {"Edit11", "6"},  {"Edit12", "36"}, {"Edit13", "12"},
-        {"Edit14", "1"}, {"Edit15", "1"}};
+        {"Edit1", "25"},   {"Edit2", "3"},   {"Edit3", "0.5"}, {"Edit4", "100"}, {"Edit5", ""},
+        {"Edit6", "Lieu"}, {"Edit7", "32"},  {"Edit8", "25"},  {"Edit10", "20"}, {"Edit11", "6"},
+        {"Edit12", "36"},  {"Edit13", "12"}, {"Edit14", "1"},  {"Edit15", "1"}};
     for (auto [nom, texte] : edits) {
         auto* e = fenetre->findChild<QLineEdit*>(QLatin1String(nom));
         ASSERT_TRUE(e) << nom;
         EXPECT_EQ(e->text(), QString::fromUtf8(texte)) << nom;
     }
-    const std::pair<const char*, bool> cases[] = {{"Titre_CheckBox1", false}, {"CheckBox2", true},
-                                                  {"Titre2_CheckBox1", true}, {"une_seule_zone_CheckBox", false},
-                                                  {"CheckBox_af_que_polygone", false}, {"CheckBox10", true}};
+    const std::pair<const char*, bool> cases[] = {
+        {"Titre_CheckBox1", false},          {"CheckBox2", true},
+        {"Titre2_CheckBox1", true},          {"une_seule_zone_CheckBox", false},
+        {"CheckBox_af_que_polygone", false}, {"CheckBox10", true}};
     for (auto [nom, coche] : cases) {
         auto* c = fenetre->findChild<QCheckBox*>(QLatin1String(nom));
         ASSERT_TRUE(c) << nom;
@@ -98,7 +102,8 @@ TEST_F(FenetreStiff, ControlesNommesAvecLeursValeursDeDepart)
 TEST_F(FenetreStiff, FacteursLusDansLeFichierDeParametres)
 {
     ASSERT_TRUE(ecrire_variable(fichier_parametre, QStringLiteral("f_mul"), QStringLiteral("900")).isEmpty());
-    ASSERT_TRUE(ecrire_variable(fichier_parametre, QStringLiteral("f_div"), QStringLiteral("1463")).isEmpty());
+    ASSERT_TRUE(
+        ecrire_variable(fichier_parametre, QStringLiteral("f_div"), QStringLiteral("1463")).isEmpty());
     TForm5 f;
     EXPECT_EQ(f.Edit14->text(), QStringLiteral("900"));
     EXPECT_EQ(f.Edit15->text(), QStringLiteral("1463"));
@@ -261,3 +266,33 @@ TEST_F(StiffDansLeProgramme, ExportParSaCle)
     EXPECT_EQ(s->dernier_dessin(), QSize(800, 400));
     EXPECT_GT(c.nombre(QStringLiteral("rectangle")) + c.nombre(QStringLiteral("tracer_vers")), 0);
 }
+
+namespace {
+
+TEST_F(FenetreStiff, MoletteSelonLeMenu)
+{
+    const auto avant = zoom_par_molette;
+    struct Cas {
+        bool molette;
+        int delta;
+        int larg;
+    } cas[] = {{true, -120, 1200}, {true, 120, 833}, {false, -120, 1000}};
+    for (const Cas& k : cas) {
+        zoom_par_molette = [&k] { return k.molette; };
+        larg_dessin = haut_dessin = 1000;
+        fenetre->stiff_graphe(QLatin1Char('E'));
+        ASSERT_TRUE(fenetre->Image1);
+        const QPointF p(10, 10);
+        QWheelEvent roue(p, p, QPoint(), QPoint(0, k.delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                         false);
+        QApplication::sendEvent(fenetre->Image1, &roue);
+        QApplication::processEvents();
+        EXPECT_EQ(larg_dessin, k.larg) << k.molette << " " << k.delta;
+        if (k.larg != 1000) {
+            EXPECT_EQ(fenetre->image().width(), k.larg);
+        }
+    }
+    zoom_par_molette = avant;
+}
+
+} // namespace
