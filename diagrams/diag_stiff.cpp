@@ -66,6 +66,15 @@ Couleur couleur_panneau(const QWidget* panneau)
     return de_qcolor(panneau->palette().color(QPalette::Window));
 }
 
+// The panel's colour, its caption readable on it.
+void colorer_panneau(QWidget* panneau, Couleur c)
+{
+    poser_couleur_panneau(panneau, c);
+    QPalette p = panneau->palette();
+    p.setColor(QPalette::WindowText, luminosite(c) < 130 ? Qt::white : Qt::black);
+    panneau->setPalette(p);
+}
+
 Couleur& couleur_reglee(int numero)
 {
     ReglagesStiff& r = reglages_fenetres().stiff;
@@ -104,7 +113,7 @@ void TForm5::construire_panneau()
 {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->resize(260, height());
+    Panel1->resize(300, height());
     defilement_panneau_ = new QScrollArea(Panel1);
     defilement_panneau_->setWidgetResizable(true);
     defilement_panneau_->setFrameShape(QFrame::NoFrame);
@@ -161,7 +170,7 @@ void TForm5::construire_panneau()
             lp->addWidget(t);
             t->setAttribute(Qt::WA_TransparentForMouseEvents);
         }
-        poser_couleur_panneau(p, couleur);
+        colorer_panneau(p, couleur);
         p->installEventFilter(this);
         return p;
     };
@@ -442,7 +451,7 @@ void TForm5::Panel_colorMouseDown(bool gras)
 {
     QFrame* panneau = gras ? Panel_color_gras : Panel_color_1;
     Couleur c = couleur_panneau(panneau);
-    if (choisir_couleur(c)) poser_couleur_panneau(panneau, c);
+    if (choisir_couleur(c)) colorer_panneau(panneau, c);
     Button1Click();
 }
 
@@ -460,7 +469,7 @@ void TForm5::remettre_reglages()
                                                     {coul_3_Panel, r.coul_3_Panel},
                                                     {coul_4_Panel, r.coul_4_Panel}};
     for (auto [p, c] : panneaux)
-        if (couleur_panneau(p) != c) poser_couleur_panneau(p, c);
+        if (couleur_panneau(p) != c) colorer_panneau(p, c);
 }
 
 void TForm5::disposer()
