@@ -202,6 +202,20 @@ TEST_F(DessinStiff, OrdreDesNumerosEtEauxNonNumerotees)
     EXPECT_TRUE(problemes.vide()) << problemes.message().toStdString();
 }
 
+TEST_F(DessinStiff, FormatA4SurLaHauteurEtSansCadreImprime)
+{
+    eau_stiff("1", "3");
+    options.format_a4_RadioGroup1 = 1;
+    CanvasEnregistreur c;
+    dessiner_stiff(options, QLatin1Char('P'), c, 707, 1000, problemes);
+    EXPECT_EQ(c.nombre(QStringLiteral("rectangle")), 0);
+    // The extent is the height: 1000 pixels are 1414 thousandths of 707, so
+    // the one place starts at (1414 - 100) div 2 = 657; Na+K 150 left of 500.
+    EXPECT_EQ(sommets_nak(c), QList<QPoint>{QPoint(350 * 707 / 1000, 687 * 707 / 1000)});
+    EXPECT_EQ(larg_dernier_dessin, 707);
+    EXPECT_EQ(haut_dernier_dessin, 1000);
+}
+
 TEST_F(DessinStiff, NumerosAvecTrousNiRepetitionNiOubli)
 {
     eau_stiff("5", "3");
