@@ -88,6 +88,15 @@ void installer_liaisons_diagrammes()
     riverside.apres_dessin = piper.apres_dessin;
     enregistrer_source_export(QStringLiteral("Riverside"), riverside);
 
+    // Stiff: its export takes the shape of its last drawing.
+    SourceExport stiff;
+    stiff.dessin = [](Canvas& canvas, int larg, int haut, CibleDessin cible) {
+        if (Form5) Form5->traite_canvas(mode_graphe(cible), canvas, larg, haut);
+    };
+    stiff.dernier_dessin = [] { return QSize(larg_dernier_dessin, haut_dernier_dessin); };
+    stiff.apres_dessin = piper.apres_dessin;
+    enregistrer_source_export(QStringLiteral("Stiff"), stiff);
+
     // The Piper window hands a picked sample or a painted batch to the group
     // chooser, which tells it back when the table changed.
     ouvrir_choix_echantillon = [](int ligne, QChar repere) {
