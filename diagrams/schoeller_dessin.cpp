@@ -61,6 +61,17 @@ public:
     {
     }
     ResultatSchoeller tout();
+    // Styles 1..14 one under the other, for the style chooser.
+    void styles(int largeur, int pas)
+    {
+        espacement_ = std::max(2, dim(15));
+        c_.definir_couleur_crayon(clBlack);
+        for (int style = 1; style <= 14; ++style) {
+            const int y = pas * style - pas / 2;
+            QPoint p0(largeur - 4, y);
+            segment_style(p0, QPoint(4, y), style, 2);
+        }
+    }
 
 private:
     void ligne(int x1, int y1, int x2, int y2)
@@ -524,4 +535,12 @@ int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y)
     const int n = arrondi((mid(y) - 200) / 30.0);
     if (n >= 1 && n <= 25 && eaux_schoeller[static_cast<size_t>(n)].ligne > 0) return n;
     return 0;
+}
+
+void dessiner_styles_schoeller(Canvas& canvas, int largeur, int pas)
+{
+    OptionsSchoeller o;
+    PositionsSchoeller p;
+    ProblemesDessin pb;
+    DessinSchoeller(o, QLatin1Char('E'), canvas, largeur, pas * 14, p, pb).styles(largeur, pas);
 }

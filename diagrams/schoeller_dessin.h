@@ -94,3 +94,7 @@ QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int li
 // point nearest to it (squared distance under 500000), in the legend area the
 // slot of that legend line; 0 for none, -1 with an empty table.
 int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y);
+
+// The fourteen line styles one under the other, pas pixels apart, for the
+// window's style chooser.
+void dessiner_styles_schoeller(Canvas& canvas, int largeur, int pas);
