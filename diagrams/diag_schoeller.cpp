@@ -479,8 +479,8 @@ void TForm4::StringGrid1MouseDown(int col, int row, Qt::MouseButton bouton)
             donnees_modifiees = true;
         }
     } else if (col == 2) {
-        Panel3->setVisible(!Panel3->isVisible());
-        if (Panel3->isVisible()) Panel3->raise();
+        Panel3->setVisible(Panel3->isHidden());
+        Panel3->raise();
     } else {
         Panel3->hide();
     }

@@ -1,3 +1,4 @@
+#include "fixture_schoeller.h"
 #include "fixture_tableau.h"
 
 #include "core/reglages_fenetres.h"
@@ -19,21 +20,7 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
-        const struct {
-            const char* nom;
-            double m;
-            int z;
-        } ions[] = {{"Ca", 40.1, 2},    {"Mg", 24.3, 2},   {"Na", 23.0, 1},
-                    {"K", 39.1, 1},     {"Cl", 35.5, -1},  {"SO4", 96.1, -2},
-                    {"HCO3", 61.0, -1}, {"CO3", 60.0, -2}, {"NO3", 62.0, -1}};
-        int k = 0;
-        for (const auto& i : ions) {
-            fiche_ion& f = table_ions[static_cast<size_t>(++k)];
-            f.numero = k;
-            f.nom = QString::fromUtf8(i.nom);
-            f.masse_molaire = i.m;
-            f.charge = i.z;
-        }
+        ions_schoeller();
         reglages_fenetres().reinitialiser();
         init_couleurs_schoeller();
         larg_avant = larg_dessin;
@@ -56,15 +43,8 @@ protected:
     int eau_unite(const char* numero, const char* nom,
                   std::initializer_list<std::pair<const char16_t*, const char*>> autres = {})
     {
-        const int r = ajouter_analyse({{u"Nom", nom},
-                                       {u"Schoeller", numero},
-                                       {u"Ca", "20.05"},
-                                       {u"Mg", "12.15"},
-                                       {u"Na", "23"},
-                                       {u"Cl", "35.5"},
-                                       {u"SO4", "48.05"},
-                                       {u"HCO3", "61"},
-                                       {u"NO3", "62"}});
+        const int r = ajouter_analyse({{u"Nom", nom}, {u"Schoeller", numero}});
+        eau_un_meq(r);
         for (auto [col, texte] : autres)
             grille().setCells(indice(QString::fromUtf16(col)), r, QString::fromUtf8(texte));
         return r;
