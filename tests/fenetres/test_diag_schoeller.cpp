@@ -75,7 +75,9 @@ TEST_F(FenetreSchoeller, ControlesAvecLeursNomsEtValeursDeDepart)
     const CasTexte edits[] = {{"Edit1", "300"},  {"Edit2", "0,001"}, {"Edit3", "0.001"},
                               {"Edit6", "Lieu"}, {"Edit7", "22"},    {"Edit8", "15"}};
     for (const CasTexte& c : edits)
-        if (auto* e = controle<QLineEdit>(c.nom)) EXPECT_EQ(e->text(), QString::fromUtf8(c.texte)) << c.nom;
+        if (auto* e = controle<QLineEdit>(c.nom)) {
+            EXPECT_EQ(e->text(), QString::fromUtf8(c.texte)) << c.nom;
+        }
     const CasTexte boutons[] = {{"Button1", "Valider"},
                                 {"Button5", "+"},
                                 {"Button6", "-"},
@@ -86,14 +88,18 @@ TEST_F(FenetreSchoeller, ControlesAvecLeursNomsEtValeursDeDepart)
                                 {"Quitter_Button7", "Quitter"},
                                 {"Button10", "Fonte"}};
     for (const CasTexte& c : boutons)
-        if (auto* b = controle<QPushButton>(c.nom)) EXPECT_EQ(b->text(), QString::fromUtf8(c.texte)) << c.nom;
+        if (auto* b = controle<QPushButton>(c.nom)) {
+            EXPECT_EQ(b->text(), QString::fromUtf8(c.texte)) << c.nom;
+        }
     const std::pair<const char*, bool> cases[] = {{"Titre_CheckBox1", true},
                                                   {"CheckBox2", true},
                                                   {"Titre2_CheckBox1", true},
                                                   {"CheckBox_vide", false},
                                                   {"CheckBox1", false}};
     for (auto [nom, coche] : cases)
-        if (auto* c = controle<QCheckBox>(nom)) EXPECT_EQ(c->isChecked(), coche) << nom;
+        if (auto* c = controle<QCheckBox>(nom)) {
+            EXPECT_EQ(c->isChecked(), coche) << nom;
+        }
     EXPECT_TRUE(controle<QRadioButton>("RadioGroup2_2")->isChecked());
     EXPECT_EQ(controle<QRadioButton>("RadioGroup2_2")->text(), QStringLiteral("nom"));
     EXPECT_TRUE(controle<QRadioButton>("RadioGroup3_0")->isChecked());
