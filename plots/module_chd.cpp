@@ -469,6 +469,7 @@ void TForm_CHD::charger_parametres_CHD()
     const QString fichier = fichier_liste_chd();
     Label25->setText(nom_fichier_donnees.isEmpty() ? QStringLiteral("Fichier") : nom_fichier_donnees);
     fichier_liste_charge = fichier_en_cours;
+    liste_chargee_ = true;
     QString message;
     if (!assurer_liste_chd(fichier, QStringLiteral(" n'existe ps"), message)) {
         const QSignalBlocker bloque(CheckListBox1);
@@ -493,7 +494,9 @@ void TForm_CHD::FormActivate()
 {
     if (en_cours_) return;
     // The same data file still loaded: the former results and choices stay.
-    if (Label25->text() != QStringLiteral("Fichier") && fichier_liste_charge == fichier_en_cours) return;
+    // Checked on the file itself, not on its caption: without a file the caption
+    // stays "Fichier", and every message box closing would load and ask again.
+    if (liste_chargee_ && fichier_liste_charge == fichier_en_cours) return;
     Button_import_vrnClick();
 }
 

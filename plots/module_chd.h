@@ -137,6 +137,7 @@ private:
     QWidget* commandes_ = nullptr;
     bool en_cours_ = false;
     bool arret_ = false;
+    bool liste_chargee_ = false;
     int n_liste_ = 0;
 };
 

@@ -206,6 +206,21 @@ TEST_F(FenetreCHD, ListeManquanteOuAbimee)
     }
 }
 
+// Without a list, the window's activation tells it once, not at every
+// activation (each message box closing activates the window again).
+TEST_F(FenetreCHD, ActivationsSansListeUnSeulMessage)
+{
+    QFile::remove(fichier_liste_chd());
+    for (int i = 0; i < 3; ++i)
+        Form_CHD->FormActivate();
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_TRUE(script.vus[0].endsWith(u"liste-cochée-CHD.dls0 n'existe ps"_qs)) << script.vus[0].toStdString();
+    // Another file loaded: the list is looked for again.
+    fichier_en_cours += u"~"_qs;
+    Form_CHD->FormActivate();
+    EXPECT_EQ(script.vus.size(), 2);
+}
+
 TEST_F(FenetreCHD, JeuAleatoire)
 {
     Form_CHD->show();
