@@ -2,6 +2,7 @@
 
 #include "app/files/lecture_fichiers.h"
 #include "app/files/projet_vrn.h"
+#include "core/colonnes.h"
 #include "core/tableau.h"
 #include "core/util_texte.h"
 #include "platform/canvas_rendu.h"
@@ -548,8 +549,9 @@ void TForm_CHD::CheckListBox1Click()
     for (int i = 0; i < CheckListBox1->count(); ++i) {
         const QListWidgetItem* item = CheckListBox1->item(i);
         if (item->checkState() != Qt::Checked) continue;
-        const int c = t.colonneEntete(item->text());
-        if (c < 0) continue;
+        // By name, as the list file is read: the table's columns may have moved.
+        const int c = indice(item->text());
+        if (c < 0 || c >= t.ColCount()) continue;
         if (c >= StringGrid4.ColCount()) StringGrid4.setColCount(c + 1);
         StringGrid4.setCells(c, 1, QStringLiteral("x"));
         coches << item->text();
