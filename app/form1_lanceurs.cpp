@@ -292,6 +292,11 @@ void TForm1::Button14Click()
 void TForm1::Panel_CHDClick()
 {
     if (!Form_CHD) return;
+    Form_CHD->retour_tableau = [this] {
+        show();
+        raise();
+        activateWindow();
+    };
     Form_CHD->show();
     Form_CHD->raise();
     Form_CHD->activateWindow();

@@ -1,0 +1,395 @@
+#include "fenetres/fixture_fenetres.h"
+#include "core/colonnes.h"
+#include "platform/invite.h"
+#include "plots/module_chd.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString donnee(const char* nom)
+{
+    return QStringLiteral(VELLARIN_TEST_DATA "/") + QLatin1String(nom);
+}
+
+QStringList elements(const QListWidget* l)
+{
+    QStringList s;
+    for (int i = 0; i < l->count(); ++i)
+        s << l->item(i)->text();
+    return s;
+}
+
+// The example's 20 waters loaded, the clustering window not yet activated.
+class FenetreCHD : public FenetresNeuves {
+protected:
+    void SetUp() override
+    {
+        FenetresNeuves::SetUp();
+        garde_ = std::make_unique<InviteTemporaire>(script);
+        etat_chd() = EtatCHD{};
+        script.reponses_fichiers.push_back(fichier_exemple());
+        Form1->Ouvrirunfichierdedonnescomplet1->trigger();
+        ASSERT_EQ(nb_analyse, 20);
+        script.vus.clear();
+        ASSERT_NE(Form_CHD, nullptr);
+    }
+    void TearDown() override
+    {
+        garde_.reset();
+        etat_chd() = EtatCHD{};
+        FenetresNeuves::TearDown();
+    }
+    // The list file of the program folder from a fixture.
+    void liste(const char* fixture, const QString& nom = fichier_liste_chd())
+    {
+        QFile::remove(nom);
+        ASSERT_TRUE(QFile::copy(donnee(fixture), nom));
+    }
+    // Two plain clusters on Ca, Mg and Cl: analyses 1..10 low, 11..20 high.
+    void deux_paquets()
+    {
+        Grille& t = tableau().StringGrid1;
+        for (int r = 1; r <= 20; ++r)
+            for (const char* ion : {"Ca", "Mg", "Cl"})
+                t.setCells(indice(QLatin1String(ion)), r, r <= 10 ? u"1"_qs : u"100"_qs);
+    }
+    QString groupe(int r) const { return tableau().StringGrid1.Cells(indice(u"Groupe"_qs), r); }
+
+    InviteScriptee script;
+
+private:
+    std::unique_ptr<InviteTemporaire> garde_;
+};
+
+TEST_F(FenetreCHD, ComposantsEtLegendes)
+{
+    const struct {
+        const char* nom;
+        const char* texte;
+    } boutons[] = {
+        {"Button_import_vrn", "CHD avec les données de VELLARIN "},
+        {"Button_test_alea", "a- CHD avec un nouveau jeu de données aléatoires "},
+        {"Button_exporter", "Affectation de ces Groupes"},
+        {"Button_parametre", "choix des paramètres entrant "},
+        {"Button_calcul", "Calcul"},
+        {"Button1", "aide"},
+        {"Button2", "Fermer"},
+        {"Button3", "sauver image"},
+        {"Button4", "presse-papier IMG"},
+        {"Button5", "presse-papier TXT"},
+    };
+    for (const auto& b : boutons) {
+        auto* w = Form_CHD->findChild<QPushButton*>(QLatin1String(b.nom));
+        ASSERT_NE(w, nullptr) << b.nom;
+        EXPECT_EQ(w->text(), QString::fromUtf8(b.texte)) << b.nom;
+    }
+    EXPECT_EQ(Form_CHD->Edit1->text(), u"5"_qs);
+    EXPECT_EQ(Form_CHD->Edit2->text(), u"3"_qs);
+    EXPECT_EQ(Form_CHD->Edit3->text(), u"25"_qs);
+    EXPECT_TRUE(Form_CHD->CheckBox_normalisation->isChecked());
+    EXPECT_EQ(Form_CHD->Label25->text(), u"Fichier"_qs);
+    EXPECT_EQ(Form_CHD->Image1->size(), QSize(545, 409));
+    EXPECT_EQ(Form_CHD->Image2->size(), QSize(545, 25));
+    EXPECT_EQ(Form_CHD->Image3->size(), QSize(281, 409));
+
+    Form_CHD->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{Form_CHD->Button_exporter, Form_CHD->Button_parametre,
+                                                     Form_CHD->Memo1, Form_CHD->Memo2, Form_CHD->Edit1,
+                                                     Form_CHD->Edit2, Form_CHD->ListBox1, Form_CHD->Label18})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+
+    // "aide" shows the help; a click in it hides it.
+    Form_CHD->Button1->click();
+    ASSERT_TRUE(Form_CHD->Memo2->isVisible());
+    EXPECT_TRUE(Form_CHD->Memo2->toPlainText().contains(u"2- Outil pour regrouper les échantillons de VELLARIN"_qs));
+    QTest::mouseClick(Form_CHD->Memo2->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(Form_CHD->Memo2->isVisible());
+}
+
+// The list names Ca, Mg, Inconnu (not in the table), Cl and, unmarked, Na.
+TEST_F(FenetreCHD, ListeChargeeEtCalculSurLeTableau)
+{
+    liste("chd_liste.dls");
+    Form_CHD->show();
+    Form_CHD->FormActivate();
+    EXPECT_TRUE(Form_CHD->Button_exporter->isVisible());
+    EXPECT_TRUE(Form_CHD->Button_parametre->isVisible());
+    EXPECT_FALSE(Form_CHD->Edit1->isVisible());
+    EXPECT_EQ(elements(Form_CHD->CheckListBox1), (QStringList{u"Ca"_qs, u"Mg"_qs, u"Cl"_qs}));
+    EXPECT_EQ(Form_CHD->Edit2->text(), u"3"_qs);
+    EXPECT_EQ(Form_CHD->Edit1->text(), u"20"_qs);
+    EXPECT_EQ(Form_CHD->Label25->text(), nom_fichier_donnees);
+    EXPECT_EQ(Form_CHD->Label23->text(), u"nombre d'échantillons = 20  "_qs);
+    EXPECT_EQ(Form_CHD->Label22->text(), u"3 Paramètres = Ca , Mg , Cl"_qs);
+    EXPECT_FALSE(Form_CHD->Label14->text().isEmpty());
+    const QStringList memo = Form_CHD->Memo3->toPlainText().split(u'\n');
+    ASSERT_GE(memo.size(), 3);
+    EXPECT_EQ(memo[0], nom_fichier_donnees);
+    EXPECT_EQ(memo[1], u"1- ===Normé==== seuil = 25"_qs);
+    EXPECT_EQ(memo[2], u"3 Paramètres = Ca , Mg , Cl"_qs);
+    EXPECT_TRUE(Form_CHD->Memo1->toPlainText().contains(u"--Couper l'arbre"_qs));
+    EXPECT_EQ(Form_CHD->ListBox3->count(), 20);
+    EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
+    // The dendrogram is drawn: something on the picture is not white.
+    const QImage d = Form_CHD->Image1->pixmap().toImage();
+    bool dessine = false;
+    for (int y = 0; y < d.height() && !dessine; y += 2)
+        for (int x = 0; x < d.width() && !dessine; x += 2)
+            dessine = d.pixel(x, y) != qRgb(255, 255, 255);
+    EXPECT_TRUE(dessine);
+
+    // Unchecked parameter: row 1 of the marks follows, a new trial, a new run.
+    Form_CHD->CheckListBox1->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(Form_CHD->Edit2->text(), u"2"_qs);
+    EXPECT_TRUE(Form_CHD->StringGrid4.Cells(indice(u"Mg"_qs), 1).isEmpty());
+    EXPECT_EQ(Form_CHD->StringGrid4.Cells(indice(u"Cl"_qs), 1), u"x"_qs);
+    EXPECT_TRUE(Form_CHD->Memo3->toPlainText().contains(u"2- ===Normé==== seuil = 25\n2 Paramètres = Ca , Cl"_qs));
+    EXPECT_EQ(etat_chd().P, 2);
+
+    // One left: refused with the message, the former results stay.
+    const QString groupes = Form_CHD->Label14->text();
+    Form_CHD->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_EQ(script.vus[0], u" P = 1\n\n  pas assez de paramètres (au minimum 2)   \n"_qs);
+    EXPECT_EQ(etat_chd().P, 2);
+    EXPECT_EQ(Form_CHD->Label14->text(), groupes);
+
+    // Activated again with the same file: nothing reloaded.
+    Form_CHD->FormActivate();
+    EXPECT_EQ(Form_CHD->CheckListBox1->item(0)->checkState(), Qt::Unchecked);
+    // The button reloads and checks every listed parameter again.
+    Form_CHD->Button_import_vrn->click();
+    EXPECT_EQ(Form_CHD->CheckListBox1->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(etat_chd().P, 3);
+}
+
+// A missing list comes from its factory default; without one, or damaged, a
+// clear message and no run.
+TEST_F(FenetreCHD, ListeManquanteOuAbimee)
+{
+    const QString f = fichier_liste_chd();
+    liste("chd_liste.dls", f + u"0"_qs);
+    QFile::remove(f);
+    Form_CHD->Button_import_vrn->click();
+    EXPECT_TRUE(QFile::exists(f));
+    EXPECT_EQ(Form_CHD->CheckListBox1->count(), 3);
+    EXPECT_EQ(etat_chd().P, 3);
+
+    const struct {
+        const char* fixture; // nullptr: neither the list nor its default
+        const char* message;
+    } cas[] = {{nullptr, " n'existe ps"}, {"chd_liste_abimee.dls", "illisible"}};
+    for (const auto& c : cas) {
+        etat_chd() = EtatCHD{};
+        script.vus.clear();
+        QFile::remove(f);
+        QFile::remove(f + u"0"_qs);
+        if (c.fixture) liste(c.fixture);
+        Form_CHD->Button_import_vrn->click();
+        ASSERT_EQ(script.vus.size(), 1) << c.message;
+        EXPECT_TRUE(script.vus[0].contains(QString::fromUtf8(c.message))) << script.vus[0].toStdString();
+        EXPECT_EQ(Form_CHD->CheckListBox1->count(), 0);
+        EXPECT_TRUE(etat_chd().GroupMap.empty());
+    }
+}
+
+// Without a list, the window's activation tells it once, not at every
+// activation (each message box closing activates the window again).
+TEST_F(FenetreCHD, ActivationsSansListeUnSeulMessage)
+{
+    QFile::remove(fichier_liste_chd());
+    for (int i = 0; i < 3; ++i)
+        Form_CHD->FormActivate();
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_TRUE(script.vus[0].endsWith(u"liste-cochée-CHD.dls0 n'existe ps"_qs)) << script.vus[0].toStdString();
+    // Another file loaded: the list is looked for again.
+    fichier_en_cours += u"~"_qs;
+    Form_CHD->FormActivate();
+    EXPECT_EQ(script.vus.size(), 2);
+}
+
+TEST_F(FenetreCHD, JeuAleatoire)
+{
+    Form_CHD->show();
+    Form_CHD->Button_test_alea->click();
+    EXPECT_TRUE(Form_CHD->Edit1->isVisible());
+    EXPECT_FALSE(Form_CHD->Button_exporter->isVisible());
+    EXPECT_EQ(Form_CHD->Label6->text(), u"5"_qs);
+    EXPECT_EQ(Form_CHD->Label7->text(), u"3"_qs);
+    EXPECT_FALSE(etat_chd().donnees_tableau_chd);
+
+    Form_CHD->Edit1->setText(u"0"_qs);
+    Form_CHD->Button_test_alea->click();
+    EXPECT_EQ(Form_CHD->Edit1->text(), u"25"_qs);
+    EXPECT_EQ(Form_CHD->Edit2->text(), u"15"_qs);
+    EXPECT_EQ(Form_CHD->Edit3->text(), u"50"_qs);
+    EXPECT_EQ(etat_chd().N, 25);
+    EXPECT_EQ(etat_chd().P, 15);
+
+    // Enter in N runs again.
+    Form_CHD->Edit1->setText(u"7"_qs);
+    QTest::keyClick(Form_CHD->Edit1, Qt::Key_Return);
+    EXPECT_EQ(etat_chd().N, 7);
+    EXPECT_EQ(Form_CHD->ListBox3->count(), 7);
+}
+
+TEST_F(FenetreCHD, SaisieDuSeuil)
+{
+    Form_CHD->show();
+    Form_CHD->Edit3->clear();
+    QTest::keyClicks(Form_CHD->Edit3, u"1.5a-2"_qs);
+    EXPECT_EQ(Form_CHD->Edit3->text(), u"1,52"_qs);
+}
+
+// The groups go to the table only after a Yes.
+TEST_F(FenetreCHD, AffectationDesGroupes)
+{
+    liste("chd_liste.dls");
+    deux_paquets();
+    Form_CHD->Button_import_vrn->click();
+    ASSERT_EQ(Form_CHD->Label14->text(), u"2 groupes"_qs);
+    const QString avant = groupe(1);
+
+    script.reponses_confirmer.push_back(false);
+    Form_CHD->Button_exporter->click();
+    EXPECT_EQ(groupe(1), avant);
+
+    script.reponses_confirmer.push_back(true);
+    Form_CHD->Button_exporter->click();
+    EXPECT_EQ(script.vus.last(), u" Affecter ces 2 groupes aux 20 échantillons ?"_qs);
+    QSet<QString> bas, haut;
+    for (int r = 1; r <= 20; ++r)
+        (r <= 10 ? bas : haut).insert(groupe(r));
+    ASSERT_EQ(bas.size(), 1);
+    ASSERT_EQ(haut.size(), 1);
+    EXPECT_EQ(bas + haut, (QSet<QString>{u"1"_qs, u"2"_qs}));
+    EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), u"gr2"_qs);
+    EXPECT_TRUE(tableau().StringGrid2.Cells(1, 3).isEmpty());
+}
+
+// A stop during the run keeps the former results; no second run starts inside it.
+TEST_F(FenetreCHD, ArretPendantLeCalcul)
+{
+    liste("chd_liste.dls");
+    deux_paquets();
+    Form_CHD->Button_import_vrn->click();
+    ASSERT_EQ(etat_chd().P, 3);
+    const QImage image = Form_CHD->Image1->pixmap().toImage();
+
+    int calculs_pendant = 0;
+    QTimer::singleShot(0, Form_CHD, [&] {
+        EXPECT_TRUE(Form_CHD->calcul_en_cours());
+        EXPECT_TRUE(Form_CHD->Button_arret->isEnabled());
+        EXPECT_FALSE(Form_CHD->Button_calcul->isEnabled());
+        Form_CHD->Button_calculClick();
+        calculs_pendant += Form_CHD->calcul_en_cours() ? 0 : 1;
+        Form_CHD->Button_arret->click();
+    });
+    Form_CHD->CheckBox_normalisation->setChecked(false);
+    Form_CHD->Button_calcul->click();
+    EXPECT_EQ(calculs_pendant, 0);
+    EXPECT_FALSE(Form_CHD->calcul_en_cours());
+    EXPECT_TRUE(Form_CHD->Button_calcul->isEnabled());
+    EXPECT_FALSE(Form_CHD->Button_arret->isEnabled());
+    EXPECT_TRUE(Form_CHD->Memo1->toPlainText().contains(u"arrêt demandé"_qs));
+    EXPECT_EQ(etat_chd().P, 3);
+    EXPECT_EQ(Form_CHD->Image1->pixmap().toImage(), image);
+}
+
+TEST_F(FenetreCHD, CopiesEtImage)
+{
+    Form_CHD->Button_test_alea->click();
+    Form_CHD->Button5->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Form_CHD->Memo3->toPlainText());
+    EXPECT_EQ(script.vus.last(), u" texte copié dans le presse-papier..."_qs);
+
+    Form_CHD->Button4->click();
+    EXPECT_EQ(script.vus.last(), u" image copiée dans le presse-papier..."_qs);
+    const QImage attendue = Form_CHD->image_bevel();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), attendue.size());
+    // The three pictures side by side, under one frame.
+    EXPECT_GE(attendue.width(), 545 + 281);
+    EXPECT_GE(attendue.height(), 409 + 25);
+
+    const QString nom = chemin(u"dendrogramme"_qs);
+    script.reponses_fichiers.push_back(nom);
+    Form_CHD->Button3->click();
+    const QImage lue(nom + u".bmp"_qs);
+    EXPECT_EQ(lue.size(), attendue.size());
+
+    // A folder that does not exist: the failure is told.
+    script.vus.clear();
+    script.reponses_fichiers.push_back(chemin(u"absent/image.bmp"_qs));
+    Form_CHD->Button3->click();
+    ASSERT_EQ(script.vus.size(), 2);
+    EXPECT_EQ(script.vus[0], u"enregistrement de l'image"_qs);
+    EXPECT_TRUE(script.vus[1].startsWith(u"L'image n'a pas pu être enregistrée"_qs)) << script.vus[1].toStdString();
+}
+
+// The list editor writes the list file and reloads it.
+TEST_F(FenetreCHD, EditionDeLaListe)
+{
+    liste("chd_liste.dls");
+    Form_CHD->show();
+    Form_CHD->Button_import_vrn->click();
+
+    script.reponses_confirmer.push_back(false);
+    Form_CHD->Button_parametre->click();
+    EXPECT_FALSE(Form_CHD->Panel_parametres->isVisible());
+
+    script.reponses_confirmer.push_back(true);
+    Form_CHD->Button_parametre->click();
+    ASSERT_TRUE(Form_CHD->Panel_parametres->isVisible());
+    QListWidget* l = Form_CHD->ListBox_colonnes;
+    const auto item = [l](const QString& nom) {
+        const QList<QListWidgetItem*> t = l->findItems(nom, Qt::MatchExactly);
+        return t.isEmpty() ? nullptr : t[0];
+    };
+    ASSERT_NE(item(u"Na"_qs), nullptr);
+    EXPECT_EQ(item(u"Ca"_qs)->checkState(), Qt::Checked);
+    EXPECT_EQ(item(u"Na"_qs)->checkState(), Qt::Unchecked);
+    item(u"Na"_qs)->setCheckState(Qt::Checked);
+    item(u"Cl"_qs)->setCheckState(Qt::Unchecked);
+    Form_CHD->Button_parametres_ok->click();
+    EXPECT_FALSE(Form_CHD->Panel_parametres->isVisible());
+    EXPECT_EQ(elements(Form_CHD->CheckListBox1), (QStringList{u"Ca"_qs, u"Mg"_qs, u"Na"_qs}));
+    EXPECT_EQ(etat_chd().P, 3);
+
+    // What was saved reads back the same.
+    Form_CHD->Button_import_vrn->click();
+    EXPECT_EQ(elements(Form_CHD->CheckListBox1), (QStringList{u"Ca"_qs, u"Mg"_qs, u"Na"_qs}));
+}
+
+TEST_F(FenetreCHD, EchapEtFermer)
+{
+    int retours = 0;
+    Form_CHD->retour_tableau = [&] { ++retours; };
+    Form_CHD->Button_test_alea->click();
+    Form_CHD->show();
+    script.reponses_confirmer.push_back(false);
+    QTest::keyClick(Form_CHD, Qt::Key_Escape);
+    EXPECT_TRUE(Form_CHD->isVisible());
+    script.reponses_confirmer.push_back(true);
+    QTest::keyClick(Form_CHD, Qt::Key_Escape);
+    EXPECT_EQ(script.vus.last(), u"retour ?"_qs);
+    EXPECT_FALSE(Form_CHD->isVisible());
+    Form_CHD->show();
+    Form_CHD->Button2->click();
+    EXPECT_FALSE(Form_CHD->isVisible());
+    EXPECT_EQ(retours, 2);
+}
+
+} // namespace
