@@ -17,6 +17,7 @@
 struct PanneauIon {
     Couleur fond = clWhite;
     Couleur texte = clBlack;
+    bool operator==(const PanneauIon&) const = default;
 };
 
 struct OptionsStabler {
