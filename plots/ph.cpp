@@ -510,6 +510,25 @@ void TForm9_pH::SpeedButton4Click()
     changer_concentrations(std::sqrt(10.0));
 }
 
+// Thousandths of the image shown: its own width, whatever another window has
+// since made of the shared drawing size.
+int TForm9_pH::largeur_image() const
+{
+    return image_ecran_.isNull() ? larg_dessin : image_ecran_.width();
+}
+
+QPoint TForm9_pH::en_milliemes(QPoint p) const
+{
+    const int l = largeur_image();
+    if (l <= 0) return {};
+    return {static_cast<int>(p.x() * 1000LL / l), static_cast<int>(p.y() * 1000LL / l)};
+}
+
+int TForm9_pH::en_pixels(int milliemes) const
+{
+    return static_cast<int>(milliemes * static_cast<long long>(largeur_image()) / 1000);
+}
+
 void TForm9_pH::rectangle_xor(QPoint a, QPoint b)
 {
     if (image_ecran_.isNull()) return;
@@ -528,8 +547,8 @@ void TForm9_pH::marqueur_xor(QPoint centre)
     const QColor aqua = en_qcolor(0xFFFF00);
     p.setPen(aqua);
     p.setBrush(aqua);
-    const int r = std::max(1, dim(rayon_marqueur));
-    p.drawEllipse(QPoint(dim(centre.x()), dim(centre.y())), r, r);
+    const int r = std::max(1, en_pixels(rayon_marqueur));
+    p.drawEllipse(QPoint(en_pixels(centre.x()), en_pixels(centre.y())), r, r);
 }
 
 void TForm9_pH::barre_especes(const EspecesPh& e)
@@ -563,7 +582,8 @@ void TForm9_pH::FormMouseDown(Qt::MouseButton bouton, QPoint p)
 
 void TForm9_pH::FormMouseMove(QPoint p)
 {
-    const LectureSouris l = lecture_souris(resultat_, mid(p.x()), mid(p.y()));
+    const QPoint m = en_milliemes(p);
+    const LectureSouris l = lecture_souris(resultat_, m.x(), m.y());
     Label_volume->setText(l.Label_volume);
     Label_pH->setText(l.Label_pH);
     QLabel* pc[4] = {Label_pc0, Label_pc1, Label_pc2, Label_pc3};
@@ -581,9 +601,9 @@ void TForm9_pH::FormMouseMove(QPoint p)
     const FenetrePh& f = resultat_.fenetre;
     if (l.ph_calcule && l.volume >= f.v_mini && l.volume <= f.v_maxi) {
         if (marqueur_) marqueur_xor(*marqueur_);
-        const QPoint m = point_ph(f, l.volume, l.pH);
-        marqueur_xor(m);
-        marqueur_ = m;
+        const QPoint nouveau = point_ph(f, l.volume, l.pH);
+        marqueur_xor(nouveau);
+        marqueur_ = nouveau;
     }
     afficher_image();
 }
@@ -596,8 +616,7 @@ void TForm9_pH::FormMouseUp(Qt::MouseButton bouton, QPoint p)
         rectangle_xor(depart_glisse_, dernier_glisse_);
         rectangle_trace_ = false;
     }
-    const std::optional<ZoomPh> z = zoom_glisse(
-        resultat_, QPoint(mid(depart_glisse_.x()), mid(depart_glisse_.y())), QPoint(mid(p.x()), mid(p.y())));
+    const std::optional<ZoomPh> z = zoom_glisse(resultat_, en_milliemes(depart_glisse_), en_milliemes(p));
     if (z) {
         Grille::Lot lot(grille_axes_);
         grille_axes_.setCells(1, 1, reel_en_str_point(z->v_mini));
@@ -651,15 +670,6 @@ void TForm9_pH::resizeEvent(QResizeEvent* e)
 {
     TFormDiagramme::resizeEvent(e);
     if (Panel_pc1) disposer();
-}
-
-void TForm9_pH::showEvent(QShowEvent* e)
-{
-    // The launchers draw through graphe: the drawing size is reset here.
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
-    TFormDiagramme::showEvent(e);
-    disposer();
 }
 
 void TForm9_pH::closeEvent(QCloseEvent* e)

@@ -152,7 +152,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
@@ -163,6 +162,9 @@ private:
     void changer_concentrations(double facteur);
     void afficher_image();
     void suivre_image();
+    int largeur_image() const;
+    QPoint en_milliemes(QPoint p) const;
+    int en_pixels(int milliemes) const;
     void rectangle_xor(QPoint a, QPoint b);
     void marqueur_xor(QPoint centre);
     void barre_especes(const EspecesPh& e);

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -174,6 +175,8 @@ TEST_F(FenetrePh, LectureALaSouris)
     fenetre->Edit_Reactif->setText(QStringLiteral("1"));
     fenetre->RadioGroup_acide_ou_base->setItemIndex(1);
     fenetre->pH_graphe(QLatin1Char('E'));
+    // Another window has zoomed the shared size since: the image read stays this one.
+    larg_dessin = haut_dessin = 500;
     fenetre->FormMouseMove(pixel(25, 0, 50, 6, 0, 14));
     EXPECT_EQ(fenetre->Label_pc0->text().trimmed(), QStringLiteral("50.0"));
     EXPECT_EQ(fenetre->Label_pc1->text().trimmed(), QStringLiteral("50.0"));
@@ -373,6 +376,29 @@ TEST_F(FenetrePh, BoutonsDeSortie)
     fenetre->Button4->click();
     EXPECT_EQ(fins, 1);
     quitter_direct_ph = quitter_avant;
+}
+
+// Real mouse events on the image drawn by a launcher (graphe, not pH_graphe).
+TEST_F(FenetrePh, EvenementsDeLaSourisSurLImage)
+{
+    axes("5", "20", "2", "9");
+    fenetre->graphe(QLatin1Char('E'));
+    ASSERT_NE(fenetre->Image1, nullptr);
+    const QPoint p = pixel(8, 5, 20, 7, 2, 9);
+    QMouseEvent mouvement(QEvent::MouseMove, p, fenetre->Image1->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(fenetre->Image1, &mouvement);
+    EXPECT_TRUE(fenetre->Label_volume->text().contains(QStringLiteral("8.00 ;")))
+        << fenetre->Label_volume->text().toStdString();
+    EXPECT_TRUE(fenetre->marqueur().has_value());
+    // A right press redraws once the event is over: the image it lands on is gone by then.
+    QMouseEvent droit(QEvent::MouseButtonPress, p, fenetre->Image1->mapToGlobal(p), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(fenetre->Image1, &droit);
+    EXPECT_EQ(cellule(1, 1), QStringLiteral("5"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cellule(1, 1), QStringLiteral("0"));
+    EXPECT_EQ(cellule(2, 2), QStringLiteral("14"));
 }
 
 struct CasBarre {
