@@ -172,10 +172,10 @@ void TForm9_pH::construire_panneau()
         e->setObjectName(QLatin1String(nom));
         return e;
     };
-    // Enter in an edit redraws through the window's key-up handler.
     const auto edit = [&](const char* nom, const QString& texte, int largeur = 60) {
         auto* e = new QLineEdit(texte, contenu);
         e->setObjectName(QLatin1String(nom));
+        connect(e, &QLineEdit::returnPressed, this, redessiner);
         if (largeur > 0) e->setMaximumWidth(largeur);
         return e;
     };
@@ -659,7 +659,9 @@ void TForm9_pH::keyPressEvent(QKeyEvent* e)
 
 void TForm9_pH::keyReleaseEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+    // The edits redraw on their own Enter.
+    const bool edit = qobject_cast<QLineEdit*>(focusWidget()) != nullptr;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !edit) {
         Button1Click();
         return;
     }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -150,6 +151,17 @@ TEST_F(FenetrePh, ControlesLusParLeDessin)
     EXPECT_EQ(fenetre->resultat().modele.nb_acidites, 1);
     EXPECT_DOUBLE_EQ(fenetre->resultat().modele.pk_ph[0], 10.35);
     EXPECT_FALSE(fenetre->resultat().modele.reactif_acide);
+}
+
+TEST_F(FenetrePh, EntreeDansUnChampRedessine)
+{
+    fenetre->pH_graphe(QLatin1Char('E'));
+    fenetre->Edit_Conc->setText(QStringLiteral("0.5"));
+    QTest::keyClick(fenetre->Edit_Conc, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(fenetre->resultat().modele.conc_echantillon, 0.5);
+    fenetre->Edit_Conc->setText(QStringLiteral("0.2"));
+    QTest::keyClick(fenetre.get(), Qt::Key_F4);
+    EXPECT_DOUBLE_EQ(fenetre->resultat().modele.conc_echantillon, 0.2);
 }
 
 TEST_F(FenetrePh, DessinRemetLaTailleInitialeEtRemplitLesEtiquettes)
