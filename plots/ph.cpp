@@ -278,6 +278,8 @@ void TForm9_pH::construire_panneau()
     Label_pc1 = etiquette("Label_pc1", QStringLiteral("%B"));
     Label_pc2 = etiquette("Label_pc2", QStringLiteral("%C"));
     Label_pc3 = etiquette("Label_pc3", QStringLiteral("%D"));
+    for (QLabel* e : {Label_pc0, Label_pc1, Label_pc2, Label_pc3})
+        e->setMinimumWidth(50);
     Image2 = etiquette("Image2", QString());
     Image2->setFixedSize(24, 100);
     Image2->setFrameShape(QFrame::Box);
@@ -637,6 +639,14 @@ void TForm9_pH::disposer()
     defilement_panneau_->setGeometry(Panel_pc1->rect());
     ScrollBox->setGeometry(0, 0, std::max(0, width() - l), height());
     Panel_pc1->raise();
+    // The image is placed in the box left of the panel, not under it.
+    if (Image1 != nullptr && Image1->parentWidget() != nullptr) {
+        const QSize boite = ScrollBox->viewport()->size();
+        Image1->move(
+            position_image(boite.width(), boite.height(), height(), Image1->width(), Image1->height()));
+        Image1->parentWidget()->resize(std::max(boite.width(), Image1->x() + Image1->width()),
+                                       std::max(boite.height(), Image1->y() + Image1->height()));
+    }
 }
 
 void TForm9_pH::keyPressEvent(QKeyEvent* e)
@@ -685,7 +695,11 @@ bool TForm9_pH::eventFilter(QObject* objet, QEvent* e)
     if (objet != Image1 || Image1 == nullptr) return TFormDiagramme::eventFilter(objet, e);
     // A launcher's drawing made a new image: follow it at its first event
     // (it is painted, or the mouse enters it), which turns tracking on.
-    if (Image1 != image_suivie_) suivre_image();
+    if (Image1 != image_suivie_) {
+        suivre_image();
+        QMetaObject::invokeMethod(
+            this, [this] { disposer(); }, Qt::QueuedConnection);
+    }
     switch (e->type()) {
     case QEvent::MouseButtonPress: {
         auto* m = static_cast<QMouseEvent*>(e);
