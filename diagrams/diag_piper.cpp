@@ -41,6 +41,8 @@
 #include <array>
 
 TForm3* Form3 = nullptr;
+// The window whose ternary panel the hook below reads into.
+static TForm3* lecteur_ternaire = nullptr;
 
 std::function<void(int, QChar)> ouvrir_choix_echantillon;
 std::function<void(const QList<int>&, QChar)> ouvrir_choix_lot;
@@ -185,6 +187,7 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     // The last ternary file, forgotten when it is gone; read when the layout is chosen.
     oublier_ternaire_disparu();
     remplir_grandeurs();
+    lecteur_ternaire = this;
     lire_ternaire_crochet = [this] {
         if (Edit23.trimmed().isEmpty()) lire_ternaire(dernier_fichier_ternaire());
     };
@@ -195,7 +198,10 @@ TForm3::~TForm3()
 {
     CrochetPiper& c = crochet_piper();
     c = {};
-    lire_ternaire_crochet = nullptr;
+    if (lecteur_ternaire == this) {
+        lire_ternaire_crochet = nullptr;
+        lecteur_ternaire = nullptr;
+    }
 }
 
 void TForm3::construire_panneau()
@@ -1175,7 +1181,8 @@ void TForm3::construire_panneau_ternaire()
         });
         return e;
     };
-    const auto case_ = [&](const char* nom, const QString& texte, bool& champ, std::function<void()> apres = {}) {
+    const auto case_ = [&](const char* nom, const QString& texte, bool& champ,
+                           std::function<void()> apres = {}) {
         auto* c = new QCheckBox(texte, roche_Panel3);
         c->setObjectName(QLatin1String(nom));
         c->setChecked(champ);
@@ -1225,10 +1232,12 @@ void TForm3::construire_panneau_ternaire()
         QString *nom, *facteur, *indice, *diviseur;
         const char *n_nom, *n_facteur, *n_indice, *n_diviseur, *n_legende, *legende;
     };
-    const Grandeur grandeurs[3] = {
-        {&ComboBox1, &Edit14, &Edit17, &Edit28, &Edit34, "Edit14", "Edit17", "Edit28", "Edit34", "Label14", "bas"},
-        {&ComboBox2, &Edit15, &Edit18, &Edit29, &Edit35, "Edit15", "Edit18", "Edit29", "Edit35", "Label15", "droite"},
-        {&ComboBox3, &Edit16, &Edit19, &Edit30, &Edit36, "Edit16", "Edit19", "Edit30", "Edit36", "Label16", "gauche"}};
+    const Grandeur grandeurs[3] = {{&ComboBox1, &Edit14, &Edit17, &Edit28, &Edit34, "Edit14", "Edit17",
+                                    "Edit28", "Edit34", "Label14", "bas"},
+                                   {&ComboBox2, &Edit15, &Edit18, &Edit29, &Edit35, "Edit15", "Edit18",
+                                    "Edit29", "Edit35", "Label15", "droite"},
+                                   {&ComboBox3, &Edit16, &Edit19, &Edit30, &Edit36, "Edit16", "Edit19",
+                                    "Edit30", "Edit36", "Label16", "gauche"}};
     for (int k = 0; k < 3; ++k) {
         const Grandeur& g = grandeurs[k];
         auto* liste = new QComboBox(roche_Panel3);
@@ -1267,10 +1276,12 @@ void TForm3::construire_panneau_ternaire()
     coul_trait_roche_Panel3->setObjectName(QStringLiteral("coul_trait_roche_Panel3"));
     coul_trait_roche_Panel3->setFrameShape(QFrame::Box);
     coul_trait_roche_Panel3->setFixedSize(30, 18);
-    remises_ternaire_.push_back([this] { poser_couleur_panneau(coul_trait_roche_Panel3, couleur_droites_ternaire); });
-    auto* tirets = new GroupeRadioPiper(QStringLiteral("tiret_RadioGroup3"), QString(),
-                                        {QStringLiteral("_______"), QStringLiteral("_ _ _ _ _")},
-                                        tiret_RadioGroup3, [this] { Button1Click(); }, roche_Panel3);
+    remises_ternaire_.push_back(
+        [this] { poser_couleur_panneau(coul_trait_roche_Panel3, couleur_droites_ternaire); });
+    auto* tirets = new GroupeRadioPiper(
+        QStringLiteral("tiret_RadioGroup3"), QString(),
+        {QStringLiteral("_______"), QStringLiteral("_ _ _ _ _")}, tiret_RadioGroup3,
+        [this] { Button1Click(); }, roche_Panel3);
     remises_ternaire_.push_back([this, tirets] { tirets->setItemIndex(tiret_RadioGroup3); });
     ligne({etiquette("Label18", QStringLiteral("épaisseur")), edit("Edit20", Edit20), coul_trait_roche_Panel3,
            tirets, case_("tiret_CheckBox6", QStringLiteral("sans échelle"), tiret_CheckBox6)});
@@ -1283,10 +1294,12 @@ void TForm3::construire_panneau_ternaire()
     };
     const auto taille_suit = [this] {
         Edit10 = Edit37;
-        if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit10")); e && e->text() != Edit10) e->setText(Edit10);
+        if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit10")); e && e->text() != Edit10)
+            e->setText(Edit10);
     };
     ligne({etiquette("Label_sigles", QStringLiteral("taille sigles")), edit("Edit27", Edit27),
-           case_("CheckBox6", QStringLiteral("Légende"), CheckBox6, legende_suit), edit("Edit37", Edit37, taille_suit)});
+           case_("CheckBox6", QStringLiteral("Légende"), CheckBox6, legende_suit),
+           edit("Edit37", Edit37, taille_suit)});
     l->addWidget(case_("CheckBox_inverse", QStringLiteral("symétrie gauche/droite"), CheckBox_inverse,
                        [this] { remettre_ternaire(); }));
 
@@ -1296,7 +1309,8 @@ void TForm3::construire_panneau_ternaire()
     poser_couleur_panneau(Panel3_panneau, rgb(202, 148, 98));
     auto* p3 = new QVBoxLayout(Panel3_panneau);
     p3->setContentsMargins(2, 2, 2, 2);
-    const auto grille = [&](const char* nom, Grille& g, const QStringList& titres, std::initializer_list<int> largeurs) {
+    const auto grille = [&](const char* nom, Grille& g, const QStringList& titres,
+                            std::initializer_list<int> largeurs) {
         g.setFixedRows(1);
         g.setFixedCols(1);
         g.setDefaultRowHeight(15);
@@ -1317,11 +1331,14 @@ void TForm3::construire_panneau_ternaire()
                                   {QStringLiteral("n"), QStringLiteral("d."), QStringLiteral("X1"),
                                    QStringLiteral("Y1"), QStringLiteral("X2"), QStringLiteral("Y2")},
                                   {20, 40, 40, 40, 40, 40});
-    zone_StringGrid1_vue = grille("zone_StringGrid1", zone_StringGrid1,
-                                  {QStringLiteral("n"), QStringLiteral("- en dessous/ + au dessus"),
-                                   QStringLiteral("Groupe"), QStringLiteral("Texte"), QStringLiteral("X"),
-                                   QStringLiteral("Y")},
-                                  {20, 130, 20, 50, 40, 40});
+    zone_StringGrid1_vue =
+        grille("zone_StringGrid1", zone_StringGrid1,
+               {QStringLiteral("n"), QStringLiteral("- en dessous/ + au dessus"), QStringLiteral("Groupe"),
+                QStringLiteral("Texte"), QStringLiteral("X"), QStringLiteral("Y")},
+               {20, 130, 20, 50, 40, 40});
+    SpeedButton11 = bouton("SpeedButton11", QStringLiteral("Sauver"), &TForm3::SpeedButton7Click);
+    SpeedButton11->setParent(Panel3_panneau);
+    p3->addWidget(SpeedButton11);
     Panel3_panneau->hide();
     l->addWidget(Panel3_panneau);
     remettre_ternaire();
@@ -1399,11 +1416,13 @@ FichierTernaire TForm3::fichier_ternaire() const
     f.Edit27 = Edit27;
     f.tiret_RadioGroup3 = tiret_RadioGroup3;
     for (int r = 1; r < ligne_StringGrid.RowCount(); ++r)
-        f.segments.append({ligne_StringGrid.Cells(2, r), ligne_StringGrid.Cells(3, r), ligne_StringGrid.Cells(4, r),
-                           ligne_StringGrid.Cells(5, r), ligne_StringGrid.Cells(1, r)});
+        f.segments.append({ligne_StringGrid.Cells(2, r), ligne_StringGrid.Cells(3, r),
+                           ligne_StringGrid.Cells(4, r), ligne_StringGrid.Cells(5, r),
+                           ligne_StringGrid.Cells(1, r)});
     for (int r = 1; r < zone_StringGrid1.RowCount(); ++r)
-        f.surfaces.append({zone_StringGrid1.Cells(0, r), zone_StringGrid1.Cells(1, r), zone_StringGrid1.Cells(2, r),
-                           zone_StringGrid1.Cells(3, r), zone_StringGrid1.Cells(4, r), zone_StringGrid1.Cells(5, r)});
+        f.surfaces.append({zone_StringGrid1.Cells(0, r), zone_StringGrid1.Cells(1, r),
+                           zone_StringGrid1.Cells(2, r), zone_StringGrid1.Cells(3, r),
+                           zone_StringGrid1.Cells(4, r), zone_StringGrid1.Cells(5, r)});
     // The legends as the main window shows them.
     const Grille& legende = tableau().StringGrid2;
     for (int r = 1; r <= nb_groupes_ternaire; ++r)
@@ -1520,11 +1539,12 @@ DefinitionTernaire TForm3::definition_ternaire() const
     DefinitionTernaire d;
     d.lignes.append(DefinitionTernaire::Ligne{});
     for (int r = 1; r < ligne_StringGrid.RowCount(); ++r)
-        d.lignes.append({ligne_StringGrid.Cells(2, r), ligne_StringGrid.Cells(3, r), ligne_StringGrid.Cells(4, r),
-                         ligne_StringGrid.Cells(5, r)});
+        d.lignes.append({ligne_StringGrid.Cells(2, r), ligne_StringGrid.Cells(3, r),
+                         ligne_StringGrid.Cells(4, r), ligne_StringGrid.Cells(5, r)});
     d.zones.append(DefinitionTernaire::Zone{});
     for (int r = 1; r < zone_StringGrid1.RowCount(); ++r)
-        d.zones.append({zone_StringGrid1.Cells(3, r), zone_StringGrid1.Cells(4, r), zone_StringGrid1.Cells(5, r)});
+        d.zones.append(
+            {zone_StringGrid1.Cells(3, r), zone_StringGrid1.Cells(4, r), zone_StringGrid1.Cells(5, r)});
     d.nb_droites = nb_droites;
     d.nb_zones = nb_zones;
     d.couleur_droites_ternaire = couleur_droites_ternaire;
@@ -1537,7 +1557,8 @@ void TForm3::SpeedButton6Click()
 {
     montrer_panel3(false);
     const QString depart = Edit23.trimmed().isEmpty() ? Edit33 : QDir(Edit33).filePath(Edit23);
-    const QString nom = invite().fichier_a_ouvrir(QStringLiteral("Choix du diagramme ternaire"), depart, filtre_ternaire);
+    const QString nom =
+        invite().fichier_a_ouvrir(QStringLiteral("Choix du diagramme ternaire"), depart, filtre_ternaire);
     if (nom.isEmpty() || !lire_ternaire(nom)) return;
     Button1Click();
     Edit33 = QFileInfo(nom).absolutePath();
@@ -1548,9 +1569,9 @@ void TForm3::SpeedButton6Click()
 
 void TForm3::SpeedButton7Click()
 {
-    const QString choisi = invite().fichier_a_enregistrer(QStringLiteral("Nom du diagramme ternaire"),
-                                                          QDir(dernier_dossier_ternaire()).filePath(Edit23),
-                                                          filtre_ternaire);
+    const QString choisi =
+        invite().fichier_a_enregistrer(QStringLiteral("Nom du diagramme ternaire"),
+                                       QDir(dernier_dossier_ternaire()).filePath(Edit23), filtre_ternaire);
     if (choisi.isEmpty()) return;
     const QFileInfo info(choisi);
     retenir_dossier_ternaire(info.absolutePath());
@@ -1558,7 +1579,8 @@ void TForm3::SpeedButton7Click()
     // The extension is added to a new name; the name it makes may exist already.
     const QString nom = QFileInfo::exists(choisi) ? choisi : nom_avec_extension_ternaire(choisi);
     const bool remplacer =
-        !QFileInfo::exists(nom) || invite().confirmer(QStringLiteral("Le fichier existe déjà, voulez-vous le remplacer ?"));
+        !QFileInfo::exists(nom) ||
+        invite().confirmer(QStringLiteral("Le fichier existe déjà, voulez-vous le remplacer ?"));
     if (!remplacer || sauve_ternaire(nom)) retenir_fichier_ternaire(nom);
     remettre_ternaire();
 }
@@ -1566,8 +1588,8 @@ void TForm3::SpeedButton7Click()
 void TForm3::SpeedButton8Click()
 {
     montrer_panel3(true);
-    if (!Edit24.isEmpty() &&
-        !invite().confirmer(QStringLiteral("Voulez-vous effacer les données de construction du diagramme ternaire ?")))
+    if (!Edit24.isEmpty() && !invite().confirmer(QStringLiteral(
+                                 "Voulez-vous effacer les données de construction du diagramme ternaire ?")))
         return;
     for (QString* t : {&Edit23, &Edit21, &Edit22, &Edit14, &Edit15, &Edit16})
         t->clear();
@@ -1600,7 +1622,8 @@ void TForm3::SpeedButton10Click()
 {
     const QString nom = dernier_fichier_ternaire();
     if (nom.trimmed().isEmpty() || !QFileInfo(nom).isFile()) {
-        invite().afficher(QStringLiteral("Aucun fichier de diagramme ternaire n'a encore été ouvert ou enregistré."));
+        invite().afficher(
+            QStringLiteral("Aucun fichier de diagramme ternaire n'a encore été ouvert ou enregistré."));
         return;
     }
     if (editer_ternaire_crochet) editer_ternaire_crochet(nom);

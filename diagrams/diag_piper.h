@@ -140,17 +140,17 @@ public:
     void appliquer_ternaire(const LectureTernaire& lecture);
     // The lines and texts of the zones, as the drawing takes them.
     DefinitionTernaire definition_ternaire() const;
-    void SpeedButton6Click();  // "Ouvrir"
-    void SpeedButton7Click();  // "Sauver" (and SpeedButton11)
-    void SpeedButton8Click();  // "Nouveau"
-    void SpeedButton10Click(); // "Editer TXT"
-    void remplir_grandeurs();  // the quantity lists from the table's headers
-    void ComboBoxClick(int k); // quantity k (1..3) chosen
-    QString Edit22;            // authors
-    QStringList Memo2;         // publication
-    QString Edit23;            // file name, without folder
-    QString Edit33;            // its folder
-    QString Edit24, Edit25, Edit26; // counts of lines, zones, surfaces
+    void SpeedButton6Click();              // "Ouvrir"
+    void SpeedButton7Click();              // "Sauver" (and SpeedButton11)
+    void SpeedButton8Click();              // "Nouveau"
+    void SpeedButton10Click();             // "Editer TXT"
+    void remplir_grandeurs();              // the quantity lists from the table's headers
+    void ComboBoxClick(int k);             // quantity k (1..3) chosen
+    QString Edit22;                        // authors
+    QStringList Memo2;                     // publication
+    QString Edit23;                        // file name, without folder
+    QString Edit33;                        // its folder
+    QString Edit24, Edit25, Edit26;        // counts of lines, zones, surfaces
     QString Edit37 = QStringLiteral("25"); // legend size, as Edit10
     bool CheckBox6 = true;                 // legend shown
     Grille ligne_StringGrid{6, 2};

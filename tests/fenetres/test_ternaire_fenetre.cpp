@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -174,7 +175,9 @@ TEST_F(FenetreTernaire, SauverSurUnFichierExistant)
 TEST_F(FenetreTernaire, SauverLaisseLesDonneesModifiees)
 {
     donnees_modifiees = true;
-    sauver(programme.chemin(QStringLiteral("n.ternaire.txt")));
+    // The editing panel's own "Sauver" does the same.
+    script.reponses_fichiers.push_back(programme.chemin(QStringLiteral("n.ternaire.txt")));
+    fenetre->SpeedButton11->click();
     EXPECT_TRUE(QFileInfo::exists(programme.chemin(QStringLiteral("n.ternaire.txt"))));
     EXPECT_TRUE(donnees_modifiees);
 }
@@ -254,6 +257,12 @@ TEST_F(FenetreTernaire, UnFichierDisparuEstOublieALaCreation)
     fenetre = std::make_unique<TForm3>();
     EXPECT_EQ(dernier_fichier_ternaire(), QString());
     EXPECT_EQ(dernier_dossier_ternaire(), QString());
+    // The new window reads the last file when its ternary layout is chosen.
+    ASSERT_TRUE(retenir_fichier_ternaire(carbonates));
+    donnees_modifiees = false;
+    fenetre->Choix = 3;
+    fenetre->ChoixClick();
+    EXPECT_EQ(fenetre->Edit23, QStringLiteral("carbonates.ternaire.txt"));
 }
 
 } // namespace
