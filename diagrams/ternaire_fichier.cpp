@@ -204,14 +204,19 @@ LectureTernaire lire_texte_ternaire(const QString& texte, const FichierTernaire&
     LectureTernaire r;
     const Lignes lignes(decouper_lignes(texte));
 
-    // The counts first: without them the file cannot be read at all.
+    // The counts first: without them the file cannot be read at all. A
+    // panel saved before any count was typed leaves them empty: none.
     int n[3] = {0, 0, 0};
-    for (int k = 0; k < 3; ++k)
-        if (!entier_strict(lignes.valeur(cle_nombre, k + 1), n[k]) || n[k] < 0) {
-            r.erreur = QStringLiteral("le bloc « & nombre » ne donne pas trois nombres entiers "
-                                      "(droites, zones, surfaces élémentaires).");
-            return r;
-        }
+    bool comptes_lus = lignes.contient(cle_nombre);
+    for (int k = 0; k < 3 && comptes_lus; ++k) {
+        const QString v = lignes.valeur(cle_nombre, k + 1);
+        comptes_lus = v.trimmed().isEmpty() || (entier_strict(v, n[k]) && n[k] >= 0);
+    }
+    if (!comptes_lus) {
+        r.erreur = QStringLiteral("le bloc « & nombre » ne donne pas trois nombres entiers "
+                                  "(droites, zones, surfaces élémentaires).");
+        return r;
+    }
     if (n[0] > nb_droites_max_ternaire) {
         r.erreur = QStringLiteral("il annonce %1 droites ; un diagramme en a au plus %2 (A à J).")
                        .arg(n[0])

@@ -122,7 +122,11 @@ TEST_F(FichierTernaireTest, EcrireLireEcrireRedonneLesMemesOctets)
     neuf.Edit25 = neuf.Edit26 = QStringLiteral("1");
     neuf.segments = {{}};
     neuf.surfaces = {{QStringLiteral("1"), {}, {}, {}, {}, {}}};
-    const Cas cas[] = {{"exemple", exemple(), true}, {"hors_cp1252", grec, false}, {"nouveau", neuf, true}};
+    // A fresh panel has no counts yet: its file must read back all the same.
+    const Cas cas[] = {{"exemple", exemple(), true},
+                       {"hors_cp1252", grec, false},
+                       {"nouveau", neuf, true},
+                       {"panneau_vierge", FichierTernaire{}, true}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString a = programme.chemin(QStringLiteral("a.ternaire.txt"));
@@ -170,7 +174,7 @@ TEST_F(FichierTernaireTest, FichierAbimeRefuseEnEntier)
         {"sans_nombre", nullptr, "1,2,3,4,a\r\n"},
         {"pas_entier", "& nombre\r\ndeux\r\n4\r\n4\r\n", "1,2,3,4,a\r\n"},
         {"decimal", "& nombre\r\n2.5\r\n4\r\n4\r\n", "1,2,3,4,a\r\n"},
-        {"zones_vides", "& nombre\r\n1\r\n\r\n4\r\n", "1,2,3,4,a\r\n"},
+        {"zones_en_lettres", "& nombre\r\n1\r\nquatre\r\n4\r\n", "1,2,3,4,a\r\n"},
         {"negatif", "& nombre\r\n1\r\n-4\r\n4\r\n", "1,2,3,4,a\r\n"},
         {"onze_droites", "& nombre\r\n11\r\n4\r\n4\r\n", "1,2,3,4,a\r\n"},
         {"droite_manquante", "& nombre\r\n2\r\n4\r\n4\r\n", "1,2,3,4,a\r\n"},
