@@ -5,6 +5,7 @@
 #include "core/reglages_fenetres.h"
 #include "core/selection.h"
 #include "core/tableau.h"
+#include "core/colonnes.h"
 #include "core/ui/applique_langue.h"
 #include "platform/invite.h"
 #include "platform/widgets/vue_grille.h"
@@ -12,12 +13,17 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -28,12 +34,15 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <array>
 
 TForm3* Form3 = nullptr;
+// The window whose ternary panel the hook below reads into.
+static TForm3* lecteur_ternaire = nullptr;
 
 std::function<void(int, QChar)> ouvrir_choix_echantillon;
 std::function<void(const QList<int>&, QChar)> ouvrir_choix_lot;
@@ -127,6 +136,16 @@ constexpr AideControle aides[] = {
     {"CheckBox_triangle_plein", {1095, 1096, 1097}},
 };
 
+// Controls side by side, one row of the panel.
+void ajouter_ligne(QVBoxLayout* l, std::initializer_list<QWidget*> ws)
+{
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    for (QWidget* w : ws)
+        h->addWidget(w);
+    l->addLayout(h);
+}
+
 QString texte_aide(int n)
 {
     if (n == 0) return {};
@@ -165,6 +184,13 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
         donnees_modifiees = modifiees;
     }
     crochet_piper() = {[this](int ligne) { trianguler(ligne); }, [this] { Button1Click(); }};
+    // The last ternary file, forgotten when it is gone; read when the layout is chosen.
+    oublier_ternaire_disparu();
+    remplir_grandeurs();
+    lecteur_ternaire = this;
+    lire_ternaire_crochet = [this] {
+        if (Edit23.trimmed().isEmpty()) lire_ternaire(dernier_fichier_ternaire());
+    };
     disposer();
 }
 
@@ -172,6 +198,10 @@ TForm3::~TForm3()
 {
     CrochetPiper& c = crochet_piper();
     c = {};
+    if (lecteur_ternaire == this) {
+        lire_ternaire_crochet = nullptr;
+        lecteur_ternaire = nullptr;
+    }
 }
 
 void TForm3::construire_panneau()
@@ -196,13 +226,7 @@ void TForm3::construire_panneau()
         connect(b, &QPushButton::clicked, this, action);
         return b;
     };
-    const auto ligne = [&](std::initializer_list<QWidget*> ws) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        for (QWidget* w : ws)
-            h->addWidget(w);
-        l->addLayout(h);
-    };
+    const auto ligne = [&](std::initializer_list<QWidget*> ws) { ajouter_ligne(l, ws); };
     const auto etiquette = [&](const char* nom, const QString& texte) {
         auto* e = new QLabel(texte, contenu);
         e->setObjectName(QLatin1String(nom));
@@ -384,6 +408,7 @@ void TForm3::construire_panneau()
     roche_Panel3->setMinimumHeight(40);
     roche_Panel3->hide();
     l->addWidget(roche_Panel3);
+    construire_panneau_ternaire();
 
     Button4 = bouton("Button4", QStringLiteral("Options de formes et de couleurs des groupes"),
                      [this] { Button4Click(); });
@@ -473,7 +498,7 @@ void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut, PointsPiper& points)
 {
-    dessiner_piper(*this, mode, canvas, larg, haut, points, problemes_dessin);
+    dessiner_piper(*this, mode, canvas, larg, haut, points, problemes_dessin, definition_ternaire());
 }
 
 void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
@@ -805,6 +830,7 @@ void TForm3::ChoixClick()
     RadioGroup3_groupe->setVisible(!ternaire);
     RadioGroup4_groupe->setVisible(!ternaire);
     if (ternaire) {
+        remplir_grandeurs();
         if (!donnees_modifiees && lire_ternaire_crochet) lire_ternaire_crochet();
         Grille& g = tableau().StringGrid1;
         const int col_groupe = g.colonneEntete(u"Groupe");
@@ -1102,4 +1128,503 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
         }
     }
     return TFormDiagramme::eventFilter(objet, e);
+}
+
+// ---- Ternary description file: the panel roche_Panel3 and its "*.ternaire.txt".
+
+std::function<void(const QString&)> editer_ternaire_crochet = [](const QString& chemin) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+};
+
+namespace {
+
+const QString filtre_ternaire = QStringLiteral("Fichiers (*.ternaire.txt);;Tous les fichiers (*)");
+
+QString cellule_legende(const Grille& g, int col, int r)
+{
+    return col < g.ColCount() && r < g.RowCount() ? g.Cells(col, r) : QString();
+}
+
+} // namespace
+
+void TForm3::construire_panneau_ternaire()
+{
+    auto* l = new QVBoxLayout(roche_Panel3);
+    l->setContentsMargins(3, 3, 3, 3);
+    l->setSpacing(2);
+    const auto ligne = [&](std::initializer_list<QWidget*> ws) { ajouter_ligne(l, ws); };
+    const auto bouton = [&](const char* nom, const QString& texte, void (TForm3::*action)()) {
+        auto* b = new QToolButton(roche_Panel3);
+        b->setObjectName(QLatin1String(nom));
+        b->setText(texte);
+        connect(b, &QToolButton::clicked, this, [this, action] { (this->*action)(); });
+        return b;
+    };
+    const auto etiquette = [&](const char* nom, const QString& texte) {
+        auto* e = new QLabel(texte, roche_Panel3);
+        e->setObjectName(QLatin1String(nom));
+        return e;
+    };
+    // An edit bound to a text, put back from it after a read; Enter redraws.
+    const auto edit = [&](const char* nom, QString& champ, std::function<void()> apres = {}) {
+        auto* e = new QLineEdit(champ, roche_Panel3);
+        e->setObjectName(QLatin1String(nom));
+        connect(e, &QLineEdit::textEdited, this, [&champ, apres](const QString& t) {
+            champ = t;
+            if (apres) apres();
+        });
+        connect(e, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
+        remises_ternaire_.push_back([e, &champ] {
+            if (e->text() == champ) return;
+            const QSignalBlocker bloque(e);
+            e->setText(champ);
+        });
+        return e;
+    };
+    const auto case_ = [&](const char* nom, const QString& texte, bool& champ,
+                           std::function<void()> apres = {}) {
+        auto* c = new QCheckBox(texte, roche_Panel3);
+        c->setObjectName(QLatin1String(nom));
+        c->setChecked(champ);
+        connect(c, &QCheckBox::toggled, this, [this, &champ, apres](bool v) {
+            champ = v;
+            if (apres) apres();
+            Button1Click();
+        });
+        remises_ternaire_.push_back([c, &champ] {
+            const QSignalBlocker bloque(c);
+            c->setChecked(champ);
+        });
+        return c;
+    };
+
+    SpeedButton6 = bouton("SpeedButton6", QStringLiteral("Ouvrir"), &TForm3::SpeedButton6Click);
+    SpeedButton7 = bouton("SpeedButton7", QStringLiteral("Sauver"), &TForm3::SpeedButton7Click);
+    SpeedButton8 = bouton("SpeedButton8", QStringLiteral("Nouveau"), &TForm3::SpeedButton8Click);
+    SpeedButton10 = bouton("SpeedButton10", QStringLiteral("Editer TXT"), &TForm3::SpeedButton10Click);
+    SpeedButton10->setToolTip(QStringLiteral("contenu du fichier *.ternaire.txt"));
+    SpeedButton13 = new QToolButton(roche_Panel3);
+    SpeedButton13->setObjectName(QStringLiteral("SpeedButton13"));
+    SpeedButton13->setText(QStringLiteral("X"));
+    connect(SpeedButton13, &QToolButton::clicked, roche_Panel3, &QWidget::hide);
+    ligne({SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton10, SpeedButton13});
+    ligne({edit("Edit23", Edit23), edit("Edit33", Edit33)});
+    ligne({etiquette("Label_titre_ternaire", QStringLiteral("titre")), edit("Edit21", Edit21)});
+    ligne({etiquette("Label_auteurs_ternaire", QStringLiteral("auteurs")), edit("Edit22", Edit22)});
+    auto* memo2 = new QPlainTextEdit(roche_Panel3);
+    memo2->setObjectName(QStringLiteral("Memo2"));
+    memo2->setFixedHeight(44);
+    connect(memo2, &QPlainTextEdit::textChanged, this, [this, memo2] {
+        const QString t = memo2->toPlainText();
+        Memo2 = t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
+    });
+    remises_ternaire_.push_back([this, memo2] {
+        const QString t = Memo2.join(QLatin1Char('\n'));
+        if (memo2->toPlainText() == t) return;
+        const QSignalBlocker bloque(memo2);
+        memo2->setPlainText(t);
+    });
+    l->addWidget(memo2);
+
+    // The three quantities: bottom, right, left (the last two exchanged in the captions when mirrored).
+    struct Grandeur {
+        QString* colonne;
+        QString *nom, *facteur, *indice, *diviseur;
+        const char *n_nom, *n_facteur, *n_indice, *n_diviseur, *n_legende, *legende;
+    };
+    const Grandeur grandeurs[3] = {{&ComboBox1, &Edit14, &Edit17, &Edit28, &Edit34, "Edit14", "Edit17",
+                                    "Edit28", "Edit34", "Label14", "bas"},
+                                   {&ComboBox2, &Edit15, &Edit18, &Edit29, &Edit35, "Edit15", "Edit18",
+                                    "Edit29", "Edit35", "Label15", "droite"},
+                                   {&ComboBox3, &Edit16, &Edit19, &Edit30, &Edit36, "Edit16", "Edit19",
+                                    "Edit30", "Edit36", "Label16", "gauche"}};
+    for (int k = 0; k < 3; ++k) {
+        const Grandeur& g = grandeurs[k];
+        auto* liste = new QComboBox(roche_Panel3);
+        liste->setObjectName(QStringLiteral("ComboBox%1").arg(k + 1));
+        ComboBox_listes[static_cast<size_t>(k)] = liste;
+        connect(liste, &QComboBox::activated, this, [this, k] { ComboBoxClick(k + 1); });
+        QLineEdit* indice = edit(g.n_indice, *g.indice);
+        indice->setToolTip(QStringLiteral("1=mg/L 2=meq/L 3=mmole/L ou ième valeurs"));
+        QLineEdit* diviseur = edit(g.n_diviseur, *g.diviseur);
+        diviseur->setToolTip(QStringLiteral("facteur de conversion d'unité"));
+        ligne({etiquette(g.n_legende, QString::fromUtf8(g.legende)), liste, edit(g.n_nom, *g.nom),
+               edit(g.n_facteur, *g.facteur), indice, diviseur});
+    }
+    remises_ternaire_.push_back([this] {
+        const QString* colonnes[] = {&ComboBox1, &ComboBox2, &ComboBox3};
+        for (size_t k = 0; k < 3; ++k) {
+            QComboBox* liste = ComboBox_listes[k];
+            const QSignalBlocker bloque(liste);
+            liste->setCurrentIndex(liste->findText(*colonnes[k]));
+        }
+        // Mirrored, the captions of the right and left rows change places.
+        if (auto* l15 = findChild<QLabel*>(QStringLiteral("Label15")))
+            l15->setText(CheckBox_inverse ? QStringLiteral("gauche") : QStringLiteral("droite"));
+        if (auto* l16 = findChild<QLabel*>(QStringLiteral("Label16")))
+            l16->setText(CheckBox_inverse ? QStringLiteral("droite") : QStringLiteral("gauche"));
+    });
+    QLineEdit* e24 = edit("Edit24", Edit24);
+    e24->setToolTip(QStringLiteral("nombre de droites"));
+    QLineEdit* e25 = edit("Edit25", Edit25);
+    e25->setToolTip(QStringLiteral("nombre de zones"));
+    QLineEdit* e26 = edit("Edit26", Edit26);
+    e26->setToolTip(QStringLiteral("nbre surfaces élémentaires"));
+    ligne({e24, e25, e26});
+
+    coul_trait_roche_Panel3 = new QFrame(roche_Panel3);
+    coul_trait_roche_Panel3->setObjectName(QStringLiteral("coul_trait_roche_Panel3"));
+    coul_trait_roche_Panel3->setFrameShape(QFrame::Box);
+    coul_trait_roche_Panel3->setFixedSize(30, 18);
+    remises_ternaire_.push_back(
+        [this] { poser_couleur_panneau(coul_trait_roche_Panel3, couleur_droites_ternaire); });
+    auto* tirets = new GroupeRadioPiper(
+        QStringLiteral("tiret_RadioGroup3"), QString(),
+        {QStringLiteral("_______"), QStringLiteral("_ _ _ _ _")}, tiret_RadioGroup3,
+        [this] { Button1Click(); }, roche_Panel3);
+    remises_ternaire_.push_back([this, tirets] { tirets->setItemIndex(tiret_RadioGroup3); });
+    ligne({etiquette("Label18", QStringLiteral("épaisseur")), edit("Edit20", Edit20), coul_trait_roche_Panel3,
+           tirets, case_("tiret_CheckBox6", QStringLiteral("sans échelle"), tiret_CheckBox6)});
+    const auto legende_suit = [this] {
+        Legende_CheckBox1 = CheckBox6;
+        if (auto* c = findChild<QCheckBox*>(QStringLiteral("Legende_CheckBox1"))) {
+            const QSignalBlocker bloque(c);
+            c->setChecked(Legende_CheckBox1);
+        }
+    };
+    const auto taille_suit = [this] {
+        Edit10 = Edit37;
+        if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit10")); e && e->text() != Edit10)
+            e->setText(Edit10);
+    };
+    ligne({etiquette("Label_sigles", QStringLiteral("taille sigles")), edit("Edit27", Edit27),
+           case_("CheckBox6", QStringLiteral("Légende"), CheckBox6, legende_suit),
+           edit("Edit37", Edit37, taille_suit)});
+    l->addWidget(case_("CheckBox_inverse", QStringLiteral("symétrie gauche/droite"), CheckBox_inverse,
+                       [this] { remettre_ternaire(); }));
+
+    // The editing panel: the lines and the elementary surfaces.
+    Panel3_panneau = new QFrame(roche_Panel3);
+    Panel3_panneau->setObjectName(QStringLiteral("Panel3"));
+    poser_couleur_panneau(Panel3_panneau, rgb(202, 148, 98));
+    auto* p3 = new QVBoxLayout(Panel3_panneau);
+    p3->setContentsMargins(2, 2, 2, 2);
+    const auto grille = [&](const char* nom, Grille& g, const QStringList& titres,
+                            std::initializer_list<int> largeurs) {
+        g.setFixedRows(1);
+        g.setFixedCols(1);
+        g.setDefaultRowHeight(15);
+        for (int c = 0; c < titres.size(); ++c)
+            g.setCells(c, 0, titres[c]);
+        int c = 0;
+        for (int w : largeurs)
+            g.setColWidths(c++, w);
+        auto* v = new VueGrille(Panel3_panneau);
+        v->setObjectName(QLatin1String(nom));
+        v->setGrille(&g);
+        v->setEditionEnPlace(true);
+        v->setMinimumHeight(90);
+        p3->addWidget(v);
+        return v;
+    };
+    ligne_StringGrid_vue = grille("ligne_StringGrid", ligne_StringGrid,
+                                  {QStringLiteral("n"), QStringLiteral("d."), QStringLiteral("X1"),
+                                   QStringLiteral("Y1"), QStringLiteral("X2"), QStringLiteral("Y2")},
+                                  {20, 40, 40, 40, 40, 40});
+    zone_StringGrid1_vue =
+        grille("zone_StringGrid1", zone_StringGrid1,
+               {QStringLiteral("n"), QStringLiteral("- en dessous/ + au dessus"), QStringLiteral("Groupe"),
+                QStringLiteral("Texte"), QStringLiteral("X"), QStringLiteral("Y")},
+               {20, 130, 20, 50, 40, 40});
+    SpeedButton11 = bouton("SpeedButton11", QStringLiteral("Sauver"), &TForm3::SpeedButton7Click);
+    SpeedButton11->setParent(Panel3_panneau);
+    p3->addWidget(SpeedButton11);
+    Panel3_panneau->hide();
+    l->addWidget(Panel3_panneau);
+    remettre_ternaire();
+}
+
+void TForm3::remettre_ternaire()
+{
+    for (const auto& remise : remises_ternaire_)
+        remise();
+}
+
+void TForm3::montrer_panel3(bool oui)
+{
+    Panel3 = oui;
+    if (Panel3_panneau) Panel3_panneau->setVisible(oui);
+}
+
+void TForm3::remplir_grandeurs()
+{
+    const Grille& g = tableau().StringGrid1;
+    QStringList items;
+    if (const int tds = g.colonneEntete(u"TDS"); tds >= 0) items << g.Cells(tds, 0);
+    if (const int t = g.colonneEntete(u"T°C"); t >= 0)
+        for (int c = t; c < g.ColCount(); ++c)
+            items << g.Cells(c, 0);
+    for (QComboBox* liste : ComboBox_listes) {
+        const QSignalBlocker bloque(liste);
+        liste->clear();
+        liste->addItems(items);
+    }
+    remettre_ternaire();
+}
+
+void TForm3::ComboBoxClick(int k)
+{
+    QString* colonnes[] = {&ComboBox1, &ComboBox2, &ComboBox3};
+    QString* noms[] = {&Edit14, &Edit15, &Edit16};
+    const QString* facteurs[] = {&Edit17, &Edit18, &Edit19};
+    const size_t i = static_cast<size_t>(k - 1);
+    const QString item = ComboBox_listes[i]->currentText();
+    *colonnes[i] = item;
+    QString f = facteurs[i]->trimmed();
+    f.replace(QLatin1Char(','), QLatin1Char('.'));
+    *noms[i] = QLocale::c().toDouble(f) > 1 ? *facteurs[i] + QStringLiteral(" * ") + item : item;
+    remettre_ternaire();
+    Button1Click();
+}
+
+FichierTernaire TForm3::fichier_ternaire() const
+{
+    FichierTernaire f;
+    f.Edit21 = Edit21;
+    f.Edit22 = Edit22;
+    f.Memo2 = Memo2;
+    f.ComboBox1 = ComboBox1;
+    f.ComboBox2 = ComboBox2;
+    f.ComboBox3 = ComboBox3;
+    f.Edit14 = Edit14;
+    f.Edit15 = Edit15;
+    f.Edit16 = Edit16;
+    f.Edit28 = Edit28;
+    f.Edit29 = Edit29;
+    f.Edit30 = Edit30;
+    f.Edit17 = Edit17;
+    f.Edit18 = Edit18;
+    f.Edit19 = Edit19;
+    f.Edit34 = Edit34;
+    f.Edit35 = Edit35;
+    f.Edit36 = Edit36;
+    f.Edit24 = Edit24;
+    f.Edit25 = Edit25;
+    f.Edit26 = Edit26;
+    f.Edit20 = Edit20;
+    f.tiret_CheckBox6 = tiret_CheckBox6;
+    f.Edit27 = Edit27;
+    f.tiret_RadioGroup3 = tiret_RadioGroup3;
+    for (int r = 1; r < ligne_StringGrid.RowCount(); ++r)
+        f.segments.append({ligne_StringGrid.Cells(2, r), ligne_StringGrid.Cells(3, r),
+                           ligne_StringGrid.Cells(4, r), ligne_StringGrid.Cells(5, r),
+                           ligne_StringGrid.Cells(1, r)});
+    for (int r = 1; r < zone_StringGrid1.RowCount(); ++r)
+        f.surfaces.append({zone_StringGrid1.Cells(0, r), zone_StringGrid1.Cells(1, r),
+                           zone_StringGrid1.Cells(2, r), zone_StringGrid1.Cells(3, r),
+                           zone_StringGrid1.Cells(4, r), zone_StringGrid1.Cells(5, r)});
+    // The legends as the main window shows them.
+    const Grille& legende = tableau().StringGrid2;
+    for (int r = 1; r <= nb_groupes_ternaire; ++r)
+        f.legendes.append(cellule_legende(legende, 1, r));
+    f.CheckBox_inverse = CheckBox_inverse;
+    f.Edit8 = Edit8;
+    f.Edit9 = Edit9;
+    f.Edit37 = Edit37;
+    return f;
+}
+
+void TForm3::appliquer_ternaire(const LectureTernaire& lecture)
+{
+    const FichierTernaire& f = lecture.valeurs;
+    Edit21 = f.Edit21;
+    Edit22 = f.Edit22;
+    Memo2 = f.Memo2;
+    ComboBox1 = f.ComboBox1;
+    ComboBox2 = f.ComboBox2;
+    ComboBox3 = f.ComboBox3;
+    Edit14 = f.Edit14;
+    Edit15 = f.Edit15;
+    Edit16 = f.Edit16;
+    Edit28 = f.Edit28;
+    Edit29 = f.Edit29;
+    Edit30 = f.Edit30;
+    Edit17 = f.Edit17;
+    Edit18 = f.Edit18;
+    Edit19 = f.Edit19;
+    Edit34 = f.Edit34;
+    Edit35 = f.Edit35;
+    Edit36 = f.Edit36;
+    Edit24 = f.Edit24;
+    Edit25 = f.Edit25;
+    Edit26 = f.Edit26;
+    Edit20 = f.Edit20;
+    tiret_CheckBox6 = f.tiret_CheckBox6;
+    Edit27 = f.Edit27;
+    tiret_RadioGroup3 = f.tiret_RadioGroup3;
+    nb_droites = lecture.nb_droites;
+    nb_zones = lecture.nb_zones;
+    nb_surfaces = lecture.nb_surfaces;
+    {
+        const Grille::Lot lot(ligne_StringGrid);
+        ligne_StringGrid.setRowCount(static_cast<int>(f.segments.size()) + 1);
+        for (int r = 1; r < ligne_StringGrid.RowCount(); ++r) {
+            const FichierTernaire::Segment& s = f.segments[r - 1];
+            const QString cellules[] = {QString::number(r), s.d, s.x1, s.y1, s.x2, s.y2};
+            for (int c = 0; c < 6; ++c)
+                ligne_StringGrid.setCells(c, r, cellules[c]);
+        }
+    }
+    {
+        const Grille::Lot lot(zone_StringGrid1);
+        zone_StringGrid1.setRowCount(static_cast<int>(f.surfaces.size()) + 1);
+        for (int r = 1; r < zone_StringGrid1.RowCount(); ++r) {
+            const FichierTernaire::Surface& s = f.surfaces[r - 1];
+            const QString cellules[] = {s.n, s.code, s.groupe, s.texte, s.x, s.y};
+            for (int c = 0; c < 6; ++c)
+                zone_StringGrid1.setCells(c, r, cellules[c]);
+        }
+    }
+    // Read into the Piper group table, then passed on to the other tables and the main legend.
+    for (int r = 1; r <= nb_groupes_ternaire && r < StringGrid2.RowCount(); ++r)
+        StringGrid2.setCells(2, r, f.legendes.value(r - 1));
+    StringGrid2Exit();
+    CheckBox_inverse = f.CheckBox_inverse;
+    Edit8 = f.Edit8;
+    Edit9 = f.Edit9;
+    Edit37 = f.Edit37;
+    if (lecture.taille_legende_lue) Edit10 = f.Edit37;
+    if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit10")); e && e->text() != Edit10) {
+        const QSignalBlocker bloque(e);
+        e->setText(Edit10);
+    }
+    remettre_champs();
+    remettre_ternaire();
+}
+
+bool TForm3::sauve_ternaire(const QString& nom)
+{
+    const QString erreur = ecrire_ternaire(nom, fichier_ternaire());
+    if (erreur.isEmpty()) return true;
+    invite().afficher(QStringLiteral("Le diagramme ternaire ") + QDir::toNativeSeparators(nom) +
+                      QStringLiteral(" n'a pas été enregistré : ") + erreur);
+    return false;
+}
+
+bool TForm3::lire_ternaire(const QString& nom)
+{
+    if (nom.trimmed().isEmpty() || !QFileInfo(nom).isFile()) return false;
+    FichierTernaire depart = fichier_ternaire();
+    // Legends the file leaves out keep those of the Piper table, where the file's go.
+    depart.legendes.clear();
+    for (int r = 1; r <= nb_groupes_ternaire; ++r)
+        depart.legendes.append(cellule_legende(StringGrid2, 2, r));
+    const LectureTernaire r = lire_fichier_ternaire(
+        nom, depart, [](const QString& n) { return colonne_existe(tableau().StringGrid1, n); });
+    if (!r.ok) {
+        invite().afficher(r.erreur);
+        return false;
+    }
+    for (const QString& a : r.avertissements)
+        invite().afficher(a);
+    const QFileInfo info(nom);
+    Edit23 = info.fileName();
+    Edit33 = info.absolutePath();
+    appliquer_ternaire(r);
+    return true;
+}
+
+DefinitionTernaire TForm3::definition_ternaire() const
+{
+    DefinitionTernaire d;
+    d.lignes.append(DefinitionTernaire::Ligne{});
+    for (int r = 1; r < ligne_StringGrid.RowCount(); ++r)
+        d.lignes.append({ligne_StringGrid.Cells(2, r), ligne_StringGrid.Cells(3, r),
+                         ligne_StringGrid.Cells(4, r), ligne_StringGrid.Cells(5, r)});
+    d.zones.append(DefinitionTernaire::Zone{});
+    for (int r = 1; r < zone_StringGrid1.RowCount(); ++r)
+        d.zones.append(
+            {zone_StringGrid1.Cells(3, r), zone_StringGrid1.Cells(4, r), zone_StringGrid1.Cells(5, r)});
+    d.nb_droites = nb_droites;
+    d.nb_zones = nb_zones;
+    d.couleur_droites_ternaire = couleur_droites_ternaire;
+    d.ligne_selectionnee = ligne_StringGrid.Row;
+    d.zone_selectionnee = zone_StringGrid1.Row;
+    return d;
+}
+
+void TForm3::SpeedButton6Click()
+{
+    montrer_panel3(false);
+    const QString depart = Edit23.trimmed().isEmpty() ? Edit33 : QDir(Edit33).filePath(Edit23);
+    const QString nom =
+        invite().fichier_a_ouvrir(QStringLiteral("Choix du diagramme ternaire"), depart, filtre_ternaire);
+    if (nom.isEmpty() || !lire_ternaire(nom)) return;
+    Button1Click();
+    Edit33 = QFileInfo(nom).absolutePath();
+    retenir_dossier_ternaire(Edit33);
+    retenir_fichier_ternaire(nom);
+    remettre_ternaire();
+}
+
+void TForm3::SpeedButton7Click()
+{
+    const QString choisi =
+        invite().fichier_a_enregistrer(QStringLiteral("Nom du diagramme ternaire"),
+                                       QDir(dernier_dossier_ternaire()).filePath(Edit23), filtre_ternaire);
+    if (choisi.isEmpty()) return;
+    const QFileInfo info(choisi);
+    retenir_dossier_ternaire(info.absolutePath());
+    Edit23 = info.fileName();
+    // The extension is added to a new name; the name it makes may exist already.
+    const QString nom = QFileInfo::exists(choisi) ? choisi : nom_avec_extension_ternaire(choisi);
+    const bool remplacer =
+        !QFileInfo::exists(nom) ||
+        invite().confirmer(QStringLiteral("Le fichier existe déjà, voulez-vous le remplacer ?"));
+    if (!remplacer || sauve_ternaire(nom)) retenir_fichier_ternaire(nom);
+    remettre_ternaire();
+}
+
+void TForm3::SpeedButton8Click()
+{
+    montrer_panel3(true);
+    if (!Edit24.isEmpty() && !invite().confirmer(QStringLiteral(
+                                 "Voulez-vous effacer les données de construction du diagramme ternaire ?")))
+        return;
+    for (QString* t : {&Edit23, &Edit21, &Edit22, &Edit14, &Edit15, &Edit16})
+        t->clear();
+    Memo2.clear();
+    Edit17 = Edit18 = Edit19 = QStringLiteral("1");
+    Edit24 = QStringLiteral("0");
+    Edit25 = Edit26 = QStringLiteral("1");
+    nb_droites = 0;
+    nb_zones = nb_surfaces = 1;
+    for (Grille* g : {&ligne_StringGrid, &zone_StringGrid1}) {
+        g->setRowCount(2);
+        for (int c = 2; c <= 5; ++c)
+            g->setCells(c, 1, QString());
+        g->Row = 1;
+    }
+    tiret_CheckBox6 = false;
+    tiret_RadioGroup3 = 1;
+    couleur_droites_ternaire = clBlack;
+    CheckBox6 = Legende_CheckBox1 = false;
+    if (auto* c = findChild<QCheckBox*>(QStringLiteral("Legende_CheckBox1"))) {
+        const QSignalBlocker bloque(c);
+        c->setChecked(false);
+    }
+    remettre_ternaire();
+    Button1Click();
+    donnees_modifiees = true;
+}
+
+void TForm3::SpeedButton10Click()
+{
+    const QString nom = dernier_fichier_ternaire();
+    if (nom.trimmed().isEmpty() || !QFileInfo(nom).isFile()) {
+        invite().afficher(
+            QStringLiteral("Aucun fichier de diagramme ternaire n'a encore été ouvert ou enregistré."));
+        return;
+    }
+    if (editer_ternaire_crochet) editer_ternaire_crochet(nom);
 }

@@ -4,16 +4,21 @@
 #include "diagrams/diag_base.h"
 #include "diagrams/piper_dessin.h"
 #include "diagrams/piper_fenetre.h"
+#include "diagrams/piper_types_dessin.h"
+#include "diagrams/ternaire_fichier.h"
 
 #include <QList>
 #include <QPolygon>
 
+#include <array>
 #include <functional>
+#include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
 class QColorDialog;
+class QComboBox;
 class QFontDialog;
 class QFrame;
 class QGroupBox;
@@ -125,6 +130,45 @@ public:
     QFrame* roche_Panel3 = nullptr;
     QLabel* panneau_info_piper = nullptr;
 
+    // Ternary description file: the panel roche_Panel3 and its "*.ternaire.txt".
+    // Writes the panel to nom; false (and a message) when it could not be written.
+    bool sauve_ternaire(const QString& nom);
+    // Reads nom into the panel; nothing when it does not exist; a damaged file
+    // changes nothing and says why. True when read.
+    bool lire_ternaire(const QString& nom);
+    FichierTernaire fichier_ternaire() const;
+    void appliquer_ternaire(const LectureTernaire& lecture);
+    // The lines and texts of the zones, as the drawing takes them.
+    DefinitionTernaire definition_ternaire() const;
+    void SpeedButton6Click();              // "Ouvrir"
+    void SpeedButton7Click();              // "Sauver" (and SpeedButton11)
+    void SpeedButton8Click();              // "Nouveau"
+    void SpeedButton10Click();             // "Editer TXT"
+    void remplir_grandeurs();              // the quantity lists from the table's headers
+    void ComboBoxClick(int k);             // quantity k (1..3) chosen
+    QString Edit22;                        // authors
+    QStringList Memo2;                     // publication
+    QString Edit23;                        // file name, without folder
+    QString Edit33;                        // its folder
+    QString Edit24, Edit25, Edit26;        // counts of lines, zones, surfaces
+    QString Edit37 = QStringLiteral("25"); // legend size, as Edit10
+    bool CheckBox6 = true;                 // legend shown
+    Grille ligne_StringGrid{6, 2};
+    Grille zone_StringGrid1{6, 2};
+    Couleur couleur_droites_ternaire = 0x808080;
+    int nb_droites = 0, nb_zones = 0, nb_surfaces = 0;
+    QToolButton* SpeedButton6 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QToolButton* SpeedButton8 = nullptr;
+    QToolButton* SpeedButton10 = nullptr;
+    QToolButton* SpeedButton11 = nullptr;
+    QToolButton* SpeedButton13 = nullptr;
+    QFrame* Panel3_panneau = nullptr; // ternary editing panel ("Panel3")
+    QFrame* coul_trait_roche_Panel3 = nullptr;
+    std::array<QComboBox*, 3> ComboBox_listes{};
+    VueGrille* ligne_StringGrid_vue = nullptr;
+    VueGrille* zone_StringGrid1_vue = nullptr;
+
 protected:
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -149,6 +193,10 @@ private:
     QList<int> lot_peint();
     void choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner);
     void remettre_champs();
+    void construire_panneau_ternaire();
+    void remettre_ternaire();
+    void montrer_panel3(bool oui);
+    std::vector<std::function<void()>> remises_ternaire_;
 
     QImage image_ecran_;
     qint64 cle_image_ = 0;
@@ -186,4 +234,6 @@ extern std::function<void()> quitter_programme_crochet;
 // group tables that follow the Piper one when it is left (besides the XY
 // master table of the project).
 extern std::function<void()> lire_ternaire_crochet;
+// "Editer TXT": the description file opened in the text editor.
+extern std::function<void(const QString& chemin)> editer_ternaire_crochet;
 extern std::function<QList<Grille*>()> autres_tables_groupes;
