@@ -157,18 +157,41 @@ void DessinKorjinski::champs_stabilite()
     const int L = dim(100), B = dim(900), R = dim(900), T = dim(100);
     c_.definir_style_brosse(StyleBrosse::plein);
     c_.definir_mode_crayon(ModeCrayon::copie);
-    for (int i = 0; i <= res; ++i)
+    // Each node paints a cell centred on it, cut at the frame. The nodes of a
+    // column that share a mineral are painted as one rectangle, in the same
+    // order: the same pixels as cell by cell, a thousand times fewer calls at
+    // fine resolutions.
+    for (int i = 0; i <= res; ++i) {
+        const double x = axes_.x_mini + i * dx;
+        int k_courant = 0, haut = 0, bas = 0, gauche = 0, droite = 0;
+        bool en_cours = false;
+        const auto peindre = [&] {
+            const Couleur cf = couleur(table_.couleurs_mineraux[k_courant]);
+            c_.definir_couleur_brosse(cf);
+            c_.definir_couleur_crayon(cf);
+            c_.rectangle(gauche, haut, droite, bas);
+        };
         for (int j = 0; j <= res; ++j) {
-            const double x = axes_.x_mini + i * dx, y = axes_.y_mini + j * dy;
+            const double y = axes_.y_mini + j * dy;
             int mx = 0, my = 0;
             mille(x, y, mx, my);
             const int k = table_.mineral_stable(x, y, z_, o_);
-            const Couleur cf = couleur(table_.couleurs_mineraux[k]);
-            c_.definir_couleur_brosse(cf);
-            c_.definir_couleur_crayon(cf);
-            c_.rectangle(std::max(dim(mx) - hw, L), std::max(dim(my) - hh, T), std::min(dim(mx) + hw, R),
-                         std::min(dim(my) + hh, B));
+            const int h = std::max(dim(my) - hh, T), b = std::min(dim(my) + hh, B);
+            if (en_cours && k == k_courant) {
+                haut = std::min(haut, h);
+                bas = std::max(bas, b);
+                continue;
+            }
+            if (en_cours) peindre();
+            en_cours = true;
+            k_courant = k;
+            haut = h;
+            bas = b;
+            gauche = std::max(dim(mx) - hw, L);
+            droite = std::min(dim(mx) + hw, R);
         }
+        if (en_cours) peindre();
+    }
 }
 
 void DessinKorjinski::axe_x_korj(int n)

@@ -144,6 +144,37 @@ protected:
             if (a.etat.style_brosse == StyleBrosse::plein && a.points.value(0).x() >= 100) l.append(a);
         return l;
     }
+    // The raster's columns: distinct left and right edges of its cells.
+    static qsizetype colonnes(const CanvasEnregistreur& c)
+    {
+        QList<std::pair<int, int>> l;
+        for (const AppelCanvas& a : cellules(c))
+            if (!l.contains(std::pair(a.points[0].x(), a.points[1].x())))
+                l.append({a.points[0].x(), a.points[1].x()});
+        return l.size();
+    }
+    // Every node of a res x res raster shows the colour of the mineral stable
+    // there: the last painted cell holding the node wins.
+    void verifier_couverture(const CanvasEnregistreur& c, int res)
+    {
+        const QList<AppelCanvas> l = cellules(c);
+        const AxesKorjinski a = axes_korjinski(opt.StringGrid2);
+        for (int i = 0; i <= res; ++i)
+            for (int j = 0; j <= res; ++j) {
+                // Nodes at mini + i * dx with dx = range / res.
+                const double x = a.x_mini + i * (a.x_plage / res), y = a.y_mini + j * (a.y_plage / res);
+                int mx = 0, my = 0;
+                donnees_vers_mille(a, x, y, mx, my);
+                const QPoint p(std::min(mx, 899), std::min(my, 899));
+                const AppelCanvas* dernier = nullptr;
+                for (const AppelCanvas& r : l)
+                    if (QRect(r.points[0], r.points[1] - QPoint(1, 1)).contains(p)) dernier = &r;
+                ASSERT_NE(dernier, nullptr) << i << ' ' << j;
+                EXPECT_EQ(dernier->etat.couleur_brosse,
+                          table->couleurs_mineraux[table->mineral_stable(x, y, str_en_reel(opt.Edit3), opt)])
+                    << i << ' ' << j;
+            }
+    }
     static qsizetype lignes_rouges(const CanvasEnregistreur& c, bool horizontales)
     {
         const QList<AppelCanvas> l = c.appels_nommes(QStringLiteral("tracer_vers"));
@@ -166,7 +197,8 @@ TEST_F(DessinKorjinskiTest, ParDefautTrameEtGraduations)
 {
     CanvasEnregistreur c;
     dessiner(c);
-    EXPECT_EQ(cellules(c).size(), 26 * 26);
+    EXPECT_EQ(colonnes(c), 26);
+    verifier_couverture(c, 25);
     EXPECT_EQ(lignes_rouges(c, false), 13); // ticks under the X axis
     EXPECT_EQ(lignes_rouges(c, true), 16);  // ticks left of the Y axis
     EXPECT_EQ(opt.Edit6, QStringLiteral("Log K+/H+=-4"));
@@ -182,21 +214,41 @@ TEST_F(DessinKorjinskiTest, ChampsDuQuartzSeul)
     CanvasEnregistreur c;
     dessiner(c);
     const QList<AppelCanvas> l = cellules(c);
-    ASSERT_EQ(l.size(), 9);
+    // One rectangle per column: the nodes of a column share their mineral.
+    ASSERT_EQ(l.size(), 3);
     const Couleur quartz = table->couleurs_mineraux[9];
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) {
-            const AppelCanvas& a = l[i * 3 + j];
-            // On log K itself the mineral is only just saturated: not yet stable.
-            EXPECT_EQ(a.etat.couleur_brosse, i == 0 ? clWhite : quartz) << i << ' ' << j;
-            EXPECT_EQ(a.etat.couleur_crayon, a.etat.couleur_brosse);
-        }
-    // A half cell of 201 pixels around (100, 900), cut at the frame.
-    EXPECT_EQ(l[0].points[0], QPoint(100, 699));
+    // On log K itself the mineral is only just saturated: not yet stable.
+    EXPECT_EQ(l[0].etat.couleur_brosse, clWhite);
+    EXPECT_EQ(l[1].etat.couleur_brosse, quartz);
+    EXPECT_EQ(l[2].etat.couleur_brosse, quartz);
+    EXPECT_EQ(l[1].etat.couleur_crayon, quartz);
+    // Half cells of 201 pixels around x = 100, 500, 900, cut at the frame.
+    EXPECT_EQ(l[0].points[0], QPoint(100, 100));
     EXPECT_EQ(l[0].points[1], QPoint(301, 900));
-    EXPECT_EQ(l[4].points[0], QPoint(299, 299)); // (500, 500), whole
-    EXPECT_EQ(l[4].points[1], QPoint(701, 701));
+    EXPECT_EQ(l[1].points[0], QPoint(299, 100));
+    EXPECT_EQ(l[1].points[1], QPoint(701, 900));
+    verifier_couverture(c, 2);
     EXPECT_TRUE(problemes.vide()) << problemes.message().toStdString();
+}
+
+TEST_F(DessinKorjinskiTest, ChampsFinsSurDAutresAxes)
+{
+    const struct {
+        int x, y, z, temperature;
+        const char* res;
+    } cas[] = {{0, 1, 2, 0, "60"}, {2, 1, 0, 3, "47"}, {0, 2, 1, 5, "9"}};
+    for (const auto& k : cas) {
+        opt.ComboBox1 = k.x;
+        opt.ComboBox2 = k.y;
+        opt.ComboBox3 = k.z;
+        opt.RadioGroup1 = k.temperature;
+        opt.Edit2 = QString::fromUtf8(k.res);
+        CanvasEnregistreur c;
+        dessiner(c);
+        const int res = static_cast<int>(str_en_entier(opt.Edit2));
+        EXPECT_EQ(colonnes(c), res + 1) << k.res;
+        verifier_couverture(c, res);
+    }
 }
 
 TEST_F(DessinKorjinskiTest, AucunMineralChoisiBlancEtSignale)
@@ -206,7 +258,7 @@ TEST_F(DessinKorjinskiTest, AucunMineralChoisiBlancEtSignale)
     CanvasEnregistreur c;
     dessiner(c);
     const QList<AppelCanvas> l = cellules(c);
-    EXPECT_EQ(l.size(), 25);
+    EXPECT_EQ(l.size(), 5);
     EXPECT_TRUE(std::all_of(l.begin(), l.end(), [](const AppelCanvas& a) { return a.etat.couleur_brosse == clWhite; }));
     EXPECT_TRUE(problemes.message().contains(QStringLiteral("Aucun minéral")));
 }
@@ -216,13 +268,13 @@ TEST_F(DessinKorjinskiTest, ResolutionIllisibleOuHorsLimites)
     const struct {
         const char* res;
         qsizetype cellules;
-    } cas[] = {{"0", 26 * 26}, {"-3", 26 * 26}, {"abc", 26 * 26}, {"1", 4}, {"1000000", 26 * 26}};
+    } cas[] = {{"0", 26}, {"-3", 26}, {"abc", 26}, {"1", 2}, {"1000000", 26}};
     for (const auto& k : cas) {
         opt.Edit2 = QString::fromUtf8(k.res);
         problemes.vider();
         CanvasEnregistreur c;
         dessiner(c);
-        EXPECT_EQ(cellules(c).size(), k.cellules) << k.res;
+        EXPECT_EQ(colonnes(c), k.cellules) << k.res;
         EXPECT_EQ(problemes.vide(), std::string(k.res) == "1") << k.res;
     }
 }
