@@ -316,6 +316,14 @@ void TForm8::Korjinski_graphe(QChar mode)
     larg_dessin = haut_dessin = cote_image();
     graphe(mode);
     disposer();
+    // Centred in the drawing's part of the window, not in the whole window.
+    if (Image1) {
+        const QSize boite = ScrollBox->contentsRect().size();
+        Image1->move(position_image(boite.width(), boite.height(), height(), Image1->width(), Image1->height()));
+        if (QWidget* fond_image = Image1->parentWidget())
+            fond_image->resize(std::max(boite.width(), Image1->x() + Image1->width()),
+                               std::max(boite.height(), Image1->y() + Image1->height()));
+    }
     if (Image1 && Image1 != image_suivie_) {
         image_suivie_ = Image1;
         Image1->setMouseTracking(true);
