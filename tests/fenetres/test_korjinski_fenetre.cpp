@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,10 @@ TEST_F(FenetreKorjinski, ImageCarreeALaHauteurDeLaFenetre)
     fenetre->Korjinski_graphe(QLatin1Char('E'));
     ASSERT_NE(fenetre->Image1, nullptr);
     EXPECT_EQ(fenetre->image().size(), QSize(620, 620));
+    // Beside the panel, not under it.
+    const QPoint coin = fenetre->Image1->mapTo(fenetre.get(), QPoint(fenetre->Image1->width(), 0));
+    EXPECT_LE(coin.x(), fenetre->Panel1->x());
+    EXPECT_GE(fenetre->Image1->mapTo(fenetre.get(), QPoint(0, 0)).x(), 0);
     // The drawing wrote the third variable's caption.
     EXPECT_EQ(controle<QLineEdit>("Edit6")->text(), QStringLiteral("Log K+/H+=-4"));
 }
@@ -209,6 +214,34 @@ TEST_F(FenetreKorjinski, TableDesMinerauxTrieeParSonEntete)
     EXPECT_EQ(g.Cells(1, r) == QStringLiteral("x"), !coche);
     fenetre->StringGrid1MouseMove(1, 3);
     EXPECT_EQ(controle<QPlainTextEdit>("Memo1")->toPlainText().split(QLatin1Char('\n')).size(), 4);
+}
+
+TEST_F(FenetreKorjinski, ChargerUneTableLaMontreEtRedessine)
+{
+    QTemporaryDir dossier;
+    ASSERT_TRUE(dossier.isValid());
+    const QString nom = dossier.filePath(QStringLiteral("kor_essai.txt"));
+    table_korjinski().StringGrid1.setCells(0, 1, QStringLiteral("diaspore2"));
+    ASSERT_TRUE(table_korjinski().ecrire_table_korjinski(nom).isEmpty());
+    table_korjinski().table_initiale();
+    script.reponses_fichiers.push_back(nom);
+    fenetre->Button6Click();
+    EXPECT_EQ(controle<QLabel>("Label5")->text(), nom);
+    EXPECT_EQ(table_korjinski().StringGrid1.Cells(0, 1), QStringLiteral("diaspore2"));
+    EXPECT_NE(fenetre->Image1, nullptr); // redrawn with the table read
+    // Cancelled: nothing changes.
+    fenetre->Button6Click();
+    EXPECT_EQ(controle<QLabel>("Label5")->text(), nom);
+}
+
+TEST_F(FenetreKorjinski, AideMontreeEtCachee)
+{
+    auto* memo2 = controle<QPlainTextEdit>("Memo2");
+    fenetre->Button9Click();
+    EXPECT_FALSE(memo2->isHidden());
+    EXPECT_FALSE(memo2->toPlainText().isEmpty());
+    fenetre->Button9Click();
+    EXPECT_TRUE(memo2->isHidden());
 }
 
 TEST_F(FenetreKorjinski, ExportDessineSansToucherAuxPointsDeLEcran)
