@@ -76,19 +76,25 @@ TEST_F(FenetreKorjinski, ControlesAvecLeursNomsEtTextes)
         {"Button5", "Enregistrer"},    {"Button6", "Charger"},
     };
     for (auto [nom, texte] : boutons)
-        if (auto* b = controle<QAbstractButton>(nom)) EXPECT_EQ(b->text(), QString::fromUtf8(texte)) << nom;
+        if (auto* b = controle<QAbstractButton>(nom)) {
+            EXPECT_EQ(b->text(), QString::fromUtf8(texte)) << nom;
+        }
     const std::pair<const char*, const char*> edits[] = {
         {"Edit2", "25"}, {"Edit3", "-4"}, {"Edit1", "0.1"}, {"Edit4", "30"}, {"Edit7", "20"},
         {"Edit5", "Diagramme de Korjinski à "}, {"X_Edit4", "Log H4SiO4"}, {"Y_Edit3", "Log Na+/H+"},
     };
     for (auto [nom, texte] : edits)
-        if (auto* e = controle<QLineEdit>(nom)) EXPECT_EQ(e->text(), QString::fromUtf8(texte)) << nom;
+        if (auto* e = controle<QLineEdit>(nom)) {
+            EXPECT_EQ(e->text(), QString::fromUtf8(texte)) << nom;
+        }
     const std::pair<const char*, const char*> etiquettes[] = {
         {"Label4", "résolution = "}, {"Label10", "Taille texte"}, {"Label12", "taille"},
         {"Label2", "SiO2 amorphe, quartz"}, {"Label1", "M1"}, {"Label3", "Y=a.X + b"},
     };
     for (auto [nom, texte] : etiquettes)
-        if (auto* l = controle<QLabel>(nom)) EXPECT_EQ(l->text(), QString::fromUtf8(texte)) << nom;
+        if (auto* l = controle<QLabel>(nom)) {
+            EXPECT_EQ(l->text(), QString::fromUtf8(texte)) << nom;
+        }
     const std::pair<const char*, int> choix[] = {{"ComboBox1", 0}, {"ComboBox2", 1}, {"ComboBox3", 2}};
     for (auto [nom, index] : choix)
         if (auto* c = controle<QComboBox>(nom)) {
