@@ -6,6 +6,7 @@
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
+#include "diagrams/colonne_controles.h"
 #include "diagrams/diag_piper.h"
 #include "diagrams/export_dessin.h"
 #include "platform/canvas_qpainter.h"
@@ -65,12 +66,6 @@ QGroupBox* groupe_radio(const char* nom, const QString& titre, const QStringList
     return g;
 }
 
-template <class W> W* nomme(W* w, const char* nom)
-{
-    w->setObjectName(QLatin1String(nom));
-    return w;
-}
-
 } // namespace
 
 TForm4::TForm4(QWidget* parent) : TFormDiagramme(parent)
@@ -102,18 +97,9 @@ void TForm4::construire_panneau()
 {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto* defilement = new QScrollArea(Panel1);
-    defilement->setObjectName(QStringLiteral("defilement_panneau"));
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    auto* contenu = new QWidget;
-    auto* l = new QVBoxLayout(contenu);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->setSpacing(2);
-    defilement->setWidget(contenu);
-    auto* cadre = new QVBoxLayout(Panel1);
-    cadre->setContentsMargins(0, 0, 0, 0);
-    cadre->addWidget(defilement);
+    const ColonneControles colonne(Panel1, true);
+    QWidget* contenu = colonne.contenu;
+    QVBoxLayout* l = colonne.couche;
 
     const auto redessiner = [this] { Button1Click(); };
     const auto bouton = [&](const char* nom, const QString& texte, auto action) {

@@ -7,6 +7,7 @@
 #include "core/tableau.h"
 #include "core/ui/applique_langue.h"
 #include "core/util_nombres.h"
+#include "diagrams/colonne_controles.h"
 #include "diagrams/diag_piper.h"
 
 #include <QButtonGroup>
@@ -114,14 +115,10 @@ void TForm5::construire_panneau()
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->resize(300, height());
-    defilement_panneau_ = new QScrollArea(Panel1);
-    defilement_panneau_->setWidgetResizable(true);
-    defilement_panneau_->setFrameShape(QFrame::NoFrame);
-    auto* contenu = new QWidget;
-    auto* l = new QVBoxLayout(contenu);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->setSpacing(2);
-    defilement_panneau_->setWidget(contenu);
+    const ColonneControles colonne(Panel1, false);
+    defilement_panneau_ = colonne.defilement;
+    QWidget* contenu = colonne.contenu;
+    QVBoxLayout* l = colonne.couche;
     const OptionsStiff o;
 
     const auto redessiner = [this] { Button1Click(); };

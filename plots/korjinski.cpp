@@ -4,6 +4,7 @@
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
+#include "diagrams/colonne_controles.h"
 #include "diagrams/diag_piper.h"
 #include "diagrams/export_dessin.h"
 #include "platform/canvas_qpainter.h"
@@ -33,12 +34,6 @@ namespace {
 
 const QString cle_korjinski = QStringLiteral("Korj");
 constexpr int largeur_panneau = 430;
-
-template <class W> W* nomme(W* w, const char* nom)
-{
-    w->setObjectName(QLatin1String(nom));
-    return w;
-}
 
 // A radio group whose index is a field of the options.
 QGroupBox* groupe_radio(const char* nom, const QString& titre, const QStringList& items, int& choix,
@@ -113,18 +108,9 @@ void TForm8::construire_panneau()
 {
     Panel1 = nomme(new QFrame(this), "Panel1");
     Panel1->installEventFilter(this);
-    auto* defilement = new QScrollArea(Panel1);
-    defilement->setObjectName(QStringLiteral("defilement_panneau"));
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    auto* contenu = new QWidget;
-    auto* l = new QVBoxLayout(contenu);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->setSpacing(2);
-    defilement->setWidget(contenu);
-    auto* cadre = new QVBoxLayout(Panel1);
-    cadre->setContentsMargins(0, 0, 0, 0);
-    cadre->addWidget(defilement);
+    const ColonneControles colonne(Panel1, true);
+    QWidget* contenu = colonne.contenu;
+    QVBoxLayout* l = colonne.couche;
 
     const auto redessiner = [this] { Button1Click(); };
     const auto bouton = [&](const char* nom, const QString& texte, auto action) {
@@ -201,15 +187,16 @@ void TForm8::construire_panneau()
     ligne({etiquette("Label6", QStringLiteral("axes")), StringGrid2_vue});
 
     auto* radios = new QHBoxLayout;
-    RadioGroup1_groupe = groupe_radio("RadioGroup1", QStringLiteral("Température"), items_temperatures_korjinski(),
-                                      RadioGroup1, redessiner, contenu);
+    RadioGroup1_groupe = groupe_radio("RadioGroup1", QStringLiteral("Température"),
+                                      items_temperatures_korjinski(), RadioGroup1, redessiner, contenu);
     RadioGroup2_groupe = groupe_radio("RadioGroup2", QStringLiteral("afficher"),
-                                      {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
-                                       QStringLiteral("n°"), QStringLiteral("Date")},
+                                      {QStringLiteral("rien"), QStringLiteral("libellé"),
+                                       QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("Date")},
                                       RadioGroup2, redessiner, contenu);
-    RadioGroup3_groupe = groupe_radio("RadioGroup3", QString(),
-                                      {QStringLiteral("couleur"), QStringLiteral("n && b"), QStringLiteral("gris")},
-                                      RadioGroup3, redessiner, contenu);
+    RadioGroup3_groupe =
+        groupe_radio("RadioGroup3", QString(),
+                     {QStringLiteral("couleur"), QStringLiteral("n && b"), QStringLiteral("gris")},
+                     RadioGroup3, redessiner, contenu);
     RadioGroup3_groupe->hide();
     radios->addWidget(RadioGroup1_groupe);
     radios->addWidget(RadioGroup2_groupe);
@@ -223,8 +210,8 @@ void TForm8::construire_panneau()
     coul_font_Panel3_panneau->installEventFilter(this);
     couleur_police_choisie(coul_font_Panel3);
     ligne({etiquette("Label10", QStringLiteral("Taille texte")), Edit4_edit});
-    ligne({etiquette("Label2", QStringLiteral("SiO2 amorphe, quartz")), etiquette("Label12", QStringLiteral("taille")),
-           Edit7_edit, coul_font_Panel3_panneau});
+    ligne({etiquette("Label2", QStringLiteral("SiO2 amorphe, quartz")),
+           etiquette("Label12", QStringLiteral("taille")), Edit7_edit, coul_font_Panel3_panneau});
     Button8_bouton = bouton("Button8", QStringLiteral("Fonte"), [this] { Button8Click(); });
     Button9 = bouton("Button9", QStringLiteral("Aide"), [this] { Button9Click(); });
     ligne({Button8_bouton, Button9});
@@ -245,7 +232,8 @@ void TForm8::construire_panneau()
     Memo2->hide();
     l->addWidget(Memo2);
 
-    Button2 = bouton("Button2", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
+    Button2 =
+        bouton("Button2", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
     BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
     ligne({Button2, BitBtn1});
     Button3 = bouton("Button3", QStringLiteral("Imprimer"), [this] { TFormDiagramme::Button3Click(); });
@@ -266,11 +254,13 @@ void TForm8::construire_panneau()
         if (!f) return std::nullopt;
         return VueGrille::StyleCellule{en_qcolor(*f), Qt::black, false, std::nullopt};
     });
-    connect(StringGrid1_vue, &VueGrille::celluleEnfoncee, this,
-            [this](int c, int r, Qt::MouseButton b, Qt::KeyboardModifiers) { StringGrid1MouseDown(c, r, b); });
+    connect(
+        StringGrid1_vue, &VueGrille::celluleEnfoncee, this,
+        [this](int c, int r, Qt::MouseButton b, Qt::KeyboardModifiers) { StringGrid1MouseDown(c, r, b); });
     connect(StringGrid1_vue, &VueGrille::celluleDoubleCliquee, this,
             [this](int c, int r) { StringGrid1DblClick(c, r); });
-    connect(StringGrid1_vue, &VueGrille::celluleSurvolee, this, [this](int c, int r) { StringGrid1MouseMove(c, r); });
+    connect(StringGrid1_vue, &VueGrille::celluleSurvolee, this,
+            [this](int c, int r) { StringGrid1MouseMove(c, r); });
     l->addWidget(StringGrid1_vue, 1);
     Button5 = bouton("Button5", QStringLiteral("Enregistrer"), [this] { Button5Click(); });
     Button6 = bouton("Button6", QStringLiteral("Charger"), [this] { Button6Click(); });
@@ -319,7 +309,8 @@ void TForm8::Korjinski_graphe(QChar mode)
     // Centred in the drawing's part of the window, not in the whole window.
     if (Image1) {
         const QSize boite = ScrollBox->contentsRect().size();
-        Image1->move(position_image(boite.width(), boite.height(), height(), Image1->width(), Image1->height()));
+        Image1->move(
+            position_image(boite.width(), boite.height(), height(), Image1->width(), Image1->height()));
         if (QWidget* fond_image = Image1->parentWidget())
             fond_image->resize(std::max(boite.width(), Image1->x() + Image1->width()),
                                std::max(boite.height(), Image1->y() + Image1->height()));
@@ -543,7 +534,8 @@ bool TForm8::eventFilter(QObject* objet, QEvent* e)
         return false;
     }
     if (objet == coul_font_Panel3_panneau) {
-        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+        if (e->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
             const QColor c = QColorDialog::getColor(en_qcolor(coul_font_Panel3), this);
             if (c.isValid()) couleur_police_choisie(rgb(c.red(), c.green(), c.blue()));
             return true;

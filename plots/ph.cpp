@@ -4,6 +4,7 @@
 #include "core/legende.h"
 #include "core/ui/applique_langue.h"
 #include "core/util_nombres.h"
+#include "diagrams/colonne_controles.h"
 #include "diagrams/diag_stiff.h"
 #include "diagrams/export_dessin.h"
 #include "platform/canvas_qpainter.h"
@@ -143,14 +144,10 @@ void TForm9_pH::construire_panneau()
     Panel_pc1 = new QFrame(this);
     Panel_pc1->setObjectName(QStringLiteral("Panel_pc1"));
     Panel_pc1->resize(310, height());
-    defilement_panneau_ = new QScrollArea(Panel_pc1);
-    defilement_panneau_->setWidgetResizable(true);
-    defilement_panneau_->setFrameShape(QFrame::NoFrame);
-    auto* contenu = new QWidget;
-    auto* l = new QVBoxLayout(contenu);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->setSpacing(2);
-    defilement_panneau_->setWidget(contenu);
+    const ColonneControles colonne(Panel_pc1, false);
+    defilement_panneau_ = colonne.defilement;
+    QWidget* contenu = colonne.contenu;
+    QVBoxLayout* l = colonne.couche;
     const OptionsPh o;
 
     const auto redessiner = [this] { Button1Click(); };
