@@ -2,8 +2,12 @@
 
 #include <QLatin1String>
 #include <QObject>
+#include <QPushButton>
+
+#include <initializer_list>
 
 class QFrame;
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -20,9 +24,21 @@ template <class W> W* nomme(W* w, const char* nom)
 struct ColonneControles {
     // With `remplir`, the scroll area fills the panel through a layout; without
     // it, the window sizes the area itself as it lays the panel out.
-    ColonneControles(QFrame* panneau, bool remplir);
+    // The buttons' actions run in the context of `fenetre`.
+    ColonneControles(QFrame* panneau, bool remplir, QObject* fenetre);
+
+    template <class F> QPushButton* bouton(const char* nom, const QString& texte, F action) const
+    {
+        QPushButton* b = nomme(new QPushButton(texte, contenu), nom);
+        QObject::connect(b, &QPushButton::clicked, fenetre, action);
+        return b;
+    }
+    QLabel* etiquette(const char* nom, const QString& texte, QWidget* parent = nullptr) const;
+    // One row of controls, added to the column or to `dans`.
+    void ligne(std::initializer_list<QWidget*> controles, QVBoxLayout* dans = nullptr) const;
 
     QScrollArea* defilement;
     QWidget* contenu;
     QVBoxLayout* couche;
+    QObject* fenetre;
 };

@@ -97,25 +97,11 @@ void TForm4::construire_panneau()
 {
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    const ColonneControles colonne(Panel1, true);
+    const ColonneControles colonne(Panel1, true, this);
     QWidget* contenu = colonne.contenu;
     QVBoxLayout* l = colonne.couche;
 
     const auto redessiner = [this] { Button1Click(); };
-    const auto bouton = [&](const char* nom, const QString& texte, auto action) {
-        QPushButton* b = nomme(new QPushButton(texte, contenu), nom);
-        connect(b, &QPushButton::clicked, this, action);
-        return b;
-    };
-    const auto ligne = [&](std::initializer_list<QWidget*> ws) {
-        auto* h = new QHBoxLayout;
-        for (QWidget* w : ws)
-            h->addWidget(w);
-        l->addLayout(h);
-    };
-    const auto etiquette = [&](const char* nom, const QString& texte) {
-        return nomme(new QLabel(texte, contenu), nom);
-    };
     const auto case_ = [&](const char* nom, const QString& texte, bool& champ, std::function<void()> apres) {
         QCheckBox* c = nomme(new QCheckBox(texte, contenu), nom);
         c->setChecked(champ);
@@ -132,22 +118,22 @@ void TForm4::construire_panneau()
         return e;
     };
 
-    Button1 = bouton("Button1", QStringLiteral("Valider"), redessiner);
-    Button5 = bouton("Button5", QStringLiteral("+"), [this] { Button5Click(); });
-    Button6 = bouton("Button6", QStringLiteral("-"), [this] { Button6Click(); });
-    ligne({Button1, Button5, Button6});
-    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
-    Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+    Button1 = colonne.bouton("Button1", QStringLiteral("Valider"), redessiner);
+    Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] { Button5Click(); });
+    Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] { Button6Click(); });
+    colonne.ligne({Button1, Button5, Button6});
+    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
+    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
         if (quitter_programme_crochet) quitter_programme_crochet();
     });
-    ligne({Panel2, Quitter_Button7});
-    Button4 = bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button4Click(); });
-    BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { BitBtn1Click(); });
-    ligne({Button4, BitBtn1});
-    Button7 = bouton("Button7", QStringLiteral("Imprimer"), [this] { Button7Click(); });
-    Button10_bouton = bouton("Button10", QStringLiteral("Fonte"), [this] { Button10Click(); });
+    colonne.ligne({Panel2, Quitter_Button7});
+    Button4 = colonne.bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button4Click(); });
+    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { BitBtn1Click(); });
+    colonne.ligne({Button4, BitBtn1});
+    Button7 = colonne.bouton("Button7", QStringLiteral("Imprimer"), [this] { Button7Click(); });
+    Button10_bouton = colonne.bouton("Button10", QStringLiteral("Fonte"), [this] { Button10Click(); });
     Button10_bouton->setToolTip(QStringLiteral("après chaque modification : REDESSINER [F4]"));
-    ligne({Button7, Button10_bouton});
+    colonne.ligne({Button7, Button10_bouton});
 
     Titre_CheckBox1_case = case_("Titre_CheckBox1", QStringLiteral("Titre"), Titre_CheckBox1, {});
     ReglagesSchoeller& rs = reglages_fenetres().schoeller;
@@ -159,10 +145,10 @@ void TForm4::construire_panneau()
         donnees_modifiees = true;
     });
     connect(Edit6_edit, &QLineEdit::returnPressed, this, redessiner);
-    ligne({Titre_CheckBox1_case, Edit6_edit});
-    ligne({etiquette("Label3", QStringLiteral("Taille")), edit("Edit7", Edit7),
-           case_("CheckBox2", QStringLiteral("Gras"), CheckBox2, {})});
-    ligne({case_("Titre2_CheckBox1", QStringLiteral("Schöeller-Berkaloff"), Titre2_CheckBox1, {})});
+    colonne.ligne({Titre_CheckBox1_case, Edit6_edit});
+    colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Taille")), edit("Edit7", Edit7),
+                   case_("CheckBox2", QStringLiteral("Gras"), CheckBox2, {})});
+    colonne.ligne({case_("Titre2_CheckBox1", QStringLiteral("Schöeller-Berkaloff"), Titre2_CheckBox1, {})});
 
     Edit1_edit = edit("Edit1", Edit1);
     Edit2_edit = edit("Edit2", Edit2);
@@ -174,14 +160,14 @@ void TForm4::construire_panneau()
     Edit5_edit->setReadOnly(true);
     for (QLineEdit* e : {Edit1_edit, Edit2_edit})
         e->installEventFilter(this);
-    ligne(
-        {etiquette("Label7", QStringLiteral("meq/L")), etiquette("Label8", QStringLiteral("valeurs lues"))});
-    ligne({etiquette("Label5", QStringLiteral("Max.")), Edit1_edit, Edit4_edit});
-    ligne({etiquette("Label6", QStringLiteral("Min.")), Edit2_edit, Edit5_edit});
+    colonne.ligne({colonne.etiquette("Label7", QStringLiteral("meq/L")),
+                   colonne.etiquette("Label8", QStringLiteral("valeurs lues"))});
+    colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Max.")), Edit1_edit, Edit4_edit});
+    colonne.ligne({colonne.etiquette("Label6", QStringLiteral("Min.")), Edit2_edit, Edit5_edit});
     auto* vide = case_("CheckBox_vide", QStringLiteral("cellule vide (meq) ="), CheckBox_vide, redessiner);
     auto* edit3 = edit("Edit3", Edit3);
     connect(edit3, &QLineEdit::textEdited, this, redessiner);
-    ligne({vide, edit3});
+    colonne.ligne({vide, edit3});
 
     l->addWidget(groupe_radio("RadioGroup2", QStringLiteral("afficher"),
                               {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
@@ -192,7 +178,8 @@ void TForm4::construire_panneau()
                      {QStringLiteral("couleur"), QStringLiteral("noir et blanc"), QStringLiteral("gris")},
                      RadioGroup3, redessiner, contenu));
     CheckBox1_case = case_("CheckBox1", QStringLiteral("tirets"), CheckBox1, [this] { CheckBox1Click(); });
-    ligne({CheckBox1_case, etiquette("Label9", QStringLiteral("écart")), edit("Edit8", Edit8)});
+    colonne.ligne(
+        {CheckBox1_case, colonne.etiquette("Label9", QStringLiteral("écart")), edit("Edit8", Edit8)});
 
     Grille& g = rs.StringGrid1;
     const int largeurs[] = {20, 23, 55, 50};

@@ -97,31 +97,13 @@ void TForm11::construire_panneau()
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->resize(300, height());
-    const ColonneControles colonne(Panel1, false);
+    const ColonneControles colonne(Panel1, false, this);
     defilement_panneau_ = colonne.defilement;
     QWidget* contenu = colonne.contenu;
     QVBoxLayout* l = colonne.couche;
     const OptionsStabler o;
 
     const auto redessiner = [this] { Button1Click(); };
-    const auto bouton = [&](const char* nom, const QString& texte, auto action) {
-        auto* b = new QPushButton(texte, contenu);
-        b->setObjectName(QLatin1String(nom));
-        connect(b, &QPushButton::clicked, this, action);
-        return b;
-    };
-    const auto ligne = [&](std::initializer_list<QWidget*> ws) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        for (QWidget* w : ws)
-            h->addWidget(w);
-        l->addLayout(h);
-    };
-    const auto etiquette = [&](const char* nom, const QString& texte) {
-        auto* e = new QLabel(texte, contenu);
-        e->setObjectName(QLatin1String(nom));
-        return e;
-    };
     // The edits redraw only through "Valider".
     const auto edit = [&](const char* nom, const QString& texte) {
         auto* e = new QLineEdit(texte, contenu);
@@ -148,38 +130,38 @@ void TForm11::construire_panneau()
         return p;
     };
 
-    Button4 = bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button2Click(); });
-    BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { BitBtn1Click(); });
-    ligne({Button4, BitBtn1});
-    Button7 = bouton("Button7", QStringLiteral("Imprimer"), [this] {
+    Button4 = colonne.bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button2Click(); });
+    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { BitBtn1Click(); });
+    colonne.ligne({Button4, BitBtn1});
+    Button7 = colonne.bouton("Button7", QStringLiteral("Imprimer"), [this] {
         Button3Click();
         disposer();
     });
-    Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
         if (quitter_programme_crochet) quitter_programme_crochet();
     });
-    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
+    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
-    ligne({Button7, Quitter_Button7, Panel2});
-    Button1 = bouton("Button1", QStringLiteral("Valider"), redessiner);
-    Button5 = bouton("Button5", QStringLiteral("+"), [this] {
+    colonne.ligne({Button7, Quitter_Button7, Panel2});
+    Button1 = colonne.bouton("Button1", QStringLiteral("Valider"), redessiner);
+    Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] {
         Button5Click();
         disposer();
     });
-    Button6 = bouton("Button6", QStringLiteral("-"), [this] {
+    Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] {
         Button6Click();
         disposer();
     });
-    ligne({Button1, Button5, Button6});
+    colonne.ligne({Button1, Button5, Button6});
 
     Edit4 = edit("Edit4", o.Edit4);
-    ligne({etiquette("Label3", QStringLiteral("Hauteur d'un élément")), Edit4});
+    colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Hauteur d'un élément")), Edit4});
     Edit1 = edit("Edit1", o.Edit1);
-    ligne({etiquette("Label1", QStringLiteral("Taille des noms")), Edit1});
+    colonne.ligne({colonne.etiquette("Label1", QStringLiteral("Taille des noms")), Edit1});
     Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), o.Titre_CheckBox1);
     CheckBox2 = case_("CheckBox2", QStringLiteral("Gras"), o.CheckBox2);
     Edit7 = edit("Edit7", o.Edit7);
-    ligne({Titre_CheckBox1, CheckBox2, etiquette("Label7", QStringLiteral("Taille")), Edit7});
+    colonne.ligne({Titre_CheckBox1, CheckBox2, colonne.etiquette("Label7", QStringLiteral("Taille")), Edit7});
     Edit6 = edit("Edit6", o.Edit6);
     Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
     l->addWidget(Edit6);
@@ -202,31 +184,31 @@ void TForm11::construire_panneau()
         format_a4_RadioGroup1Click();
         Button1Click();
     });
-    ligne({RadioGroup2, format_a4_RadioGroup1});
+    colonne.ligne({RadioGroup2, format_a4_RadioGroup1});
     CheckBox_exterieur =
         case_("CheckBox_exterieur", QStringLiteral("écriture extérieure"), o.CheckBox_exterieur);
     l->addWidget(CheckBox_exterieur);
 
     Edit2 = edit("Edit2", o.Edit2);
     Edit2->setMaximumWidth(QWIDGETSIZE_MAX);
-    ligne({etiquette("Label2", QStringLiteral("Texte alcalinité")), Edit2});
+    colonne.ligne({colonne.etiquette("Label2", QStringLiteral("Texte alcalinité")), Edit2});
     ComboBox1 = new QComboBox(contenu);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ligne({etiquette("Label4", QStringLiteral("données alcalinité")), ComboBox1});
+    colonne.ligne({colonne.etiquette("Label4", QStringLiteral("données alcalinité")), ComboBox1});
 
     for (const PanneauFenetre& p : panneaux_ions) {
         const PanneauIon& defaut = o.*(p.options);
         this->*(p.panneau) =
             panneau(p.nom, p.legende ? QString::fromUtf8(p.legende) : o.Edit2, defaut.fond, defaut.texte);
     }
-    ligne({coul_ca_Panel, coul_mg_Panel, coul_k_Panel, coul_na_Panel, coul_H_Panel});
-    ligne({coul_alk_Panel, coul_so4_Panel, coul_no3_Panel, coul_cl_Panel, coul_OH_Panel});
-    auto* aide = etiquette("Label_couleurs",
-                           QStringLiteral("Clik gauche => couleur fond\nClik droit => couleur  texte"));
+    colonne.ligne({coul_ca_Panel, coul_mg_Panel, coul_k_Panel, coul_na_Panel, coul_H_Panel});
+    colonne.ligne({coul_alk_Panel, coul_so4_Panel, coul_no3_Panel, coul_cl_Panel, coul_OH_Panel});
+    auto* aide = colonne.etiquette(
+        "Label_couleurs", QStringLiteral("Clik gauche => couleur fond\nClik droit => couleur  texte"));
     l->addWidget(aide);
     coul_4_Panel = panneau("coul_4_Panel", QStringLiteral("Noms"), o.coul_4_Panel, clWhite);
-    Button10 = bouton("Button10", police_Button10.nom, [this] { Button10Click(); });
-    ligne({coul_4_Panel, Button10});
+    Button10 = colonne.bouton("Button10", police_Button10.nom, [this] { Button10Click(); });
+    colonne.ligne({coul_4_Panel, Button10});
     l->addStretch(1);
 
     // The typed name shows on its panel at once; the drawing takes it when

@@ -115,31 +115,13 @@ void TForm5::construire_panneau()
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->resize(300, height());
-    const ColonneControles colonne(Panel1, false);
+    const ColonneControles colonne(Panel1, false, this);
     defilement_panneau_ = colonne.defilement;
     QWidget* contenu = colonne.contenu;
     QVBoxLayout* l = colonne.couche;
     const OptionsStiff o;
 
     const auto redessiner = [this] { Button1Click(); };
-    const auto bouton = [&](const char* nom, const QString& texte, auto action) {
-        auto* b = new QPushButton(texte, contenu);
-        b->setObjectName(QLatin1String(nom));
-        connect(b, &QPushButton::clicked, this, action);
-        return b;
-    };
-    const auto ligne = [&](std::initializer_list<QWidget*> ws, QVBoxLayout* dans = nullptr) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        for (QWidget* w : ws)
-            h->addWidget(w);
-        (dans ? dans : l)->addLayout(h);
-    };
-    const auto etiquette = [&](const char* nom, const QString& texte, QWidget* parent = nullptr) {
-        auto* e = new QLabel(texte, parent ? parent : contenu);
-        e->setObjectName(QLatin1String(nom));
-        return e;
-    };
     const auto edit = [&](const char* nom, const QString& texte, QWidget* parent = nullptr) {
         auto* e = new QLineEdit(texte, parent ? parent : contenu);
         e->setObjectName(QLatin1String(nom));
@@ -172,50 +154,51 @@ void TForm5::construire_panneau()
         return p;
     };
 
-    Button4 = bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button4Click(); });
-    BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
-    ligne({Button4, BitBtn1});
-    Button7 = bouton("Button7", QStringLiteral("Imprimer"), [this] {
+    Button4 = colonne.bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button4Click(); });
+    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"),
+                             [this] { TFormDiagramme::BitBtn1Click(); });
+    colonne.ligne({Button4, BitBtn1});
+    Button7 = colonne.bouton("Button7", QStringLiteral("Imprimer"), [this] {
         TFormDiagramme::Button3Click();
         disposer();
     });
-    Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
         if (quitter_programme_crochet) quitter_programme_crochet();
     });
-    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourTableauClick(); });
+    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourTableauClick(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
-    ligne({Button7, Quitter_Button7, Panel2});
-    Button1 = bouton("Button1", QStringLiteral("Valider"), redessiner);
+    colonne.ligne({Button7, Quitter_Button7, Panel2});
+    Button1 = colonne.bouton("Button1", QStringLiteral("Valider"), redessiner);
     Button1->setToolTip(QStringLiteral("[F4]"));
-    Button5 = bouton("Button5", QStringLiteral("+"), [this] {
+    Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] {
         Button5Click();
         disposer();
     });
-    Button6 = bouton("Button6", QStringLiteral("-"), [this] {
+    Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] {
         Button6Click();
         disposer();
     });
-    ligne({Button1, Button5, Button6});
+    colonne.ligne({Button1, Button5, Button6});
 
     Edit2 = edit("Edit2", o.Edit2);
     Edit3 = edit("Edit3", o.Edit3);
-    ligne({etiquette("Label1", QStringLiteral("Max (meq) ")), Edit2,
-           etiquette("Label2", QStringLiteral("Pas (meq)")), Edit3});
+    colonne.ligne({colonne.etiquette("Label1", QStringLiteral("Max (meq) ")), Edit2,
+                   colonne.etiquette("Label2", QStringLiteral("Pas (meq)")), Edit3});
     Edit4 = edit("Edit4", o.Edit4);
-    ligne({etiquette("Label3", QStringLiteral("distance entre polygone")), Edit4});
+    colonne.ligne({colonne.etiquette("Label3", QStringLiteral("distance entre polygone")), Edit4});
     Edit5 = edit("Edit5", QString());
     Button_zoom_tout =
-        bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] { Button_zoom_toutClick(); });
-    ligne({etiquette("Label4", QStringLiteral("valeurs lues")), Edit5,
-           etiquette("meq_Label7", QStringLiteral("meq/L")), Button_zoom_tout});
+        colonne.bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] { Button_zoom_toutClick(); });
+    colonne.ligne({colonne.etiquette("Label4", QStringLiteral("valeurs lues")), Edit5,
+                   colonne.etiquette("meq_Label7", QStringLiteral("meq/L")), Button_zoom_tout});
     Edit1 = edit("Edit1", o.Edit1);
     Edit10 = edit("Edit10", o.Edit10);
-    ligne({Edit1, etiquette("Label5", QStringLiteral("Taille (Na+..")), Edit10});
+    colonne.ligne({Edit1, colonne.etiquette("Label5", QStringLiteral("Taille (Na+..")), Edit10});
 
     Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), o.Titre_CheckBox1);
     CheckBox2 = case_("CheckBox2", QStringLiteral("Gras"), o.CheckBox2);
     Edit7 = edit("Edit7", o.Edit7);
-    ligne({Titre_CheckBox1, CheckBox2, etiquette("Label7", QStringLiteral("Taille")), Edit7});
+    colonne.ligne({Titre_CheckBox1, CheckBox2, colonne.etiquette("Label7", QStringLiteral("Taille")), Edit7});
     Edit6 = edit("Edit6", reglages_fenetres().stiff.Edit6);
     Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
     connect(Edit6, &QLineEdit::textEdited, this, [](const QString& t) {
@@ -239,7 +222,7 @@ void TForm5::construire_panneau()
                                        {QStringLiteral("rien"), QStringLiteral("libellé"),
                                         QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("Date")},
                                        o.RadioGroup2, contenu);
-    ligne({RadioGroup1, RadioGroup2});
+    colonne.ligne({RadioGroup1, RadioGroup2});
     format_a4_RadioGroup1 = new GroupeRadioStiff("format_a4_RadioGroup1", QStringLiteral("Format"),
                                                  {QStringLiteral("carré"), QStringLiteral("A4 ")},
                                                  o.format_a4_RadioGroup1, contenu);
@@ -248,11 +231,11 @@ void TForm5::construire_panneau()
     une_seule_zone_CheckBox = case_("une_seule_zone_CheckBox", QStringLiteral("Stiff compact"), false);
     l->addWidget(une_seule_zone_CheckBox);
     Edit11 = edit("Edit11", o.Edit11);
-    ligne({etiquette("haut_Label8", QStringLiteral("épaisseur du trait")), Edit11});
+    colonne.ligne({colonne.etiquette("haut_Label8", QStringLiteral("épaisseur du trait")), Edit11});
     Edit12 = edit("Edit12", o.Edit12);
-    ligne({etiquette("Label6", QStringLiteral("interligne des noms")), Edit12});
+    colonne.ligne({colonne.etiquette("Label6", QStringLiteral("interligne des noms")), Edit12});
     Edit13 = edit("Edit13", o.Edit13);
-    ligne({etiquette("Label9", QStringLiteral("eaux maximum pour la 1ère colonne")), Edit13});
+    colonne.ligne({colonne.etiquette("Label9", QStringLiteral("eaux maximum pour la 1ère colonne")), Edit13});
     CheckBox_af_que_polygone =
         case_("CheckBox_af_que_polygone", QStringLiteral("N'afficher que les polygones"),
               o.CheckBox_af_que_polygone);
@@ -265,14 +248,14 @@ void TForm5::construire_panneau()
     coul_2_Panel = panneau_couleur("coul_2_Panel", QStringLiteral("Fond polygone"), r.coul_2_Panel, contenu);
     coul_3_Panel = panneau_couleur("coul_3_Panel", QStringLiteral("Cadres Na+..."), r.coul_3_Panel, contenu);
     coul_4_Panel = panneau_couleur("coul_4_Panel", QStringLiteral("Noms"), r.coul_4_Panel, contenu);
-    ligne({coul_1_Panel, coul_2_Panel});
-    ligne({coul_3_Panel, coul_4_Panel});
-    Button10 = bouton("Button10", police_Button10.nom, [this] { Button10Click(); });
+    colonne.ligne({coul_1_Panel, coul_2_Panel});
+    colonne.ligne({coul_3_Panel, coul_4_Panel});
+    Button10 = colonne.bouton("Button10", police_Button10.nom, [this] { Button10Click(); });
     SpeedButton1 = new QToolButton(contenu);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Grilles"));
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    ligne({Button10, SpeedButton1});
+    colonne.ligne({Button10, SpeedButton1});
 
     // Graph paper.
     Panel_grilles = new QFrame(contenu);
@@ -289,19 +272,19 @@ void TForm5::construire_panneau()
     lg->addWidget(RadioGroup4);
     Edit8 = edit("Edit8", o.Edit8, Panel_grilles);
     Edit9 = edit("Edit9", o.Edit9, Panel_grilles);
-    ligne({etiquette("Label_interligne", QStringLiteral("Interligne"), Panel_grilles), Edit8,
-           etiquette("Label_epaisseur", QStringLiteral("épaisseur"), Panel_grilles), Edit9},
-          lg);
+    colonne.ligne({colonne.etiquette("Label_interligne", QStringLiteral("Interligne"), Panel_grilles), Edit8,
+                   colonne.etiquette("Label_epaisseur", QStringLiteral("épaisseur"), Panel_grilles), Edit9},
+                  lg);
     Edit14 = edit("Edit14", lire_variable(fichier_parametre, QStringLiteral("f_mul"), QStringLiteral("1")),
                   Panel_grilles);
     Edit15 = edit("Edit15", lire_variable(fichier_parametre, QStringLiteral("f_div"), QStringLiteral("1")),
                   Panel_grilles);
-    ligne({etiquette("Label_f_mul", QStringLiteral("x"), Panel_grilles), Edit14,
-           etiquette("Label_f_div", QStringLiteral("/"), Panel_grilles), Edit15},
-          lg);
+    colonne.ligne({colonne.etiquette("Label_f_mul", QStringLiteral("x"), Panel_grilles), Edit14,
+                   colonne.etiquette("Label_f_div", QStringLiteral("/"), Panel_grilles), Edit15},
+                  lg);
     Panel_color_1 = panneau_couleur("Panel_color_1", QString(), o.Panel_color_1, Panel_grilles);
     Panel_color_gras = panneau_couleur("Panel_color_gras", QString(), o.Panel_color_gras, Panel_grilles);
-    ligne({Panel_color_1, Panel_color_gras}, lg);
+    colonne.ligne({Panel_color_1, Panel_color_gras}, lg);
     Panel_grilles->hide();
     l->addWidget(Panel_grilles);
     l->addStretch(1);

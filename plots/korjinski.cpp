@@ -108,25 +108,11 @@ void TForm8::construire_panneau()
 {
     Panel1 = nomme(new QFrame(this), "Panel1");
     Panel1->installEventFilter(this);
-    const ColonneControles colonne(Panel1, true);
+    const ColonneControles colonne(Panel1, true, this);
     QWidget* contenu = colonne.contenu;
     QVBoxLayout* l = colonne.couche;
 
     const auto redessiner = [this] { Button1Click(); };
-    const auto bouton = [&](const char* nom, const QString& texte, auto action) {
-        QPushButton* b = nomme(new QPushButton(texte, contenu), nom);
-        connect(b, &QPushButton::clicked, this, action);
-        return b;
-    };
-    const auto ligne = [&](std::initializer_list<QWidget*> ws) {
-        auto* h = new QHBoxLayout;
-        for (QWidget* w : ws)
-            h->addWidget(w);
-        l->addLayout(h);
-    };
-    const auto etiquette = [&](const char* nom, const QString& texte) {
-        return nomme(new QLabel(texte, contenu), nom);
-    };
     const auto edit = [&](const char* nom, QString& champ, bool entree_redessine) {
         QLineEdit* e = nomme(new QLineEdit(champ, contenu), nom);
         connect(e, &QLineEdit::textChanged, this, [&champ](const QString& t) { champ = t; });
@@ -148,12 +134,12 @@ void TForm8::construire_panneau()
         return b;
     };
 
-    Button1 = bouton("Button1", QStringLiteral("Valider"), redessiner);
+    Button1 = colonne.bouton("Button1", QStringLiteral("Valider"), redessiner);
     Button1->setToolTip(QStringLiteral("après chaque modification : REDESSINER [F4]"));
     Edit2_edit = edit("Edit2", Edit2, true);
-    ligne({Button1, etiquette("Label4", QStringLiteral("résolution = ")), Edit2_edit});
+    colonne.ligne({Button1, colonne.etiquette("Label4", QStringLiteral("résolution = ")), Edit2_edit});
     Edit5_edit = edit("Edit5", Edit5, true);
-    ligne({Edit5_edit});
+    colonne.ligne({Edit5_edit});
 
     ComboBox1_choix = choix_axe("ComboBox1", ComboBox1, [this](int i) { ComboBox1Change(i); });
     ComboBox2_choix = choix_axe("ComboBox2", ComboBox2, [this](int i) { ComboBox2Change(i); });
@@ -161,21 +147,22 @@ void TForm8::construire_panneau()
     X_Edit4_edit = edit("X_Edit4", X_Edit4, true);
     Y_Edit3_edit = edit("Y_Edit3", Y_Edit3, true);
     Edit6_edit = edit("Edit6", Edit6, false);
-    ligne({etiquette("Label8", QStringLiteral("Axe X")), ComboBox1_choix, X_Edit4_edit});
-    ligne({etiquette("Label9", QStringLiteral("Axe Y")), ComboBox2_choix, Y_Edit3_edit});
-    ligne({etiquette("Label7", QStringLiteral("Axe Z")), ComboBox3_choix, Edit6_edit});
+    colonne.ligne({colonne.etiquette("Label8", QStringLiteral("Axe X")), ComboBox1_choix, X_Edit4_edit});
+    colonne.ligne({colonne.etiquette("Label9", QStringLiteral("Axe Y")), ComboBox2_choix, Y_Edit3_edit});
+    colonne.ligne({colonne.etiquette("Label7", QStringLiteral("Axe Z")), ComboBox3_choix, Edit6_edit});
 
     Edit3_edit = edit("Edit3", Edit3, true);
     Edit1_edit = edit("Edit1", Edit1, false);
-    Button4 = bouton("Button4", QStringLiteral("+"), [this] { Button4Click(); });
-    Button7 = bouton("Button7", QStringLiteral("-"), [this] { Button7Click(); });
-    ligne({Edit3_edit, etiquette("Label11", QStringLiteral("pas")), Edit1_edit, Button4, Button7});
+    Button4 = colonne.bouton("Button4", QStringLiteral("+"), [this] { Button4Click(); });
+    Button7 = colonne.bouton("Button7", QStringLiteral("-"), [this] { Button7Click(); });
+    colonne.ligne(
+        {Edit3_edit, colonne.etiquette("Label11", QStringLiteral("pas")), Edit1_edit, Button4, Button7});
 
     SpeedButton2 = fleche("SpeedButton2", Qt::LeftArrow, 0);
     SpeedButton3 = fleche("SpeedButton3", Qt::RightArrow, 1);
     SpeedButton4 = fleche("SpeedButton4", Qt::UpArrow, 2);
     SpeedButton5 = fleche("SpeedButton5", Qt::DownArrow, 3);
-    ligne({SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5});
+    colonne.ligne({SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5});
 
     StringGrid2_vue = nomme(new VueGrille(contenu), "StringGrid2");
     const int largeurs[] = {15, 25, 25, 25, 88, 88};
@@ -184,7 +171,7 @@ void TForm8::construire_panneau()
     StringGrid2_vue->setGrille(&StringGrid2);
     StringGrid2_vue->setEditionEnPlace(true);
     StringGrid2_vue->setMinimumHeight(90);
-    ligne({etiquette("Label6", QStringLiteral("axes")), StringGrid2_vue});
+    colonne.ligne({colonne.etiquette("Label6", QStringLiteral("axes")), StringGrid2_vue});
 
     auto* radios = new QHBoxLayout;
     RadioGroup1_groupe = groupe_radio("RadioGroup1", QStringLiteral("Température"),
@@ -209,17 +196,18 @@ void TForm8::construire_panneau()
     coul_font_Panel3_panneau->setFrameShape(QFrame::Box);
     coul_font_Panel3_panneau->installEventFilter(this);
     couleur_police_choisie(coul_font_Panel3);
-    ligne({etiquette("Label10", QStringLiteral("Taille texte")), Edit4_edit});
-    ligne({etiquette("Label2", QStringLiteral("SiO2 amorphe, quartz")),
-           etiquette("Label12", QStringLiteral("taille")), Edit7_edit, coul_font_Panel3_panneau});
-    Button8_bouton = bouton("Button8", QStringLiteral("Fonte"), [this] { Button8Click(); });
-    Button9 = bouton("Button9", QStringLiteral("Aide"), [this] { Button9Click(); });
-    ligne({Button8_bouton, Button9});
+    colonne.ligne({colonne.etiquette("Label10", QStringLiteral("Taille texte")), Edit4_edit});
+    colonne.ligne({colonne.etiquette("Label2", QStringLiteral("SiO2 amorphe, quartz")),
+                   colonne.etiquette("Label12", QStringLiteral("taille")), Edit7_edit,
+                   coul_font_Panel3_panneau});
+    Button8_bouton = colonne.bouton("Button8", QStringLiteral("Fonte"), [this] { Button8Click(); });
+    Button9 = colonne.bouton("Button9", QStringLiteral("Aide"), [this] { Button9Click(); });
+    colonne.ligne({Button8_bouton, Button9});
 
-    Label1 = etiquette("Label1", QStringLiteral("M1"));
-    Label3 = etiquette("Label3", QStringLiteral("Y=a.X + b"));
-    ligne({Label1});
-    ligne({Label3});
+    Label1 = colonne.etiquette("Label1", QStringLiteral("M1"));
+    Label3 = colonne.etiquette("Label3", QStringLiteral("Y=a.X + b"));
+    colonne.ligne({Label1});
+    colonne.ligne({Label3});
     Memo1 = nomme(new QPlainTextEdit(contenu), "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setFixedHeight(70);
@@ -232,16 +220,18 @@ void TForm8::construire_panneau()
     Memo2->hide();
     l->addWidget(Memo2);
 
-    Button2 =
-        bouton("Button2", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
-    BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
-    ligne({Button2, BitBtn1});
-    Button3 = bouton("Button3", QStringLiteral("Imprimer"), [this] { TFormDiagramme::Button3Click(); });
-    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
-    Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+    Button2 = colonne.bouton("Button2", QStringLiteral("Enregistrer l'image"),
+                             [this] { TFormDiagramme::Button2Click(); });
+    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"),
+                             [this] { TFormDiagramme::BitBtn1Click(); });
+    colonne.ligne({Button2, BitBtn1});
+    Button3 =
+        colonne.bouton("Button3", QStringLiteral("Imprimer"), [this] { TFormDiagramme::Button3Click(); });
+    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
+    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
         if (quitter_programme_crochet) quitter_programme_crochet();
     });
-    ligne({Button3, Panel2, Quitter_Button7});
+    colonne.ligne({Button3, Panel2, Quitter_Button7});
 
     TableKorjinski& t = table_korjinski();
     StringGrid1_vue = nomme(new VueGrille(contenu), "StringGrid1");
@@ -262,10 +252,10 @@ void TForm8::construire_panneau()
     connect(StringGrid1_vue, &VueGrille::celluleSurvolee, this,
             [this](int c, int r) { StringGrid1MouseMove(c, r); });
     l->addWidget(StringGrid1_vue, 1);
-    Button5 = bouton("Button5", QStringLiteral("Enregistrer"), [this] { Button5Click(); });
-    Button6 = bouton("Button6", QStringLiteral("Charger"), [this] { Button6Click(); });
-    Label5 = etiquette("Label5", QString());
-    ligne({Button5, Button6, Label5});
+    Button5 = colonne.bouton("Button5", QStringLiteral("Enregistrer"), [this] { Button5Click(); });
+    Button6 = colonne.bouton("Button6", QStringLiteral("Charger"), [this] { Button6Click(); });
+    Label5 = colonne.etiquette("Label5", QString());
+    colonne.ligne({Button5, Button6, Label5});
 }
 
 void TForm8::disposer()

@@ -144,31 +144,13 @@ void TForm9_pH::construire_panneau()
     Panel_pc1 = new QFrame(this);
     Panel_pc1->setObjectName(QStringLiteral("Panel_pc1"));
     Panel_pc1->resize(310, height());
-    const ColonneControles colonne(Panel_pc1, false);
+    const ColonneControles colonne(Panel_pc1, false, this);
     defilement_panneau_ = colonne.defilement;
     QWidget* contenu = colonne.contenu;
     QVBoxLayout* l = colonne.couche;
     const OptionsPh o;
 
     const auto redessiner = [this] { Button1Click(); };
-    const auto bouton = [&](const char* nom, const QString& texte, auto action) {
-        auto* b = new QPushButton(texte, contenu);
-        b->setObjectName(QLatin1String(nom));
-        connect(b, &QPushButton::clicked, this, action);
-        return b;
-    };
-    const auto ligne = [&](std::initializer_list<QWidget*> ws) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        for (QWidget* w : ws)
-            h->addWidget(w);
-        l->addLayout(h);
-    };
-    const auto etiquette = [&](const char* nom, const QString& texte) {
-        auto* e = new QLabel(texte, contenu);
-        e->setObjectName(QLatin1String(nom));
-        return e;
-    };
     const auto edit = [&](const char* nom, const QString& texte, int largeur = 60) {
         auto* e = new QLineEdit(texte, contenu);
         e->setObjectName(QLatin1String(nom));
@@ -184,27 +166,27 @@ void TForm9_pH::construire_panneau()
         return c;
     };
     const auto panneau_couleur = [&](const char* nom, const QString& texte, Couleur couleur) {
-        QLabel* p = etiquette(nom, texte);
+        QLabel* p = colonne.etiquette(nom, texte);
         p->setAlignment(Qt::AlignCenter);
         p->setMinimumSize(24, 20);
         poser_couleur_panneau(p, couleur);
         return p;
     };
 
-    Button1 = bouton("Button1", QStringLiteral("Redessiner"), redessiner);
+    Button1 = colonne.bouton("Button1", QStringLiteral("Redessiner"), redessiner);
     Button1->setToolTip(QStringLiteral("après chaque modification : REDESSINER [F4]"));
-    Button7 = bouton("Button7", QStringLiteral("par dessus"), [this] { Button7Click(); });
-    ligne({Button1, Button7});
-    Button2 = bouton("Button2", QStringLiteral("Enregistrer l'image"), [this] { Button2Click(); });
-    BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { BitBtn1Click(); });
-    Button3 = bouton("Button3", QStringLiteral("Imprimer"), [this] { Button3Click(); });
-    ligne({Button2, BitBtn1, Button3});
+    Button7 = colonne.bouton("Button7", QStringLiteral("par dessus"), [this] { Button7Click(); });
+    colonne.ligne({Button1, Button7});
+    Button2 = colonne.bouton("Button2", QStringLiteral("Enregistrer l'image"), [this] { Button2Click(); });
+    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { BitBtn1Click(); });
+    Button3 = colonne.bouton("Button3", QStringLiteral("Imprimer"), [this] { Button3Click(); });
+    colonne.ligne({Button2, BitBtn1, Button3});
     // The main window connects "Quitter" to its quit routine.
-    Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {});
-    Button4 = bouton("Button4", QStringLiteral("Quitter direct"), [this] { Button4Click(); });
-    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
+    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {});
+    Button4 = colonne.bouton("Button4", QStringLiteral("Quitter direct"), [this] { Button4Click(); });
+    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
-    ligne({Quitter_Button7, Button4, Panel2});
+    colonne.ligne({Quitter_Button7, Button4, Panel2});
 
     RadioGroup1 =
         new GroupeRadioStiff("RadioGroup1", QStringLiteral("Courbe pH=f(v)"),
@@ -214,13 +196,13 @@ void TForm9_pH::construire_panneau()
         new GroupeRadioStiff("RadioGroup2", QStringLiteral("% des espèces"),
                              {QStringLiteral("points"), QStringLiteral("cercles"), QStringLiteral("aucune")},
                              o.RadioGroup2, contenu);
-    ligne({RadioGroup1, RadioGroup2});
+    colonne.ligne({RadioGroup1, RadioGroup2});
     Edit3 = edit("Edit3", o.Edit3, 40);
     Edit2 = edit("Edit2", o.Edit2, 40);
-    ligne({etiquette("Label6", QStringLiteral("épaisseur")), Edit3,
-           etiquette("Label7", QStringLiteral("épaisseur")), Edit2});
+    colonne.ligne({colonne.etiquette("Label6", QStringLiteral("épaisseur")), Edit3,
+                   colonne.etiquette("Label7", QStringLiteral("épaisseur")), Edit2});
     Edit_ajout_par = edit("Edit_ajout_par", o.Edit_ajout_par);
-    ligne({etiquette("Label5", QStringLiteral("résolution")), Edit_ajout_par});
+    colonne.ligne({colonne.etiquette("Label5", QStringLiteral("résolution")), Edit_ajout_par});
 
     StringGrid1 = new VueGrille(contenu);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
@@ -236,17 +218,17 @@ void TForm9_pH::construire_panneau()
     CheckBox_derivee = case_("CheckBox_derivee", QStringLiteral("dérivée seconde"), o.CheckBox_derivee, true);
     CheckBox1 = case_("CheckBox1", QStringLiteral("courbe de Gran"), o.CheckBox1, true);
     CheckBox1->setToolTip(QStringLiteral("Suivi de la qté de H+"));
-    ligne({CheckBox_derivee, CheckBox1});
-    Label11 = etiquette("Label11", QStringLiteral("qté H+ = f(v) = [H+] . Vtot = [H+].(v0+v)"));
+    colonne.ligne({CheckBox_derivee, CheckBox1});
+    Label11 = colonne.etiquette("Label11", QStringLiteral("qté H+ = f(v) = [H+] . Vtot = [H+].(v0+v)"));
     Label11->setWordWrap(true);
     l->addWidget(Label11);
 
     Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), o.Titre_CheckBox1, false);
     Edit5 = edit("Edit5", o.Edit5, 0);
-    ligne({Titre_CheckBox1, Edit5});
+    colonne.ligne({Titre_CheckBox1, Edit5});
     CheckBox3 = case_("CheckBox3", QStringLiteral("Gras"), o.CheckBox3, false);
     Edit1 = edit("Edit1", o.Edit1, 40);
-    ligne({CheckBox3, Edit1});
+    colonne.ligne({CheckBox3, Edit1});
 
     CheckBox_activite =
         case_("CheckBox_activite", QStringLiteral("coef. d'activité"), o.CheckBox_activite, false);
@@ -254,30 +236,30 @@ void TForm9_pH::construire_panneau()
     Edit_act_1 = edit("Edit_act_1", o.Edit_act_1, 40);
     Edit_act_2 = edit("Edit_act_2", o.Edit_act_2, 40);
     Edit_act_3 = edit("Edit_act_3", o.Edit_act_3, 40);
-    ligne({CheckBox_activite, Edit_act_0, Edit_act_1, Edit_act_2, Edit_act_3});
+    colonne.ligne({CheckBox_activite, Edit_act_0, Edit_act_1, Edit_act_2, Edit_act_3});
 
     CheckBox_pKa1 = case_("CheckBox_pKa1", QStringLiteral("A <=> B + H  pKa1= "), o.CheckBox_pKa1, false);
     Edit_pKa1 = edit("Edit_pKa1", o.Edit_pKa1);
-    ligne({CheckBox_pKa1, Edit_pKa1});
+    colonne.ligne({CheckBox_pKa1, Edit_pKa1});
     CheckBox_pKa2 = case_("CheckBox_pKa2", QStringLiteral("B <=> C + H  pKa2="), o.CheckBox_pKa2, false);
     Edit_pKa2 = edit("Edit_pKa2", o.Edit_pKa2);
-    ligne({CheckBox_pKa2, Edit_pKa2});
+    colonne.ligne({CheckBox_pKa2, Edit_pKa2});
     CheckBox_pKa3 = case_("CheckBox_pKa3", QStringLiteral("C <=> D + H  pKa3="), o.CheckBox_pKa3, false);
     Edit_pKa3 = edit("Edit_pKa3", o.Edit_pKa3);
-    ligne({CheckBox_pKa3, Edit_pKa3});
+    colonne.ligne({CheckBox_pKa3, Edit_pKa3});
 
     Panel_coul_A = panneau_couleur("Panel_coul_A", QStringLiteral("A"), o.Panel_coul_A);
     Panel_coul_B = panneau_couleur("Panel_coul_B", QStringLiteral("B"), o.Panel_coul_B);
     Panel_coul_C = panneau_couleur("Panel_coul_C", QStringLiteral("C"), o.Panel_coul_C);
     Panel_coul_D = panneau_couleur("Panel_coul_D", QStringLiteral("D"), o.Panel_coul_D);
-    ligne({Panel_coul_A, Panel_coul_B, Panel_coul_C, Panel_coul_D});
-    Label_pc0 = etiquette("Label_pc0", QStringLiteral("%A"));
-    Label_pc1 = etiquette("Label_pc1", QStringLiteral("%B"));
-    Label_pc2 = etiquette("Label_pc2", QStringLiteral("%C"));
-    Label_pc3 = etiquette("Label_pc3", QStringLiteral("%D"));
+    colonne.ligne({Panel_coul_A, Panel_coul_B, Panel_coul_C, Panel_coul_D});
+    Label_pc0 = colonne.etiquette("Label_pc0", QStringLiteral("%A"));
+    Label_pc1 = colonne.etiquette("Label_pc1", QStringLiteral("%B"));
+    Label_pc2 = colonne.etiquette("Label_pc2", QStringLiteral("%C"));
+    Label_pc3 = colonne.etiquette("Label_pc3", QStringLiteral("%D"));
     for (QLabel* e : {Label_pc0, Label_pc1, Label_pc2, Label_pc3})
         e->setMinimumWidth(50);
-    Image2 = etiquette("Image2", QString());
+    Image2 = colonne.etiquette("Image2", QString());
     Image2->setFixedSize(24, 100);
     Image2->setFrameShape(QFrame::Box);
     {
@@ -294,13 +276,16 @@ void TForm9_pH::construire_panneau()
     CheckBox_ph_initial = case_("CheckBox_ph_initial", QStringLiteral("pH initial de l'échantillon ="),
                                 o.CheckBox_ph_initial, true);
     Edit_ph_initial = edit("Edit_ph_initial", o.Edit_ph_initial);
-    ligne({CheckBox_ph_initial, Edit_ph_initial});
+    colonne.ligne({CheckBox_ph_initial, Edit_ph_initial});
     Edit_Vol = edit("Edit_Vol", o.Edit_Vol);
-    ligne({etiquette("Label1", QStringLiteral("Volume initial de l'échantillon en mL")), Edit_Vol});
+    colonne.ligne(
+        {colonne.etiquette("Label1", QStringLiteral("Volume initial de l'échantillon en mL")), Edit_Vol});
     Edit_Conc = edit("Edit_Conc", o.Edit_Conc);
-    ligne({etiquette("Label3", QStringLiteral("Concentration de l'échantillon en mol.L-1")), Edit_Conc});
+    colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Concentration de l'échantillon en mol.L-1")),
+                   Edit_Conc});
     Edit_Reactif = edit("Edit_Reactif", o.Edit_Reactif);
-    ligne({etiquette("Label4", QStringLiteral("Réactif  dans la burette mol.L-1")), Edit_Reactif});
+    colonne.ligne(
+        {colonne.etiquette("Label4", QStringLiteral("Réactif  dans la burette mol.L-1")), Edit_Reactif});
     const auto bouton_vitesse = [&](const char* nom, const QString& texte, auto action) {
         auto* b = new QToolButton(contenu);
         b->setObjectName(QLatin1String(nom));
@@ -313,21 +298,21 @@ void TForm9_pH::construire_panneau()
     RadioGroup_acide_ou_base = new GroupeRadioStiff("RadioGroup_acide_ou_base", QStringLiteral("réactif"),
                                                     {QStringLiteral("acide"), QStringLiteral("basique")},
                                                     o.RadioGroup_acide_ou_base, contenu);
-    ligne({SpeedButton5, SpeedButton4, RadioGroup_acide_ou_base});
+    colonne.ligne({SpeedButton5, SpeedButton4, RadioGroup_acide_ou_base});
     Edit4 = edit("Edit4", o.Edit4, 40);
     Edit6 = edit("Edit6", o.Edit6, 40);
-    ligne({etiquette("Label_virage1", QStringLiteral("pH virage 1")), Edit4,
-           etiquette("Label_virage2", QStringLiteral("pH virage 2")), Edit6});
+    colonne.ligne({colonne.etiquette("Label_virage1", QStringLiteral("pH virage 1")), Edit4,
+                   colonne.etiquette("Label_virage2", QStringLiteral("pH virage 2")), Edit6});
 
-    Label2 = etiquette("Label2", QStringLiteral("pH(0)"));
-    Label8 = etiquette("Label8", QStringLiteral("pHeq"));
-    Label9 = etiquette("Label9", QStringLiteral("pHeq"));
-    Label10 = etiquette("Label10", QStringLiteral("pHeq"));
+    Label2 = colonne.etiquette("Label2", QStringLiteral("pH(0)"));
+    Label8 = colonne.etiquette("Label8", QStringLiteral("pHeq"));
+    Label9 = colonne.etiquette("Label9", QStringLiteral("pHeq"));
+    Label10 = colonne.etiquette("Label10", QStringLiteral("pHeq"));
     for (QLabel* e : {Label2, Label8, Label9, Label10})
         l->addWidget(e);
-    Label_volume = etiquette("Label_volume", QStringLiteral("(x,y)"));
-    Label_pH = etiquette("Label_pH", QStringLiteral("pH(v)="));
-    ligne({Label_volume, Label_pH});
+    Label_volume = colonne.etiquette("Label_volume", QStringLiteral("(x,y)"));
+    Label_pH = colonne.etiquette("Label_pH", QStringLiteral("pH(v)="));
+    colonne.ligne({Label_volume, Label_pH});
     l->addStretch(1);
 
     for (GroupeRadioStiff* g : {RadioGroup1, RadioGroup2, RadioGroup_acide_ou_base})
