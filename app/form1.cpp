@@ -221,6 +221,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     StringGrid3->setGrille(&t.StringGrid3);
     brancher_saisie();
     installer_selection();
+    construire_aide_flottante();
 }
 
 void TForm1::construire_menus()

@@ -135,7 +135,7 @@ public:
     void StringGrid2MouseDown(Qt::MouseButton bouton, int col, int row);
     void Button15Click(QObject* Sender);
     void Button22Click();
-    // The explanation of the cell under the mouse (status line until the floating help exists).
+    // The explanation of the cell under the mouse, through the floating help.
     void afficher_explication(const QStringList& lignes);
     // PHREEQC for rows (answer, first, last), installed by the PHREEQC exchange.
     std::function<void(QChar, int, int)> crochet_traite_phreeqc;
@@ -145,7 +145,6 @@ public:
     QLabel* Label42 = nullptr;      // group of the legend's current cell
     int souris_col = -1;            // cell of the last mouse-down on the table
     int souris_row = -1;
-    QString explication_affichee;
     // Data files
     // Commands, buttons and hooks of the file commands.
     void construire_fichiers();
@@ -385,6 +384,26 @@ public:
     RadioGroup* RadioGroup8 = nullptr;
     QLabel *Label34 = nullptr, *Label35 = nullptr, *Label36 = nullptr, *Label37 = nullptr, *Label38 = nullptr;
     VueGrille* StringGrid5 = nullptr; // saturation indices read back (hidden)
+
+    // Floating help
+    // The fixed help lines and the floating panel; installer_aide_flottante
+    // hooks every control of the help table that exists by then (again after
+    // more controls are built: nothing is hooked twice).
+    void construire_aide_flottante();
+    void installer_aide_flottante();
+    // Lines 1..3 into Label15..17 and, with help switched on, into Panel54 at
+    // the mouse (souris in screen coordinates; the cursor when absent).
+    void afficher_aide_flottante(const QString& t1, const QString& t2, const QString& t3);
+    void afficher_aide_flottante(const QString& t1, const QString& t2, const QString& t3, QPoint souris);
+    void Aideflottante1Click();
+    void CheckBox_aide_flottanteClick();
+    void StringGrid2MouseMove(int col, int row);
+    // The main window's own background: the splash goes, the lines are cleared.
+    void fond_survole();
+    QLabel *Label15 = nullptr, *Label16 = nullptr, *Label17 = nullptr;
+    QFrame* Panel54 = nullptr;
+    QLabel *Label39 = nullptr, *Label40 = nullptr, *Label41 = nullptr;
+    QObject* filtre_aide = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* e) override;

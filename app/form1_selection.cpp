@@ -151,16 +151,6 @@ void TForm1::StringGrid1MouseMove(int col, int row)
         afficher_explication(*lignes);
 }
 
-void TForm1::afficher_explication(const QStringList& lignes)
-{
-    const QString texte = lignes.join(QStringLiteral("   "));
-    // Moving within one column rewrites nothing.
-    if (texte == explication_affichee)
-        return;
-    explication_affichee = texte;
-    statusBar()->showMessage(texte);
-}
-
 void TForm1::selection_touche_relachee(int touche, bool chiffre_du_pave)
 {
     if (touche_relachee_selection(touche, chiffre_du_pave))

@@ -129,6 +129,7 @@ void installer_liaisons_diagrammes()
         if (Form1) Form1->ouvrir_xy_sur(x, y);
     };
     Form1->construire_lanceurs();
+    Form1->installer_aide_flottante();
     // Installing again (windows rebuilt) adds nothing twice.
     for (QWidget* f : fenetres_lancees()) {
         if (!f) continue;

@@ -139,7 +139,7 @@ TEST_F(FenetreSelection, ExplicationDeLaColonneSousLaSouris)
         QMouseEvent e(QEvent::MouseMove, p, vue->viewport()->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
                       Qt::NoModifier);
         QApplication::sendEvent(vue->viewport(), &e);
-        return fenetre->statusBar()->currentMessage();
+        return fenetre->Label15->text();
     };
     EXPECT_TRUE(survoler(centre(col(u"Ca"), 1)).startsWith(ww(187)));
     EXPECT_TRUE(survoler(centre(col(u"Piper"), 2)).startsWith(ww(193)));
