@@ -386,6 +386,19 @@ public:
     QLabel *Label34 = nullptr, *Label35 = nullptr, *Label36 = nullptr, *Label37 = nullptr, *Label38 = nullptr;
     VueGrille* StringGrid5 = nullptr; // saturation indices read back (hidden)
 
+    // Side files
+    // The menu items that open the program's side files in the text-file window.
+    void construire_bloc_notes();
+    void blocnote(const QString& rep, const QString& fichier);
+    void blocnote_multi(const QString& f1, const QString& f2, const QString& f3, const QString& disposition);
+    void ListesdesindicesdesaturationpourPhreeqc1Click();
+    void ListedeslementssupplmentairesenvoyerversPhreeqc1Click();
+    void RpertoiredeWinPreeqc1Click();
+    void RpertoiredOpenOffice1Click();
+    // "Colonnes supplémentaires": the reserved names beside the file to edit.
+    void Colonnessupplmentaires1Click();
+    QMenu* Fichiersannexes1 = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
