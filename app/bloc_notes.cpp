@@ -113,7 +113,7 @@ TBlocNotes::TBlocNotes(const QString& chemin, QWidget* parent) : QWidget(parent,
     v->addWidget(Memo1, 1);
     v->addLayout(boutons);
 
-    lire();
+    lisible_ = lire();
     titre();
     ouverts().append(this);
 }
@@ -131,7 +131,7 @@ void TBlocNotes::titre()
 bool TBlocNotes::lire()
 {
     // A side file not written yet is created by the first save.
-    if (!QFileInfo::exists(chemin_)) {
+    if (!QFileInfo::exists(chemin_) && !QFileInfo(chemin_).isSymLink()) {
         Memo1->clear();
         Memo1->document()->setModified(false);
         return true;
@@ -215,7 +215,13 @@ QList<TBlocNotes*> blocnote_multi(const QStringList& fichiers, const QString& di
     const QList<QRect> places = disposition_blocnote(int(f.size()), disposition, ecran.width());
     for (int i = 0; i < f.size(); ++i) {
         TBlocNotes* b = deja_ouvert(f[i]);
-        if (!b) b = new TBlocNotes(f[i]);
+        if (!b) {
+            b = new TBlocNotes(f[i]);
+            if (!b->lisible()) {
+                delete b;
+                continue;
+            }
+        }
         b->setGeometry(places[i].translated(ecran.topLeft()));
         b->show();
         b->raise();

@@ -37,6 +37,9 @@ public:
     explicit TBlocNotes(const QString& chemin, QWidget* parent = nullptr);
 
     QString chemin() const { return chemin_; }
+    // False when the file exists but could not be read (already reported):
+    // such a window must not be shown, a save would replace the file.
+    bool lisible() const { return lisible_; }
     bool modifie() const;
 
     // Reads the file again; unsaved edits are only dropped when the user says so.
@@ -60,10 +63,12 @@ private:
     void titre();
 
     QString chemin_;
+    bool lisible_ = true;
 };
 
 // Opens (or brings back) the window of each non-empty file among the first
-// three, placed by disposition_blocnote. A file already shown keeps its window.
+// three, placed by disposition_blocnote. A file already shown keeps its window;
+// a file that cannot be read gets none.
 QList<TBlocNotes*> blocnote_multi(const QStringList& fichiers, const QString& disposition);
 TBlocNotes* blocnote(const QString& rep, const QString& fichier);
 

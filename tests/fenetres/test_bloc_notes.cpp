@@ -132,6 +132,22 @@ TEST_F(BlocNotes, FichierAbsentCreeAuPremierEnregistrement)
     EXPECT_TRUE(script.vus.isEmpty());
 }
 
+// A file that exists but cannot be read (here the folder itself) is reported
+// and gets no window, whose first save would have replaced it.
+TEST_F(BlocNotes, FichierIlisibleSignaleSansFenetre)
+{
+    const QString a = ecrire(QStringLiteral("a.txt"), QStringLiteral("A"));
+    EXPECT_EQ(blocnote(dir.path(), QString()), nullptr);
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_TRUE(script.vus[0].contains(QDir::toNativeSeparators(dir.path())));
+    EXPECT_TRUE(blocs_notes_ouverts().isEmpty());
+
+    // The readable file beside it still opens.
+    const QList<TBlocNotes*> l = blocnote_multi({dir.path(), a}, QStringLiteral("biface"));
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_EQ(l[0]->chemin(), a);
+}
+
 TEST_F(BlocNotes, EchecDEnregistrementSignaleEtModificationsGardees)
 {
     const QString c = dir.filePath(QStringLiteral("absent/x.txt"));
