@@ -215,6 +215,9 @@ QList<TBlocNotes*> blocnote_multi(const QStringList& fichiers, const QString& di
     const QList<QRect> places = disposition_blocnote(int(f.size()), disposition, ecran.width());
     for (int i = 0; i < f.size(); ++i) {
         TBlocNotes* b = deja_ouvert(f[i]);
+        // A result written again since (a new run) is shown as it is now;
+        // edits not saved yet stay as they are.
+        if (b && !b->modifie()) b->recharger();
         if (!b) {
             b = new TBlocNotes(f[i]);
             if (!b->lisible()) {

@@ -248,7 +248,12 @@ TEST_F(BlocNotes, DeuxFichiersCoteACoteEtFenetreDejaOuverteReprise)
     EXPECT_LT(l[0]->geometry().left(), l[1]->geometry().left());
     EXPECT_EQ(l[0]->geometry().top(), l[1]->geometry().top());
 
-    // Shown again: the same window, its unsaved edits kept.
+    // Shown again after the file was written anew: the same window, read again.
+    ecrire(QStringLiteral("b.txt"), QStringLiteral("B2"));
+    EXPECT_EQ(blocnote_multi({b}, QStringLiteral("cascade")).value(0), l[1]);
+    EXPECT_EQ(l[1]->Memo1->toPlainText(), QStringLiteral("B2"));
+
+    // Shown again with unsaved edits: the same window, the edits kept.
     taper(l[0], QStringLiteral("A modifié"));
     const QList<TBlocNotes*> encore = blocnote_multi({a}, QStringLiteral("cascade"));
     ASSERT_EQ(encore.size(), 1);
