@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 #include "app/liaisons_diagrammes.h"
+#include "app/bloc_notes.h"
 
 #include "app/choix_feuille_xls.h"
 #include "app/form1.h"
@@ -172,6 +173,7 @@ void creer_fenetres()
     for (const FenetreCreee& f : fenetres())
         f.creer();
     installer_liaisons_diagrammes();
+    installer_bloc_notes();
 }
 
 void detruire_fenetres()

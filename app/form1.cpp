@@ -213,6 +213,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     construire_fichiers();
     construire_calcul();
     construire_phreeqc();
+    construire_bloc_notes();
     FormCreate();
 
     Tableau& t = tableau();

@@ -405,6 +405,19 @@ public:
     QLabel *Label39 = nullptr, *Label40 = nullptr, *Label41 = nullptr;
     QObject* filtre_aide = nullptr;
 
+    // Side files
+    // The menu items that open the program's side files in the text-file window.
+    void construire_bloc_notes();
+    void blocnote(const QString& rep, const QString& fichier);
+    void blocnote_multi(const QString& f1, const QString& f2, const QString& f3, const QString& disposition);
+    void ListesdesindicesdesaturationpourPhreeqc1Click();
+    void ListedeslementssupplmentairesenvoyerversPhreeqc1Click();
+    void RpertoiredeWinPreeqc1Click();
+    void RpertoiredOpenOffice1Click();
+    // "Colonnes supplémentaires": the reserved names beside the file to edit.
+    void Colonnessupplmentaires1Click();
+    QMenu* Fichiersannexes1 = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
