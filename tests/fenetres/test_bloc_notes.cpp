@@ -306,7 +306,9 @@ TEST_F(BlocNotes, FichiersAnnexesDuMenuDansLeDossierDuProgramme)
         ASSERT_FALSE(l.isEmpty()) << c.action;
         EXPECT_EQ(l.last()->chemin(), dir.filePath(QString::fromUtf8(c.fichier))) << c.action;
         ASSERT_EQ(script.vus.size(), c.message ? 1 : 0) << c.action;
-        if (c.message) EXPECT_TRUE(script.vus[0].contains(dir.path())) << c.action;
+        if (c.message) {
+            EXPECT_TRUE(script.vus[0].contains(dir.path())) << c.action;
+        }
     }
 }
 
