@@ -76,6 +76,34 @@ Couleur couleur_selon_mode(Couleur c, int mode)
     return couleur_impression(c, lettre_mode_couleur(mode));
 }
 
+StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur, ProblemesDessin& pb)
+{
+    const QString ou = QStringLiteral("groupe ") + groupe + QStringLiteral(", colonne ");
+    StyleGroupe s;
+    s.taille = pb.entier(table.Cells(4, r), 9, ou + QStringLiteral("Taille"));
+    s.polyg = pb.entier(table.Cells(5, r), 3, ou + QStringLiteral("Polyg."));
+    s.epais = pb.entier(table.Cells(8, r), 2, ou + QStringLiteral("épais."));
+    s.penche = !table.estVide(6, r);
+    s.plein = !table.estVide(7, r);
+    couleur_groupe(mode_couleur, groupe, s.bord, s.fond);
+    return s;
+}
+
+void symbole_groupe(Canvas& c, const StyleGroupe& s, int x, int y)
+{
+    const int r = dim(s.taille);
+    c.definir_style_brosse(StyleBrosse::plein);
+    c.definir_couleur_brosse(s.fond);
+    c.definir_mode_crayon(s.plein ? ModeCrayon::copie : ModeCrayon::masque);
+    c.definir_style_crayon(StyleCrayon::plein);
+    c.definir_couleur_crayon(s.bord);
+    c.definir_epaisseur_crayon(dim(s.epais));
+    if (s.polyg < 3 || s.polyg >= 50)
+        c.ellipse(x - r, y - r, x + r, y + r);
+    else
+        polygone_regulier(c, s.polyg, x, y, r, s.penche ? std::numbers::pi / s.polyg : 0.0);
+}
+
 void couleur_groupe(int mode, const QString& groupe, Couleur& couleur_bord, Couleur& couleur_fond)
 {
     if (mode == mode_noir_blanc) {

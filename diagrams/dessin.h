@@ -89,6 +89,26 @@ private:
     QStringList liste_;
 };
 
+// How a group's samples are drawn, from its row of a group table.
+struct StyleGroupe {
+    int taille = 9;
+    int polyg = 3;
+    bool penche = false;
+    bool plein = false;
+    int epais = 2;
+    Couleur bord = clBlack;
+    Couleur fond = clWhite;
+};
+
+// Row r of a group table (the table_groupes layout): size, sides, tilt, fill
+// and pen width, a size, side count or width that is no integer taking its
+// default with a note; colours from the group's legend under the colour mode.
+StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur, ProblemesDessin& pb);
+// A group symbol centred on (x, y), in pixels: a regular polygon of 3 to 49
+// sides (turned half a side when tilted), else a circle; a hollow symbol
+// draws its outline in the mask pen mode.
+void symbole_groupe(Canvas& canvas, const StyleGroupe& s, int x, int y);
+
 // Installed while a drawing runs, so that no message box stops it: what the
 // table readers would show is noted instead (each text once) and every
 // question is answered "cancel".

@@ -141,16 +141,9 @@ CopiePointsPiper::CopiePointsPiper()
 namespace {
 
 // A group's row of the Piper group table, read once per drawing.
-struct StylePiper {
+struct StylePiper : StyleGroupe {
     bool affiche = false;
-    int taille = 9;
-    int polyg = 3;
-    bool penche = false;
-    bool plein = false;
-    int epais = 2;
     bool croix = false;
-    Couleur bord = clBlack;
-    Couleur fond = clWhite;
 };
 
 // One sample as the three plots need it.
@@ -500,17 +493,7 @@ void DessinPiper::lire_echantillons()
 
 void DessinPiper::symbole(const StylePiper& s, int x, int y)
 {
-    const int r = dim(s.taille);
-    c_.definir_style_brosse(StyleBrosse::plein);
-    c_.definir_couleur_brosse(s.fond);
-    c_.definir_mode_crayon(s.plein ? ModeCrayon::copie : ModeCrayon::masque);
-    c_.definir_style_crayon(StyleCrayon::plein);
-    c_.definir_couleur_crayon(s.bord);
-    c_.definir_epaisseur_crayon(dim(s.epais));
-    if (s.polyg < 3 || s.polyg >= 50)
-        c_.ellipse(x - r, y - r, x + r, y + r);
-    else
-        polygone_regulier(c_, s.polyg, x, y, r, s.penche ? std::numbers::pi / s.polyg : 0.0);
+    symbole_groupe(c_, s, x, y);
 }
 
 void DessinPiper::partie(QChar code)

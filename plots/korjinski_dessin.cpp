@@ -26,19 +26,7 @@ int arrondi_borne(double v)
 }
 
 // Rows of a group table, by column.
-namespace col {
-constexpr int taille = 4, polyg = 5, penche = 6, plein = 7, epais = 8;
-}
-
-struct StyleKorjinski {
-    int taille = 9;
-    int polyg = 3;
-    bool penche = false;
-    bool plein = false;
-    int epais = 2;
-    Couleur bord = clBlack;
-    Couleur fond = clWhite;
-};
+using StyleKorjinski = StyleGroupe;
 
 class DessinKorjinski {
 public:
@@ -291,32 +279,15 @@ void DessinKorjinski::noms_et_silice()
 
 StyleKorjinski DessinKorjinski::style(int r, const QString& groupe)
 {
-    const QString ou = QStringLiteral("groupe ") + groupe + QStringLiteral(", colonne ");
+    if (r < groupes_.RowCount()) return style_groupe(groupes_, r, groupe, o_.RadioGroup3, pb_);
     StyleKorjinski s;
-    if (r < groupes_.RowCount()) {
-        s.taille = pb_.entier(groupes_.Cells(col::taille, r), 9, ou + QStringLiteral("Taille"));
-        s.polyg = pb_.entier(groupes_.Cells(col::polyg, r), 3, ou + QStringLiteral("Polyg."));
-        s.epais = pb_.entier(groupes_.Cells(col::epais, r), 2, ou + QStringLiteral("épais."));
-        s.penche = !groupes_.estVide(col::penche, r);
-        s.plein = !groupes_.estVide(col::plein, r);
-    }
     couleur_groupe(o_.RadioGroup3, groupe, s.bord, s.fond);
     return s;
 }
 
 void DessinKorjinski::symbole_echantillon(const StyleKorjinski& s, int x, int y)
 {
-    const int r = dim(s.taille);
-    c_.definir_style_brosse(StyleBrosse::plein);
-    c_.definir_couleur_brosse(s.fond);
-    c_.definir_mode_crayon(s.plein ? ModeCrayon::copie : ModeCrayon::masque);
-    c_.definir_epaisseur_crayon(dim(s.epais));
-    c_.definir_style_crayon(StyleCrayon::plein);
-    c_.definir_couleur_crayon(s.bord);
-    if (s.polyg > 2 && s.polyg < 50)
-        polygone_regulier(c_, s.polyg, dim(x), dim(y), r, s.penche ? std::numbers::pi / s.polyg : 0.0);
-    else
-        c_.ellipse(dim(x) - r, dim(y) - r, dim(x) + r, dim(y) + r);
+    symbole_groupe(c_, s, dim(x), dim(y));
     c_.definir_epaisseur_crayon(1);
 }
 

@@ -27,7 +27,7 @@ int arrondi(double v)
 
 // Rows of a group table, by column.
 namespace col {
-constexpr int groupe = 0, legende = 2, affiche = 3, taille = 4, polyg = 5, penche = 6, plein = 7, epais = 8;
+constexpr int groupe = 0, legende = 2, affiche = 3;
 }
 
 // Wilcox class boundaries in data units (µS/cm, % Na): three verticals, the
@@ -76,15 +76,7 @@ bool mesure_presente(QStringView cellule)
 }
 
 // One group's drawing style, from its row of the group table.
-struct StyleRiverside {
-    int taille = 9;
-    int polyg = 3;
-    bool penche = false;
-    bool plein = false;
-    int epais = 2;
-    Couleur bord = clBlack;
-    Couleur fond = clWhite;
-};
+using StyleRiverside = StyleGroupe;
 
 class DessinRiverside {
 public:
@@ -312,30 +304,12 @@ int DessinRiverside::rang_groupe(QStringView groupe) const
 
 StyleRiverside DessinRiverside::style(int r, const QString& groupe)
 {
-    const QString ou = QStringLiteral("groupe ") + groupe + QStringLiteral(", colonne ");
-    StyleRiverside s;
-    s.taille = pb_.entier(groupes_.Cells(col::taille, r), 9, ou + QStringLiteral("Taille"));
-    s.polyg = pb_.entier(groupes_.Cells(col::polyg, r), 3, ou + QStringLiteral("Polyg."));
-    s.epais = pb_.entier(groupes_.Cells(col::epais, r), 2, ou + QStringLiteral("épais."));
-    s.penche = !groupes_.estVide(col::penche, r);
-    s.plein = !groupes_.estVide(col::plein, r);
-    couleur_groupe(o_.RadioGroup1, groupe, s.bord, s.fond);
-    return s;
+    return style_groupe(groupes_, r, groupe, o_.RadioGroup1, pb_);
 }
 
 void DessinRiverside::symbole(const StyleRiverside& s, int x, int y)
 {
-    const int r = dim(s.taille);
-    c_.definir_style_brosse(StyleBrosse::plein);
-    c_.definir_couleur_brosse(s.fond);
-    c_.definir_mode_crayon(s.plein ? ModeCrayon::copie : ModeCrayon::masque);
-    c_.definir_style_crayon(StyleCrayon::plein);
-    c_.definir_couleur_crayon(s.bord);
-    c_.definir_epaisseur_crayon(dim(s.epais));
-    if (s.polyg >= 3 && s.polyg < 50)
-        polygone_regulier(c_, s.polyg, x, y, r, s.penche ? std::numbers::pi / s.polyg : 0.0);
-    else
-        c_.ellipse(x - r, y - r, x + r, y + r);
+    symbole_groupe(c_, s, x, y);
     c_.definir_mode_crayon(ModeCrayon::copie);
 }
 
