@@ -76,7 +76,8 @@ Couleur couleur_selon_mode(Couleur c, int mode)
     return couleur_impression(c, lettre_mode_couleur(mode));
 }
 
-StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur, ProblemesDessin& pb)
+StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur,
+                         ProblemesDessin& pb)
 {
     const QString ou = QStringLiteral("groupe ") + groupe + QStringLiteral(", colonne ");
     StyleGroupe s;

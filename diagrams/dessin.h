@@ -103,7 +103,8 @@ struct StyleGroupe {
 // Row r of a group table (the table_groupes layout): size, sides, tilt, fill
 // and pen width, a size, side count or width that is no integer taking its
 // default with a note; colours from the group's legend under the colour mode.
-StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur, ProblemesDessin& pb);
+StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur,
+                         ProblemesDessin& pb);
 // A group symbol centred on (x, y), in pixels: a regular polygon of 3 to 49
 // sides (turned half a side when tilted), else a circle; a hollow symbol
 // draws its outline in the mask pen mode.

@@ -5,6 +5,7 @@
 #include "platform/canvas_qpainter.h"
 #include "platform/invite.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontDialog>
 #include <QGuiApplication>
@@ -319,5 +320,15 @@ bool choix_police(Police& police, QWidget* parent)
     police.nom = choisie.family();
     police.gras = choisie.bold();
     police.italique = choisie.italic();
+    return true;
+}
+
+bool choix_police_bouton(Police& police, QAbstractButton* bouton, QWidget* parent)
+{
+    if (!choix_police(police, parent)) return false;
+    QFont f(police.nom);
+    f.setPointSize(12);
+    bouton->setFont(f);
+    bouton->setText(police.nom);
     return true;
 }

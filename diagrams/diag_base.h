@@ -12,6 +12,8 @@
 
 #include <functional>
 
+class QAbstractButton;
+
 class QLabel;
 class QPrinter;
 class QScrollArea;
@@ -102,3 +104,5 @@ extern std::function<void(TFormDiagramme&)> retour_tableau_crochet;
 
 // Font chooser of a window's "Fonte" button; true when a font was chosen.
 bool choix_police(Police& police, QWidget* parent);
+// The same for a button that shows the chosen font's name in that font.
+bool choix_police_bouton(Police& police, QAbstractButton* bouton, QWidget* parent);

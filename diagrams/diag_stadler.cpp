@@ -284,23 +284,12 @@ void TForm11::Button1Click()
 
 void TForm11::Button10Click()
 {
-    if (!choix_police(police_Button10, this)) return;
-    QFont f(police_Button10.nom);
-    f.setPointSize(12);
-    Button10->setFont(f);
-    Button10->setText(police_Button10.nom);
-    Button1Click();
+    if (choix_police_bouton(police_Button10, Button10, this)) Button1Click();
 }
 
 void TForm11::format_a4_RadioGroup1Click()
 {
-    if (format_a4_RadioGroup1->ItemIndex() == 0) {
-        larg_dessin = larg_dessin_init;
-        haut_dessin = haut_dessin_init;
-    } else {
-        larg_dessin = larg_dessin_init * 210 / 297;
-        haut_dessin = larg_dessin_init;
-    }
+    poser_format_stiff(format_a4_RadioGroup1->ItemIndex());
 }
 
 void TForm11::FormActivate()
@@ -323,11 +312,7 @@ void TForm11::coul_PanelMouseDown(QLabel* panneau, Qt::MouseButton bouton)
 
 void TForm11::disposer()
 {
-    const int l = Panel1->width();
-    Panel1->setGeometry(std::max(0, width() - l), 0, l, height());
-    defilement_panneau_->setGeometry(Panel1->rect());
-    ScrollBox->setGeometry(0, 0, std::max(0, width() - l), height());
-    Panel1->raise();
+    disposer_fenetre_stiff(this, Panel1, defilement_panneau_, ScrollBox);
 }
 
 void TForm11::keyPressEvent(QKeyEvent* e)

@@ -374,12 +374,7 @@ void TForm5::RetourTableauClick()
 
 void TForm5::Button10Click()
 {
-    if (!choix_police(police_Button10, this)) return;
-    QFont f(police_Button10.nom);
-    f.setPointSize(12);
-    Button10->setFont(f);
-    Button10->setText(police_Button10.nom);
-    Button1Click();
+    if (choix_police_bouton(police_Button10, Button10, this)) Button1Click();
 }
 
 void TForm5::Button_zoom_toutClick()
@@ -403,15 +398,29 @@ void TForm5::CheckBox_af_que_polygoneClick()
     Button1Click();
 }
 
-void TForm5::format_a4_RadioGroup1Click()
+void poser_format_stiff(int item)
 {
-    if (format_a4_RadioGroup1->ItemIndex() == 0) {
+    if (item == 0) {
         larg_dessin = larg_dessin_init;
         haut_dessin = haut_dessin_init;
     } else {
         larg_dessin = larg_dessin_init * 210 / 297;
         haut_dessin = larg_dessin_init;
     }
+}
+
+void disposer_fenetre_stiff(QWidget* fenetre, QFrame* panneau, QScrollArea* defilement, QWidget* dessin)
+{
+    const int l = panneau->width();
+    panneau->setGeometry(std::max(0, fenetre->width() - l), 0, l, fenetre->height());
+    defilement->setGeometry(panneau->rect());
+    dessin->setGeometry(0, 0, std::max(0, fenetre->width() - l), fenetre->height());
+    panneau->raise();
+}
+
+void TForm5::format_a4_RadioGroup1Click()
+{
+    poser_format_stiff(format_a4_RadioGroup1->ItemIndex());
 }
 
 void TForm5::FormActivate()
@@ -454,11 +463,7 @@ void TForm5::remettre_reglages()
 
 void TForm5::disposer()
 {
-    const int l = Panel1->width();
-    Panel1->setGeometry(std::max(0, width() - l), 0, l, height());
-    defilement_panneau_->setGeometry(Panel1->rect());
-    ScrollBox->setGeometry(0, 0, std::max(0, width() - l), height());
-    Panel1->raise();
+    disposer_fenetre_stiff(this, Panel1, defilement_panneau_, ScrollBox);
 }
 
 void TForm5::keyPressEvent(QKeyEvent* e)

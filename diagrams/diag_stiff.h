@@ -126,3 +126,8 @@ private:
 };
 
 extern TForm5* Form5;
+
+// The drawing size of the Stiff and Stabler windows: square (item 0) or A4 upright.
+void poser_format_stiff(int item);
+// Their layout: the control column on the right, the drawing beside it.
+void disposer_fenetre_stiff(QWidget* fenetre, QFrame* panneau, QScrollArea* defilement, QWidget* dessin);

@@ -130,7 +130,8 @@ void DessinKorjinski::champs_stabilite()
     bool un_coche = false;
     for (int i = 1; i <= n_max_min; ++i)
         un_coche = un_coche || table_.mineral[static_cast<size_t>(i)].flag;
-    if (!un_coche) pb_.noter(QStringLiteral("Aucun minéral n'est coché (colonne \"(x)\") : le diagramme reste blanc."));
+    if (!un_coche)
+        pb_.noter(QStringLiteral("Aucun minéral n'est coché (colonne \"(x)\") : le diagramme reste blanc."));
 
     int res = entier(o_.Edit2, 25, u"résolution, Edit2");
     if (res < 1 || res > resolution_max) {
@@ -486,7 +487,9 @@ QString texte_droite_korjinski(double x1, double y1, double x2, double y2)
     if (std::abs(dx) < 0.03) return QStringLiteral("X=") + reel_en_chaine(x1, 5, 2);
     if (std::abs(dy) < 0.03) return QStringLiteral("Y=") + reel_en_chaine(y1, 5, 2);
     const double a = dy / dx, b = (x2 * y1 - x1 * y2) / dx;
-    if (b > 0) return QStringLiteral("Y=") + reel_en_chaine(a, 5, 2) + QStringLiteral(".X +") + reel_en_chaine(b, 5, 2);
+    if (b > 0)
+        return QStringLiteral("Y=") + reel_en_chaine(a, 5, 2) + QStringLiteral(".X +") +
+               reel_en_chaine(b, 5, 2);
     return QStringLiteral("Y=") + reel_en_chaine(a, 5, 2) + QStringLiteral(".X -") +
            reel_en_chaine(std::abs(b), 5, 2);
 }
@@ -498,9 +501,9 @@ QString texte_position_korjinski(const QString& Label3, double x, double y)
            QStringLiteral(" )");
 }
 
-ResultatKorjinski dessiner_korjinski(OptionsDessinKorjinski& o, QChar mode, Canvas& canvas, int larg, int haut,
-                                     TableKorjinski& table, const Grille& groupes, TablePoints& points,
-                                     ProblemesDessin& problemes)
+ResultatKorjinski dessiner_korjinski(OptionsDessinKorjinski& o, QChar mode, Canvas& canvas, int larg,
+                                     int haut, TableKorjinski& table, const Grille& groupes,
+                                     TablePoints& points, ProblemesDessin& problemes)
 {
     InviteDessin notes(problemes);
     InviteTemporaire garde(notes);
