@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString dossier = QStringLiteral(VELLARIN_SHARED_DATA "/phreeqc_outputs/");
+const QString dossier = QStringLiteral(VELLARIN_TEST_DATA "/phreeqc_outputs/");
 
 // The analysis of a PHREEQC input in the program's in.pqi layout, as table cells.
 std::vector<std::pair<QString, QString>> analyse_pqi(const QString& fichier) {
@@ -70,7 +70,7 @@ class ComparaisonPhreeqc : public CalculTest, public ::testing::WithParamInterfa
 protected:
     void SetUp() override {
         CalculTest::SetUp();
-        initialiser_constantes(QStringLiteral(VELLARIN_SHARED_DATA), 25);
+        initialiser_constantes(QStringLiteral(VELLARIN_TEST_DATA), 25);
         options = OptionsCalcul{}; // default options: "avec H+", WATEQ Debye-Hückel
     }
 };

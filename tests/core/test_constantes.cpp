@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString partage = QStringLiteral(VELLARIN_SHARED_DATA);
+const QString partage = QStringLiteral(VELLARIN_TEST_DATA);
 const QString donnees = QStringLiteral(VELLARIN_TEST_DATA);
 
 Grille& cst()

@@ -29,7 +29,7 @@ QT_END_NAMESPACE
 
 namespace {
 
-const QString partage = QStringLiteral(VELLARIN_SHARED_DATA "/phreeqc_outputs/");
+const QString partage = QStringLiteral(VELLARIN_TEST_DATA "/phreeqc_outputs/");
 
 QString lire(const QString& chemin)
 {

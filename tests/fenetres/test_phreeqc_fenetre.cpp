@@ -30,7 +30,7 @@
 
 namespace {
 
-const QString partage = QStringLiteral(VELLARIN_SHARED_DATA "/phreeqc_outputs/");
+const QString partage = QStringLiteral(VELLARIN_TEST_DATA "/phreeqc_outputs/");
 
 class FenetrePhreeqc : public ::testing::Test {
 protected:
