@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/files/lecture_fichiers.h"
+#include "io/lecture_fichiers.h"
 
 #include <QDateTime>
 #include <QRect>

@@ -7,11 +7,11 @@
 #include "core/parametres.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
-#include "diagrams/diag_stiff.h"
-#include "diagrams/presse_papier.h"
+#include "ui/diagrammes/diag_stiff.h"
+#include "ui/diagrammes/presse_papier.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QButtonGroup>

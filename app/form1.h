@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/degradeur.h"
+#include "ui/commun/degradeur.h"
 
 #include <QGroupBox>
 #include <QMainWindow>

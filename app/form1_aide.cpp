@@ -2,11 +2,11 @@
 // the mouse, filled by the controls' mouse movements.
 
 #include "app/form1.h"
-#include "app/splash.h"
+#include "ui/fenetres/splash.h"
 #include "core/aide_flottante.h"
 #include "core/langue.h"
 #include "core/tableau.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "app/bloc_notes.h"
+#include "ui/fenetres/bloc_notes.h"
 #include "app/form1.h"
 
 #include "core/langue.h"

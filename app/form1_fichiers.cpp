@@ -1,16 +1,16 @@
 #include "app/demarrage.h"
-#include "app/files/lecture_fichiers.h"
-#include "app/files/projet_vrn.h"
+#include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
 #include "app/form1.h"
 #include "core/calcul.h"
 #include "core/legende.h"
 #include "core/tableau.h"
-#include "diagrams/diag_piper.h"
-#include "diagrams/diag_schoeller.h"
-#include "diagrams/diag_stiff.h"
+#include "ui/diagrammes/diag_piper.h"
+#include "ui/diagrammes/diag_schoeller.h"
+#include "ui/diagrammes/diag_stiff.h"
 #include "platform/invite.h"
-#include "platform/widgets/vue_grille.h"
-#include "plots/diag_xy.h"
+#include "ui/widgets/vue_grille.h"
+#include "ui/graphes/diag_xy.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/demarrage.h"
-#include "app/files/lecture_fichiers.h"
-#include "app/files/projet_vrn.h"
+#include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
 #include "app/form1.h"
 #include "core/calcul.h"
 #include "core/colonnes.h"
@@ -8,13 +8,13 @@
 #include "core/langue.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
-#include "core/ui/applique_langue.h"
+#include "ui/commun/applique_langue.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "platform/processus.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
-#include "app/files/phreeqc.h"
+#include "io/phreeqc.h"
 #include "app/form1.h"
 #include "core/grille.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "platform/invite.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "platform/invite.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QClipboard>

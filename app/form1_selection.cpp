@@ -4,11 +4,11 @@
 #include "core/langue.h"
 #include "core/selection.h"
 #include "core/tableau.h"
-#include "core/ui/u_message_dlg.h"
+#include "ui/commun/u_message_dlg.h"
 #include "core/util_nombres.h"
-#include "diagrams/diag_piper.h"
+#include "ui/diagrammes/diag_piper.h"
 #include "platform/invite.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAction>
 #include <QApplication>

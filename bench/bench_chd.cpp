@@ -2,7 +2,7 @@
 // fusions alone on random sets of growing size.
 #include "core/tableau.h"
 #include "core/util_nombres.h"
-#include "plots/chd_calcul.h"
+#include "render/chd_calcul.h"
 
 #include <benchmark/benchmark.h>
 

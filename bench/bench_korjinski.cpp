@@ -3,7 +3,7 @@
 // of the screen's size.
 #include "core/tableau.h"
 #include "platform/canvas_qpainter.h"
-#include "plots/korjinski_dessin.h"
+#include "render/korjinski_dessin.h"
 
 #include <QGuiApplication>
 #include <QImage>

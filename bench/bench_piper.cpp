@@ -5,7 +5,7 @@
 #include "core/colonnes.h"
 #include "core/legende.h"
 #include "core/tableau.h"
-#include "diagrams/piper_dessin.h"
+#include "render/piper_dessin.h"
 #include "platform/canvas_rendu.h"
 
 #include <QGuiApplication>

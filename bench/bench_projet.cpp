@@ -1,5 +1,5 @@
 // Saves and opens a full-size project (10,500 analyses) through memory buffers.
-#include "app/files/projet_vrn.h"
+#include "io/projet_vrn.h"
 #include "core/colonnes.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"

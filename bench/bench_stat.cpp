@@ -2,7 +2,7 @@
 // on filled, every row marked.
 #include "core/tableau.h"
 #include "core/util_nombres.h"
-#include "plots/stat_calcul.h"
+#include "render/stat_calcul.h"
 
 #include <benchmark/benchmark.h>
 

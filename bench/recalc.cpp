@@ -1,6 +1,6 @@
 // recalc IN OUT: opens a project, runs the chemistry run, saves the result.
 // A harness for comparing runs on real projects; not installed.
-#include "app/files/projet_vrn.h"
+#include "io/projet_vrn.h"
 #include "core/tableau.h"
 #include "platform/invite.h"
 

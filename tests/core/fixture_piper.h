@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/legende.h"
-#include "diagrams/piper_dessin.h"
+#include "render/piper_dessin.h"
 #include "fixture_tableau.h"
 
 // A table whose nine Piper ions have a molar mass equal to their charge, so

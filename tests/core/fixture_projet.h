@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/files/lecture_fichiers.h"
-#include "app/files/projet_vrn.h"
+#include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
 #include "core/fixture_tableau.h"
 #include "core/parametres.h"
 #include "core/reglages_fenetres.h"

@@ -2,8 +2,8 @@
 
 #include "platform/canvas_enregistreur.h"
 #include "platform/separateur.h"
-#include "plots/chd_calcul.h"
-#include "plots/chd_dessin.h"
+#include "render/chd_calcul.h"
+#include "render/chd_dessin.h"
 
 #include <QRandomGenerator>
 

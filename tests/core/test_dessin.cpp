@@ -1,4 +1,4 @@
-#include "diagrams/dessin.h"
+#include "render/dessin.h"
 
 #include "core/legende.h"
 #include "core/tableau.h"

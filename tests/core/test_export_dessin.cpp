@@ -4,7 +4,7 @@
 #include "core/langue.h"
 #include "core/parametres.h"
 #include "core/reglages_fenetres.h"
-#include "diagrams/export_dessin.h"
+#include "render/export_dessin.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "core/parametres.h"
 #include "core/util_texte.h"
 #include "platform/fichier_texte.h"
-#include "plots/korjinski_calcul.h"
+#include "render/korjinski_calcul.h"
 #include "separateurs.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "core/util_nombres.h"
 #include "platform/canvas_enregistreur.h"
-#include "plots/korjinski_dessin.h"
+#include "render/korjinski_dessin.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plots/ph_dessin.h"
+#include "render/ph_dessin.h"
 
 #include "core/grille.h"
 #include "platform/canvas_enregistreur.h"

@@ -2,7 +2,7 @@
 // and the console run against stand-in programs (PHREEQC itself is not needed).
 #include "fixture_tableau.h"
 
-#include "app/files/phreeqc.h"
+#include "io/phreeqc.h"
 #include "core/grille.h"
 #include "core/langue.h"
 #include "platform/dossiers.h"

@@ -1,7 +1,7 @@
 #include "fixture_piper.h"
 
 #include "core/langue.h"
-#include "diagrams/piper_types_dessin.h"
+#include "render/piper_types_dessin.h"
 #include "platform/canvas_enregistreur.h"
 
 #include <gtest/gtest.h>

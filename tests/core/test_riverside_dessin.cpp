@@ -1,7 +1,7 @@
 #include "fixture_piper.h"
 
 #include "platform/canvas_enregistreur.h"
-#include "plots/riverside_dessin.h"
+#include "render/riverside_dessin.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "fixture_tableau.h"
 
 #include "core/reglages_fenetres.h"
-#include "diagrams/schoeller_dessin.h"
+#include "render/schoeller_dessin.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/separateur.h"
 

@@ -1,7 +1,7 @@
 #include "fixture_piper.h"
 
 #include "core/langue.h"
-#include "diagrams/stadler_dessin.h"
+#include "render/stadler_dessin.h"
 #include "platform/canvas_enregistreur.h"
 
 #include <gtest/gtest.h>

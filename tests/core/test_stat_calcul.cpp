@@ -1,4 +1,4 @@
-#include "plots/stat_calcul.h"
+#include "render/stat_calcul.h"
 
 #include "core/colonnes.h"
 #include "platform/fichier_texte.h"

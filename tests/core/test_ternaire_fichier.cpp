@@ -1,5 +1,5 @@
 #include "core/dossier_programme_test.h"
-#include "diagrams/ternaire_fichier.h"
+#include "io/ternaire_fichier.h"
 #include "platform/fichier_texte.h"
 
 #include <QDir>

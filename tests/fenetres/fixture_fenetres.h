@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/demarrage.h"
-#include "app/files/lecture_fichiers.h"
+#include "io/lecture_fichiers.h"
 #include "app/form1.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"

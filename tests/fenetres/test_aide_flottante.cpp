@@ -7,7 +7,7 @@
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/tableau.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAction>
 #include <QApplication>

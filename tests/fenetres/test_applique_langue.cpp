@@ -1,5 +1,5 @@
 #include "core/langue.h"
-#include "core/ui/applique_langue.h"
+#include "ui/commun/applique_langue.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 

@@ -1,14 +1,14 @@
 // The text-file window: placement, reading, saving and closing with edits.
-#include "app/bloc_notes.h"
+#include "ui/fenetres/bloc_notes.h"
 
-#include "app/files/phreeqc.h"
+#include "io/phreeqc.h"
 #include "app/form1.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
-#include "diagrams/diag_piper.h"
+#include "ui/diagrammes/diag_piper.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
-#include "plots/stat.h"
+#include "ui/graphes/stat.h"
 
 #include <QAction>
 #include <QApplication>

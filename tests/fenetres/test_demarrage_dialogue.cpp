@@ -1,7 +1,7 @@
 #include "core/langue.h"
-#include "core/ui/degradeur.h"
-#include "core/ui/invite_fenetres.h"
-#include "core/ui/u_message_dlg.h"
+#include "ui/commun/degradeur.h"
+#include "ui/commun/invite_fenetres.h"
+#include "ui/commun/u_message_dlg.h"
 
 #include <QImage>
 #include <QLineEdit>

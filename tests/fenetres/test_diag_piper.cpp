@@ -1,6 +1,6 @@
 #include "core/fixture_piper.h"
 #include "core/langue.h"
-#include "diagrams/diag_piper.h"
+#include "ui/diagrammes/diag_piper.h"
 
 #include <QApplication>
 #include <QFileInfo>

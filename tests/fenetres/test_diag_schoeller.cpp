@@ -1,10 +1,10 @@
 #include "core/fixture_schoeller.h"
 #include "core/fixture_tableau.h"
 #include "core/reglages_fenetres.h"
-#include "diagrams/diag_schoeller.h"
-#include "diagrams/export_dessin.h"
+#include "ui/diagrammes/diag_schoeller.h"
+#include "render/export_dessin.h"
 #include "platform/canvas_enregistreur.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "core/fixture_piper.h"
 #include "core/langue.h"
-#include "core/ui/applique_langue.h"
-#include "diagrams/diag_stadler.h"
-#include "diagrams/diag_stiff.h"
-#include "diagrams/export_dessin.h"
+#include "ui/commun/applique_langue.h"
+#include "ui/diagrammes/diag_stadler.h"
+#include "ui/diagrammes/diag_stiff.h"
+#include "render/export_dessin.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 

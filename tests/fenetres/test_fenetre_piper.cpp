@@ -1,11 +1,11 @@
-#include "app/files/projet_vrn.h"
+#include "io/projet_vrn.h"
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "core/lignes.h"
 #include "core/selection.h"
-#include "core/ui/applique_langue.h"
-#include "diagrams/diag_piper.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/commun/applique_langue.h"
+#include "ui/diagrammes/diag_piper.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "app/form1.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QHeaderView>
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "app/liaisons_diagrammes.h"
 #include "core/fixture_piper.h"
-#include "diagrams/export_dessin.h"
+#include "render/export_dessin.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_rendu.h"
-#include "plots/graph_divers.h"
+#include "ui/graphes/graph_divers.h"
 
 #include <QFile>
 #include <QLabel>

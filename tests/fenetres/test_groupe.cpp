@@ -2,8 +2,8 @@
 
 #include "core/langue.h"
 #include "core/legende.h"
-#include "diagrams/groupe.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/diagrammes/groupe.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QGroupBox>
 #include <QLabel>

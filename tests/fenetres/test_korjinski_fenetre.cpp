@@ -1,9 +1,9 @@
 #include "core/fixture_tableau.h"
 #include "core/reglages_fenetres.h"
-#include "diagrams/export_dessin.h"
+#include "render/export_dessin.h"
 #include "platform/canvas_enregistreur.h"
-#include "platform/widgets/vue_grille.h"
-#include "plots/korjinski.h"
+#include "ui/widgets/vue_grille.h"
+#include "ui/graphes/korjinski.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

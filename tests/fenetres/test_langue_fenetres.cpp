@@ -2,7 +2,7 @@
 // item is left showing a missing message.
 #include "app/demarrage.h"
 #include "core/langue.h"
-#include "core/ui/applique_langue.h"
+#include "ui/commun/applique_langue.h"
 #include "platform/dossiers.h"
 
 #include <QAbstractButton>

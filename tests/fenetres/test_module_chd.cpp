@@ -1,7 +1,7 @@
 #include "fenetres/fixture_fenetres.h"
 #include "core/colonnes.h"
 #include "platform/invite.h"
-#include "plots/module_chd.h"
+#include "ui/graphes/module_chd.h"
 
 #include <QCheckBox>
 #include <QClipboard>

@@ -1,11 +1,11 @@
-#include "app/files/projet_vrn.h"
+#include "io/projet_vrn.h"
 #include "core/calcul_etat.h"
 #include "core/colonnes.h"
 #include "core/parametres.h"
 #include "core/util_nombres.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/invite.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAction>
 #include <QCheckBox>

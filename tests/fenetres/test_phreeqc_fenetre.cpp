@@ -1,6 +1,6 @@
 // The main window's PHREEQC panel and launcher, with a stand-in for PHREEQC
 // in the program folder.
-#include "app/files/phreeqc.h"
+#include "io/phreeqc.h"
 #include "app/form1.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -8,7 +8,7 @@
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "core/langue.h"
 #include "core/parametres.h"
-#include "diagrams/export_dessin.h"
-#include "diagrams/presse_papier.h"
+#include "render/export_dessin.h"
+#include "ui/diagrammes/presse_papier.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "platform/separateur.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,10 +4,10 @@
 #include "core/legende.h"
 #include "core/selection.h"
 #include "core/tableau.h"
-#include "core/ui/u_message_dlg.h"
+#include "ui/commun/u_message_dlg.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
-#include "platform/widgets/vue_grille.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QHeaderView>

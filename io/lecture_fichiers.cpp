@@ -1,0 +1,331 @@
+#include "io/lecture_fichiers.h"
+
+#include "io/projet_vrn.h"
+#include "core/colonnes.h"
+#include "core/langue.h"
+#include "core/legende.h"
+#include "core/parametres.h"
+#include "core/tableau.h"
+#include "platform/dossiers.h"
+#include "platform/invite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+
+QString fichier_en_cours;
+QString nom_fichier_donnees;
+bool recalcul_seul = false;
+bool fichiers_texte_seulement = false;
+int long_affichage_nom = 100;
+std::function<bool(const QString&)> fonction_import_tableur;
+
+namespace {
+
+QString extension(const QString& nom) { return QFileInfo(nom).suffix().toLower(); }
+
+bool est_extension(const QString& nom, std::initializer_list<const char*> liste)
+{
+    const QString e = extension(nom);
+    for (const char* x : liste)
+        if (e == QLatin1String(x))
+            return true;
+    return false;
+}
+
+bool est_projet(const QString& nom) { return est_extension(nom, {"vrn"}); }
+bool est_texte(const QString& nom) { return est_extension(nom, {"txt", "csv"}); }
+bool est_prn(const QString& nom) { return est_extension(nom, {"prn"}); }
+bool est_classeur(const QString& nom) { return est_extension(nom, {"xls", "xlsx", "xlsm", "ods"}); }
+
+void ecrire_dossiers(const QString& nom)
+{
+    const QString dossier = QFileInfo(nom).absolutePath();
+    ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), dossier);
+    ecrire_variable(fichier_parametre, QStringLiteral("rep_xls"), dossier);
+}
+
+void devenir_fichier_en_cours(const QString& nom)
+{
+    fichier_en_cours = nom;
+    nom_fichier_donnees = QFileInfo(nom).fileName();
+}
+
+Affichage textes_fenetre(const QString& nom)
+{
+    Affichage a;
+    a.lu = true;
+    a.Label5 = raccourcir_chemin(nom, long_affichage_nom);
+    a.titre = banniere_titre() + a.Label5;
+    a.etat = texte_nb_analyse();
+    a.nom = nom;
+    return a;
+}
+
+// Reads nom after the answer to the replace / append question; true when the
+// table changed.
+bool lire_selon_reponse(QChar reponse, const QString& nom, bool complet, bool ajout_possible)
+{
+    if (reponse == QLatin1Char('N') && ajout_possible) {
+        if (!lire_fichier_virgules(nom))
+            return false;
+        // Appended rows belong to no saved file yet.
+        donnees_modifiees = true;
+        return true;
+    }
+    if (reponse == QLatin1Char('O') || reponse == QLatin1Char('N')) {
+        if (!ouvrir_vrn(nom, complet))
+            return false;
+        donnees_modifiees = false;
+        return true;
+    }
+    return false;
+}
+
+Affichage importer_classeur(const QString& nom)
+{
+    Affichage a;
+    if (!fonction_import_tableur || !fonction_import_tableur(nom))
+        return a;
+    a = textes_fenetre(nom);
+    a.panneau_tableur = true;
+    return a;
+}
+
+} // namespace
+
+QString nom_liste_recents() { return QStringLiteral("~vellarin.~rvr"); }
+
+QString fichier_sauvegarde_auto() { return rep_programme() + QStringLiteral("~vellarin.vrn"); }
+
+Affichage finalise_lecture(const QString& nom)
+{
+    Affichage a = textes_fenetre(nom);
+    ajouter_fichier_recent(nom_liste_recents(), nom);
+    ecrire_dossiers(nom);
+    return a;
+}
+
+QChar question_remplacer_ajouter(const QString& titre, const QString& message_debut, bool ajout_possible)
+{
+    if (ajout_possible)
+        return invite().message_dlg(titre, QStringLiteral("ONE"),
+                                    message_debut + ww(180) + QStringLiteral("\r\r") + ww(181), ww(182), ww(183));
+    return invite().message_dlg(titre, QStringLiteral("OE"), message_debut + ww(180) + QStringLiteral("\r\r"),
+                                ww(182), QString());
+}
+
+Affichage ouvrir_fichier_choisi(const QString& nom_choisi, bool complet, const QString& titre)
+{
+    recalcul_seul = false;
+    ajout_colonne_auto = true;
+    QString nom = nom_choisi;
+    if (!QFileInfo(nom).fileName().contains(QLatin1Char('.')))
+        nom += QStringLiteral(".vrn");
+    QChar reponse = QLatin1Char('O');
+    // A text file always replaces the table.
+    if (nb_analyse > 0 && !est_texte(nom))
+        reponse = question_remplacer_ajouter(titre, QString(), true);
+    if (!lire_selon_reponse(reponse, nom, complet, true))
+        return {};
+    devenir_fichier_en_cours(nom);
+    return finalise_lecture(nom);
+}
+
+Affichage commande_ouvrir(bool complet, bool panel13)
+{
+    const QString dossier = lire_variable(fichier_parametre, QStringLiteral("rep_vrn"), rep_programme());
+    const QString titre = complet && !panel13 ? ww(178) : ww(179);
+    const QString filtre = panel13
+                               ? ww(176) + QStringLiteral(" (*.vrn);;Texte Tab (*.txt);;") + ww(682) +
+                                     QStringLiteral(" (*)")
+                               : ww(176) + QStringLiteral(" (*.vrn *.txt *.csv);;Texte Tab (*.txt);;") + ww(682) +
+                                     QStringLiteral(" (*)");
+    const QString nom = invite().fichier_a_ouvrir(titre, dossier, filtre);
+    if (nom.isEmpty())
+        return {};
+    return ouvrir_fichier_choisi(nom, complet && !panel13, titre);
+}
+
+Affichage enregistrer_projet(const QString& nom_choisi)
+{
+    QString nom = nom_choisi;
+    if (!est_projet(nom))
+        nom += QStringLiteral(".vrn");
+    const QString erreur = enregistrer_vrn(nom);
+    if (!erreur.isEmpty()) {
+        invite().afficher(QStringLiteral("Le fichier ") + nom + QStringLiteral(" n'a pas été enregistré :\n") +
+                          erreur + QStringLiteral("\nLes données ne sont pas sauvegardées."));
+        return {};
+    }
+    ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
+    donnees_modifiees = false;
+    devenir_fichier_en_cours(nom);
+    return finalise_lecture(nom);
+}
+
+Affichage commande_enregistrer()
+{
+    if (nb_analyse < 1) {
+        invite().afficher(ww(177));
+        return {};
+    }
+    const QString dossier = lire_variable(fichier_parametre, QStringLiteral("rep_vrn"), rep_programme_sans_barre());
+    if (nom_fichier_donnees.isEmpty())
+        nom_fichier_donnees = QFileInfo(fichier_en_cours).fileName();
+    const qsizetype point = nom_fichier_donnees.indexOf(QLatin1Char('.'));
+    const QString propose = point >= 1 ? nom_fichier_donnees.left(point) : QString();
+    const QString filtre = ww(176) + QStringLiteral(" (*.vrn);;") + ww(682) + QStringLiteral(" (*)");
+    const QString nom = invite().fichier_a_enregistrer(ww(175), QDir(dossier).filePath(propose), filtre);
+    if (nom.isEmpty())
+        return {};
+    return enregistrer_projet(nom);
+}
+
+Affichage lire_fichier_vrn(const QString& nom)
+{
+    ajout_colonne_auto = true;
+    QChar reponse = QLatin1Char('O');
+    if (nb_analyse > 0)
+        reponse = question_remplacer_ajouter(ww(178), QFileInfo(nom).fileName() + QStringLiteral("\r\r"),
+                                             !fichiers_texte_seulement);
+    if (!lire_selon_reponse(reponse, nom, true, !fichiers_texte_seulement))
+        return {};
+    devenir_fichier_en_cours(nom);
+    return finalise_lecture(nom);
+}
+
+QStringList entrees_rouvrir()
+{
+    QStringList l;
+    for (size_t i = 1; i < fichiers_recents.size(); ++i)
+        if (!fichiers_recents[i].isEmpty())
+            l.append(fichiers_recents[i]);
+    return l;
+}
+
+Affichage rouvrir(const QString& nom)
+{
+    if (est_prn(nom)) {
+        Affichage a = textes_fenetre(nom);
+        a.panneau_prn = true;
+        return a;
+    }
+    recalcul_seul = false;
+    Affichage a;
+    if (est_projet(nom) || est_texte(nom)) {
+        ajout_colonne_auto = true;
+        QChar reponse = QLatin1Char('O');
+        const bool ajout_possible = !fichiers_texte_seulement && !est_texte(nom);
+        if (nb_analyse > 0)
+            reponse = question_remplacer_ajouter(ww(103) + nom + QLatin1Char('>'), QString(), ajout_possible);
+        if (!lire_selon_reponse(reponse, nom, true, ajout_possible))
+            return {};
+        devenir_fichier_en_cours(nom);
+        a = textes_fenetre(nom);
+    } else {
+        a = importer_classeur(nom);
+        if (!a.lu)
+            return a;
+    }
+    // The list keeps its order: reopening moves nothing.
+    ecrire_dossiers(nom);
+    return a;
+}
+
+Affichage recharger(const QString& nom)
+{
+    if (nom.isEmpty() || !QFileInfo(nom).isFile())
+        return {};
+    if (est_projet(nom) || est_texte(nom)) {
+        ajout_colonne_auto = true;
+        Affichage a = lire_fichier_vrn(nom);
+        if (a.lu)
+            donnees_modifiees = false;
+        return a;
+    }
+    return importer_classeur(nom);
+}
+
+QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
+{
+    const QString fichier = fichier_sauvegarde_auto();
+    switch (mode) {
+    case ModeSauvegarde::entree:
+        if (!QFileInfo::exists(fichier))
+            return {};
+        if (invite().confirmer(ww(864) + QStringLiteral("  ") + fichier + QStringLiteral("\n\n") + ww(865) +
+                               QLatin1Char('\n'))) {
+            if (!ouvrir_vrn(fichier, true))
+                return QStringLiteral("lecture impossible");
+            // The restored data are in no project file yet.
+            donnees_modifiees = true;
+            if (affichage)
+                *affichage = textes_fenetre(fichier);
+        } else {
+            QFile::remove(fichier);
+        }
+        return {};
+    case ModeSauvegarde::sauvegarde: {
+        if (nb_analyse <= 0)
+            return {};
+        const QString e = enregistrer_vrn(fichier);
+        if (!e.isEmpty())
+            invite().afficher(QStringLiteral("La sauvegarde automatique ") + fichier +
+                              QStringLiteral(" n'a pas été écrite :\n") + e);
+        return e;
+    }
+    case ModeSauvegarde::sortie:
+        if (!QFileInfo::exists(fichier))
+            return {};
+        const bool res = QFile::remove(fichier);
+        if (QFileInfo::exists(fichier)) {
+            const QString e = ww(866) + QStringLiteral(" (") + fichier + QStringLiteral(") res=") +
+                              QString::number(res ? 1 : 0);
+            invite().afficher(e);
+            return e;
+        }
+        return {};
+    }
+    return {};
+}
+
+Affichage traite_parametre(QString& fichier_depart)
+{
+    donnees_modifiees = false;
+    Affichage a;
+    if (QFileInfo(fichier_depart).fileName() == QLatin1String("z_exe.vrn")) {
+        fichier_depart.clear();
+        return a;
+    }
+    if (fichier_depart.isEmpty()) {
+        sauvegarde_auto(ModeSauvegarde::entree, &a);
+        return a;
+    }
+    QString nom = fichier_depart;
+    fichier_depart.clear();
+    if (nom.startsWith(QLatin1Char('"')) && nom.endsWith(QLatin1Char('"')) && nom.size() >= 2)
+        nom = nom.mid(1, nom.size() - 2);
+    if (est_projet(nom)) {
+        ajout_colonne_auto = true;
+        if (ouvrir_vrn(nom, true)) {
+            donnees_modifiees = false;
+            devenir_fichier_en_cours(nom);
+            a = finalise_lecture(nom);
+        }
+    } else if (est_classeur(nom)) {
+        a = importer_classeur(nom);
+    }
+    return a;
+}
+
+QStringList texte_fichier_en_cours(const QString& dossier, const QString& nom)
+{
+    const QString marge(20, QLatin1Char(' '));
+    const QStorageInfo volume(dossier);
+    const QString texte_volume = volume.isValid()
+                                     ? volume.displayName() + QStringLiteral(" (") + volume.rootPath() + QLatin1Char(')')
+                                     : QStringLiteral("nom invalide");
+    return {QString(), marge + texte_volume, QString(), marge + dossier, QString(), marge + nom};
+}

@@ -1,0 +1,625 @@
+#include "io/phreeqc.h"
+
+#include "core/grille.h"
+#include "core/langue.h"
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+#include "platform/dossiers.h"
+#include "platform/fichier_texte.h"
+#include "platform/invite.h"
+#include "platform/processus.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <cmath>
+
+std::function<void(const QStringList&, const QString&)> blocnote_multi_crochet;
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+QString cellule(const QString& nom, int ligne)
+{
+    const Grille& g = tableau().StringGrid1;
+    const int c = g.colonneEntete(nom);
+    if (c < 0 || ligne < 0 || ligne >= g.RowCount()) return {};
+    return g.Cells(c, ligne);
+}
+
+bool colonne(const QString& nom)
+{
+    return tableau().StringGrid1.colonneEntete(nom) >= 0;
+}
+
+// A decimal number as PHREEQC reads it (point separator, optional exponent).
+const QRegularExpression& motif_nombre()
+{
+    static const QRegularExpression m(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?"));
+    return m;
+}
+
+// The number at the start of t ("" when none); entier tells whether it is the whole text.
+QString debut_numerique(const QString& t, bool& entier)
+{
+    const QRegularExpressionMatch m = motif_nombre().match(t);
+    if (!m.hasMatch()) {
+        entier = false;
+        return {};
+    }
+    entier = m.capturedLength() == t.size();
+    return m.captured();
+}
+
+double nombre(const QString& t)
+{
+    bool entier = false;
+    return debut_numerique(t, entier).toDouble();
+}
+
+QString regle(QChar c)
+{
+    return QString(90, c);
+}
+
+QStringList lire_lignes(const QString& chemin, bool* lu = nullptr)
+{
+    const LectureTexte l = lire_fichier_texte(chemin);
+    if (lu) *lu = l.ok;
+    return l.ok ? decouper_lignes(l.texte) : QStringList();
+}
+
+bool contient_solution(const QStringList& sortie)
+{
+    for (const QString& l : sortie)
+        if (l.contains(u"Initial solution")) return true;
+    return false;
+}
+
+// A path shown to the user, quoted when it holds blanks.
+QString montre(const QString& s)
+{
+    return s.contains(QLatin1Char(' ')) ? u'"' + s + u'"' : s;
+}
+
+// The lines of PHREEQC's output that tell what went wrong.
+QStringList erreurs_sortie(const QStringList& sortie)
+{
+    QStringList r;
+    for (const QString& l : sortie)
+        if (l.contains(u"ERROR", Qt::CaseInsensitive) && r.size() < 12) r << l.trimmed();
+    return r;
+}
+
+void montrer_remarques(const QStringList& remarques)
+{
+    if (remarques.isEmpty()) return;
+    constexpr int max = 20;
+    QStringList l = remarques.mid(0, max);
+    if (remarques.size() > max) l << QStringLiteral("...");
+    invite().afficher(
+        QStringLiteral("Valeurs non numériques envoyées vers PHREEQC comme valeurs absentes :\n") +
+        l.join(QLatin1Char('\n')));
+}
+
+} // namespace
+
+QString fichier_phreeqc(const QString& nom)
+{
+    return rep_programme() + nom;
+}
+
+QString mot_phreeqc(QStringView texte)
+{
+    // Decomposed, every accented letter becomes its base letter and a mark: the mark goes.
+    const QString decompose = texte.toString().normalized(QString::NormalizationForm_D);
+    QString r;
+    r.reserve(decompose.size());
+    for (QChar c : decompose) {
+        const char16_t u = c.unicode();
+        if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')) r += c;
+    }
+    return r;
+}
+
+QString nom_phreeqc(const QString& nom, int ligne)
+{
+    const QString t = trim_gauche_droite(cellule(nom, ligne));
+    return mot_phreeqc(t.isEmpty() ? t : extrait(t, 1, QLatin1Char('|')));
+}
+
+QStringList lignes_gardees(const QString& texte)
+{
+    QStringList r;
+    for (const QString& l : decouper_lignes(texte)) {
+        const QString t = trim_gauche_droite(l);
+        if (!t.isEmpty() && !t.startsWith(QLatin1Char('\''))) r << t;
+    }
+    return r;
+}
+
+QStringList lire_elements_phreeqc()
+{
+    const LectureTexte l =
+        lire_fichier_texte(chercher_fichier_programme(QStringLiteral("phreeqc_elements.txt")));
+    return l.ok ? lignes_gardees(l.texte) : QStringList();
+}
+
+double pe_de_eh(double eh_mv, double t_celsius)
+{
+    constexpr double F = 96485.30929, R = 8.3145107;
+    return (eh_mv / 1000.0) * F / (std::log(10.0) * R * (t_celsius + 273.15));
+}
+
+EntreePhreeqc::EntreePhreeqc(const QString& Edit3, const QStringList& elements)
+    : Edit3_(Edit3), elements_(elements)
+{
+}
+
+QString EntreePhreeqc::valeur_phreeqc(const QString& nom, int ligne)
+{
+    QString t = trim_gauche_droite(cellule(nom, ligne));
+    if (!t.isEmpty()) t = trim_gauche_droite(extrait(t, 1, QLatin1Char('|')));
+    if (t.startsWith(QLatin1Char('<'))) t = trim_gauche_droite(QStringView(t).sliced(1));
+    if (t == u"n.a." || t == u"n,a," || t == u"," || t == u".") t.clear();
+    // Either separator may have been typed: PHREEQC reads a point only.
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+
+    // A text that is no number goes out as a missing value (PHREEQC would stop on it).
+    if (!t.isEmpty()) {
+        bool entier = false;
+        const QString n = debut_numerique(t, entier);
+        if (!entier)
+            remarques << nom_phreeqc(QStringLiteral("Nom"), ligne) + QStringLiteral(" : ") + nom +
+                             QStringLiteral(" = ") + t +
+                             (n.isEmpty() ? QString() : QStringLiteral(" -> ") + n);
+        t = n;
+    }
+
+    if (nom == u"T°C") {
+        if (t.isEmpty()) {
+            QString e = trim_gauche_droite(Edit3_);
+            e.replace(QLatin1Char(','), QLatin1Char('.'));
+            bool entier = false;
+            t = debut_numerique(e, entier);
+            if (t.isEmpty()) t = QStringLiteral("25");
+        }
+        temperature_ = nombre(t);
+    } else if (nom == u"pH") {
+        if (!t.isEmpty() && nombre(t) == 0) {
+            invite().afficher(nom_phreeqc(QStringLiteral("Nom"), ligne) +
+                              QStringLiteral(" pH = 0  impossible donc pH = 7 !"));
+            t.clear();
+        }
+        if (t.isEmpty()) t = QStringLiteral("7");
+    } else if (nom == u"densité") {
+        if (t.isEmpty()) t = QStringLiteral("1");
+    } else if (nom == u"eH") {
+        if (t.isEmpty())
+            t = QStringLiteral("4");
+        else
+            t = format_general(pe_de_eh(nombre(t), temperature_), 15, QLatin1Char('.'));
+    }
+    return t.isEmpty() ? QStringLiteral("0") : t;
+}
+
+QStringList EntreePhreeqc::bloc(int ligne)
+{
+    QStringList b;
+    const auto v = [&](const char16_t* nom) { return valeur_phreeqc(QString::fromUtf16(nom), ligne); };
+    b << QStringLiteral("SOLUTION      ") + nom_phreeqc(QStringLiteral("n"), ligne) + QStringLiteral("  ") +
+             nom_phreeqc(QStringLiteral("Nom"), ligne);
+    b << QStringLiteral("    temp      ") + v(u"T°C");
+    b << QStringLiteral("    pH        ") + v(u"pH");
+    b << QStringLiteral("    pe        ") + v(u"eH");
+    b << QStringLiteral("    redox     pe");
+    b << QStringLiteral("    units     mg/l");
+    b << QStringLiteral("    density   ") + v(u"densité");
+    b << QStringLiteral("    Alkalinity ") + v(u"HCO3") + QStringLiteral(" as HCO3");
+    static const std::pair<const char16_t*, const char16_t*> majeurs[] = {
+        {u"Ca", u"Ca"}, {u"K", u"K"},     {u"Mg", u"Mg"}, {u"Na", u"Na"}, {u"Cl", u"Cl"}, {u"Br", u"Br"},
+        {u"F", u"F"},   {u"Si", u"SiO2"}, {u"Mn", u"Mn"}, {u"Al", u"Al"}, {u"Sr", u"Sr"}};
+    for (auto [element, col] : majeurs)
+        b << QStringLiteral("    ") + completer_espaces(9, QString::fromUtf16(element)) + v(col);
+    for (const char16_t* as : {u"As", u"As(+3)", u"As(+5)"})
+        if (colonne(QString::fromUtf16(as)))
+            b << QStringLiteral("    ") + completer_espaces(9, QString::fromUtf16(as)) + v(as);
+    b << QStringLiteral("    N(3)      ") + v(u"NO2") + QStringLiteral(" as NO2");
+    b << QStringLiteral("    N(5)      ") + v(u"NO3") + QStringLiteral(" as NO3");
+    b << QStringLiteral("    S(6)      ") + v(u"SO4") + QStringLiteral(" as SO4");
+    b << QStringLiteral("    P         ") + v(u"PO4") + QStringLiteral(" as PO4");
+    const bool fer_detaille = !trim_gauche_droite(cellule(QStringLiteral("Fe(II)"), ligne)).isEmpty() ||
+                              !trim_gauche_droite(cellule(QStringLiteral("Fe(III)"), ligne)).isEmpty();
+    if (!fer_detaille) {
+        if (colonne(QStringLiteral("Fer"))) b << QStringLiteral("    Fe     ") + v(u"Fer");
+    } else {
+        if (colonne(QStringLiteral("Fe(II)"))) b << QStringLiteral("    Fe(+2) ") + v(u"Fe(II)");
+        if (colonne(QStringLiteral("Fe(III)"))) b << QStringLiteral("    Fe(+3) ") + v(u"Fe(III)");
+    }
+    for (const QString& e : elements_) {
+        if (!colonne(e)) continue;
+        // A long element name still keeps a blank before its value.
+        QString debut = QStringLiteral("    ") + e;
+        debut = debut.size() < 13 ? debut.leftJustified(13) : debut + u' ';
+        b << debut + valeur_phreeqc(e, ligne);
+    }
+    b << QStringLiteral("    -water    1 # kg");
+    return b;
+}
+
+TexteEntree entree_phreeqc(int premiere, int derniere, const QString& Edit3, const QStringList& elements)
+{
+    TexteEntree r;
+    EntreePhreeqc entree(Edit3, elements);
+    const Grille& g = tableau().StringGrid1;
+    const int phreeq = g.colonneEntete(u"Phreeq");
+    const int fin = std::min(derniere, g.RowCount() - 1);
+    for (int ligne = std::max(premiere, 1); ligne <= fin && nb_analyse > 0; ++ligne) {
+        const bool marquee = phreeq >= 0 && !trim_gauche_droite(g.Cells(phreeq, ligne)).isEmpty();
+        if (!marquee && premiere != derniere) continue;
+        for (const QString& l : entree.bloc(ligne)) {
+            r.texte += l;
+            r.texte += QLatin1Char('\n');
+        }
+        ++r.nb_blocs;
+    }
+    r.remarques = entree.remarques;
+    return r;
+}
+
+QStringList resume_phreeqc(const QStringList& sortie)
+{
+    QStringList r;
+    qsizetype i = -1; // the current line's index; -1 before the first
+    QString courante = QStringLiteral("  ");
+    QString nom;
+    bool arret = false;
+    const auto lire = [&]() {
+        if (++i >= sortie.size()) {
+            courante.clear();
+            return false;
+        }
+        courante = sortie.at(i);
+        if (const qsizetype p = courante.indexOf(u"Initial solution"); p >= 0) nom = courante.mid(p + 16);
+        if (courante.contains(u"Beginning of batch-reaction calculations")) arret = true;
+        return true;
+    };
+    const auto ecrire = [&](const QString& l) { r << (l.contains(u"------") ? nom + l : l); };
+    const auto chercher_ligne_phreeqc = [&](const QString& texte) {
+        if (i >= 0 && i < sortie.size() && courante.contains(texte)) return true;
+        while (lire())
+            if (courante.contains(texte)) return true;
+        return false;
+    };
+    const auto copier_bloc_phreeqc = [&](const QString& premier, const QString& dernier) {
+        if (!chercher_ligne_phreeqc(premier)) return;
+        ecrire(courante);
+        while (lire() && !courante.contains(dernier) && !arret)
+            ecrire(courante);
+    };
+    bool premiere = true;
+    while (!courante.isEmpty() && !arret) {
+        if (premiere)
+            r << regle(QLatin1Char('_')) << QString();
+        else
+            r << regle(QLatin1Char('=')) << QString() << QString() << regle(QLatin1Char('_')) << QString();
+        premiere = false;
+        copier_bloc_phreeqc(QStringLiteral("Initial solution"), QStringLiteral("Distribution of species"));
+        copier_bloc_phreeqc(QStringLiteral("Saturation indices"), QStringLiteral("Initial solution"));
+    }
+    return r;
+}
+
+QStringList phases_par_defaut()
+{
+    return {QStringLiteral("Anhydrite"),  QStringLiteral("Aragonite"), QStringLiteral("Calcite"),
+            QStringLiteral("CO2(g)"),     QStringLiteral("Dolomite"),  QStringLiteral("Fluorite"),
+            QStringLiteral("Gypsum"),     QStringLiteral("Halite"),    QStringLiteral("Chalcedony"),
+            QStringLiteral("Chrysotile"), QStringLiteral("Quartz"),    QStringLiteral("Sepiolite(d)"),
+            QStringLiteral("Sepiolite"),  QStringLiteral("SiO2(a)"),   QStringLiteral("Talc"),
+            QStringLiteral("Mirabilite")};
+}
+
+QStringList phases_phreeqc(bool* depuis_fichier)
+{
+    const QString chemin = chercher_fichier_programme(QStringLiteral("phreeqc_indices.txt"));
+    const LectureTexte l = QFileInfo::exists(chemin) ? lire_fichier_texte(chemin) : LectureTexte{};
+    if (depuis_fichier) *depuis_fichier = l.ok;
+    return l.ok ? lignes_gardees(l.texte) : phases_par_defaut();
+}
+
+int indices_phreeqc(const QStringList& sortie, const QString& entete, const QStringList& phases,
+                    Grille& grille)
+{
+    Grille::Lot lot(grille);
+    grille.setRowCount(1);
+    grille.setColCount(1 + int(phases.size()));
+    for (int c = 0; c < grille.ColCount(); ++c)
+        grille.setCells(c, 0, c == 0 ? entete : phases.at(c - 1));
+    int nb = 0;
+    bool dans_indices = false;
+    for (const QString& ligne : sortie) {
+        if (const qsizetype p = ligne.indexOf(u"Initial solution"); p >= 0) {
+            QString nom = ligne.mid(p + 16);
+            nom.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            const qsizetype point = nom.indexOf(QLatin1Char('.'));
+            nom = trim_gauche_droite(point >= 0 ? QStringView(nom).sliced(point + 1) : QStringView(nom));
+            grille.setRowCount(grille.RowCount() + 1);
+            grille.setCells(0, grille.RowCount() - 1, nom);
+            ++nb;
+            dans_indices = false;
+            continue;
+        }
+        // Phases are read in the solution's own index block only: elsewhere a
+        // species or an echoed input line may carry the same first word.
+        if (ligne.contains(u"------")) {
+            dans_indices = nb > 0 && ligne.contains(u"Saturation indices");
+            continue;
+        }
+        if (!dans_indices) continue;
+        QString t = ligne;
+        t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        const QString phase = extrait(t, 1, QLatin1Char(' '));
+        const qsizetype c = phases.indexOf(phase);
+        if (c < 0) continue;
+        QString si = extrait(t, 2, QLatin1Char(' '));
+        bool entier = false;
+        debut_numerique(si, entier);
+        if (!entier) continue;
+        corriger_separateur_decimal(si);
+        grille.setCells(int(c) + 1, grille.RowCount() - 1, si); // a later line wins
+    }
+    return nb;
+}
+
+QString texte_indices(const Grille& grille)
+{
+    QString r;
+    for (int l = 0; l < grille.RowCount(); ++l) {
+        for (int c = 0; c < grille.ColCount(); ++c) {
+            r += grille.Cells(c, l);
+            r += QLatin1Char('\t');
+        }
+        r += QLatin1Char('\n');
+    }
+    return r;
+}
+
+Grille& grille_indices_phreeqc()
+{
+    static Grille g(1, 1);
+    return g;
+}
+
+LectureSortie lire_sortie_phreeqc(const QString& sortie, const QString& resume, const QString& nom_base)
+{
+    LectureSortie r;
+    bool lu = false;
+    const QStringList lignes = lire_lignes(sortie, &lu);
+    if (!lu) {
+        r.erreur = sortie + QStringLiteral(" : ") + lire_fichier_texte(sortie).erreur;
+        return r;
+    }
+    QString erreur = ecrire_fichier_lignes(resume, resume_phreeqc(lignes));
+    bool depuis_fichier = false;
+    const QStringList phases = phases_phreeqc(&depuis_fichier);
+    const QString entete = depuis_fichier ? QStringLiteral("nom[") + nom_base + u']' : QStringLiteral("nom");
+    Grille& g = grille_indices_phreeqc();
+    r.nb_solutions = indices_phreeqc(lignes, entete, phases, g);
+    r.presse_papier = texte_indices(g);
+    QStringList lignes_indices = r.presse_papier.split(QLatin1Char('\n'));
+    lignes_indices.removeLast();
+    const QString erreur_indices =
+        ecrire_fichier_lignes(fichier_phreeqc(QStringLiteral("indices.txt")), lignes_indices);
+    if (erreur.isEmpty()) erreur = erreur_indices;
+    r.erreur = erreur;
+    return r;
+}
+
+QString executable_phreeqc()
+{
+    for (const QString& nom : {QStringLiteral("phreeqc"), QStringLiteral("phreeqc.exe")}) {
+        const QFileInfo local(chercher_fichier_programme(nom));
+        if (local.isFile() && local.isExecutable()) return local.absoluteFilePath();
+    }
+    return QStandardPaths::findExecutable(QStringLiteral("phreeqc"));
+}
+
+QString base_phreeqc_par_defaut()
+{
+    for (const QString& nom :
+         {QStringLiteral("Wateq4f.dat"), QStringLiteral("wateq4f.dat"), QStringLiteral("WATEQ4F.DAT")}) {
+        const QString c = chercher_fichier_programme(nom);
+        if (QFileInfo(c).isFile()) return c;
+    }
+    return fichier_phreeqc(QStringLiteral("Wateq4f.dat"));
+}
+
+QString LigneWinPhreeqc::programme() const
+{
+    if (QFileInfo(executable).isAbsolute() || dossier.isEmpty()) return executable;
+    return QDir(dossier).filePath(executable);
+}
+
+LigneWinPhreeqc lire_rep_nom_winphreeqc(const QString& chemin)
+{
+    LigneWinPhreeqc r;
+    const LectureTexte l = lire_fichier_texte(chemin);
+    if (!l.ok) return r;
+    const QStringList g = lignes_gardees(l.texte);
+    if (g.size() < 2) return r;
+    r.lue = true;
+    r.dossier = g.at(g.size() - 2);
+    r.executable = g.at(g.size() - 1);
+    return r;
+}
+
+namespace {
+
+void lancer_winphreeqc(const QString& entree, ResultatPhreeqc& r)
+{
+    const QString rep_nom = fichier_phreeqc(QStringLiteral("rep_nom_winphreeqc.txt"));
+    if (QFileInfo::exists(rep_nom)) {
+        const LigneWinPhreeqc w = lire_rep_nom_winphreeqc(rep_nom);
+        const QString ligne = montre(w.programme()) + u' ' + u'"' + entree + u'"';
+        invite().afficher(QStringLiteral(" Du fichier  <") + rep_nom +
+                          QStringLiteral("> est extrait la ligne de commande ==> \n\r\n\r  ") + ligne +
+                          QStringLiteral("  \n\r\n\r  cliquer sur OK pour continuer"));
+        if (w.lue && lancer_detache(w.programme(), {entree}, w.dossier) > 0) {
+            r.ok = true;
+            return;
+        }
+        if (invite().message_dlg(
+                QStringLiteral(" Problème de lancement de WinPhreeqc "), QStringLiteral("ONE"),
+                QStringLiteral("le fichier <rep_nom_winphreeqc.txt> \n\rcontient des renseignements "
+                               "erronés\r\rVoulez-vous éditer ce fichier ? \r\r"),
+                QStringLiteral("Oui"), QStringLiteral("Non")) == u'O') {
+            r.fichiers_a_afficher = {rep_nom};
+            r.disposition = QStringLiteral("cascade");
+        }
+        return;
+    }
+    invite().afficher(QStringLiteral("a-  phreeqci.exe ") + entree + QStringLiteral("  "));
+    for (const QString& nom :
+         {QStringLiteral("phreeqci.exe"), QStringLiteral("phreeqci2.exe"), QStringLiteral("phreeqci1.exe")}) {
+        QString programme = QStandardPaths::findExecutable(nom);
+        if (programme.isEmpty())
+            programme = QStandardPaths::findExecutable(QFileInfo(nom).completeBaseName());
+        if (!programme.isEmpty() && lancer_detache(programme, {entree}) > 0) {
+            r.ok = true;
+            return;
+        }
+    }
+    invite().afficher(
+        QStringLiteral("les exécutables phreeqc ou phreeqc1 ou phreeqc2\rn'ont pas été trouvés et \rle "
+                       "fichier <rep_nom_winphreeqc.txt> n'existe pas\ril devrait contenir le répertoire "
+                       "en 2ère ligne\ret le nom de l'exécutable en 3ème ligne"));
+}
+
+void lancer_console(const QString& entree, const OptionsPhreeqc& options, ResultatPhreeqc& r)
+{
+    const QString sortie = fichier_phreeqc(QStringLiteral("out.pqo"));
+    const QString resume = fichier_phreeqc(QStringLiteral("resume.pq"));
+    const QString programme = executable_phreeqc();
+    if (programme.isEmpty()) {
+        invite().message_dlg(ww(121), QStringLiteral("N"),
+                             fichier_phreeqc(QStringLiteral("phreeqc")) + CR + CR + ww(122) + CR + CR +
+                                 ww(123),
+                             QStringLiteral("Ok"), QString());
+        return;
+    }
+
+    QString base = base_phreeqc_par_defaut();
+    if (options.RadioGroup8 == 1) {
+        const QString choisie =
+            invite().fichier_a_ouvrir(QStringLiteral("Choix de la base de données thermodynamiques"),
+                                      rep_programme_sans_barre(), QStringLiteral("Thermodynamique (*.dat)"));
+        if (!choisie.isEmpty()) base = choisie;
+    }
+    if (!QFileInfo(base).isFile()) {
+        invite().afficher(QStringLiteral("Base de données thermodynamiques introuvable :\n") + base);
+        return;
+    }
+    const QString nom_base = QFileInfo(base).fileName();
+
+    // The output first holds its own name: a file left so was never written by PHREEQC.
+    const QString temoin = QDir::toNativeSeparators(sortie);
+    if (const QString e = ecrire_fichier_lignes(sortie, {temoin}); !e.isEmpty()) {
+        invite().afficher(sortie + QStringLiteral(" : ") + e);
+        return;
+    }
+    QFile::remove(fichier_phreeqc(QStringLiteral("out.pq")));
+
+    const QStringList arguments = {entree, sortie, base};
+    QString ligne = montre(programme);
+    for (const QString& a : arguments)
+        ligne += u' ' + montre(a);
+    const ResultatExecution x = execute_et_attend(programme, arguments, rep_programme_sans_barre(),
+                                                  options.arreter, options.delai_ms);
+    if (options.apres_execution) options.apres_execution();
+    if (!x.demarre) {
+        invite().afficher(ligne + ww(124) + QStringLiteral("\n") + x.erreur);
+        return;
+    }
+    if (x.annule || x.delai_depasse) {
+        invite().afficher(QStringLiteral("PHREEQC a été arrêté (") + x.erreur + QStringLiteral(") :\n") +
+                          ligne + QStringLiteral("\nAucun résultat n'a été lu."));
+        return;
+    }
+
+    const QStringList lignes = lire_lignes(sortie);
+    const QString fin_programme = QString::fromLocal8Bit(x.sortie).trimmed().right(600);
+    if (lignes.isEmpty() || lignes == QStringList{temoin}) {
+        invite().afficher(QStringLiteral("PHREEQC n'a écrit aucun résultat dans ") + sortie +
+                          QStringLiteral(" :\n") + ligne +
+                          (fin_programme.isEmpty() ? QString() : QStringLiteral("\n\n") + fin_programme));
+        return;
+    }
+    const bool complete = std::any_of(lignes.rbegin(), lignes.rend(),
+                                      [](const QString& l) { return l.contains(u"End of Run"); });
+    if (!x.termine || x.code_sortie != 0 || !complete) {
+        QString m = !complete ? QStringLiteral("La sortie de PHREEQC est incomplète : ")
+                              : QStringLiteral("PHREEQC a signalé des erreurs (code ") +
+                                    QString::number(x.code_sortie) + QStringLiteral(") : ");
+        m += sortie + u'\n' + ligne;
+        const QStringList erreurs = erreurs_sortie(lignes);
+        if (!erreurs.isEmpty())
+            m += QStringLiteral("\n\n") + erreurs.join(QLatin1Char('\n'));
+        else if (!fin_programme.isEmpty())
+            m += QStringLiteral("\n\n") + fin_programme;
+        invite().afficher(m);
+    }
+    if (!contient_solution(lignes)) {
+        invite().afficher(QStringLiteral("Aucune solution n'a été lue dans ") + sortie);
+        r.fichiers_a_afficher = {sortie};
+        r.disposition = QStringLiteral("cascade");
+        return;
+    }
+
+    const LectureSortie lue = lire_sortie_phreeqc(sortie, resume, nom_base);
+    if (!lue.erreur.isEmpty()) invite().afficher(lue.erreur);
+    r.nb_solutions_lues = lue.nb_solutions;
+    r.presse_papier = lue.presse_papier;
+    r.ok = true;
+    if (options.RadioGroup8 == 1) {
+        r.fichiers_a_afficher = {sortie, resume, fichier_phreeqc(QStringLiteral("indices.txt"))};
+        r.disposition = QStringLiteral("cascade");
+    } else {
+        invite().afficher(QStringLiteral("Les indices ont été copiés dans le presse-papier"));
+    }
+}
+
+} // namespace
+
+ResultatPhreeqc traite_phreeqc(QChar mode, int premiere, int derniere, const OptionsPhreeqc& options)
+{
+    ResultatPhreeqc r;
+    const QString entree = fichier_phreeqc(QStringLiteral("in.pqi"));
+    const TexteEntree texte = entree_phreeqc(premiere, derniere, options.Edit3, lire_elements_phreeqc());
+    r.nb_solutions_envoyees = texte.nb_blocs;
+    if (const QString e = ecrire_fichier_texte(entree, texte.texte); !e.isEmpty()) {
+        invite().afficher(entree + QStringLiteral(" : ") + e);
+        return r;
+    }
+    montrer_remarques(texte.remarques);
+
+    if (mode != u'O' && texte.nb_blocs == 0) {
+        if (nb_analyse > 0)
+            invite().message_dlg(ww(116), QStringLiteral("N"), ww(117) + CR + CR + ww(118) + CR + CR,
+                                 QStringLiteral("Ok"), QString());
+        else
+            invite().message_dlg(ww(119), QStringLiteral("N"), ww(120) + CR + CR + u' ' + CR + CR,
+                                 QStringLiteral("Ok"), QString());
+        return r;
+    }
+    if (mode == u'O')
+        lancer_winphreeqc(entree, r);
+    else
+        lancer_console(entree, options, r);
+    return r;
+}

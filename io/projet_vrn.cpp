@@ -1,0 +1,899 @@
+#include "io/projet_vrn.h"
+
+#include "core/colonnes.h"
+#include "core/langue.h"
+#include "core/legende.h"
+#include "core/reglages_fenetres.h"
+#include "core/selection.h"
+#include "core/tableau.h"
+#include "core/texte_virgules.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+#include "platform/fichier_texte.h"
+#include "platform/invite.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+QDateTime debut_lecture;
+std::function<void()> fonction_calcul_apres_lecture;
+std::function<bool(const QString&)> fonction_import_texte;
+std::function<void(const QString&, bool)> fonction_lecture_en_cours;
+
+namespace {
+
+// The lines of a file, as views into its text.
+using Lignes = QList<QStringView>;
+
+
+// Tells fonction_lecture_en_cours for the lifetime of a read.
+class LectureEnCours {
+public:
+    explicit LectureEnCours(const QString& nom) : nom_(nom) { signaler(true); }
+    ~LectureEnCours() { signaler(false); }
+    LectureEnCours(const LectureEnCours&) = delete;
+    LectureEnCours& operator=(const LectureEnCours&) = delete;
+
+private:
+    void signaler(bool en_cours) const
+    {
+        if (fonction_lecture_en_cours)
+            fonction_lecture_en_cours(nom_, en_cours);
+    }
+    QString nom_;
+};
+
+const QString m_donnees = QStringLiteral("~DONNEES");
+const QString m_legendes = QStringLiteral("~GROUPES LEGENDES");
+const QString m_piper = QStringLiteral("~PIPER");
+const QString m_piper_tableau = QStringLiteral("~PIPER_tableau");
+const QString m_couleurs = QStringLiteral("~COULEURS DES GROUPES");
+const QString m_schoeller = QStringLiteral("~SCHOELLER");
+const QString m_schoeller_tableau = QStringLiteral("~SCHOELLER_tableau");
+const QString m_stiff = QStringLiteral("~STIFF");
+const QString m_stiff_tableau = QStringLiteral("~STIFF_tableau");
+const QString m_xy = QStringLiteral("~XY");
+// "tableaau" is how the format has always spelt it.
+const QString m_xy_1 = QStringLiteral("~XY_tableaau_1");
+const QString m_xy_2 = QStringLiteral("~XY_tableaau_2");
+const QString m_xy_3 = QStringLiteral("~XY_tableaau_3");
+const QString m_etiq_A = QStringLiteral("~& piper étiquettes xy_i_A");
+const QString m_etiq_L = QStringLiteral("~& piper étiquettes xy_i_L");
+const QString m_etiq_C = QStringLiteral("~& piper étiquettes xy_i_C");
+const QString m_etiq_xy = QStringLiteral("~& XY étiquettes xy_i");
+const QString m_fin = QStringLiteral("~END");
+
+const QString entete_projet = QStringLiteral("n,Nom,Libellé");
+const QString entete_ancien = QStringLiteral("n,Nom,Libellé,Date");
+
+QString erreur_en_tete() { return QStringLiteral("pas de ligne d'en-têtes « n,Nom,Libellé »"); }
+
+// Edit texts are one line in the file.
+QString une_ligne(QString s)
+{
+    for (QChar& c : s)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    return s;
+}
+
+class Ecrivain {
+public:
+    void ligne(const QString& s)
+    {
+        texte += s;
+        texte += QLatin1String("\r\n");
+    }
+    void ligne(long long v) { ligne(QString::number(v)); }
+    void section(const QString& marque, long long compte)
+    {
+        ligne(marque);
+        ligne(compte);
+    }
+    void grille(const QString& marque, const Grille& g)
+    {
+        section(marque, g.RowCount());
+        lignes_grille(g);
+    }
+    void lignes_grille(const Grille& g)
+    {
+        for (int r = 0; r < g.RowCount(); ++r) {
+            ajouter_ligne_grille(texte, g, r);
+            texte += QLatin1String("\r\n");
+        }
+    }
+    void etiquettes(const TablePoints& p)
+    {
+        for (int i = 1; i < static_cast<int>(p.size()); ++i) {
+            const point_dessin& d = p[static_cast<size_t>(i)];
+            if (!d.deplacee)
+                continue;
+            ligne(i);
+            ligne(d.x);
+            ligne(d.y);
+            ligne(d.etiquette_x);
+            ligne(d.etiquette_y);
+            ligne(d.code.isNull() ? QString() : QString(d.code));
+        }
+    }
+    QString texte;
+};
+
+int nb_deplacees(const TablePoints& p)
+{
+    int k = 0;
+    for (int i = 1; i < static_cast<int>(p.size()); ++i)
+        k += p[static_cast<size_t>(i)].deplacee ? 1 : 0;
+    return k;
+}
+
+// A label as the file lists it.
+struct EtiquetteLue {
+    int numero = 0;
+    point_dessin point;
+};
+
+// Everything a file holds, checked, before any of it is applied.
+struct ProjetLu {
+    std::vector<LigneTexte> donnees; // the analysis table, row 0 its headers
+    std::optional<std::vector<QStringList>> legende;
+    std::optional<std::array<QString, 4>> piper;
+    std::optional<std::vector<QStringList>> piper_tableau;
+    std::optional<std::array<CouleursGroupe, 31>> couleurs;
+    std::optional<QString> schoeller;
+    struct Schoeller {
+        std::vector<QStringList> lignes;
+        std::array<EauSelection, 26> eaux;
+        int nb = 0;
+    };
+    std::optional<Schoeller> schoeller_tableau;
+    struct Stiff {
+        QString Edit6;
+        std::array<Couleur, 4> couleurs{};
+    };
+    std::optional<Stiff> stiff;
+    struct StiffTableau {
+        std::array<EauSelection, 41> eaux;
+        int nb = 0;
+    };
+    std::optional<StiffTableau> stiff_tableau;
+    struct XY {
+        QString x, y;
+        int index_x = -1, index_y = -1;
+    };
+    std::optional<XY> xy;
+    std::array<std::optional<std::vector<QStringList>>, 3> xy_tableaux;
+    std::array<std::optional<std::vector<EtiquetteLue>>, 3> etiquettes_piper;
+    struct EtiquettesXY {
+        QString axe_x, axe_y;
+        std::vector<EtiquetteLue> liste;
+    };
+    std::optional<EtiquettesXY> etiquettes_xy;
+};
+
+struct ErreurFichier {
+    QString texte;
+};
+
+bool entier(QStringView s, long long& v)
+{
+    const QString t = s.trimmed().toString();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    v = t.toLongLong(&ok);
+    return ok;
+}
+
+// Walks the file's lines, section by section, in the order they were written.
+class Lecteur {
+public:
+    explicit Lecteur(const Lignes& l) : lignes(l) {}
+
+    // The line of the marker from the search position on, -1 when absent.
+    qsizetype chercher(const QString& marque) const
+    {
+        for (qsizetype i = position; i < lignes.size(); ++i)
+            // The marker alone on its line: "~PIPER" must not take "~PIPER_tableau".
+            if (lignes[i].startsWith(marque) && lignes[i].sliced(marque.size()).trimmed().isEmpty())
+                return i;
+        return -1;
+    }
+    // The section's count, or nullopt when its marker is absent (nothing moves).
+    std::optional<int> section(const QString& marque)
+    {
+        if (const qsizetype i = chercher(marque); i >= 0) {
+            section_en_cours = marque;
+            if (i + 1 >= lignes.size())
+                throw ErreurFichier{tronquee()};
+            long long n = 0;
+            if (!entier(lignes[i + 1], n) || n < 0 || n > 10000000)
+                throw ErreurFichier{mauvaise_valeur(i + 1)};
+            position = i + 2;
+            return static_cast<int>(n);
+        }
+        return std::nullopt;
+    }
+    QStringView suivante()
+    {
+        if (position >= lignes.size())
+            throw ErreurFichier{tronquee()};
+        return lignes[position++];
+    }
+    long long nombre(long long min = std::numeric_limits<int>::min(), long long max = std::numeric_limits<int>::max())
+    {
+        const qsizetype i = position;
+        long long v = 0;
+        if (!entier(suivante(), v) || v < min || v > max)
+            throw ErreurFichier{mauvaise_valeur(i)};
+        return v;
+    }
+    std::vector<QStringList> rangs(int n)
+    {
+        if (position + n > lignes.size())
+            throw ErreurFichier{tronquee()};
+        std::vector<QStringList> r;
+        r.reserve(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            r.push_back(lire_texte_virgules(lignes[position++]));
+        return r;
+    }
+    // The analysis table's rows, kept compact (a big table holds a million cells).
+    std::vector<LigneTexte> lignes_texte(int n)
+    {
+        if (position + n > lignes.size())
+            throw ErreurFichier{tronquee()};
+        const std::span<const QStringView> vues(lignes.constData() + position, static_cast<size_t>(n));
+        position += n;
+        return lire_lignes_virgules(vues);
+    }
+    // Entry numbers run up to plus_grand (the point tables grow with the table).
+    std::vector<EtiquetteLue> etiquettes(int k, int plus_grand)
+    {
+        std::vector<EtiquetteLue> r;
+        r.reserve(static_cast<size_t>(k));
+        for (int e = 0; e < k; ++e) {
+            EtiquetteLue l;
+            l.numero = static_cast<int>(nombre(1, plus_grand));
+            l.point.x = static_cast<int>(nombre());
+            l.point.y = static_cast<int>(nombre());
+            l.point.etiquette_x = static_cast<int>(nombre());
+            l.point.etiquette_y = static_cast<int>(nombre());
+            const QStringView code = suivante();
+            l.point.code = code.isEmpty() ? QChar() : code.front();
+            l.point.deplacee = 1;
+            r.push_back(l);
+        }
+        return r;
+    }
+
+    const Lignes& lignes;
+    qsizetype position = 0;
+    QString section_en_cours;
+
+private:
+    QString tronquee() const
+    {
+        return QStringLiteral("le fichier s'arrête dans la section « %1 » (ligne %2)")
+            .arg(section_en_cours)
+            .arg(lignes.size());
+    }
+    QString mauvaise_valeur(qsizetype i) const
+    {
+        return QStringLiteral("nombre attendu ligne %1 (section « %2 ») : « %3 »")
+            .arg(i + 1)
+            .arg(section_en_cours, lignes.value(i).toString());
+    }
+};
+
+// Slots 1..n of a selection list: number text, then analysis row.
+template <size_t N>
+std::array<EauSelection, N> lire_eaux(Lecteur& l, int n)
+{
+    std::array<EauSelection, N> e{};
+    for (int i = 1; i <= n; ++i) {
+        e[i].texte = l.suivante().toString();
+        e[i].ligne = static_cast<int>(l.nombre());
+    }
+    return e;
+}
+
+ProjetLu lire_sections(const Lignes& lignes)
+{
+    ProjetLu p;
+    Lecteur l(lignes);
+    const std::optional<int> r = l.section(m_donnees);
+    if (!r)
+        throw ErreurFichier{QStringLiteral("la section « %1 » manque").arg(m_donnees)};
+    if (*r < 1)
+        throw ErreurFichier{QStringLiteral("la section « %1 » n'a pas de ligne d'en-têtes").arg(m_donnees)};
+    p.donnees = l.lignes_texte(*r);
+
+    auto rangs = [&](const QString& m) -> std::optional<std::vector<QStringList>> {
+        if (const std::optional<int> n = l.section(m))
+            return l.rangs(*n);
+        return std::nullopt;
+    };
+    p.legende = rangs(m_legendes);
+    if (std::optional<int> n = l.section(m_piper)) {
+        std::array<QString, 4> t;
+        for (int i = 0; i < *n; ++i) {
+            const QString s = l.suivante().toString();
+            if (i < 4)
+                t[i] = s;
+        }
+        p.piper = t;
+    }
+    p.piper_tableau = rangs(m_piper_tableau);
+    if (std::optional<int> n = l.section(m_couleurs)) {
+        std::array<CouleursGroupe, 31> c = couleurs_groupes;
+        for (int g = 1; g <= *n; ++g)
+            for (int k = 0; k < 2; ++k) {
+                const auto v = static_cast<Couleur>(l.nombre(0, 0xFFFFFFFFLL));
+                if (g <= 30)
+                    (k == 0 ? c[g].fond : c[g].bord) = v;
+            }
+        p.couleurs = c;
+    }
+    if (std::optional<int> n = l.section(m_schoeller)) {
+        QString t;
+        for (int i = 0; i < *n; ++i) {
+            const QString s = l.suivante().toString();
+            if (i == 0)
+                t = s;
+        }
+        p.schoeller = t;
+    }
+    if (std::optional<int> n = l.section(m_schoeller_tableau)) {
+        ProjetLu::Schoeller s;
+        s.lignes = l.rangs(*n);
+        s.eaux = lire_eaux<26>(l, 25);
+        s.nb = static_cast<int>(l.nombre(0, 25));
+        p.schoeller_tableau = s;
+    }
+    if (std::optional<int> n = l.section(m_stiff)) {
+        ProjetLu::Stiff s;
+        for (int i = 0; i < *n; ++i) {
+            if (i == 0)
+                s.Edit6 = l.suivante().toString();
+            else if (i <= 4)
+                s.couleurs[i - 1] = static_cast<Couleur>(l.nombre(0, 0xFFFFFFFFLL));
+            else
+                l.suivante();
+        }
+        p.stiff = s;
+    }
+    if (std::optional<int> n = l.section(m_stiff_tableau)) {
+        if (*n > 40)
+            throw ErreurFichier{QStringLiteral("la section « %1 » annonce %2 eaux (40 au plus)").arg(m_stiff_tableau).arg(*n)};
+        ProjetLu::StiffTableau s;
+        s.eaux = lire_eaux<41>(l, *n);
+        s.nb = static_cast<int>(l.nombre(0, 40));
+        p.stiff_tableau = s;
+    }
+    if (std::optional<int> n = l.section(m_xy)) {
+        ProjetLu::XY x;
+        for (int i = 0; i < *n; ++i) {
+            if (i == 0)
+                x.x = l.suivante().toString();
+            else if (i == 1)
+                x.y = l.suivante().toString();
+            else if (i == 2)
+                x.index_x = static_cast<int>(l.nombre());
+            else if (i == 3)
+                x.index_y = static_cast<int>(l.nombre());
+            else
+                l.suivante();
+        }
+        p.xy = x;
+    }
+    const QString* tableaux[] = {&m_xy_1, &m_xy_2, &m_xy_3};
+    for (int i = 0; i < 3; ++i)
+        p.xy_tableaux[i] = rangs(*tableaux[i]);
+    const QString* etiquettes[] = {&m_etiq_A, &m_etiq_L, &m_etiq_C};
+    const int plus_grand = std::max(nb_points_max, static_cast<int>(p.donnees.size()));
+    for (int i = 0; i < 3; ++i)
+        if (std::optional<int> k = l.section(*etiquettes[i]))
+            p.etiquettes_piper[i] = l.etiquettes(*k, plus_grand);
+    if (std::optional<int> k = l.section(m_etiq_xy)) {
+        ProjetLu::EtiquettesXY e;
+        e.axe_x = l.suivante().toString();
+        e.axe_y = l.suivante().toString();
+        e.liste = l.etiquettes(*k, plus_grand);
+        p.etiquettes_xy = e;
+    }
+    // A file cut at a section boundary would otherwise pass for a whole one.
+    if (l.chercher(m_fin) < 0) {
+        l.section_en_cours = m_fin;
+        throw ErreurFichier{QStringLiteral("la marque de fin « %1 » manque : le fichier est tronqué").arg(m_fin)};
+    }
+    return p;
+}
+
+// Older comma format: header row, then rows up to a line "~".
+std::vector<LigneTexte> lire_ancien_format(const Lignes& lignes)
+{
+    qsizetype fin = 1;
+    while (fin < lignes.size() && lignes[fin] != QLatin1String("~"))
+        ++fin;
+    return lire_lignes_virgules(std::span<const QStringView>(lignes.constData(), static_cast<size_t>(fin)));
+}
+
+void remplacer_rangs(Grille& g, const std::vector<QStringList>& rangs, bool ajuster_lignes)
+{
+    Grille::Lot lot(g);
+    for (size_t r = 0; r < rangs.size(); ++r)
+        ligne_grille_depuis_champs(g, static_cast<int>(r), rangs[r]);
+    if (ajuster_lignes)
+        g.setRowCount(static_cast<int>(rangs.size()));
+}
+
+void remplacer_tableau(std::vector<LigneTexte> rangs)
+{
+    Grille& g = tableau().StringGrid1;
+    const int lignes = static_cast<int>(rangs.size());
+    std::vector<LigneTexte> anciennes;
+    {
+        Grille::Lot lot(g);
+        // Each row moves into the grid whole: no string per cell.
+        anciennes = g.remplacerLignes(std::move(rangs), 1);
+    }
+    // Freeing a big table's former rows takes longer than any other step of
+    // the swap: it is left to a worker thread.
+    if (anciennes.size() > 1000) {
+        auto a_liberer = std::make_shared<std::vector<LigneTexte>>(std::move(anciennes));
+        QThreadPool::globalInstance()->start([a_liberer] { a_liberer->clear(); });
+    }
+    nb_analyse = lignes - 1;
+    oublier_colonnes_signalees();
+    col_groupe = indice(QStringLiteral("Groupe"));
+}
+
+void poser_etiquettes(TablePoints& t, const std::vector<EtiquetteLue>& l)
+{
+    for (const EtiquetteLue& e : l) {
+        if (t.size() <= static_cast<size_t>(e.numero))
+            t.resize(static_cast<size_t>(e.numero) + 1);
+        point_dessin& d = t[static_cast<size_t>(e.numero)];
+        const int ligne = d.ligne;
+        d = e.point;
+        d.ligne = ligne;
+    }
+}
+
+void appliquer_reglages(const ProjetLu& p)
+{
+    ReglagesFenetres& rf = reglages_fenetres();
+    Tableau& t = tableau();
+    if (p.legende) {
+        bool prendre = trim_gauche_droite(t.StringGrid2.Cells(1, 1)).isEmpty();
+        if (!prendre)
+            prendre = invite().message_dlg(QStringLiteral("Groupes"), QStringLiteral("ON"),
+                                           QStringLiteral("\r\r") + ww(825), ww(286), ww(287)) == QLatin1Char('N');
+        if (prendre)
+            remplacer_rangs(t.StringGrid2, *p.legende, true);
+    }
+    if (p.piper) {
+        rf.piper.Edit2 = (*p.piper)[0];
+        rf.piper.Titre2_Edit3 = (*p.piper)[1];
+        rf.piper.Edit6 = (*p.piper)[2];
+        rf.piper.Edit7 = (*p.piper)[3];
+    }
+    if (p.piper_tableau)
+        remplacer_rangs(rf.piper.StringGrid2, *p.piper_tableau, true);
+    if (p.couleurs)
+        for (int g = 1; g <= 30; ++g)
+            couleurs_groupes[g] = (*p.couleurs)[g];
+    if (p.schoeller)
+        rf.schoeller.Edit6 = *p.schoeller;
+    if (p.schoeller_tableau) {
+        remplacer_rangs(rf.schoeller.StringGrid1, p.schoeller_tableau->lignes, false);
+        for (int i = 1; i <= 25; ++i)
+            eaux_schoeller[i] = p.schoeller_tableau->eaux[i];
+        nb_eaux_schoeller = p.schoeller_tableau->nb;
+    }
+    if (p.stiff) {
+        rf.stiff.Edit6 = p.stiff->Edit6;
+        rf.stiff.coul_1_Panel = p.stiff->couleurs[0];
+        rf.stiff.coul_2_Panel = p.stiff->couleurs[1];
+        rf.stiff.coul_3_Panel = p.stiff->couleurs[2];
+        rf.stiff.coul_4_Panel = p.stiff->couleurs[3];
+    }
+    if (p.stiff_tableau) {
+        for (int i = 1; i <= 40; ++i)
+            eaux_stiff[i] = p.stiff_tableau->eaux[i];
+        nb_eaux_stiff = p.stiff_tableau->nb;
+    }
+    if (p.xy) {
+        ReglagesXY& xy = rf.xy;
+        init_comboBox12_liste1();
+        xy.X_Edit4 = p.xy->x;
+        xy.Y_Edit3 = p.xy->y;
+        // A combo box takes no index past its items.
+        const auto index = [&](int i) { return i >= 0 && i < xy.items_ComboBox.size() ? i : -1; };
+        xy.ComboBox1_ItemIndex = index(p.xy->index_x);
+        xy.ComboBox2_ItemIndex = index(p.xy->index_y);
+        xy.choix_x = xy.ComboBox1_ItemIndex;
+        xy.choix_y = xy.ComboBox2_ItemIndex;
+    }
+    Grille* grilles_xy[] = {&rf.xy.StringGrid1, &rf.xy.StringGrid2, &rf.xy.StringGrid3};
+    for (int i = 0; i < 3; ++i)
+        if (p.xy_tableaux[i])
+            remplacer_rangs(*grilles_xy[i], *p.xy_tableaux[i], false);
+
+    garder_marques_xy = true;
+    TablePoints* piper[] = {&rf.points_anions, &rf.points_losange, &rf.points_cations};
+    for (int i = 0; i < 3; ++i)
+        if (p.etiquettes_piper[i])
+            poser_etiquettes(*piper[i], *p.etiquettes_piper[i]);
+    garder_marques_xy = false;
+    raz_marques_xy();
+    garder_marques_xy = true;
+    // Moved XY labels only mean something on the axes they were moved on.
+    if (p.etiquettes_xy && p.etiquettes_xy->axe_x == rf.xy.texte_ComboBox1() &&
+        p.etiquettes_xy->axe_y == rf.xy.texte_ComboBox2())
+        poser_etiquettes(rf.points_xy, p.etiquettes_xy->liste);
+}
+
+void fin_ouverture()
+{
+    if (fonction_calcul_apres_lecture)
+        fonction_calcul_apres_lecture();
+    init_comboBox12_liste1();
+}
+
+QString ouvrir_lignes(const Lignes& lignes, bool complet)
+{
+    const bool en_tete_1 = !lignes.isEmpty() && lignes[0].startsWith(entete_projet);
+    const bool en_tete_3 = lignes.size() > 2 && lignes[2].startsWith(entete_projet);
+    if (!en_tete_1 && !en_tete_3)
+        return erreur_en_tete();
+    try {
+        if (lignes[0].startsWith(entete_ancien)) {
+            remplacer_tableau(lire_ancien_format(lignes));
+        } else {
+            ProjetLu p = lire_sections(lignes);
+            remplacer_tableau(std::move(p.donnees));
+            if (complet)
+                appliquer_reglages(p);
+        }
+    } catch (const ErreurFichier& e) {
+        return e.texte;
+    }
+    // The lists a file holds may predate a sort or a deletion: the columns are the truth.
+    reconstruire_eaux_schoeller();
+    reconstruire_eaux_stiff();
+    fin_ouverture();
+    return {};
+}
+
+QString message_illisible(const QString& nom, const QString& raison)
+{
+    return QStringLiteral("Le fichier ") + nom + QStringLiteral(" n'a pas pu être lu : ") + raison +
+           QStringLiteral(".\nLe tableau n'a pas été modifié.");
+}
+
+QString nom_sans_guillemets(QString nom)
+{
+    if (nom.startsWith(QLatin1Char('"')))
+        nom.remove(0, 1);
+    if (nom.endsWith(QLatin1Char('"')))
+        nom.chop(1);
+    return nom;
+}
+
+bool est_texte(const QString& nom)
+{
+    const QString s = QFileInfo(nom).suffix().toLower();
+    return s == QLatin1String("txt") || s == QLatin1String("csv");
+}
+
+QString lire_lignes(QIODevice& source, QString& texte, Lignes& lignes)
+{
+    LectureTexte lu = lire_texte(source);
+    if (!lu.ok)
+        return lu.erreur;
+    texte = std::move(lu.texte);
+    lignes.clear();
+    // Views into the text: a big table's lines are not copied one by one.
+    lignes = decouper_vues(texte);
+    return {};
+}
+
+QString ecrire_texte(QIODevice& sortie, const QString& texte)
+{
+    const QByteArray octets = encoder_texte(texte);
+    if (sortie.write(octets) != octets.size())
+        return sortie.errorString().isEmpty() ? QStringLiteral("écriture incomplète") : sortie.errorString();
+    return {};
+}
+
+QString texte_liste_colonnes(const Grille& grille, int n)
+{
+    Ecrivain e;
+    e.ligne(n);
+    e.ligne(grille.ColCount());
+    e.ligne(grille.RowCount());
+    e.lignes_grille(grille);
+    return e.texte;
+}
+
+} // namespace
+
+QString message_pas_vellarin(const QString& nom, int variante)
+{
+    return QStringLiteral("Le fichier ") + nom + QStringLiteral(" semble ne pas avoir été créé avec Vellarin \n\r") +
+           (variante == 1 ? QStringLiteral("en première ligne, il n'y pas <n,Nom,Libellé,Groupe...(1)")
+                          : QStringLiteral("en première ligne, il n'y pas <n,Nom,Libellé...(2)"));
+}
+
+QString texte_vrn()
+{
+    const Tableau& t = tableau();
+    ReglagesFenetres& rf = reglages_fenetres();
+    Ecrivain e;
+    e.texte.reserve(static_cast<qsizetype>(t.StringGrid1.RowCount()) * t.StringGrid1.ColCount() * 6 + 65536);
+    e.grille(m_donnees, t.StringGrid1);
+    e.grille(m_legendes, t.StringGrid2);
+    e.section(m_piper, 4);
+    for (const QString* s : {&rf.piper.Edit2, &rf.piper.Titre2_Edit3, &rf.piper.Edit6, &rf.piper.Edit7})
+        e.ligne(une_ligne(*s));
+    e.grille(m_piper_tableau, rf.piper.StringGrid2);
+    e.section(m_couleurs, 30);
+    for (int g = 1; g <= 30; ++g) {
+        e.ligne(couleurs_groupes[g].fond);
+        e.ligne(couleurs_groupes[g].bord);
+    }
+    reconstruire_eaux_schoeller();
+    reconstruire_eaux_stiff();
+    e.section(m_schoeller, 1);
+    e.ligne(une_ligne(rf.schoeller.Edit6));
+    e.grille(m_schoeller_tableau, rf.schoeller.StringGrid1);
+    for (int i = 1; i <= 25; ++i) {
+        e.ligne(une_ligne(eaux_schoeller[i].texte));
+        e.ligne(eaux_schoeller[i].ligne);
+    }
+    e.ligne(nb_eaux_schoeller);
+    e.section(m_stiff, 5);
+    e.ligne(une_ligne(rf.stiff.Edit6));
+    for (Couleur c : {rf.stiff.coul_1_Panel, rf.stiff.coul_2_Panel, rf.stiff.coul_3_Panel, rf.stiff.coul_4_Panel})
+        e.ligne(c);
+    e.section(m_stiff_tableau, 40);
+    for (int i = 1; i <= 40; ++i) {
+        e.ligne(une_ligne(eaux_stiff[i].texte));
+        e.ligne(eaux_stiff[i].ligne);
+    }
+    e.ligne(nb_eaux_stiff);
+    e.section(m_xy, 4);
+    e.ligne(une_ligne(rf.xy.X_Edit4));
+    e.ligne(une_ligne(rf.xy.Y_Edit3));
+    e.ligne(rf.xy.ComboBox1_ItemIndex);
+    e.ligne(rf.xy.ComboBox2_ItemIndex);
+    e.grille(m_xy_1, rf.xy.StringGrid1);
+    e.grille(m_xy_2, rf.xy.StringGrid2);
+    e.grille(m_xy_3, rf.xy.StringGrid3);
+    const std::pair<const QString*, const TablePoints*> piper[] = {
+        {&m_etiq_A, &rf.points_anions}, {&m_etiq_L, &rf.points_losange}, {&m_etiq_C, &rf.points_cations}};
+    for (auto [m, p] : piper) {
+        e.section(*m, nb_deplacees(*p));
+        e.etiquettes(*p);
+    }
+    e.section(m_etiq_xy, nb_deplacees(rf.points_xy));
+    e.ligne(une_ligne(rf.xy.texte_ComboBox1()));
+    e.ligne(une_ligne(rf.xy.texte_ComboBox2()));
+    e.etiquettes(rf.points_xy);
+    e.ligne(m_fin);
+    return e.texte;
+}
+
+QString enregistrer_vrn(QIODevice& sortie) { return ecrire_texte(sortie, texte_vrn()); }
+
+QString enregistrer_vrn(const QString& nom) { return ecrire_fichier_texte(nom, texte_vrn()); }
+
+QString ouvrir_vrn(QIODevice& source, bool complet)
+{
+    debut_lecture = QDateTime::currentDateTime();
+    QString texte;
+    Lignes lignes;
+    const QString e = lire_lignes(source, texte, lignes);
+    if (!e.isEmpty())
+        return e;
+    return ouvrir_lignes(lignes, complet);
+}
+
+bool ouvrir_vrn(const QString& nom_donne, bool complet)
+{
+    debut_lecture = QDateTime::currentDateTime();
+    if (QFileInfo(nom_donne).fileName() == QLatin1String("z_exe.vrn"))
+        return false;
+    const QString nom = nom_sans_guillemets(nom_donne);
+    if (!QFileInfo::exists(nom)) {
+        invite().afficher(QStringLiteral("Le fichier <") + nom + QStringLiteral("> \n") +
+                          QStringLiteral(" n'existe pas ( problème de plusieurs caractères espace consécutifs ? )\n") +
+                          QStringLiteral("  ->  Tentez l'ouverture par le menu ou les boutons"));
+        return false;
+    }
+    if (est_texte(nom)) {
+        if (fonction_import_texte)
+            return fonction_import_texte(nom);
+        invite().afficher(QStringLiteral("Le fichier ") + nom +
+                          QStringLiteral(" est un fichier texte : son importation n'est pas disponible ici."));
+        return false;
+    }
+    QFile f(nom);
+    if (!f.open(QIODevice::ReadOnly)) {
+        invite().afficher(QStringLiteral("Le fichier ") + nom + QStringLiteral(" ne peut pas être lu : ") +
+                          f.errorString());
+        return false;
+    }
+    QString texte;
+    Lignes lignes;
+    QString e = lire_lignes(f, texte, lignes);
+    if (e.isEmpty()) {
+        const bool en_tete = (!lignes.isEmpty() && lignes[0].startsWith(entete_projet)) ||
+                             (lignes.size() > 2 && lignes[2].startsWith(entete_projet));
+        if (!en_tete) {
+            invite().afficher(message_pas_vellarin(nom, 2));
+            return false;
+        }
+        LectureEnCours lecture(nom);
+        e = ouvrir_lignes(lignes, complet);
+    }
+    if (!e.isEmpty()) {
+        invite().afficher(message_illisible(nom, e));
+        return false;
+    }
+    return true;
+}
+
+QString lire_fichier_virgules(QIODevice& source)
+{
+    garder_marques_xy = false;
+    QString texte;
+    Lignes lignes;
+    QString e = lire_lignes(source, texte, lignes);
+    if (!e.isEmpty())
+        return e;
+    std::vector<QStringList> rangs;
+    QStringList entetes;
+    if (!lignes.isEmpty() && lignes[0].contains(entete_projet)) {
+        entetes = lire_texte_virgules(lignes[0]);
+        for (qsizetype i = 1; i < lignes.size(); ++i) {
+            if (lignes[i] == QLatin1String("~"))
+                break;
+            if (!lignes[i].isEmpty())
+                rangs.push_back(lire_texte_virgules(lignes[i]));
+        }
+    } else if (lignes.size() > 2 && lignes[2].startsWith(entete_projet)) {
+        // A sectioned project file lends its analyses the same way.
+        try {
+            for (const LigneTexte& l : lire_sections(lignes).donnees) {
+                QStringList champs;
+                for (int c = 0; c < l.nb_champs(); ++c)
+                    champs.append(l.champ(c).toString());
+                rangs.push_back(champs);
+            }
+        } catch (const ErreurFichier& e) {
+            return e.texte;
+        }
+        entetes = rangs.front();
+        rangs.erase(rangs.begin());
+    } else {
+        return erreur_en_tete();
+    }
+    Grille& g = tableau().StringGrid1;
+    // Where each column of the table stands in the file; the last column too.
+    std::vector<qsizetype> place(static_cast<size_t>(g.ColCount()), -1);
+    for (int c = 1; c < g.ColCount(); ++c) {
+        const QString nom = g.Cells(c, 0);
+        for (qsizetype k = 0; k < entetes.size(); ++k)
+            if (entetes[k].compare(nom, Qt::CaseInsensitive) == 0) {
+                place[static_cast<size_t>(c)] = k;
+                break;
+            }
+    }
+    const int col_n = indice(QStringLiteral("n"));
+    {
+        Grille::Lot lot(g);
+        g.setRowCount(nb_analyse + 1 + static_cast<int>(rangs.size()));
+        for (const QStringList& champs : rangs) {
+            ++nb_analyse;
+            for (int c = 1; c < g.ColCount(); ++c)
+                if (place[static_cast<size_t>(c)] >= 0)
+                    g.setCells(c, nb_analyse, champs.value(place[static_cast<size_t>(c)]));
+            if (col_n >= 0)
+                g.setCells(col_n, nb_analyse, reel_en_chaine(nb_analyse, 4, 0));
+        }
+        g.setRowCount(nb_analyse + 1);
+    }
+    if (fonction_calcul_apres_lecture)
+        fonction_calcul_apres_lecture();
+    return {};
+}
+
+bool lire_fichier_virgules(const QString& nom_donne)
+{
+    const QString nom = nom_sans_guillemets(nom_donne);
+    QFile f(nom);
+    if (!f.open(QIODevice::ReadOnly)) {
+        invite().afficher(QStringLiteral("Le fichier ") + nom + QStringLiteral(" ne peut pas être lu : ") +
+                          f.errorString());
+        return false;
+    }
+    QString e;
+    {
+        LectureEnCours lecture(nom);
+        e = lire_fichier_virgules(f);
+    }
+    if (e.isEmpty())
+        return true;
+    if (e == erreur_en_tete())
+        invite().afficher(message_pas_vellarin(nom, 1));
+    else
+        invite().afficher(message_illisible(nom, e));
+    return false;
+}
+
+QString enregistrer_liste_colonnes(const Grille& grille, QIODevice& sortie, int n)
+{
+    return ecrire_texte(sortie, texte_liste_colonnes(grille, n));
+}
+
+QString enregistrer_liste_colonnes(const Grille& grille, const QString& fichier, int n)
+{
+    return ecrire_fichier_texte(fichier, texte_liste_colonnes(grille, n));
+}
+
+QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, int& nb, int& n)
+{
+    QString texte;
+    Lignes lignes;
+    QString e = lire_lignes(source, texte, lignes);
+    if (!e.isEmpty())
+        return e;
+    Lecteur l(lignes);
+    l.section_en_cours = QStringLiteral(".dls");
+    int colonnes = 0;
+    std::vector<QStringList> rangs;
+    int premier = 0;
+    try {
+        premier = static_cast<int>(l.nombre());
+        colonnes = static_cast<int>(l.nombre(0, 100000));
+        rangs = l.rangs(static_cast<int>(l.nombre(0, 100000)));
+    } catch (const ErreurFichier& err) {
+        return err.texte;
+    }
+    n = premier;
+    {
+        Grille::Lot lot(grille);
+        grille.setColCount(colonnes);
+        remplacer_rangs(grille, rangs, true);
+    }
+    nb = 0;
+    if (grille.RowCount() < 2)
+        return {};
+    for (int c = 0; c < grille.ColCount(); ++c) {
+        if (trim_gauche_droite(grille.Cells(c, 1)) != QLatin1String("x"))
+            continue;
+        const QString nom = grille.Cells(c, 0);
+        if (!colonne_existe(tableau().StringGrid1, nom))
+            continue;
+        cible.setCells(indice(nom), 1, QStringLiteral("x"));
+        ++nb;
+    }
+    return {};
+}
+
+QString lire_liste_colonnes(Grille& cible, Grille& grille, const QString& fichier, int& nb, int& n)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return f.errorString();
+    return lire_liste_colonnes(cible, grille, f, nb, n);
+}

@@ -1,0 +1,633 @@
+#include "render/piper_dessin.h"
+
+#include "render/piper_types_dessin.h"
+
+#include "core/colonnes.h"
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+const double racine3_sur_2 = std::sqrt(3.0) / 2;
+
+int arrondi(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+double pourcent(double q, double s)
+{
+    return 100 * q / s;
+}
+
+} // namespace
+
+IonsPiper ions_piper(int ligne)
+{
+    IonsPiper i;
+    i.Ca = valeur_meq(QStringLiteral("Ca"), ligne);
+    i.Mg = valeur_meq(QStringLiteral("Mg"), ligne);
+    i.Na = valeur_meq(QStringLiteral("Na"), ligne);
+    i.K = valeur_meq(QStringLiteral("K"), ligne);
+    i.Cl = valeur_meq(QStringLiteral("Cl"), ligne);
+    i.NO3 = valeur_meq(QStringLiteral("NO3"), ligne);
+    i.SO4 = valeur_meq(QStringLiteral("SO4"), ligne);
+    i.HCO3 = valeur_meq(QStringLiteral("HCO3"), ligne);
+    i.CO3 = valeur_meq(QStringLiteral("CO3"), ligne);
+    return i;
+}
+
+PourcentagesPiper pourcentages_piper(IonsPiper i, int orientation_cations, int orientation_anions,
+                                     bool sans_no3)
+{
+    if (sans_no3) i.NO3 = 0;
+    PourcentagesPiper p;
+    const double sc = i.Ca + i.Na + i.K + i.Mg;
+    if (sc != 0) {
+        const double nak = i.Na + i.K;
+        switch (orientation_cations) {
+        case 1:
+            p.a_cations = pourcent(i.Ca, sc);
+            p.b_cations = pourcent(nak, sc);
+            break;
+        case 2:
+            p.a_cations = pourcent(i.Mg, sc);
+            p.b_cations = pourcent(i.Ca, sc);
+            break;
+        default:
+            p.a_cations = pourcent(nak, sc);
+            p.b_cations = pourcent(i.Mg, sc);
+            break;
+        }
+        p.a_losange = 100 - p.a_cations;
+    }
+    const double sa = i.Cl + i.NO3 + i.SO4 + i.HCO3 + i.CO3;
+    if (sa != 0) {
+        const double clno3 = i.Cl + i.NO3, carb = i.HCO3 + i.CO3;
+        double hors_losange = 0; // the quantity the diamond's upper-left side leaves out
+        switch (orientation_anions) {
+        case 1:
+            p.a_anions = pourcent(carb, sa);
+            p.b_anions = pourcent(clno3, sa);
+            hors_losange = i.SO4;
+            break;
+        case 2:
+            p.a_anions = pourcent(i.SO4, sa);
+            p.b_anions = pourcent(carb, sa);
+            hors_losange = clno3;
+            break;
+        default:
+            p.a_anions = pourcent(clno3, sa);
+            p.b_anions = pourcent(i.SO4, sa);
+            hors_losange = carb;
+            break;
+        }
+        p.b_losange = 100 - pourcent(hors_losange, sa);
+    }
+    return p;
+}
+
+CadrePiper cadre_piper(QChar code, int choix, int marge)
+{
+    if (choix != 0) return {dim(50), dim(900 + marge), dim(900)};
+    if (code == QLatin1Char('A')) return {dim(525), dim(900 + marge), dim(425)};
+    if (code == QLatin1Char('B'))
+        return {dim(500), dim(900 - arrondi(25 * std::sqrt(3.0)) + marge), dim(425)};
+    return {dim(50), dim(900 + marge), dim(425)};
+}
+
+QPoint point_triangle(const CadrePiper& c, int a, int b)
+{
+    return {c.x0 + arrondi(b * 0.5) + a, c.y0 - arrondi(b * racine3_sur_2)};
+}
+
+QPoint point_losange(const CadrePiper& c, int a, int b)
+{
+    return {c.x0 + arrondi((b - a) * 0.5), c.y0 - arrondi((a + b) * racine3_sur_2)};
+}
+
+QPoint position_piper(QChar code, const CadrePiper& c, double a, double b)
+{
+    const int pa = arrondi(c.cote * a / 100), pb = arrondi(c.cote * b / 100);
+    return code == QLatin1Char('B') ? point_losange(c, pa, pb) : point_triangle(c, pa, pb);
+}
+
+TablePoints& PointsPiper::table(QChar code)
+{
+    if (code == QLatin1Char('A')) return anions;
+    if (code == QLatin1Char('B')) return losange;
+    return cations;
+}
+
+PointsPiper points_piper_ecran()
+{
+    ReglagesFenetres& rf = reglages_fenetres();
+    return {rf.points_cations, rf.points_anions, rf.points_losange};
+}
+
+CopiePointsPiper::CopiePointsPiper()
+    : cations_(reglages_fenetres().points_cations), anions_(reglages_fenetres().points_anions),
+      losange_(reglages_fenetres().points_losange)
+{
+}
+
+namespace {
+
+// A group's row of the Piper group table, read once per drawing.
+struct StylePiper : StyleGroupe {
+    bool affiche = false;
+    bool croix = false;
+};
+
+// One sample as the three plots need it.
+struct Echantillon {
+    PourcentagesPiper p;
+    int style = -1; // index into the styles, -1 = no group row
+    QString piper;  // the "Piper" cell: which plots carry the label
+    double tds = 0;
+};
+
+struct TexteAxe {
+    int x, y, angle;
+    const char16_t* textes[3]; // by orientation item
+};
+
+class DessinPiper {
+public:
+    DessinPiper(const OptionsPiper& o, QChar mode, Canvas& c, int larg, int haut, PointsPiper& pts,
+                ProblemesDessin& pb, const DefinitionTernaire& t)
+        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), points_(pts), pb_(pb), ternaire_(t)
+    {
+    }
+    void tout();
+
+private:
+    int entier(const QString& t, int defaut, const char16_t* champ)
+    {
+        return pb_.entier(t, defaut, QString::fromUtf16(champ));
+    }
+    void ligne(int x1, int y1, int x2, int y2)
+    {
+        c_.deplacer_vers(dim(x1), dim(y1 + m_));
+        c_.tracer_vers(dim(x2), dim(y2 + m_));
+    }
+    // Text in thousandths, in the pen's colour on white.
+    void texte(int x, int y, const QString& t, int angle, bool opaque = false)
+    {
+        texte_oriente(c_, dim(x), dim(y + m_), t, angle, c_.etat().couleur_crayon, clWhite,
+                      opaque ? StyleBrosse::plein : StyleBrosse::vide, ModeCrayon::copie);
+    }
+    void segment(const CadrePiper& cadre, QChar code, QPoint de, QPoint a)
+    {
+        const auto place = [&](QPoint p) {
+            return code == QLatin1Char('B') ? point_losange(cadre, p.x(), p.y())
+                                            : point_triangle(cadre, p.x(), p.y());
+        };
+        const QPoint p1 = place(de), p2 = place(a);
+        c_.deplacer_vers(p1.x(), p1.y());
+        c_.tracer_vers(p2.x(), p2.y());
+    }
+    void crayon_grille(int epaisseur, StyleCrayon style)
+    {
+        c_.definir_couleur_crayon(clBlack);
+        c_.definir_mode_crayon(ModeCrayon::masque);
+        c_.definir_epaisseur_crayon(epaisseur);
+        c_.definir_style_crayon(style);
+    }
+    void titres();
+    void textes_axes();
+    void textes_un_triangle();
+    void grille_triangle(QChar code, const CadrePiper& cadre);
+    void grille_losange(const CadrePiper& cadre);
+    void lire_styles();
+    void lire_echantillons();
+    void partie(QChar code);
+    void symbole(const StylePiper& s, int x, int y);
+    void etiquette(const Echantillon& e, const StylePiper& s, const point_dessin& pt, int x, int y, int r);
+    void legende();
+
+    const OptionsPiper& o_;
+    QChar mode_;
+    Canvas& c_;
+    int larg_, haut_;
+    PointsPiper& points_;
+    ProblemesDessin& pb_;
+    const DefinitionTernaire& ternaire_;
+    int m_ = 0;
+    ContextePiper contexte() const { return {c_, o_, m_, pb_}; }
+    std::vector<StylePiper> styles_;
+    QHash<QString, int> groupes_; // group text -> style index
+    std::vector<QString> noms_groupes_;
+    std::vector<Echantillon> echantillons_; // rows 1..nb_analyse at 0..
+    int col_etiquette_ = -1;
+    const Grille& table_ = tableau().StringGrid1;
+};
+
+void DessinPiper::tout()
+{
+    larg_dessin = larg_;
+    haut_dessin = haut_;
+    points_.nb_points = 0;
+    m_ = mode_ == QLatin1Char('P') ? 150 : 0;
+
+    c_.definir_couleur_brosse(clWhite);
+    c_.definir_style_brosse(StyleBrosse::plein);
+    if (o_.RadioGroup1 != mode_transparent) c_.remplir_rectangle(0, 0, larg_, haut_);
+    c_.definir_epaisseur_crayon(1);
+    c_.definir_mode_crayon(ModeCrayon::masque);
+    c_.definir_nom_police(o_.Button8.nom);
+    c_.definir_couleur_police(clBlack);
+    c_.definir_couleur_crayon(clBlack);
+    c_.definir_style_crayon(StyleCrayon::plein);
+    if (mode_ == QLatin1Char('E') && larg_ > 0)
+        c_.rectangle(0, 0, dim(1000), dim(static_cast<int>(static_cast<long long>(haut_) * 1000 / larg_)));
+
+    c_.definir_police(o_.Button8);
+    c_.definir_hauteur_police(dim(40));
+    c_.definir_style_brosse(StyleBrosse::vide);
+    if (o_.Titre_CheckBox1 || o_.Titre2_CheckBox1) titres();
+    c_.definir_hauteur_police(dim(25));
+    c_.definir_italique(false);
+    if (o_.Choix == 3) {
+        dessiner_textes_ternaire(contexte(), ternaire_);
+    } else if (!o_.CheckBox3) {
+        if (o_.Choix == 0)
+            textes_axes();
+        else if (o_.Choix == 1 || o_.Choix == 2)
+            textes_un_triangle();
+    }
+    c_.definir_police(o_.Button8);
+    c_.definir_couleur_police(clBlack);
+    if (o_.Exemple_CheckBox1) dessiner_types_eaux(contexte());
+
+    lire_styles();
+    lire_echantillons();
+    if (o_.Choix == 0 || o_.Choix == 1) partie(QLatin1Char('C'));
+    // The ternary triangle keeps the anion records when mirrored.
+    if (o_.Choix == 3) partie(o_.CheckBox_inverse ? QLatin1Char('A') : QLatin1Char('C'));
+    if (o_.Choix == 0 || o_.Choix == 2) partie(QLatin1Char('A'));
+    if (o_.Choix == 0) partie(QLatin1Char('B'));
+
+    c_.definir_hauteur_police(dim(25));
+    if (o_.Legende_CheckBox1) legende();
+    if (o_.Exemple_CheckBox2 && o_.Choix == 0) dessiner_types_eaux(contexte());
+}
+
+void DessinPiper::titres()
+{
+    const int h = dim(entier(o_.Edit5, 40, u"hauteur du titre, Edit5"));
+    c_.definir_hauteur_police(h);
+    c_.definir_couleur_police(clBlack);
+    c_.definir_gras(o_.CheckBox2);
+    const ReglagesPiper& rp = reglages_fenetres().piper;
+    if (o_.Titre_CheckBox1) {
+        const QString* t[] = {&rp.Edit2, &rp.Edit6, &rp.Edit7, &o_.Edit21};
+        const QString& titre = *t[std::clamp(o_.Choix, 0, 3)];
+        c_.texte_dans_rectangle(0, dim(m_ + 40), larg_, haut_, titre, AlignementRectangle::centre);
+    }
+    if (o_.Titre2_CheckBox1)
+        c_.texte_dans_rectangle(0, dim(m_ + 950), larg_, haut_, rp.Titre2_Edit3, AlignementRectangle::centre);
+}
+
+// Texts of the full diagram by orientation item; sans NO3 changes some of them.
+const TexteAxe axes_cations[] = {
+    {113, 711, 600, {u"Mg", u"Na+K", u"Ca"}},
+    {241, 902, 0, {u"Ca", u"Mg", u"Na+K"}},
+    {376, 655, -600, {u"Na+K", u"Ca", u"Mg"}},
+    {623, 245, -600, {u"Ca+Mg", u"Mg+Na+K", u"Na+K+Ca"}},
+};
+const TexteAxe axes_anions[] = {
+    {321, 350, 600, {u"SO4+Cl+NO3", u"Cl+NO3+HCO3+CO3", u"HCO3+CO3+SO4"}},
+    {570, 751, 600, {u"CO3+HCO3", u"SO4", u"Cl+NO3"}},
+    {683, 902, 0, {u"Cl+NO3", u"HCO3+CO3", u"SO4"}},
+    {861, 665, -600, {u"SO4", u"Cl+NO3", u"HCO3+CO3"}},
+};
+
+QString texte_anion(const char16_t* t, bool sans_no3, bool gauche_triangle)
+{
+    const QString s = QString::fromUtf16(t);
+    if (!sans_no3) return s;
+    if (s == u"SO4+Cl+NO3") return QStringLiteral("  SO4+Cl");
+    if (s == u"Cl+NO3+HCO3+CO3") return QStringLiteral("Cl+HCO3+CO3");
+    if (s == u"Cl+NO3") return gauche_triangle ? QStringLiteral(" Cl") : QStringLiteral("  Cl");
+    return s;
+}
+
+struct Graduation {
+    const char16_t* texte;
+    int angle;
+    int x1, y1, x2, y2; // below 25 thousandths, from 25 on
+};
+const Graduation graduations_global[] = {
+    {u"0", 600, 39, 873, 24, 863},      {u"100", 600, 229, 549, 209, 553}, {u"0", -600, 284, 529, 295, 515},
+    {u"100", -600, 479, 864, 467, 813}, {u"0", 0, 447, 903, 447, 903},     {u"100", 0, 59, 903, 59, 903},
+    {u"0", 0, 532, 903, 532, 903},      {u"100", 0, 924, 903, 924, 903},   {u"0", 600, 712, 534, 689, 538},
+    {u"100", 600, 510, 886, 516, 839},  {u"0", -600, 953, 865, 960, 839},  {u"100", -600, 758, 523, 771, 512},
+    {u"0", 0, 273, 482, 263, 478},      {u"0", 0, 720, 482, 720, 482},     {u"100", 0, 489, 99, 478, 91},
+    {u"100", 0, 487, 860, 481, 863},
+};
+
+void DessinPiper::textes_axes()
+{
+    c_.definir_hauteur_police(dim(entier(o_.Edit11, 35, u"hauteur des textes des axes, Edit11")));
+    const int oc = std::clamp(o_.RadioGroup3_cations, 0, 2), oa = std::clamp(o_.RadioGroup4_anions, 0, 2);
+    for (const TexteAxe& t : axes_cations) {
+        const QString s = QString::fromUtf16(t.textes[oc]);
+        const int x = t.angle == -600 && t.x == 376 && s == u"Mg" ? 382 : t.x;
+        texte(x, t.y, s, t.angle);
+    }
+    for (int k = 0; k < 4; ++k) {
+        const TexteAxe& t = axes_anions[k];
+        int x = t.x, y = t.y;
+        if (k == 0 && oa == 1 && !o_.CheckBox_no3) {
+            x = 306;
+            y = 380;
+        }
+        texte(x, y, texte_anion(t.textes[oa], o_.CheckBox_no3, k == 1), t.angle);
+    }
+    const int h = entier(o_.Edit12, 18, u"hauteur des graduations, Edit12");
+    c_.definir_hauteur_police(dim(h));
+    for (const Graduation& g : graduations_global)
+        texte(h < 25 ? g.x1 : g.x2, h < 25 ? g.y1 : g.y2, QString::fromUtf16(g.texte), g.angle);
+}
+
+void DessinPiper::textes_un_triangle()
+{
+    struct Place {
+        int x, y, angle;
+    };
+    const bool cations = o_.Choix == 1;
+    const Place places_c[] = {{221, 480, 600}, {473, 910, 0}, {753, 426, -600}};
+    const Place places_a[] = {{180, 556, 600}, {418, 910, 0}, {761, 453, -600}};
+    const Place* places = cations ? places_c : places_a;
+    c_.definir_hauteur_police(dim(45));
+    for (int k = 0; k < 3; ++k) {
+        QString s;
+        if (cations)
+            s = QString::fromUtf16(axes_cations[k].textes[std::clamp(o_.RadioGroup3_cations, 0, 2)]);
+        else
+            s = texte_anion(axes_anions[k + 1].textes[std::clamp(o_.RadioGroup4_anions, 0, 2)],
+                            o_.CheckBox_no3, k == 0);
+        texte(places[k].x, places[k].y, s, places[k].angle);
+    }
+    struct Echelle {
+        bool zero; // "0" in the cation layout, "100" in the anion one
+        int x, y, angle;
+    };
+    const Echelle echelle[] = {{true, 26, 850, 600},    {false, 430, 160, 600}, {true, 548, 121, -600},
+                               {false, 950, 820, -600}, {true, 898, 905, 1},    {false, 70, 905, 1}};
+    c_.definir_hauteur_police(dim(38));
+    for (const Echelle& e : echelle)
+        texte(e.x, e.y, e.zero == cations ? QStringLiteral("0") : QStringLiteral("100"), e.angle);
+}
+
+void DessinPiper::grille_triangle(QChar code, const CadrePiper& cadre)
+{
+    const int cote = cadre.cote;
+    for (int k = 0; k <= 10; ++k) {
+        const int t = cote * k / 10;
+        const QPoint segs[3][2] = {{{t, 0}, {t, cote - t}}, {{0, t}, {cote - t, t}}, {{t, 0}, {0, t}}};
+        if (k == 0 || k == 10) {
+            crayon_grille(2, StyleCrayon::plein);
+        } else if (k == 5) {
+            crayon_grille(1, StyleCrayon::plein);
+            const bool moitie = o_.Choix == 3 ? o_.CheckBox10 : o_.CheckBox_triangle_plein;
+            if (o_.Choix == 3 && !moitie) crayon_grille(1, StyleCrayon::points);
+            if (moitie) {
+                for (int s = 0; s < 3; ++s) {
+                    const int signe = s == 0 ? 1 : -1;
+                    const QPoint milieu((segs[s][0].x() + segs[s][1].x()) / 2,
+                                        (segs[s][0].y() + segs[s][1].y()) / 2);
+                    const bool anions = code == QLatin1Char('A') && o_.Choix != 3;
+                    const bool premiere_pleine = anions ? signe == 1 : signe == -1;
+                    crayon_grille(1, premiere_pleine ? StyleCrayon::plein : StyleCrayon::points);
+                    segment(cadre, code, segs[s][0], milieu);
+                    crayon_grille(1, premiere_pleine ? StyleCrayon::points : StyleCrayon::plein);
+                    segment(cadre, code, milieu, segs[s][1]);
+                }
+                continue;
+            }
+        } else {
+            if (o_.tiret_CheckBox6) continue;
+            crayon_grille(1, StyleCrayon::points);
+        }
+        for (const auto& s : segs)
+            segment(cadre, code, s[0], s[1]);
+    }
+    c_.definir_style_crayon(StyleCrayon::plein);
+}
+
+void DessinPiper::grille_losange(const CadrePiper& cadre)
+{
+    const int cote = cadre.cote;
+    for (int k = 0; k <= 10; ++k) {
+        const int t = cote * k / 10;
+        if (k == 0 || k == 10)
+            crayon_grille(2, StyleCrayon::plein);
+        else if (k == 1 || k == 5 || k == 9)
+            crayon_grille(1, StyleCrayon::plein);
+        else
+            crayon_grille(1, StyleCrayon::points);
+        segment(cadre, QLatin1Char('B'), {cote, t}, {0, t});
+        segment(cadre, QLatin1Char('B'), {t, cote}, {t, 0});
+    }
+    c_.definir_style_crayon(StyleCrayon::plein);
+}
+
+void DessinPiper::lire_styles()
+{
+    const Grille& g = groupes_piper();
+    styles_.clear();
+    noms_groupes_.clear();
+    groupes_.clear();
+    for (int r = 1; r < g.RowCount(); ++r) {
+        const QString nom = trim_gauche_droite(g.cellule(0, r));
+        const QString ou = QStringLiteral("groupe ") + nom + QStringLiteral(", colonne ");
+        StylePiper s;
+        s.affiche = !g.estVide(3, r);
+        if (s.affiche) {
+            s.taille = pb_.entier(g.Cells(4, r), 9, ou + QStringLiteral("Taille"));
+            s.polyg = pb_.entier(g.Cells(5, r), 3, ou + QStringLiteral("Polyg."));
+            s.epais = pb_.entier(g.Cells(8, r), 2, ou + QStringLiteral("épais."));
+        }
+        s.penche = !g.estVide(6, r);
+        s.plein = !g.estVide(7, r);
+        s.croix = !g.estVide(9, r);
+        couleur_groupe(o_.RadioGroup1, nom, s.bord, s.fond);
+        if (!groupes_.contains(nom)) groupes_.insert(nom, static_cast<int>(styles_.size()));
+        styles_.push_back(s);
+        noms_groupes_.push_back(nom);
+    }
+}
+
+void DessinPiper::lire_echantillons()
+{
+    const int col_groupe_ = indice(QStringLiteral("Groupe"));
+    const int col_piper = indice(QStringLiteral("Piper"));
+    const int col_tds = o_.cercles_CheckBox1 ? indice(QStringLiteral("TDS")) : -1;
+    static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n", u"Date"};
+    col_etiquette_ = o_.RadioGroup2 >= 1 && o_.RadioGroup2 <= 4
+                         ? indice(QString::fromUtf16(colonnes_etiquette[o_.RadioGroup2 - 1]))
+                         : -1;
+    echantillons_.assign(static_cast<size_t>(std::max(nb_analyse, 0)), Echantillon{});
+    for (int i = 1; i <= nb_analyse; ++i) {
+        Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
+        if (o_.Choix == 3)
+            e.p = pourcentages_ternaire(grandeurs_ternaire(o_, i, pb_), o_.RadioGroup3_cations);
+        else
+            e.p = pourcentages_piper(ions_piper(i), o_.RadioGroup3_cations, o_.RadioGroup4_anions,
+                                     o_.CheckBox_no3);
+        if (col_groupe_ >= 0)
+            e.style = groupes_.value(trim_gauche_droite(table_.cellule(col_groupe_, i)), -1);
+        if (col_piper >= 0) e.piper = table_.Cells(col_piper, i);
+        if (col_tds >= 0) e.tds = str_en_reel(table_.cellule(col_tds, i));
+    }
+}
+
+void DessinPiper::symbole(const StylePiper& s, int x, int y)
+{
+    symbole_groupe(c_, s, x, y);
+}
+
+void DessinPiper::partie(QChar code)
+{
+    const CadrePiper cadre = cadre_piper(code, o_.Choix, m_);
+    if (code == QLatin1Char('B'))
+        grille_losange(cadre);
+    else
+        grille_triangle(code, cadre);
+    if (o_.Choix == 3) dessiner_lignes_ternaire(contexte(), ternaire_);
+
+    TablePoints& table = points_.table(code);
+    agrandir_points(table, nb_analyse);
+    const double facteur = str_en_reel(o_.Edit3);
+    const int epaisseur_cercle = static_cast<int>(std::nearbyint(str_en_reel(o_.Edit4)));
+    for (int i = 1; i <= nb_analyse; ++i) {
+        const Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
+        double a = e.p.a_cations, b = e.p.b_cations;
+        if (code == QLatin1Char('A') && o_.Choix != 3) {
+            a = e.p.a_anions;
+            b = e.p.b_anions;
+        } else if (code == QLatin1Char('B')) {
+            a = e.p.a_losange;
+            b = e.p.b_losange;
+        }
+        const QPoint p = position_piper(code, cadre, a, b);
+        const int x = p.x(), y = p.y();
+        ++points_.nb_points;
+        point_dessin& pt = table[static_cast<size_t>(i)];
+        pt.x = x;
+        pt.y = y;
+        pt.ligne = i;
+        pt.code = code;
+        if (!pt.deplacee) {
+            pt.etiquette_x = x;
+            pt.etiquette_y = y;
+        }
+        if (e.style < 0 || !styles_[static_cast<size_t>(e.style)].affiche) continue;
+        const StylePiper& s = styles_[static_cast<size_t>(e.style)];
+        symbole(s, x, y);
+        int rayon = dim(s.taille);
+        bool croix = s.croix;
+        if (o_.cercles_CheckBox1) {
+            const int R =
+                o_.CheckBox_aire
+                    ? dim(static_cast<int>(std::nearbyint(std::sqrt(100 * facteur * facteur * e.tds))) / 100)
+                    : dim(static_cast<int>(std::nearbyint(100 * facteur * e.tds)) / 100 / 100);
+            c_.definir_mode_crayon(ModeCrayon::masque);
+            c_.definir_couleur_crayon(o_.CheckBox1 ? (R > rayon ? s.fond : s.bord) : o_.coul_croix_Panel3);
+            c_.definir_epaisseur_crayon(epaisseur_cercle);
+            c_.definir_style_brosse(StyleBrosse::vide);
+            c_.ellipse(x - R, y - R, x + R, y + R);
+            rayon = R;
+            croix = true;
+        }
+        if (croix) {
+            c_.deplacer_vers(x - rayon, y);
+            c_.tracer_vers(x + rayon, y);
+            c_.deplacer_vers(x, y - rayon);
+            c_.tracer_vers(x, y + rayon);
+        }
+        etiquette(e, s, pt, x, y, dim(s.taille));
+        c_.definir_mode_crayon(ModeCrayon::masque);
+    }
+    if (&points_.cations == &reglages_fenetres().points_cations) nb_points = points_.nb_points;
+}
+
+void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const point_dessin& pt, int x, int y,
+                            int r)
+{
+    const QChar lettre = pt.code == QLatin1Char('B') ? QLatin1Char('L') : pt.code;
+    if (col_etiquette_ < 0 || !e.piper.contains(lettre, Qt::CaseInsensitive)) return;
+    const QString texte = table_.Cells(col_etiquette_, pt.ligne);
+    const int h = dim(entier(o_.Edit1, 25, u"hauteur des étiquettes, Edit1"));
+    c_.definir_hauteur_police(h);
+    c_.definir_mode_crayon(ModeCrayon::copie);
+    const int angle = static_cast<int>(10 * str_en_entier(o_.Edit13));
+    const Couleur couleur = couleur_selon_mode(o_.CheckBox5 ? o_.coul_font_Panel3 : s.bord, o_.RadioGroup1);
+    int lx = x + r, ly = y;
+    if (pt.deplacee) {
+        lx = dim(pt.etiquette_x);
+        ly = dim(pt.etiquette_y + m_);
+        c_.definir_epaisseur_crayon(1);
+        const int yl = ly + h / 2 + dim(15);
+        c_.deplacer_vers(x, y);
+        c_.tracer_vers(lx, yl);
+        c_.tracer_vers(lx + dim(30), yl);
+    }
+    const bool transparent = o_.RadioGroup1 == mode_transparent || o_.CheckBox4;
+    texte_oriente(c_, lx, ly, texte, angle, couleur, clWhite,
+                  transparent ? StyleBrosse::vide : StyleBrosse::plein, ModeCrayon::copie);
+}
+
+void DessinPiper::legende()
+{
+    const int h = entier(o_.Edit10, 25, u"hauteur des lignes de la légende, Edit10");
+    const int x0 = entier(o_.Edit8, 50, u"position de la légende, Edit8");
+    const int y0 = entier(o_.Edit9, 85, u"position de la légende, Edit9");
+    c_.definir_hauteur_police(dim(h));
+    const Grille& g = groupes_piper();
+    int k = 0;
+    for (int r = 1; r < g.RowCount() && r - 1 < static_cast<int>(styles_.size()); ++r) {
+        if (g.estVide(3, r) || g.estVide(2, r)) continue;
+        const StylePiper& s = styles_[static_cast<size_t>(r - 1)];
+        const Couleur couleur = o_.CheckBox5 ? o_.coul_font_Panel3 : s.bord;
+        c_.definir_couleur_police(couleur);
+        c_.definir_couleur_crayon(couleur);
+        texte(x0 + 20, y0 + k * h, g.Cells(2, r), 0);
+        const int x = dim(x0), y = dim(y0 + h / 2 + k * h + m_);
+        symbole(s, x, y);
+        if (s.croix) {
+            const int rayon = dim(s.taille);
+            c_.deplacer_vers(x - rayon, y);
+            c_.tracer_vers(x + rayon, y);
+            c_.deplacer_vers(x, y - rayon);
+            c_.tracer_vers(x, y + rayon);
+        }
+        c_.definir_mode_crayon(ModeCrayon::masque);
+        ++k;
+    }
+}
+
+} // namespace
+
+void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
+                    PointsPiper& points, ProblemesDessin& problemes, const DefinitionTernaire& ternaire)
+{
+    InviteDessin notes(problemes);
+    InviteTemporaire garde(notes);
+    DessinPiper(o, mode, canvas, larg, haut, points, problemes, ternaire).tout();
+}
+
+void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
+                    PointsPiper& points, ProblemesDessin& problemes)
+{
+    dessiner_piper(o, mode, canvas, larg, haut, points, problemes, DefinitionTernaire{});
+}

@@ -1,0 +1,582 @@
+#include "render/riverside_dessin.h"
+
+#include "render/axes_xy_dessin.h"
+
+#include "core/colonnes.h"
+#include "core/langue.h"
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+
+#include <QPointF>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+
+namespace {
+
+constexpr Couleur clAqua = rgb(0, 255, 255);
+constexpr Couleur clSilver = rgb(192, 192, 192);
+
+int arrondi(double v)
+{
+    // Half to even, as the drawings always rounded.
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// Rows of a group table, by column.
+namespace col {
+constexpr int groupe = 0, legende = 2, affiche = 3;
+}
+
+// Wilcox class boundaries in data units (µS/cm, % Na): three verticals, the
+// third one continued to the top-left corner, and two digitised curves.
+using Trace = std::vector<QPointF>;
+const std::vector<Trace>& limites_wilcox()
+{
+    static const std::vector<Trace> t = {
+        {{800, 0}, {800, 62.4}},
+        {{2000, 0}, {2000, 75.87}},
+        {{2978, 0}, {2978, 91.36}, {0, 100}},
+        {{0, 100.12903226},
+         {1344.37086093, 82.83870968},
+         {1605.13245033, 79.74193548},
+         {1761.58940397, 78.06451613},
+         {1871.68874172, 77.03225806},
+         {2000, 75.87096774}},
+        {{0, 100},
+         {197.01986755, 88.0},
+         {411.42384106, 77.03225806},
+         {550.49668874, 70.70967742},
+         {683.77483444, 65.80645161},
+         {799.66887417, 62.4516129},
+         {950.33112583, 58.83870968},
+         {1124.17218543, 55.74193548},
+         {1274.83443709, 53.67741935},
+         {1425.49668874, 52.12903226},
+         {1593.54304636, 50.70967742},
+         {1807.94701987, 49.16129032},
+         {1999.17218543, 48.0}},
+    };
+    return t;
+}
+
+// A measurement that is there: the cell's first field starts with a number
+// (a detection limit "<0.5" counts as its value, as the table reads it).
+bool mesure_presente(QStringView cellule)
+{
+    const qsizetype barre = cellule.indexOf(QLatin1Char('|'));
+    QStringView t = vue_trim(barre >= 0 ? cellule.left(barre) : cellule);
+    if (t.startsWith(QLatin1Char('<'))) t = vue_trim(t.mid(1));
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    if (i < t.size() && (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(','))) ++i;
+    return i < t.size() && t[i].isDigit();
+}
+
+// One group's drawing style, from its row of the group table.
+using StyleRiverside = StyleGroupe;
+
+class DessinRiverside {
+public:
+    DessinRiverside(const OptionsRiverside& o, QChar mode, Canvas& c, int larg, int haut,
+                    const Grille& groupes, TablePoints& points, ProblemesDessin& pb)
+        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), groupes_(groupes), points_(points), pb_(pb),
+          type_(std::clamp(o.RadioGroup2, 0, 2)), grandeur_(grandeur_effective(type_, o.RadioGroup5)),
+          limites_(limites_riverside(type_)), axe_y_(axe_y_riverside(type_, grandeur_))
+    {
+    }
+    ResultatRiverside tout();
+
+private:
+    int entier(const QString& t, int defaut, const char16_t* champ)
+    {
+        return pb_.entier(t, defaut, QString::fromUtf16(champ));
+    }
+    Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.RadioGroup1); }
+    void crayon(Couleur c) { c_.definir_couleur_crayon(couleur(c)); }
+    void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, x1, y1, x2, y2); }
+    void rectangle(int x1, int y1, int x2, int y2)
+    {
+        c_.definir_style_brosse(StyleBrosse::vide);
+        c_.rectangle(dim(x1), dim(y1), dim(x2), dim(y2));
+    }
+    // A text at an angle, (x, y) in thousandths, over what is drawn.
+    void texte_tourne(int x, int y, const QString& t, int angle, Couleur coul)
+    {
+        texte_oriente(c_, dim(x), dim(y), t, angle, coul, clWhite, StyleBrosse::vide, ModeCrayon::copie);
+    }
+    int x_donnee(double v) const { return x_riverside(limites_, v); }
+    int y_donnee(double v) const { return y_riverside(v, axe_y_.ymax); }
+    void ligne_donnees(double x1, double y1, double x2, double y2)
+    {
+        ligne(x_donnee(x1), y_donnee(y1), x_donnee(x2), y_donnee(y2));
+    }
+
+    void preparation();
+    void titres();
+    void textes_du_type();
+    void axes();
+    void lignes_de_classe();
+    void echantillons(ResultatRiverside& r);
+    void legende();
+    int rang_groupe(QStringView groupe) const;
+    StyleRiverside style(int rang, const QString& groupe);
+    void symbole(const StyleRiverside& s, int x, int y);
+    void noter_ecarts(const QList<EchantillonEcarte>& ecartes);
+
+    const OptionsRiverside& o_;
+    QChar mode_;
+    Canvas& c_;
+    int larg_, haut_;
+    const Grille& groupes_;
+    TablePoints& points_;
+    ProblemesDessin& pb_;
+    int type_, grandeur_;
+    const LimitesRiverside& limites_;
+    AxeYRiverside axe_y_;
+    Couleur couleur_texte_ = clNavy;
+    int hauteur_titre_ = 42;
+};
+
+ResultatRiverside DessinRiverside::tout()
+{
+    ResultatRiverside r;
+    preparation();
+    titres();
+    textes_du_type();
+    axes();
+    lignes_de_classe();
+    echantillons(r);
+    if (o_.Legende_CheckBox1) legende();
+    noter_ecarts(r.ecartes);
+    return r;
+}
+
+void DessinRiverside::preparation()
+{
+    larg_dessin = larg_;
+    haut_dessin = haut_;
+    c_.definir_couleur_brosse(clWhite);
+    c_.definir_style_brosse(StyleBrosse::plein);
+    c_.remplir_rectangle(0, 0, larg_, haut_);
+    c_.definir_police(o_.Button8);
+    couleur_texte_ = couleur(o_.Panel4);
+    c_.definir_couleur_police(couleur_texte_);
+    c_.definir_epaisseur_crayon(1);
+    c_.definir_style_crayon(StyleCrayon::plein);
+    c_.definir_mode_crayon(ModeCrayon::copie);
+    crayon(clNavy);
+    if (mode_ == QLatin1Char('E')) rectangle(0, 0, 1000, mid(haut_));
+}
+
+void DessinRiverside::titres()
+{
+    hauteur_titre_ = entier(o_.Edit8, 42, u"hauteur du titre, Edit8");
+    c_.definir_hauteur_police(dim(hauteur_titre_));
+    c_.definir_gras(o_.CheckBox3);
+    c_.definir_style_brosse(StyleBrosse::vide);
+    if (o_.Titre_CheckBox1)
+        c_.texte_dans_rectangle(0, dim(30), larg_, haut_, o_.Edit6, AlignementRectangle::centre);
+    if (o_.Titre2_CheckBox1) {
+        static const char16_t* noms[] = {u"Riverside", u"Wilcox log", u"Wilcox"};
+        c_.definir_couleur_police(couleur(clSilver));
+        c_.texte_dans_rectangle(dim(800), dim(15), larg_, haut_, QString::fromUtf16(noms[type_]),
+                                AlignementRectangle::centre);
+    }
+}
+
+void DessinRiverside::textes_du_type()
+{
+    c_.definir_couleur_police(couleur_texte_);
+    const QString* titres_y[] = {&o_.Edit5, &o_.Edit7, &o_.Edit10};
+    const QString& titre_y = *titres_y[grandeur_];
+    const int x_titre = type_ == type_wilcox ? 90 : 15;
+    texte_tourne(x_titre, 450 + static_cast<int>(titre_y.size()) * 22 / 4 + 50, titre_y, 900, couleur_texte_);
+    c_.definir_couleur_crayon(couleur_texte_);
+    c_.definir_style_brosse(StyleBrosse::vide);
+    c_.texte_dans_rectangle(0, dim(type_ == type_wilcox ? 861 : 940), larg_, haut_, o_.Edit4,
+                            AlignementRectangle::centre);
+    if (type_ == type_riverside) {
+        const std::pair<int, int> zones[] = {{745, 260}, {746, 480}, {747, 740}};
+        for (auto [message, y] : zones)
+            texte_tourne(100, y, ww(message), 900, couleur_texte_);
+    } else if (type_ == type_wilcox_log) {
+        const std::pair<const char16_t*, int> zones[] = {
+            {u"S4", 185}, {u"S3", 338}, {u"S2", 505}, {u"S1", 717}};
+        for (auto [nom, y] : zones)
+            texte_tourne(100, y, QString::fromUtf16(nom), 900, couleur_texte_);
+    }
+}
+
+void DessinRiverside::axes()
+{
+    c_.definir_hauteur_police(dim(22));
+    c_.definir_gras(false);
+    c_.definir_couleur_police(couleur(clNavy));
+    const int x0 = x0_riverside, y0 = y0_riverside, cote = cote_riverside;
+
+    crayon(clAqua);
+    ligne(x0, y0, x0 + cote, y0);
+    for (double v : limites_.graduations) {
+        const int x = x_donnee(v);
+        crayon(clRed);
+        ligne(x, y0, x, y0 + 10);
+        texte_place(c_, x, y0 + 10, FloatToStr(v), QLatin1Char('c'), QLatin1Char('b'));
+        // Not over the axes themselves.
+        if (o_.quadrillage_CheckBox && x != x0) {
+            crayon(clSilver);
+            ligne(x, y0, x, y0 - cote);
+        }
+    }
+    crayon(clSilver);
+    ligne(x0 + cote, y0, x0 + cote, y0 - cote);
+
+    crayon(clAqua);
+    ligne(x0, y0, x0, y0 - cote);
+    const int n = arrondi(axe_y_.ymax / axe_y_.pas);
+    for (int k = 0; k <= n; ++k) {
+        const double v = k * axe_y_.pas;
+        const int y = y_donnee(v);
+        crayon(clRed);
+        ligne(x0 - 10, y, x0, y);
+        texte_place(c_, x0 - 15, y + 8, FloatToStr(v), QLatin1Char('g'), QLatin1Char('L'));
+        if (o_.quadrillage_CheckBox && k > 0) {
+            crayon(clSilver);
+            ligne(x0, y, x0 + cote, y);
+        }
+    }
+    crayon(clSilver);
+    ligne(x0, y0 - cote, x0 + cote, y0 - cote);
+}
+
+void DessinRiverside::lignes_de_classe()
+{
+    c_.definir_epaisseur_crayon(entier(o_.Edit3, 2, u"épaisseur des lignes de classe, Edit3"));
+    crayon(o_.Panel23);
+    c_.definir_couleur_police(couleur_texte_);
+    if (type_ == type_wilcox) {
+        for (const Trace& t : limites_wilcox()) {
+            c_.deplacer_vers(dim(x_donnee(t.front().x())), dim(y_donnee(t.front().y())));
+            for (size_t k = 1; k < t.size(); ++k)
+                c_.tracer_vers(dim(x_donnee(t[k].x())), dim(y_donnee(t[k].y())));
+        }
+        c_.definir_hauteur_police(dim(hauteur_titre_) / 2);
+        if (o_.af_qualif_CheckBox) {
+            const Grille& g = o_.StringGrid1;
+            for (int r = 1; r <= 5 && r < g.RowCount(); ++r)
+                texte_tourne(x_donnee(str_en_reel(g.cellule(2, r))), y_donnee(str_en_reel(g.cellule(3, r))),
+                             g.Cells(1, r), 0, couleur(o_.StringGrid1_couleur));
+        }
+        return;
+    }
+    const double f = axe_y_.f;
+    rectangle(95, 100, 150, 800);
+    for (int k = 0; k < limites_.nb_separateurs; ++k) {
+        const int y = y_donnee(limites_.gauche[static_cast<size_t>(k)] * f);
+        ligne(95, y, 148, y);
+    }
+    c_.definir_hauteur_police(dim(hauteur_titre_));
+    const std::vector<double>& g = limites_.graduations;
+    rectangle(x_donnee(g.front()), 850, x_donnee(g.back()), 900);
+    for (size_t i = 1; i < g.size(); ++i) {
+        const int gauche = x_donnee(g[i - 1]), droite = x_donnee(g[i]);
+        texte_place(c_, (gauche + droite) / 2, 855, limites_.intervalles.value(static_cast<qsizetype>(i - 1)),
+                    QLatin1Char('c'), QLatin1Char('b'));
+        if (i + 1 < g.size()) ligne(droite, 850, droite, 900);
+    }
+    for (size_t i = 0; i < g.size(); ++i)
+        ligne_donnees(g[i], 0, g[i], limites_.hauts[i] * f);
+    for (size_t k = 0; k < 3; ++k)
+        ligne_donnees(limites_.xmax, limites_.droite[k] * f, limites_.xmin, limites_.gauche[k] * f);
+    ligne_donnees(limites_.xmax, 0, limites_.xmin, 0);
+}
+
+int DessinRiverside::rang_groupe(QStringView groupe) const
+{
+    const QStringView g = vue_trim(groupe);
+    if (g.isEmpty()) return -1;
+    for (int r = 1; r < groupes_.RowCount(); ++r)
+        if (vue_trim(groupes_.cellule(col::groupe, r)).compare(g, Qt::CaseInsensitive) == 0) return r;
+    return -1;
+}
+
+StyleRiverside DessinRiverside::style(int r, const QString& groupe)
+{
+    return style_groupe(groupes_, r, groupe, o_.RadioGroup1, pb_);
+}
+
+void DessinRiverside::symbole(const StyleRiverside& s, int x, int y)
+{
+    symbole_groupe(c_, s, x, y);
+    c_.definir_mode_crayon(ModeCrayon::copie);
+}
+
+void DessinRiverside::echantillons(ResultatRiverside& r)
+{
+    agrandir_points(points_, nb_analyse);
+    for (int i = 1; i <= nb_analyse; ++i) {
+        points_[static_cast<size_t>(i)].x = 0;
+        points_[static_cast<size_t>(i)].y = 0;
+    }
+    if (nb_analyse <= 0) {
+        if (&points_ == &reglages_fenetres().points_anions) nb_points = 0;
+        return;
+    }
+
+    const Grille& table = tableau().StringGrid1;
+    const QString nom_conductivite = o_.RadioGroup4 == 1 ? QStringLiteral("cCALC") : QStringLiteral("c25°C");
+    const int c_cond = indice(nom_conductivite);
+    const int c_groupe = indice(QStringLiteral("Groupe"));
+    const int c_xy = indice(QStringLiteral("XY"));
+    static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n"};
+    const int c_etiquette = o_.RadioGroup3 >= 1 && o_.RadioGroup3 <= 3
+                                ? indice(QString::fromUtf16(colonnes_etiquette[o_.RadioGroup3 - 1]))
+                                : -1;
+    const QStringList noms_ions = {QStringLiteral("Ca"), QStringLiteral("Mg"), QStringLiteral("Na"),
+                                   QStringLiteral("K")};
+    // K is in Na % only: its column is not asked for otherwise.
+    const int nb_ions_requis = grandeur_ == grandeur_na_pourcent ? 4 : 3;
+    QList<int> c_ions;
+    for (int k = 0; k < nb_ions_requis; ++k)
+        c_ions.append(indice(noms_ions[k]));
+
+    const int h_etiquette = entier(o_.Edit9, 25, u"hauteur des étiquettes, Edit9");
+    const int angle = static_cast<int>(str_en_entier(o_.Edit15)) * 10;
+    const Couleur couleur_etiquette = couleur(o_.CheckBox11 ? o_.coul_font_Panel3 : o_.Panel4);
+    const bool ecran = &points_ == &reglages_fenetres().points_anions;
+    std::map<int, StyleRiverside> styles;
+
+    const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
+    for (int i = 1; i <= nb_analyse && i < table.RowCount(); ++i) {
+        // Hidden groups first: their waters are neither drawn nor reported.
+        const QString groupe = trim_gauche_droite(cellule(c_groupe, i));
+        const int rang = rang_groupe(groupe);
+        if (rang <= 0 || groupes_.estVide(col::affiche, rang)) continue;
+
+        const QString texte_cond = trim_gauche_droite(cellule(c_cond, i));
+        if (c_cond < 0 || !est_nombre(texte_cond)) {
+            r.ecartes.append({i, EcartRiverside::conductivite_illisible});
+            continue;
+        }
+        double x_valeur = str_en_reel(texte_cond);
+        if (x_valeur <= 0) {
+            r.ecartes.append({i, EcartRiverside::conductivite_nulle});
+            continue;
+        }
+        if (type_ == type_wilcox && x_valeur > 3700) x_valeur = 3700;
+
+        bool ions_presents = true;
+        for (int k = 0; k < nb_ions_requis; ++k)
+            ions_presents = ions_presents && c_ions[k] >= 0 && mesure_presente(cellule(c_ions[k], i));
+        IonsRiverside ions;
+        if (ions_presents) {
+            ions = {valeur_meq(noms_ions[0], i), valeur_meq(noms_ions[1], i), valeur_meq(noms_ions[2], i),
+                    nb_ions_requis == 4 ? valeur_meq(noms_ions[3], i) : 0.0};
+            ions_presents = ions.Ca >= 0 && ions.Mg >= 0 && ions.Na >= 0 && ions.K >= 0;
+        }
+        if (!ions_presents) {
+            r.ecartes.append({i, EcartRiverside::ion_manquant});
+            continue;
+        }
+        const std::optional<double> sodium = grandeur_sodium(grandeur_, ions);
+        if (!sodium) {
+            r.ecartes.append({i, EcartRiverside::denominateur_nul});
+            continue;
+        }
+        const double y_valeur = *sodium > axe_y_.ymax ? axe_y_.ymax + 1 : *sodium;
+        const int x = x_donnee(x_valeur), y = y_donnee(y_valeur);
+
+        auto st = styles.find(rang);
+        if (st == styles.end()) st = styles.emplace(rang, style(rang, groupe)).first;
+        symbole(st->second, dim(x), dim(y));
+
+        if (!vue_trim(cellule(c_xy, i)).isEmpty() && c_etiquette >= 0) {
+            const QString etiquette = trim_gauche_droite(cellule(c_etiquette, i));
+            c_.definir_hauteur_police(dim(h_etiquette));
+            texte_oriente(c_, dim(x + 9), dim(y), etiquette, angle, couleur_etiquette, clWhite,
+                          StyleBrosse::vide, ModeCrayon::copie);
+        }
+        ++r.nb_points;
+        point_dessin& p = points_[static_cast<size_t>(r.nb_points)];
+        p.x = x;
+        p.y = y;
+        p.ligne = i;
+        p.code = QLatin1Char(' ');
+    }
+    if (ecran) nb_points = r.nb_points;
+}
+
+void DessinRiverside::legende()
+{
+    const int h = entier(o_.Edit9, 25, u"interligne de la légende, Edit9");
+    const int x0 = entier(o_.Edit1, 830, u"position de la légende, Edit1");
+    const int y0 = entier(o_.Edit2, 90, u"position de la légende, Edit2");
+    c_.definir_hauteur_police(dim(h));
+    int k = -1;
+    for (int i = 1; i < groupes_.RowCount(); ++i) {
+        if (groupes_.estVide(col::affiche, i) || groupes_.estVide(col::legende, i)) continue;
+        ++k;
+        const QString groupe = trim_gauche_droite(groupes_.cellule(col::groupe, i));
+        const int rang = rang_groupe(groupe);
+        if (rang <= 0) continue; // its line stays empty
+        const StyleRiverside s = style(rang, groupe);
+        const int x = x0 + 20, y = y0 + k * h;
+        symbole(s, dim(x), dim(y + h / 2));
+        texte_oriente(c_, dim(x + 20), dim(y), groupes_.Cells(col::legende, rang), 0, s.bord, clWhite,
+                      StyleBrosse::plein, ModeCrayon::copie);
+    }
+}
+
+void DessinRiverside::noter_ecarts(const QList<EchantillonEcarte>& ecartes)
+{
+    std::map<EcartRiverside, QStringList> lignes;
+    for (const EchantillonEcarte& e : ecartes)
+        lignes[e.cause].append(QString::number(e.ligne));
+    const QString colonne = o_.RadioGroup4 == 1 ? QStringLiteral("cCALC") : QStringLiteral("c25°C");
+    for (const auto& [cause, l] : lignes) {
+        QString liste = l.mid(0, 20).join(QStringLiteral(", "));
+        if (l.size() > 20) liste += QStringLiteral(", ...");
+        QString texte;
+        switch (cause) {
+        case EcartRiverside::conductivite_illisible:
+            texte =
+                QStringLiteral("La conductivité n'est pas exploitable pour l'échantillon %1 : il faut une "
+                               "valeur numérique dans la colonne %2")
+                    .arg(liste, colonne);
+            if (o_.RadioGroup4 != 1) texte += QStringLiteral(" ou choisir la conductivité calculée");
+            break;
+        case EcartRiverside::conductivite_nulle:
+            texte = QStringLiteral("La conductivité (colonne %2) est nulle ou négative pour l'échantillon %1")
+                        .arg(liste, colonne);
+            break;
+        case EcartRiverside::ion_manquant:
+            texte = QStringLiteral("%2 manque ou n'est pas un nombre positif pour l'échantillon %1")
+                        .arg(liste, grandeur_ == grandeur_na_pourcent ? QStringLiteral("Ca, Mg, Na ou K")
+                                                                      : QStringLiteral("Ca, Mg ou Na"));
+            break;
+        case EcartRiverside::denominateur_nul:
+            texte = QStringLiteral("%2 est nul pour l'échantillon %1")
+                        .arg(liste, grandeur_ == grandeur_na_pourcent ? QStringLiteral("Ca + Mg + Na + K")
+                                                                      : QStringLiteral("Ca + Mg"));
+            break;
+        }
+        pb_.noter(texte + QStringLiteral(" : il n'est pas placé sur le diagramme."));
+    }
+}
+
+} // namespace
+
+void init_StringGrid_wilcox(Grille& g)
+{
+    Grille::Lot lot(g);
+    g.setColCount(4);
+    g.setRowCount(6);
+    const int largeurs[] = {20, 75, 50, 50};
+    for (int c = 0; c < 4; ++c)
+        g.setColWidths(c, largeurs[c]);
+    const char16_t* entetes[] = {u"n", u"qualificatif", u"X", u"Y"};
+    for (int c = 0; c < 4; ++c)
+        g.setCells(c, 0, QString::fromUtf16(entetes[c]));
+    struct Qualite {
+        const char16_t* nom;
+        int x, y;
+    };
+    const Qualite qualites[] = {
+        {u"Excellente", 209, 33}, {u"Bonne", 1200, 8},     {u"Admissible", 1035, 78},
+        {u"Médiocre", 2050, 86},  {u"Mauvaise", 2620, 97},
+    };
+    for (int r = 1; r <= 5; ++r) {
+        const Qualite& q = qualites[r - 1];
+        g.setCells(0, r, QString::number(r));
+        g.setCells(1, r, QString::fromUtf16(q.nom));
+        g.setCells(2, r, QString::number(q.x));
+        g.setCells(3, r, QString::number(q.y));
+    }
+}
+
+OptionsRiverside::OptionsRiverside()
+{
+    Button8.nom = QStringLiteral("ARIAL");
+    init_StringGrid_wilcox(StringGrid1);
+}
+
+std::optional<double> grandeur_sodium(int grandeur, const IonsRiverside& i)
+{
+    if (grandeur == grandeur_na_pourcent) {
+        const double somme = i.Ca + i.Mg + i.Na + i.K;
+        if (somme <= 0) return std::nullopt;
+        return 100 * (i.Na + i.K) / somme;
+    }
+    const double demi = (i.Ca + i.Mg) / 2;
+    if (demi <= 0) return std::nullopt;
+    const double sar = i.Na / std::sqrt(demi);
+    if (grandeur != grandeur_esp) return sar;
+    const double t = 0.01475 * sar - 0.0126;
+    if (1 + t <= 0) return std::nullopt;
+    return 100 * t / (1 + t);
+}
+
+const LimitesRiverside& limites_riverside(int type)
+{
+    static const LimitesRiverside riverside = {true,
+                                               20,
+                                               10000,
+                                               {20, 100, 250, 750, 2250, 5000, 10000},
+                                               {32.0, 25.8, 22.3, 18.0, 13.8, 10.7, 8.0},
+                                               {13, 22.5, 32},
+                                               {1, 4, 8},
+                                               2,
+                                               {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"),
+                                                QStringLiteral("3"), QStringLiteral("4"),
+                                                QStringLiteral("5")}};
+    static const LimitesRiverside wilcox_log = {
+        true,
+        100,
+        5000,
+        {100, 250, 750, 2250, 5000},
+        {26, 22.5, 18.2, 14, 11},
+        {10, 18, 26},
+        {2.5, 6.6, 11},
+        3,
+        {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3"), QStringLiteral("C4")}};
+    static const LimitesRiverside wilcox = {
+        false, 0, 3500, {0, 500, 1000, 1500, 2000, 2500, 3000, 3500}, {}, {}, {}, 0, {}};
+    if (type == type_riverside) return riverside;
+    if (type == type_wilcox_log) return wilcox_log;
+    return wilcox;
+}
+
+int grandeur_effective(int type, int grandeur)
+{
+    const int g = std::clamp(grandeur, 0, 2);
+    return type == type_wilcox && g == grandeur_sar ? grandeur_na_pourcent : g;
+}
+
+AxeYRiverside axe_y_riverside(int type, int grandeur)
+{
+    if (type != type_wilcox && grandeur_effective(type, grandeur) == grandeur_sar) return {32, 2, 1};
+    return {100, 10, type == type_wilcox ? 1.0 : 3.125};
+}
+
+int x_riverside(const LimitesRiverside& l, double v)
+{
+    if (l.logarithmique)
+        return x0_riverside + arrondi(std::log(v / l.xmin) / std::log(l.xmax / l.xmin) * cote_riverside);
+    return x0_riverside + arrondi((v - l.xmin) / (l.xmax - l.xmin) * cote_riverside);
+}
+
+int y_riverside(double v, double ymax)
+{
+    return y0_riverside - arrondi(v / ymax * cote_riverside);
+}
+
+ResultatRiverside dessiner_riverside(const OptionsRiverside& o, QChar mode, Canvas& canvas, int larg,
+                                     int haut, const Grille& groupes, TablePoints& points,
+                                     ProblemesDessin& problemes)
+{
+    InviteDessin notes(problemes);
+    InviteTemporaire garde(notes);
+    return DessinRiverside(o, mode, canvas, larg, haut, groupes, points, problemes).tout();
+}

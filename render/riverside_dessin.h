@@ -1,0 +1,132 @@
+#pragma once
+
+#include "core/grille.h"
+#include "core/reglages_fenetres.h"
+#include "render/dessin.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+// The irrigation-water diagrams drawn from the analysis table on any canvas:
+// Riverside (sodium hazard against a logarithmic conductivity axis), Wilcox
+// log (the same with the C1..C4 / S1..S4 classes) and Wilcox (percent sodium
+// against a linear conductivity axis, with its digitised class boundaries).
+// Widget-free; the window passes its controls in OptionsRiverside and its
+// group table.
+
+// The diagram kinds, in the order of the kind radio group.
+enum TypeRiverside { type_riverside = 0, type_wilcox_log = 1, type_wilcox = 2 };
+// The sodium quantities, in the order of the quantity radio group.
+enum GrandeurSodium { grandeur_sar = 0, grandeur_na_pourcent = 1, grandeur_esp = 2 };
+
+// The Wilcox quality names: rows 1..5 of "n", "qualificatif", "X" (µS/cm), "Y" (%).
+void init_StringGrid_wilcox(Grille& grille);
+
+// What the window's controls say at drawing time; the names are the controls'.
+struct OptionsRiverside {
+    OptionsRiverside();
+
+    int RadioGroup2 = type_wilcox;          // "Riverside", "Wilcox log", "Wilcox"
+    int RadioGroup5 = grandeur_na_pourcent; // SAR, Na %, ESP
+    int RadioGroup4 = 0;                    // conductivity: "mesurée" (c25°C), "calculée" (cCALC)
+    int RadioGroup1 = 0;                    // colour mode: "couleur", "n && b", "gris"
+    int RadioGroup3 = 3;                    // label: "rien", "libellé", "nom", "n°"
+    bool Titre_CheckBox1 = true;
+    QString Edit6 = QStringLiteral("Lieu"); // title
+    bool Titre2_CheckBox1 = true;           // the kind's name at the top right
+    QString Edit8 = QStringLiteral("42");   // title height
+    bool CheckBox3 = false;                 // bold title
+    QString Edit4 = QStringLiteral("Conductivité en µS/cm");
+    QString Edit5 = QStringLiteral("Pouvoir alcalinisant [SAR]");
+    QString Edit7 = QStringLiteral("% Na");
+    QString Edit10 = QStringLiteral("% d'échange en sodium (ESP)");
+    QString Edit9 = QStringLiteral("25"); // label height and legend line spacing
+    QString Edit15 = QStringLiteral("0"); // label angle, degrees
+    QString Edit3 = QStringLiteral("2");  // class-line pen width
+    Couleur Panel4 = clNavy;              // texts
+    Couleur coul_font_Panel3 = clNavy;    // labels, while CheckBox11 is checked
+    Couleur Panel23 = rgb(0, 128, 128);   // class lines (teal)
+    bool CheckBox11 = true;
+    bool Legende_CheckBox1 = true;
+    QString Edit1 = QStringLiteral("830"); // legend position, thousandths
+    QString Edit2 = QStringLiteral("90");
+    bool quadrillage_CheckBox = true;
+    bool af_qualif_CheckBox = true;        // Wilcox quality names shown
+    Grille StringGrid1{4, 6};              // their table (init_StringGrid_wilcox)
+    Couleur StringGrid1_couleur = clBlack; // that grid's font colour
+    Police Button8;                        // the "Fonte" button's font
+};
+
+// The sodium quantity of one water from its ions in meq/L: SAR =
+// Na / sqrt((Ca + Mg) / 2), Na % = 100 (Na + K) / (Ca + Mg + Na + K),
+// ESP = 100 t / (1 + t) with t = 0.01475 SAR - 0.0126. Nothing when its
+// denominator is not positive (the water cannot be placed).
+struct IonsRiverside {
+    double Ca = 0, Mg = 0, Na = 0, K = 0;
+};
+std::optional<double> grandeur_sodium(int grandeur, const IonsRiverside& ions);
+
+// The scale of one kind: conductivity axis, class lines (in SAR) and labels.
+struct LimitesRiverside {
+    bool logarithmique = false;
+    double xmin = 0, xmax = 0;
+    std::vector<double> graduations; // conductivity ticks
+    std::vector<double> hauts;       // top of the class line at each tick
+    std::array<double, 3> gauche{};  // sodium lines at xmin
+    std::array<double, 3> droite{};  // and at xmax
+    int nb_separateurs = 0;          // separators of the zone column
+    QStringList intervalles;         // conductivity interval labels
+};
+const LimitesRiverside& limites_riverside(int type);
+
+// The Y axis of a kind and quantity: 0..ymax by pas; f stretches the SAR class
+// lines onto the percentage axes.
+struct AxeYRiverside {
+    double ymax = 100, pas = 10, f = 1;
+};
+AxeYRiverside axe_y_riverside(int type, int grandeur);
+
+// The Wilcox diagram is percent sodium: SAR asked there reads as Na %.
+int grandeur_effective(int type, int grandeur);
+
+// Plot frame, thousandths: x from 200 to 900, y from 800 up to 100.
+constexpr int x0_riverside = 200;
+constexpr int y0_riverside = 800;
+constexpr int cote_riverside = 700;
+// Data to thousandths (logarithmic or linear X as the kind says).
+int x_riverside(const LimitesRiverside& l, double conductivite);
+int y_riverside(double v, double ymax);
+
+// Why a water of a shown group was left out of the drawing.
+enum class EcartRiverside {
+    conductivite_illisible, // not a number (empty cell included)
+    conductivite_nulle,     // zero or negative: no place on the axes
+    ion_manquant,           // Ca, Mg, Na (or K for Na %) empty, not a number or negative
+    denominateur_nul,       // the quantity's denominator is not positive
+};
+struct EchantillonEcarte {
+    int ligne;
+    EcartRiverside cause;
+};
+
+struct ResultatRiverside {
+    int nb_points = 0;
+    QList<EchantillonEcarte> ecartes;
+};
+
+// The whole diagram for a target of larg x haut pixels, in thousandths of the
+// width; mode 'E' frames it. Sizes: larg_dessin/haut_dessin := larg/haut.
+// Every water of a shown group of `groupes` (a table_groupes) is drawn, and
+// its position (thousandths, row, code ' ') recorded at 1..nb_points of
+// `points`, whose x and y are first cleared for rows 1..nb_analyse; the label
+// fields stay. The screen's table (points_anions) also sets nb_points.
+// A water that cannot be placed is left out and noted once in problemes; the
+// rest of the drawing goes on.
+ResultatRiverside dessiner_riverside(const OptionsRiverside& o, QChar mode, Canvas& canvas, int larg,
+                                     int haut, const Grille& groupes, TablePoints& points,
+                                     ProblemesDessin& problemes);

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "render/dessin.h"
+
+#include <QChar>
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// The Schoeller-Berkaloff diagram, drawn from the analysis table on any
+// canvas: nine logarithmic columns (a meq/L scale at each edge, seven ions in
+// mg/L between them, shifted so that equal meq/L lie on one level) and up to
+// 25 chosen analyses as broken lines in their slot's colour and style.
+// Widget-free; the window holds the choices below. The place name (Edit6) and
+// the slot grid (StringGrid1: colour, row drawn, style, thickness) are the
+// project's: reglages_fenetres().schoeller.
+
+// What the window's controls say at drawing time; the names are the controls'.
+struct OptionsSchoeller {
+    bool Titre_CheckBox1 = true;              // place name drawn
+    QString Edit7 = QStringLiteral("22");     // legend font height
+    bool CheckBox2 = true;                    // "Gras"
+    bool Titre2_CheckBox1 = true;             // two-word diagram title
+    QString Edit1 = QStringLiteral("300");    // scale top, meq/L
+    QString Edit2 = QStringLiteral("0,001");  // scale foot, meq/L
+    bool CheckBox_vide = false;               // "cellule vide (meq) ="
+    QString Edit3 = QStringLiteral("0.001");  // ... that value, meq/L
+    int RadioGroup2 = 2;                      // legend: "rien", "libellé", "nom", "n°", "Date"
+    int RadioGroup3 = 0;                      // colour mode: "couleur", "noir et blanc", "gris"
+    bool CheckBox1 = false;                   // "tirets": styled lines
+    QString Edit8 = QStringLiteral("15");     // mark spacing, thousandths
+    Police Button10{QStringLiteral("ARIAL")}; // the "Fonte" button's font
+};
+
+// Slot colours 1..25 (0 unused): fourteen fixed ones, then black.
+extern std::array<Couleur, 26> couleurs_schoeller;
+// Back to the colours a fresh window starts with.
+void init_couleurs_schoeller();
+// Column 0 of the slot grid is the saved form of the colours: a project read
+// restores the grid, so the drawing takes the colours from there when they are
+// numbers.
+void couleurs_schoeller_depuis_grille();
+
+// A missing or zero value: the line drops off the foot of the drawing there.
+constexpr int y_schoeller_absent = 1048575;
+// A value beyond the column's scale: no point, the line bridges it dotted.
+constexpr int y_schoeller_hors_echelle = -1;
+
+// Where each drawn sample crosses ion columns 1..7, in thousandths, indexed
+// by analysis row. Rows not drawn keep older values.
+struct PositionsSchoeller {
+    std::vector<std::array<int, 8>> x, y;
+    void agrandir(int lignes);
+};
+// The screen's, read by the mouse; prints and exports draw into a copy.
+PositionsSchoeller& positions_schoeller();
+
+// What a drawing leaves for the window: the read-out of the extreme meq/L
+// values drawn (empty when nothing was drawn), and whether the scale limits
+// had to be replaced by the defaults.
+struct ResultatSchoeller {
+    QString Edit4;
+    QString Edit5;
+    bool echelle_refusee = false;
+};
+
+// Height of v above the foot of a column n thousandths tall spanning `decades`
+// decades from mini.
+int position_log(int n, double decades, double mini, double v);
+
+// The scale limits in meq/L: 0 < mini < maxi, both finite. False when the
+// texts give no such scale.
+bool echelle_schoeller(const QString& max, const QString& min, double& maxi, double& mini);
+
+// Slots 1..25 from the "Schoeller" column (the digits of the trimmed cell);
+// a later row takes a number already taken. The slot grid's column 1 gets
+// the rows drawn.
+void selection_schoeller();
+
+// The whole diagram for a target of larg x haut pixels. Mode 'P' moves it 150
+// thousandths down, 'E' frames it. larg_dessin/haut_dessin := larg/haut.
+// Nothing stops the drawing: bad numbers are noted in problemes.
+ResultatSchoeller dessiner_schoeller(const OptionsSchoeller& o, QChar mode, Canvas& canvas, int larg,
+                                     int haut, PositionsSchoeller& positions, ProblemesDessin& problemes);
+
+// The pixel points of a row's line on the seven ion columns at the current
+// drawing size (a missing value just below the drawing's foot).
+QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int ligne);
+
+// The slot under the pixel (x, y): in the diagram area the used slot with a
+// point nearest to it (squared distance under 500000), in the legend area the
+// slot of that legend line; 0 for none, -1 with an empty table.
+int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y);
+
+// The fourteen line styles one under the other, pas pixels apart, for the
+// window's style chooser.
+void dessiner_styles_schoeller(Canvas& canvas, int largeur, int pas);

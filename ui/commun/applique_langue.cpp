@@ -1,0 +1,804 @@
+#include "ui/commun/applique_langue.h"
+
+#include "core/langue.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QRadioButton>
+#include <QWidget>
+
+namespace {
+
+using Reglage = ReglageLangue;
+
+// The windows' own names and their components' names, as the form definitions
+// have them.
+constexpr ReglageLangue table_reglages[] = {
+    // Form1
+    {1, "Form1", "Label1", Reglage::Texte},
+    {2, "Form1", "Label5", Reglage::Texte},
+    {8, "Form1", "Panel59", Reglage::Texte},
+    {9, "Form1", "Panel40", Reglage::Texte},
+    {10, "Form1", "Panel_piper", Reglage::Bulle},
+    {11, "Form1", "Panel_piper", Reglage::Texte},
+    {12, "Form1", "Panel15", Reglage::Bulle},
+    {13, "Form1", "Panel15", Reglage::Texte},
+    {14, "Form1", "Panel16", Reglage::Bulle},
+    {15, "Form1", "Panel16", Reglage::Texte},
+    {16, "Form1", "Panel11", Reglage::Bulle},
+    {0, "Form1", "Panel11", Reglage::TableurPanel11},
+    {934, "Form1", "Panel12", Reglage::Bulle},
+    {19, "Form1", "Panel12", Reglage::TexteApresBlanc},
+    {20, "Form1", "Panel14", Reglage::TexteApresBlanc},
+    {685, "Form1", "Panel14", Reglage::Bulle},
+    {21, "Form1", "Panel39", Reglage::Bulle},
+    {22, "Form1", "Panel39", Reglage::Texte},
+    {1099, "Form1", "Panel71", Reglage::Bulle},
+    {1100, "Form1", "Label94", Reglage::Texte},
+    {1101, "Form1", "CheckBox_avec_H", Reglage::Texte},
+    {1102, "Form1", "CheckBox_sans_H", Reglage::Texte},
+    {0, "Form1", "Panel10", Reglage::TableurPanel10},
+    {24, "Form1", "Panel17", Reglage::Bulle},
+    {25, "Form1", "Panel17", Reglage::Texte},
+    {26, "Form1", "Panel30", Reglage::Bulle},
+    {27, "Form1", "Panel30", Reglage::Texte},
+    {28, "Form1", "Panel31", Reglage::Bulle},
+    {861, "Form1", "Panel64", Reglage::Bulle},
+    {29, "Form1", "Panel31", Reglage::Texte},
+    {30, "Form1", "Panel18", Reglage::Texte},
+    {31, "Form1", "Panel27", Reglage::Texte},
+    {32, "Form1", "Panel28", Reglage::Texte},
+    {33, "Form1", "Panel25", Reglage::Texte},
+    {34, "Form1", "Panel29", Reglage::Texte},
+    {35, "Form1", "Panel19", Reglage::Bulle},
+    {36, "Form1", "Panel19", Reglage::Texte},
+    {37, "Form1", "Panel21", Reglage::Texte},
+    {38, "Form1", "Panel23", Reglage::Bulle},
+    {39, "Form1", "Panel23", Reglage::Texte},
+    {869, "Form1", "Panel65", Reglage::Bulle},
+    {868, "Form1", "Panel65", Reglage::Texte},
+    {40, "Form1", "Panel26", Reglage::Texte},
+    {41, "Form1", "Label66", Reglage::Texte},
+    {42, "Form1", "Panel32", Reglage::Texte},
+    {43, "Form1", "Panel34", Reglage::Texte},
+    {44, "Form1", "Panel33", Reglage::Texte},
+    {45, "Form1", "Panel35", Reglage::Texte},
+    {723, "Form1", "Panel36", Reglage::Texte},
+    {1038, "Form1", "Panel70", Reglage::Texte},
+    {1077, "Form1", "Roches_Panel59", Reglage::Texte},
+    {1078, "Form1", "Roches_Panel59", Reglage::Bulle},
+    {873, "Form1", "Panel36", Reglage::Bulle},
+    {1035, "Form1", "Panel70", Reglage::Bulle},
+    {46, "Form1", "Label15", Reglage::Texte},
+    {47, "Form1", "Label16", Reglage::Texte},
+    {48, "Form1", "Label17", Reglage::Texte},
+    {49, "Form1", "Panel2", Reglage::Texte},
+    {50, "Form1", "Panel3", Reglage::Texte},
+    {51, "Form1", "Panel4", Reglage::Texte},
+    {52, "Form1", "Panel5", Reglage::Texte},
+    {53, "Form1", "Panel6", Reglage::Texte},
+    {54, "Form1", "Panel7", Reglage::Texte},
+    {55, "Form1", "Panel8", Reglage::Texte},
+    {58, "Form1", "RadioGroup1", Reglage::Texte},
+    {59, "Form1", "Panel20", Reglage::Texte},
+    {60, "Form1", "Panel22", Reglage::Bulle},
+    {61, "Form1", "Panel22", Reglage::Texte},
+    {63, "Form1", "Panel13", Reglage::Texte},
+    {64, "Form1", "Panel37", Reglage::Texte},
+    {65, "Form1", "Panel38", Reglage::Texte},
+    {66, "Form1", "Fichier1", Reglage::Texte},
+    {67, "Form1", "OuvrirunfichierExcel1", Reglage::Texte},
+    {68, "Form1", "Ouvrirunfichierdedonnescomplet1", Reglage::Texte},
+    {69, "Form1", "Ouvrirunfichierdedonnes1", Reglage::Texte},
+    {70, "Form1", "CrationdunfichierExcelnormalisvide1", Reglage::Texte},
+    {71, "Form1", "Enregistrerlesdonnesettableaux1", Reglage::Texte},
+    {72, "Form1", "Quitter1", Reglage::Texte},
+    {73, "Form1", "Affichage1", Reglage::Texte},
+    {74, "Form1", "Zoomparmolette1", Reglage::Texte},
+    {75, "Form1", "Edition1", Reglage::Texte},
+    {76, "Form1", "Copierdanslepressepapier1", Reglage::Texte},
+    {78, "Form1", "Effacerlecontenudescellulesslectionnes1", Reglage::Texte},
+    {79, "Form1", "Effacerlanalysecourante1", Reglage::Texte},
+    {80, "Form1", "Insreruneanalyse1", Reglage::Texte},
+    {81, "Form1", "Vellarin1", Reglage::Texte},
+    {82, "Form1", "Piper1", Reglage::Texte},
+    {83, "Form1", "SchellerBerkaloff1", Reglage::Texte},
+    {84, "Form1", "Stiff1", Reglage::Texte},
+    {85, "Form1", "graphesbinairesXY1", Reglage::Texte},
+    {86, "Form1", "Korjinski1", Reglage::Texte},
+    {87, "Form1", "Statistiquescoefcorrlationlinaire1", Reglage::Texte},
+    {90, "Form1", "Formulaire1", Reglage::Texte},
+    {91, "Form1", "Apropos1", Reglage::Texte},
+    {92, "Form1", "Langue1", Reglage::Texte},
+    {93, "Form1", "Franais1", Reglage::Texte},
+    {94, "Form1", "Anglais1", Reglage::Texte},
+    {95, "Form1", "Allemand1", Reglage::Texte},
+    {96, "Form1", "Quitter2", Reglage::Texte},
+    {681, "Form1", "Autres1", Reglage::Texte},
+    {683, "Form1", "Portugais1", Reglage::Texte},
+    {0, "Form1", "Panel24", Reglage::NombreGroupes},
+    {292, "Form1", "Panel53", Reglage::Texte},
+    {5, "Form1", "Rouvrir1", Reglage::Texte},
+    {699, "Form1", "Panel24", Reglage::Bulle},
+    {936, "Form1", "Panel67", Reglage::Bulle},
+    {938, "Form1", "Panel53", Reglage::Bulle},
+    {832, "Form1", "Panel57", Reglage::Bulle},
+    {833, "Form1", "Panel56", Reglage::Bulle},
+    {826, "Form1", "Panel55", Reglage::Bulle},
+    {944, "Form1", "Panel48", Reglage::Bulle},
+    {261, "Form1", "Panel20", Reglage::Bulle},
+    {939, "Form1", "Panel57", Reglage::Texte},
+    {940, "Form1", "Panel56", Reglage::Texte},
+    {941, "Form1", "Panel67", Reglage::Texte},
+    {942, "Form1", "Panel55", Reglage::Texte},
+    {943, "Form1", "Panel48", Reglage::Texte},
+    {857, "Form1", "Panel64", Reglage::Texte},
+    {241, "Form1", "RadioGroup1", Reglage::Bulle},
+    {723, "Form1", "Colonnessupplmentaires1", Reglage::Texte},
+    {775, "Form1", "CheckBox_correction_ions", Reglage::Texte},
+    {742, "Form1", "Riverside1", Reglage::Texte},
+    {742, "Form1", "Panel42", Reglage::Texte},
+    {0, "Form1", "Panel46", Reglage::TableurPanel46},
+    {773, "Form1", "Label5", Reglage::Bulle},
+    {776, "Form1", "CheckBox_HCO3", Reglage::Texte},
+    {896, "Form1", "Fichierstexte1", Reglage::Texte},
+    {1103, "Form1", "Excel1", Reglage::Texte},
+    {1104, "Form1", "OpenOffice1", Reglage::Texte},
+    {1105, "Form1", "utiliserlalibrairieExcel1", Reglage::Texte},
+    {1106, "Form1", "utiliserlalibrairieOpenOfficeLibreOfficepourlescalculs1", Reglage::Texte},
+    {995, "Form1", "Extrairedesdonnes1", Reglage::Texte},
+    {996, "Form1", "RpertoiredeRetscripts1", Reglage::Texte},
+    {997, "Form1", "RpertoiredeWinPreeqc1", Reglage::Texte},
+    {998, "Form1", "ListesdesindicesdesaturationpourPhreeqc1", Reglage::Texte},
+    {999, "Form1", "ListedeslementssupplmentairesenvoyerversPhreeqc1", Reglage::Texte},
+    {1000, "Form1", "ListedecorrespondancedescolonnesCaCalciumetc1", Reglage::Texte},
+    {1001, "Form1", "EditiondecertainsparamtresTDSECtritium1", Reglage::Texte},
+    {1002, "Form1", "SimulationpH1", Reglage::Texte},
+    {1003, "Form1", "Phreeq1", Reglage::Texte},
+    {1004, "Form1", "Grilleaxonomtriquesetc1", Reglage::Texte},
+    {1005, "Form1", "avecn1", Reglage::Texte},
+    {1006, "Form1", "Editerlefichiertexte1", Reglage::Texte},
+    {993, "Form1", "Aideflottante1", Reglage::Texte},
+    {1007, "Form1", "ChercherNomquedanslafeuillen11", Reglage::Texte},
+    {1008, "Form1", "nepasviderGroupesipb1", Reglage::Texte},
+    {1009, "Form1", "TerminerlesprocessusEXCEL1", Reglage::Texte},
+    {1010, "Form1", "Quittersansconfirmation1", Reglage::Texte},
+    {1011, "Form1", "calculdufacteurdeconcentration1", Reglage::Texte},
+    {1012, "Form1", "GrandTableau1", Reglage::Texte},
+    {1013, "Form1", "Barresdedfilement1", Reglage::Texte},
+    {1014, "Form1", "RpertoiredOpenOffice1", Reglage::Texte},
+    {1034, "Form1", "TDSsansSiO21", Reglage::Texte},
+    {862, "Form1", "Titre_Edit3", Reglage::Bulle},
+    {984, "Form1", "CheckBox_correction_BCa", Reglage::Texte},
+    {985, "Form1", "Label64", Reglage::Texte},
+    {986, "Form1", "Label67", Reglage::Texte},
+    {988, "Form1", "Label61", Reglage::Texte},
+    {989, "Form1", "Label63", Reglage::Texte},
+    {1040, "Form1", "Label69", Reglage::Texte},
+    {1039, "Form1", "Label70", Reglage::Texte},
+    {0, "Form1", "Label70", Reglage::AlignerSurLabel69},
+    {987, "Form1", "CheckBox_reaffecter_groupe", Reglage::Texte},
+    {990, "Form1", "RadioGroup_correction_precipitation", Reglage::Texte},
+    {991, "Form1", "RadioGroup_correction_precipitation", Reglage::Element, 0},
+    {992, "Form1", "RadioGroup_correction_precipitation", Reglage::Element, 1},
+    {993, "Form1", "CheckBox_aide_flottante", Reglage::Texte},
+    {994, "Form1", "CheckBox_Alu", Reglage::Texte},
+    {1023, "Form1", "Manueldebase1", Reglage::Texte},
+    {1025, "Form1", "problmesOLEetc1", Reglage::Texte},
+    {1028, "Form1", "Panel_esc", Reglage::Bulle},
+    {1029, "Form1", "Label64", Reglage::Bulle},
+    {986, "Form1", "Label67", Reglage::Bulle},
+    {1031, "Form1", "Label61", Reglage::Bulle},
+    {1032, "Form1", "Label63", Reglage::Bulle},
+    {1030, "Form1", "CheckBox_reaffecter_groupe", Reglage::Bulle},
+    {1033, "Form1", "RadioGroup_correction_precipitation", Reglage::Bulle},
+    {1041, "Form1", "Label44", Reglage::Texte},
+    {1042, "Form1", "CheckBox7", Reglage::Texte},
+    {1043, "Form1", "Label6", Reglage::Texte},
+    {1044, "Form1", "Label2", Reglage::Texte},
+    {1045, "Form1", "Button1", Reglage::Texte},
+    {1046, "Form1", "Par_colonne", Reglage::Texte},
+    {1047, "Form1", "Label46", Reglage::Texte},
+    {1048, "Form1", "Button4", Reglage::Texte},
+    {1049, "Form1", "RadioGroup2", Reglage::Element, 0},
+    {1050, "Form1", "RadioGroup2", Reglage::Element, 1},
+    {1051, "Form1", "RadioGroup_tout_ou_groupe", Reglage::Element, 0},
+    {1052, "Form1", "RadioGroup_tout_ou_groupe", Reglage::Element, 1},
+    {1054, "Form1", "RadioGroup12", Reglage::Texte},
+    {1075, "Form1", "RadioGroup13", Reglage::Element, 0},
+    {1076, "Form1", "RadioGroup13", Reglage::Element, 1},
+    {1098, "Form1", "RadioGroup_af_simple_avancer", Reglage::Texte},
+    {1079, "Form1", "RadioGroup_af_simple_avancer", Reglage::Element, 0},
+    {1080, "Form1", "RadioGroup_af_simple_avancer", Reglage::Element, 1},
+    {1108, "Form1", "Label95", Reglage::Texte},
+    // Form_choix_xls
+    {1015, "Form_choix_xls", "Label33", Reglage::Texte},
+    {1016, "Form_choix_xls", "Label32", Reglage::Texte},
+    {1017, "Form_choix_xls", "Label1", Reglage::Texte},
+    {1018, "Form_choix_xls", "Label2", Reglage::Texte},
+    {1019, "Form_choix_xls", "Label1", Reglage::Bulle},
+    {1019, "Form_choix_xls", "Label2", Reglage::Bulle},
+    {1020, "Form_choix_xls", "Label3", Reglage::Texte},
+    {1021, "Form_choix_xls", "Label4", Reglage::Texte},
+    {96, "Form_choix_xls", "Panel1", Reglage::Texte},
+    {1022, "Form_choix_xls", "Panel52", Reglage::Texte},
+    // Form3
+    {304, "Form3", "", Reglage::Texte},
+    {305, "Form3", "Image1", Reglage::Bulle},
+    {306, "Form3", "Panel1", Reglage::Bulle},
+    {307, "Form3", "Label3", Reglage::Texte},
+    {307, "Form3", "Label4", Reglage::Texte},
+    {308, "Form3", "Label1", Reglage::Texte},
+    {309, "Form3", "Label2", Reglage::Texte},
+    {310, "Form3", "Label5", Reglage::Texte},
+    {308, "Form3", "Label6", Reglage::Texte},
+    {726, "Form3", "Label7", Reglage::Texte},
+    {311, "Form3", "Label11", Reglage::Texte},
+    {312, "Form3", "Button1", Reglage::Bulle},
+    {313, "Form3", "Button1", Reglage::Texte},
+    {314, "Form3", "Button2", Reglage::Texte},
+    {315, "Form3", "Button3", Reglage::Texte},
+    {316, "Form3", "Button5", Reglage::Bulle},
+    {708, "Form3", "Edit13", Reglage::Bulle},
+    {317, "Form3", "Button5", Reglage::Texte},
+    {318, "Form3", "Button6", Reglage::Bulle},
+    {319, "Form3", "Button6", Reglage::Texte},
+    {878, "Form3", "Legende_CheckBox1", Reglage::Bulle},
+    {321, "Form3", "Legende_CheckBox1", Reglage::Texte},
+    {322, "Form3", "Titre_CheckBox1", Reglage::Texte},
+    {323, "Form3", "Titre2_CheckBox1", Reglage::Texte},
+    {324, "Form3", "Exemple_CheckBox1", Reglage::Texte},
+    {828, "Form3", "CheckBox_aire", Reglage::Texte},
+    {829, "Form3", "CheckBox_no3", Reglage::Texte},
+    {325, "Form3", "Quitter_Button7", Reglage::Texte},
+    {326, "Form3", "Panel2", Reglage::Texte},
+    {327, "Form3", "cercles_CheckBox1", Reglage::Texte},
+    {328, "Form3", "RadioGroup2", Reglage::Bulle},
+    {329, "Form3", "RadioGroup2", Reglage::Texte},
+    {330, "Form3", "BitBtn1", Reglage::Texte},
+    {331, "Form3", "Exemple_CheckBox2", Reglage::Texte},
+    {332, "Form3", "Button4", Reglage::Bulle},
+    {333, "Form3", "Button4", Reglage::Texte},
+    {334, "Form3", "CheckBox1", Reglage::Texte},
+    {335, "Form3", "CheckBox2", Reglage::Texte},
+    {336, "Form3", "CheckBox3", Reglage::Texte},
+    {730, "Form3", "CheckBox4", Reglage::Texte},
+    {731, "Form3", "CheckBox4", Reglage::Bulle},
+    {337, "Form3", "Choix", Reglage::Texte},
+    {338, "Form3", "Button7", Reglage::Bulle},
+    {339, "Form3", "Button7", Reglage::Texte},
+    {340, "Form3", "RadioGroup1", Reglage::Element, 0},
+    {341, "Form3", "RadioGroup1", Reglage::Element, 1},
+    {342, "Form3", "RadioGroup1", Reglage::Element, 2},
+    {343, "Form3", "RadioGroup2", Reglage::Element, 0},
+    {344, "Form3", "RadioGroup2", Reglage::Element, 1},
+    {345, "Form3", "RadioGroup2", Reglage::Element, 2},
+    {346, "Form3", "RadioGroup2", Reglage::Element, 3},
+    {347, "Form3", "Choix", Reglage::Element, 0},
+    {348, "Form3", "Choix", Reglage::Element, 1},
+    {349, "Form3", "Choix", Reglage::Element, 2},
+    {732, "Form3", "Button8", Reglage::Police},
+    {753, "Form3", "SpeedButton1", Reglage::Bulle},
+    {754, "Form3", "SpeedButton2", Reglage::Bulle},
+    {755, "Form3", "SpeedButton3", Reglage::Bulle},
+    {756, "Form3", "SpeedButton4", Reglage::Bulle},
+    {757, "Form3", "SpeedButton5", Reglage::Bulle},
+    // Form4
+    {389, "Form4", "", Reglage::Texte},
+    {390, "Form4", "Label1", Reglage::Texte},
+    {391, "Form4", "Label2", Reglage::Texte},
+    {393, "Form4", "Label3", Reglage::Texte},
+    {394, "Form4", "Label5", Reglage::Texte},
+    {396, "Form4", "Label7", Reglage::Texte},
+    {397, "Form4", "Label8", Reglage::Texte},
+    {398, "Form4", "Label9", Reglage::Texte},
+    {406, "Form4", "Button1", Reglage::Texte},
+    {407, "Form4", "Button5", Reglage::Texte},
+    {408, "Form4", "Button6", Reglage::Texte},
+    {409, "Form4", "Panel2", Reglage::Texte},
+    {410, "Form4", "RadioGroup2", Reglage::Texte},
+    {411, "Form4", "Button4", Reglage::Texte},
+    {412, "Form4", "Button7", Reglage::Texte},
+    {413, "Form4", "Quitter_Button7", Reglage::Texte},
+    {414, "Form4", "BitBtn1", Reglage::Texte},
+    {416, "Form4", "Titre_CheckBox1", Reglage::Texte},
+    {417, "Form4", "Titre2_CheckBox1", Reglage::Texte},
+    {418, "Form4", "CheckBox2", Reglage::Texte},
+    {343, "Form4", "RadioGroup2", Reglage::Element, 0},
+    {344, "Form4", "RadioGroup2", Reglage::Element, 1},
+    {345, "Form4", "RadioGroup2", Reglage::Element, 2},
+    {346, "Form4", "RadioGroup2", Reglage::Element, 3},
+    {732, "Form4", "Button10", Reglage::Police},
+    {850, "Form4", "CheckBox_vide", Reglage::Texte},
+    // Form5
+    {431, "Form5", "", Reglage::Texte},
+    {432, "Form5", "Label1", Reglage::Texte},
+    {433, "Form5", "Label2", Reglage::Texte},
+    {434, "Form5", "Label3", Reglage::Texte},
+    {435, "Form5", "Label4", Reglage::Texte},
+    {436, "Form5", "Label5", Reglage::Texte},
+    {437, "Form5", "meq_Label7", Reglage::Texte},
+    {438, "Form5", "Label7", Reglage::Texte},
+    {439, "Form5", "haut_Label8", Reglage::Texte},
+    {440, "Form5", "Label6", Reglage::Texte},
+    {441, "Form5", "Label9", Reglage::Texte},
+    {442, "Form5", "Panel2", Reglage::Texte},
+    {443, "Form5", "Button1", Reglage::Texte},
+    {444, "Form5", "Button5", Reglage::Texte},
+    {445, "Form5", "Button6", Reglage::Texte},
+    {446, "Form5", "format_a4_RadioGroup1", Reglage::Texte},
+    {447, "Form5", "coul_1_Panel", Reglage::Texte},
+    {448, "Form5", "coul_2_Panel", Reglage::Texte},
+    {449, "Form5", "coul_3_Panel", Reglage::Texte},
+    {450, "Form5", "coul_4_Panel", Reglage::Texte},
+    {451, "Form5", "RadioGroup2", Reglage::Texte},
+    {452, "Form5", "Button4", Reglage::Texte},
+    {453, "Form5", "Button7", Reglage::Texte},
+    {454, "Form5", "Quitter_Button7", Reglage::Texte},
+    {455, "Form5", "BitBtn1", Reglage::Texte},
+    {456, "Form5", "Titre_CheckBox1", Reglage::Texte},
+    {457, "Form5", "Titre2_CheckBox1", Reglage::Texte},
+    {458, "Form5", "CheckBox2", Reglage::Texte},
+    {426, "Form5", "RadioGroup3", Reglage::Element, 0},
+    {427, "Form5", "RadioGroup3", Reglage::Element, 1},
+    {428, "Form5", "RadioGroup3", Reglage::Element, 2},
+    {429, "Form5", "format_a4_RadioGroup1", Reglage::Element, 0},
+    {430, "Form5", "format_a4_RadioGroup1", Reglage::Element, 1},
+    {343, "Form5", "RadioGroup2", Reglage::Element, 0},
+    {344, "Form5", "RadioGroup2", Reglage::Element, 1},
+    {345, "Form5", "RadioGroup2", Reglage::Element, 2},
+    {346, "Form5", "RadioGroup2", Reglage::Element, 3},
+    {340, "Form5", "RadioGroup1", Reglage::Element, 0},
+    {341, "Form5", "RadioGroup1", Reglage::Element, 1},
+    {342, "Form5", "RadioGroup1", Reglage::Element, 2},
+    {732, "Form5", "Button10", Reglage::Police},
+    // Form2
+    {459, "Form2", "", Reglage::Texte},
+    {307, "Form2", "Label3", Reglage::Texte},
+    {462, "Form2", "Label4", Reglage::Texte},
+    {463, "Form2", "Label5", Reglage::Texte},
+    {464, "Form2", "Label6", Reglage::Texte},
+    {465, "Form2", "Label7", Reglage::Texte},
+    {467, "Form2", "Button1", Reglage::Texte},
+    {469, "Form2", "Button2_valider", Reglage::Texte},
+    {470, "Form2", "Button5", Reglage::Texte},
+    {471, "Form2", "Button6", Reglage::Texte},
+    {472, "Form2", "Panel2", Reglage::Texte},
+    {473, "Form2", "Button3", Reglage::Texte},
+    {474, "Form2", "RadioGroup2", Reglage::Texte},
+    {475, "Form2", "Titre_CheckBox1", Reglage::Texte},
+    {476, "Form2", "bissectrice_CheckBox1", Reglage::Texte},
+    {477, "Form2", "Quitter_Button7", Reglage::Texte},
+    {478, "Form2", "BitBtn1", Reglage::Texte},
+    {479, "Form2", "Panel49", Reglage::Bulle},
+    {480, "Form2", "Panel49", Reglage::Texte},
+    {481, "Form2", "CheckBox1", Reglage::Texte},
+    {482, "Form2", "CheckBox2", Reglage::Texte},
+    {483, "Form2", "CheckBox3", Reglage::Texte},
+    {321, "Form2", "CheckBox4", Reglage::Texte},
+    {485, "Form2", "Button_zoom_tout", Reglage::Bulle},
+    {486, "Form2", "Button_zoom_tout", Reglage::Texte},
+    {343, "Form2", "RadioGroup2", Reglage::Element, 0},
+    {344, "Form2", "RadioGroup2", Reglage::Element, 1},
+    {345, "Form2", "RadioGroup2", Reglage::Element, 2},
+    {346, "Form2", "RadioGroup2", Reglage::Element, 3},
+    {702, "Form2", "CheckBox5", Reglage::Texte},
+    {707, "Form2", "Edit4", Reglage::Bulle},
+    {708, "Form2", "Edit6", Reglage::Bulle},
+    {708, "Form2", "Edit15", Reglage::Bulle},
+    {749, "Form2", "CheckBox10", Reglage::Texte},
+    {732, "Form2", "Button10", Reglage::Police},
+    {753, "Form2", "SpeedButton1", Reglage::Bulle},
+    {754, "Form2", "SpeedButton2", Reglage::Bulle},
+    {755, "Form2", "SpeedButton3", Reglage::Bulle},
+    {756, "Form2", "SpeedButton4", Reglage::Bulle},
+    {757, "Form2", "SpeedButton5", Reglage::Bulle},
+    {758, "Form2", "RadioGroup1", Reglage::Bulle},
+    {839, "Form2", "vide_cell_CheckBox", Reglage::Texte},
+    {395, "Form2", "Label26", Reglage::Texte},
+    {881, "Form2", "Label30", Reglage::Texte},
+    // Form_Constante
+    {492, "Form_Constante", "", Reglage::Texte},
+    {493, "Form_Constante", "Label1", Reglage::Texte},
+    {494, "Form_Constante", "Label2", Reglage::Texte},
+    {495, "Form_Constante", "Label3", Reglage::Texte},
+    {496, "Form_Constante", "Label4", Reglage::Texte},
+    {498, "Form_Constante", "Label6", Reglage::Texte},
+    {501, "Form_Constante", "Label9", Reglage::Texte},
+    {503, "Form_Constante", "Quitter_Button7", Reglage::Texte},
+    {504, "Form_Constante", "Button2", Reglage::Texte},
+    {505, "Form_Constante", "Button3", Reglage::Texte},
+    {506, "Form_Constante", "Button4", Reglage::Bulle},
+    {507, "Form_Constante", "Button4", Reglage::Texte},
+    {508, "Form_Constante", "CheckBox1", Reglage::Texte},
+    {509, "Form_Constante", "Button_trouver", Reglage::Texte},
+    {510, "Form_Constante", "Button_precedent", Reglage::Texte},
+    {511, "Form_Constante", "Button_fin", Reglage::Texte},
+    {512, "Form_Constante", "Button_debut", Reglage::Texte},
+    // Form7
+    {532, "Form7", "", Reglage::Texte},
+    {533, "Form7", "Label1", Reglage::Texte},
+    {534, "Form7", "nom_Label3", Reglage::Texte},
+    {535, "Form7", "Label3", Reglage::Texte},
+    {536, "Form7", "num_Label4", Reglage::Texte},
+    {537, "Form7", "Label4", Reglage::Texte},
+    {538, "Form7", "repere_crt", Reglage::Texte},
+    {539, "Form7", "repere_Label", Reglage::Texte},
+    {540, "Form7", "Label5", Reglage::Texte},
+    {541, "Form7", "Button3", Reglage::Texte},
+    {542, "Form7", "Button4", Reglage::Texte},
+    {543, "Form7", "Button5", Reglage::Texte},
+    {544, "Form7", "Panel2", Reglage::Texte},
+    {545, "Form7", "Label2", Reglage::Texte},
+    {546, "Form7", "groupe_Label3", Reglage::Texte},
+    {547, "Form7", "Button2", Reglage::Texte},
+    {548, "Form7", "Button1", Reglage::Texte},
+    // Form8
+    {550, "Form8", "", Reglage::Texte},
+    {553, "Form8", "Label4", Reglage::Texte},
+    {554, "Form8", "Label8", Reglage::Texte},
+    {555, "Form8", "Label9", Reglage::Texte},
+    {557, "Form8", "Label7", Reglage::Texte},
+    {558, "Form8", "Label11", Reglage::Texte},
+    {559, "Form8", "Label3", Reglage::Texte},
+    {560, "Form8", "Label6", Reglage::Texte},
+    {561, "Form8", "Label10", Reglage::Texte},
+    {562, "Form8", "Label12", Reglage::Texte},
+    {563, "Form8", "Button1", Reglage::Bulle},
+    {443, "Form8", "Button1", Reglage::Texte},
+    {565, "Form8", "Button2", Reglage::Texte},
+    {566, "Form8", "Button3", Reglage::Texte},
+    {567, "Form8", "Quitter_Button7", Reglage::Texte},
+    {568, "Form8", "Panel2", Reglage::Texte},
+    {569, "Form8", "BitBtn1", Reglage::Texte},
+    {570, "Form8", "ComboBox1", Reglage::Bulle},
+    {571, "Form8", "ComboBox2", Reglage::Bulle},
+    {572, "Form8", "Button4", Reglage::Texte},
+    {573, "Form8", "Button7", Reglage::Texte},
+    {574, "Form8", "RadioGroup1", Reglage::Texte},
+    {575, "Form8", "RadioGroup2", Reglage::Texte},
+    {343, "Form8", "RadioGroup2", Reglage::Element, 0},
+    {344, "Form8", "RadioGroup2", Reglage::Element, 1},
+    {345, "Form8", "RadioGroup2", Reglage::Element, 2},
+    {346, "Form8", "RadioGroup2", Reglage::Element, 3},
+    {732, "Form8", "Button8", Reglage::Police},
+    // Form9_pH
+    {582, "Form9_pH", "", Reglage::Texte},
+    {583, "Form9_pH", "Label1", Reglage::Texte},
+    {584, "Form9_pH", "Label2", Reglage::Texte},
+    {585, "Form9_pH", "Label6", Reglage::Texte},
+    {586, "Form9_pH", "Label7", Reglage::Texte},
+    {587, "Form9_pH", "Label3", Reglage::Texte},
+    {588, "Form9_pH", "Label4", Reglage::Texte},
+    {589, "Form9_pH", "Label5", Reglage::Texte},
+    {590, "Form9_pH", "Label8", Reglage::Texte},
+    {591, "Form9_pH", "Label9", Reglage::Texte},
+    {592, "Form9_pH", "Label10", Reglage::Texte},
+    {593, "Form9_pH", "Label_volume", Reglage::Texte},
+    {594, "Form9_pH", "Label_pH", Reglage::Texte},
+    {595, "Form9_pH", "Label_pc0", Reglage::Texte},
+    {596, "Form9_pH", "Label_pc1", Reglage::Texte},
+    {597, "Form9_pH", "Label_pc2", Reglage::Texte},
+    {598, "Form9_pH", "Label_pc3", Reglage::Texte},
+    {599, "Form9_pH", "Button1", Reglage::Bulle},
+    {443, "Form9_pH", "Button1", Reglage::Texte},
+    {601, "Form9_pH", "Button2", Reglage::Texte},
+    {602, "Form9_pH", "Button3", Reglage::Texte},
+    {603, "Form9_pH", "Quitter_Button7", Reglage::Texte},
+    {604, "Form9_pH", "Panel2", Reglage::Texte},
+    {605, "Form9_pH", "BitBtn1", Reglage::Texte},
+    {606, "Form9_pH", "Titre_CheckBox1", Reglage::Texte},
+    {607, "Form9_pH", "CheckBox3", Reglage::Texte},
+    {608, "Form9_pH", "Button4", Reglage::Texte},
+    {609, "Form9_pH", "RadioGroup1", Reglage::Texte},
+    {610, "Form9_pH", "CheckBox_pKa1", Reglage::Texte},
+    {611, "Form9_pH", "CheckBox_pKa2", Reglage::Texte},
+    {612, "Form9_pH", "CheckBox_pKa3", Reglage::Texte},
+    {613, "Form9_pH", "RadioGroup2", Reglage::Texte},
+    {614, "Form9_pH", "CheckBox_activite", Reglage::Texte},
+    {615, "Form9_pH", "Button7", Reglage::Bulle},
+    {616, "Form9_pH", "Button7", Reglage::Texte},
+    {617, "Form9_pH", "CheckBox_ph_initial", Reglage::Texte},
+    {618, "Form9_pH", "RadioGroup_acide_ou_base", Reglage::Texte},
+    {619, "Form9_pH", "Panel_coul_A", Reglage::Texte},
+    {620, "Form9_pH", "Panel_coul_B", Reglage::Texte},
+    {621, "Form9_pH", "Panel_coul_C", Reglage::Texte},
+    {622, "Form9_pH", "Panel_coul_D", Reglage::Texte},
+    {623, "Form9_pH", "CheckBox_derivee", Reglage::Texte},
+    {624, "Form9_pH", "RadioGroup1", Reglage::Element, 0},
+    {625, "Form9_pH", "RadioGroup1", Reglage::Element, 1},
+    {626, "Form9_pH", "RadioGroup1", Reglage::Element, 2},
+    {624, "Form9_pH", "RadioGroup2", Reglage::Element, 0},
+    {626, "Form9_pH", "RadioGroup2", Reglage::Element, 1},
+    {627, "Form9_pH", "RadioGroup2", Reglage::Element, 2},
+    {628, "Form9_pH", "RadioGroup_acide_ou_base", Reglage::Element, 0},
+    {629, "Form9_pH", "RadioGroup_acide_ou_base", Reglage::Element, 1},
+    // Form6
+    {630, "Form6", "", Reglage::Texte},
+    {631, "Form6", "Label3", Reglage::Texte},
+    {632, "Form6", "Label4", Reglage::Texte},
+    {633, "Form6", "Label6", Reglage::Texte},
+    {634, "Form6", "Label1", Reglage::Texte},
+    {635, "Form6", "Label2", Reglage::Texte},
+    {636, "Form6", "BitBtn1", Reglage::Texte},
+    {637, "Form6", "Button2", Reglage::Texte},
+    // FormStat
+    {644, "FormStat", "", Reglage::Texte},
+    {645, "FormStat", "Label1", Reglage::Texte},
+    {646, "FormStat", "Label2", Reglage::Texte},
+    {647, "FormStat", "Label3", Reglage::Texte},
+    {648, "FormStat", "Label4", Reglage::Texte},
+    {649, "FormStat", "Button_calcul", Reglage::Texte},
+    {650, "FormStat", "Button_Quitter", Reglage::Texte},
+    {651, "FormStat", "Button_retour", Reglage::Texte},
+    {652, "FormStat", "RadioGroup1", Reglage::Texte},
+    {653, "FormStat", "Button1", Reglage::Texte},
+    {654, "FormStat", "CheckBox1", Reglage::Texte},
+    {472, "FormStat", "Panel2", Reglage::Texte},
+    // Form9
+    {674, "Form9", "", Reglage::Texte},
+    {675, "Form9", "Label1", Reglage::Texte},
+    {676, "Form9", "Label2", Reglage::Texte},
+    {677, "Form9", "Button1p", Reglage::Texte},
+    {678, "Form9", "Button2P", Reglage::Texte},
+    {679, "Form9", "Button3p", Reglage::Texte},
+    {680, "Form9", "Button4p", Reglage::Texte},
+    {1110, "Form9", "Label4", Reglage::Texte},
+    {1109, "Form9", "Label5", Reglage::Texte},
+    // Form10
+    {744, "Form10", "Edit4", Reglage::Texte},
+    {743, "Form10", "Edit5", Reglage::Texte},
+    {467, "Form10", "Button7", Reglage::Texte},
+    {473, "Form10", "Button4", Reglage::Texte},
+    {478, "Form10", "BitBtn1", Reglage::Texte},
+    {477, "Form10", "Button2", Reglage::Texte},
+    {472, "Form10", "Panel2", Reglage::Texte},
+    {469, "Form10", "Button1", Reglage::Texte},
+    {483, "Form10", "CheckBox3", Reglage::Texte},
+    {483, "Form10", "CheckBox2", Reglage::Texte},
+    {475, "Form10", "Titre_CheckBox1", Reglage::Texte},
+    {475, "Form10", "Titre2_CheckBox1", Reglage::TexteSuivi2},
+    {475, "Form10", "RadioGroup2", Reglage::TexteSuivi2},
+    // Form11
+    {0, "Form11", "coul_alk_Panel", Reglage::TexteAlcalinite},
+    // Form1, its PHREEQC panel
+    {789, "Form1", "Label34", Reglage::Texte},
+    {790, "Form1", "Label36", Reglage::Texte},
+    {791, "Form1", "Label37", Reglage::Texte},
+    {792, "Form1", "Label38", Reglage::Texte},
+    {793, "Form1", "Label35", Reglage::Texte},
+    {811, "Form1", "RadioGroup8", Reglage::Element, 0},
+    {812, "Form1", "RadioGroup8", Reglage::Element, 1},
+};
+
+constexpr CouleurInitiale table_couleurs[] = {
+    {"Form5", "Panel_color_gras", rgb(0, 64, 128)},  {"Form5", "Panel_color_1", rgb(255, 128, 64)},
+    {"Form11", "coul_ca_Panel", rgb(242, 196, 98)},  {"Form11", "coul_mg_Panel", rgb(198, 242, 130)},
+    {"Form11", "coul_na_Panel", rgb(248, 251, 125)}, {"Form11", "coul_k_Panel", rgb(173, 151, 240)},
+    {"Form11", "coul_alk_Panel", rgb(251, 98, 208)}, {"Form11", "coul_so4_Panel", rgb(148, 177, 255)},
+    {"Form11", "coul_cl_Panel", rgb(153, 240, 203)}, {"Form11", "coul_no3_Panel", rgb(242, 169, 151)},
+    {"Form11", "coul_H_Panel", rgb(255, 102, 102)},  {"Form11", "coul_OH_Panel", rgb(0, 128, 192)},
+};
+
+constexpr int nombre_groupes = 30;
+
+// The top-level windows by name, gathered once per run.
+class Fenetres {
+public:
+    Fenetres()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!w->objectName().isEmpty() && !par_nom.contains(w->objectName()))
+                par_nom.insert(w->objectName(), w);
+    }
+
+    QWidget* fenetre(const char* nom) const { return par_nom.value(QLatin1String(nom)); }
+
+    QObject* composant(const char* fenetre_nom, const char* nom) const
+    {
+        QWidget* f = fenetre(fenetre_nom);
+        if (f == nullptr || *nom == '\0') return f;
+        return f->findChild<QObject*>(QLatin1String(nom));
+    }
+
+private:
+    QHash<QString, QWidget*> par_nom;
+};
+
+// The group box that shows a button group, when there is one.
+QGroupBox* cadre_du_groupe(QButtonGroup* groupe)
+{
+    const QList<QAbstractButton*> boutons = groupe->buttons();
+    for (QWidget* w = boutons.isEmpty() ? nullptr : boutons.first()->parentWidget(); w != nullptr;
+         w = w->parentWidget())
+        if (auto* cadre = qobject_cast<QGroupBox*>(w)) return cadre;
+    return nullptr;
+}
+
+bool poser_propriete(QObject* objet, const char* nom, const QString& valeur)
+{
+    if (objet->metaObject()->indexOfProperty(nom) < 0) return false;
+    return objet->setProperty(nom, valeur);
+}
+
+bool menu_excel_coche(const Fenetres& fenetres)
+{
+    auto* excel = qobject_cast<QAction*>(fenetres.composant("Form1", "Excel1"));
+    return excel != nullptr && excel->isChecked();
+}
+
+void appliquer(const Fenetres& fenetres, const ReglageLangue& r)
+{
+    QObject* objet = fenetres.composant(r.fenetre, r.composant);
+    if (objet == nullptr) return;
+    switch (r.genre) {
+    case Reglage::Texte:
+        poser_texte(objet, ww(r.message));
+        break;
+    case Reglage::Bulle:
+        poser_bulle(objet, ww(r.message));
+        break;
+    case Reglage::Element:
+        poser_element(objet, r.element, ww(r.message));
+        break;
+    case Reglage::TexteApresBlanc:
+        poser_texte(objet, QLatin1Char(' ') + ww(r.message));
+        break;
+    case Reglage::TexteSuivi2:
+        poser_texte(objet, ww(r.message) + QStringLiteral(" 2"));
+        break;
+    case Reglage::Police:
+        if (auto* w = qobject_cast<QWidget*>(objet))
+            poser_texte(w, ww(r.message) + QStringLiteral(" : ") + w->font().family());
+        break;
+    case Reglage::TableurPanel11:
+        poser_texte(objet, QLatin1Char(' ') + ww(menu_excel_coche(fenetres) ? 17 : 777) + QLatin1Char(' '));
+        break;
+    case Reglage::TableurPanel10:
+        poser_texte(objet, ww(menu_excel_coche(fenetres) ? 23 : 778) + QLatin1Char(' '));
+        break;
+    case Reglage::TableurPanel46:
+        poser_texte(objet,
+                    ww(750) + (menu_excel_coche(fenetres) ? QStringLiteral(" Excel")
+                                                          : QStringLiteral(" OpenOffice/LibreOffice")));
+        break;
+    case Reglage::NombreGroupes:
+        poser_texte(objet, QStringLiteral("=> 1..") + QString::number(nombre_groupes));
+        break;
+    case Reglage::AlignerSurLabel69: {
+        auto* label70 = qobject_cast<QWidget*>(objet);
+        auto* label69 = qobject_cast<QWidget*>(fenetres.composant(r.fenetre, "Label69"));
+        if (label70 != nullptr && label69 != nullptr) label70->move(label70->x(), label69->y());
+        break;
+    }
+    case Reglage::TexteAlcalinite:
+        if (auto* edit = qobject_cast<QLineEdit*>(fenetres.composant(r.fenetre, "Edit2")))
+            poser_texte(objet, edit->text());
+        break;
+    }
+}
+
+} // namespace
+
+std::span<const ReglageLangue> reglages_langue()
+{
+    return table_reglages;
+}
+
+std::span<const CouleurInitiale> couleurs_initiales()
+{
+    return table_couleurs;
+}
+
+QString sans_accelerateur(const QString& texte)
+{
+    QString s;
+    s.reserve(texte.size());
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte[i] == u'&') {
+            if (i + 1 >= texte.size() || texte[i + 1] != u'&') continue;
+            ++i;
+        }
+        s += texte[i];
+    }
+    return s;
+}
+
+bool poser_texte(QObject* objet, const QString& texte)
+{
+    // A menu is a window of its own: its title is what the menu bar shows.
+    if (auto* menu = qobject_cast<QMenu*>(objet)) {
+        menu->setTitle(texte);
+        return true;
+    }
+    if (auto* w = qobject_cast<QWidget*>(objet); w != nullptr && w->isWindow()) {
+        w->setWindowTitle(texte);
+        return true;
+    }
+    if (auto* groupe = qobject_cast<QButtonGroup*>(objet)) {
+        QGroupBox* cadre = cadre_du_groupe(groupe);
+        if (cadre != nullptr) cadre->setTitle(texte);
+        return cadre != nullptr;
+    }
+    // A label with no buddy has no mnemonic: its "&" marks would show as they stand.
+    if (auto* label = qobject_cast<QLabel*>(objet); label != nullptr && label->buddy() == nullptr) {
+        label->setText(sans_accelerateur(texte));
+        return true;
+    }
+    // Buttons, labels, edits and actions have a text; group boxes a title.
+    return poser_propriete(objet, "text", texte) || poser_propriete(objet, "title", texte);
+}
+
+bool poser_bulle(QObject* objet, const QString& texte)
+{
+    if (auto* groupe = qobject_cast<QButtonGroup*>(objet)) {
+        if (QGroupBox* cadre = cadre_du_groupe(groupe)) {
+            cadre->setToolTip(texte);
+            return true;
+        }
+        for (QAbstractButton* b : groupe->buttons())
+            b->setToolTip(texte);
+        return !groupe->buttons().isEmpty();
+    }
+    return poser_propriete(objet, "toolTip", texte);
+}
+
+bool poser_element(QObject* objet, int element, const QString& texte)
+{
+    if (element < 0) return false;
+    if (auto* liste = qobject_cast<QComboBox*>(objet)) {
+        if (element >= liste->count()) return false;
+        liste->setItemText(element, texte);
+        return true;
+    }
+    QAbstractButton* bouton = nullptr;
+    if (auto* groupe = qobject_cast<QButtonGroup*>(objet)) {
+        // Numbered buttons by their number, others in the order they were added.
+        bouton = groupe->button(element);
+        if (bouton == nullptr) bouton = groupe->buttons().value(element);
+    } else if (auto* cadre = qobject_cast<QWidget*>(objet)) {
+        bouton = cadre->findChildren<QRadioButton*>().value(element);
+    }
+    if (bouton == nullptr) return false;
+    bouton->setText(texte);
+    return true;
+}
+
+void poser_couleur_panneau(QWidget* panneau, Couleur couleur)
+{
+    QPalette palette = panneau->palette();
+    palette.setColor(QPalette::Window, en_qcolor(couleur));
+    palette.setColor(QPalette::Button, en_qcolor(couleur));
+    panneau->setPalette(palette);
+    panneau->setAutoFillBackground(true);
+}
+
+void appliquer_textes()
+{
+    const Fenetres fenetres;
+    for (const ReglageLangue& r : table_reglages)
+        appliquer(fenetres, r);
+}
+
+void applique_langue(const QString& fichier_langue)
+{
+    charger_langue_choisie(fichier_langue);
+    appliquer_textes();
+}
+
+void poser_couleurs_initiales()
+{
+    const Fenetres fenetres;
+    for (const CouleurInitiale& c : table_couleurs)
+        if (auto* panneau = qobject_cast<QWidget*>(fenetres.composant(c.fenetre, c.composant)))
+            poser_couleur_panneau(panneau, c.couleur);
+}

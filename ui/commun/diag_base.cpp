@@ -1,0 +1,334 @@
+#include "ui/commun/diag_base.h"
+
+#include "core/langue.h"
+#include "core/legende.h"
+#include "platform/canvas_qpainter.h"
+#include "platform/invite.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+std::function<void(TFormDiagramme&, QChar)> exporter_dessin_crochet;
+std::function<void(TFormDiagramme&, QChar)> afficher_export_crochet;
+std::function<void(TFormDiagramme&)> retour_tableau_crochet;
+
+namespace {
+
+int hauteur_ecran()
+{
+    const QScreen* e = QGuiApplication::primaryScreen();
+    return e ? e->geometry().height() : 768;
+}
+
+// Window keys that have a window of their own.
+bool cle_connue(const QString& cle)
+{
+    static const QStringList cles = {QStringLiteral("Piper"), QStringLiteral("Schoeller"),
+                                     QStringLiteral("XY"),    QStringLiteral("pH"),
+                                     QStringLiteral("Stiff"), QStringLiteral("Stabler"),
+                                     QStringLiteral("Korj"),  QStringLiteral("Riverside")};
+    return cles.contains(cle);
+}
+
+// Sizes saved before a print or an export, put back however it ends.
+class TaillesSauvees {
+public:
+    TaillesSauvees()
+    {
+        larg_dessin_sauve = larg_dessin;
+        haut_dessin_sauve = haut_dessin;
+    }
+    ~TaillesSauvees() { remettre(); }
+    static void remettre()
+    {
+        larg_dessin = larg_dessin_sauve;
+        haut_dessin = haut_dessin_sauve;
+    }
+};
+
+} // namespace
+
+QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre, int larg, int haut)
+{
+    QPoint p;
+    if (largeur_boite > larg) p.setX((largeur_boite - larg) / 2);
+    if (hauteur_boite > haut) p.setY(std::max(0, (hauteur_fenetre - 40 - haut) / 2));
+    return p;
+}
+
+TFormDiagramme::TFormDiagramme(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    ScrollBox = new QScrollArea(this);
+    ScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox->setWidgetResizable(false);
+    ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TFormDiagramme::init_fenetre_diagramme(const QString& cle)
+{
+    const int h = hauteur_ecran();
+    init_tailles_dessin(h);
+    cle_fenetre = cle;
+    if (cle_export.isEmpty()) cle_export = cle == QStringLiteral("Stabler") ? QStringLiteral("Stadler") : cle;
+    if (!cle_connue(cle)) return;
+    position_defilement_h = position_defilement_v = 0;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(186, 184, 135));
+    setPalette(p);
+    setAutoFillBackground(true);
+    if (const QScreen* e = QGuiApplication::primaryScreen())
+        setGeometry(0, 0, e->geometry().width(), e->geometry().height() - 20);
+    setWindowState(windowState() | Qt::WindowMaximized);
+    ScrollBox->verticalScrollBar()->setRange(0, plage_verticale_initiale(h));
+}
+
+void TFormDiagramme::graphe(QChar mode)
+{
+    switch (mode.unicode()) {
+    case 'E':
+        cree_image(mode);
+        break;
+    case 'P': {
+        QPrinter imprimante(QPrinter::HighResolution);
+        imprimer_sur(imprimante);
+        break;
+    }
+    case 'C':
+    case 'F':
+        cree_image(QLatin1Char('E'));
+        larg_dessin_sauve = larg_dessin;
+        haut_dessin_sauve = haut_dessin;
+        if (exporter_dessin_crochet) exporter_dessin_crochet(*this, mode);
+        break;
+    default:
+        break;
+    }
+}
+
+void TFormDiagramme::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
+{
+    traite_canvas(mode, canvas, larg, haut);
+}
+
+RoutineDessin TFormDiagramme::routine_dessin(QChar mode)
+{
+    return [this, mode](Canvas& canvas, int larg, int haut) { traite_canvas(mode, canvas, larg, haut); };
+}
+
+void TFormDiagramme::cree_image(QChar mode)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (ScrollBox->widget()) {
+        position_defilement_h = ScrollBox->horizontalScrollBar()->value();
+        position_defilement_v = ScrollBox->verticalScrollBar()->value();
+    }
+    const int larg = std::max(larg_dessin, 1), haut = std::max(haut_dessin, 1);
+    image_ = QImage(larg, haut, QImage::Format_RGB32);
+    image_.fill(Qt::white);
+    problemes_dessin.vider();
+    {
+        CanvasQPainter canvas(image_);
+        dessine_ecran(mode, canvas, larg, haut);
+    }
+    ScrollBox->setGeometry(rect());
+    auto* fond = new QWidget;
+    fond->setObjectName(QStringLiteral("fond_image"));
+    Image1 = new QLabel(fond);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QPixmap::fromImage(image_));
+    Image1->resize(larg, haut);
+    const QSize boite = ScrollBox->viewport()->size();
+    Image1->move(position_image(boite.width(), boite.height(), height(), larg, haut));
+    fond->resize(std::max(boite.width(), Image1->x() + larg), std::max(boite.height(), Image1->y() + haut));
+    Image1->installEventFilter(this);
+    delete ScrollBox->takeWidget();
+    ScrollBox->setWidget(fond);
+    ScrollBox->horizontalScrollBar()->setValue(position_defilement_h);
+    ScrollBox->verticalScrollBar()->setValue(position_defilement_v);
+    QGuiApplication::restoreOverrideCursor();
+    if (mode == QLatin1Char('E')) montrer_problemes();
+}
+
+void TFormDiagramme::montrer_problemes()
+{
+    if (problemes_dessin.vide()) return;
+    const QString m = problemes_dessin.message();
+    problemes_dessin.vider();
+    invite().afficher(m);
+}
+
+void TFormDiagramme::imprimer_sur(QPrinter& imprimante)
+{
+    TaillesSauvees tailles;
+    larg_dessin = 420;
+    haut_dessin = 594;
+    cree_image(QLatin1Char('P'));
+    TaillesSauvees::remettre();
+    ProblemesDessin notes = problemes_dessin;
+    if (!invite().confirmer(ww(350) + QStringLiteral("\r\r") + imprimante.printerName())) return;
+    {
+        CanvasQPainter canvas(imprimante);
+        if (canvas.actif()) {
+            traite_canvas(QLatin1Char('P'), canvas, imprimante.width(), imprimante.height());
+            for (const QString& t : problemes_dessin.liste())
+                notes.noter(t);
+        } else {
+            notes.noter(QStringLiteral("L'impression n'a pas pu commencer sur ") + imprimante.printerName() +
+                        QLatin1Char('.'));
+        }
+    }
+    TaillesSauvees::remettre();
+    problemes_dessin = notes;
+    montrer_problemes();
+}
+
+void TFormDiagramme::Button3Click()
+{
+    const QList<QPrinterInfo> imprimantes = QPrinterInfo::availablePrinters();
+    if (imprimantes.isEmpty()) return;
+    QPrinter imprimante(QPrinter::HighResolution);
+    if (imprimantes.size() >= 2) {
+        QPrintDialog dialogue(&imprimante, this);
+        if (dialogue.exec() != QDialog::Accepted) return;
+    }
+    imprimer_sur(imprimante);
+}
+
+void TFormDiagramme::Button5Click()
+{
+    zoom_plus(larg_dessin, haut_dessin);
+    graphe(QLatin1Char('E'));
+}
+
+void TFormDiagramme::Button6Click()
+{
+    zoom_moins(larg_dessin, haut_dessin);
+    graphe(QLatin1Char('E'));
+}
+
+void TFormDiagramme::Button2Click()
+{
+    larg_dessin_sauve = larg_dessin;
+    haut_dessin_sauve = haut_dessin;
+    if (afficher_export_crochet) afficher_export_crochet(*this, QLatin1Char('F'));
+}
+
+void TFormDiagramme::BitBtn1Click()
+{
+    larg_dessin_sauve = larg_dessin;
+    haut_dessin_sauve = haut_dessin;
+    if (afficher_export_crochet) afficher_export_crochet(*this, QLatin1Char('C'));
+}
+
+void TFormDiagramme::Panel2Click()
+{
+    if (retour_tableau_crochet) retour_tableau_crochet(*this);
+}
+
+void TFormDiagramme::keyPressEvent(QKeyEvent* e)
+{
+    QScrollBar* h = ScrollBox->horizontalScrollBar();
+    QScrollBar* v = ScrollBox->verticalScrollBar();
+    if (e->modifiers() & Qt::AltModifier) {
+        const struct {
+            int touche;
+            QScrollBar* barre;
+            int pas;
+        } fleches[] = {
+            {Qt::Key_Left, h, -10}, {Qt::Key_Right, h, 10}, {Qt::Key_Up, v, -10}, {Qt::Key_Down, v, 10}};
+        for (const auto& f : fleches) {
+            if (e->key() == f.touche) {
+                f.barre->setValue(f.barre->value() + f.pas);
+                return;
+            }
+        }
+    }
+    const std::pair<int, void (TFormDiagramme::*)()> touches[] = {
+        {Qt::Key_F4, &TFormDiagramme::Button1Click},
+        {Qt::Key_PageDown, &TFormDiagramme::Button5Click},
+        {Qt::Key_PageUp, &TFormDiagramme::Button6Click},
+        {Qt::Key_Escape, &TFormDiagramme::Panel2Click}};
+    for (auto [touche, action] : touches) {
+        if (e->key() == touche) {
+            (this->*action)();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TFormDiagramme::resizeEvent(QResizeEvent* e)
+{
+    // The box fills the window, as an alClient control does.
+    ScrollBox->setGeometry(rect());
+    QWidget::resizeEvent(e);
+}
+
+bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet != Image1) return QWidget::eventFilter(objet, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+            glissement_en_cours = true;
+            Image1->setCursor(Qt::PointingHandCursor);
+            derniere_position_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+        }
+        break;
+    case QEvent::MouseMove: {
+        const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+        if (glissement_en_cours && p != derniere_position_) {
+            const int dx = mid(p.x() - derniere_position_.x()) * 2 / 3;
+            const int dy = mid(p.y() - derniere_position_.y()) * 2 / 3;
+            ScrollBox->horizontalScrollBar()->setValue(ScrollBox->horizontalScrollBar()->value() - dx);
+            ScrollBox->verticalScrollBar()->setValue(ScrollBox->verticalScrollBar()->value() - dy);
+        }
+        derniere_position_ = p;
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        glissement_en_cours = false;
+        Image1->setCursor(Qt::ArrowCursor);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(objet, e);
+}
+
+bool choix_police(Police& police, QWidget* parent)
+{
+    QFont f(police.nom);
+    f.setBold(police.gras);
+    f.setItalic(police.italique);
+    bool ok = false;
+    const QFont choisie = QFontDialog::getFont(&ok, f, parent);
+    if (!ok) return false;
+    police.nom = choisie.family();
+    police.gras = choisie.bold();
+    police.italique = choisie.italic();
+    return true;
+}
+
+bool choix_police_bouton(Police& police, QAbstractButton* bouton, QWidget* parent)
+{
+    if (!choix_police(police, parent)) return false;
+    QFont f(police.nom);
+    f.setPointSize(12);
+    bouton->setFont(f);
+    bouton->setText(police.nom);
+    return true;
+}

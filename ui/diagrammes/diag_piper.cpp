@@ -1,0 +1,1630 @@
+#include "ui/diagrammes/diag_piper.h"
+
+#include "core/langue.h"
+#include "core/legende.h"
+#include "core/reglages_fenetres.h"
+#include "core/selection.h"
+#include "core/tableau.h"
+#include "core/colonnes.h"
+#include "ui/commun/applique_langue.h"
+#include "platform/invite.h"
+#include "ui/widgets/vue_grille.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <array>
+
+TForm3* Form3 = nullptr;
+// The window whose ternary panel the hook below reads into.
+static TForm3* lecteur_ternaire = nullptr;
+
+std::function<void(int, QChar)> ouvrir_choix_echantillon;
+std::function<void(const QList<int>&, QChar)> ouvrir_choix_lot;
+std::function<QString()> titre_principal;
+std::function<void(const QString&)> titre_principal_modifie;
+std::function<bool()> zoom_par_molette;
+std::function<void()> tableau_a_cote_crochet;
+std::function<void()> taille_tableau_crochet;
+std::function<void()> quitter_programme_crochet;
+std::function<void()> lire_ternaire_crochet;
+std::function<QList<Grille*>()> autres_tables_groupes = [] {
+    return QList<Grille*>{&reglages_fenetres().xy.StringGrid2};
+};
+
+class GroupeRadioPiper : public QGroupBox {
+public:
+    GroupeRadioPiper(const QString& nom, const QString& titre, const QStringList& items, int& choix,
+                     std::function<void()> apres, QWidget* parent)
+        : QGroupBox(titre, parent), boutons_(new QButtonGroup(this))
+    {
+        setObjectName(nom);
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(4, 2, 4, 2);
+        l->setSpacing(0);
+        for (int i = 0; i < items.size(); ++i) {
+            auto* b = new QRadioButton(items[i], this);
+            boutons_->addButton(b, i);
+            l->addWidget(b);
+        }
+        setItemIndex(choix);
+        connect(boutons_, &QButtonGroup::idToggled, this, [&choix, apres](int id, bool coche) {
+            if (!coche) return;
+            choix = id;
+            if (apres) apres();
+        });
+    }
+    int ItemIndex() const { return boutons_->checkedId(); }
+    void setItemIndex(int i)
+    {
+        if (QAbstractButton* b = boutons_->button(i)) {
+            const QSignalBlocker bloque(boutons_);
+            b->setChecked(true);
+        }
+    }
+
+private:
+    QButtonGroup* boutons_;
+};
+
+namespace {
+
+// Floating help of the option controls: messages of Memo1's three lines
+// (0: the line emptied, -1: two blanks).
+struct AideControle {
+    const char* nom;
+    std::array<int, 3> lignes;
+};
+constexpr AideControle aides[] = {
+    {"Button4", {355, 356, 357}},
+    {"Button1", {358, 359, 360}},
+    {"Button6", {0, 361, 0}},
+    {"Button5", {0, 362, 0}},
+    {"Label5", {365, 366, 0}},
+    {"Legende_CheckBox1", {367, 368, 0}},
+    {"CheckBox5", {367, 368, 0}},
+    {"Label8", {369, 370, 371}},
+    {"Label7", {0, 727, 0}},
+    {"Edit11", {0, 727, 0}},
+    {"Edit12", {0, 727, 0}},
+    {"Label4", {374, 0, 0}},
+    {"Label9", {374, 0, 0}},
+    {"Edit1", {374, 0, 0}},
+    {"Label3", {375, 0, 0}},
+    {"Edit10", {375, 0, 0}},
+    {"Label6", {309, 0, 0}},
+    {"Edit8", {309, 0, 0}},
+    {"Edit9", {309, 0, 0}},
+    {"Label11", {376, 377, 378}},
+    {"Exemple_CheckBox1", {376, 377, 378}},
+    {"Exemple_CheckBox2", {376, 377, 378}},
+    {"cercles_CheckBox1", {379, 380, 0}},
+    {"CheckBox_aire", {379, 380, 0}},
+    {"coul_croix_Panel3", {381, 0, 382}},
+    {"Edit4", {383, -1, 0}},
+    {"CheckBox1", {384, 385, 0}},
+    {"CheckBox3", {386, 387, 0}},
+    {"Titre_CheckBox1", {388, 0, 0}},
+    {"Button7", {696, 697, 0}},
+    {"Panel1", {0, 372, 373}},
+    {"SpeedButton5", {0, 786, 0}},
+    {"CheckBox_triangle_plein", {1095, 1096, 1097}},
+};
+
+// Controls side by side, one row of the panel.
+void ajouter_ligne(QVBoxLayout* l, std::initializer_list<QWidget*> ws)
+{
+    auto* h = new QHBoxLayout;
+    h->setSpacing(2);
+    for (QWidget* w : ws)
+        h->addWidget(w);
+    l->addLayout(h);
+}
+
+QString texte_aide(int n)
+{
+    if (n == 0) return {};
+    if (n < 0) return QStringLiteral("  ");
+    return ww(n);
+}
+
+} // namespace
+
+TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_piper())
+{
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("P i p e r  "));
+    // The window's own defaults, where the drawing's differ.
+    CheckBox2 = false;
+    RadioGroup2 = 2;
+    CheckBox1 = true;
+    coul_font_Panel3 = 0x800000;
+    coul_croix_Panel3 = rgb(41, 241, 101);
+    Button8.nom = QStringLiteral("ARIAL");
+
+    init_fenetre_diagramme(QStringLiteral("Piper"));
+    init_grille_legende(StringGrid2);
+    ReglagesPiper& rp = reglages_fenetres().piper;
+    if (rp.Edit2.isEmpty()) rp.Edit2 = QStringLiteral("Diagramme de Piper");
+    if (rp.Edit6.isEmpty()) rp.Edit6 = QStringLiteral("Cations");
+    if (rp.Edit7.isEmpty()) rp.Edit7 = QStringLiteral("Anions");
+    construire_panneau();
+    largeur_panneau1_init = Panel1->width();
+    largeur_grille2_init = StringGrid2_vue->width();
+    raz_marques_xy();
+    {
+        // No label starts moved; that is no change to the data.
+        const bool modifiees = donnees_modifiees;
+        raz_marques_piper();
+        donnees_modifiees = modifiees;
+    }
+    crochet_piper() = {[this](int ligne) { trianguler(ligne); }, [this] { Button1Click(); }};
+    // The last ternary file, forgotten when it is gone; read when the layout is chosen.
+    oublier_ternaire_disparu();
+    remplir_grandeurs();
+    lecteur_ternaire = this;
+    lire_ternaire_crochet = [this] {
+        if (Edit23.trimmed().isEmpty()) lire_ternaire(dernier_fichier_ternaire());
+    };
+    disposer();
+}
+
+TForm3::~TForm3()
+{
+    CrochetPiper& c = crochet_piper();
+    c = {};
+    if (lecteur_ternaire == this) {
+        lire_ternaire_crochet = nullptr;
+        lecteur_ternaire = nullptr;
+    }
+}
+
+void TForm3::construire_panneau()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setToolTip(QStringLiteral("Redessiner après chaque MODIFICATION"));
+    Panel1->resize(339, height());
+    defilement_panneau_ = new QScrollArea(Panel1);
+    defilement_panneau_->setWidgetResizable(true);
+    defilement_panneau_->setFrameShape(QFrame::NoFrame);
+    auto* contenu = new QWidget;
+    auto* l = new QVBoxLayout(contenu);
+    l->setContentsMargins(4, 4, 4, 4);
+    l->setSpacing(2);
+    defilement_panneau_->setWidget(contenu);
+
+    const auto redessiner = [this] { Button1Click(); };
+    const auto bouton = [&](const char* nom, const QString& texte, auto action) {
+        auto* b = new QPushButton(texte, contenu);
+        b->setObjectName(QLatin1String(nom));
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+    const auto ligne = [&](std::initializer_list<QWidget*> ws) { ajouter_ligne(l, ws); };
+    const auto etiquette = [&](const char* nom, const QString& texte) {
+        auto* e = new QLabel(texte, contenu);
+        e->setObjectName(QLatin1String(nom));
+        e->setMouseTracking(true);
+        return e;
+    };
+    const auto case_ = [&](const char* nom, const QString& texte, bool& champ, std::function<void()> apres) {
+        auto* c = new QCheckBox(texte, contenu);
+        c->setObjectName(QLatin1String(nom));
+        c->setChecked(champ);
+        c->setMouseTracking(true);
+        connect(c, &QCheckBox::toggled, this, [&champ, apres](bool v) {
+            champ = v;
+            if (apres) apres();
+        });
+        return c;
+    };
+    // An edit bound to a text; Enter redraws when asked; persisted texts mark the data modified.
+    const auto edit = [&](const char* nom, QString& champ, bool entree_redessine, bool garde_projet = false) {
+        auto* e = new QLineEdit(champ, contenu);
+        e->setObjectName(QLatin1String(nom));
+        e->setMouseTracking(true);
+        connect(e, &QLineEdit::textEdited, this, [&champ, garde_projet](const QString& t) {
+            champ = t;
+            if (garde_projet) donnees_modifiees = true;
+        });
+        if (entree_redessine) connect(e, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
+        return e;
+    };
+    const auto panneau_couleur = [&](const char* nom, Couleur& couleur, bool redessine) {
+        auto* p = new QFrame(contenu);
+        p->setObjectName(QLatin1String(nom));
+        p->setFrameShape(QFrame::Box);
+        p->setFixedSize(30, 18);
+        poser_couleur_panneau(p, couleur);
+        p->setProperty("redessine", redessine);
+        p->installEventFilter(this);
+        p->setMouseTracking(true);
+        return p;
+    };
+
+    // Exports, printing, leaving.
+    Button2 =
+        bouton("Button2", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
+    BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
+    ligne({Button2, BitBtn1});
+    Button3 = bouton("Button3", QStringLiteral("Imprimer"), [this] {
+        TFormDiagramme::Button3Click();
+        disposer();
+    });
+    Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+        if (quitter_programme_crochet) quitter_programme_crochet();
+    });
+    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourBouttonClick(); });
+    poser_couleur_panneau(Panel2, rgb(0, 255, 255));
+    ligne({Button3, Quitter_Button7, Panel2});
+    Button1 = bouton("Button1", QStringLiteral("Valider"), redessiner);
+    Button1->setToolTip(QStringLiteral("après chaque modification : REDESSINER [F4]"));
+    Button5 = bouton("Button5", QStringLiteral("+"), [this] { Button5Click(); });
+    Button5->setToolTip(QStringLiteral("[PageDown]"));
+    Button6 = bouton("Button6", QStringLiteral("-"), [this] { Button6Click(); });
+    Button6->setToolTip(QStringLiteral("[PageUp]"));
+    ligne({Button1, Button5, Button6});
+
+    // Mouse modes.
+    modes_souris_ = new QButtonGroup(this);
+    modes_souris_->setExclusive(true);
+    const char* bulles[] = {"Déplacement du dessin", "Déplacement de la légende",
+                            "Déplacement des étiquettes", "Etiquettes à leur place", "Affectation par lot"};
+    QToolButton* modes[5];
+    for (int i = 0; i < 5; ++i) {
+        modes[i] = new QToolButton(contenu);
+        modes[i]->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
+        modes[i]->setText(QString::number(i + 1));
+        modes[i]->setToolTip(QString::fromUtf8(bulles[i]));
+        modes[i]->setCheckable(true);
+        modes[i]->setMouseTracking(true);
+        modes_souris_->addButton(modes[i], i + 1);
+    }
+    SpeedButton1 = modes[0];
+    SpeedButton2 = modes[1];
+    SpeedButton3 = modes[2];
+    SpeedButton4 = modes[3];
+    SpeedButton5 = modes[4];
+    SpeedButton1->setChecked(true);
+    connect(modes_souris_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == 1) Button1Click();
+        if (id == 4) SpeedButton4Click();
+        curseur_du_mode();
+    });
+    ligne({SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5});
+
+    Choix_groupe = new GroupeRadioPiper(
+        QStringLiteral("Choix"), QStringLiteral("Diagramme"),
+        {QStringLiteral("Global"), QStringLiteral("Cations"), QStringLiteral("Anions"),
+         QStringLiteral("Ternaire")},
+        Choix, [this] { ChoixClick(); }, contenu);
+    RadioGroup1_groupe = new GroupeRadioPiper(QStringLiteral("RadioGroup1"), QString(),
+                                              {QStringLiteral("couleur"), QStringLiteral("n && b"),
+                                               QStringLiteral("gris"), QStringLiteral("transparent")},
+                                              RadioGroup1, redessiner, contenu);
+    ligne({Choix_groupe, RadioGroup1_groupe});
+
+    // Titles.
+    ReglagesPiper& rp = reglages_fenetres().piper;
+    ligne({case_("Titre_CheckBox1", QStringLiteral("Titre du diagramme"), Titre_CheckBox1, redessiner),
+           case_("CheckBox2", QStringLiteral("Gras"), CheckBox2, redessiner), edit("Edit5", Edit5, false)});
+    Edit2_edit = edit("Edit2", rp.Edit2, false, true);
+    l->addWidget(Edit2_edit);
+    ligne({edit("Edit6", rp.Edit6, false, true), edit("Edit7", rp.Edit7, false, true)});
+    Titre2_Edit3_edit = edit("Titre2_Edit3", rp.Titre2_Edit3, true, true);
+    connect(Titre2_Edit3_edit, &QLineEdit::textEdited, this, [](const QString& t) {
+        if (titre_principal_modifie) titre_principal_modifie(t);
+    });
+    ligne({case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), Titre2_CheckBox1, redessiner),
+           Titre2_Edit3_edit});
+
+    Button8_bouton = bouton("Button8", QStringLiteral("Fonte"), [this] { Button8Click(); });
+    Button8_bouton->setFont(QFont(QStringLiteral("Arial")));
+    Button7 = bouton("Button7", QStringLiteral("Tableau + diagramme"), [this] { Button7Click(); });
+    Button7->setToolTip(QStringLiteral("visualise le lien tableau-diagramme "));
+    ligne({Button8_bouton, Button7});
+    l->addWidget(case_("CheckBox3", QStringLiteral("Masquer Ca, Cl... "), CheckBox3, redessiner));
+
+    // Sample texts.
+    RadioGroup2_groupe =
+        new GroupeRadioPiper(QStringLiteral("RadioGroup2"), QStringLiteral("Sigle d'affichage"),
+                             {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
+                              QStringLiteral("n°"), QStringLiteral("date")},
+                             RadioGroup2, redessiner, contenu);
+    l->addWidget(RadioGroup2_groupe);
+    QLineEdit* edit13 = edit("Edit13", Edit13, true);
+    edit13->setToolTip(QStringLiteral("Angle d'écriture"));
+    ligne({etiquette("Label4", QStringLiteral("Taille")), edit("Edit1", Edit1, true), edit13,
+           case_("CheckBox4", QStringLiteral("Transparent"), CheckBox4, redessiner)});
+    ligne({case_("CheckBox5", QString(), CheckBox5, redessiner),
+           panneau_couleur("coul_font_Panel3", coul_font_Panel3, true)});
+
+    // Legend.
+    Edit8_edit = edit("Edit8", Edit8, false);
+    Edit9_edit = edit("Edit9", Edit9, false);
+    Edit8_edit->hide();
+    Edit9_edit->hide();
+    ligne({case_("Legende_CheckBox1", QStringLiteral("Légende"), Legende_CheckBox1, redessiner),
+           etiquette("Label3", QStringLiteral("Taille")), edit("Edit10", Edit10, true), Edit8_edit,
+           Edit9_edit});
+    ligne({etiquette("Label7", QStringLiteral("Tailles")), edit("Edit11", Edit11, false),
+           edit("Edit12", Edit12, false)});
+
+    // Water types, circles, nitrate, triangles.
+    l->addWidget(etiquette("Label11", QStringLiteral("Types d'eaux")));
+    ligne({case_("Exemple_CheckBox1", QStringLiteral("dessinés avant les polygones"), Exemple_CheckBox1,
+                 redessiner),
+           case_("Exemple_CheckBox2", QStringLiteral("dessinés après"), Exemple_CheckBox2, redessiner)});
+    ligne({case_("cercles_CheckBox1", QStringLiteral("Cercles : D,A="), cercles_CheckBox1, redessiner),
+           etiquette("Label5", QStringLiteral("TDS x ")), edit("Edit3", Edit3, true),
+           edit("Edit4", Edit4, true), panneau_couleur("coul_croix_Panel3", coul_croix_Panel3, false)});
+    ligne({case_("CheckBox1", QStringLiteral("Couleur groupe"), CheckBox1, redessiner),
+           case_("CheckBox_aire", QStringLiteral("Aire proporrtionnelle"), CheckBox_aire, redessiner)});
+    ligne({case_("CheckBox_no3", QStringLiteral("sans NO3-"), CheckBox_no3, redessiner),
+           case_("CheckBox_triangle_plein", QStringLiteral("triangles -----___"), CheckBox_triangle_plein,
+                 [this] { redessiner_si(nb_analyse < 300); })});
+    const auto orientation = [this] { orientation_changee(); };
+    RadioGroup3_groupe = new GroupeRadioPiper(
+        QStringLiteral("RadioGroup3_cations"), QStringLiteral("Triangle cations"),
+        {QStringLiteral("  Ca    + Mg"), QStringLiteral("Na+K + Mg"), QStringLiteral("Na+K + Ca")},
+        RadioGroup3_cations, orientation, contenu);
+    RadioGroup4_groupe =
+        new GroupeRadioPiper(QStringLiteral("RadioGroup4_anions"), QStringLiteral("Triangle anions"),
+                             {QStringLiteral("Cl+NO3 + SO4"), QStringLiteral("Cl+NO3 + HCO3+CO3"),
+                              QStringLiteral("SO4      + HCO3+CO3 ")},
+                             RadioGroup4_anions, orientation, contenu);
+    ligne({RadioGroup3_groupe, RadioGroup4_groupe});
+
+    // The ternary tools take this place when "Ternaire" is chosen.
+    roche_Panel3 = new QFrame(contenu);
+    roche_Panel3->setObjectName(QStringLiteral("roche_Panel3"));
+    poser_couleur_panneau(roche_Panel3, rgb(172, 118, 68));
+    roche_Panel3->setMinimumHeight(40);
+    roche_Panel3->hide();
+    l->addWidget(roche_Panel3);
+    construire_panneau_ternaire();
+
+    Button4 = bouton("Button4", QStringLiteral("Options de formes et de couleurs des groupes"),
+                     [this] { Button4Click(); });
+    l->addWidget(Button4);
+    construire_grille();
+    l->addWidget(StringGrid2_vue, 1);
+
+    Memo1 = new QPlainTextEdit(contenu);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setPlainText(QStringLiteral("aide\ncontextuelle\nen ligne"));
+    Memo1->setFixedHeight(64);
+    {
+        QPalette p = Memo1->palette();
+        p.setColor(QPalette::Base, QColor(0, 255, 255));
+        Memo1->setPalette(p);
+    }
+    l->addWidget(Memo1);
+    Label1 = etiquette("Label1", QString());
+    Label2 = etiquette("Label2", QString());
+    Label1->hide();
+    Label2->hide();
+    l->addWidget(Label1);
+    l->addWidget(Label2);
+    etiquette("Label6", QString())->hide();
+
+    for (const AideControle& a : aides)
+        if (auto* w = findChild<QWidget*>(QLatin1String(a.nom))) {
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
+        }
+}
+
+void TForm3::construire_grille()
+{
+    StringGrid2_vue = new VueGrille(Panel1);
+    StringGrid2_vue->setObjectName(QStringLiteral("StringGrid2"));
+    StringGrid2_vue->setGrille(&StringGrid2);
+    StringGrid2_vue->setEditionEnPlace(true);
+    StringGrid2_vue->setMinimumHeight(200);
+    StringGrid2_vue->setPeintre([](int col, int row) -> std::optional<VueGrille::StyleCellule> {
+        if (row < 1 || col > 1 || row >= static_cast<int>(couleurs_groupes.size())) return std::nullopt;
+        const CouleursGroupe& c = couleurs_groupes[static_cast<size_t>(row)];
+        return VueGrille::StyleCellule{en_qcolor(col == 0 ? c.fond : c.bord), Qt::black, false, std::nullopt};
+    });
+    StringGrid2_vue->activerSouris();
+    connect(StringGrid2_vue, &VueGrille::celluleDoubleCliquee, this,
+            [this](int col, int row) { StringGrid2DblClick(col, row); });
+    connect(StringGrid2_vue, &VueGrille::celluleEnfoncee, this,
+            [this](int col, int row, Qt::MouseButton bouton, Qt::KeyboardModifiers) {
+                if (bouton != Qt::RightButton || row < 1 || row >= static_cast<int>(couleurs_groupes.size()))
+                    return;
+                if (col == 0)
+                    choisir_couleur(couleurs_groupes[static_cast<size_t>(row)].fond, nullptr, false);
+                if (col == 1)
+                    choisir_couleur(couleurs_groupes[static_cast<size_t>(row)].bord, nullptr, false);
+                StringGrid2_vue->repeindre();
+            });
+    connect(StringGrid2_vue, &VueGrille::celluleSurvolee, this, [this](int col, int row) {
+        const QStringList a = aide_grille_legende(StringGrid2, col, row);
+        Memo1->setPlainText(a.join(QLatin1Char('\n')));
+    });
+    StringGrid2_vue->sur_touche_enfoncee = [this](int& touche, Qt::KeyboardModifiers) {
+        if (touche == Qt::Key_F9) {
+            StringGrid2Touche(touche);
+            touche = 0;
+        }
+    };
+    StringGrid2_vue->sur_edition_validee = [](int, int) { donnees_modifiees = true; };
+    StringGrid2_vue->installEventFilter(this);
+}
+
+void TForm3::disposer()
+{
+    const int l = Panel1->width();
+    Panel1->setGeometry(std::max(0, width() - l), 0, l, height());
+    defilement_panneau_->setGeometry(Panel1->rect());
+    ScrollBox->setGeometry(0, 0, std::max(0, width() - l), height());
+    Panel1->raise();
+}
+
+void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
+{
+    CopiePointsPiper copie;
+    traite_canvas(mode, canvas, larg, haut, copie.points());
+}
+
+void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut, PointsPiper& points)
+{
+    dessiner_piper(*this, mode, canvas, larg, haut, points, problemes_dessin, definition_ternaire());
+}
+
+void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
+{
+    ReglagesFenetres& rf = reglages_fenetres();
+    const EtiquettesSuivies::Tables tables{&rf.points_anions, &rf.points_losange, &rf.points_cations};
+    etiquettes_.suivre(tables, suivi_, nb_analyse);
+    suivi_.photographier();
+    PointsPiper ecran = points_piper_ecran();
+    traite_canvas(mode, canvas, larg, haut, ecran);
+    etiquettes_.retenir(tables, nb_analyse);
+}
+
+void TForm3::piper_graphe(QChar mode)
+{
+    remettre_champs();
+    graphe(mode);
+    disposer();
+    synchroniser_image();
+}
+
+void TForm3::remettre_champs()
+{
+    const ReglagesPiper& rp = reglages_fenetres().piper;
+    const std::pair<const char*, const QString*> champs[] = {
+        {"Edit2", &rp.Edit2}, {"Edit6", &rp.Edit6}, {"Edit7", &rp.Edit7}, {"Titre2_Edit3", &rp.Titre2_Edit3},
+        {"Edit8", &Edit8},    {"Edit9", &Edit9}};
+    for (auto [nom, texte] : champs)
+        if (auto* e = findChild<QLineEdit*>(QLatin1String(nom)); e && e->text() != *texte) {
+            const QSignalBlocker bloque(e);
+            e->setText(*texte);
+        }
+}
+
+const QImage& TForm3::image_affichee()
+{
+    synchroniser_image();
+    return image_ecran_;
+}
+
+void TForm3::synchroniser_image()
+{
+    if (Image1 == nullptr || (image().cacheKey() == cle_image_ && Image1 == image1_vue_)) return;
+    image_ecran_ = image().copy();
+    cle_image_ = image().cacheKey();
+    image1_vue_ = Image1;
+    marques_.clear();
+    // A fresh drawing carries no batch paint.
+    mode_lot = false;
+    panneau_info_piper = new QLabel(Image1);
+    panneau_info_piper->setObjectName(QStringLiteral("panneau_info_piper"));
+    panneau_info_piper->resize(220, 15);
+    panneau_info_piper->setAutoFillBackground(true);
+    panneau_info_piper->hide();
+    Image1->setMouseTracking(true);
+    // The highlighted sample stays highlighted through a redraw.
+    if (ligne_piper_surlignee > 0) trianguler(ligne_piper_surlignee);
+}
+
+void TForm3::afficher_image()
+{
+    if (Image1) Image1->setPixmap(QPixmap::fromImage(image_ecran_));
+}
+
+void TForm3::trianguler(int ligne)
+{
+    synchroniser_image();
+    if (Image1 == nullptr || Choix != 0) return;
+    constexpr Couleur couleur = 0xFFFF00;
+    for (qsizetype k = 0; k < marques_.size(); ++k) {
+        if (marques_[k].ligne == ligne) {
+            xor_polyligne(image_ecran_, marques_[k].sommets, couleur);
+            marques_.removeAt(k);
+            afficher_image();
+            return;
+        }
+    }
+    // Marks left by a row forgotten since (deactivation, a sort) go first.
+    for (const Marque& m : std::as_const(marques_))
+        xor_polyligne(image_ecran_, m.sommets, couleur);
+    marques_.clear();
+    const ReglagesFenetres& rf = reglages_fenetres();
+    const TablesPiper t{rf.points_anions, rf.points_losange, rf.points_cations};
+    const QPolygon p = triangle_echantillon(t, suivi_.ligne_au_dessin(ligne));
+    if (!p.isEmpty()) {
+        xor_polyligne(image_ecran_, p, couleur);
+        marques_.append({ligne, p});
+    }
+    afficher_image();
+}
+
+int TForm3::point_le_plus_proche(int x, int y, QChar& code) const
+{
+    const ReglagesFenetres& rf = reglages_fenetres();
+    const TablesPiper t{rf.points_anions, rf.points_losange, rf.points_cations};
+    const bool etiquettes = glissement_en_cours && SpeedButton3->isChecked();
+    return ::point_le_plus_proche(t, nb_analyse, x, y, etiquettes, 0, code);
+}
+
+void TForm3::colorer_zone_groupe(int x, int y)
+{
+    synchroniser_image();
+    if (image_ecran_.isNull()) return;
+    {
+        QPainter p(&image_ecran_);
+        QPen crayon(en_qcolor(couleur_selection));
+        crayon.setWidth(std::max(1, dim(20)));
+        crayon.setCapStyle(Qt::RoundCap);
+        p.setPen(crayon);
+        p.drawPoint(x, y);
+    }
+    if (image_ecran_.valid(x, y)) couleur_selection = de_qcolor(QColor(image_ecran_.pixel(x, y)));
+    afficher_image();
+}
+
+QList<int> TForm3::lot_peint()
+{
+    const ReglagesFenetres& rf = reglages_fenetres();
+    const TablesPiper t{rf.points_anions, rf.points_losange, rf.points_cations};
+    QList<int> lignes;
+    for (int i : lignes_peintes(image_affichee(), t, nb_analyse, couleur_selection))
+        if (const int r = suivi_.ligne_courante(i); r > 0) lignes.append(r);
+    return lignes;
+}
+
+void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p)
+{
+    synchroniser_image();
+    const bool ctrl = touches & Qt::ControlModifier;
+    const bool alt = touches & Qt::AltModifier;
+    const bool lot = SpeedButton5->isChecked();
+    if (bouton == Qt::LeftButton && !ctrl && !alt && !lot) {
+        glissement_en_cours = true;
+        if (Image1) Image1->setCursor(Qt::PointingHandCursor);
+        souris_depart_piper = p;
+        if (SpeedButton3->isChecked()) {
+            QChar code;
+            etiquette_saisie = point_le_plus_proche(p.x(), p.y(), code);
+            code_etiquette_saisie = code;
+            const int r = suivi_.ligne_courante(etiquette_saisie);
+            if (etiquette_saisie > 0 && r > 0 && panneau_info_piper) {
+                const Grille& g = tableau().StringGrid1;
+                const auto cellule = [&](const char16_t* nom) {
+                    const int c = g.colonneEntete(QStringView(nom));
+                    return c >= 0 ? g.Cells(c, r) : QString();
+                };
+                panneau_info_piper->setStyleSheet(QStringLiteral("background: #ffff00"));
+                panneau_info_piper->setText(QString(lettre_repere(code)) + QLatin1Char(' ') + cellule(u"n") +
+                                            QLatin1Char(' ') + cellule(u"Nom"));
+                panneau_info_piper->move(p.x(), p.y() + 20);
+                panneau_info_piper->show();
+            }
+        }
+        return;
+    }
+    if (nb_analyse == 0 || Exemple_CheckBox1) return;
+    if (bouton == Qt::RightButton && !ctrl && !alt) {
+        if (RadioGroup2 == 0) invite().afficher(ww(354));
+        QChar code = QLatin1Char('P');
+        const int i0 = point_le_plus_proche(p.x(), p.y(), code);
+        const QChar repere = lettre_repere(code);
+        if (!mode_lot) {
+            const int i = suivi_.ligne_courante(i0);
+            if (i <= 0) return;
+            Grille& g = tableau().StringGrid1;
+            const auto cellule = [&](const char16_t* nom) {
+                const int c = g.colonneEntete(QStringView(nom));
+                return c >= 0 ? g.Cells(c, i) : QString();
+            };
+            if (panneau_info_piper) {
+                panneau_info_piper->setStyleSheet(QStringLiteral("background: rgb(186,184,135)"));
+                panneau_info_piper->setText(QString::number(i) + QStringLiteral(" : ") + cellule(u"Nom") +
+                                            QLatin1Char(' ') + cellule(u"Balance"));
+                placer_info_en_bas();
+            }
+            g.Row = i;
+            if (Choix == 0) maj_piper_ligne(i);
+            ligne_info_piper = i;
+            if (ouvrir_choix_echantillon) ouvrir_choix_echantillon(i, repere);
+        } else {
+            if (panneau_info_piper) {
+                panneau_info_piper->setText(QString());
+                placer_info_en_bas();
+            }
+            ligne_info_piper = 0;
+            const QList<int> lignes = lot_peint();
+            if (ouvrir_choix_lot) ouvrir_choix_lot(lignes, repere);
+        }
+        return;
+    }
+    const bool alt_seul = alt && !ctrl && (bouton == Qt::LeftButton || bouton == Qt::RightButton);
+    if ((ctrl && (bouton == Qt::LeftButton || bouton == Qt::RightButton)) || (lot && !alt_seul)) {
+        mode_lot = true;
+        colorer_zone_groupe(p.x(), p.y());
+    }
+}
+
+void TForm3::FormMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, QPoint p)
+{
+    Label1->setText(QString::number(mid(p.x())));
+    Label2->setText(QString::number(mid(p.y())));
+    aide(351, 352, 353);
+    const bool ctrl = touches & Qt::ControlModifier;
+    if (glissement_en_cours) {
+        // Only the drawing's own drag scrolls: a label or the legend is
+        // dragged over a still drawing.
+        const bool defile = !SpeedButton2->isChecked() && !SpeedButton3->isChecked();
+        if (defile && p != souris_piper) {
+            QScrollBar* h = ScrollBox->horizontalScrollBar();
+            QScrollBar* v = ScrollBox->verticalScrollBar();
+            h->setValue(h->value() - mid(p.x() - souris_piper.x()) * 2 / 3);
+            v->setValue(v->value() - mid(p.y() - souris_piper.y()) * 2 / 3);
+        }
+    } else if (mode_lot) {
+        const bool cliques = boutons & (Qt::LeftButton | Qt::RightButton);
+        if ((ctrl && cliques) || ((boutons & Qt::LeftButton) && SpeedButton5->isChecked()))
+            colorer_zone_groupe(p.x(), p.y());
+    }
+    souris_piper = p;
+    if (panneau_info_piper) panneau_info_piper->move(p.x(), p.y() + 20);
+}
+
+void TForm3::FormMouseUp(QPoint p)
+{
+    if (Image1 == nullptr) return;
+    Image1->setCursor(Qt::ArrowCursor);
+    if (SpeedButton2->isChecked() && position_legende_valide(mid(p.x()), mid(p.y()))) {
+        Edit8 = QString::number(mid(p.x()));
+        Edit9 = QString::number(mid(p.y()));
+        redessiner_apres_evenement();
+    }
+    curseur_du_mode();
+    if (p != souris_depart_piper && SpeedButton3->isChecked() && glissement_en_cours &&
+        etiquette_saisie > 0) {
+        // Kept in the row of the drawing: the next drawing takes it to
+        // wherever its sample is in the table by then.
+        ReglagesFenetres& rf = reglages_fenetres();
+        const EtiquettesSuivies::Tables tables{&rf.points_anions, &rf.points_losange, &rf.points_cations};
+        const int table = code_etiquette_saisie == QLatin1Char('A')   ? 0
+                          : code_etiquette_saisie == QLatin1Char('B') ? 1
+                                                                      : 2;
+        if (suivi_.ligne_courante(etiquette_saisie) > 0) {
+            etiquettes_.deplacer(tables, table, etiquette_saisie, mid(p.x()), mid(p.y()));
+            donnees_modifiees = true;
+            redessiner_apres_evenement();
+        }
+    }
+    if (panneau_info_piper) panneau_info_piper->hide();
+    glissement_en_cours = false;
+    etiquette_saisie = 0;
+    souris_depart_piper = p;
+}
+
+void TForm3::placer_info_en_bas()
+{
+    // Near the bottom right of the visible part of the drawing.
+    panneau_info_piper->move(
+        Image1->mapFrom(ScrollBox, QPoint(ScrollBox->width() - 300, ScrollBox->height() - 40)));
+    panneau_info_piper->show();
+}
+
+void TForm3::curseur_du_mode()
+{
+    static const Qt::CursorShape curseurs[] = {Qt::ArrowCursor,    Qt::ArrowCursor, Qt::DragCopyCursor,
+                                               Qt::DragMoveCursor, Qt::ArrowCursor, Qt::CrossCursor};
+    if (Image1) Image1->setCursor(curseurs[std::clamp(modes_souris_->checkedId(), 0, 5)]);
+}
+
+void TForm3::aide(int l0, int l1, int l2)
+{
+    if (Memo1 == nullptr) return;
+    QStringList lignes = Memo1->toPlainText().split(QLatin1Char('\n'));
+    while (lignes.size() < 3)
+        lignes.append(QString());
+    bool change = false;
+    const int n[] = {l0, l1, l2};
+    for (int k = 0; k < 3; ++k) {
+        const QString t = texte_aide(n[k]);
+        if (lignes[k] != t) {
+            lignes[k] = t;
+            change = true;
+        }
+    }
+    if (change) Memo1->setPlainText(lignes.mid(0, 3).join(QLatin1Char('\n')));
+}
+
+void TForm3::Button1Click()
+{
+    Panel1->resize(largeur_panneau1_init, Panel1->height());
+    StringGrid2_vue->resize(largeur_grille2_init, StringGrid2_vue->height());
+    if (ScrollBox->widget()) {
+        position_defilement_h = ScrollBox->horizontalScrollBar()->value();
+        position_defilement_v = ScrollBox->verticalScrollBar()->value();
+    }
+    piper_graphe(QLatin1Char('E'));
+}
+
+void TForm3::redessiner_apres_evenement()
+{
+    // The redraw replaces the image that is handling the event: it waits
+    // until that event is over.
+    QMetaObject::invokeMethod(
+        this, [this] { Button1Click(); }, Qt::QueuedConnection);
+}
+
+void TForm3::redessiner_si(bool oui)
+{
+    if (oui) Button1Click();
+}
+
+void TForm3::Button5Click()
+{
+    position_defilement_h = ScrollBox->horizontalScrollBar()->value();
+    position_defilement_v = ScrollBox->verticalScrollBar()->value();
+    if (zoom_plus(larg_dessin, haut_dessin)) piper_graphe(QLatin1Char('E'));
+}
+
+void TForm3::Button6Click()
+{
+    position_defilement_h = ScrollBox->horizontalScrollBar()->value();
+    position_defilement_v = ScrollBox->verticalScrollBar()->value();
+    if (zoom_moins(larg_dessin, haut_dessin)) piper_graphe(QLatin1Char('E'));
+}
+
+void TForm3::ChoixClick()
+{
+    const bool ternaire = Choix == 3;
+    roche_Panel3->setVisible(ternaire);
+    RadioGroup3_groupe->setVisible(!ternaire);
+    RadioGroup4_groupe->setVisible(!ternaire);
+    if (ternaire) {
+        remplir_grandeurs();
+        if (!donnees_modifiees && lire_ternaire_crochet) lire_ternaire_crochet();
+        Grille& g = tableau().StringGrid1;
+        const int col_groupe = g.colonneEntete(u"Groupe");
+        const int col_piper = g.colonneEntete(u"Piper");
+        const int n = std::min(nb_analyse, g.RowCount() - 1);
+        bool ecrit = false;
+        if (col_groupe >= 0)
+            for (int i = 1; i <= n; ++i)
+                if (g.Cells(col_groupe, i).trimmed().isEmpty()) {
+                    g.setCells(col_groupe, i, QStringLiteral("1"));
+                    ecrit = true;
+                }
+        if (col_piper >= 0) {
+            bool vide = true;
+            for (int i = 1; i <= n && vide; ++i)
+                vide = g.Cells(col_piper, i).trimmed().isEmpty();
+            if (vide && n > 0) {
+                for (int i = 1; i <= n; ++i)
+                    g.setCells(col_piper, i, QStringLiteral("CA"));
+                ecrit = true;
+            }
+        }
+        if (ecrit) donnees_modifiees = true;
+    } else {
+        tiret_CheckBox6 = false;
+    }
+    if (Choix == 1) {
+        QString& e6 = reglages_fenetres().piper.Edit6;
+        if (e6 != ww(348)) {
+            e6 = ww(348);
+            donnees_modifiees = true;
+        }
+    }
+    Button1Click();
+}
+
+void TForm3::orientation_changee()
+{
+    QString& titre = reglages_fenetres().piper.Edit2;
+    const QString t = titre_selon_orientation(titre, RadioGroup3_cations == 0 && RadioGroup4_anions == 0);
+    if (t != titre) {
+        titre = t;
+        donnees_modifiees = true;
+    }
+    Button1Click();
+}
+
+void TForm3::RetourBouttonClick()
+{
+    if (Image1) Image1->setCursor(Qt::ArrowCursor);
+    SpeedButton1->setChecked(true);
+    TFormDiagramme::Panel2Click();
+    if (taille_tableau_crochet) taille_tableau_crochet();
+}
+
+void TForm3::Button4Click()
+{
+    const int l = Panel1->width() != largeur_panneau1_init ? largeur_panneau1_init : 500;
+    Panel1->resize(l, Panel1->height());
+    disposer();
+}
+
+void TForm3::Button7Click()
+{
+    if (const QScreen* e = QGuiApplication::primaryScreen()) resize(e->geometry().width() / 3 * 2, height());
+    disposer();
+    update();
+    if (tableau_a_cote_crochet) tableau_a_cote_crochet();
+}
+
+void TForm3::Button8Click()
+{
+    if (!choix_police(Button8, this)) return;
+    QFont f(Button8.nom);
+    f.setBold(Button8.gras);
+    f.setItalic(Button8.italique);
+    f.setPointSize(12);
+    Button8_bouton->setFont(f);
+    Button8_bouton->setText(Button8.nom);
+    Button1Click();
+}
+
+void TForm3::SpeedButton4Click()
+{
+    if (!invite().confirmer(ww(752))) return;
+    raz_marques_piper();
+    Button1Click();
+}
+
+void TForm3::choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner)
+{
+    const QColor c = QColorDialog::getColor(en_qcolor(couleur), this);
+    if (!c.isValid()) return;
+    couleur = de_qcolor(c);
+    if (panneau) poser_couleur_panneau(panneau, couleur);
+    donnees_modifiees = true;
+    if (redessiner) Button1Click();
+}
+
+void TForm3::StringGrid2DblClick(int col, int row)
+{
+    if (row < 1 || row >= StringGrid2.RowCount()) return;
+    if (col != 3 && col != 6 && col != 7 && col != 9) return;
+    StringGrid2.setCells(col, row,
+                         StringGrid2.Cells(col, row).trimmed().isEmpty() ? QStringLiteral("x") : QString());
+    donnees_modifiees = true;
+}
+
+void TForm3::StringGrid2Touche(int touche)
+{
+    if (touche != Qt::Key_F9) return;
+    const QRect s = StringGrid2_vue->rectangle_selection();
+    if (s.left() != s.right() || s.top() != s.bottom()) return;
+    const int col = s.left(), row = s.top();
+    if (row < 1 || row >= StringGrid2.RowCount()) return;
+    if (col >= 2) {
+        const QString t = StringGrid2.Cells(col, row);
+        if (!invite().confirmer((t.isEmpty() ? QStringLiteral("< > ") : t) + ww(303))) return;
+        for (int r = row + 1; r < StringGrid2.RowCount(); ++r)
+            StringGrid2.setCells(col, r, t);
+    } else if (col >= 0) {
+        if (!invite().confirmer(QStringLiteral(" couleur"))) return;
+        const size_t n = couleurs_groupes.size();
+        for (size_t r = static_cast<size_t>(row) + 1; r < n; ++r) {
+            if (col == 0)
+                couleurs_groupes[r].fond = couleurs_groupes[static_cast<size_t>(row)].fond;
+            else
+                couleurs_groupes[r].bord = couleurs_groupes[static_cast<size_t>(row)].bord;
+        }
+    }
+    donnees_modifiees = true;
+    StringGrid2_vue->repeindre();
+}
+
+void TForm3::StringGrid2Exit()
+{
+    bool change = false;
+    const auto copier = [&](Grille& cible, int col_source, int col_cible, int r) {
+        if (col_cible >= cible.ColCount() || r >= cible.RowCount()) return;
+        const QString t = StringGrid2.Cells(col_source, r);
+        if (cible.Cells(col_cible, r) != t) {
+            cible.setCells(col_cible, r, t);
+            change = true;
+        }
+    };
+    const QList<Grille*> autres = autres_tables_groupes ? autres_tables_groupes() : QList<Grille*>{};
+    Grille& legende = tableau().StringGrid2;
+    for (int r = 1; r < StringGrid2.RowCount(); ++r) {
+        for (Grille* g : autres)
+            for (int c = 0; c < 10 && c < StringGrid2.ColCount(); ++c)
+                copier(*g, c, c, r);
+        copier(legende, 2, 1, r);
+    }
+    // Only a real change makes the data modified: leaving the window alone is not an edit.
+    if (change) {
+        donnees_modifiees = true;
+        if (crochet_legende_modifiee()) crochet_legende_modifiee()();
+    }
+}
+
+void TForm3::groupes_modifies()
+{
+    donnees_modifiees = true;
+    Button1Click();
+}
+
+void TForm3::FormActivate()
+{
+    if (titre_principal) {
+        const QString t = titre_principal();
+        reglages_fenetres().piper.Titre2_Edit3 = t;
+        remettre_champs();
+    }
+    mode_lot = false;
+    glissement_en_cours = false;
+}
+
+void TForm3::FormDeactivate()
+{
+    StringGrid2Exit();
+    ligne_piper_surlignee = -1;
+    if (Image1) Image1->setCursor(Qt::ArrowCursor);
+}
+
+void TForm3::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Alt && Image1) Image1->setCursor(Qt::DragCopyCursor);
+    if (e->modifiers() & Qt::AltModifier) {
+        TFormDiagramme::keyPressEvent(e); // Alt + arrows scroll
+        return;
+    }
+    const std::pair<int, void (TForm3::*)()> touches[] = {{Qt::Key_Escape, &TForm3::RetourBouttonClick},
+                                                          {Qt::Key_PageUp, &TForm3::Button6Click},
+                                                          {Qt::Key_PageDown, &TForm3::Button5Click},
+                                                          {Qt::Key_F4, &TForm3::Button1Click}};
+    for (auto [touche, action] : touches) {
+        if (e->key() == touche) {
+            (this->*action)();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TForm3::keyReleaseEvent(QKeyEvent* e)
+{
+    if (Image1) Image1->setCursor(Qt::ArrowCursor);
+    QWidget::keyReleaseEvent(e);
+}
+
+void TForm3::resizeEvent(QResizeEvent* e)
+{
+    TFormDiagramme::resizeEvent(e);
+    if (isVisible())
+        while (haut_dessin > height() - 40 && zoom_moins(larg_dessin, haut_dessin)) {
+        }
+    disposer();
+}
+
+void TForm3::showEvent(QShowEvent* e)
+{
+    TFormDiagramme::showEvent(e);
+    remettre_champs();
+    disposer();
+}
+
+void TForm3::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            FormActivate();
+        else
+            FormDeactivate();
+    }
+    TFormDiagramme::changeEvent(e);
+}
+
+void TForm3::closeEvent(QCloseEvent* e)
+{
+    TFormDiagramme::Panel2Click();
+    TFormDiagramme::closeEvent(e);
+}
+
+bool TForm3::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == Image1 && Image1 != nullptr) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            FormMouseDown(m->button(), m->modifiers(), m->position().toPoint());
+            return true;
+        }
+        case QEvent::MouseMove: {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            FormMouseMove(m->buttons(), m->modifiers(), m->position().toPoint());
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            FormMouseUp(static_cast<QMouseEvent*>(e)->position().toPoint());
+            return true;
+        case QEvent::Wheel: {
+            if (!zoom_par_molette || !zoom_par_molette()) return false;
+            const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
+            if ((d < 0 && zoom_plus(larg_dessin, haut_dessin)) ||
+                (d > 0 && zoom_moins(larg_dessin, haut_dessin)))
+                redessiner_apres_evenement();
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+    if (objet == StringGrid2_vue && e->type() == QEvent::FocusOut) {
+        StringGrid2Exit();
+        return false;
+    }
+    if (auto* w = qobject_cast<QWidget*>(objet)) {
+        if (e->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
+            if (w->objectName() == u"coul_font_Panel3") {
+                choisir_couleur(coul_font_Panel3, w, true);
+                return true;
+            }
+            if (w->objectName() == u"coul_croix_Panel3") {
+                choisir_couleur(coul_croix_Panel3, w, false);
+                return true;
+            }
+        }
+        if (e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) {
+            for (const AideControle& a : aides)
+                if (w->objectName() == QLatin1String(a.nom)) {
+                    aide(a.lignes[0], a.lignes[1], a.lignes[2]);
+                    break;
+                }
+        }
+    }
+    return TFormDiagramme::eventFilter(objet, e);
+}
+
+// ---- Ternary description file: the panel roche_Panel3 and its "*.ternaire.txt".
+
+std::function<void(const QString&)> editer_ternaire_crochet = [](const QString& chemin) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+};
+
+namespace {
+
+const QString filtre_ternaire = QStringLiteral("Fichiers (*.ternaire.txt);;Tous les fichiers (*)");
+
+QString cellule_legende(const Grille& g, int col, int r)
+{
+    return col < g.ColCount() && r < g.RowCount() ? g.Cells(col, r) : QString();
+}
+
+} // namespace
+
+void TForm3::construire_panneau_ternaire()
+{
+    auto* l = new QVBoxLayout(roche_Panel3);
+    l->setContentsMargins(3, 3, 3, 3);
+    l->setSpacing(2);
+    const auto ligne = [&](std::initializer_list<QWidget*> ws) { ajouter_ligne(l, ws); };
+    const auto bouton = [&](const char* nom, const QString& texte, void (TForm3::*action)()) {
+        auto* b = new QToolButton(roche_Panel3);
+        b->setObjectName(QLatin1String(nom));
+        b->setText(texte);
+        connect(b, &QToolButton::clicked, this, [this, action] { (this->*action)(); });
+        return b;
+    };
+    const auto etiquette = [&](const char* nom, const QString& texte) {
+        auto* e = new QLabel(texte, roche_Panel3);
+        e->setObjectName(QLatin1String(nom));
+        return e;
+    };
+    // An edit bound to a text, put back from it after a read; Enter redraws.
+    const auto edit = [&](const char* nom, QString& champ, std::function<void()> apres = {}) {
+        auto* e = new QLineEdit(champ, roche_Panel3);
+        e->setObjectName(QLatin1String(nom));
+        connect(e, &QLineEdit::textEdited, this, [&champ, apres](const QString& t) {
+            champ = t;
+            if (apres) apres();
+        });
+        connect(e, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
+        remises_ternaire_.push_back([e, &champ] {
+            if (e->text() == champ) return;
+            const QSignalBlocker bloque(e);
+            e->setText(champ);
+        });
+        return e;
+    };
+    const auto case_ = [&](const char* nom, const QString& texte, bool& champ,
+                           std::function<void()> apres = {}) {
+        auto* c = new QCheckBox(texte, roche_Panel3);
+        c->setObjectName(QLatin1String(nom));
+        c->setChecked(champ);
+        connect(c, &QCheckBox::toggled, this, [this, &champ, apres](bool v) {
+            champ = v;
+            if (apres) apres();
+            Button1Click();
+        });
+        remises_ternaire_.push_back([c, &champ] {
+            const QSignalBlocker bloque(c);
+            c->setChecked(champ);
+        });
+        return c;
+    };
+
+    SpeedButton6 = bouton("SpeedButton6", QStringLiteral("Ouvrir"), &TForm3::SpeedButton6Click);
+    SpeedButton7 = bouton("SpeedButton7", QStringLiteral("Sauver"), &TForm3::SpeedButton7Click);
+    SpeedButton8 = bouton("SpeedButton8", QStringLiteral("Nouveau"), &TForm3::SpeedButton8Click);
+    SpeedButton10 = bouton("SpeedButton10", QStringLiteral("Editer TXT"), &TForm3::SpeedButton10Click);
+    SpeedButton10->setToolTip(QStringLiteral("contenu du fichier *.ternaire.txt"));
+    SpeedButton13 = new QToolButton(roche_Panel3);
+    SpeedButton13->setObjectName(QStringLiteral("SpeedButton13"));
+    SpeedButton13->setText(QStringLiteral("X"));
+    connect(SpeedButton13, &QToolButton::clicked, roche_Panel3, &QWidget::hide);
+    ligne({SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton10, SpeedButton13});
+    ligne({edit("Edit23", Edit23), edit("Edit33", Edit33)});
+    ligne({etiquette("Label_titre_ternaire", QStringLiteral("titre")), edit("Edit21", Edit21)});
+    ligne({etiquette("Label_auteurs_ternaire", QStringLiteral("auteurs")), edit("Edit22", Edit22)});
+    auto* memo2 = new QPlainTextEdit(roche_Panel3);
+    memo2->setObjectName(QStringLiteral("Memo2"));
+    memo2->setFixedHeight(44);
+    connect(memo2, &QPlainTextEdit::textChanged, this, [this, memo2] {
+        const QString t = memo2->toPlainText();
+        Memo2 = t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
+    });
+    remises_ternaire_.push_back([this, memo2] {
+        const QString t = Memo2.join(QLatin1Char('\n'));
+        if (memo2->toPlainText() == t) return;
+        const QSignalBlocker bloque(memo2);
+        memo2->setPlainText(t);
+    });
+    l->addWidget(memo2);
+
+    // The three quantities: bottom, right, left (the last two exchanged in the captions when mirrored).
+    struct Grandeur {
+        QString* colonne;
+        QString *nom, *facteur, *indice, *diviseur;
+        const char *n_nom, *n_facteur, *n_indice, *n_diviseur, *n_legende, *legende;
+    };
+    const Grandeur grandeurs[3] = {{&ComboBox1, &Edit14, &Edit17, &Edit28, &Edit34, "Edit14", "Edit17",
+                                    "Edit28", "Edit34", "Label14", "bas"},
+                                   {&ComboBox2, &Edit15, &Edit18, &Edit29, &Edit35, "Edit15", "Edit18",
+                                    "Edit29", "Edit35", "Label15", "droite"},
+                                   {&ComboBox3, &Edit16, &Edit19, &Edit30, &Edit36, "Edit16", "Edit19",
+                                    "Edit30", "Edit36", "Label16", "gauche"}};
+    for (int k = 0; k < 3; ++k) {
+        const Grandeur& g = grandeurs[k];
+        auto* liste = new QComboBox(roche_Panel3);
+        liste->setObjectName(QStringLiteral("ComboBox%1").arg(k + 1));
+        ComboBox_listes[static_cast<size_t>(k)] = liste;
+        connect(liste, &QComboBox::activated, this, [this, k] { ComboBoxClick(k + 1); });
+        QLineEdit* indice = edit(g.n_indice, *g.indice);
+        indice->setToolTip(QStringLiteral("1=mg/L 2=meq/L 3=mmole/L ou ième valeurs"));
+        QLineEdit* diviseur = edit(g.n_diviseur, *g.diviseur);
+        diviseur->setToolTip(QStringLiteral("facteur de conversion d'unité"));
+        ligne({etiquette(g.n_legende, QString::fromUtf8(g.legende)), liste, edit(g.n_nom, *g.nom),
+               edit(g.n_facteur, *g.facteur), indice, diviseur});
+    }
+    remises_ternaire_.push_back([this] {
+        const QString* colonnes[] = {&ComboBox1, &ComboBox2, &ComboBox3};
+        for (size_t k = 0; k < 3; ++k) {
+            QComboBox* liste = ComboBox_listes[k];
+            const QSignalBlocker bloque(liste);
+            liste->setCurrentIndex(liste->findText(*colonnes[k]));
+        }
+        // Mirrored, the captions of the right and left rows change places.
+        if (auto* l15 = findChild<QLabel*>(QStringLiteral("Label15")))
+            l15->setText(CheckBox_inverse ? QStringLiteral("gauche") : QStringLiteral("droite"));
+        if (auto* l16 = findChild<QLabel*>(QStringLiteral("Label16")))
+            l16->setText(CheckBox_inverse ? QStringLiteral("droite") : QStringLiteral("gauche"));
+    });
+    QLineEdit* e24 = edit("Edit24", Edit24);
+    e24->setToolTip(QStringLiteral("nombre de droites"));
+    QLineEdit* e25 = edit("Edit25", Edit25);
+    e25->setToolTip(QStringLiteral("nombre de zones"));
+    QLineEdit* e26 = edit("Edit26", Edit26);
+    e26->setToolTip(QStringLiteral("nbre surfaces élémentaires"));
+    ligne({e24, e25, e26});
+
+    coul_trait_roche_Panel3 = new QFrame(roche_Panel3);
+    coul_trait_roche_Panel3->setObjectName(QStringLiteral("coul_trait_roche_Panel3"));
+    coul_trait_roche_Panel3->setFrameShape(QFrame::Box);
+    coul_trait_roche_Panel3->setFixedSize(30, 18);
+    remises_ternaire_.push_back(
+        [this] { poser_couleur_panneau(coul_trait_roche_Panel3, couleur_droites_ternaire); });
+    auto* tirets = new GroupeRadioPiper(
+        QStringLiteral("tiret_RadioGroup3"), QString(),
+        {QStringLiteral("_______"), QStringLiteral("_ _ _ _ _")}, tiret_RadioGroup3,
+        [this] { Button1Click(); }, roche_Panel3);
+    remises_ternaire_.push_back([this, tirets] { tirets->setItemIndex(tiret_RadioGroup3); });
+    ligne({etiquette("Label18", QStringLiteral("épaisseur")), edit("Edit20", Edit20), coul_trait_roche_Panel3,
+           tirets, case_("tiret_CheckBox6", QStringLiteral("sans échelle"), tiret_CheckBox6)});
+    const auto legende_suit = [this] {
+        Legende_CheckBox1 = CheckBox6;
+        if (auto* c = findChild<QCheckBox*>(QStringLiteral("Legende_CheckBox1"))) {
+            const QSignalBlocker bloque(c);
+            c->setChecked(Legende_CheckBox1);
+        }
+    };
+    const auto taille_suit = [this] {
+        Edit10 = Edit37;
+        if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit10")); e && e->text() != Edit10)
+            e->setText(Edit10);
+    };
+    ligne({etiquette("Label_sigles", QStringLiteral("taille sigles")), edit("Edit27", Edit27),
+           case_("CheckBox6", QStringLiteral("Légende"), CheckBox6, legende_suit),
+           edit("Edit37", Edit37, taille_suit)});
+    l->addWidget(case_("CheckBox_inverse", QStringLiteral("symétrie gauche/droite"), CheckBox_inverse,
+                       [this] { remettre_ternaire(); }));
+
+    // The editing panel: the lines and the elementary surfaces.
+    Panel3_panneau = new QFrame(roche_Panel3);
+    Panel3_panneau->setObjectName(QStringLiteral("Panel3"));
+    poser_couleur_panneau(Panel3_panneau, rgb(202, 148, 98));
+    auto* p3 = new QVBoxLayout(Panel3_panneau);
+    p3->setContentsMargins(2, 2, 2, 2);
+    const auto grille = [&](const char* nom, Grille& g, const QStringList& titres,
+                            std::initializer_list<int> largeurs) {
+        g.setFixedRows(1);
+        g.setFixedCols(1);
+        g.setDefaultRowHeight(15);
+        for (int c = 0; c < titres.size(); ++c)
+            g.setCells(c, 0, titres[c]);
+        int c = 0;
+        for (int w : largeurs)
+            g.setColWidths(c++, w);
+        auto* v = new VueGrille(Panel3_panneau);
+        v->setObjectName(QLatin1String(nom));
+        v->setGrille(&g);
+        v->setEditionEnPlace(true);
+        v->setMinimumHeight(90);
+        p3->addWidget(v);
+        return v;
+    };
+    ligne_StringGrid_vue = grille("ligne_StringGrid", ligne_StringGrid,
+                                  {QStringLiteral("n"), QStringLiteral("d."), QStringLiteral("X1"),
+                                   QStringLiteral("Y1"), QStringLiteral("X2"), QStringLiteral("Y2")},
+                                  {20, 40, 40, 40, 40, 40});
+    zone_StringGrid1_vue =
+        grille("zone_StringGrid1", zone_StringGrid1,
+               {QStringLiteral("n"), QStringLiteral("- en dessous/ + au dessus"), QStringLiteral("Groupe"),
+                QStringLiteral("Texte"), QStringLiteral("X"), QStringLiteral("Y")},
+               {20, 130, 20, 50, 40, 40});
+    SpeedButton11 = bouton("SpeedButton11", QStringLiteral("Sauver"), &TForm3::SpeedButton7Click);
+    SpeedButton11->setParent(Panel3_panneau);
+    p3->addWidget(SpeedButton11);
+    Panel3_panneau->hide();
+    l->addWidget(Panel3_panneau);
+    remettre_ternaire();
+}
+
+void TForm3::remettre_ternaire()
+{
+    for (const auto& remise : remises_ternaire_)
+        remise();
+}
+
+void TForm3::montrer_panel3(bool oui)
+{
+    Panel3 = oui;
+    if (Panel3_panneau) Panel3_panneau->setVisible(oui);
+}
+
+void TForm3::remplir_grandeurs()
+{
+    const Grille& g = tableau().StringGrid1;
+    QStringList items;
+    if (const int tds = g.colonneEntete(u"TDS"); tds >= 0) items << g.Cells(tds, 0);
+    if (const int t = g.colonneEntete(u"T°C"); t >= 0)
+        for (int c = t; c < g.ColCount(); ++c)
+            items << g.Cells(c, 0);
+    for (QComboBox* liste : ComboBox_listes) {
+        const QSignalBlocker bloque(liste);
+        liste->clear();
+        liste->addItems(items);
+    }
+    remettre_ternaire();
+}
+
+void TForm3::ComboBoxClick(int k)
+{
+    QString* colonnes[] = {&ComboBox1, &ComboBox2, &ComboBox3};
+    QString* noms[] = {&Edit14, &Edit15, &Edit16};
+    const QString* facteurs[] = {&Edit17, &Edit18, &Edit19};
+    const size_t i = static_cast<size_t>(k - 1);
+    const QString item = ComboBox_listes[i]->currentText();
+    *colonnes[i] = item;
+    QString f = facteurs[i]->trimmed();
+    f.replace(QLatin1Char(','), QLatin1Char('.'));
+    *noms[i] = QLocale::c().toDouble(f) > 1 ? *facteurs[i] + QStringLiteral(" * ") + item : item;
+    remettre_ternaire();
+    Button1Click();
+}
+
+FichierTernaire TForm3::fichier_ternaire() const
+{
+    FichierTernaire f;
+    f.Edit21 = Edit21;
+    f.Edit22 = Edit22;
+    f.Memo2 = Memo2;
+    f.ComboBox1 = ComboBox1;
+    f.ComboBox2 = ComboBox2;
+    f.ComboBox3 = ComboBox3;
+    f.Edit14 = Edit14;
+    f.Edit15 = Edit15;
+    f.Edit16 = Edit16;
+    f.Edit28 = Edit28;
+    f.Edit29 = Edit29;
+    f.Edit30 = Edit30;
+    f.Edit17 = Edit17;
+    f.Edit18 = Edit18;
+    f.Edit19 = Edit19;
+    f.Edit34 = Edit34;
+    f.Edit35 = Edit35;
+    f.Edit36 = Edit36;
+    f.Edit24 = Edit24;
+    f.Edit25 = Edit25;
+    f.Edit26 = Edit26;
+    f.Edit20 = Edit20;
+    f.tiret_CheckBox6 = tiret_CheckBox6;
+    f.Edit27 = Edit27;
+    f.tiret_RadioGroup3 = tiret_RadioGroup3;
+    for (int r = 1; r < ligne_StringGrid.RowCount(); ++r)
+        f.segments.append({ligne_StringGrid.Cells(2, r), ligne_StringGrid.Cells(3, r),
+                           ligne_StringGrid.Cells(4, r), ligne_StringGrid.Cells(5, r),
+                           ligne_StringGrid.Cells(1, r)});
+    for (int r = 1; r < zone_StringGrid1.RowCount(); ++r)
+        f.surfaces.append({zone_StringGrid1.Cells(0, r), zone_StringGrid1.Cells(1, r),
+                           zone_StringGrid1.Cells(2, r), zone_StringGrid1.Cells(3, r),
+                           zone_StringGrid1.Cells(4, r), zone_StringGrid1.Cells(5, r)});
+    // The legends as the main window shows them.
+    const Grille& legende = tableau().StringGrid2;
+    for (int r = 1; r <= nb_groupes_ternaire; ++r)
+        f.legendes.append(cellule_legende(legende, 1, r));
+    f.CheckBox_inverse = CheckBox_inverse;
+    f.Edit8 = Edit8;
+    f.Edit9 = Edit9;
+    f.Edit37 = Edit37;
+    return f;
+}
+
+void TForm3::appliquer_ternaire(const LectureTernaire& lecture)
+{
+    const FichierTernaire& f = lecture.valeurs;
+    Edit21 = f.Edit21;
+    Edit22 = f.Edit22;
+    Memo2 = f.Memo2;
+    ComboBox1 = f.ComboBox1;
+    ComboBox2 = f.ComboBox2;
+    ComboBox3 = f.ComboBox3;
+    Edit14 = f.Edit14;
+    Edit15 = f.Edit15;
+    Edit16 = f.Edit16;
+    Edit28 = f.Edit28;
+    Edit29 = f.Edit29;
+    Edit30 = f.Edit30;
+    Edit17 = f.Edit17;
+    Edit18 = f.Edit18;
+    Edit19 = f.Edit19;
+    Edit34 = f.Edit34;
+    Edit35 = f.Edit35;
+    Edit36 = f.Edit36;
+    Edit24 = f.Edit24;
+    Edit25 = f.Edit25;
+    Edit26 = f.Edit26;
+    Edit20 = f.Edit20;
+    tiret_CheckBox6 = f.tiret_CheckBox6;
+    Edit27 = f.Edit27;
+    tiret_RadioGroup3 = f.tiret_RadioGroup3;
+    nb_droites = lecture.nb_droites;
+    nb_zones = lecture.nb_zones;
+    nb_surfaces = lecture.nb_surfaces;
+    {
+        const Grille::Lot lot(ligne_StringGrid);
+        ligne_StringGrid.setRowCount(static_cast<int>(f.segments.size()) + 1);
+        for (int r = 1; r < ligne_StringGrid.RowCount(); ++r) {
+            const FichierTernaire::Segment& s = f.segments[r - 1];
+            const QString cellules[] = {QString::number(r), s.d, s.x1, s.y1, s.x2, s.y2};
+            for (int c = 0; c < 6; ++c)
+                ligne_StringGrid.setCells(c, r, cellules[c]);
+        }
+    }
+    {
+        const Grille::Lot lot(zone_StringGrid1);
+        zone_StringGrid1.setRowCount(static_cast<int>(f.surfaces.size()) + 1);
+        for (int r = 1; r < zone_StringGrid1.RowCount(); ++r) {
+            const FichierTernaire::Surface& s = f.surfaces[r - 1];
+            const QString cellules[] = {s.n, s.code, s.groupe, s.texte, s.x, s.y};
+            for (int c = 0; c < 6; ++c)
+                zone_StringGrid1.setCells(c, r, cellules[c]);
+        }
+    }
+    // Read into the Piper group table, then passed on to the other tables and the main legend.
+    for (int r = 1; r <= nb_groupes_ternaire && r < StringGrid2.RowCount(); ++r)
+        StringGrid2.setCells(2, r, f.legendes.value(r - 1));
+    StringGrid2Exit();
+    CheckBox_inverse = f.CheckBox_inverse;
+    Edit8 = f.Edit8;
+    Edit9 = f.Edit9;
+    Edit37 = f.Edit37;
+    if (lecture.taille_legende_lue) Edit10 = f.Edit37;
+    if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit10")); e && e->text() != Edit10) {
+        const QSignalBlocker bloque(e);
+        e->setText(Edit10);
+    }
+    remettre_champs();
+    remettre_ternaire();
+}
+
+bool TForm3::sauve_ternaire(const QString& nom)
+{
+    const QString erreur = ecrire_ternaire(nom, fichier_ternaire());
+    if (erreur.isEmpty()) return true;
+    invite().afficher(QStringLiteral("Le diagramme ternaire ") + QDir::toNativeSeparators(nom) +
+                      QStringLiteral(" n'a pas été enregistré : ") + erreur);
+    return false;
+}
+
+bool TForm3::lire_ternaire(const QString& nom)
+{
+    if (nom.trimmed().isEmpty() || !QFileInfo(nom).isFile()) return false;
+    FichierTernaire depart = fichier_ternaire();
+    // Legends the file leaves out keep those of the Piper table, where the file's go.
+    depart.legendes.clear();
+    for (int r = 1; r <= nb_groupes_ternaire; ++r)
+        depart.legendes.append(cellule_legende(StringGrid2, 2, r));
+    const LectureTernaire r = lire_fichier_ternaire(
+        nom, depart, [](const QString& n) { return colonne_existe(tableau().StringGrid1, n); });
+    if (!r.ok) {
+        invite().afficher(r.erreur);
+        return false;
+    }
+    for (const QString& a : r.avertissements)
+        invite().afficher(a);
+    const QFileInfo info(nom);
+    Edit23 = info.fileName();
+    Edit33 = info.absolutePath();
+    appliquer_ternaire(r);
+    return true;
+}
+
+DefinitionTernaire TForm3::definition_ternaire() const
+{
+    DefinitionTernaire d;
+    d.lignes.append(DefinitionTernaire::Ligne{});
+    for (int r = 1; r < ligne_StringGrid.RowCount(); ++r)
+        d.lignes.append({ligne_StringGrid.Cells(2, r), ligne_StringGrid.Cells(3, r),
+                         ligne_StringGrid.Cells(4, r), ligne_StringGrid.Cells(5, r)});
+    d.zones.append(DefinitionTernaire::Zone{});
+    for (int r = 1; r < zone_StringGrid1.RowCount(); ++r)
+        d.zones.append(
+            {zone_StringGrid1.Cells(3, r), zone_StringGrid1.Cells(4, r), zone_StringGrid1.Cells(5, r)});
+    d.nb_droites = nb_droites;
+    d.nb_zones = nb_zones;
+    d.couleur_droites_ternaire = couleur_droites_ternaire;
+    d.ligne_selectionnee = ligne_StringGrid.Row;
+    d.zone_selectionnee = zone_StringGrid1.Row;
+    return d;
+}
+
+void TForm3::SpeedButton6Click()
+{
+    montrer_panel3(false);
+    const QString depart = Edit23.trimmed().isEmpty() ? Edit33 : QDir(Edit33).filePath(Edit23);
+    const QString nom =
+        invite().fichier_a_ouvrir(QStringLiteral("Choix du diagramme ternaire"), depart, filtre_ternaire);
+    if (nom.isEmpty() || !lire_ternaire(nom)) return;
+    Button1Click();
+    Edit33 = QFileInfo(nom).absolutePath();
+    retenir_dossier_ternaire(Edit33);
+    retenir_fichier_ternaire(nom);
+    remettre_ternaire();
+}
+
+void TForm3::SpeedButton7Click()
+{
+    const QString choisi =
+        invite().fichier_a_enregistrer(QStringLiteral("Nom du diagramme ternaire"),
+                                       QDir(dernier_dossier_ternaire()).filePath(Edit23), filtre_ternaire);
+    if (choisi.isEmpty()) return;
+    const QFileInfo info(choisi);
+    retenir_dossier_ternaire(info.absolutePath());
+    Edit23 = info.fileName();
+    // The extension is added to a new name; the name it makes may exist already.
+    const QString nom = QFileInfo::exists(choisi) ? choisi : nom_avec_extension_ternaire(choisi);
+    const bool remplacer =
+        !QFileInfo::exists(nom) ||
+        invite().confirmer(QStringLiteral("Le fichier existe déjà, voulez-vous le remplacer ?"));
+    if (!remplacer || sauve_ternaire(nom)) retenir_fichier_ternaire(nom);
+    remettre_ternaire();
+}
+
+void TForm3::SpeedButton8Click()
+{
+    montrer_panel3(true);
+    if (!Edit24.isEmpty() && !invite().confirmer(QStringLiteral(
+                                 "Voulez-vous effacer les données de construction du diagramme ternaire ?")))
+        return;
+    for (QString* t : {&Edit23, &Edit21, &Edit22, &Edit14, &Edit15, &Edit16})
+        t->clear();
+    Memo2.clear();
+    Edit17 = Edit18 = Edit19 = QStringLiteral("1");
+    Edit24 = QStringLiteral("0");
+    Edit25 = Edit26 = QStringLiteral("1");
+    nb_droites = 0;
+    nb_zones = nb_surfaces = 1;
+    for (Grille* g : {&ligne_StringGrid, &zone_StringGrid1}) {
+        g->setRowCount(2);
+        for (int c = 2; c <= 5; ++c)
+            g->setCells(c, 1, QString());
+        g->Row = 1;
+    }
+    tiret_CheckBox6 = false;
+    tiret_RadioGroup3 = 1;
+    couleur_droites_ternaire = clBlack;
+    CheckBox6 = Legende_CheckBox1 = false;
+    if (auto* c = findChild<QCheckBox*>(QStringLiteral("Legende_CheckBox1"))) {
+        const QSignalBlocker bloque(c);
+        c->setChecked(false);
+    }
+    remettre_ternaire();
+    Button1Click();
+    donnees_modifiees = true;
+}
+
+void TForm3::SpeedButton10Click()
+{
+    const QString nom = dernier_fichier_ternaire();
+    if (nom.trimmed().isEmpty() || !QFileInfo(nom).isFile()) {
+        invite().afficher(
+            QStringLiteral("Aucun fichier de diagramme ternaire n'a encore été ouvert ou enregistré."));
+        return;
+    }
+    if (editer_ternaire_crochet) editer_ternaire_crochet(nom);
+}

@@ -1,0 +1,239 @@
+#pragma once
+
+#include "core/grille.h"
+#include "ui/commun/diag_base.h"
+#include "render/piper_dessin.h"
+#include "ui/diagrammes/piper_fenetre.h"
+#include "render/piper_types_dessin.h"
+#include "io/ternaire_fichier.h"
+
+#include <QList>
+#include <QPolygon>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QColorDialog;
+class QComboBox;
+class QFontDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+class VueGrille;
+
+// The Piper diagram window. Its drawing choices are plain members named after
+// their controls (OptionsPiper); titles and the group table are the project's.
+// The option font is OptionsPiper::Button8 (what the drawing reads); the
+// "Fonte" button itself is Button8_bouton, named "Button8" like the control.
+class TForm3 : public TFormDiagramme, public OptionsPiper {
+    Q_OBJECT
+
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+    ~TForm3() override;
+
+    // Its group table is the one the column lookup reads (groupes_piper).
+    Grille& StringGrid2;
+
+    // Print and export targets: the records drawn go to a copy, the screen's stay.
+    void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
+    // The drawing into the given point records.
+    void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut, PointsPiper& points);
+    void piper_graphe(QChar mode);
+
+    // The image as shown: the drawing with the highlight and the batch paint.
+    const QImage& image_affichee();
+
+    // "Valider" (F4 and most options): panel widths back, scroll kept, redraw.
+    void Button1Click();
+    void Button5Click(); // "+"
+    void Button6Click(); // "-"
+    void ChoixClick();
+    void RetourBouttonClick(); // "Tableau", Escape
+    void Button4Click();       // group options shown or not
+    void Button7Click();       // table and diagram side by side
+    void Button8Click();       // "Fonte"
+    void SpeedButton4Click();  // moved labels reset, after a question
+    void orientation_changee();
+
+    // Mouse on the drawing, image pixels.
+    void FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p);
+    void FormMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, QPoint p);
+    void FormMouseUp(QPoint p);
+    int point_le_plus_proche(int x, int y, QChar& code) const;
+    void colorer_zone_groupe(int x, int y);
+    // XOR mark joining the three points of a table row (drawn twice: gone).
+    void trianguler(int ligne);
+
+    // The group table: leaving it copies it to the other windows' tables
+    // and its legends to the main legend.
+    void StringGrid2Exit();
+    void StringGrid2DblClick(int col, int row);
+    void StringGrid2Touche(int touche);
+    // The chooser changed groups or labels in the table: modified, redrawn.
+    void groupes_modifies();
+
+    void FormActivate();
+    void FormDeactivate();
+
+    // Mouse state.
+    int etiquette_saisie = 0;
+    QChar code_etiquette_saisie;
+    bool mode_lot = false;
+    int ligne_info_piper = 0;
+    QPoint souris_piper;
+    QPoint souris_depart_piper;
+    int largeur_panneau1_init = 339;
+    int largeur_grille2_init = 0;
+
+    // Controls, by component name.
+    QFrame* Panel1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button8_bouton = nullptr;
+    QPushButton* Quitter_Button7 = nullptr;
+    QPushButton* Panel2 = nullptr;
+    // Radio groups: "Choix", "RadioGroup1", "RadioGroup2", "RadioGroup3_cations", "RadioGroup4_anions".
+    QGroupBox* Choix_groupe = nullptr;
+    QGroupBox* RadioGroup1_groupe = nullptr;
+    QGroupBox* RadioGroup2_groupe = nullptr;
+    QGroupBox* RadioGroup3_groupe = nullptr;
+    QGroupBox* RadioGroup4_groupe = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QLineEdit* Edit2_edit = nullptr;
+    QLineEdit* Titre2_Edit3_edit = nullptr;
+    QLineEdit* Edit8_edit = nullptr;
+    QLineEdit* Edit9_edit = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    VueGrille* StringGrid2_vue = nullptr;
+    QFrame* roche_Panel3 = nullptr;
+    QLabel* panneau_info_piper = nullptr;
+
+    // Ternary description file: the panel roche_Panel3 and its "*.ternaire.txt".
+    // Writes the panel to nom; false (and a message) when it could not be written.
+    bool sauve_ternaire(const QString& nom);
+    // Reads nom into the panel; nothing when it does not exist; a damaged file
+    // changes nothing and says why. True when read.
+    bool lire_ternaire(const QString& nom);
+    FichierTernaire fichier_ternaire() const;
+    void appliquer_ternaire(const LectureTernaire& lecture);
+    // The lines and texts of the zones, as the drawing takes them.
+    DefinitionTernaire definition_ternaire() const;
+    void SpeedButton6Click();              // "Ouvrir"
+    void SpeedButton7Click();              // "Sauver" (and SpeedButton11)
+    void SpeedButton8Click();              // "Nouveau"
+    void SpeedButton10Click();             // "Editer TXT"
+    void remplir_grandeurs();              // the quantity lists from the table's headers
+    void ComboBoxClick(int k);             // quantity k (1..3) chosen
+    QString Edit22;                        // authors
+    QStringList Memo2;                     // publication
+    QString Edit23;                        // file name, without folder
+    QString Edit33;                        // its folder
+    QString Edit24, Edit25, Edit26;        // counts of lines, zones, surfaces
+    QString Edit37 = QStringLiteral("25"); // legend size, as Edit10
+    bool CheckBox6 = true;                 // legend shown
+    Grille ligne_StringGrid{6, 2};
+    Grille zone_StringGrid1{6, 2};
+    Couleur couleur_droites_ternaire = 0x808080;
+    int nb_droites = 0, nb_zones = 0, nb_surfaces = 0;
+    QToolButton* SpeedButton6 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QToolButton* SpeedButton8 = nullptr;
+    QToolButton* SpeedButton10 = nullptr;
+    QToolButton* SpeedButton11 = nullptr;
+    QToolButton* SpeedButton13 = nullptr;
+    QFrame* Panel3_panneau = nullptr; // ternary editing panel ("Panel3")
+    QFrame* coul_trait_roche_Panel3 = nullptr;
+    std::array<QComboBox*, 3> ComboBox_listes{};
+    VueGrille* ligne_StringGrid_vue = nullptr;
+    VueGrille* zone_StringGrid1_vue = nullptr;
+
+protected:
+    void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    void construire_panneau();
+    void construire_grille();
+    void disposer();
+    void synchroniser_image();
+    void afficher_image();
+    void aide(int l0, int l1, int l2);
+    void placer_info_en_bas();
+    void curseur_du_mode();
+    void redessiner_apres_evenement();
+    void redessiner_si(bool oui);
+    QList<int> lot_peint();
+    void choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner);
+    void remettre_champs();
+    void construire_panneau_ternaire();
+    void remettre_ternaire();
+    void montrer_panel3(bool oui);
+    std::vector<std::function<void()>> remises_ternaire_;
+
+    QImage image_ecran_;
+    qint64 cle_image_ = 0;
+    QLabel* image1_vue_ = nullptr;
+    SuiviLignes suivi_;
+    EtiquettesSuivies etiquettes_;
+    // Highlights on the shown image: the row and the pixels it took.
+    struct Marque {
+        int ligne;
+        QPolygon sommets;
+    };
+    QList<Marque> marques_;
+    QButtonGroup* modes_souris_ = nullptr;
+    QScrollArea* defilement_panneau_ = nullptr;
+};
+
+extern TForm3* Form3;
+
+// Hands a sample (its table row) or a painted batch (rows) to the group
+// chooser, with the letter of the plot it was picked on ('C', 'A', 'L').
+// Nothing until the chooser is wired.
+extern std::function<void(int ligne, QChar repere)> ouvrir_choix_echantillon;
+extern std::function<void(const QList<int>& lignes, QChar repere)> ouvrir_choix_lot;
+// The main window's title (Titre_Edit3), read on activation and written back
+// when the second title is typed; the wheel zoom menu item; the main window
+// put beside the diagram ("Tableau + diagramme") and its table layout back.
+extern std::function<QString()> titre_principal;
+extern std::function<void(const QString&)> titre_principal_modifie;
+extern std::function<bool()> zoom_par_molette;
+extern std::function<void()> tableau_a_cote_crochet;
+extern std::function<void()> taille_tableau_crochet;
+// "Quitter": the program's one quit path.
+extern std::function<void()> quitter_programme_crochet;
+// Reads the last ternary description file (the ternary panel's), and the
+// group tables that follow the Piper one when it is left (besides the XY
+// master table of the project).
+extern std::function<void()> lire_ternaire_crochet;
+// "Editer TXT": the description file opened in the text editor.
+extern std::function<void(const QString& chemin)> editer_ternaire_crochet;
+extern std::function<QList<Grille*>()> autres_tables_groupes;

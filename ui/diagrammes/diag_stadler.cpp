@@ -1,0 +1,363 @@
+#include "ui/diagrammes/diag_stadler.h"
+
+#include "core/legende.h"
+#include "core/selection.h"
+#include "core/tableau.h"
+#include "ui/commun/applique_langue.h"
+#include "ui/commun/colonne_controles.h"
+#include "ui/diagrammes/diag_piper.h"
+#include "ui/diagrammes/diag_stiff.h"
+#include "render/export_dessin.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+TForm11* Form11 = nullptr;
+
+namespace {
+
+// The ion panels, each with its part of the drawing's choices.
+struct PanneauFenetre {
+    QLabel* TForm11::*panneau;
+    PanneauIon OptionsStabler::*options;
+    const char* nom;
+    const char* legende;
+};
+
+const PanneauFenetre panneaux_ions[] = {
+    {&TForm11::coul_ca_Panel, &OptionsStabler::coul_ca_Panel, "coul_ca_Panel", "Ca"},
+    {&TForm11::coul_mg_Panel, &OptionsStabler::coul_mg_Panel, "coul_mg_Panel", "Mg"},
+    {&TForm11::coul_k_Panel, &OptionsStabler::coul_k_Panel, "coul_k_Panel", "K"},
+    {&TForm11::coul_na_Panel, &OptionsStabler::coul_na_Panel, "coul_na_Panel", "Na"},
+    {&TForm11::coul_H_Panel, &OptionsStabler::coul_H_Panel, "coul_H_Panel", "H+"},
+    {&TForm11::coul_alk_Panel, &OptionsStabler::coul_alk_Panel, "coul_alk_Panel", nullptr},
+    {&TForm11::coul_so4_Panel, &OptionsStabler::coul_so4_Panel, "coul_so4_Panel", "SO4"},
+    {&TForm11::coul_no3_Panel, &OptionsStabler::coul_no3_Panel, "coul_no3_Panel", "NO3"},
+    {&TForm11::coul_cl_Panel, &OptionsStabler::coul_cl_Panel, "coul_cl_Panel", "Cl"},
+    {&TForm11::coul_OH_Panel, &OptionsStabler::coul_OH_Panel, "coul_OH_Panel", "OH-"},
+};
+
+Couleur fond_panneau(const QWidget* p)
+{
+    return de_qcolor(p->palette().color(QPalette::Window));
+}
+
+Couleur texte_panneau(const QWidget* p)
+{
+    return de_qcolor(p->palette().color(QPalette::WindowText));
+}
+
+void colorer_texte(QWidget* p, Couleur c)
+{
+    QPalette palette = p->palette();
+    palette.setColor(QPalette::WindowText, en_qcolor(c));
+    p->setPalette(palette);
+}
+
+} // namespace
+
+TForm11::TForm11(QWidget* parent) : TFormDiagramme(parent)
+{
+    setObjectName(QStringLiteral("Form11"));
+    setWindowTitle(QStringLiteral("Stabler"));
+    init_fenetre_diagramme(QStringLiteral("Stabler"));
+    construire_panneau();
+    remplir_ComboBox1();
+    format_a4_RadioGroup1Click();
+    disposer();
+
+    // Its export, like the Stiff one, takes the shape of its last drawing.
+    SourceExport source;
+    source.dessin = [this](Canvas& canvas, int larg, int haut, CibleDessin cible) {
+        traite_canvas(mode_graphe(cible), canvas, larg, haut);
+    };
+    source.dernier_dessin = [] { return QSize(larg_dernier_dessin, haut_dernier_dessin); };
+    source.apres_dessin = [] {
+        larg_dessin = larg_dessin_sauve;
+        haut_dessin = haut_dessin_sauve;
+    };
+    enregistrer_source_export(cle_export, source);
+}
+
+TForm11::~TForm11()
+{
+    oublier_source_export(cle_export);
+}
+
+void TForm11::construire_panneau()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->resize(300, height());
+    const ColonneControles colonne(Panel1, false, this);
+    defilement_panneau_ = colonne.defilement;
+    QWidget* contenu = colonne.contenu;
+    QVBoxLayout* l = colonne.couche;
+    const OptionsStabler o;
+
+    const auto redessiner = [this] { Button1Click(); };
+    // The edits redraw only through "Valider".
+    const auto edit = [&](const char* nom, const QString& texte) {
+        auto* e = new QLineEdit(texte, contenu);
+        e->setObjectName(QLatin1String(nom));
+        e->setMaximumWidth(70);
+        return e;
+    };
+    const auto case_ = [&](const char* nom, const QString& texte, bool coche) {
+        auto* c = new QCheckBox(texte, contenu);
+        c->setObjectName(QLatin1String(nom));
+        c->setChecked(coche);
+        connect(c, &QCheckBox::clicked, this, redessiner);
+        return c;
+    };
+    const auto panneau = [&](const char* nom, const QString& texte, Couleur fond, Couleur couleur_texte) {
+        auto* p = new QLabel(texte, contenu);
+        p->setObjectName(QLatin1String(nom));
+        p->setFrameShape(QFrame::Box);
+        p->setAlignment(Qt::AlignCenter);
+        p->setMinimumSize(40, 20);
+        poser_couleur_panneau(p, fond);
+        colorer_texte(p, couleur_texte);
+        p->installEventFilter(this);
+        return p;
+    };
+
+    Button4 = colonne.bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button2Click(); });
+    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { BitBtn1Click(); });
+    colonne.ligne({Button4, BitBtn1});
+    Button7 = colonne.bouton("Button7", QStringLiteral("Imprimer"), [this] {
+        Button3Click();
+        disposer();
+    });
+    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+        if (quitter_programme_crochet) quitter_programme_crochet();
+    });
+    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
+    poser_couleur_panneau(Panel2, rgb(0, 255, 255));
+    colonne.ligne({Button7, Quitter_Button7, Panel2});
+    Button1 = colonne.bouton("Button1", QStringLiteral("Valider"), redessiner);
+    Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] {
+        Button5Click();
+        disposer();
+    });
+    Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] {
+        Button6Click();
+        disposer();
+    });
+    colonne.ligne({Button1, Button5, Button6});
+
+    Edit4 = edit("Edit4", o.Edit4);
+    colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Hauteur d'un élément")), Edit4});
+    Edit1 = edit("Edit1", o.Edit1);
+    colonne.ligne({colonne.etiquette("Label1", QStringLiteral("Taille des noms")), Edit1});
+    Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), o.Titre_CheckBox1);
+    CheckBox2 = case_("CheckBox2", QStringLiteral("Gras"), o.CheckBox2);
+    Edit7 = edit("Edit7", o.Edit7);
+    colonne.ligne({Titre_CheckBox1, CheckBox2, colonne.etiquette("Label7", QStringLiteral("Taille")), Edit7});
+    Edit6 = edit("Edit6", o.Edit6);
+    Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
+    l->addWidget(Edit6);
+    RadioGroup3 = new GroupeRadioStiff(
+        "RadioGroup3", QString(),
+        {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")}, o.RadioGroup3,
+        contenu);
+    l->addWidget(RadioGroup3);
+    Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stabler"), o.Titre2_CheckBox1);
+    l->addWidget(Titre2_CheckBox1);
+    RadioGroup2 = new GroupeRadioStiff("RadioGroup2", QStringLiteral("afficher"),
+                                       {QStringLiteral("rien"), QStringLiteral("libellé"),
+                                        QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("Date")},
+                                       o.RadioGroup2, contenu);
+    RadioGroup2->quand_choisi(this, redessiner);
+    format_a4_RadioGroup1 = new GroupeRadioStiff("format_a4_RadioGroup1", QStringLiteral("Format"),
+                                                 {QStringLiteral("carré"), QStringLiteral("A4 ")},
+                                                 o.format_a4_RadioGroup1, contenu);
+    format_a4_RadioGroup1->quand_choisi(this, [this] {
+        format_a4_RadioGroup1Click();
+        Button1Click();
+    });
+    colonne.ligne({RadioGroup2, format_a4_RadioGroup1});
+    CheckBox_exterieur =
+        case_("CheckBox_exterieur", QStringLiteral("écriture extérieure"), o.CheckBox_exterieur);
+    l->addWidget(CheckBox_exterieur);
+
+    Edit2 = edit("Edit2", o.Edit2);
+    Edit2->setMaximumWidth(QWIDGETSIZE_MAX);
+    colonne.ligne({colonne.etiquette("Label2", QStringLiteral("Texte alcalinité")), Edit2});
+    ComboBox1 = new QComboBox(contenu);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    colonne.ligne({colonne.etiquette("Label4", QStringLiteral("données alcalinité")), ComboBox1});
+
+    for (const PanneauFenetre& p : panneaux_ions) {
+        const PanneauIon& defaut = o.*(p.options);
+        this->*(p.panneau) =
+            panneau(p.nom, p.legende ? QString::fromUtf8(p.legende) : o.Edit2, defaut.fond, defaut.texte);
+    }
+    colonne.ligne({coul_ca_Panel, coul_mg_Panel, coul_k_Panel, coul_na_Panel, coul_H_Panel});
+    colonne.ligne({coul_alk_Panel, coul_so4_Panel, coul_no3_Panel, coul_cl_Panel, coul_OH_Panel});
+    auto* aide = colonne.etiquette(
+        "Label_couleurs", QStringLiteral("Clik gauche => couleur fond\nClik droit => couleur  texte"));
+    l->addWidget(aide);
+    coul_4_Panel = panneau("coul_4_Panel", QStringLiteral("Noms"), o.coul_4_Panel, clWhite);
+    Button10 = colonne.bouton("Button10", police_Button10.nom, [this] { Button10Click(); });
+    colonne.ligne({coul_4_Panel, Button10});
+    l->addStretch(1);
+
+    // The typed name shows on its panel at once; the drawing takes it when
+    // the edit is left.
+    connect(Edit2, &QLineEdit::textChanged, this, [this](const QString& t) { coul_alk_Panel->setText(t); });
+    connect(Edit2, &QLineEdit::editingFinished, this, redessiner);
+}
+
+void TForm11::remplir_ComboBox1()
+{
+    const QString avant = ComboBox1->currentText();
+    const Grille& g = tableau().StringGrid1;
+    QStringList items;
+    for (const char16_t* nom : {u"n", u"TDS", u"Libellé", u"Groupe"})
+        if (const int c = g.colonneEntete(QString::fromUtf16(nom)); c >= 0)
+            items << g.cellule(c, 0).toString();
+    const int premiere = g.colonneEntete(u"T°C");
+    if (premiere >= 0)
+        for (int c = premiere; c < g.ColCount(); ++c)
+            items << g.cellule(c, 0).toString();
+    QStringList actuels;
+    for (int i = 0; i < ComboBox1->count(); ++i)
+        actuels << ComboBox1->itemText(i);
+    if (items == actuels) return;
+    ComboBox1->clear();
+    ComboBox1->addItems(items);
+    int i = avant.isEmpty() ? -1 : ComboBox1->findText(avant);
+    if (i < 0) i = ComboBox1->findText(QStringLiteral("HCO3"));
+    ComboBox1->setCurrentIndex(i);
+}
+
+OptionsStabler TForm11::options() const
+{
+    OptionsStabler o;
+    o.Edit4 = Edit4->text();
+    o.Edit1 = Edit1->text();
+    o.Edit6 = Edit6->text();
+    o.Edit7 = Edit7->text();
+    o.Titre_CheckBox1 = Titre_CheckBox1->isChecked();
+    o.CheckBox2 = CheckBox2->isChecked();
+    o.RadioGroup3 = RadioGroup3->ItemIndex();
+    o.Titre2_CheckBox1 = Titre2_CheckBox1->isChecked();
+    o.RadioGroup2 = RadioGroup2->ItemIndex();
+    o.format_a4_RadioGroup1 = format_a4_RadioGroup1->ItemIndex();
+    o.CheckBox_exterieur = CheckBox_exterieur->isChecked();
+    o.Edit2 = Edit2->text();
+    // No column chosen (an empty table): the usual alkalinity.
+    if (!ComboBox1->currentText().isEmpty()) o.ComboBox1 = ComboBox1->currentText();
+    o.coul_4_Panel = fond_panneau(coul_4_Panel);
+    for (const PanneauFenetre& p : panneaux_ions) {
+        const QLabel* panneau = this->*(p.panneau);
+        o.*(p.options) = PanneauIon{fond_panneau(panneau), texte_panneau(panneau)};
+    }
+    o.Button10 = police_Button10;
+    return o;
+}
+
+void TForm11::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
+{
+    dessiner_stabler(options(), mode, canvas, larg, haut, problemes_dessin);
+}
+
+void TForm11::stadler_graphe(QChar mode)
+{
+    graphe(mode);
+    disposer();
+}
+
+void TForm11::Button1Click()
+{
+    stadler_graphe(QLatin1Char('E'));
+}
+
+void TForm11::Button10Click()
+{
+    if (choix_police_bouton(police_Button10, Button10, this)) Button1Click();
+}
+
+void TForm11::format_a4_RadioGroup1Click()
+{
+    poser_format_stiff(format_a4_RadioGroup1->ItemIndex());
+}
+
+void TForm11::FormActivate()
+{
+    reconstruire_eaux_stiff();
+    remplir_ComboBox1();
+    format_a4_RadioGroup1Click();
+}
+
+void TForm11::coul_PanelMouseDown(QLabel* panneau, Qt::MouseButton bouton)
+{
+    const bool texte = bouton == Qt::RightButton && panneau != coul_4_Panel;
+    Couleur c = texte ? texte_panneau(panneau) : fond_panneau(panneau);
+    if (!choisir_couleur_stiff || !choisir_couleur_stiff(c, this)) return;
+    if (texte)
+        colorer_texte(panneau, c);
+    else
+        poser_couleur_panneau(panneau, c);
+}
+
+void TForm11::disposer()
+{
+    disposer_fenetre_stiff(this, Panel1, defilement_panneau_, ScrollBox);
+}
+
+void TForm11::keyPressEvent(QKeyEvent* e)
+{
+    // Esc is the one key of this window.
+    if (e->key() == Qt::Key_Escape && !(e->modifiers() & Qt::AltModifier)) {
+        Panel2Click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TForm11::resizeEvent(QResizeEvent* e)
+{
+    TFormDiagramme::resizeEvent(e);
+    // Only a resize by the user: a launcher that places the window keeps its size.
+    if (isVisible() && e->spontaneous())
+        while (haut_dessin > height() - 40 && zoom_moins(larg_dessin, haut_dessin)) {
+        }
+    disposer();
+}
+
+void TForm11::showEvent(QShowEvent* e)
+{
+    TFormDiagramme::showEvent(e);
+    disposer();
+}
+
+void TForm11::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    TFormDiagramme::changeEvent(e);
+}
+
+bool TForm11::eventFilter(QObject* objet, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && objet != Image1) {
+        auto* panneau = qobject_cast<QLabel*>(objet);
+        if (panneau && (panneau == coul_4_Panel || panneau->objectName().startsWith(u"coul_"))) {
+            const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+            // The dialog waits until the click is over.
+            QMetaObject::invokeMethod(
+                this, [this, panneau, b] { coul_PanelMouseDown(panneau, b); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return TFormDiagramme::eventFilter(objet, e);
+}

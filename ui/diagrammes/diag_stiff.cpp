@@ -1,0 +1,536 @@
+#include "ui/diagrammes/diag_stiff.h"
+
+#include "core/legende.h"
+#include "core/parametres.h"
+#include "core/reglages_fenetres.h"
+#include "core/selection.h"
+#include "core/tableau.h"
+#include "ui/commun/applique_langue.h"
+#include "core/util_nombres.h"
+#include "ui/commun/colonne_controles.h"
+#include "ui/diagrammes/diag_piper.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+TForm5* Form5 = nullptr;
+
+GroupeRadioStiff::GroupeRadioStiff(const char* nom, const QString& titre, const QStringList& items, int choix,
+                                   QWidget* parent)
+    : QGroupBox(titre, parent), boutons_(new QButtonGroup(this))
+{
+    setObjectName(QLatin1String(nom));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(4, 2, 4, 2);
+    l->setSpacing(0);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], this);
+        boutons_->addButton(b, i);
+        l->addWidget(b);
+    }
+    setItemIndex(choix);
+}
+
+int GroupeRadioStiff::ItemIndex() const
+{
+    return boutons_->checkedId();
+}
+
+void GroupeRadioStiff::setItemIndex(int i)
+{
+    if (QAbstractButton* b = boutons_->button(i)) b->setChecked(true);
+}
+
+void GroupeRadioStiff::quand_choisi(QObject* contexte, std::function<void()> action)
+{
+    connect(boutons_, &QButtonGroup::idClicked, contexte, [action](int) { action(); });
+}
+
+namespace {
+
+Couleur couleur_panneau(const QWidget* panneau)
+{
+    return de_qcolor(panneau->palette().color(QPalette::Window));
+}
+
+// The panel's colour, its caption readable on it.
+void colorer_panneau(QWidget* panneau, Couleur c)
+{
+    poser_couleur_panneau(panneau, c);
+    QPalette p = panneau->palette();
+    p.setColor(QPalette::WindowText, luminosite(c) < 130 ? Qt::white : Qt::black);
+    panneau->setPalette(p);
+}
+
+Couleur& couleur_reglee(int numero)
+{
+    ReglagesStiff& r = reglages_fenetres().stiff;
+    Couleur* couleurs[] = {&r.coul_1_Panel, &r.coul_2_Panel, &r.coul_3_Panel, &r.coul_4_Panel};
+    return *couleurs[std::clamp(numero, 1, 4) - 1];
+}
+
+} // namespace
+
+std::function<bool(Couleur&, QWidget*)> choisir_couleur_stiff = [](Couleur& couleur, QWidget* parent) {
+    const QColor c = QColorDialog::getColor(en_qcolor(couleur), parent);
+    if (!c.isValid()) return false;
+    couleur = de_qcolor(c);
+    return true;
+};
+
+TForm5::TForm5(QWidget* parent) : TFormDiagramme(parent)
+{
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Stiff"));
+    init_fenetre_diagramme(QStringLiteral("Stiff"));
+    // The window's colours, kept in the project from now on.
+    const OptionsStiff defaut;
+    ReglagesStiff& r = reglages_fenetres().stiff;
+    r.coul_1_Panel = defaut.coul_1_Panel;
+    r.coul_2_Panel = defaut.coul_2_Panel;
+    r.coul_3_Panel = defaut.coul_3_Panel;
+    r.coul_4_Panel = defaut.coul_4_Panel;
+    if (r.Edit6.isEmpty()) r.Edit6 = defaut.Edit6;
+    construire_panneau();
+    format_a4_RadioGroup1Click();
+    disposer();
+}
+
+void TForm5::construire_panneau()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->resize(300, height());
+    const ColonneControles colonne(Panel1, false, this);
+    defilement_panneau_ = colonne.defilement;
+    QWidget* contenu = colonne.contenu;
+    QVBoxLayout* l = colonne.couche;
+    const OptionsStiff o;
+
+    const auto redessiner = [this] { Button1Click(); };
+    const auto edit = [&](const char* nom, const QString& texte, QWidget* parent = nullptr) {
+        auto* e = new QLineEdit(texte, parent ? parent : contenu);
+        e->setObjectName(QLatin1String(nom));
+        e->setMaximumWidth(70);
+        connect(e, &QLineEdit::returnPressed, this, redessiner);
+        return e;
+    };
+    const auto case_ = [&](const char* nom, const QString& texte, bool coche) {
+        auto* c = new QCheckBox(texte, contenu);
+        c->setObjectName(QLatin1String(nom));
+        c->setChecked(coche);
+        return c;
+    };
+    const auto panneau_couleur = [&](const char* nom, const QString& texte, Couleur couleur,
+                                     QWidget* parent) {
+        auto* p = new QFrame(parent);
+        p->setObjectName(QLatin1String(nom));
+        p->setFrameShape(QFrame::Box);
+        p->setMinimumSize(30, 20);
+        if (!texte.isEmpty()) {
+            auto* t = new QLabel(texte, p);
+            t->setObjectName(QStringLiteral("texte"));
+            auto* lp = new QHBoxLayout(p);
+            lp->setContentsMargins(2, 0, 2, 0);
+            lp->addWidget(t);
+            t->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        colorer_panneau(p, couleur);
+        p->installEventFilter(this);
+        return p;
+    };
+
+    Button4 = colonne.bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button4Click(); });
+    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"),
+                             [this] { TFormDiagramme::BitBtn1Click(); });
+    colonne.ligne({Button4, BitBtn1});
+    Button7 = colonne.bouton("Button7", QStringLiteral("Imprimer"), [this] {
+        TFormDiagramme::Button3Click();
+        disposer();
+    });
+    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+        if (quitter_programme_crochet) quitter_programme_crochet();
+    });
+    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourTableauClick(); });
+    poser_couleur_panneau(Panel2, rgb(0, 255, 255));
+    colonne.ligne({Button7, Quitter_Button7, Panel2});
+    Button1 = colonne.bouton("Button1", QStringLiteral("Valider"), redessiner);
+    Button1->setToolTip(QStringLiteral("[F4]"));
+    Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] {
+        Button5Click();
+        disposer();
+    });
+    Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] {
+        Button6Click();
+        disposer();
+    });
+    colonne.ligne({Button1, Button5, Button6});
+
+    Edit2 = edit("Edit2", o.Edit2);
+    Edit3 = edit("Edit3", o.Edit3);
+    colonne.ligne({colonne.etiquette("Label1", QStringLiteral("Max (meq) ")), Edit2,
+                   colonne.etiquette("Label2", QStringLiteral("Pas (meq)")), Edit3});
+    Edit4 = edit("Edit4", o.Edit4);
+    colonne.ligne({colonne.etiquette("Label3", QStringLiteral("distance entre polygone")), Edit4});
+    Edit5 = edit("Edit5", QString());
+    Button_zoom_tout =
+        colonne.bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] { Button_zoom_toutClick(); });
+    colonne.ligne({colonne.etiquette("Label4", QStringLiteral("valeurs lues")), Edit5,
+                   colonne.etiquette("meq_Label7", QStringLiteral("meq/L")), Button_zoom_tout});
+    Edit1 = edit("Edit1", o.Edit1);
+    Edit10 = edit("Edit10", o.Edit10);
+    colonne.ligne({Edit1, colonne.etiquette("Label5", QStringLiteral("Taille (Na+..")), Edit10});
+
+    Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), o.Titre_CheckBox1);
+    CheckBox2 = case_("CheckBox2", QStringLiteral("Gras"), o.CheckBox2);
+    Edit7 = edit("Edit7", o.Edit7);
+    colonne.ligne({Titre_CheckBox1, CheckBox2, colonne.etiquette("Label7", QStringLiteral("Taille")), Edit7});
+    Edit6 = edit("Edit6", reglages_fenetres().stiff.Edit6);
+    Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
+    connect(Edit6, &QLineEdit::textEdited, this, [](const QString& t) {
+        reglages_fenetres().stiff.Edit6 = t;
+        donnees_modifiees = true;
+    });
+    l->addWidget(Edit6);
+    RadioGroup3 = new GroupeRadioStiff(
+        "RadioGroup3", QString(),
+        {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")}, o.RadioGroup3,
+        contenu);
+    l->addWidget(RadioGroup3);
+    Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stiff"), o.Titre2_CheckBox1);
+    l->addWidget(Titre2_CheckBox1);
+
+    RadioGroup1 = new GroupeRadioStiff("RadioGroup1", QString(),
+                                       {QStringLiteral("couleur"), QStringLiteral("noir et blanc"),
+                                        QStringLiteral("gris"), QStringLiteral("couleur groupe")},
+                                       o.RadioGroup1, contenu);
+    RadioGroup2 = new GroupeRadioStiff("RadioGroup2", QStringLiteral("afficher"),
+                                       {QStringLiteral("rien"), QStringLiteral("libellé"),
+                                        QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("Date")},
+                                       o.RadioGroup2, contenu);
+    colonne.ligne({RadioGroup1, RadioGroup2});
+    format_a4_RadioGroup1 = new GroupeRadioStiff("format_a4_RadioGroup1", QStringLiteral("Format"),
+                                                 {QStringLiteral("carré"), QStringLiteral("A4 ")},
+                                                 o.format_a4_RadioGroup1, contenu);
+    l->addWidget(format_a4_RadioGroup1);
+
+    une_seule_zone_CheckBox = case_("une_seule_zone_CheckBox", QStringLiteral("Stiff compact"), false);
+    l->addWidget(une_seule_zone_CheckBox);
+    Edit11 = edit("Edit11", o.Edit11);
+    colonne.ligne({colonne.etiquette("haut_Label8", QStringLiteral("épaisseur du trait")), Edit11});
+    Edit12 = edit("Edit12", o.Edit12);
+    colonne.ligne({colonne.etiquette("Label6", QStringLiteral("interligne des noms")), Edit12});
+    Edit13 = edit("Edit13", o.Edit13);
+    colonne.ligne({colonne.etiquette("Label9", QStringLiteral("eaux maximum pour la 1ère colonne")), Edit13});
+    CheckBox_af_que_polygone =
+        case_("CheckBox_af_que_polygone", QStringLiteral("N'afficher que les polygones"),
+              o.CheckBox_af_que_polygone);
+    CheckBox10 = case_("CheckBox10", QStringLiteral("Transparent"), o.CheckBox10);
+    l->addWidget(CheckBox_af_que_polygone);
+    l->addWidget(CheckBox10);
+
+    const ReglagesStiff& r = reglages_fenetres().stiff;
+    coul_1_Panel = panneau_couleur("coul_1_Panel", QStringLiteral("Bord polygone"), r.coul_1_Panel, contenu);
+    coul_2_Panel = panneau_couleur("coul_2_Panel", QStringLiteral("Fond polygone"), r.coul_2_Panel, contenu);
+    coul_3_Panel = panneau_couleur("coul_3_Panel", QStringLiteral("Cadres Na+..."), r.coul_3_Panel, contenu);
+    coul_4_Panel = panneau_couleur("coul_4_Panel", QStringLiteral("Noms"), r.coul_4_Panel, contenu);
+    colonne.ligne({coul_1_Panel, coul_2_Panel});
+    colonne.ligne({coul_3_Panel, coul_4_Panel});
+    Button10 = colonne.bouton("Button10", police_Button10.nom, [this] { Button10Click(); });
+    SpeedButton1 = new QToolButton(contenu);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("Grilles"));
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    colonne.ligne({Button10, SpeedButton1});
+
+    // Graph paper.
+    Panel_grilles = new QFrame(contenu);
+    Panel_grilles->setObjectName(QStringLiteral("Panel_grilles"));
+    Panel_grilles->setFrameShape(QFrame::StyledPanel);
+    auto* lg = new QVBoxLayout(Panel_grilles);
+    lg->setContentsMargins(2, 2, 2, 2);
+    RadioGroup4 =
+        new GroupeRadioStiff("RadioGroup4", QString(),
+                             {QStringLiteral("AXONO horizontale"), QStringLiteral("AXONO verticale"),
+                              QStringLiteral("90°,135°,135°"), QStringLiteral("90°,120°,150°"),
+                              QStringLiteral("quadrillé (millimétré si..)")},
+                             o.RadioGroup4, Panel_grilles);
+    lg->addWidget(RadioGroup4);
+    Edit8 = edit("Edit8", o.Edit8, Panel_grilles);
+    Edit9 = edit("Edit9", o.Edit9, Panel_grilles);
+    colonne.ligne({colonne.etiquette("Label_interligne", QStringLiteral("Interligne"), Panel_grilles), Edit8,
+                   colonne.etiquette("Label_epaisseur", QStringLiteral("épaisseur"), Panel_grilles), Edit9},
+                  lg);
+    Edit14 = edit("Edit14", lire_variable(fichier_parametre, QStringLiteral("f_mul"), QStringLiteral("1")),
+                  Panel_grilles);
+    Edit15 = edit("Edit15", lire_variable(fichier_parametre, QStringLiteral("f_div"), QStringLiteral("1")),
+                  Panel_grilles);
+    colonne.ligne({colonne.etiquette("Label_f_mul", QStringLiteral("x"), Panel_grilles), Edit14,
+                   colonne.etiquette("Label_f_div", QStringLiteral("/"), Panel_grilles), Edit15},
+                  lg);
+    Panel_color_1 = panneau_couleur("Panel_color_1", QString(), o.Panel_color_1, Panel_grilles);
+    Panel_color_gras = panneau_couleur("Panel_color_gras", QString(), o.Panel_color_gras, Panel_grilles);
+    colonne.ligne({Panel_color_1, Panel_color_gras}, lg);
+    Panel_grilles->hide();
+    l->addWidget(Panel_grilles);
+    l->addStretch(1);
+
+    for (QCheckBox* c : {Titre_CheckBox1, CheckBox2, Titre2_CheckBox1, une_seule_zone_CheckBox, CheckBox10})
+        connect(c, &QCheckBox::clicked, this, redessiner);
+    connect(CheckBox_af_que_polygone, &QCheckBox::clicked, this, [this] { CheckBox_af_que_polygoneClick(); });
+    for (GroupeRadioStiff* g : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4})
+        g->quand_choisi(this, redessiner);
+    format_a4_RadioGroup1->quand_choisi(this, [this] {
+        format_a4_RadioGroup1Click();
+        Button1Click();
+    });
+}
+
+OptionsStiff TForm5::options() const
+{
+    OptionsStiff o;
+    const ReglagesStiff& r = reglages_fenetres().stiff;
+    o.Edit1 = Edit1->text();
+    o.Edit2 = Edit2->text();
+    o.Edit3 = Edit3->text();
+    o.Edit4 = Edit4->text();
+    o.Edit6 = r.Edit6;
+    o.Edit7 = Edit7->text();
+    o.Edit10 = Edit10->text();
+    o.Edit11 = Edit11->text();
+    o.Edit12 = Edit12->text();
+    o.Edit13 = Edit13->text();
+    o.Titre_CheckBox1 = Titre_CheckBox1->isChecked();
+    o.CheckBox2 = CheckBox2->isChecked();
+    o.RadioGroup3 = RadioGroup3->ItemIndex();
+    o.Titre2_CheckBox1 = Titre2_CheckBox1->isChecked();
+    o.RadioGroup1 = RadioGroup1->ItemIndex();
+    o.RadioGroup2 = RadioGroup2->ItemIndex();
+    o.format_a4_RadioGroup1 = format_a4_RadioGroup1->ItemIndex();
+    o.une_seule_zone_CheckBox = une_seule_zone_CheckBox->isChecked();
+    o.CheckBox_af_que_polygone = CheckBox_af_que_polygone->isChecked();
+    o.CheckBox10 = CheckBox10->isChecked();
+    o.coul_1_Panel = r.coul_1_Panel;
+    o.coul_2_Panel = r.coul_2_Panel;
+    o.coul_3_Panel = r.coul_3_Panel;
+    o.coul_4_Panel = r.coul_4_Panel;
+    o.Button10 = police_Button10;
+    o.Panel_grilles = !Panel_grilles->isHidden();
+    o.RadioGroup4 = RadioGroup4->ItemIndex();
+    o.Edit8 = Edit8->text();
+    o.Edit9 = Edit9->text();
+    o.Edit14 = Edit14->text();
+    o.Edit15 = Edit15->text();
+    o.Panel_color_1 = couleur_panneau(Panel_color_1);
+    o.Panel_color_gras = couleur_panneau(Panel_color_gras);
+    return o;
+}
+
+void TForm5::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
+{
+    const std::optional<double> lu = dessiner_stiff(options(), mode, canvas, larg, haut, problemes_dessin);
+    if (lu) Edit5->setText(FloatToStr(*lu));
+}
+
+void TForm5::stiff_graphe(QChar mode)
+{
+    remettre_reglages();
+    graphe(mode);
+    disposer();
+}
+
+void TForm5::Button1Click()
+{
+    stiff_graphe(QLatin1Char('E'));
+}
+
+void TForm5::Button4Click()
+{
+    larg_dessin = larg_dessin_init;
+    haut_dessin = haut_dessin_init;
+    TFormDiagramme::Button2Click();
+}
+
+void TForm5::RetourTableauClick()
+{
+    larg_dessin = larg_dessin_init;
+    haut_dessin = haut_dessin_init;
+    Panel2Click();
+}
+
+void TForm5::Button10Click()
+{
+    if (choix_police_bouton(police_Button10, Button10, this)) Button1Click();
+}
+
+void TForm5::Button_zoom_toutClick()
+{
+    double max_meq = 0, pas_meq = 0;
+    if (!zoom_tout_stiff(str_en_reel(Edit5->text()), max_meq, pas_meq)) return;
+    Edit2->setText(reel_en_str_point(max_meq));
+    Edit3->setText(reel_en_str_point(pas_meq));
+    Button1Click();
+}
+
+void TForm5::SpeedButton1Click()
+{
+    Panel_grilles->setVisible(Panel_grilles->isHidden());
+    Button1Click();
+}
+
+void TForm5::CheckBox_af_que_polygoneClick()
+{
+    if (CheckBox_af_que_polygone->isChecked()) CheckBox10->setChecked(false);
+    Button1Click();
+}
+
+void poser_format_stiff(int item)
+{
+    if (item == 0) {
+        larg_dessin = larg_dessin_init;
+        haut_dessin = haut_dessin_init;
+    } else {
+        larg_dessin = larg_dessin_init * 210 / 297;
+        haut_dessin = larg_dessin_init;
+    }
+}
+
+void disposer_fenetre_stiff(QWidget* fenetre, QFrame* panneau, QScrollArea* defilement, QWidget* dessin)
+{
+    const int l = panneau->width();
+    panneau->setGeometry(std::max(0, fenetre->width() - l), 0, l, fenetre->height());
+    defilement->setGeometry(panneau->rect());
+    dessin->setGeometry(0, 0, std::max(0, fenetre->width() - l), fenetre->height());
+    panneau->raise();
+}
+
+void TForm5::format_a4_RadioGroup1Click()
+{
+    poser_format_stiff(format_a4_RadioGroup1->ItemIndex());
+}
+
+void TForm5::FormActivate()
+{
+    reconstruire_eaux_stiff();
+    format_a4_RadioGroup1Click();
+}
+
+void TForm5::coul_PanelMouseDown(int numero, Qt::MouseButton bouton)
+{
+    Couleur& c = couleur_reglee(numero);
+    if (bouton == Qt::RightButton && choisir_couleur(c)) donnees_modifiees = true;
+    Button1Click();
+}
+
+void TForm5::Panel_colorMouseDown(bool gras)
+{
+    QFrame* panneau = gras ? Panel_color_gras : Panel_color_1;
+    Couleur c = couleur_panneau(panneau);
+    if (choisir_couleur(c)) colorer_panneau(panneau, c);
+    Button1Click();
+}
+
+bool TForm5::choisir_couleur(Couleur& couleur)
+{
+    return choisir_couleur_stiff && choisir_couleur_stiff(couleur, this);
+}
+
+void TForm5::remettre_reglages()
+{
+    const ReglagesStiff& r = reglages_fenetres().stiff;
+    if (Edit6->text() != r.Edit6) Edit6->setText(r.Edit6);
+    const std::pair<QFrame*, Couleur> panneaux[] = {{coul_1_Panel, r.coul_1_Panel},
+                                                    {coul_2_Panel, r.coul_2_Panel},
+                                                    {coul_3_Panel, r.coul_3_Panel},
+                                                    {coul_4_Panel, r.coul_4_Panel}};
+    for (auto [p, c] : panneaux)
+        if (couleur_panneau(p) != c) colorer_panneau(p, c);
+}
+
+void TForm5::disposer()
+{
+    disposer_fenetre_stiff(this, Panel1, defilement_panneau_, ScrollBox);
+}
+
+void TForm5::keyPressEvent(QKeyEvent* e)
+{
+    if (!(e->modifiers() & Qt::AltModifier)) {
+        if (e->key() == Qt::Key_F4) {
+            Button1Click();
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            RetourTableauClick();
+            return;
+        }
+    }
+    TFormDiagramme::keyPressEvent(e);
+    disposer();
+}
+
+void TForm5::resizeEvent(QResizeEvent* e)
+{
+    TFormDiagramme::resizeEvent(e);
+    // Only a resize by the user: a launcher that places the window keeps its size.
+    if (isVisible() && e->spontaneous())
+        while (haut_dessin > height() - 40 && zoom_moins(larg_dessin, haut_dessin)) {
+        }
+    disposer();
+}
+
+void TForm5::showEvent(QShowEvent* e)
+{
+    TFormDiagramme::showEvent(e);
+    remettre_reglages();
+    disposer();
+}
+
+void TForm5::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+    TFormDiagramme::changeEvent(e);
+}
+
+bool TForm5::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == Image1 && e->type() == QEvent::Wheel) {
+        if (!zoom_par_molette || !zoom_par_molette()) return false;
+        const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
+        if ((d < 0 && zoom_plus(larg_dessin, haut_dessin)) || (d > 0 && zoom_moins(larg_dessin, haut_dessin)))
+            QMetaObject::invokeMethod(
+                this, [this] { Button1Click(); }, Qt::QueuedConnection);
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonPress) {
+        const Qt::MouseButton b = static_cast<QMouseEvent*>(e)->button();
+        const QFrame* couleurs[] = {coul_1_Panel, coul_2_Panel, coul_3_Panel, coul_4_Panel};
+        for (int i = 0; i < 4; ++i)
+            if (objet == couleurs[i]) {
+                // The redraw replaces widgets under the event: it waits until the event is over.
+                QMetaObject::invokeMethod(
+                    this, [this, i, b] { coul_PanelMouseDown(i + 1, b); }, Qt::QueuedConnection);
+                return true;
+            }
+        if (objet == Panel_color_1 || objet == Panel_color_gras) {
+            const bool gras = objet == Panel_color_gras;
+            QMetaObject::invokeMethod(
+                this, [this, gras] { Panel_colorMouseDown(gras); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return TFormDiagramme::eventFilter(objet, e);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "ui/commun/diag_base.h"
+#include "render/stiff_dessin.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+#include <QGroupBox>
+
+#include <functional>
+
+// A radio group of the window: a titled box of numbered radio buttons.
+class GroupeRadioStiff : public QGroupBox {
+public:
+    GroupeRadioStiff(const char* nom, const QString& titre, const QStringList& items, int choix,
+                     QWidget* parent);
+    int ItemIndex() const;
+    void setItemIndex(int i);
+    // Called when the user picks another item.
+    void quand_choisi(QObject* contexte, std::function<void()> action);
+
+private:
+    QButtonGroup* boutons_;
+};
+
+// The colour dialog of the colour panels; false when cancelled.
+extern std::function<bool(Couleur&, QWidget*)> choisir_couleur_stiff;
+
+// The Stiff diagram window. The drawing is dessiner_stiff; the window only
+// reads its controls into OptionsStiff. The place name and the four colours
+// are the project's (reglages_fenetres().stiff).
+class TForm5 : public TFormDiagramme {
+    Q_OBJECT
+
+public:
+    explicit TForm5(QWidget* parent = nullptr);
+
+    void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
+    void stiff_graphe(QChar mode);
+    // The drawing's choices as the controls hold them now.
+    OptionsStiff options() const;
+
+    void Button1Click();       // "Valider", F4, every option that redraws
+    void Button4Click();       // "Enregistrer l'image": initial size first
+    void RetourTableauClick(); // "Tableau", Esc: initial size, then the table
+    void Button10Click();      // "Fonte"
+    void Button_zoom_toutClick();
+    void SpeedButton1Click(); // graph paper shown or not
+    void CheckBox_af_que_polygoneClick();
+    void format_a4_RadioGroup1Click();
+    void FormActivate();
+    // A colour panel clicked: the right button asks for a colour first.
+    void coul_PanelMouseDown(int numero, Qt::MouseButton bouton);
+    void Panel_colorMouseDown(bool gras);
+
+    QFrame* Panel1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button10 = nullptr;
+    QPushButton* Button_zoom_tout = nullptr;
+    QPushButton* Panel2 = nullptr;
+    QPushButton* Quitter_Button7 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* Edit6 = nullptr;
+    QLineEdit* Edit7 = nullptr;
+    QLineEdit* Edit8 = nullptr;
+    QLineEdit* Edit9 = nullptr;
+    QLineEdit* Edit10 = nullptr;
+    QLineEdit* Edit11 = nullptr;
+    QLineEdit* Edit12 = nullptr;
+    QLineEdit* Edit13 = nullptr;
+    // The two factors, kept in the parameter file.
+    QLineEdit* Edit14 = nullptr; // f_mul
+    QLineEdit* Edit15 = nullptr; // f_div
+    QCheckBox* Titre_CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QCheckBox* Titre2_CheckBox1 = nullptr;
+    QCheckBox* une_seule_zone_CheckBox = nullptr;
+    QCheckBox* CheckBox_af_que_polygone = nullptr;
+    QCheckBox* CheckBox10 = nullptr;
+    GroupeRadioStiff* RadioGroup1 = nullptr;
+    GroupeRadioStiff* RadioGroup2 = nullptr;
+    GroupeRadioStiff* RadioGroup3 = nullptr;
+    GroupeRadioStiff* RadioGroup4 = nullptr;
+    GroupeRadioStiff* format_a4_RadioGroup1 = nullptr;
+    QFrame* coul_1_Panel = nullptr;
+    QFrame* coul_2_Panel = nullptr;
+    QFrame* coul_3_Panel = nullptr;
+    QFrame* coul_4_Panel = nullptr;
+    QFrame* Panel_grilles = nullptr;
+    QFrame* Panel_color_1 = nullptr;
+    QFrame* Panel_color_gras = nullptr;
+    // The font of every text; the button shows its name.
+    Police police_Button10{QStringLiteral("ARIAL")};
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    void construire_panneau();
+    void disposer();
+    void remettre_reglages();
+    // Asks for a colour; false when cancelled.
+    bool choisir_couleur(Couleur& couleur);
+    QScrollArea* defilement_panneau_ = nullptr;
+};
+
+extern TForm5* Form5;
+
+// The drawing size of the Stiff and Stabler windows: square (item 0) or A4 upright.
+void poser_format_stiff(int item);
+// Their layout: the control column on the right, the drawing beside it.
+void disposer_fenetre_stiff(QWidget* fenetre, QFrame* panneau, QScrollArea* defilement, QWidget* dessin);

@@ -1,0 +1,694 @@
+#include "ui/graphes/module_chd.h"
+
+#include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
+#include "core/colonnes.h"
+#include "core/tableau.h"
+#include "core/util_texte.h"
+#include "platform/canvas_rendu.h"
+#include "platform/dossiers.h"
+#include "platform/invite.h"
+#include "render/chd_dessin.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QVBoxLayout>
+
+TForm_CHD* Form_CHD = nullptr;
+
+namespace {
+
+constexpr int larg_image1 = 545, haut_image1 = 409;
+constexpr int larg_image2 = 545, haut_image2 = 25;
+constexpr int larg_image3 = 281, haut_image3 = 409;
+constexpr int ecart_images = 8;
+constexpr int bord_bevel = 2;
+
+const char* const aide_chd[] = {
+    "",
+    "1- Aide pédagogique pour appréhender la CHD (Classification Hiérarchique Descendante)",
+    "   totalement indépendante des données de VELLARIN (ça ne coûte rien) ",
+    "",
+    "     Click sur [a] pour tester l'impact du seuil, du nombre d'individus, du nombre de paramètre",
+    "     sur un échantillon aléatoire sans cesse renouvelé à chaque click sur [a]",
+    "",
+    "",
+    "2- Outil pour regrouper les échantillons de VELLARIN ",
+    "",
+    "    Click sur [b] pour traiter ces données avec la possibilité de régler le seuilen %",
+    "    de façon à diminuer ou augmenter le nombre de groupes formés",
+    "",
+    "    Modifier la valeur du seuil pour visualiser son impact avec la touche <Entrée> ou click sur [b]",
+    "",
+    "    Click sur [c] une fois satisfait du découpage résultant pour l'afffectation des Grouoes",
+    "",
+    "    Click sur [d] pour modifier la liste des paramètres à traiter. Le choix sera enregistré",
+    "",
+    "  notes - Les paramètres ioniques seront récupérés en meq/L pour les ions",
+    "        - après modification du seuil, de N, de P, valider en appuyant sur <Entrée> pour réafficher",
+    "",
+    "",
+    "",
+    "        appuyer une touche pour sortir...",
+};
+
+// The list file, made sure to exist: a missing one is copied from its factory
+// default (same name followed by "0", in the program folder or shipped).
+// False with the message when neither exists or the copy fails.
+bool assurer_liste_chd(const QString& fichier, const QString& suffixe_manque, QString& message)
+{
+    if (QFile::exists(fichier)) return true;
+    const QString nom_defaut = QStringLiteral("liste-cochée-CHD.dls0");
+    QString defaut = fichier + QLatin1Char('0');
+    if (!QFile::exists(defaut)) defaut = chercher_fichier_programme(nom_defaut);
+    QFile source(defaut);
+    if (!QFile::exists(defaut) || !source.open(QIODevice::ReadOnly)) {
+        message = fichier + QLatin1Char('0') + suffixe_manque;
+        return false;
+    }
+    QSaveFile copie(fichier);
+    if (!copie.open(QIODevice::WriteOnly) || copie.write(source.readAll()) < 0 || !copie.commit()) {
+        message = QStringLiteral("Impossible de créer %1 : %2").arg(fichier, copie.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString fichier_liste_chd()
+{
+    return rep_programme_sans_barre() + QStringLiteral("/liste-cochée-CHD.dls");
+}
+
+TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Form_CHD"));
+    setWindowTitle(QStringLiteral("CHD"));
+    StringGrid4.setParent(this);
+    StringGrid8.setParent(this);
+
+    const auto etiquette = [this](const char* nom, const QString& texte) {
+        auto* l = new QLabel(texte, this);
+        l->setObjectName(QLatin1String(nom));
+        return l;
+    };
+    const auto bouton = [this](const char* nom, const QString& texte, void (TForm_CHD::*action)()) {
+        auto* b = new QPushButton(texte, this);
+        b->setObjectName(QLatin1String(nom));
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+    const auto edition = [this](const char* nom, const QString& texte) {
+        auto* e = new QLineEdit(texte, this);
+        e->setObjectName(QLatin1String(nom));
+        e->setMaximumWidth(60);
+        connect(e, &QLineEdit::returnPressed, this, &TForm_CHD::traiter_CHD);
+        return e;
+    };
+    const auto liste = [this](const char* nom) {
+        auto* l = new QListWidget(this);
+        l->setObjectName(QLatin1String(nom));
+        return l;
+    };
+    const auto memo = [this](const char* nom) {
+        auto* m = new QPlainTextEdit(this);
+        m->setObjectName(QLatin1String(nom));
+        m->setReadOnly(true);
+        return m;
+    };
+    const auto image = [this](const char* nom, int l, int h) {
+        auto* i = new QLabel(this);
+        i->setObjectName(QLatin1String(nom));
+        i->setFixedSize(l, h);
+        QImage blanc(l, h, QImage::Format_RGB32);
+        blanc.fill(Qt::white);
+        i->setPixmap(QPixmap::fromImage(blanc));
+        return i;
+    };
+
+    Label_titre = etiquette("Label_titre", QStringLiteral("Classification Hiérarchique Descendante , dendrogramme"));
+    Button_import_vrn = bouton("Button_import_vrn", QStringLiteral("CHD avec les données de VELLARIN "),
+                               &TForm_CHD::Button_import_vrnClick);
+    Button_test_alea = bouton("Button_test_alea", QStringLiteral("a- CHD avec un nouveau jeu de données aléatoires "),
+                              &TForm_CHD::Button_test_aleaClick);
+    Button_exporter = bouton("Button_exporter", QStringLiteral("Affectation de ces Groupes"),
+                             &TForm_CHD::Button_exporterClick);
+    Button_parametre = bouton("Button_parametre", QStringLiteral("choix des paramètres entrant "),
+                              &TForm_CHD::Button_parametreClick);
+    Button_calcul = bouton("Button_calcul", QStringLiteral("Calcul"), &TForm_CHD::Button_calculClick);
+    Button_arret = bouton("Button_arret", QStringLiteral("Arrêter"), &TForm_CHD::Button_arretClick);
+    Button_arret->setEnabled(false);
+    Button1 = bouton("Button1", QStringLiteral("aide"), &TForm_CHD::Button1Click);
+    Button2 = bouton("Button2", QStringLiteral("Fermer"), &TForm_CHD::Button2Click);
+    Button2->setToolTip(QStringLiteral(" on n'est pas obligé de fermer cette fenêtre "));
+    Button3 = bouton("Button3", QStringLiteral("sauver image"), &TForm_CHD::Button3Click);
+    Button4 = bouton("Button4", QStringLiteral("presse-papier IMG"), &TForm_CHD::Button4Click);
+    Button5 = bouton("Button5", QStringLiteral("presse-papier TXT"), &TForm_CHD::Button5Click);
+
+    CheckBox_normalisation = new QCheckBox(QStringLiteral("normalisation"), this);
+    CheckBox_normalisation->setObjectName(QStringLiteral("CheckBox_normalisation"));
+    CheckBox_normalisation->setChecked(true);
+    connect(CheckBox_normalisation, &QCheckBox::clicked, this, &TForm_CHD::traiter_CHD);
+
+    Label4 = etiquette("Label4", QStringLiteral("nombre d'échantillons"));
+    Edit1 = edition("Edit1", QStringLiteral("5"));
+    Label5 = etiquette("Label5", QStringLiteral("nombre de paramètres"));
+    Edit2 = edition("Edit2", QStringLiteral("3"));
+    Label11 = etiquette("Label11", QStringLiteral("seuil %"));
+    Edit3 = edition("Edit3", QStringLiteral("25"));
+    Edit3->installEventFilter(this);
+
+    CheckListBox1 = liste("CheckListBox1");
+    CheckListBox1->setToolTip(QStringLiteral(" pour les essais successifs  "));
+    connect(CheckListBox1, &QListWidget::itemChanged, this, &TForm_CHD::CheckListBox1Click);
+    Label26 = etiquette("Label26", QStringLiteral("Paramètres activés"));
+    Label25 = etiquette("Label25", QStringLiteral("Fichier"));
+    Label12 = etiquette("Label12", QString());
+    Label14 = etiquette("Label14", QString());
+    Label22 = etiquette("Label22", QString());
+    Label23 = etiquette("Label23", QString());
+    Label24 = etiquette("Label24", QString());
+    Label22->setWordWrap(true);
+    Label24->setWordWrap(true);
+    Label27 = etiquette("Label27", QStringLiteral("( dans VELLARIN, la touche F8 copie tout la colonne ciblée )"));
+    Label3 = etiquette("Label3", QStringLiteral("journal"));
+    Label6 = etiquette("Label6", QString());
+    Label7 = etiquette("Label7", QString());
+    Label8 = etiquette("Label8", QStringLiteral("racines"));
+    Label9 = etiquette("Label9", QStringLiteral("groupes"));
+    Label10 = etiquette("Label10", QStringLiteral("effectifs"));
+    Label15 = etiquette("Label15", QStringLiteral("N"));
+    Label16 = etiquette("Label16", QStringLiteral("P"));
+    Label17 = etiquette("Label17", QString());
+    Label18 = etiquette("Label18", QString());
+    Label19 = etiquette("Label19", QString());
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Box);
+    Image1 = image("Image1", larg_image1, haut_image1);
+    Image2 = image("Image2", larg_image2, haut_image2);
+    Image3 = image("Image3", larg_image3, haut_image3);
+    auto* images = new QGridLayout(Bevel1);
+    images->setContentsMargins(bord_bevel, bord_bevel, bord_bevel, bord_bevel);
+    images->setHorizontalSpacing(ecart_images);
+    images->setVerticalSpacing(0);
+    for (QLabel* i : {Image1, Image2, Image3})
+        i->setParent(Bevel1);
+    images->addWidget(Image1, 0, 0);
+    images->addWidget(Image2, 1, 0);
+    images->addWidget(Image3, 0, 1, 2, 1, Qt::AlignTop);
+
+    Memo1 = memo("Memo1");
+    Memo2 = memo("Memo2");
+    Memo3 = memo("Memo3");
+    Memo3->setMinimumWidth(260);
+    Memo2->setStyleSheet(QStringLiteral("background-color: rgb(216, 216, 216);"));
+    Memo2->viewport()->installEventFilter(this);
+    Memo2->installEventFilter(this);
+    {
+        QStringList lignes;
+        for (const char* l : aide_chd)
+            lignes << QString::fromUtf8(l);
+        Memo2->setPlainText(lignes.join(QLatin1Char('\n')));
+    }
+    ListBox1 = liste("ListBox1");
+    ListBox2 = liste("ListBox2");
+    ListBox3 = liste("ListBox3");
+    ListBox4 = liste("ListBox4");
+
+    Panel_parametres = new QWidget(this);
+    Panel_parametres->setObjectName(QStringLiteral("Panel_parametres"));
+    ListBox_colonnes = new QListWidget(Panel_parametres);
+    ListBox_colonnes->setObjectName(QStringLiteral("ListBox_colonnes"));
+    Button_parametres_ok = new QPushButton(QStringLiteral("Enregistrer la liste"), Panel_parametres);
+    Button_parametres_ok->setObjectName(QStringLiteral("Button_parametres_ok"));
+    connect(Button_parametres_ok, &QPushButton::clicked, this, &TForm_CHD::Button_parametres_okClick);
+    Button_parametres_annuler = new QPushButton(QStringLiteral("Annuler"), Panel_parametres);
+    Button_parametres_annuler->setObjectName(QStringLiteral("Button_parametres_annuler"));
+    connect(Button_parametres_annuler, &QPushButton::clicked, Panel_parametres, &QWidget::hide);
+    {
+        auto* l = new QVBoxLayout(Panel_parametres);
+        l->addWidget(new QLabel(
+            QStringLiteral("Listes des paramètres pour la Classification Hiérarchique Descendante  (fichier "
+                           "liste-cochée-CHD.dls) "),
+            Panel_parametres));
+        l->addWidget(ListBox_colonnes, 1);
+        auto* b = new QHBoxLayout;
+        b->addWidget(Button_parametres_ok);
+        b->addWidget(Button_parametres_annuler);
+        l->addLayout(b);
+    }
+
+    // Everything but the stop button is set aside during a run: the log lets
+    // events through and a second run must not start inside the first.
+    commandes_ = new QWidget(this);
+    commandes_->setObjectName(QStringLiteral("Panel_commandes"));
+    auto* droite = new QVBoxLayout(commandes_);
+    droite->setContentsMargins(0, 0, 0, 0);
+    const auto rangee = [droite, this](std::initializer_list<QWidget*> widgets) {
+        auto* l = new QHBoxLayout;
+        droite->addLayout(l);
+        for (QWidget* w : widgets) {
+            w->setParent(commandes_);
+            l->addWidget(w);
+        }
+        l->addStretch(1);
+    };
+    rangee({Button_import_vrn});
+    rangee({Button_test_alea});
+    rangee({Label4, Edit1, Label5, Edit2});
+    rangee({Label11, Edit3, Button_calcul, CheckBox_normalisation});
+    rangee({Label12, Label14, Label17});
+    rangee({Button_exporter, Button_parametre});
+    rangee({Label26, Label25});
+    CheckListBox1->setParent(commandes_);
+    droite->addWidget(CheckListBox1, 1);
+    Memo3->setParent(commandes_);
+    droite->addWidget(Memo3, 2);
+    rangee({Button3, Button4, Button5});
+    rangee({Button1, Button2});
+
+    auto* principal = new QGridLayout(this);
+    principal->addWidget(Label_titre, 0, 0);
+    principal->addWidget(Bevel1, 1, 0);
+    auto* sous_images = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label22, Label23, Label24, Label27, Label18, Label19, Label6,
+                                                     Label7, Label15, Label16, Label3})
+        sous_images->addWidget(w);
+    auto* travail = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label8, ListBox1, Label9, ListBox2, ListBox3, Label10, ListBox4})
+        travail->addWidget(w);
+    sous_images->addLayout(travail);
+    sous_images->addWidget(Memo1, 1);
+    sous_images->addWidget(Memo2, 1);
+    sous_images->addWidget(Panel_parametres, 1);
+    principal->addLayout(sous_images, 2, 0);
+    principal->addWidget(commandes_, 0, 1, 3, 1);
+    principal->addWidget(Button_arret, 3, 1);
+
+    // FormCreate
+    for (QWidget* w : std::initializer_list<QWidget*>{Memo1, ListBox1, ListBox2, ListBox3, ListBox4, Label3, Label4,
+                                                     Label5, Label6, Label7, Label8, Label9, Label10, Label15,
+                                                     Label16, Label17, Label18, Label19, Edit1, Edit2, Memo2,
+                                                     Button_exporter, Button_parametre, Panel_parametres})
+        w->hide();
+    const int largeur = larg_image1 + larg_image3 + ecart_images + 2 * bord_bevel + Memo3->minimumWidth() + 50;
+    resize(largeur, haut_image1 + haut_image2 + 260);
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+        const QRect r = ecran->availableGeometry();
+        move(std::max(0, (r.width() - width()) / 2 + 100), std::max(0, (r.height() - height()) / 2));
+    }
+}
+
+OptionsCHD TForm_CHD::options() const
+{
+    OptionsCHD o;
+    o.Edit1 = Edit1->text();
+    o.Edit2 = Edit2->text();
+    o.Edit3 = Edit3->text();
+    o.CheckBox_normalisation = CheckBox_normalisation->isChecked();
+    o.donnees_tableau_chd = donnees_tableau_chd;
+    o.StringGrid4 = &StringGrid4;
+    o.largeur_Image1 = larg_image1;
+    return o;
+}
+
+QString TForm_CHD::libelle_normalisation_chd() const
+{
+    return CheckBox_normalisation->isChecked() ? QStringLiteral("Normé") : QStringLiteral("=====");
+}
+
+void TForm_CHD::journal(const QString& ligne, bool laisser_passer)
+{
+    Memo1->appendPlainText(ligne);
+    if (laisser_passer) QCoreApplication::processEvents();
+}
+
+void TForm_CHD::traiter_CHD()
+{
+    if (en_cours_) return;
+    en_cours_ = true;
+    arret_ = false;
+    commandes_->setEnabled(false);
+    Button_arret->setEnabled(true);
+    SortiesCHD s;
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        Memo1->clear();
+        RappelsCHD r;
+        r.journal = [this](const QString& l) { journal(l, true); };
+        r.journal_direct = [this](const QString& l) { journal(l, false); };
+        r.progres = [this](int, int) {
+            QCoreApplication::processEvents();
+            return !arret_;
+        };
+        s = ::traiter_CHD(options(), r);
+        QGuiApplication::restoreOverrideCursor();
+    }
+    Button_arret->setEnabled(false);
+    commandes_->setEnabled(true);
+    en_cours_ = false;
+    if (s.execute) {
+        const struct {
+            QLabel* label;
+            const QString& texte;
+        } labels[] = {{Label6, s.Label6},   {Label7, s.Label7},   {Label12, s.Label12}, {Label14, s.Label14},
+                      {Label18, s.Label18}, {Label19, s.Label19}, {Label22, s.Label22}, {Label23, s.Label23},
+                      {Label24, s.Label24}};
+        for (const auto& l : labels)
+            l.label->setText(l.texte);
+        const struct {
+            QListWidget* liste;
+            const QStringList& lignes;
+        } listes[] = {{ListBox1, s.ListBox1}, {ListBox2, s.ListBox2}, {ListBox3, s.ListBox3}, {ListBox4, s.ListBox4}};
+        for (const auto& l : listes) {
+            l.liste->clear();
+            l.liste->addItems(l.lignes);
+        }
+        for (const QString& l : s.Memo3)
+            Memo3->appendPlainText(l);
+    }
+    // The pictures always show the run the write-back would apply.
+    dessiner_images();
+    Memo1->moveCursor(QTextCursor::Start);
+}
+
+void TForm_CHD::dessiner_images()
+{
+    const EtatCHD& e = etat_chd();
+    const struct {
+        QLabel* image;
+        void (*dessin)(Canvas&, const EtatCHD&, int, int);
+        int l, h;
+    } images[] = {{Image1, dessiner_dendrogramme_CHD, larg_image1, haut_image1},
+                  {Image2, dessiner_feuilles_CHD, larg_image2, haut_image2},
+                  {Image3, dessiner_barres_CHD, larg_image3, haut_image3}};
+    for (const auto& i : images) {
+        const QImage img = rendre_image([&](Canvas& c, int l, int h) { i.dessin(c, e, l, h); }, i.l, i.h);
+        i.image->setPixmap(QPixmap::fromImage(img));
+    }
+}
+
+QImage TForm_CHD::image_bevel() const
+{
+    QImage bevel(larg_image1 + ecart_images + larg_image3 + 2 * bord_bevel + 2,
+                 haut_image1 + haut_image2 + 2 * bord_bevel + 2, QImage::Format_RGB32);
+    bevel.fill(Qt::white);
+    QPainter p(&bevel);
+    p.drawPixmap(bord_bevel, bord_bevel, Image1->pixmap());
+    p.drawPixmap(bord_bevel, bord_bevel + haut_image1, Image2->pixmap());
+    p.drawPixmap(bord_bevel + larg_image1 + ecart_images, bord_bevel, Image3->pixmap());
+    return bevel;
+}
+
+void TForm_CHD::ligne_essai()
+{
+    Memo3->appendPlainText(QStringLiteral("%1- ===%2==== seuil = %3")
+                               .arg(numero_essai_chd)
+                               .arg(libelle_normalisation_chd(), Edit3->text()));
+}
+
+bool TForm_CHD::lire_liste_cochee_CHD(const QString& fichier)
+{
+    const QSignalBlocker bloque(CheckListBox1);
+    CheckListBox1->clear();
+    const Grille& t = tableau().StringGrid1;
+    {
+        Grille::Lot lot(StringGrid4);
+        StringGrid4.setColCount(std::max(t.ColCount(), 1));
+        StringGrid4.setRowCount(2);
+        for (int c = 0; c < StringGrid4.ColCount(); ++c)
+            StringGrid4.setCells(c, 1, QString());
+    }
+    int nb = 0;
+    const QString erreur = lire_liste_colonnes(StringGrid4, StringGrid8, fichier, nb, n_liste_);
+    if (!erreur.isEmpty()) {
+        for (int c = 0; c < StringGrid4.ColCount(); ++c)
+            StringGrid4.setCells(c, 1, QString());
+        Edit2->setText(QStringLiteral("0"));
+        invite().afficher(
+            QStringLiteral("La liste des paramètres %1 est illisible :\n%2\nLa refaire avec « choix des "
+                           "paramètres entrant ».")
+                .arg(fichier, erreur));
+        return false;
+    }
+    // The table's column order, each listed name once.
+    for (int c = 0; c < StringGrid4.ColCount(); ++c) {
+        if (trim_gauche_droite(StringGrid4.Cells(c, 1)).isEmpty()) continue;
+        auto* item = new QListWidgetItem(trim_gauche_droite(t.Cells(c, 0)), CheckListBox1);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    Edit2->setText(QString::number(CheckListBox1->count()));
+    Edit1->setText(QString::number(nb_analyse));
+    numero_essai_chd = 1;
+    Memo3->clear();
+    Memo3->appendPlainText(Label25->text());
+    ligne_essai();
+    return true;
+}
+
+void TForm_CHD::charger_parametres_CHD()
+{
+    const QString fichier = fichier_liste_chd();
+    Label25->setText(nom_fichier_donnees.isEmpty() ? QStringLiteral("Fichier") : nom_fichier_donnees);
+    fichier_liste_charge = fichier_en_cours;
+    liste_chargee_ = true;
+    QString message;
+    if (!assurer_liste_chd(fichier, QStringLiteral(" n'existe ps"), message)) {
+        const QSignalBlocker bloque(CheckListBox1);
+        CheckListBox1->clear();
+        for (int c = 0; c < StringGrid4.ColCount(); ++c)
+            StringGrid4.setCells(c, 1, QString());
+        Edit2->setText(QStringLiteral("0"));
+        invite().afficher(message);
+        return;
+    }
+    lire_liste_cochee_CHD(fichier);
+}
+
+void TForm_CHD::sortie()
+{
+    if (en_cours_) arret_ = true;
+    hide();
+    if (retour_tableau) retour_tableau();
+}
+
+void TForm_CHD::FormActivate()
+{
+    if (en_cours_) return;
+    // The same data file still loaded: the former results and choices stay.
+    // Checked on the file itself, not on its caption: without a file the caption
+    // stays "Fichier", and every message box closing would load and ask again.
+    if (liste_chargee_ && fichier_liste_charge == fichier_en_cours) return;
+    Button_import_vrnClick();
+}
+
+void TForm_CHD::Button_import_vrnClick()
+{
+    if (en_cours_) return;
+    Button_exporter->show();
+    Button_parametre->show();
+    donnees_tableau_chd = true;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label4, Label5, Edit1, Edit2})
+        w->hide();
+    Button_import_vrn->setToolTip(QStringLiteral(" recharge les données et réactive tous les Paramètres  "));
+    Edit1->setText(QString::number(nb_analyse));
+    charger_parametres_CHD();
+    if (CheckListBox1->count() >= 2) traiter_CHD();
+}
+
+void TForm_CHD::Button_test_aleaClick()
+{
+    if (en_cours_) return;
+    Button_exporter->hide();
+    Button_parametre->hide();
+    Panel_parametres->hide();
+    donnees_tableau_chd = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label4, Label5, Edit1, Edit2})
+        w->show();
+    if (Edit1->text() == QStringLiteral("0")) {
+        Edit1->setText(QStringLiteral("25"));
+        Edit2->setText(QStringLiteral("15"));
+        Edit3->setText(QStringLiteral("50"));
+    }
+    Button_test_alea->setToolTip(QStringLiteral(" nouveau jeu de données aléatoires à chaque click avec P et N "));
+    traiter_CHD();
+}
+
+void TForm_CHD::Button_calculClick() { traiter_CHD(); }
+
+void TForm_CHD::Button_arretClick() { arret_ = true; }
+
+void TForm_CHD::CheckListBox1Click()
+{
+    if (en_cours_) return;
+    ++numero_essai_chd;
+    ligne_essai();
+    const Grille& t = tableau().StringGrid1;
+    for (int c = 0; c < StringGrid4.ColCount(); ++c)
+        StringGrid4.setCells(c, 1, QString());
+    QStringList coches;
+    for (int i = 0; i < CheckListBox1->count(); ++i) {
+        const QListWidgetItem* item = CheckListBox1->item(i);
+        if (item->checkState() != Qt::Checked) continue;
+        // By name, as the list file is read: the table's columns may have moved.
+        const int c = indice(item->text());
+        if (c < 0 || c >= t.ColCount()) continue;
+        if (c >= StringGrid4.ColCount()) StringGrid4.setColCount(c + 1);
+        StringGrid4.setCells(c, 1, QStringLiteral("x"));
+        coches << item->text();
+    }
+    Memo1->appendPlainText(coches.join(QStringLiteral(", ")));
+    if (coches.size() < 2) {
+        invite().afficher(QStringLiteral(" P = %1\n\n  pas assez de paramètres (au minimum 2)   \n").arg(coches.size()));
+        return;
+    }
+    Edit2->setText(QString::number(coches.size()));
+    traiter_CHD();
+}
+
+void TForm_CHD::Button_exporterClick()
+{
+    if (en_cours_) return;
+    affecter_groupes_CHD();
+}
+
+void TForm_CHD::Button_parametreClick()
+{
+    if (en_cours_) return;
+    if (!invite().confirmer(QStringLiteral("Modifier la liste des paramètres à traiter ?"))) return;
+    const QString fichier = fichier_liste_chd();
+    QString message;
+    if (!assurer_liste_chd(fichier, QStringLiteral(" n'existe pas"), message)) invite().afficher(message);
+    const Grille& t = tableau().StringGrid1;
+    ListBox_colonnes->clear();
+    for (int c = 0; c < t.ColCount(); ++c) {
+        const QString nom = trim_gauche_droite(t.Cells(c, 0));
+        if (nom.isEmpty()) continue;
+        auto* item = new QListWidgetItem(nom, ListBox_colonnes);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        const bool coche = c < StringGrid4.ColCount() && !trim_gauche_droite(StringGrid4.Cells(c, 1)).isEmpty();
+        item->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
+    }
+    Memo2->hide();
+    Panel_parametres->show();
+}
+
+void TForm_CHD::Button_parametres_okClick()
+{
+    if (en_cours_) return;
+    const Grille& t = tableau().StringGrid1;
+    Grille liste(std::max(t.ColCount(), 1), 2);
+    QSet<QString> coches;
+    for (int i = 0; i < ListBox_colonnes->count(); ++i)
+        if (ListBox_colonnes->item(i)->checkState() == Qt::Checked) coches.insert(ListBox_colonnes->item(i)->text());
+    for (int c = 0; c < t.ColCount(); ++c) {
+        liste.setCells(c, 0, t.Cells(c, 0));
+        if (coches.contains(trim_gauche_droite(t.Cells(c, 0)))) liste.setCells(c, 1, QStringLiteral("x"));
+    }
+    const QString fichier = fichier_liste_chd();
+    const QString erreur = enregistrer_liste_colonnes(liste, fichier, n_liste_);
+    if (!erreur.isEmpty()) {
+        invite().afficher(QStringLiteral("La liste des paramètres n'a pas pu être enregistrée dans %1 :\n%2")
+                              .arg(fichier, erreur));
+        return;
+    }
+    Panel_parametres->hide();
+    if (lire_liste_cochee_CHD(fichier) && CheckListBox1->count() >= 2) traiter_CHD();
+}
+
+void TForm_CHD::Button1Click()
+{
+    Memo2->setVisible(!Memo2->isVisible());
+}
+
+void TForm_CHD::Button2Click() { sortie(); }
+
+void TForm_CHD::Button3Click()
+{
+    QString nom = invite().fichier_a_enregistrer(QStringLiteral("enregistrement de l'image"), rep_programme(),
+                                                 QStringLiteral("Bitmaps (*.bmp)"));
+    if (nom.isEmpty()) return;
+    if (!nom.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) nom += QStringLiteral(".bmp");
+    const QImage image = image_bevel();
+    QSaveFile f(nom);
+    if (!f.open(QIODevice::WriteOnly) || !image.save(&f, "BMP") || !f.commit()) {
+        invite().afficher(QStringLiteral("L'image n'a pas pu être enregistrée dans %1 :\n%2").arg(nom, f.errorString()));
+        return;
+    }
+    QGuiApplication::clipboard()->setImage(image);
+}
+
+void TForm_CHD::Button4Click()
+{
+    QGuiApplication::clipboard()->setImage(image_bevel());
+    invite().afficher(QStringLiteral(" image copiée dans le presse-papier..."));
+}
+
+void TForm_CHD::Button5Click()
+{
+    Memo3->selectAll();
+    QGuiApplication::clipboard()->setText(Memo3->toPlainText());
+    invite().afficher(QStringLiteral(" texte copié dans le presse-papier..."));
+}
+
+bool TForm_CHD::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QWidget::event(e);
+}
+
+void TForm_CHD::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        if (invite().confirmer(QStringLiteral("retour ?"))) sortie();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TForm_CHD::closeEvent(QCloseEvent* e)
+{
+    // The window is kept for the whole run of the program.
+    e->ignore();
+    sortie();
+}
+
+bool TForm_CHD::eventFilter(QObject* objet, QEvent* e)
+{
+    if ((objet == Memo2->viewport() && e->type() == QEvent::MouseButtonPress) ||
+        (objet == Memo2 && e->type() == QEvent::KeyPress)) {
+        Memo2->hide();
+        return objet == Memo2;
+    }
+    if (objet == Edit3 && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        Label17->setText(QString::number(k->key()));
+        const QString t = k->text();
+        if (t == QStringLiteral(".")) {
+            Edit3->insert(QStringLiteral(","));
+            return true;
+        }
+        // Only digits and the comma are typed; editing and Enter keys pass.
+        if (t.size() == 1 && t[0].isPrint() && !t[0].isDigit() && t[0] != QLatin1Char(',')) return true;
+    }
+    return QWidget::eventFilter(objet, e);
+}

@@ -1,0 +1,327 @@
+#include "ui/graphes/stat.h"
+
+#include "core/tableau.h"
+#include "core/util_texte.h"
+#include "platform/dossiers.h"
+#include "ui/widgets/vue_grille.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TFormStat* FormStat = nullptr;
+std::function<void(const QString& x, const QString& y)> ouvrir_xy_crochet;
+std::function<void(const QString& chemin)> ouvrir_texte_stat_crochet = [](const QString& chemin) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+};
+
+namespace {
+
+// The hourglass for the length of a block.
+class Sablier {
+public:
+    Sablier() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Sablier() { QGuiApplication::restoreOverrideCursor(); }
+    Sablier(const Sablier&) = delete;
+    Sablier& operator=(const Sablier&) = delete;
+};
+
+const char* const aide_stat[] = {
+    "Pour exporter que quelques valeurs cocher par un clik sur la première ligne",
+    "",
+    "Sur la diagonale des nombres 1 sont remplacés par  une valeur plus ",
+    "intéressante.",
+    "",
+    " Colonnes",
+    " Cations ->  moyenne en meq/L des échantillons traités",
+    " Anions  ->  moyenne en meq/L des échantillons traités",
+    " de Ca à SiO2 -> le % (meq/L) de l'élément parmi les cations ou les anions ",
+    "selon sa ",
+    "charge",
+    "",
+    " Pour mettre momentanément la diagonale à 1, cliquer sur le bouton ",
+    "correspondant",
+    "",
+};
+
+QString texte_aide_stat()
+{
+    QStringList lignes;
+    for (const char* l : aide_stat)
+        lignes << QString::fromUtf8(l);
+    return lignes.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("FormStat"));
+    setWindowTitle(QStringLiteral("Coefficients de corrélation linéaire "));
+
+    auto* principal = new QVBoxLayout(this);
+    principal->setSizeConstraint(QLayout::SetNoConstraint);
+
+    const auto etiquette = [this](const char* nom, const QString& texte) {
+        auto* l = new QLabel(texte, this);
+        l->setObjectName(QLatin1String(nom));
+        return l;
+    };
+    const auto edition = [this](const char* nom, const QString& texte) {
+        auto* e = new QLineEdit(texte, this);
+        e->setObjectName(QLatin1String(nom));
+        e->setMaximumWidth(60);
+        connect(e, &QLineEdit::returnPressed, this, &TFormStat::Button_calculClick);
+        return e;
+    };
+    const auto bouton = [this](const char* nom, const QString& texte, void (TFormStat::*action)()) {
+        auto* b = new QPushButton(texte, this);
+        b->setObjectName(QLatin1String(nom));
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+
+    Label1 = etiquette("Label1", QStringLiteral("Coef minimum"));
+    Edit1 = edition("Edit1", QStringLiteral("0.0"));
+    Label2 = etiquette("Label2", QStringLiteral("Balance maxi"));
+    Edit2 = edition("Edit2", QStringLiteral("100"));
+    Label4 = etiquette("Label4", QStringLiteral("Groupe"));
+    Edit3 = edition("Edit3", QStringLiteral(" "));
+    connect(Edit2, &QLineEdit::textChanged, this, &TFormStat::filtre_change);
+    connect(Edit3, &QLineEdit::textChanged, this, &TFormStat::filtre_change);
+
+    RadioGroup1 = new QGroupBox(QStringLiteral("Type"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1_boutons = new QButtonGroup(RadioGroup1);
+    auto* radios = new QHBoxLayout(RadioGroup1);
+    const QString items[] = {QStringLiteral("coef de corrélation"), QString::fromUtf8("R²")};
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new QRadioButton(items[i], RadioGroup1);
+        RadioGroup1_boutons->addButton(r, i);
+        radios->addWidget(r);
+    }
+    RadioGroup1_boutons->button(0)->setChecked(true);
+    connect(RadioGroup1_boutons, &QButtonGroup::idClicked, this, &TFormStat::filtre_change);
+
+    CheckBox1 = new QCheckBox(QStringLiteral("Matrice triangulaire"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+
+    Button_calcul = bouton("Button_calcul", QStringLiteral("Calcul"), &TFormStat::Button_calculClick);
+    Label3 = etiquette("Label3", QStringLiteral("analyses"));
+    Label5 = etiquette("Label5", QStringLiteral("de Ca à SiO2 [% en meq.L-1]"));
+    Label7 = etiquette("Label7", QStringLiteral("X="));
+    Label8 = etiquette("Label8", QStringLiteral("Y="));
+    Button1 = bouton("Button1", QStringLiteral("Presse papier"),
+                     &TFormStat::CopierTOUTletableaudanslepressepapier1Click);
+    Button1->setToolTip(QString::fromUtf8("Export de tout ou partie du tableau (clik en 1ère ligne)"));
+    Button2 = bouton("Button2", QString::fromUtf8("Diagonale à 1"), &TFormStat::Button2Click);
+    Button3 = bouton("Button3", QStringLiteral("Aide"), &TFormStat::Button3Click);
+    Button4 = bouton("Button4", QStringLiteral("X/Y-> D. binaire"), &TFormStat::Button4Click);
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("-"));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TFormStat::SpeedButton1Click);
+    SpeedButton2 = new QToolButton(this);
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton2->setText(QStringLiteral("+"));
+    connect(SpeedButton2, &QToolButton::clicked, this, &TFormStat::SpeedButton2Click);
+    Button_retour = bouton("Button_retour", QStringLiteral("Retour"), &TFormStat::Button_retourClick);
+    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), &TFormStat::Button_retourClick);
+    // The main window connects it to its one quit path (which asks to save).
+    Button_Quitter = new QPushButton(QStringLiteral("Quitter"), this);
+    Button_Quitter->setObjectName(QStringLiteral("Button_Quitter"));
+
+    // Three short rows, so the window fits over a small main window.
+    const auto rangee = [principal](std::initializer_list<QWidget*> widgets) {
+        auto* l = new QHBoxLayout;
+        principal->addLayout(l);
+        for (QWidget* w : widgets)
+            l->addWidget(w);
+        l->addStretch(1);
+    };
+    rangee({Label1, Edit1, Label2, Edit2, Label4, Edit3, CheckBox1});
+    rangee({RadioGroup1, Button_calcul, Label3, Label5});
+    rangee({Label7, Label8, Button4, Button1, Button2, Button3, SpeedButton1, SpeedButton2, Button_retour, Panel2,
+            Button_Quitter});
+
+    StringGrid_stat = new VueGrille(this);
+    StringGrid_stat->setObjectName(QStringLiteral("StringGrid_stat"));
+    grille_stat.setParent(this);
+    grille_stat.setObjectName(QStringLiteral("grille_stat"));
+    grille_stat.setColWidths(0, 50);
+    StringGrid_stat->setGrille(&grille_stat);
+    StringGrid_stat->activerSouris();
+    StringGrid_stat->setPeintre([this](int col, int row) -> std::optional<VueGrille::StyleCellule> {
+        const CouleursStat c = couleurs_cellule_stat(col, row, grille_stat.Col, grille_stat.Row, etat);
+        if (c.defaut)
+            return std::nullopt;
+        VueGrille::StyleCellule s;
+        s.fond = en_qcolor(c.fond);
+        s.texte = en_qcolor(c.texte);
+        return s;
+    });
+    connect(StringGrid_stat, &VueGrille::celluleEnfoncee, this,
+            [this](int col, int row, Qt::MouseButton, Qt::KeyboardModifiers) { StringGrid_statMouseDown(col, row); });
+    connect(StringGrid_stat, &VueGrille::celluleDoubleCliquee, this, [this] { StringGrid_statDblClick(); });
+    principal->addWidget(StringGrid_stat, 1);
+
+    Memo2 = new QPlainTextEdit(this);
+    Memo2->setObjectName(QStringLiteral("Memo2"));
+    Memo2->setReadOnly(true);
+    Memo2->setStyleSheet(QStringLiteral("background-color: aqua;"));
+    Memo2->setPlainText(texte_aide_stat());
+    Memo2->viewport()->installEventFilter(this);
+    Memo2->hide();
+    principal->addWidget(Memo2);
+
+    // Small screens scroll the window instead of squeezing it.
+    if (const QScreen* ecran = QGuiApplication::primaryScreen(); ecran && ecran->geometry().height() <= 660)
+        setMinimumHeight(660);
+}
+
+OptionsStat TFormStat::options() const
+{
+    OptionsStat o;
+    o.Edit1 = Edit1->text();
+    o.Edit2 = Edit2->text();
+    o.Edit3 = Edit3->text();
+    o.RadioGroup1 = std::max(0, RadioGroup1_boutons->checkedId());
+    o.CheckBox1 = CheckBox1->isChecked();
+    return o;
+}
+
+void TFormStat::filtre_change() { etat.seuil = 2; }
+
+void TFormStat::FormActivate()
+{
+    // Headers only: the cells keep their last values.
+    entetes_stat(tableau().StringGrid1, grille_stat, etat);
+    StringGrid_stat->repeindre();
+}
+
+void TFormStat::Button_calculClick()
+{
+    Sablier sablier;
+    Edit3->setText(trim_gauche_droite(Edit3->text()));
+    // The table may have changed since the window was last activated.
+    entetes_stat(tableau().StringGrid1, grille_stat, etat);
+    const ResumeStat r = calcul_stat(tableau().StringGrid1, nb_analyse, grille_stat, options(), etat,
+                                     [this] { StringGrid_stat->viewport()->repaint(); });
+    if (!r.Label3.isEmpty())
+        Label3->setText(r.Label3);
+    StringGrid_stat->repeindre();
+}
+
+void TFormStat::CopierTOUTletableaudanslepressepapier1Click()
+{
+    const ResultatExportStat r = exporter_stat(grille_stat, rep_programme());
+    if (!r.fait)
+        return;
+    // Straight to the clipboard: a text box would drop the CR of the line ends.
+    QGuiApplication::clipboard()->setText(r.presse_papier);
+    if (ouvrir_texte_stat_crochet)
+        ouvrir_texte_stat_crochet(r.chemin);
+}
+
+void TFormStat::Button2Click()
+{
+    diagonale_a_un(grille_stat);
+    StringGrid_stat->repeindre();
+}
+
+void TFormStat::Button3Click()
+{
+    if (Memo2->isVisible())
+        Memo2->hide();
+    else {
+        Memo2->setPlainText(texte_aide_stat());
+        Memo2->show();
+    }
+}
+
+void TFormStat::Button4Click()
+{
+    if (ouvrir_xy_crochet)
+        ouvrir_xy_crochet(grille_stat.Cells(grille_stat.Col, 0), grille_stat.Cells(0, grille_stat.Row));
+}
+
+void TFormStat::SpeedButton1Click()
+{
+    grille_stat.setDefaultColWidth(taille_cellule_stat(grille_stat.DefaultColWidth(), -3, grille_stat.ColCount()));
+    grille_stat.setDefaultRowHeight(
+        taille_cellule_stat(grille_stat.DefaultRowHeight(), -3, grille_stat.RowCount()));
+    emit grille_stat.geometrieChangee();
+}
+
+void TFormStat::SpeedButton2Click()
+{
+    grille_stat.setDefaultColWidth(taille_cellule_stat(grille_stat.DefaultColWidth(), 3, grille_stat.ColCount()));
+    grille_stat.setDefaultRowHeight(taille_cellule_stat(grille_stat.DefaultRowHeight(), 3, grille_stat.RowCount()));
+    emit grille_stat.geometrieChangee();
+}
+
+void TFormStat::Button_retourClick()
+{
+    // Closing gives the table back (the main window watches its windows close).
+    close();
+}
+
+void TFormStat::StringGrid_statMouseDown(int col, int row)
+{
+    if (col >= 1 && col < grille_stat.ColCount())
+        grille_stat.Col = col;
+    if (row >= 1 && row < grille_stat.RowCount())
+        grille_stat.Row = row;
+    Label7->setText(grille_stat.Cells(grille_stat.Col, 0));
+    Label8->setText(grille_stat.Cells(0, grille_stat.Row));
+    if (row == 1 && grille_stat.Row == 1)
+        basculer_marque_export(grille_stat, grille_stat.Col);
+    StringGrid_stat->repeindre();
+}
+
+void TFormStat::StringGrid_statDblClick()
+{
+    {
+        Sablier sablier;
+        Button4Click();
+    }
+    setCursor(Qt::ArrowCursor);
+}
+
+bool TFormStat::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate)
+        FormActivate();
+    else if (e->type() == QEvent::WindowDeactivate)
+        unsetCursor();
+    return QWidget::event(e);
+}
+
+void TFormStat::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape) {
+        Button_retourClick();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool TFormStat::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == Memo2->viewport() && e->type() == QEvent::MouseButtonPress)
+        Memo2->hide();
+    return QWidget::eventFilter(objet, e);
+}
