@@ -5,7 +5,8 @@
 // A table line is: number TAB where-shown TAB French TAB English TAB German TAB Spanish.
 // Empty lines and lines beginning with '#' are skipped. A number given twice stops the
 // build; a number given nowhere gets a neutral text, so that one half of the tables is
-// enough to build while the other is being written.
+// enough to build while the other is being written. Messages past the first 1127 are the
+// program's own additions; the files run to the highest number given.
 
 #include "platform/fichier_texte.h"
 
@@ -19,7 +20,8 @@
 
 namespace {
 
-constexpr int nb_messages = 1127;
+constexpr int nb_messages_base = 1127;
+constexpr int nb_messages = 1999;
 constexpr int nb_langues = 4;
 
 struct Langue {
@@ -112,8 +114,11 @@ int main(int argc, char** argv)
         ok = lire_table(arguments[i], messages) && ok;
     if (!ok) return 1;
 
+    int dernier = nb_messages_base;
+    for (int n = nb_messages_base + 1; n <= nb_messages; ++n)
+        if (!messages[n].origine.isEmpty()) dernier = n;
     int absents = 0;
-    for (int n = 1; n <= nb_messages; ++n)
+    for (int n = 1; n <= dernier; ++n)
         absents += messages[n].origine.isEmpty() ? 1 : 0;
     if (absents > 0)
         QTextStream(stdout) << "generer_langues: " << absents << " message numbers given nowhere" << Qt::endl;
@@ -130,7 +135,7 @@ int main(int argc, char** argv)
             QStringLiteral("' Built from data/langue/*.tsv: edit the tables, not this file."),
         };
         const QString neutre = QString::fromUtf8(langues[k].neutre);
-        for (int n = 1; n <= nb_messages; ++n) {
+        for (int n = 1; n <= dernier; ++n) {
             const QString& texte = messages[n].textes[k];
             lignes << QString::number(n) + QLatin1Char(' ') +
                           (messages[n].origine.isEmpty() ? neutre : texte);

@@ -76,11 +76,13 @@ class ChaqueFichierLivre : public LanguesLivrees, public ::testing::WithParamInt
 TEST_P(ChaqueFichierLivre, UneLigneParMessageEtAucunMessageUtiliseVide)
 {
     const QString nom = GetParam();
-    EXPECT_EQ(lignes_entree(nom).size(), nb_messages);
+    // The program's own messages follow the first 1127.
+    const int n_lignes = static_cast<int>(lignes_entree(nom).size());
+    EXPECT_GE(n_lignes, nb_messages);
 
     ASSERT_TRUE(charger_langue(nom));
-    ASSERT_EQ(liste_messages.size(), nb_messages + 1);
-    EXPECT_EQ(ww(nb_messages + 1), QStringLiteral("ww(1128)=?"));
+    ASSERT_EQ(static_cast<int>(liste_messages.size()), n_lignes + 1);
+    EXPECT_EQ(ww(n_lignes + 1), QStringLiteral("ww(%1)=?").arg(n_lignes + 1));
     const std::set<int> utilises = messages_utilises();
     EXPECT_GT(utilises.size(), 500u);
     for (int n : utilises) {
@@ -217,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasGenerateur{"Doublon", "2|a|Ouvrir|Open|Öffnen|Abrir\n2|b|Ouvrir|Open|Öffnen|Abrir\n",
                                     false, "already given at messages.tsv:1"},
                       CasGenerateur{"ColonneManquante", "2|a|Ouvrir|Open|Öffnen\n", false, "5 columns"},
-                      CasGenerateur{"NumeroHorsPlage", "1128|a|x|x|x|x\n", false, "not in 1..1127"},
+                      CasGenerateur{"NumeroHorsPlage", "2000|a|x|x|x|x\n", false, "not in 1..1999"},
                       CasGenerateur{"TexteVide", "2|a|Ouvrir| |Öffnen|Abrir\n", false,
                                     "has no English text"}),
     [](const auto& info) { return std::string(info.param.nom); });
