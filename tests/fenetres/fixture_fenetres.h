@@ -33,17 +33,8 @@ protected:
     {
         detruire_fenetres();
         crochets() = crochets_;
-        nb_analyse = 0;
-        donnees_modifiees = false;
-        // A legend left filled would make the next read ask whether to keep it.
-        Grille& legende = tableau().StringGrid2;
-        for (int r = 1; r < legende.RowCount(); ++r)
-            legende.setCells(1, r, QString());
-        recalcul_seul = false;
-        fichiers_texte_seulement = false;
+        // The table and file globals are put back before the next test starts.
         fichier_depart.clear();
-        fichier_en_cours.clear();
-        nom_fichier_donnees.clear();
         definir_rep_programme(QString());
     }
     QString chemin(const QString& nom) const { return dossier_.filePath(nom); }

@@ -170,7 +170,7 @@ TEST_P(OffreSauvegarde, SelonLaReponse)
     EXPECT_EQ(nb_analyse, c.analyses);
     EXPECT_EQ(donnees_modifiees, c.modifiees);
     EXPECT_EQ(QFile::exists(fichier_sauvegarde_auto()), c.sauvegarde_gardee);
-    EXPECT_EQ(static_cast<int>(script.vus.size()), c.questions);
+    EXPECT_EQ(static_cast<int>(script.vus.size()), c.questions) << script.vus.join(QStringLiteral(" / ")).toStdString();
     if (c.analyses > 0) {
         EXPECT_EQ(Form1->windowTitle(), banniere_titre() + Form1->Label5->text());
         EXPECT_TRUE(Form1->Label1->text().startsWith(QStringLiteral("20 ")));

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/colonnes.h"
+#include "core/constantes.h"
+#include "core/langue.h"
+#include "core/tableau.h"
+#include "io/lecture_fichiers.h"
+
+#include <gtest/gtest.h>
+
+// The program's globals as a fresh start leaves them, put back before every
+// test so that no test depends on what ran before it, in any order.
+inline void remettre_etat_global()
+{
+    // Tests replace the ion table with a few ions of their own: the next
+    // chemistry run must build it anew from the constants.
+    table_ions = {};
+    constantes().Label8.clear();
+    // No language loaded: a test that shows messages loads its own.
+    liste_messages.clear();
+    langue_avec_numeros = false;
+
+    nb_analyse = 0;
+    donnees_modifiees = false;
+    // A legend left filled would make the next read ask whether to keep it.
+    Grille& legende = tableau().StringGrid2;
+    for (int r = 1; r < legende.RowCount(); ++r)
+        legende.setCells(1, r, QString());
+    recalcul_seul = false;
+    fichiers_texte_seulement = false;
+    fichier_en_cours.clear();
+    nom_fichier_donnees.clear();
+}
+
+class RemiseAZero : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { remettre_etat_global(); }
+};
