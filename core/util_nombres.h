@@ -20,7 +20,8 @@ bool est_nombre(QStringView s);
 long long str_en_entier(QStringView s);
 QString garder_chiffres(QStringView s);
 
-// Delphi-compatible float texts, with the system separator unless said otherwise.
+// The number texts of the program's files and cells, with the system separator
+// unless said otherwise.
 // General format: shortest text of at most `precision` significant digits, fixed
 // while the decimal exponent lies in [-4, precision), else scientific as 1.9E-6.
 QString format_general(double x, int precision = 15, QChar sep = QChar());

@@ -45,7 +45,7 @@ namespace {
 
 Qt::PenStyle style_qt(StyleCrayon s, int epaisseur)
 {
-    // A wide pen is always solid on the original canvas.
+    // A pen wider than one pixel always draws solid: dashes are for thin lines.
     if (s == StyleCrayon::aucun) return Qt::NoPen;
     if (epaisseur > 1) return Qt::SolidLine;
     switch (s) {

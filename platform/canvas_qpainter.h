@@ -16,8 +16,8 @@ QFont en_qfont(const Police& p);
 // SVG. Pen modes mask and xor need raster operations, which only the raster
 // engine (QImage, widgets) has; on the others (PDF, printer, SVG) they draw as
 // copy: on the white page this gives the pen's colour, only the darkening where
-// lines cross is lost. Texts ignore the pen mode, as they do on the original
-// canvas. Shapes are drawn aliased so that pixels and xor are exact.
+// lines cross is lost. Texts ignore the pen mode: they are always drawn in
+// their own colour. Shapes are drawn aliased so that pixels and xor are exact.
 class CanvasQPainter : public Canvas {
 public:
     // Draws on a painter the caller has begun and will end.

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, then configures and builds into ./build.
+# Installs what is missing, then configures and builds one preset of
+# CMakePresets.json (dev by default: ./build).
+#   bash scripts/build.sh [dev|ci|asan] [build options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=dev
+case "${1:-}" in dev | ci | asan) preset=$1; shift ;; esac
 bash scripts/setup.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # Fresh clones in other folders still hit the cache.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-fi
-cmake --build build --parallel "$(nproc)" "$@"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --parallel "$(nproc)" "$@"

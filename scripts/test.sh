@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite; non-zero on any failure.
+#   bash scripts/test.sh [dev|ci|asan]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/build.sh
-cd build
-ctest --output-on-failure --parallel "$(nproc)" --timeout 300 </dev/null
+preset=${1:-dev}
+bash scripts/build.sh "$preset"
+ctest --preset "$preset" --parallel "$(nproc)" </dev/null
