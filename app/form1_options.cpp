@@ -11,7 +11,6 @@
 #include "core/ui/applique_langue.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
-#include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "platform/processus.h"
 #include "platform/widgets/vue_grille.h"
@@ -80,7 +79,7 @@ private:
 // when it is built, but a file may be read before.
 void preparer_constantes(double T)
 {
-    if (constantes().Label8.isEmpty()) initialiser_constantes(rep_programme(), T);
+    if (constantes().Label8.isEmpty()) initialiser_constantes_programme(T);
 }
 
 } // namespace

@@ -99,7 +99,7 @@ private:
     void silice();
     void raz_variables();
     void lire_ions_ligne();
-    void activites_ions(double Tk, bool conductivite);
+    void activites_ions(bool conductivite);
     void calcul_H3O_OH();
     void option_HCO3();
     bool option_Alu();
@@ -156,6 +156,7 @@ private:
     std::vector<ColonneEspece> sans_masse_; // species of zero molar mass: never loaded
     std::vector<double> mg_;                // the row's value of each loaded column, mg/L
     int i_H3O = -1, i_OH = -1, i_HCO3 = -1; // their places in chargees_
+    double A25_ = 0, B25_ = 0;              // Debye-Hückel constants of the 25 °C conductivity
 
     int n_balance = 0, n_ecart = 0;
 };
@@ -216,6 +217,8 @@ void Execution::preparer() {
     c_is_anhydrite = col(u"IsAnhydrite");
     c_premier_ion = col(u"Ca");
     c_dernier_ion = c_H4SiO4;
+    A25_ = A_debye_huckel(298.15);
+    B25_ = B_debye_huckel(298.15);
 
     auto k = [](const char16_t* nom) { return indice_ion(u16(nom)); };
     auto M = [](const char16_t* nom) { return constante_ion(QLatin1Char('M'), u16(nom)); };
@@ -303,16 +306,23 @@ void Execution::lire_ions_ligne() {
     if (e_.force_ionique >= 0) e_.racine_I = std::sqrt(e_.force_ionique);
 }
 
-void Execution::activites_ions(double Tk, bool conductivite) {
-    e_.T_kelvin = Tk;
-    e_.A_DH = A_debye_huckel(Tk);
-    e_.B_DH = B_debye_huckel(Tk);
+// Activities at the row's temperature. The computed conductivity is the one
+// at 25 °C, what the "c25°C" column holds: its activities are those at 25 °C.
+void Execution::activites_ions(bool conductivite) {
+    e_.T_kelvin = e_.T_celsius + 273.15;
+    e_.A_DH = A_debye_huckel(e_.T_kelvin);
+    e_.B_DH = B_debye_huckel(e_.T_kelvin);
+    const bool a_25 = e_.T_celsius == 25;
     for (const ColonneEspece& c : activites_) {
         fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
         f.log_gamma = log_gamma_modele(o_.modele_activite, c.z, c.a, c.b, e_.force_ionique, e_.A_DH, e_.B_DH);
         f.gamma = std::pow(10.0, f.log_gamma);
         f.activite = f.gamma * f.mmol;
-        if (conductivite) e_.cond_calculee += std::abs(c.z) * f.activite * c.conductance * 1.109;
+        if (!conductivite) continue;
+        const double gamma_25 = a_25 ? f.gamma
+                                     : std::pow(10.0, log_gamma_modele(o_.modele_activite, c.z, c.a, c.b,
+                                                                       e_.force_ionique, A25_, B25_));
+        e_.cond_calculee += std::abs(c.z) * gamma_25 * f.mmol * c.conductance * 1.109;
     }
 }
 
@@ -322,7 +332,7 @@ void Execution::calcul_H3O_OH() {
     double h = 1e-7, oh = 1e-7;
     if (e_.pH > 0 && g_H3O > 0 && g_OH > 0) {
         h = std::pow(10.0, -e_.pH) / g_H3O;
-        oh = std::pow(10.0, e_.pH - 14) / g_OH;
+        oh = std::pow(10.0, e_.pH + e_.log_Kw_espece()) / g_OH;
     }
     e_.H3O_mg_l = h * s_.M_H3O * 1000;
     e_.OH_mg_l = oh * s_.M_OH * 1000;
@@ -404,7 +414,7 @@ bool Execution::option_Alu() {
 }
 
 void Execution::activites_finales() {
-    activites_ions(e_.T_celsius + 273.15, false);
+    activites_ions(false);
     QString& t = t_;
     for (const ColonneEspece& c : activites_) {
         const fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
@@ -648,7 +658,7 @@ bool Execution::ligne_calcul() {
             poser_H3O_OH(e_.H3O_mg_l, e_.OH_mg_l);
             lire_ions_ligne();
             if (!(e_.force_ionique >= 0)) break;
-            activites_ions(298.15, true);
+            activites_ions(true);
         }
         for (auto [c, v] : {std::pair{c_H3O, e_.H3O_mg_l}, std::pair{c_OH, e_.OH_mg_l}}) {
             ecrire(c, FloatToStr(v));
@@ -656,7 +666,7 @@ bool Execution::ligne_calcul() {
         option_HCO3();
         raz_variables();
         lire_ions_ligne();
-        if (e_.force_ionique >= 0) activites_ions(298.15, true);
+        if (e_.force_ionique >= 0) activites_ions(true);
     } else {
         raz_variables();
         e_.H3O_mg_l = e_.OH_mg_l = 0;
@@ -664,7 +674,7 @@ bool Execution::ligne_calcul() {
         ecrire(c_OH, QStringLiteral("0"));
         poser_H3O_OH(0, 0);
         lire_ions_ligne();
-        activites_ions(298.15, true);
+        activites_ions(true);
     }
     if (!std::isfinite(e_.force_ionique) || e_.force_ionique < 0) {
         signaler(QStringLiteral("force ionique incalculable : la ligne est laissée sans résultats"));
@@ -679,7 +689,7 @@ bool Execution::ligne_calcul() {
                 mg_[i] = std::max(0.0, std::max(0.0, lire(c_Al)) * chargees_[i].facteur);
         raz_variables();
         lire_ions_ligne();
-        activites_ions(298.15, true);
+        activites_ions(true);
     }
 
     activites_finales();
@@ -897,12 +907,18 @@ ResumeCalcul Execution::lancer() {
 
 } // namespace
 
+double permittivite_eau(double Tk) {
+    // The fit holds from 0 to 100 °C; beyond, its end value rather than a wild cubic.
+    const double t = std::clamp(Tk - 273.15, 0.0, 100.0);
+    return 87.74 - 0.40008 * t + 9.398e-4 * t * t - 1.410e-6 * t * t * t;
+}
+
 double A_debye_huckel(double Tk) {
-    return 1820000 * std::pow(80.3 * Tk, -1.5);
+    return 1820000 * std::pow(permittivite_eau(Tk) * Tk, -1.5);
 }
 
 double B_debye_huckel(double Tk) {
-    return 50.3 * std::pow(80.3 * Tk, -0.5);
+    return 50.3 * std::pow(permittivite_eau(Tk) * Tk, -0.5);
 }
 
 double log_gamma_modele(int modele, int z, double a, double b, double I, double A, double B) {

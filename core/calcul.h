@@ -70,7 +70,9 @@ ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options
 // The analysis table of the program.
 ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres = {});
 
-// Debye-Hückel constants at Tk kelvin.
+// Relative permittivity of water at Tk kelvin.
+double permittivite_eau(double Tk);
+// Debye-Hückel constants at Tk kelvin, with the permittivity of water at Tk.
 double A_debye_huckel(double Tk);
 double B_debye_huckel(double Tk);
 // log10 of the activity coefficient by the model (RadioGroup1.ItemIndex) for a
