@@ -282,8 +282,8 @@ ResumeCalcul TForm1::lancer_calcul()
         for (const auto& [l, t] : textes)
             l->setText(t);
     }
+    // The run has shown its one collected message already.
     af_nb_analyse();
-    if (!r.message.isEmpty()) invite().afficher(r.message);
     return r;
 }
 

@@ -25,7 +25,8 @@ struct FrequenceClasse {
 // Records 1..255 are used; record 0 stays empty.
 using TableFrequences = std::array<FrequenceClasse, 256>;
 
-// A row the run could not treat as it stands, and why.
+// A row the run could not treat as it stands, and why: the line of the
+// run's message, which names the row (and the column when a cell is at fault).
 struct LigneSignalee {
     int ligne = 0;
     QString motif;

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int nb_messages = 1127;
+constexpr int nb_messages = 1143;
 constexpr int nb_langues = 4;
 
 struct Langue {

@@ -1,6 +1,7 @@
 #include "test_calcul_commun.h"
 
 #include "core/colonnes.h"
+#include "core/dossier_programme_test.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -113,22 +114,14 @@ TEST_F(CalculTest, SansOptionHLesCellulesH3OEtOHValentZero) {
     EXPECT_EQ(champ(u"HCO3", r, 1), QStringLiteral("61.0171"));
 }
 
-TEST_F(CalculTest, PHErronesReunisEnUnSeulMessage) {
-    for (int i = 0; i < 30; ++i)
-        ajouter_analyse({{u"Ca", "40"}, {u"pH", "15"}});
-    const ResumeCalcul res = lancer();
-    ASSERT_EQ(script.vus.size(), 1);
-    EXPECT_TRUE(script.vus[0].contains(QStringLiteral("la ligne n° 1 contient un pH erroné de 15")));
-    EXPECT_TRUE(script.vus[0].contains(QStringLiteral("... et 10 autres signalements")));
-    EXPECT_EQ(res.lignes_signalees.size(), 30U);
-    // The row is still computed with that pH.
-    EXPECT_FALSE(cell(u"cCALC", 30).isEmpty());
-}
-
 TEST_F(CalculTest, PasDeMessageDePHQuandLePanneauDesFrequencesEstVisible) {
     options.frequence_visible = true;
-    ajouter_analyse({{u"Ca", "40"}, {u"pH", "-1"}});
-    EXPECT_TRUE(lancer().lignes_signalees.empty());
+    const int r = ajouter_analyse({{u"Ca", "40"}, {u"pH", "-1"}});
+    const ResumeCalcul res = lancer();
+    EXPECT_TRUE(res.lignes_signalees.empty());
+    // The row is refused all the same.
+    EXPECT_EQ(res.lignes_calculees, 0);
+    EXPECT_TRUE(cell(u"Balance", r).isEmpty());
 }
 
 TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions) {
@@ -416,15 +409,6 @@ TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes) {
 }
 
 
-TEST_F(CalculTest, NombreIllisibleSignaleUneFois) {
-    for (int i = 0; i < 5; ++i)
-        ajouter_analyse({{u"Ca", "1-2"}, {u"Cl", "35.453"}});
-    const ResumeCalcul res = lancer();
-    EXPECT_EQ(script.vus.size(), 1);
-    EXPECT_EQ(res.lignes_signalees.size(), 5U);
-    EXPECT_TRUE(res.message.contains(QStringLiteral("<1-2> n'est pas un nombre")));
-}
-
 TEST_F(CalculTest, ArretApresLaLigneEnCours) {
     for (int i = 0; i < 6; ++i)
         ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "70.906"}});
@@ -626,5 +610,108 @@ TEST_F(CalculTest, EcrituresDUneLigneDiffereesPuisPoseesEnsemble) {
     EXPECT_TRUE(cell(u"Na", r).isEmpty());
     EXPECT_EQ(cell(u"Mg", r), QStringLiteral("2"));
 }
+
+// The run's warnings as the user reads them, in each shipped language.
+struct CasLangue {
+    const char* fichier;
+    std::vector<const char*> attendus; // what the one message names
+};
+
+class SignalementsDuCalcul : public CalculTest, public ::testing::WithParamInterface<CasLangue> {
+protected:
+    void SetUp() override {
+        CalculTest::SetUp();
+        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        ASSERT_TRUE(charger_langue(QString::fromLatin1(GetParam().fichier)));
+    }
+    void TearDown() override {
+        liste_messages.clear();
+        CalculTest::TearDown();
+    }
+    DossierProgrammeTemporaire programme; // the user's own files never answer
+};
+
+TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees) {
+    options.option_H = QStringLiteral("avec H+");
+    auto ligne = [&](const char16_t* nom, const char* texte) {
+        const int r = ajouter_analyse({{u"Ca", "100"}, {u"Mg", "12"}, {u"HCO3", "305"}, {u"SO4", "96"},
+                                       {u"pH", "7.5"}, {u"c25°C", "600"}, {u"T°C", "12"}, {u"eH", "250"}});
+        return std::pair{r, std::pair{nom, texte}};
+    };
+    const std::pair<int, std::pair<const char16_t*, const char*>> lignes[] = {
+        ligne(u"pH", "20"),      ligne(u"pH", "-1"),   ligne(u"Mg", "-50"),  ligne(u"Na", "abc"),
+        ligne(u"Cl", "1e308"),   ligne(u"T°C", "500"), ligne(u"c25°C", "1e308"), ligne(u"eH", "1e308"),
+        ligne(u"Ca", "1e-5"), // nothing wrong
+    };
+    // A first run on sound values, so that refused rows have results to lose.
+    lancer();
+    ASSERT_TRUE(script.vus.isEmpty()) << script.vus.join(u'\n').toStdString();
+    for (const auto& [r, valeur] : lignes)
+        poser(valeur.first, r, valeur.second);
+    const ResumeCalcul res = lancer();
+
+    ASSERT_EQ(script.vus.size(), 1);
+    const QString& message = script.vus[0];
+    EXPECT_EQ(message, res.message);
+    for (const char* attendu : GetParam().attendus)
+        EXPECT_TRUE(message.contains(QString::fromUtf8(attendu))) << attendu << "\n" << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("ww("))) << message.toStdString();
+
+    for (int r = 1; r <= nb_analyse; ++r)
+        for (int c = 0; c < grille().ColCount(); ++c) {
+            const QString t = grille().Cells(c, r);
+            EXPECT_FALSE(t.contains(QStringLiteral("NAN")) || t.contains(QStringLiteral("INF")))
+                << grille().Cells(c, 0).toStdString() << "[" << r << "] = " << t.toStdString();
+        }
+    // Refused rows: no result left, every value as typed.
+    for (int r : {1, 2, 5, 6, 7, 8}) {
+        for (const char16_t* nom : {u"Balance", u"TDS", u"cCALC", u"cC±%", u"H3O+", u"OH-", u"IsCalcite",
+                                    u"IsGypse", u"pCO2 éq.[atm]", u"dureté[°THf]", u"FI", u"C14calc"})
+            EXPECT_TRUE(cell(nom, r).isEmpty()) << r << ' ' << QString::fromUtf16(nom).toStdString();
+        EXPECT_EQ(cell(u"Ca", r), QStringLiteral("100")) << r;
+        EXPECT_EQ(cell(u"eH", r), r == 8 ? QStringLiteral("1e308") : QStringLiteral("250")) << r;
+    }
+    EXPECT_EQ(cell(u"pH", 1), QStringLiteral("20"));
+    EXPECT_EQ(cell(u"Cl", 5), QStringLiteral("1e308"));
+    EXPECT_EQ(res.lignes_calculees, 3);
+    // Counted as nothing, computed, and kept as typed.
+    EXPECT_EQ(champ(u"Mg", 3, 1), QStringLiteral("-50"));
+    EXPECT_EQ(champ(u"Mg", 3, 2), QStringLiteral("0.00000"));
+    EXPECT_FALSE(cell(u"Balance", 3).isEmpty());
+    EXPECT_EQ(champ(u"Na", 4, 1), QStringLiteral("abc"));
+    EXPECT_FALSE(cell(u"Balance", 4).isEmpty());
+    EXPECT_FALSE(cell(u"Balance", 9).isEmpty());
+}
+
+TEST_P(SignalementsDuCalcul, UnSeulMessageParCalcul) {
+    for (int i = 0; i < 30; ++i)
+        ajouter_analyse({{u"Ca", "40"}, {u"pH", "15"}});
+    for (int calcul = 0; calcul < 2; ++calcul) {
+        const ResumeCalcul res = lancer();
+        ASSERT_EQ(script.vus.size(), calcul + 1);
+        EXPECT_EQ(res.lignes_signalees.size(), 30U);
+        EXPECT_EQ(res.message.count(QLatin1Char('\n')), 2 + 20); // title, blank line, 20 rows, the rest
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calcul, SignalementsDuCalcul,
+    ::testing::Values(CasLangue{"Vellarin_lng.fr.txt",
+                                {"Calcul : 8 signalement(s)", "la ligne n° 1 contient un pH erroné de 20",
+                                 "la ligne n° 2 contient un pH erroné de -1 : la ligne n'est pas calculée",
+                                 "ligne 3, colonne Mg : <-50> est négatif (compté comme 0)",
+                                 "ligne 4, colonne Na : <abc> n'est pas un nombre (lu comme 0)",
+                                 "ligne 5, colonne Cl : <1e308> est hors limites : la ligne n'est pas calculée",
+                                 "ligne 6, colonne T°C : <500> est hors limites",
+                                 "ligne 7, colonne c25°C : <1e308> est hors limites",
+                                 "ligne 8 : un résultat sort des nombres représentables"}},
+                      CasLangue{"Vellarin_lng.en.txt",
+                                {"Computation: 8 warning(s)", "row no. 1 has a wrong pH of 20",
+                                 "row no. 2 has a wrong pH of -1: the row is not computed",
+                                 "row 3, column Mg : <-50> is negative (counted as 0)",
+                                 "row 4, column Na : <abc> is not a number (read as 0)",
+                                 "row 5, column Cl : <1e308> is out of range: the row is not computed",
+                                 "row 8 : a result is beyond the range of numbers"}}),
+    [](const auto& i) { return std::string(i.param.fichier).substr(13, 2); });
 
 } // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int nb_messages = 1127;
+constexpr int nb_messages = 1143;
 
 const QStringList fichiers_livres{langue_francaise(), langue_anglaise(), langue_allemande(),
                                   langue_espagnole()};
@@ -80,7 +80,7 @@ TEST_P(ChaqueFichierLivre, UneLigneParMessageEtAucunMessageUtiliseVide)
 
     ASSERT_TRUE(charger_langue(nom));
     ASSERT_EQ(liste_messages.size(), nb_messages + 1);
-    EXPECT_EQ(ww(nb_messages + 1), QStringLiteral("ww(1128)=?"));
+    EXPECT_EQ(ww(nb_messages + 1), QStringLiteral("ww(1144)=?"));
     const std::set<int> utilises = messages_utilises();
     EXPECT_GT(utilises.size(), 500u);
     for (int n : utilises) {
@@ -205,7 +205,7 @@ TEST_P(Generateur, VerifieLesTables)
     const QStringList lignes = decouper_lignes(fr.texte);
     EXPECT_TRUE(lignes.contains(QStringLiteral("2 Ouvrir")));
     EXPECT_TRUE(lignes.contains(QStringLiteral("3 (réservé)")));
-    EXPECT_TRUE(lignes.contains(QStringLiteral("1127 (réservé)")));
+    EXPECT_TRUE(lignes.contains(QStringLiteral("1143 (réservé)")));
     const LectureTexte es =
         lire_fichier_texte(dossier.filePath(QStringLiteral("sortie/Vellarin_lng.es.txt")));
     EXPECT_TRUE(decouper_lignes(es.texte).contains(QStringLiteral("2 Abrir")));
@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasGenerateur{"Doublon", "2|a|Ouvrir|Open|Öffnen|Abrir\n2|b|Ouvrir|Open|Öffnen|Abrir\n",
                                     false, "already given at messages.tsv:1"},
                       CasGenerateur{"ColonneManquante", "2|a|Ouvrir|Open|Öffnen\n", false, "5 columns"},
-                      CasGenerateur{"NumeroHorsPlage", "1128|a|x|x|x|x\n", false, "not in 1..1127"},
+                      CasGenerateur{"NumeroHorsPlage", "1144|a|x|x|x|x\n", false, "not in 1..1143"},
                       CasGenerateur{"TexteVide", "2|a|Ouvrir| |Öffnen|Abrir\n", false,
                                     "has no English text"}),
     [](const auto& info) { return std::string(info.param.nom); });

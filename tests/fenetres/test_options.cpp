@@ -325,6 +325,22 @@ TEST_F(Options, OptionsGardeesDUnLancementALAutre)
     EXPECT_DOUBLE_EQ(f->options_calcul().floutage_balance, 3);
 }
 
+TEST_F(Options, RecalculMontreSonMessageUneFois)
+{
+    InviteScriptee script;
+    InviteTemporaire garde(script);
+    Grille& g = tableau().StringGrid1;
+    g.setRowCount(2);
+    nb_analyse = 1;
+    g.setCells(col("Ca"), 1, QStringLiteral("40"));
+    g.setCells(col("pH"), 1, QStringLiteral("20"));
+    for (int calcul = 1; calcul <= 2; ++calcul) {
+        Form1->recalcule();
+        EXPECT_EQ(script.vus.size(), calcul);
+    }
+    EXPECT_TRUE(g.Cells(col("TDS"), 1).isEmpty());
+}
+
 // Copy of the computed conductivity into the measured columns.
 class CopieConductivite : public Options {
 protected:
