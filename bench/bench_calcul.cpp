@@ -39,8 +39,10 @@ void preparer_constantes() {
     static char* argv[] = {nom, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     initialiser_constantes_programme(25);
-    if (constantes().Label7.isEmpty()) std::fprintf(stderr, "bench_calcul : constantes intégrées\n");
-    else std::fprintf(stderr, "bench_calcul : constantes %s\n", qPrintable(constantes().Label7));
+    if (constantes().Label7.isEmpty())
+        std::fprintf(stderr, "bench_calcul : constantes intégrées\n");
+    else
+        std::fprintf(stderr, "bench_calcul : constantes %s\n", qPrintable(constantes().Label7));
 }
 
 // A new standard table of `lignes` analyses, drawn at random in realistic

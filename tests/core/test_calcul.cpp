@@ -50,8 +50,8 @@ TEST(Calcul, ConstantesDeDebyeHuckelSuivantLaTemperature) {
     struct Cas {
         double T, A, B;
     };
-    for (const Cas& c : {Cas{0, 0.490, 0.325}, Cas{25, 0.510, 0.329}, Cas{60, 0.548, 0.337},
-                         Cas{90, 0.591, 0.346}}) {
+    for (const Cas& c :
+         {Cas{0, 0.490, 0.325}, Cas{25, 0.510, 0.329}, Cas{60, 0.548, 0.337}, Cas{90, 0.591, 0.346}}) {
         EXPECT_NEAR(A_debye_huckel(c.T + 273.15), c.A, 0.001) << c.T;
         EXPECT_NEAR(B_debye_huckel(c.T + 273.15), c.B, 0.001) << c.T;
     }
@@ -408,7 +408,6 @@ TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes) {
     EXPECT_EQ(cell(u"Balance", 1), QString());
 }
 
-
 TEST_F(CalculTest, ArretApresLaLigneEnCours) {
     for (int i = 0; i < 6; ++i)
         ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "70.906"}});
@@ -634,14 +633,20 @@ protected:
 TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees) {
     options.option_H = QStringLiteral("avec H+");
     auto ligne = [&](const char16_t* nom, const char* texte) {
-        const int r = ajouter_analyse({{u"Ca", "100"}, {u"Mg", "12"}, {u"HCO3", "305"}, {u"SO4", "96"},
-                                       {u"pH", "7.5"}, {u"c25°C", "600"}, {u"T°C", "12"}, {u"eH", "250"}});
+        const int r = ajouter_analyse({{u"Ca", "100"},
+                                       {u"Mg", "12"},
+                                       {u"HCO3", "305"},
+                                       {u"SO4", "96"},
+                                       {u"pH", "7.5"},
+                                       {u"c25°C", "600"},
+                                       {u"T°C", "12"},
+                                       {u"eH", "250"}});
         return std::pair{r, std::pair{nom, texte}};
     };
     const std::pair<int, std::pair<const char16_t*, const char*>> lignes[] = {
-        ligne(u"pH", "20"),      ligne(u"pH", "-1"),   ligne(u"Mg", "-50"),  ligne(u"Na", "abc"),
-        ligne(u"Cl", "1e308"),   ligne(u"T°C", "500"), ligne(u"c25°C", "1e308"), ligne(u"eH", "1e308"),
-        ligne(u"Ca", "1e-5"), // nothing wrong
+        ligne(u"pH", "20"),       ligne(u"pH", "-1"),    ligne(u"Mg", "-50"),
+        ligne(u"Na", "abc"),      ligne(u"Cl", "1e308"), ligne(u"T°C", "500"),
+        ligne(u"c25°C", "1e308"), ligne(u"eH", "1e308"), ligne(u"Ca", "1e-5"), // nothing wrong
     };
     // A first run on sound values, so that refused rows have results to lose.
     lancer();
@@ -696,22 +701,23 @@ TEST_P(SignalementsDuCalcul, UnSeulMessageParCalcul) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calcul, SignalementsDuCalcul,
-    ::testing::Values(CasLangue{"Vellarin_lng.fr.txt",
-                                {"Calcul : 8 signalement(s)", "la ligne n° 1 contient un pH erroné de 20",
-                                 "la ligne n° 2 contient un pH erroné de -1 : la ligne n'est pas calculée",
-                                 "ligne 3, colonne Mg : <-50> est négatif (compté comme 0)",
-                                 "ligne 4, colonne Na : <abc> n'est pas un nombre (lu comme 0)",
-                                 "ligne 5, colonne Cl : <1e308> est hors limites : la ligne n'est pas calculée",
-                                 "ligne 6, colonne T°C : <500> est hors limites",
-                                 "ligne 7, colonne c25°C : <1e308> est hors limites",
-                                 "ligne 8 : un résultat sort des nombres représentables"}},
-                      CasLangue{"Vellarin_lng.en.txt",
-                                {"Computation: 8 warning(s)", "row no. 1 has a wrong pH of 20",
-                                 "row no. 2 has a wrong pH of -1: the row is not computed",
-                                 "row 3, column Mg : <-50> is negative (counted as 0)",
-                                 "row 4, column Na : <abc> is not a number (read as 0)",
-                                 "row 5, column Cl : <1e308> is out of range: the row is not computed",
-                                 "row 8 : a result is beyond the range of numbers"}}),
+    ::testing::Values(
+        CasLangue{"Vellarin_lng.fr.txt",
+                  {"Calcul : 8 signalement(s)", "la ligne n° 1 contient un pH erroné de 20",
+                   "la ligne n° 2 contient un pH erroné de -1 : la ligne n'est pas calculée",
+                   "ligne 3, colonne Mg : <-50> est négatif (compté comme 0)",
+                   "ligne 4, colonne Na : <abc> n'est pas un nombre (lu comme 0)",
+                   "ligne 5, colonne Cl : <1e308> est hors limites : la ligne n'est pas calculée",
+                   "ligne 6, colonne T°C : <500> est hors limites",
+                   "ligne 7, colonne c25°C : <1e308> est hors limites",
+                   "ligne 8 : un résultat sort des nombres représentables"}},
+        CasLangue{"Vellarin_lng.en.txt",
+                  {"Computation: 8 warning(s)", "row no. 1 has a wrong pH of 20",
+                   "row no. 2 has a wrong pH of -1: the row is not computed",
+                   "row 3, column Mg : <-50> is negative (counted as 0)",
+                   "row 4, column Na : <abc> is not a number (read as 0)",
+                   "row 5, column Cl : <1e308> is out of range: the row is not computed",
+                   "row 8 : a result is beyond the range of numbers"}}),
     [](const auto& i) { return std::string(i.param.fichier).substr(13, 2); });
 
 } // namespace

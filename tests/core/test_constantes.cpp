@@ -383,12 +383,15 @@ TEST_P(SourcesDesConstantes, DossierUtilisateurPuisDonneesLivrees)
 
 INSTANTIATE_TEST_SUITE_P(
     Constantes, SourcesDesConstantes,
-    ::testing::Values(CasSources{"Aucune", {}, {}, nullptr, nullptr},
-                      CasSources{"BaseLivree", {}, {"wateq4f.dat"}, "livre", "wateq4f.dat"},
-                      CasSources{"CopieDeLUtilisateur", {"wateq4f.dat"}, {"wateq4f.dat"}, "utilisateur",
-                                 "wateq4f.dat"},
-                      CasSources{"ConstantesSauveesAvantLaBase", {"wateq4f_comma.dat"}, {"wateq4f.dat"},
-                                 "utilisateur", "wateq4f_comma.dat"}),
+    ::testing::Values(
+        CasSources{"Aucune", {}, {}, nullptr, nullptr},
+        CasSources{"BaseLivree", {}, {"wateq4f.dat"}, "livre", "wateq4f.dat"},
+        CasSources{"CopieDeLUtilisateur", {"wateq4f.dat"}, {"wateq4f.dat"}, "utilisateur", "wateq4f.dat"},
+        CasSources{"ConstantesSauveesAvantLaBase",
+                   {"wateq4f_comma.dat"},
+                   {"wateq4f.dat"},
+                   "utilisateur",
+                   "wateq4f_comma.dat"}),
     [](const auto& i) { return std::string(i.param.nom); });
 
 TEST_F(Constantes_, LaConstructionLivreLaBase)

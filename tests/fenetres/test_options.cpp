@@ -1,6 +1,7 @@
 #include "app/files/projet_vrn.h"
 #include "core/calcul_etat.h"
 #include "core/colonnes.h"
+#include "core/constantes.h"
 #include "core/parametres.h"
 #include "core/util_nombres.h"
 #include "fenetres/fixture_fenetres.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -339,6 +341,17 @@ TEST_F(Options, RecalculMontreSonMessageUneFois)
         EXPECT_EQ(script.vus.size(), calcul);
     }
     EXPECT_TRUE(g.Cells(col("TDS"), 1).isEmpty());
+}
+
+TEST_F(Options, LeCalculPrendLaBaseLivree)
+{
+    // A first run with an empty user folder reads the database shipped beside the program.
+    constantes().Label8.clear();
+    InviteScriptee script;
+    InviteTemporaire garde(script);
+    Form1->recalcule();
+    const QString base = QStringLiteral(VELLARIN_DATA_OUT "/wateq4f.dat");
+    EXPECT_EQ(constantes().Label7, QStringLiteral("de ") + QDir::toNativeSeparators(base));
 }
 
 // Copy of the computed conductivity into the measured columns.
