@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -60,12 +61,19 @@ QString ww_et(int n, const QString& valeur) {
 enum class Mesure { vide, nombre, illisible };
 
 // A cell read as the run reads numbers (its leading number), told apart: no
-// value, a value, or a text that gives none (words, "1-2", a lone sign).
+// value, a value, or a text that gives none (words, "1-2", a lone sign). A
+// number beyond a double reads as infinite, for the caller's range to refuse.
 Mesure lire_mesure(QStringView texte, QChar sep, double& v) {
     v = 0;
     const QStringView t = premier_champ_barre(texte);
     if (t.isEmpty()) return Mesure::vide;
-    if (!lire_reel_calcul(t, sep, v)) return Mesure::illisible;
+    if (bool depassement = false; !lire_reel_calcul(t, sep, v, depassement)) {
+        if (!depassement) return Mesure::illisible;
+        const qsizetype signe = t.startsWith(QLatin1Char('<')) ? 1 : 0;
+        v = std::numeric_limits<double>::infinity();
+        if (signe < t.size() && t[signe] == QLatin1Char('-')) v = -v;
+        return Mesure::nombre;
+    }
     qsizetype i = 0;
     if (i < t.size() && t[i] == QLatin1Char('<')) ++i;
     if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;

@@ -647,6 +647,7 @@ TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees) {
         ligne(u"pH", "20"),       ligne(u"pH", "-1"),    ligne(u"Mg", "-50"),
         ligne(u"Na", "abc"),      ligne(u"Cl", "1e308"), ligne(u"T°C", "500"),
         ligne(u"c25°C", "1e308"), ligne(u"eH", "1e308"), ligne(u"Ca", "1e-5"), // nothing wrong
+        ligne(u"K", "1e309"),
     };
     // A first run on sound values, so that refused rows have results to lose.
     lancer();
@@ -669,7 +670,7 @@ TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees) {
                 << grille().Cells(c, 0).toStdString() << "[" << r << "] = " << t.toStdString();
         }
     // Refused rows: no result left, every value as typed.
-    for (int r : {1, 2, 5, 6, 7, 8}) {
+    for (int r : {1, 2, 5, 6, 7, 8, 10}) {
         for (const char16_t* nom : {u"Balance", u"TDS", u"cCALC", u"cC±%", u"H3O+", u"OH-", u"IsCalcite",
                                     u"IsGypse", u"pCO2 éq.[atm]", u"dureté[°THf]", u"FI", u"C14calc"})
             EXPECT_TRUE(cell(nom, r).isEmpty()) << r << ' ' << QString::fromUtf16(nom).toStdString();
@@ -703,16 +704,17 @@ INSTANTIATE_TEST_SUITE_P(
     Calcul, SignalementsDuCalcul,
     ::testing::Values(
         CasLangue{"Vellarin_lng.fr.txt",
-                  {"Calcul : 8 signalement(s)", "la ligne n° 1 contient un pH erroné de 20",
+                  {"Calcul : 9 signalement(s)", "la ligne n° 1 contient un pH erroné de 20",
                    "la ligne n° 2 contient un pH erroné de -1 : la ligne n'est pas calculée",
                    "ligne 3, colonne Mg : <-50> est négatif (compté comme 0)",
                    "ligne 4, colonne Na : <abc> n'est pas un nombre (lu comme 0)",
                    "ligne 5, colonne Cl : <1e308> est hors limites : la ligne n'est pas calculée",
                    "ligne 6, colonne T°C : <500> est hors limites",
                    "ligne 7, colonne c25°C : <1e308> est hors limites",
-                   "ligne 8 : un résultat sort des nombres représentables"}},
+                   "ligne 8 : un résultat sort des nombres représentables",
+                   "ligne 10, colonne K : <1e309> est hors limites"}},
         CasLangue{"Vellarin_lng.en.txt",
-                  {"Computation: 8 warning(s)", "row no. 1 has a wrong pH of 20",
+                  {"Computation: 9 warning(s)", "row no. 1 has a wrong pH of 20",
                    "row no. 2 has a wrong pH of -1: the row is not computed",
                    "row 3, column Mg : <-50> is negative (counted as 0)",
                    "row 4, column Na : <abc> is not a number (read as 0)",
