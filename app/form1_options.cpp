@@ -11,7 +11,6 @@
 #include "ui/commun/applique_langue.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
-#include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "platform/processus.h"
 #include "ui/widgets/vue_grille.h"
@@ -80,7 +79,7 @@ private:
 // when it is built, but a file may be read before.
 void preparer_constantes(double T)
 {
-    if (constantes().Label8.isEmpty()) initialiser_constantes(rep_programme(), T);
+    if (constantes().Label8.isEmpty()) initialiser_constantes_programme(T);
 }
 
 } // namespace
@@ -283,8 +282,8 @@ ResumeCalcul TForm1::lancer_calcul()
         for (const auto& [l, t] : textes)
             l->setText(t);
     }
+    // The run has shown its one collected message already.
     af_nb_analyse();
-    if (!r.message.isEmpty()) invite().afficher(r.message);
     return r;
 }
 

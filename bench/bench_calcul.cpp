@@ -8,11 +8,12 @@
 #include "core/util_nombres.h"
 #include "platform/separateur.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -31,10 +32,17 @@ void preparer_constantes() {
     if (fait) return;
     fait = true;
     definir_separateur_decimal(QLatin1Char('.'));
-    // The real database when the shared data lie beside the sources, else the built-in rows.
-    const QString partage =
-        QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../shared/data");
-    initialiser_constantes(partage, 25);
+    // The constants as the program finds them: the shipped database is found
+    // beside the executable, which needs the application object.
+    static int argc = 1;
+    static char nom[] = "bench_calcul";
+    static char* argv[] = {nom, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+    initialiser_constantes_programme(25);
+    if (constantes().Label7.isEmpty())
+        std::fprintf(stderr, "bench_calcul : constantes intégrées\n");
+    else
+        std::fprintf(stderr, "bench_calcul : constantes %s\n", qPrintable(constantes().Label7));
 }
 
 // A new standard table of `lignes` analyses, drawn at random in realistic

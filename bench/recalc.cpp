@@ -7,7 +7,6 @@
 #ifdef VELLARIN_AVEC_CALCUL
 #include "core/calcul.h"
 #include "core/constantes.h"
-#include "platform/dossiers.h"
 #endif
 
 #include <QCoreApplication>
@@ -36,8 +35,13 @@ int main(int argc, char** argv)
     initialisation_tableau(QString());
     complement_initialisation();
 #ifdef VELLARIN_AVEC_CALCUL
-    // Ions and constants as the program has them at start.
-    initialiser_constantes(rep_programme(), 25);
+    // Ions and constants as the program has them at start: the user's folder,
+    // then the database shipped beside the program.
+    initialiser_constantes_programme(25);
+    if (constantes().Label7.isEmpty())
+        std::fprintf(stderr, "recalc : constantes intégrées\n");
+    else
+        std::fprintf(stderr, "recalc : constantes %s\n", qPrintable(constantes().Label7));
     fonction_calcul_apres_lecture = [] {
         OptionsCalcul options;
         options.debut_lecture = debut_lecture;

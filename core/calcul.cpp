@@ -15,12 +15,72 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
 constexpr QChar blanc = QLatin1Char(' ');
 constexpr QChar tab = QLatin1Char('\t');
 constexpr int lignes_message_max = 20;
+// Beyond these a measured value belongs to no water: more solute than a litre
+// of water weighs, a conductivity fifty times that of a saturated brine, water
+// colder than any brine stays liquid or hotter than its critical point.
+constexpr double concentration_max = 1e6; // mg/L
+constexpr double conductivite_max = 1e7;  // µS/cm
+constexpr double temperature_min = -50;   // °C
+constexpr double temperature_max = 374;   // °C
+
+// The language messages of the run's warnings. The loader trims each line of
+// a language file, so a blank that follows a message is written here.
+enum MessageCalcul {
+    msg_la_ligne = 1128,      // "la ligne n°"
+    msg_ph_errone = 1129,     // " contient un pH erroné de"
+    msg_non_calculee = 1130,  // " : la ligne n'est pas calculée"
+    msg_ligne = 1131,         // "ligne"
+    msg_colonne = 1132,       // ", colonne"
+    msg_pas_un_nombre = 1133, // " n'est pas un nombre (lu comme 0)"
+    msg_negatif = 1134,       // " est négatif (compté comme 0)"
+    msg_hors_limites = 1135,  // " est hors limites"
+    msg_force_ionique = 1136, // "force ionique incalculable"
+    msg_non_fini = 1137,      // "un résultat sort des nombres représentables"
+    msg_masse_nulle = 1138,   // " laissé de côté : sa masse molaire est nulle dans la table des ions"
+    msg_calcul = 1139,        // "Calcul :"
+    msg_signalements = 1140,  // " signalement(s)"
+    msg_et = 1141,            // "... et"
+    msg_autres = 1142,        // " autres signalements"
+    msg_fois = 1143,          // " fois"
+};
+
+// A message followed by a blank and a value.
+QString ww_et(int n, const QString& valeur) {
+    return ww(n) + QLatin1Char(' ') + valeur;
+}
+
+// What a measured cell holds.
+enum class Mesure { vide, nombre, illisible };
+
+// A cell read as the run reads numbers (its leading number), told apart: no
+// value, a value, or a text that gives none (words, "1-2", a lone sign). A
+// number beyond a double reads as infinite, for the caller's range to refuse.
+Mesure lire_mesure(QStringView texte, QChar sep, double& v) {
+    v = 0;
+    const QStringView t = premier_champ_barre(texte);
+    if (t.isEmpty()) return Mesure::vide;
+    if (bool depassement = false; !lire_reel_calcul(t, sep, v, depassement)) {
+        if (!depassement) return Mesure::illisible;
+        const qsizetype signe = t.startsWith(QLatin1Char('<')) ? 1 : 0;
+        v = std::numeric_limits<double>::infinity();
+        if (signe < t.size() && t[signe] == QLatin1Char('-')) v = -v;
+        return Mesure::nombre;
+    }
+    qsizetype i = 0;
+    if (i < t.size() && t[i] == QLatin1Char('<')) ++i;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    if (i < t.size() && (t[i] == QLatin1Char('.') || t[i] == QLatin1Char(','))) ++i;
+    return i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9') ? Mesure::nombre
+                                                                                : Mesure::illisible;
+}
 
 QString u16(const char16_t* s) {
     return QString::fromUtf16(s);
@@ -91,7 +151,15 @@ private:
     void vider(int c) { ecrire(c, QString()); }
     double lire(QStringView texte, int c);
     double lire(int c) { return lire(cellule(c), c); }
-    void signaler(const QString& motif) { r_.lignes_signalees.push_back({e_.ligne, motif}); }
+    // A warning on the current row, then on one of its cells, whose text is quoted.
+    void signaler(const QString& motif) {
+        r_.lignes_signalees.push_back(
+            {e_.ligne, ww_et(msg_ligne, QString::number(e_.ligne)) + QStringLiteral(" : ") + motif});
+    }
+    void signaler_cellule(int c, QStringView texte, const QString& motif);
+    double concentration(int c, bool& refusee);
+    bool valeurs_refusees();
+    void refuser_ligne();
     bool progresser(int ligne, int total, const QString& label66, const QString& label5);
 
     void preparer();
@@ -99,7 +167,7 @@ private:
     void silice();
     void raz_variables();
     void lire_ions_ligne();
-    void activites_ions(double Tk, bool conductivite);
+    void activites_ions(bool conductivite);
     void calcul_H3O_OH();
     void option_HCO3();
     bool option_Alu();
@@ -108,7 +176,6 @@ private:
     void conductivite();
     const QString& refaire();
     void indices_saturation();
-    void vider_resultats();
     bool facteur_concentration();
     bool frequences();
     void resume();
@@ -150,21 +217,57 @@ private:
     int c_is_dolomite = -1, c_phs_dolomite = -1, c_is_calcite = -1, c_phs_calcite = -1, c_ryznar = -1;
     int c_is_aragonite = -1, c_phs_aragonite = -1, c_is_gypse = -1, c_is_anhydrite = -1;
     int c_premier_ion = -1, c_dernier_ion = -1; // "Ca" .. "H4SiO4"
+    std::vector<int> resultats_;                // the run's own columns, emptied for a refused row
 
     std::vector<ColonneEspece> chargees_;   // "Ca" .. "SiO2": loaded into the working records
     std::vector<ColonneEspece> activites_;  // "Ca" .. "H4SiO4" but "SiO2": activities and cell rewrite
     std::vector<ColonneEspece> sans_masse_; // species of zero molar mass: never loaded
     std::vector<double> mg_;                // the row's value of each loaded column, mg/L
-    int i_H3O = -1, i_OH = -1, i_HCO3 = -1; // their places in chargees_
+    int i_H3O = -1, i_OH = -1, i_HCO3 = -1, i_SiO2 = -1; // their places in chargees_
+    double SiO2_mg_ = 0;                                 // the row's silica as measured
+    double A25_ = 0, B25_ = 0;                           // Debye-Hückel constants of the 25 °C conductivity
+    std::vector<char> refusees_;                         // by row: refused, so left out of the closing passes
 
     int n_balance = 0, n_ecart = 0;
 };
 
 double Execution::lire(QStringView texte, int c) {
     double v = 0;
-    if (!lire_reel_calcul(texte, sep_, v))
-        signaler(QStringLiteral("colonne ") + trim_gauche_droite(g_.cellule(c, 0)) + QStringLiteral(" : <") +
-                 trim_gauche_droite(texte) + QStringLiteral("> n'est pas un nombre (lu comme 0)"));
+    if (lire_mesure(texte, sep_, v) == Mesure::illisible) signaler_cellule(c, texte, ww(msg_pas_un_nombre));
+    return v;
+}
+
+void Execution::signaler_cellule(int c, QStringView texte, const QString& motif) {
+    r_.lignes_signalees.push_back(
+        {e_.ligne, ww_et(msg_ligne, QString::number(e_.ligne)) +
+                       ww_et(msg_colonne, trim_gauche_droite(g_.cellule(c, 0))) + QStringLiteral(" : <") +
+                       premier_champ_barre(texte).toString() + QLatin1Char('>') + motif});
+}
+
+// A measured concentration in mg/L. A text or a negative value counts as
+// nothing and is reported; a value no water holds refuses the row rather than
+// overflow its sums.
+double Execution::concentration(int c, bool& refusee) {
+    const QStringView texte = cellule(c);
+    double v = 0;
+    switch (lire_mesure(texte, sep_, v)) {
+    case Mesure::vide:
+        return 0;
+    case Mesure::illisible:
+        signaler_cellule(c, texte, ww(msg_pas_un_nombre));
+        return 0;
+    case Mesure::nombre:
+        break;
+    }
+    if (v < 0) {
+        signaler_cellule(c, texte, ww(msg_negatif));
+        return 0;
+    }
+    if (!(v <= concentration_max)) {
+        signaler_cellule(c, texte, ww(msg_hors_limites) + ww(msg_non_calculee));
+        refusee = true;
+        return 0;
+    }
     return v;
 }
 
@@ -216,6 +319,14 @@ void Execution::preparer() {
     c_is_anhydrite = col(u"IsAnhydrite");
     c_premier_ion = col(u"Ca");
     c_dernier_ion = c_H4SiO4;
+    A25_ = A_debye_huckel(298.15);
+    B25_ = B_debye_huckel(298.15);
+    resultats_.clear();
+    for (int c : {c_balance, c_TDS, c_cations, c_anions, c_cCALC, c_ecart, c_refaire, c_H3O, c_OH,
+                  c_is_dolomite, c_phs_dolomite, c_is_calcite, c_phs_calcite, c_ryznar, c_is_aragonite,
+                  c_phs_aragonite, c_is_gypse, c_is_anhydrite})
+        if (c >= 0) resultats_.push_back(c);
+    refusees_.assign(static_cast<size_t>(nb_) + 1, 0);
 
     auto k = [](const char16_t* nom) { return indice_ion(u16(nom)); };
     auto M = [](const char16_t* nom) { return constante_ion(QLatin1Char('M'), u16(nom)); };
@@ -262,6 +373,8 @@ void Execution::preparer() {
                 i_OH = static_cast<int>(chargees_.size());
             else if (ce.col == c_HCO3)
                 i_HCO3 = static_cast<int>(chargees_.size());
+            else if (ce.col == c_SiO2)
+                i_SiO2 = static_cast<int>(chargees_.size());
             chargees_.push_back(ce);
         }
     }
@@ -303,16 +416,23 @@ void Execution::lire_ions_ligne() {
     if (e_.force_ionique >= 0) e_.racine_I = std::sqrt(e_.force_ionique);
 }
 
-void Execution::activites_ions(double Tk, bool conductivite) {
-    e_.T_kelvin = Tk;
-    e_.A_DH = A_debye_huckel(Tk);
-    e_.B_DH = B_debye_huckel(Tk);
+// Activities at the row's temperature. The computed conductivity is the one
+// at 25 °C, what the "c25°C" column holds: its activities are those at 25 °C.
+void Execution::activites_ions(bool conductivite) {
+    e_.T_kelvin = e_.T_celsius + 273.15;
+    e_.A_DH = A_debye_huckel(e_.T_kelvin);
+    e_.B_DH = B_debye_huckel(e_.T_kelvin);
+    const bool a_25 = e_.T_celsius == 25;
     for (const ColonneEspece& c : activites_) {
         fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
         f.log_gamma = log_gamma_modele(o_.modele_activite, c.z, c.a, c.b, e_.force_ionique, e_.A_DH, e_.B_DH);
         f.gamma = std::pow(10.0, f.log_gamma);
         f.activite = f.gamma * f.mmol;
-        if (conductivite) e_.cond_calculee += std::abs(c.z) * f.activite * c.conductance * 1.109;
+        if (!conductivite) continue;
+        const double gamma_25 = a_25 ? f.gamma
+                                     : std::pow(10.0, log_gamma_modele(o_.modele_activite, c.z, c.a, c.b,
+                                                                       e_.force_ionique, A25_, B25_));
+        e_.cond_calculee += std::abs(c.z) * gamma_25 * f.mmol * c.conductance * 1.109;
     }
 }
 
@@ -322,7 +442,7 @@ void Execution::calcul_H3O_OH() {
     double h = 1e-7, oh = 1e-7;
     if (e_.pH > 0 && g_H3O > 0 && g_OH > 0) {
         h = std::pow(10.0, -e_.pH) / g_H3O;
-        oh = std::pow(10.0, e_.pH - 14) / g_OH;
+        oh = std::pow(10.0, e_.pH + e_.log_Kw_espece()) / g_OH;
     }
     e_.H3O_mg_l = h * s_.M_H3O * 1000;
     e_.OH_mg_l = oh * s_.M_OH * 1000;
@@ -341,7 +461,7 @@ void Execution::silice() {
     const double alpha0 = 1 / (1 + K1 / H + K1 * K2 / (H * H));
     const double alpha1 = 1 / (H / K1 + 1 + K2 / H);
     const double alpha2 = 1 / (H * H / (K1 * K2) + H / K2 + 1);
-    const double v = lire(c_SiO2);
+    const double v = SiO2_mg_;
     const double SiO2_mmol = s_.M_SiO2 > 0 ? v / s_.M_SiO2 : v;
     ecrire_rc(c_H4SiO4, s_.M_H4SiO4 * alpha0 * SiO2_mmol, 5, 5);
     ecrire_rc(c_H3SiO4, s_.M_H3SiO4 * alpha1 * SiO2_mmol, 5, 5);
@@ -404,7 +524,7 @@ bool Execution::option_Alu() {
 }
 
 void Execution::activites_finales() {
-    activites_ions(e_.T_celsius + 273.15, false);
+    activites_ions(false);
     QString& t = t_;
     for (const ColonneEspece& c : activites_) {
         const fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
@@ -587,11 +707,78 @@ void Execution::indices_saturation() {
     }
 }
 
-void Execution::vider_resultats() {
-    for (int c :
-         {c_balance, c_TDS, c_cations, c_anions, c_cCALC, c_ecart, c_refaire, c_is_dolomite, c_phs_dolomite,
-          c_is_calcite, c_phs_calcite, c_ryznar, c_is_aragonite, c_phs_aragonite, c_is_gypse, c_is_anhydrite})
+// Reads and checks the row's measured values: temperature, pH, conductivity and
+// concentrations. True when one of them refuses the row; each is reported.
+bool Execution::valeurs_refusees() {
+    bool refusee = false;
+
+    const QStringView T = cellule(c_T);
+    const bool T_vide = vue_trim(T).isEmpty();
+    e_.T_celsius = T_vide ? o_.temperature_defaut : lire(T, c_T);
+    e_.T_kelvin = e_.T_celsius + 273.15;
+    if (!(e_.T_celsius >= temperature_min && e_.T_celsius <= temperature_max)) {
+        signaler_cellule(c_T, T_vide ? FloatToStr(o_.temperature_defaut) : T.toString(),
+                         ww(msg_hors_limites) + ww(msg_non_calculee));
+        refusee = true;
+    }
+
+    const QStringView pH_texte = vue_trim(cellule(c_pH));
+    if (pH_texte.isEmpty() || pH_texte == QLatin1String(",") || pH_texte == QLatin1String(".")) {
+        e_.pH = 7.0;
+    } else if (lire_mesure(pH_texte, sep_, e_.pH) != Mesure::nombre || e_.pH < 0 || e_.pH > 14) {
+        // Outside 0..14 the ions of water alone would outweigh the analysis.
+        if (!o_.frequence_visible)
+            r_.lignes_signalees.push_back({e_.ligne, ww_et(msg_la_ligne, QString::number(e_.ligne)) +
+                                                         ww_et(msg_ph_errone, cellule(c_pH).toString()) +
+                                                         ww(msg_non_calculee)});
+        refusee = true;
+    }
+
+    const QStringView c25 = vue_trim(cellule(c_c25));
+    double v = 0;
+    if (lire_mesure(c25, sep_, v) == Mesure::nombre && !(std::abs(v) <= conductivite_max)) {
+        signaler_cellule(c_c25, c25, ww(msg_hors_limites) + ww(msg_non_calculee));
+        refusee = true;
+    }
+
+    // Silica is split into its species as measured, without its correction factor.
+    SiO2_mg_ = i_SiO2 < 0 && c_SiO2 >= 0 ? concentration(c_SiO2, refusee) : 0;
+    for (size_t i = 0; i < chargees_.size(); ++i) {
+        const ColonneEspece& c = chargees_[i];
+        if (static_cast<int>(i) == i_H3O || static_cast<int>(i) == i_OH) continue;
+        const double brut = concentration(c.col, refusee);
+        if (static_cast<int>(i) == i_SiO2) SiO2_mg_ = brut;
+        // A negative correction factor counts as nothing.
+        mg_[i] = std::max(0.0, brut * c.facteur);
+        if (!(mg_[i] <= concentration_max)) {
+            signaler_cellule(c.col, cellule(c.col), ww(msg_hors_limites) + ww(msg_non_calculee));
+            refusee = true;
+        }
+    }
+    for (const ColonneEspece& c : sans_masse_) {
+        if (lire_mesure(cellule(c.col), sep_, v) == Mesure::nombre && v > 0)
+            signaler(c.nom + ww(msg_masse_nulle));
+    }
+    return refusee;
+}
+
+// A row the run does not compute: every cell it would write is emptied and each
+// measured cell keeps its value as typed, so that no result of other data stays.
+void Execution::refuser_ligne() {
+    refusees_[static_cast<size_t>(e_.ligne)] = 1;
+    const bool silice_calculee = c_SiO2 >= 0 && !premier_champ_barre(cellule(c_SiO2)).isEmpty();
+    for (int c : resultats_)
         vider(c);
+    for (const ColonneEspece& c : activites_) {
+        if (c.col == c_H3O || c.col == c_OH) continue;
+        const bool espece_silice = c.col == c_H4SiO4 || c.col == c_H3SiO4 || c.col == c_H2SiO4;
+        ecrire(c.col,
+               silice_calculee && espece_silice ? QString() : premier_champ_barre(cellule(c.col)).toString());
+    }
+    if (c_SiO2 >= 0) ecrire(c_SiO2, premier_champ_barre(cellule(c_SiO2)).toString());
+    vider_carbonate(e_);
+    vider_redox_isotopes(e_);
+    vider_corrections_BCa(e_);
 }
 
 // One analysis row; false when the row could not be computed.
@@ -604,34 +791,16 @@ bool Execution::ligne_calcul() {
     e_.c25_mesuree = 0;
     e_.H3O_mg_l = 0;
     e_.OH_mg_l = 0;
+    // Whatever slips past the checks, no NAN or INF reaches the table.
+    const std::uint64_t non_finis = nombres_non_finis_formates();
 
-    const QStringView T = cellule(c_T);
-    e_.T_celsius = vue_trim(T).isEmpty() ? o_.temperature_defaut : lire(T, c_T);
-    e_.T_kelvin = e_.T_celsius + 273.15;
-
-    const QStringView pH_texte = vue_trim(cellule(c_pH));
-    if (pH_texte.isEmpty() || pH_texte == QLatin1String(",") || pH_texte == QLatin1String("."))
-        e_.pH = 7.0;
-    else
-        e_.pH = lire(pH_texte, c_pH);
-    if ((e_.pH < 0 || e_.pH > 14) && !o_.frequence_visible)
-        signaler(QStringLiteral("la ligne n° ") + QString::number(e_.ligne) +
-                 QStringLiteral(" contient un pH erroné de ") + cellule(c_pH).toString());
+    if (valeurs_refusees()) {
+        refuser_ligne();
+        return false;
+    }
 
     silice();
 
-    for (size_t i = 0; i < chargees_.size(); ++i) {
-        const ColonneEspece& c = chargees_[i];
-        if (static_cast<int>(i) == i_H3O || static_cast<int>(i) == i_OH) continue;
-        // A negative value, or a negative correction factor, counts as nothing.
-        mg_[i] = std::max(0.0, std::max(0.0, lire(c.col)) * c.facteur);
-    }
-    for (const ColonneEspece& c : sans_masse_) {
-        double v = 0;
-        if (lire_reel_calcul(cellule(c.col), sep_, v) && v > 0)
-            signaler(c.nom +
-                     QStringLiteral(" laissé de côté : sa masse molaire est nulle dans la table des ions"));
-    }
     auto poser_H3O_OH = [&](double h, double oh) {
         if (i_H3O >= 0)
             mg_[static_cast<size_t>(i_H3O)] =
@@ -648,7 +817,7 @@ bool Execution::ligne_calcul() {
             poser_H3O_OH(e_.H3O_mg_l, e_.OH_mg_l);
             lire_ions_ligne();
             if (!(e_.force_ionique >= 0)) break;
-            activites_ions(298.15, true);
+            activites_ions(true);
         }
         for (auto [c, v] : {std::pair{c_H3O, e_.H3O_mg_l}, std::pair{c_OH, e_.OH_mg_l}}) {
             ecrire(c, FloatToStr(v));
@@ -656,7 +825,7 @@ bool Execution::ligne_calcul() {
         option_HCO3();
         raz_variables();
         lire_ions_ligne();
-        if (e_.force_ionique >= 0) activites_ions(298.15, true);
+        if (e_.force_ionique >= 0) activites_ions(true);
     } else {
         raz_variables();
         e_.H3O_mg_l = e_.OH_mg_l = 0;
@@ -664,11 +833,11 @@ bool Execution::ligne_calcul() {
         ecrire(c_OH, QStringLiteral("0"));
         poser_H3O_OH(0, 0);
         lire_ions_ligne();
-        activites_ions(298.15, true);
+        activites_ions(true);
     }
     if (!std::isfinite(e_.force_ionique) || e_.force_ionique < 0) {
-        signaler(QStringLiteral("force ionique incalculable : la ligne est laissée sans résultats"));
-        vider_resultats();
+        signaler(ww(msg_force_ionique) + ww(msg_non_calculee));
+        refuser_ligne();
         return false;
     }
 
@@ -679,7 +848,7 @@ bool Execution::ligne_calcul() {
                 mg_[i] = std::max(0.0, std::max(0.0, lire(c_Al)) * chargees_[i].facteur);
         raz_variables();
         lire_ions_ligne();
-        activites_ions(298.15, true);
+        activites_ions(true);
     }
 
     activites_finales();
@@ -689,6 +858,11 @@ bool Execution::ligne_calcul() {
     etape_carbonate(e_);
     etape_redox_isotopes(e_);
     etape_corrections_BCa(e_);
+    if (nombres_non_finis_formates() != non_finis) {
+        signaler(ww(msg_non_fini) + ww(msg_non_calculee));
+        refuser_ligne();
+        return false;
+    }
     return true;
 }
 
@@ -715,7 +889,8 @@ bool Execution::facteur_concentration() {
         for (int r = 1; r <= nb_; ++r) {
             e_.ligne = r;
             double v = 0;
-            lire_reel_calcul(g_.cellule(c, r), sep_, v);
+            // A refused row's values take no part.
+            if (!refusees_[static_cast<size_t>(r)]) lire_reel_calcul(g_.cellule(c, r), sep_, v);
             v = M > 0 ? v / M : v;
             valeurs[static_cast<size_t>(r)] = v;
             if (v > 0 && v < plus_petit) plus_petit = v;
@@ -731,13 +906,14 @@ bool Execution::facteur_concentration() {
                     coupe = i;
                     break;
                 }
-            if (barres >= 3) {
+            const double facteur = valeurs[static_cast<size_t>(r)] / plus_petit;
+            if (barres >= 3 && std::isfinite(facteur)) {
                 qsizetype fin = coupe;
                 while (fin > 0 && cell[fin - 1] == blanc)
                     --fin;
                 t = cell.first(fin).toString();
                 t += QLatin1String(" | ");
-                ajoute_rc(t, valeurs[static_cast<size_t>(r)] / plus_petit, 4, 2);
+                ajoute_rc(t, facteur, 4, 2);
                 g_.setCells(c, r, t);
             }
             if (!pas()) return false;
@@ -835,25 +1011,20 @@ void Execution::resume() {
 QString Execution::message_final(const InviteCollectrice& collecte) const {
     QStringList lignes;
     const auto& signalees = r_.lignes_signalees;
-    for (size_t i = 0; i < signalees.size() && lignes.size() < lignes_message_max; ++i) {
-        const LigneSignalee& l = signalees[i];
-        lignes.append(l.motif.startsWith(QLatin1String("la ligne n° "))
-                          ? l.motif
-                          : QStringLiteral("ligne ") + QString::number(l.ligne) + QStringLiteral(" : ") +
-                                l.motif);
-    }
+    for (size_t i = 0; i < signalees.size() && lignes.size() < lignes_message_max; ++i)
+        lignes.append(signalees[i].motif);
     if (signalees.size() > static_cast<size_t>(lignes.size()))
-        lignes.append(QStringLiteral("... et ") +
-                      QString::number(signalees.size() - static_cast<size_t>(lignes.size())) +
-                      QStringLiteral(" autres signalements"));
+        lignes.append(ww_et(msg_et, QString::number(signalees.size() - static_cast<size_t>(lignes.size()))) +
+                      ww(msg_autres));
     for (const QString& t : collecte.textes) {
         const int n = collecte.fois(t);
-        lignes.append(n > 1 ? t + QStringLiteral("  (") + QString::number(n) + QStringLiteral(" fois)") : t);
+        lignes.append(n > 1 ? t + QStringLiteral("  (") + QString::number(n) + ww(msg_fois) + QLatin1Char(')')
+                            : t);
     }
     if (lignes.isEmpty()) return {};
-    return QStringLiteral("Calcul : ") +
-           QString::number(signalees.size() + static_cast<size_t>(collecte.textes.size())) +
-           QStringLiteral(" signalement(s)\n\n") + lignes.join(QLatin1Char('\n'));
+    return ww_et(msg_calcul,
+                 QString::number(signalees.size() + static_cast<size_t>(collecte.textes.size()))) +
+           ww(msg_signalements) + QStringLiteral("\n\n") + lignes.join(QLatin1Char('\n'));
 }
 
 ResumeCalcul Execution::lancer() {
@@ -897,12 +1068,18 @@ ResumeCalcul Execution::lancer() {
 
 } // namespace
 
+double permittivite_eau(double Tk) {
+    // The fit holds from 0 to 100 °C; beyond, its end value rather than a wild cubic.
+    const double t = std::clamp(Tk - 273.15, 0.0, 100.0);
+    return 87.74 - 0.40008 * t + 9.398e-4 * t * t - 1.410e-6 * t * t * t;
+}
+
 double A_debye_huckel(double Tk) {
-    return 1820000 * std::pow(80.3 * Tk, -1.5);
+    return 1820000 * std::pow(permittivite_eau(Tk) * Tk, -1.5);
 }
 
 double B_debye_huckel(double Tk) {
-    return 50.3 * std::pow(80.3 * Tk, -0.5);
+    return 50.3 * std::pow(permittivite_eau(Tk) * Tk, -0.5);
 }
 
 double log_gamma_modele(int modele, int z, double a, double b, double I, double A, double B) {

@@ -25,7 +25,8 @@ struct FrequenceClasse {
 // Records 1..255 are used; record 0 stays empty.
 using TableFrequences = std::array<FrequenceClasse, 256>;
 
-// A row the run could not treat as it stands, and why.
+// A row the run could not treat as it stands, and why: the line of the
+// run's message, which names the row (and the column when a cell is at fault).
 struct LigneSignalee {
     int ligne = 0;
     QString motif;
@@ -70,7 +71,9 @@ ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options
 // The analysis table of the program.
 ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres = {});
 
-// Debye-Hückel constants at Tk kelvin.
+// Relative permittivity of water at Tk kelvin.
+double permittivite_eau(double Tk);
+// Debye-Hückel constants at Tk kelvin, with the permittivity of water at Tk.
 double A_debye_huckel(double Tk);
 double B_debye_huckel(double Tk);
 // log10 of the activity coefficient by the model (RadioGroup1.ItemIndex) for a

@@ -44,6 +44,14 @@ double bruit(EtatCalcul& e, double ecart_type)
 
 } // namespace
 
+void vider_corrections_BCa(EtatCalcul& e)
+{
+    if (!e.grille || !colonne_existe(*e.grille, QStringLiteral("BCa_ca"))) return;
+    const int col = indice_grid(*e.grille, QStringLiteral("BCa_ca"));
+    for (int k = 0; k < 3 && col + k < e.grille->ColCount(); ++k)
+        e.ecrire_colonne(col + k, QStringView());
+}
+
 void etape_corrections_BCa(EtatCalcul& e)
 {
     if (!e.options || !e.options->correction_BCa || !e.grille ||

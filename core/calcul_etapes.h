@@ -10,3 +10,8 @@ void etape_carbonate(EtatCalcul& e);
 void etape_redox_isotopes(EtatCalcul& e);
 // TDS and balance correction cases, with their random noise.
 void etape_corrections_BCa(EtatCalcul& e);
+
+// Each stage's cells emptied (measured values kept as typed), for a row the run refuses.
+void vider_carbonate(EtatCalcul& e);
+void vider_redox_isotopes(EtatCalcul& e);
+void vider_corrections_BCa(EtatCalcul& e);

@@ -50,6 +50,17 @@ double EtatCalcul::log_K_espece(QStringView cle) const
     return v;
 }
 
+double EtatCalcul::log_Kw_espece() const
+{
+    if (const auto it = log_Kw_.constFind(T_kelvin); it != log_Kw_.constEnd())
+        return it.value();
+    if (log_Kw_.size() > 4096)
+        log_Kw_.clear();
+    const double v = log_Kw(T_kelvin);
+    log_Kw_.insert(T_kelvin, v);
+    return v;
+}
+
 int EtatCalcul::colonne(const QString& nom) const
 {
     if (!grille)
@@ -71,6 +82,7 @@ void EtatCalcul::oublier_caches()
 {
     colonnes_.clear();
     constantes_.clear();
+    log_Kw_.clear();
     changees_.assign(changees_.size(), 0);
 }
 

@@ -117,6 +117,8 @@ struct EtatCalcul {
     double meq_espece(const QString& nom) const;
     // log K of the constant keyed cle at the current T_kelvin; 0 when missing.
     double log_K_espece(QStringView cle) const;
+    // log10 of the water's ionic product at the current T_kelvin.
+    double log_Kw_espece() const;
 
     // A cell of the current row, found by header; empty when the column is absent.
     QString cellule(const QString& nom) const;
@@ -161,6 +163,7 @@ private:
     // the constants grid again.
     mutable QHash<QString, int> colonnes_;
     mutable std::vector<ConstanteMemorisee> constantes_;
+    mutable QHash<double, double> log_Kw_;
     std::vector<QString> textes_;   // by column: what the row gets
     std::vector<char> changees_;    // by column: written during the row
 };

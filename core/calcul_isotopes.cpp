@@ -126,6 +126,15 @@ void modele_carbone13(EtatCalcul& e)
 
 } // namespace
 
+void vider_redox_isotopes(EtatCalcul& e)
+{
+    // The measured potential stays, without its computed pe.
+    if (colonne(e, u"eH")) e.ecrire(QStringLiteral("eH"), mesure(e, u"eH"));
+    for (const char16_t* nom : {u"C14calc", u"C13calc", u"age3H", u"C13Ouvert", u"C13Fermé", u"C13gazOuvert",
+                                u"C13gazFermé", u"FI"})
+        e.ecrire(QString::fromUtf16(nom), QString());
+}
+
 void etape_redox_isotopes(EtatCalcul& e)
 {
     redox(e);

@@ -18,7 +18,13 @@ bool chiffre(char16_t c) {
 } // namespace
 
 bool lire_reel_calcul(QStringView texte, QChar sep, double& v) {
+    bool depassement = false;
+    return lire_reel_calcul(texte, sep, v, depassement);
+}
+
+bool lire_reel_calcul(QStringView texte, QChar sep, double& v, bool& depassement) {
     v = 0;
+    depassement = false;
     const char16_t s_sep = sep.unicode();
     // The first "." (else the first ",") stands for the system separator.
     qsizetype remplace = -1;
@@ -85,7 +91,10 @@ bool lire_reel_calcul(QStringView texte, QChar sep, double& v) {
     if (ec == std::errc::result_out_of_range) {
         // An underflow reads as the tiny value it is; an overflow does not convert.
         x = std::strtod(t.c_str(), nullptr);
-        if (std::isinf(x)) return false;
+        if (std::isinf(x)) {
+            depassement = true;
+            return false;
+        }
     } else if (ec != std::errc() || p != t.data() + t.size()) {
         return false;
     }

@@ -5,6 +5,7 @@
 #include "core/texte_virgules.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
+#include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 
 #include <QDir>
@@ -43,7 +44,7 @@ constexpr LigneIon ions_livres[] = {
     {u"Cl", "35.453", "-1", "68", "5", "0.05"},
     {u"F", "18.998403", "-1", "55.4", "3.5", "0.0"},
     {u"Br", "79.904", "-1", "78.1", "4", "0.0"},
-    {u"SO4", "96.0576", "-2", "76", "16", "-0.04"},
+    {u"SO4", "96.0576", "-2", "76", "5.0", "-0.04"},
     {u"PO4", "94.97136", "-3", "57", "5", "0.0"},
     {u"NO3", "62.0049", "-1", "71.44", "2.5", "0.0"},
     {u"NO2", "46.0055", "-1", "72", "2.5", "0.0"},
@@ -119,6 +120,7 @@ struct IndexConstantes {
     bool valide = false;
     int log_KT = -1, log_K25 = -1, KT = -1, dH = -1, cste = -1, num = -1, mineral = -1, equilibre = -1;
     std::array<int, 5> coef{-1, -1, -1, -1, -1}; // A..E
+    int eau = -1; // the row of the water's ionic product, when the source has one
     QHash<QString, int> lignes;
 };
 
@@ -166,6 +168,11 @@ const IndexConstantes& index_constantes()
     if (i.cste >= 0)
         for (int r = g.RowCount() - 1; r >= 1; --r)
             i.lignes.insert(trim_gauche_droite(g.cellule(i.cste, r)).toUpper(), r);
+    i.eau = -1;
+    if (i.equilibre >= 0)
+        for (int r = 1; r < g.RowCount() && i.eau < 0; ++r)
+            if (g.cellule(i.equilibre, r).toString().simplified() == QLatin1String("H2O = OH- + H+"))
+                i.eau = r;
     i.valide = true;
     return i;
 }
@@ -432,6 +439,15 @@ double log_K_cle(QStringView cle, double Tk)
     return r < 0 ? 0 : calcul_log_K(r, Tk);
 }
 
+double log_Kw(double Tk)
+{
+    if (!(Tk > 0)) Tk = 298.15;
+    const int r = index_constantes().eau;
+    if (r > 0) return calcul_log_K(r, Tk);
+    // The WATEQ4F expression of "H2O = OH- + H+".
+    return -283.971 - 0.05069842 * Tk + 13323.0 / Tk + 102.24447 * std::log10(Tk) - 1119669.0 / (Tk * Tk);
+}
+
 void calcul_tous_les_KT(double T)
 {
     double Tk = T + 273.15;
@@ -526,7 +542,7 @@ QString ecrire_wateq4f_comma(const QString& fichier)
     return ecrire_fichier_lignes(fichier, lignes);
 }
 
-void initialiser_constantes(const QString& dossier, double T)
+void initialiser_constantes(const QStringList& dossiers, double T)
 {
     Constantes& cst = constantes();
     cst.Label5.clear();
@@ -535,14 +551,20 @@ void initialiser_constantes(const QString& dossier, double T)
     lire_cond_specifique();
     constantes_initiales();
 
-    const QDir d(dossier);
-    const QString comma = d.filePath(QStringLiteral("wateq4f_comma.dat"));
-    const QString base = d.filePath(QStringLiteral("wateq4f.dat"));
-    if (QFileInfo::exists(comma) && lire_wateq4f_comma(comma)) {
-        cst.Label7 = QStringLiteral("de wateq4f_comma.dat");
-    } else if (QFileInfo::exists(base) &&
+    // The first folder that holds a file wins: saved constants before the database.
+    auto premier = [&dossiers](const QString& nom) {
+        for (const QString& d : dossiers)
+            if (const QString f = QDir(d).filePath(nom); QFileInfo::exists(f)) return f;
+        return QString();
+    };
+    const QString comma = premier(QStringLiteral("wateq4f_comma.dat"));
+    const QString base = premier(QStringLiteral("wateq4f.dat"));
+    // The label names the file used, so that a copy left in the user's folder shows.
+    if (!comma.isEmpty() && lire_wateq4f_comma(comma)) {
+        cst.Label7 = QStringLiteral("de ") + QDir::toNativeSeparators(comma);
+    } else if (!base.isEmpty() &&
                (contient_tabulation(base) ? traite_wateq4f_tab(base) : traite_wateq4f_espace(base))) {
-        cst.Label7 = QStringLiteral("de ") + QFileInfo(base).fileName();
+        cst.Label7 = QStringLiteral("de ") + QDir::toNativeSeparators(base);
     } else {
         cst.Label7.clear();
         Grille& g = cst.StringGrid2;
@@ -555,4 +577,14 @@ void initialiser_constantes(const QString& dossier, double T)
     completer_constantes();
     cst.Label8 = QString::number(cst.StringGrid2.RowCount() - 1);
     calcul_tous_les_KT(T);
+}
+
+void initialiser_constantes(const QString& dossier, double T)
+{
+    initialiser_constantes(QStringList{dossier}, T);
+}
+
+void initialiser_constantes_programme(double T)
+{
+    initialiser_constantes(QStringList{rep_programme(), rep_donnees_livrees()}, T);
 }

@@ -3,6 +3,7 @@
 #include "core/grille.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The two tables the chemistry rests on: the ion grid (copied into table_ions)
@@ -20,15 +21,24 @@ struct Constantes {
 Constantes& constantes();
 
 // The window's creation sequence without the window: built-in ions, carbonate
-// rows, then wateq4f_comma.dat, else wateq4f.dat, else the built-in rows, and
-// log K at temperature T (°C).
+// rows, then wateq4f_comma.dat, else wateq4f.dat (each from the first folder
+// that holds it), else the built-in rows, and log K at temperature T (°C).
+// Label7 names the file used.
+void initialiser_constantes(const QStringList& dossiers, double T);
 void initialiser_constantes(const QString& dossier, double T);
+// The program's own sources: the per-user folder, where a user may put an
+// edited copy, then the database shipped beside the program.
+void initialiser_constantes_programme(double T);
 // log K of row ligne of the constants grid at Tk kelvin; 0 outside the grid.
 double calcul_log_K(int ligne, double Tk);
 // First row whose "cste" cell equals cle, ignoring case; -1 when none.
 int ligne_constante(QStringView cle);
 // log K of the constant keyed cle at Tk; 0 when there is no such constant.
 double log_K_cle(QStringView cle, double Tk);
+// log10 of the water's ionic product at Tk kelvin: from the grid's
+// "H2O = OH- + H+" row when the source has one, else the same WATEQ4F
+// expression built in.
+double log_Kw(double Tk);
 void calcul_tous_les_KT(double T);
 void lire_cond_specifique();
 bool contient_tabulation(const QString& fichier);

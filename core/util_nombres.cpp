@@ -161,8 +161,11 @@ void arrondir(Decimal& d, int decimales)
         d.chiffres.pop_back();
 }
 
+thread_local std::uint64_t non_finis_formates = 0;
+
 QString non_fini(double x)
 {
+    ++non_finis_formates;
     if (std::isnan(x))
         return QStringLiteral("NAN");
     return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
@@ -325,6 +328,8 @@ QString format_general(double x, int precision, QChar sep)
 }
 
 QString FloatToStr(double x) { return format_general(x, 15); }
+
+std::uint64_t nombres_non_finis_formates() { return non_finis_formates; }
 
 namespace {
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstdint>
+
 // Numbers as the program reads and writes them. Cells are typed on machines whose
 // decimal separator is "." or ",", so reading accepts both; the program writes
 // its own numbers with a point.
@@ -27,6 +29,9 @@ QString garder_chiffres(QStringView s);
 QString format_general(double x, int precision = 15, QChar sep = QChar());
 // FloatToStr: general format, 15 significant digits.
 QString FloatToStr(double x);
+// How many NAN and INF texts the formats have made in this thread: a caller
+// compares two counts to learn whether what it wrote between them holds one.
+std::uint64_t nombres_non_finis_formates();
 // Fixed format with `decimales` digits after the separator; the general format
 // when the integer part has more than `precision` digits.
 QString format_fixe(double x, int precision, int decimales, QChar sep = QChar());

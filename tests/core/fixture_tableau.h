@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/colonnes.h"
+#include "core/constantes.h"
 #include "core/tableau.h"
 #include "platform/invite.h"
 
@@ -33,7 +34,12 @@ protected:
         init_stringGrid1_n_analyse();
         complement_initialisation();
     }
-    void TearDown() override { ajout_colonne_auto = false; }
+    void TearDown() override
+    {
+        ajout_colonne_auto = false;
+        // The ion table back as the constants give it: later runs of the program read it.
+        lire_cond_specifique();
+    }
 
     Grille& grille() { return tableau().StringGrid1; }
     // Adds an analysis row and fills the named cells.

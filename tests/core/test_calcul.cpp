@@ -1,6 +1,7 @@
 #include "test_calcul_commun.h"
 
 #include "core/colonnes.h"
+#include "core/dossier_programme_test.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -45,10 +46,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasModele{-1, 2, 5, 0.165, 0.1, 0}));
 
 TEST(Calcul, ConstantesDeDebyeHuckelSuivantLaTemperature) {
-    // 1 820 000 (80.3 T)^-1.5 and 50.3 (80.3 T)^-0.5.
-    EXPECT_NEAR(A_debye_huckel(298.15), 0.491299, 1e-6);
-    EXPECT_NEAR(B_debye_huckel(298.15), 0.325082, 1e-6);
-    EXPECT_NEAR(A_debye_huckel(288.15), 0.517095, 1e-6);
+    // The standard tables' A and B, from the permittivity of water at each temperature.
+    struct Cas {
+        double T, A, B;
+    };
+    for (const Cas& c :
+         {Cas{0, 0.490, 0.325}, Cas{25, 0.510, 0.329}, Cas{60, 0.548, 0.337}, Cas{90, 0.591, 0.346}}) {
+        EXPECT_NEAR(A_debye_huckel(c.T + 273.15), c.A, 0.001) << c.T;
+        EXPECT_NEAR(B_debye_huckel(c.T + 273.15), c.B, 0.001) << c.T;
+    }
+    EXPECT_NEAR(permittivite_eau(298.15), 78.30, 0.01);
 }
 
 TEST(Calcul, ClassesDeRyznar) {
@@ -69,11 +76,11 @@ TEST_F(CalculTest, CelluleDAnalyteValeurMeqGammaActivite) {
     options.modele_activite = 1;
     const int r = ajouter_analyse({{u"Ca", "12.5"}});
     lancer();
-    // I = 6.2375e-4; log gamma = -4 A √I with A = 0.49130 at 25 °C.
-    EXPECT_EQ(cell(u"Ca", r), QStringLiteral("    12.5     | 0.62375  | 0.89314  | 0.27855"));
+    // I = 6.2375e-4; log gamma = -4 A √I with A = 0.51021 at 25 °C.
+    EXPECT_EQ(cell(u"Ca", r), QStringLiteral("    12.5     | 0.62375  | 0.88926  | 0.27734"));
     // A second run finds the same first field and writes the same cell.
     lancer();
-    EXPECT_EQ(cell(u"Ca", r), QStringLiteral("    12.5     | 0.62375  | 0.89314  | 0.27855"));
+    EXPECT_EQ(cell(u"Ca", r), QStringLiteral("    12.5     | 0.62375  | 0.88926  | 0.27734"));
 }
 
 TEST_F(CalculTest, CelluleVideDAnalyteRestesVidePuisChamps) {
@@ -107,22 +114,14 @@ TEST_F(CalculTest, SansOptionHLesCellulesH3OEtOHValentZero) {
     EXPECT_EQ(champ(u"HCO3", r, 1), QStringLiteral("61.0171"));
 }
 
-TEST_F(CalculTest, PHErronesReunisEnUnSeulMessage) {
-    for (int i = 0; i < 30; ++i)
-        ajouter_analyse({{u"Ca", "40"}, {u"pH", "15"}});
-    const ResumeCalcul res = lancer();
-    ASSERT_EQ(script.vus.size(), 1);
-    EXPECT_TRUE(script.vus[0].contains(QStringLiteral("la ligne n° 1 contient un pH erroné de 15")));
-    EXPECT_TRUE(script.vus[0].contains(QStringLiteral("... et 10 autres signalements")));
-    EXPECT_EQ(res.lignes_signalees.size(), 30U);
-    // The row is still computed with that pH.
-    EXPECT_FALSE(cell(u"cCALC", 30).isEmpty());
-}
-
 TEST_F(CalculTest, PasDeMessageDePHQuandLePanneauDesFrequencesEstVisible) {
     options.frequence_visible = true;
-    ajouter_analyse({{u"Ca", "40"}, {u"pH", "-1"}});
-    EXPECT_TRUE(lancer().lignes_signalees.empty());
+    const int r = ajouter_analyse({{u"Ca", "40"}, {u"pH", "-1"}});
+    const ResumeCalcul res = lancer();
+    EXPECT_TRUE(res.lignes_signalees.empty());
+    // The row is refused all the same.
+    EXPECT_EQ(res.lignes_calculees, 0);
+    EXPECT_TRUE(cell(u"Balance", r).isEmpty());
 }
 
 TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions) {
@@ -131,9 +130,31 @@ TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions) {
     const int r = ajouter_analyse({{u"Ca", "12.5"}});
     const int r2 = ajouter_analyse({{u"Ca", "12.5"}, {u"T°C", "15"}});
     lancer();
-    // A at 15 °C is 0.51709: gamma = 10^(-4 x 0.51709 x 0.024975).
-    EXPECT_EQ(champ(u"Ca", r, 3), QStringLiteral("0.88786"));
-    EXPECT_EQ(champ(u"Ca", r2, 3), QStringLiteral("0.88786"));
+    // A at 15 °C is 0.50160: gamma = 10^(-4 x 0.50160 x 0.024975).
+    EXPECT_EQ(champ(u"Ca", r, 3), QStringLiteral("0.89103"));
+    EXPECT_EQ(champ(u"Ca", r2, 3), QStringLiteral("0.89103"));
+}
+
+TEST_F(CalculTest, CoefficientDActiviteDuSulfate) {
+    // Na2SO4 alone: I = 3c. WATEQ Debye-Hückel with a = 5.0, b = -0.04 at 25 °C.
+    struct Cas {
+        const char *Na, *SO4;
+        double gamma;
+    };
+    for (const Cas& c : {Cas{"1532.65133", "3201.92", 0.37287}, Cas{"9195.908", "19211.52", 0.19104}}) {
+        const int r = ajouter_analyse({{u"Na", c.Na}, {u"SO4", c.SO4}});
+        lancer();
+        EXPECT_NEAR(str_en_reel(champ(u"SO4", r, 3)), c.gamma, 0.0005) << c.SO4;
+    }
+}
+
+TEST_F(CalculTest, IonsDeLEauALaTemperatureDeLaLigne) {
+    // At 61 °C log Kw is -13.01: pH 9.2 holds ten times more OH- than 10^-14 gives.
+    options.option_H = QStringLiteral("avec H+");
+    const int r = ajouter_analyse({{u"pH", "9.2"}, {u"T°C", "61"}});
+    lancer();
+    const double OH = valeur(QStringLiteral("OH-"), r) / 17.00734 / 1000; // mol/L
+    EXPECT_NEAR(OH, 1.57e-4, 0.03e-4);
 }
 
 TEST_F(CalculTest, SilicePartageeEntreSesEspeces) {
@@ -210,7 +231,7 @@ const QString ryznar = entete_ryznar_langelier();
 INSTANTIATE_TEST_SUITE_P(
     Calcul, EauxCalculees,
     ::testing::Values(
-        // I = 0.01254; gamma Ca 0.65447, HCO3 0.89954, SO4 0.72516, Mg 0.65941.
+        // I = 0.01254; gamma Ca 0.64432, HCO3 0.89609, SO4 0.64052, Mg 0.64938.
         Eau{"bicarbonatee",
             {{u"Ca", "100"},
              {u"Mg", "24.305"},
@@ -226,22 +247,23 @@ INSTANTIATE_TEST_SUITE_P(
              {u"TDS", "    588      |   433"},
              {u"Cations[meq]", "8.09002"},
              {u"Anions[meq]", "8.00000"},
-             {u"cCALC", "    750"},
-             {u"cC±%", "+11%"},
-             {u"refaire", "tout +et-"},
-             {u"Ca", "  100           | 4.99002  | 0.65447  | 1.63291"},
-             {u"HCO3", "  305.0855 | 5.00000  | 0.89954  | 4.49771"},
-             {u"IsCalcite", "  0.52    |    3.28"},
-             {u"pHs calcite", "  6.98"},
-             {u"IsAragonite", "  0.38    |    2.38"},
-             {u"pHs aragonite", "  7.12"},
-             {u"IsDolomite", "  0.77    |    5.86"},
+             {u"cCALC", "    730"},
+             {u"cC±%", "+10%"},
+             {u"refaire", "+"},
+             {u"Ca", "  100           | 4.99002  | 0.64432  | 1.60758"},
+             {u"HCO3", "  305.0855 | 5.00000  | 0.89609  | 4.48044"},
+             {u"IsCalcite", "  0.51    |    3.22"},
+             {u"pHs calcite", "  6.99"},
+             {u"IsAragonite", "  0.37    |    2.33"},
+             {u"pHs aragonite", "  7.13"},
+             {u"IsDolomite", "  0.75    |    5.64"},
              {u"pHs dolomite", "  7.12"},
-             {u"IsGypse", "  -1.35    |    0.05"},
-             {u"IsAnhydrite", "  -1.57    |    0.03"},
+             {u"IsGypse", "  -1.41    |    0.04"},
+             {u"IsAnhydrite", "  -1.63    |    0.02"},
              {u"Ryznar\tR-tendance\tLangelier\tL-tendance",
-              "  6.47  \tEquilibre  \t  0.52  \teau incrustante"}}},
-        // Gypsum water at 15 °C: I = 0.06092, balance -3.3 %.
+              "  6.49  \tEquilibre  \t  0.51  \teau incrustante"}}},
+        // Gypsum water at 15 °C: I = 0.06092, balance -3.3 %; activities at 15 °C
+        // (A 0.5016), the conductivity at 25 °C (A 0.5102).
         Eau{"gypseuse",
             {{u"Ca", "600"},
              {u"SO4", "1440"},
@@ -253,21 +275,21 @@ INSTANTIATE_TEST_SUITE_P(
              {u"TDS", "  2162      | 2100"},
              {u"Cations[meq]", "29.94012"},
              {u"Anions[meq]", "31.98145"},
-             {u"cCALC", "  2480"},
-             {u"cC±%", "+11%"},
-             {u"IsCalcite", "  0.39    |    2.43"},
-             {u"pHs calcite", "  6.81"},
-             {u"IsGypse", "  0.35    |    2.26"},
-             {u"IsAnhydrite", "  0.13    |    1.36"},
+             {u"cCALC", "  2016"},
+             {u"cC±%", "+0%"},
+             {u"IsCalcite", "  0.40    |    2.50"},
+             {u"pHs calcite", "  6.80"},
+             {u"IsGypse", "  0.23    |    1.71"},
+             {u"IsAnhydrite", "  0.01    |    1.03"},
              {u"IsDolomite", ""},
              {u"Ryznar\tR-tendance\tLangelier\tL-tendance",
-              "  6.43  \tEquilibre  \t  0.39  \teau incrustante"}}},
+              "  6.41  \tEquilibre  \t  0.40  \teau incrustante"}}},
         // No carbonate, no sulphate: no index; K above Na is hinted.
         Eau{"chloruree",
             {{u"Ca", "40.08"}, {u"Cl", "70.906"}, {u"K", "3.91"}, {u"pH", "7"}, {u"c25°C", "250"}},
             {{u"Balance", "+2%"},
              {u"TDS", "    115      |   115"},
-             {u"cCALC", "    249"},
+             {u"cCALC", "    248"},
              {u"cC±%", "+0%"},
              {u"refaire", "? Na <=> K -"},
              {u"IsCalcite", ""},
@@ -304,8 +326,8 @@ TEST_F(CalculTest, ConductiviteAuDelaDe40000Amortie) {
     // 1 mol/L of NaCl gives far more than 40000 µS/cm before damping.
     const int r = ajouter_analyse({{u"Na", "22989.77"}, {u"Cl", "35453"}});
     lancer();
-    // 95 383 µS/cm by hand (gamma 0.727 and 0.730 at I = 1), shown as 40000 + 55 383 / 1.5.
-    EXPECT_EQ(cell(u"cCALC", r), QStringLiteral("76922"));
+    // 94 054 µS/cm by hand (gamma 0.716 and 0.720 at I = 1), shown as 40000 + 54 054 / 1.5.
+    EXPECT_EQ(cell(u"cCALC", r), QStringLiteral("76036"));
     // Without a measured conductivity, nothing else is written.
     EXPECT_TRUE(cell(u"cC±%", r).isEmpty());
 }
@@ -384,15 +406,6 @@ TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes) {
     EXPECT_EQ(res.lignes_calculees, 2);
     EXPECT_EQ(cell(u"Balance", r2), QStringLiteral("+0%"));
     EXPECT_EQ(cell(u"Balance", 1), QString());
-}
-
-TEST_F(CalculTest, NombreIllisibleSignaleUneFois) {
-    for (int i = 0; i < 5; ++i)
-        ajouter_analyse({{u"Ca", "1-2"}, {u"Cl", "35.453"}});
-    const ResumeCalcul res = lancer();
-    EXPECT_EQ(script.vus.size(), 1);
-    EXPECT_EQ(res.lignes_signalees.size(), 5U);
-    EXPECT_TRUE(res.message.contains(QStringLiteral("<1-2> n'est pas un nombre")));
 }
 
 TEST_F(CalculTest, ArretApresLaLigneEnCours) {
@@ -596,5 +609,117 @@ TEST_F(CalculTest, EcrituresDUneLigneDiffereesPuisPoseesEnsemble) {
     EXPECT_TRUE(cell(u"Na", r).isEmpty());
     EXPECT_EQ(cell(u"Mg", r), QStringLiteral("2"));
 }
+
+// The run's warnings as the user reads them, in each shipped language.
+struct CasLangue {
+    const char* fichier;
+    std::vector<const char*> attendus; // what the one message names
+};
+
+class SignalementsDuCalcul : public CalculTest, public ::testing::WithParamInterface<CasLangue> {
+protected:
+    void SetUp() override {
+        CalculTest::SetUp();
+        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        ASSERT_TRUE(charger_langue(QString::fromLatin1(GetParam().fichier)));
+    }
+    void TearDown() override {
+        liste_messages.clear();
+        CalculTest::TearDown();
+    }
+    DossierProgrammeTemporaire programme; // the user's own files never answer
+};
+
+TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees) {
+    options.option_H = QStringLiteral("avec H+");
+    auto ligne = [&](const char16_t* nom, const char* texte) {
+        const int r = ajouter_analyse({{u"Ca", "100"},
+                                       {u"Mg", "12"},
+                                       {u"HCO3", "305"},
+                                       {u"SO4", "96"},
+                                       {u"pH", "7.5"},
+                                       {u"c25°C", "600"},
+                                       {u"T°C", "12"},
+                                       {u"eH", "250"}});
+        return std::pair{r, std::pair{nom, texte}};
+    };
+    const std::pair<int, std::pair<const char16_t*, const char*>> lignes[] = {
+        ligne(u"pH", "20"),       ligne(u"pH", "-1"),    ligne(u"Mg", "-50"),
+        ligne(u"Na", "abc"),      ligne(u"Cl", "1e308"), ligne(u"T°C", "500"),
+        ligne(u"c25°C", "1e308"), ligne(u"eH", "1e308"), ligne(u"Ca", "1e-5"), // nothing wrong
+        ligne(u"K", "1e309"),
+    };
+    // A first run on sound values, so that refused rows have results to lose.
+    lancer();
+    ASSERT_TRUE(script.vus.isEmpty()) << script.vus.join(u'\n').toStdString();
+    for (const auto& [r, valeur] : lignes)
+        poser(valeur.first, r, valeur.second);
+    const ResumeCalcul res = lancer();
+
+    ASSERT_EQ(script.vus.size(), 1);
+    const QString& message = script.vus[0];
+    EXPECT_EQ(message, res.message);
+    for (const char* attendu : GetParam().attendus)
+        EXPECT_TRUE(message.contains(QString::fromUtf8(attendu))) << attendu << "\n" << message.toStdString();
+    EXPECT_FALSE(message.contains(QStringLiteral("ww("))) << message.toStdString();
+
+    for (int r = 1; r <= nb_analyse; ++r)
+        for (int c = 0; c < grille().ColCount(); ++c) {
+            const QString t = grille().Cells(c, r);
+            EXPECT_FALSE(t.contains(QStringLiteral("NAN")) || t.contains(QStringLiteral("INF")))
+                << grille().Cells(c, 0).toStdString() << "[" << r << "] = " << t.toStdString();
+        }
+    // Refused rows: no result left, every value as typed.
+    for (int r : {1, 2, 5, 6, 7, 8, 10}) {
+        for (const char16_t* nom : {u"Balance", u"TDS", u"cCALC", u"cC±%", u"H3O+", u"OH-", u"IsCalcite",
+                                    u"IsGypse", u"pCO2 éq.[atm]", u"dureté[°THf]", u"FI", u"C14calc"})
+            EXPECT_TRUE(cell(nom, r).isEmpty()) << r << ' ' << QString::fromUtf16(nom).toStdString();
+        EXPECT_EQ(cell(u"Ca", r), QStringLiteral("100")) << r;
+        EXPECT_EQ(cell(u"eH", r), r == 8 ? QStringLiteral("1e308") : QStringLiteral("250")) << r;
+    }
+    EXPECT_EQ(cell(u"pH", 1), QStringLiteral("20"));
+    EXPECT_EQ(cell(u"Cl", 5), QStringLiteral("1e308"));
+    EXPECT_EQ(res.lignes_calculees, 3);
+    // Counted as nothing, computed, and kept as typed.
+    EXPECT_EQ(champ(u"Mg", 3, 1), QStringLiteral("-50"));
+    EXPECT_EQ(champ(u"Mg", 3, 2), QStringLiteral("0.00000"));
+    EXPECT_FALSE(cell(u"Balance", 3).isEmpty());
+    EXPECT_EQ(champ(u"Na", 4, 1), QStringLiteral("abc"));
+    EXPECT_FALSE(cell(u"Balance", 4).isEmpty());
+    EXPECT_FALSE(cell(u"Balance", 9).isEmpty());
+}
+
+TEST_P(SignalementsDuCalcul, UnSeulMessageParCalcul) {
+    for (int i = 0; i < 30; ++i)
+        ajouter_analyse({{u"Ca", "40"}, {u"pH", "15"}});
+    for (int calcul = 0; calcul < 2; ++calcul) {
+        const ResumeCalcul res = lancer();
+        ASSERT_EQ(script.vus.size(), calcul + 1);
+        EXPECT_EQ(res.lignes_signalees.size(), 30U);
+        EXPECT_EQ(res.message.count(QLatin1Char('\n')), 2 + 20); // title, blank line, 20 rows, the rest
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calcul, SignalementsDuCalcul,
+    ::testing::Values(
+        CasLangue{"Vellarin_lng.fr.txt",
+                  {"Calcul : 9 signalement(s)", "la ligne n° 1 contient un pH erroné de 20",
+                   "la ligne n° 2 contient un pH erroné de -1 : la ligne n'est pas calculée",
+                   "ligne 3, colonne Mg : <-50> est négatif (compté comme 0)",
+                   "ligne 4, colonne Na : <abc> n'est pas un nombre (lu comme 0)",
+                   "ligne 5, colonne Cl : <1e308> est hors limites : la ligne n'est pas calculée",
+                   "ligne 6, colonne T°C : <500> est hors limites",
+                   "ligne 7, colonne c25°C : <1e308> est hors limites",
+                   "ligne 8 : un résultat sort des nombres représentables",
+                   "ligne 10, colonne K : <1e309> est hors limites"}},
+        CasLangue{"Vellarin_lng.en.txt",
+                  {"Computation: 9 warning(s)", "row no. 1 has a wrong pH of 20",
+                   "row no. 2 has a wrong pH of -1: the row is not computed",
+                   "row 3, column Mg : <-50> is negative (counted as 0)",
+                   "row 4, column Na : <abc> is not a number (read as 0)",
+                   "row 5, column Cl : <1e308> is out of range: the row is not computed",
+                   "row 8 : a result is beyond the range of numbers"}}),
+    [](const auto& i) { return std::string(i.param.fichier).substr(13, 2); });
 
 } // namespace

@@ -58,8 +58,7 @@ double lu_pqo(const QString& texte, const QString& motif) {
     return m.captured(1).toDouble();
 }
 
-// Largest differences the free-ion model allows. Above 25 °C its Debye-Hückel
-// constant (fixed dielectric constant) also leaves the activities too high.
+// Largest differences the free-ion model allows.
 struct CasPhreeqc {
     const char* eau;
     double ecart_I; // relative
@@ -131,8 +130,8 @@ TEST_P(ComparaisonPhreeqc, ForceIoniqueEtIndicesDeSaturation) {
 
 INSTANTIATE_TEST_SUITE_P(Calcul, ComparaisonPhreeqc,
                          ::testing::Values(CasPhreeqc{"01_KarstspringA", 0.05, 0.1, 0.1, 0.15, 0.05},
-                                           CasPhreeqc{"13_ThermalNaHCO3", 0.05, 0.25, 0.5, 0.35, 0.1},
-                                           CasPhreeqc{"08_Seawaterstandard", 0.05, 0.3, 0.5, 0.8, 0.2}),
+                                           CasPhreeqc{"13_ThermalNaHCO3", 0.05, 0.15, 0.3, 0.15, 0.05},
+                                           CasPhreeqc{"08_Seawaterstandard", 0.05, 0.25, 0.5, 0.4, 0.2}),
                          [](const ::testing::TestParamInfo<CasPhreeqc>& i) {
                              return std::string(i.param.eau).substr(3);
                          });

@@ -1,5 +1,6 @@
 #include "core/colonnes.h"
 #include "core/constantes.h"
+#include "core/dossier_programme_test.h"
 #include "core/util_nombres.h"
 #include "platform/fichier_texte.h"
 #include "platform/separateur.h"
@@ -24,6 +25,12 @@ Grille& cst()
 int col(const char16_t* nom)
 {
     return cst().colonneEntete(QString::fromUtf16(nom));
+}
+
+// What the constants window's label says of a file read.
+QString source(const QString& dossier, const char* nom)
+{
+    return QStringLiteral("de ") + QDir::toNativeSeparators(QDir(dossier).filePath(QString::fromLatin1(nom)));
 }
 
 int ligne_mineral(const QString& nom)
@@ -120,7 +127,7 @@ TEST_F(Constantes_, LignesLivreesEtLuesContrePhreeqc)
                 << s.nom.toStdString() << ' ' << phase;
 
     initialiser_constantes(partage, 25);
-    EXPECT_EQ(constantes().Label7, QStringLiteral("de wateq4f.dat"));
+    EXPECT_EQ(constantes().Label7, source(partage, "wateq4f.dat"));
     const std::pair<const char*, const char16_t*> lues[] = {
         {"Calcite", u"Kc"},   {"Aragonite", u"Kr"}, {"Gypsum", u"Kg"},
         {"Anhydrite", u"Ka"}, {"Dolomite", u"Kd"},
@@ -175,7 +182,7 @@ TEST_F(Constantes_, DispositionTabulationEtEntreesTronquees)
     EXPECT_FALSE(contient_tabulation(vide.filePath(QStringLiteral("absent.dat"))));
 
     initialiser_constantes(donnees + QStringLiteral("/cst_tab"), 25);
-    EXPECT_EQ(constantes().Label7, QStringLiteral("de wateq4f.dat"));
+    EXPECT_EQ(constantes().Label7, source(donnees + QStringLiteral("/cst_tab"), "wateq4f.dat"));
     // "-analytic" in a TAB file is read; the entry of EXCHANGE_SPECIES is not.
     EXPECT_EQ(cst().Cells(col(u"B"), ligne_constante(u"Ki13")), QStringLiteral("-0.050698"));
     EXPECT_NEAR(log_K_cle(u"Ki13", 298.15), -9.83, 0.01);
@@ -220,7 +227,7 @@ TEST_F(Constantes_, FichierAbsentOuIllisibleLaisseLaGrille)
 TEST_F(Constantes_, FichierDeConstantesSauveEtRelu)
 {
     initialiser_constantes(donnees + QStringLiteral("/cst_comma"), 10);
-    EXPECT_EQ(constantes().Label7, QStringLiteral("de wateq4f_comma.dat"));
+    EXPECT_EQ(constantes().Label7, source(donnees + QStringLiteral("/cst_comma"), "wateq4f_comma.dat"));
     const int kc = ligne_constante(u"Kc");
     EXPECT_EQ(cst().Cells(col(u"minéral_ions"), kc), QStringLiteral("calcite de test"));
     EXPECT_EQ(cst().Cells(col(u"équilibre"), 1), QStringLiteral("H2O + CO2  <=> H2CO3"));
@@ -234,7 +241,7 @@ TEST_F(Constantes_, FichierDeConstantesSauveEtRelu)
     const int lignes = cst().RowCount();
     ASSERT_TRUE(ecrire_wateq4f_comma(vide.filePath(QStringLiteral("wateq4f_comma.dat"))).isEmpty());
     initialiser_constantes(vide.path(), 72);
-    EXPECT_EQ(constantes().Label7, QStringLiteral("de wateq4f_comma.dat"));
+    EXPECT_EQ(constantes().Label7, source(vide.path(), "wateq4f_comma.dat"));
     EXPECT_EQ(cst().RowCount(), lignes);
     EXPECT_EQ(cst().Cells(col(u"Log(K(T))"), ligne_constante(u"Kd")), attendu);
 }
@@ -292,6 +299,7 @@ TEST_F(Constantes_, TableDesIons)
     };
     const Cas cas[] = {
         {1, u"Cl", 35.453, -1, 68, 5, 0.05},
+        {4, u"SO4", 96.0576, -2, 76, 5, -0.04}, // the WATEQ Debye-Hückel size
         {9, u"Ca", 40.08, 2, 56, 5, 0.165},
         {16, u"Mn", 54.9, 4, 0, 9, 0},
         {19, u"SiO2", 60.0843, 0, 0, 0, 0},
@@ -315,6 +323,85 @@ TEST_F(Constantes_, TableDesIons)
     constantes().StringGrid1.setCells(1, 9, QStringLiteral("40.078"));
     lire_cond_specifique();
     EXPECT_DOUBLE_EQ(table_ions[9].masse_molaire, 40.078);
+}
+
+TEST_F(Constantes_, ProduitIoniqueDeLEauSuivantLaTemperature)
+{
+    // log Kw of the standard tables at 0, 25, 60 and 90 °C.
+    const std::pair<double, double> cas[] = {{0, -14.94}, {25, -14.00}, {60, -13.03}, {90, -12.43}};
+    for (const QString& dossier : {vide.path(), partage}) {
+        initialiser_constantes(dossier, 25);
+        for (auto [T, attendu] : cas)
+            EXPECT_NEAR(log_Kw(T + 273.15), attendu, 0.01) << dossier.toStdString() << ' ' << T;
+    }
+    // Read from the database, the expression is the database's own row.
+    const int eau = ligne_mineral(QStringLiteral("OH-"));
+    ASSERT_GT(eau, 0);
+    EXPECT_EQ(cst().Cells(col(u"équilibre"), eau), QStringLiteral("H2O = OH- + H+"));
+    cst().setCells(col(u"A"), eau, QStringLiteral("-282.971"));
+    EXPECT_NEAR(log_Kw(298.15), -13.00, 0.01);
+}
+
+// Where the program takes its constants: the user's folder first, then the
+// data shipped beside the program; the label names the file used.
+struct CasSources {
+    const char* nom;
+    std::vector<const char*> utilisateur, livre; // files present in each folder
+    const char* dossier;                         // "utilisateur", "livre" or none
+    const char* fichier;
+};
+
+class SourcesDesConstantes : public Constantes_, public ::testing::WithParamInterface<CasSources> {};
+
+TEST_P(SourcesDesConstantes, DossierUtilisateurPuisDonneesLivrees)
+{
+    const CasSources& c = GetParam();
+    DossierProgrammeTemporaire programme;
+    const QString livre = programme.chemin(QStringLiteral("livre"));
+    ASSERT_TRUE(QDir().mkpath(livre));
+    const QString utilisateur = rep_programme();
+    auto copier = [](const char* nom, const QString& dossier) {
+        const QString depuis = QString::fromLatin1(nom) == QLatin1String("wateq4f.dat")
+                                   ? partage + QStringLiteral("/wateq4f.dat")
+                                   : donnees + QStringLiteral("/cst_comma/wateq4f_comma.dat");
+        ASSERT_TRUE(QFile::copy(depuis, QDir(dossier).filePath(QString::fromLatin1(nom)))) << nom;
+    };
+    for (const char* f : c.utilisateur)
+        copier(f, utilisateur);
+    for (const char* f : c.livre)
+        copier(f, livre);
+
+    initialiser_constantes_programme(25);
+    if (!c.dossier) {
+        EXPECT_TRUE(constantes().Label7.isEmpty());
+        EXPECT_NEAR(log_K_cle(u"Kd", 298.15), -16.54, 0.01); // the built-in rows
+        return;
+    }
+    const QString dossier = QLatin1String(c.dossier) == QLatin1String("livre") ? livre : utilisateur;
+    EXPECT_EQ(constantes().Label7, source(dossier, c.fichier));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Constantes, SourcesDesConstantes,
+    ::testing::Values(
+        CasSources{"Aucune", {}, {}, nullptr, nullptr},
+        CasSources{"BaseLivree", {}, {"wateq4f.dat"}, "livre", "wateq4f.dat"},
+        CasSources{"CopieDeLUtilisateur", {"wateq4f.dat"}, {"wateq4f.dat"}, "utilisateur", "wateq4f.dat"},
+        CasSources{"ConstantesSauveesAvantLaBase",
+                   {"wateq4f_comma.dat"},
+                   {"wateq4f.dat"},
+                   "utilisateur",
+                   "wateq4f_comma.dat"}),
+    [](const auto& i) { return std::string(i.param.nom); });
+
+TEST_F(Constantes_, LaConstructionLivreLaBase)
+{
+    // A fresh build computes with the database without any file copied by hand.
+    DossierProgrammeTemporaire programme;
+    definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+    initialiser_constantes_programme(25);
+    EXPECT_EQ(constantes().Label7, source(QStringLiteral(VELLARIN_DATA_OUT), "wateq4f.dat"));
+    EXPECT_NEAR(log_K_cle(u"Kd", 298.15), -17.09, 0.01); // ordered dolomite, not the built-in row
 }
 
 } // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int nb_messages = 1127;
+constexpr int nb_messages = 1143;
 
 const QStringList fichiers_livres{langue_francaise(), langue_anglaise(), langue_allemande(),
                                   langue_espagnole()};
@@ -207,7 +207,7 @@ TEST_P(Generateur, VerifieLesTables)
     const QStringList lignes = decouper_lignes(fr.texte);
     EXPECT_TRUE(lignes.contains(QStringLiteral("2 Ouvrir")));
     EXPECT_TRUE(lignes.contains(QStringLiteral("3 (réservé)")));
-    EXPECT_TRUE(lignes.contains(QStringLiteral("1127 (réservé)")));
+    EXPECT_TRUE(lignes.contains(QStringLiteral("1143 (réservé)")));
     const LectureTexte es =
         lire_fichier_texte(dossier.filePath(QStringLiteral("sortie/Vellarin_lng.es.txt")));
     EXPECT_TRUE(decouper_lignes(es.texte).contains(QStringLiteral("2 Abrir")));

@@ -1,6 +1,7 @@
 #include "io/projet_vrn.h"
 #include "core/calcul_etat.h"
 #include "core/colonnes.h"
+#include "core/constantes.h"
 #include "core/parametres.h"
 #include "core/util_nombres.h"
 #include "fenetres/fixture_fenetres.h"
@@ -9,6 +10,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -323,6 +325,33 @@ TEST_F(Options, OptionsGardeesDUnLancementALAutre)
     EXPECT_EQ(f->Edit_coef_085_TDS_EC->text(), QStringLiteral("0.7"));
     EXPECT_DOUBLE_EQ(coef_085_TDS_EC, 0.7);
     EXPECT_DOUBLE_EQ(f->options_calcul().floutage_balance, 3);
+}
+
+TEST_F(Options, RecalculMontreSonMessageUneFois)
+{
+    InviteScriptee script;
+    InviteTemporaire garde(script);
+    Grille& g = tableau().StringGrid1;
+    g.setRowCount(2);
+    nb_analyse = 1;
+    g.setCells(col("Ca"), 1, QStringLiteral("40"));
+    g.setCells(col("pH"), 1, QStringLiteral("20"));
+    for (int calcul = 1; calcul <= 2; ++calcul) {
+        Form1->recalcule();
+        EXPECT_EQ(script.vus.size(), calcul);
+    }
+    EXPECT_TRUE(g.Cells(col("TDS"), 1).isEmpty());
+}
+
+TEST_F(Options, LeCalculPrendLaBaseLivree)
+{
+    // A first run with an empty user folder reads the database shipped beside the program.
+    constantes().Label8.clear();
+    InviteScriptee script;
+    InviteTemporaire garde(script);
+    Form1->recalcule();
+    const QString base = QStringLiteral(VELLARIN_DATA_OUT "/wateq4f.dat");
+    EXPECT_EQ(constantes().Label7, QStringLiteral("de ") + QDir::toNativeSeparators(base));
 }
 
 // Copy of the computed conductivity into the measured columns.

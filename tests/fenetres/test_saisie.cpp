@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "core/colonnes.h"
+#include "core/constantes.h"
 #include "core/langue.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
@@ -47,6 +48,7 @@ protected:
     {
         fonction_recalcul = nullptr;
         f.reset();
+        lire_cond_specifique(); // the ion table as the constants give it
         init_stringGrid1_n_analyse();
         definir_rep_programme(QString());
         separateur_decimal_du_systeme();
