@@ -46,9 +46,13 @@ void FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
         lignes_.resize(static_cast<size_t>(ligne));
     auto& l = lignes_[static_cast<size_t>(ligne - 1)];
     nb_colonnes_ = std::max(nb_colonnes_, colonne);
+    // A new row is as wide as the last one filled, as a rule.
+    if (l.empty())
+        l.reserve(taille_derniere_ligne_);
     // Readers give the cells of a row in order: appending is the usual case.
     if (l.empty() || l.back().colonne < colonne) {
         l.push_back({colonne, texte});
+        taille_derniere_ligne_ = l.size();
         return;
     }
     const auto it = std::lower_bound(l.begin(), l.end(), colonne,
@@ -63,6 +67,7 @@ void FeuilleClasseur::vider()
 {
     lignes_.clear();
     nb_colonnes_ = 0;
+    taille_derniere_ligne_ = 0;
 }
 
 QString lettres_colonne(int colonne)
@@ -291,34 +296,21 @@ bool code_format_est_date(QStringView code)
 
 // ---- references
 
-int colonne_reference(QStringView ref)
-{
-    int col = 0;
-    qsizetype i = 0;
-    if (i < ref.size() && ref[i] == QLatin1Char('$'))
-        ++i;
-    for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            col = col * 26 + (c - u'A' + 1);
-        else if (c >= u'a' && c <= u'z')
-            col = col * 26 + (c - u'a' + 1);
-        else
-            break;
-        if (col > colonnes_max_classeur)
-            return 0;
-    }
-    return col;
-}
+namespace {
 
-bool lire_reference(QStringView ref, int& ligne, int& colonne)
+char16_t car(QStringView s, qsizetype i) { return s[i].unicode(); }
+char16_t car(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
+
+template <typename Vue>
+bool reference(Vue ref, int& ligne, int& colonne)
 {
-    qsizetype i = 0;
-    if (i < ref.size() && ref[i] == QLatin1Char('$'))
+    size_t i = 0;
+    const auto n = static_cast<size_t>(ref.size());
+    if (i < n && car(ref, i) == u'$')
         ++i;
     int col = 0;
-    for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
+    for (; i < n; ++i) {
+        const char16_t c = car(ref, i);
         if (c >= u'A' && c <= u'Z')
             col = col * 26 + (c - u'A' + 1);
         else if (c >= u'a' && c <= u'z')
@@ -328,12 +320,12 @@ bool lire_reference(QStringView ref, int& ligne, int& colonne)
         if (col > colonnes_max_classeur)
             return false;
     }
-    if (i < ref.size() && ref[i] == QLatin1Char('$'))
+    if (i < n && car(ref, i) == u'$')
         ++i;
     long long lig = 0;
-    const qsizetype debut_chiffres = i;
-    for (; i < ref.size(); ++i) {
-        const char16_t c = ref[i].unicode();
+    const size_t debut_chiffres = i;
+    for (; i < n; ++i) {
+        const char16_t c = car(ref, i);
         if (c < u'0' || c > u'9')
             return false;
         lig = lig * 10 + (c - u'0');
@@ -346,6 +338,12 @@ bool lire_reference(QStringView ref, int& ligne, int& colonne)
     colonne = col;
     return true;
 }
+
+} // namespace
+
+bool lire_reference(QStringView ref, int& ligne, int& colonne) { return reference(ref, ligne, colonne); }
+
+bool lire_reference(std::string_view ref, int& ligne, int& colonne) { return reference(ref, ligne, colonne); }
 
 // ---- "_xHHHH_" escapes
 

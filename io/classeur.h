@@ -38,6 +38,7 @@ private:
     };
     std::vector<std::vector<Cellule>> lignes_;
     int nb_colonnes_ = 0;
+    size_t taille_derniere_ligne_ = 0;
 };
 
 enum class FormatClasseur { inconnu, xlsx, ods, xls };

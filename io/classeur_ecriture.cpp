@@ -78,10 +78,11 @@ bool nombre_ecrit(const QString& texte, QString& valeur)
 {
     static const QRegularExpression motif(QStringLiteral("^[+-]?(0|[1-9][0-9]*)?([.,][0-9]+)?([eE][+-]?[0-9]+)?$"));
     const QString t = texte.trimmed();
-    if (t.isEmpty() || !t.contains(QRegularExpression(QStringLiteral("[0-9]"))) || !motif.match(t).hasMatch())
+    // "", "-", ".5" and "-,5" are no numbers a cell would hold.
+    const bool signe = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'));
+    if (t.size() <= (signe ? 1 : 0) || !t[signe ? 1 : 0].isDigit())
         return false;
-    if (t.startsWith(QLatin1Char('.')) || t.startsWith(QLatin1Char(',')) || t.startsWith(QLatin1String("-.")) ||
-        t.startsWith(QLatin1String("+.")))
+    if (!motif.match(t).hasMatch())
         return false;
     QString point = t;
     point.replace(QLatin1Char(','), QLatin1Char('.'));

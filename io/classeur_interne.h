@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string_view>
+
 struct zip;
 
 namespace classeur {
@@ -32,8 +34,7 @@ bool code_format_est_date(QStringView code);
 
 // "B12" -> row 12, column 2; false when malformed or outside the sheet.
 bool lire_reference(QStringView ref, int& ligne, int& colonne);
-// The column letters at the start of a reference ("AB12" -> 28); 0 when none.
-int colonne_reference(QStringView ref);
+bool lire_reference(std::string_view ref, int& ligne, int& colonne);
 
 // "_x000D_" escapes of the .xlsx strings.
 QString decoder_xstring(const QString& s);
