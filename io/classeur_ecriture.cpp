@@ -33,6 +33,17 @@ struct Element {
 
 qsizetype debut_balise(const QString& xml, qsizetype fin_balise) { return xml.lastIndexOf(QLatin1Char('<'), fin_balise - 1); }
 
+// The element whose start tag the reader just read, its attributes aside.
+Element element_ouvert(const QXmlStreamReader& r, const QString& xml)
+{
+    Element e;
+    e.nom = r.name().toString();
+    e.qualifie = r.qualifiedName().toString();
+    e.fin_balise = r.characterOffset();
+    e.debut = debut_balise(xml, e.fin_balise);
+    return e;
+}
+
 // The elements at depth `profondeur` of xml (0: the root). The reader's
 // positions are those of the text: no other parse is needed to patch it.
 bool elements(const QString& xml, int profondeur, std::vector<Element>& l, QString& erreur)
@@ -43,11 +54,7 @@ bool elements(const QString& xml, int profondeur, std::vector<Element>& l, QStri
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
-            Element e;
-            e.nom = r.name().toString();
-            e.qualifie = r.qualifiedName().toString();
-            e.fin_balise = r.characterOffset();
-            e.debut = debut_balise(xml, e.fin_balise);
+            Element e = element_ouvert(r, xml);
             if (static_cast<int>(pile.size()) == profondeur)
                 e.attributs = r.attributes();
             pile.push_back(e);
@@ -162,11 +169,7 @@ bool lire_lignes(const QString& xml, const Element& donnees, std::vector<LigneLu
     while (!r.atEnd() && r.characterOffset() < donnees.fin) {
         r.readNext();
         if (r.isStartElement()) {
-            Element e;
-            e.nom = r.name().toString();
-            e.qualifie = r.qualifiedName().toString();
-            e.fin_balise = r.characterOffset();
-            e.debut = debut_balise(xml, e.fin_balise);
+            Element e = element_ouvert(r, xml);
             if (e.debut < donnees.fin_balise || e.debut >= donnees.fin) {
                 pile.push_back(e);
                 continue;
@@ -215,9 +218,8 @@ bool lire_lignes(const QString& xml, const Element& donnees, std::vector<LigneLu
 }
 
 // A shared formula's cell without its formula: the group has lost its master.
-QString sans_formule(const QString& xml, const Element& c)
+QString sans_formule(QString t)
 {
-    QString t = xml.mid(c.debut, c.fin - c.debut);
     static const QRegularExpression f(QStringLiteral("<([A-Za-z0-9_]+:)?f\\b[^>]*(/>|>[^<]*</([A-Za-z0-9_]+:)?f>)"));
     t.remove(f);
     return t;
@@ -301,7 +303,7 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
         for (const CelluleLue& c : l.cellules) {
             const QString ref = lettres_colonne(c.colonne) + QString::number(l.ligne);
             if (!c.si_partage.isEmpty() && groupes_perdus.count(c.si_partage))
-                contenu[c.colonne] = sans_formule(cellule_existante(xml, c.e, ref), c.e);
+                contenu[c.colonne] = sans_formule(cellule_existante(xml, c.e, ref));
             else
                 contenu[c.colonne] = cellule_existante(xml, c.e, ref);
         }

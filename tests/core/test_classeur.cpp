@@ -177,6 +177,8 @@ TEST(Classeur, ParticularitesXlsx)
                  {4, 1, "tab\tulation"},   // "_x0009_"
                  {5, 1, "???"},            // a formula never computed
                  {6, 1, "3"},              // '0.00" jours"' shows no date
+                 {8, 2, "10"},             // a formula shared down a column
+                 {9, 2, "20"},
              },
              QStringLiteral("particularites.xlsx"));
 }
@@ -422,6 +424,24 @@ TEST_P(EcritureXlsx, RelueParNotreLecteurEtParOpenpyxl)
 INSTANTIATE_TEST_SUITE_P(Sources, EcritureXlsx,
                          ::testing::Values(std::pair{"cellules.xlsx", 1}, std::pair{"analyses_tableur.xlsx", 1},
                                            std::pair{"cellules.xlsx", 2}, std::pair{"cellules.xlsx", 3}));
+
+TEST(Classeur, EcritureSurLaCelluleQuiPorteUneFormulePartagee)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString chemin = d.filePath(QStringLiteral("partagee.xlsx"));
+    ASSERT_TRUE(QFile::copy(donnee(QStringLiteral("particularites.xlsx")), chemin));
+    ASSERT_TRUE(ecrire_xlsx_modifie(chemin, chemin, 1, {{8, 2, QStringLiteral("5")}}).ok());
+    // B9 used B8's formula: it keeps its last value rather than a formula that no longer exists.
+    Lu l = lire(chemin);
+    ASSERT_TRUE(l.r.ok()) << qPrintable(l.r.detail);
+    verifier(l.feuille, {{8, 2, "5"}, {9, 2, "20"}, {9, 1, "2"}}, QStringLiteral("partagee.xlsx"));
+    const classeur::Archive a(chemin);
+    QByteArray feuille;
+    ASSERT_TRUE(a.lire(QStringLiteral("xl/worksheets/sheet1.xml"), feuille));
+    EXPECT_FALSE(feuille.contains("si=\"0\"")) << feuille.constData();
+    EXPECT_TRUE(feuille.contains("<c r=\"B9\"><v>20</v></c>")) << feuille.constData();
+}
 
 TEST(Classeur, EcritureRefuseeSansToucherAuFichier)
 {

@@ -190,6 +190,10 @@ def fabriquer_xlsx_particularites(chemin):
     ws["A5"] = "=A9*2"
     ws["A6"] = 3
     ws["A6"].number_format = '0.00" jours"'
+    ws["A8"] = 1
+    ws["A9"] = 2
+    ws["B8"] = "=A8*10"
+    ws["B9"] = "=A9*10"
     wb.save(chemin)
     with zipfile.ZipFile(chemin) as z:
         feuille = z.read("xl/worksheets/sheet1.xml").decode()
@@ -198,6 +202,10 @@ def fabriquer_xlsx_particularites(chemin):
     feuille = feuille.replace('<row r="3">', "<row>")
     feuille = feuille.replace('<c r="A2" ', "<c ").replace('<c r="B2" ', "<c ")
     feuille = feuille.replace('<c r="A3" ', "<c ")
+    # One formula shared by B8:B9, written once in B8, as Excel fills a column down.
+    feuille = feuille.replace('<c r="B8"><f>A8*10</f><v></v></c>',
+                              '<c r="B8"><f t="shared" ref="B8:B9" si="0">A8*10</f><v>10</v></c>')
+    feuille = feuille.replace('<c r="B9"><f>A9*10</f><v></v></c>', '<c r="B9"><f t="shared" si="0"/><v>20</v></c>')
     remplacer_parties(chemin, {"xl/worksheets/sheet1.xml": feuille.encode()})
 
 
