@@ -1,60 +1,15 @@
-// .ods workbooks read from content.xml with a streaming XML reader.
+// .ods workbooks read from content.xml, byte by byte (see BalayeurXml): a
+// spreadsheet program writes 80 MB of it for 10,000 rows of 60 cells.
+#include "io/balayeur_xml.h"
 #include "io/classeur_interne.h"
 
-#include <QXmlStreamReader>
-
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace classeur {
 
 namespace {
-
-const QLatin1StringView ns_table("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
-const QLatin1StringView ns_office("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
-const QLatin1StringView ns_text("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
-
-bool est(const QXmlStreamReader& r, QLatin1StringView ns, QLatin1StringView nom)
-{
-    return r.name() == nom && r.namespaceUri() == ns;
-}
-
-int repetition(const QXmlStreamReader& r, QLatin1StringView attribut)
-{
-    bool ok = false;
-    const int n = r.attributes().value(ns_table, attribut).toInt(&ok);
-    return ok && n > 0 ? n : 1;
-}
-
-// The text of an element of a paragraph, spaces, tabs and line breaks included.
-void texte_paragraphe(QXmlStreamReader& r, QString& texte)
-{
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isCharacters()) {
-            texte += r.text();
-        } else if (r.isStartElement()) {
-            if (est(r, ns_text, QLatin1String("s"))) {
-                bool ok = false;
-                const int n = r.attributes().value(ns_text, QLatin1String("c")).toInt(&ok);
-                texte += QString(ok && n > 0 ? std::min(n, 1000) : 1, QLatin1Char(' '));
-                r.skipCurrentElement();
-            } else if (est(r, ns_text, QLatin1String("tab"))) {
-                texte += QLatin1Char('\t');
-                r.skipCurrentElement();
-            } else if (est(r, ns_text, QLatin1String("line-break"))) {
-                texte += QLatin1Char('\n');
-                r.skipCurrentElement();
-            } else if (est(r, ns_text, QLatin1String("note")) || est(r, ns_office, QLatin1String("annotation"))) {
-                r.skipCurrentElement();
-            } else {
-                texte_paragraphe(r, texte); // spans, links: their text counts
-            }
-        } else if (r.isEndElement()) {
-            return;
-        }
-    }
-}
 
 // "PT10H30M05S" (hours may pass 24, days may come first: "P1DT2H").
 QString texte_duree(QStringView s)
@@ -101,119 +56,219 @@ QString texte_duree(QStringView s)
     return texte_heure(static_cast<int>(total / 3600), static_cast<int>(total / 60 % 60), static_cast<int>(total % 60));
 }
 
-// The text of the cell whose start tag was just read; the reader ends on its end tag.
-QString texte_cellule(QXmlStreamReader& r)
-{
-    const QXmlStreamAttributes at = r.attributes();
-    const QStringView type = at.value(ns_office, QLatin1String("value-type"));
-    const bool formule = at.hasAttribute(ns_table, QLatin1String("formula"));
-    QString valeur;
-    bool a_valeur = false;
-    if (type == QLatin1String("float") || type == QLatin1String("percentage") || type == QLatin1String("currency")) {
-        bool ok = false;
-        const double v = at.value(ns_office, QLatin1String("value")).toDouble(&ok);
-        valeur = ok ? texte_nombre(v) : illisible();
-        a_valeur = true;
-    } else if (type == QLatin1String("date")) {
-        valeur = texte_date_iso(at.value(ns_office, QLatin1String("date-value")));
-        if (valeur.isEmpty())
-            valeur = illisible();
-        a_valeur = true;
-    } else if (type == QLatin1String("time")) {
-        valeur = texte_duree(at.value(ns_office, QLatin1String("time-value")));
-        if (valeur.isEmpty())
-            valeur = illisible();
-        a_valeur = true;
-    } else if (type == QLatin1String("boolean")) {
-        const QStringView b = at.value(ns_office, QLatin1String("boolean-value"));
-        valeur = b == QLatin1String("true") ? texte_vrai_faux(true)
-                 : b == QLatin1String("false") ? texte_vrai_faux(false)
-                                               : illisible();
-        a_valeur = true;
-    } else if (type == QLatin1String("string") && at.hasAttribute(ns_office, QLatin1String("string-value"))) {
-        valeur = at.value(ns_office, QLatin1String("string-value")).toString();
-        a_valeur = true;
-    }
 
-    // Strings, errors and cells without a type: the paragraphs, one per line.
-    QString paragraphes;
-    bool premier = true;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            if (!a_valeur && est(r, ns_text, QLatin1String("p"))) {
-                if (!premier)
-                    paragraphes += QLatin1Char('\n');
-                premier = false;
-                texte_paragraphe(r, paragraphes);
-            } else {
-                r.skipCurrentElement(); // comments, shapes
-            }
-        } else if (r.isEndElement()) {
+// The names of the elements and attributes read, with the prefixes the document
+// gives the three namespaces (the usual ones when it declares none).
+struct Noms {
+    explicit Noms(const BalayeurXml& b)
+    {
+        const auto prefixe = [&](std::string_view uri, const char* usuel) {
+            const std::string p = b.prefixe(uri);
+            return (p.empty() ? std::string(usuel) : p) + ':';
+        };
+        const std::string t = prefixe("urn:oasis:names:tc:opendocument:xmlns:table:1.0", "table");
+        const std::string o = prefixe("urn:oasis:names:tc:opendocument:xmlns:office:1.0", "office");
+        const std::string x = prefixe("urn:oasis:names:tc:opendocument:xmlns:text:1.0", "text");
+        table = t + "table";
+        nom = t + "name";
+        ligne = t + "table-row";
+        lignes_repetees = t + "number-rows-repeated";
+        groupes = {t + "table-header-rows", t + "table-row-group", t + "table-rows"};
+        cellule = t + "table-cell";
+        couverte = t + "covered-table-cell";
+        colonnes_repetees = t + "number-columns-repeated";
+        formule = t + "formula";
+        type = o + "value-type";
+        valeur = o + "value";
+        date = o + "date-value";
+        heure = o + "time-value";
+        booleen = o + "boolean-value";
+        chaine = o + "string-value";
+        commentaire = o + "annotation";
+        paragraphe = x + "p";
+        espaces = x + "s";
+        nb_espaces = x + "c";
+        tabulation = x + "tab";
+        saut = x + "line-break";
+        note = x + "note";
+    }
+    std::string table, nom, ligne, lignes_repetees, cellule, couverte, colonnes_repetees, formule;
+    std::vector<std::string> groupes;
+    std::string type, valeur, date, heure, booleen, chaine, commentaire;
+    std::string paragraphe, espaces, nb_espaces, tabulation, saut, note;
+};
+
+int repetition(std::string_view v)
+{
+    int n = 0;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+    return r.ec == std::errc() && n > 0 ? n : 1;
+}
+
+// The text of a paragraph's element, spaces, tabs and line breaks included;
+// ends on its end tag.
+bool texte_paragraphe(BalayeurXml& b, const Noms& n, std::string& s)
+{
+    for (;;) {
+        switch (b.suivant()) {
+        case BalayeurXml::texte:
+            b.ajouter_texte(s);
             break;
+        case BalayeurXml::debut:
+            if (b.nom() == n.espaces) {
+                s.append(static_cast<size_t>(std::min(repetition(b.attribut(n.nb_espaces)), 1000)), ' ');
+                if (!b.sauter_element())
+                    return false;
+            } else if (b.nom() == n.tabulation || b.nom() == n.saut) {
+                s += b.nom() == n.tabulation ? '\t' : '\n';
+                if (!b.sauter_element())
+                    return false;
+            } else if (b.nom() == n.note || b.nom() == n.commentaire) {
+                if (!b.sauter_element())
+                    return false;
+            } else if (!texte_paragraphe(b, n, s)) { // spans, links: their text counts
+                return false;
+            }
+            break;
+        case BalayeurXml::fin:
+            return true;
+        case BalayeurXml::termine:
+        case BalayeurXml::erreur:
+            return false;
         }
     }
-    if (a_valeur)
-        return valeur;
-    if (premier && formule)
-        return illisible(); // a formula never computed
-    return paragraphes;
+}
+
+// The text of the cell whose start tag was just read; ends on its end tag.
+bool texte_cellule(BalayeurXml& b, const Noms& n, QString& resultat)
+{
+    // Views into the document: they stay valid while it is read on.
+    const std::string_view type = b.attribut(n.type);
+    const bool formule = !b.attribut(n.formule).empty();
+    std::string_view valeur;
+    bool a_valeur = true;
+    if (type == "float" || type == "percentage" || type == "currency") {
+        const std::string_view v = b.attribut(n.valeur);
+        double x = 0;
+        const char* d = v.data() + (!v.empty() && v.front() == '+' ? 1 : 0);
+        const auto r = std::from_chars(d, v.data() + v.size(), x);
+        resultat = r.ec == std::errc() && r.ptr == v.data() + v.size() && !v.empty() ? texte_nombre(x) : illisible();
+    } else if (type == "date") {
+        resultat = texte_date_iso(QString::fromLatin1(b.attribut(n.date)));
+    } else if (type == "time") {
+        resultat = texte_duree(QString::fromLatin1(b.attribut(n.heure)));
+    } else if (type == "boolean") {
+        valeur = b.attribut(n.booleen);
+        resultat = valeur == "true" ? texte_vrai_faux(true) : valeur == "false" ? texte_vrai_faux(false) : QString();
+    } else if (type == "string" && !(valeur = b.attribut(n.chaine)).empty()) {
+        std::string s;
+        BalayeurXml::decoder(valeur, s);
+        resultat = QString::fromUtf8(s);
+    } else {
+        a_valeur = false;
+    }
+    if (a_valeur && resultat.isEmpty())
+        resultat = illisible();
+
+    // Strings, errors and cells without a type: the paragraphs, one per line.
+    std::string paragraphes;
+    bool premier = true;
+    for (;;) {
+        switch (b.suivant()) {
+        case BalayeurXml::debut:
+            if (!a_valeur && b.nom() == n.paragraphe) {
+                if (!premier)
+                    paragraphes += '\n';
+                premier = false;
+                if (!texte_paragraphe(b, n, paragraphes))
+                    return false;
+            } else if (!b.sauter_element()) { // comments, shapes
+                return false;
+            }
+            break;
+        case BalayeurXml::texte:
+            break;
+        case BalayeurXml::fin:
+            if (!a_valeur)
+                // A formula never computed has nothing to show.
+                resultat = premier && formule ? illisible() : QString::fromUtf8(paragraphes);
+            return true;
+        case BalayeurXml::termine:
+        case BalayeurXml::erreur:
+            return false;
+        }
+    }
 }
 
 struct Lecture {
-    int numero = 0; // the sheet to read, 0 for the names alone
     FeuilleClasseur* feuille = nullptr;
     int ligne = 0; // rows read so far in the sheet
 };
 
-void lire_ligne(QXmlStreamReader& r, Lecture& l)
+bool lire_ligne(BalayeurXml& b, const Noms& n, Lecture& l)
 {
-    const int repete = repetition(r, QLatin1String("number-rows-repeated"));
+    const int repete = repetition(b.attribut(n.lignes_repetees));
     int colonne = 0;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            const bool cellule = est(r, ns_table, QLatin1String("table-cell"));
-            const bool couverte = est(r, ns_table, QLatin1String("covered-table-cell"));
-            if (!cellule && !couverte) {
-                r.skipCurrentElement();
-                continue;
+    for (;;) {
+        switch (b.suivant()) {
+        case BalayeurXml::debut: {
+            const bool cellule = b.nom() == n.cellule;
+            if (!cellule && b.nom() != n.couverte) {
+                if (!b.sauter_element())
+                    return false;
+                break;
             }
-            const int n = repetition(r, QLatin1String("number-columns-repeated"));
+            const int nb = repetition(b.attribut(n.colonnes_repetees));
             // Covered cells of a merged range take their place and hold nothing.
-            const QString texte = cellule ? texte_cellule(r) : (r.skipCurrentElement(), QString());
+            QString texte;
+            if (!(cellule ? texte_cellule(b, n, texte) : b.sauter_element()))
+                return false;
             if (!texte.isEmpty()) {
                 // An empty row repeated a million times costs nothing; a filled one is bounded by the sheet.
-                const int fin_colonne = std::min(colonne + n, colonnes_max_classeur);
+                const int fin_colonne = std::min(colonne + nb, colonnes_max_classeur);
                 const int fin_ligne = std::min(l.ligne + repete, lignes_max_classeur);
                 for (int li = l.ligne + 1; li <= fin_ligne; ++li)
                     for (int c = colonne + 1; c <= fin_colonne; ++c)
                         l.feuille->poser(li, c, texte);
             }
-            colonne = std::min(colonne + n, colonnes_max_classeur);
-        } else if (r.isEndElement()) {
+            colonne = std::min(colonne + nb, colonnes_max_classeur);
             break;
         }
+        case BalayeurXml::texte:
+            break;
+        case BalayeurXml::fin:
+            l.ligne = std::min(l.ligne + repete, lignes_max_classeur);
+            return true;
+        case BalayeurXml::termine:
+        case BalayeurXml::erreur:
+            return false;
+        }
     }
-    l.ligne = std::min(l.ligne + repete, lignes_max_classeur);
 }
 
 // Rows may be grouped (header rows, row groups): every level is walked.
-void lire_lignes_table(QXmlStreamReader& r, Lecture& l)
+bool lire_lignes_table(BalayeurXml& b, const Noms& n, Lecture& l)
 {
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            if (est(r, ns_table, QLatin1String("table-row")))
-                lire_ligne(r, l);
-            else if (est(r, ns_table, QLatin1String("table-header-rows")) ||
-                     est(r, ns_table, QLatin1String("table-row-group")) ||
-                     est(r, ns_table, QLatin1String("table-rows")))
-                lire_lignes_table(r, l);
-            else
-                r.skipCurrentElement();
-        } else if (r.isEndElement()) {
-            return;
+    for (;;) {
+        switch (b.suivant()) {
+        case BalayeurXml::debut:
+            if (b.nom() == n.ligne) {
+                if (!lire_ligne(b, n, l))
+                    return false;
+            } else if (std::find(n.groupes.begin(), n.groupes.end(), b.nom()) != n.groupes.end()) {
+                if (!lire_lignes_table(b, n, l))
+                    return false;
+            } else if (!b.sauter_element()) {
+                return false;
+            }
+            break;
+        case BalayeurXml::texte:
+            break;
+        case BalayeurXml::fin:
+            return true;
+        case BalayeurXml::termine:
+        case BalayeurXml::erreur:
+            return false;
         }
     }
 }
@@ -226,26 +281,44 @@ ResultatClasseur lire_ods(const QString& chemin, QStringList& noms, int numero, 
     QByteArray octets;
     if (!a.ouverte() || !a.lire(QStringLiteral("content.xml"), octets))
         return echec(ErreurClasseur::contenu_invalide, QStringLiteral("content.xml"));
-    QXmlStreamReader r(octets);
-    Lecture l;
-    l.numero = feuille ? numero : 0;
-    l.feuille = feuille;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (!r.isStartElement() || !est(r, ns_table, QLatin1String("table")))
-            continue;
-        noms.append(r.attributes().value(ns_table, QLatin1String("name")).toString());
-        if (noms.size() == l.numero)
-            lire_lignes_table(r, l);
-        else
-            r.skipCurrentElement();
+    BalayeurXml b(octets);
+    BalayeurXml::Jeton j = b.suivant();
+    while (j == BalayeurXml::texte)
+        j = b.suivant();
+    bool ok = j == BalayeurXml::debut;
+    if (ok) {
+        // The namespaces are declared on the root.
+        const Noms n(b);
+        Lecture l;
+        l.feuille = feuille;
+        for (bool fini = false; ok && !fini;) {
+            switch (b.suivant()) {
+            case BalayeurXml::debut:
+                if (b.nom() == n.table) {
+                    std::string nom;
+                    BalayeurXml::decoder(b.attribut(n.nom), nom);
+                    noms.append(QString::fromUtf8(nom));
+                    ok = feuille && noms.size() == numero ? lire_lignes_table(b, n, l) : b.sauter_element();
+                }
+                break;
+            case BalayeurXml::texte:
+            case BalayeurXml::fin:
+                break;
+            case BalayeurXml::termine:
+                fini = true;
+                break;
+            case BalayeurXml::erreur:
+                ok = false;
+                break;
+            }
+        }
     }
-    if (r.hasError()) {
+    if (!ok) {
         // An encrypted document's content is no XML.
         QByteArray manifeste;
         if (a.lire(QStringLiteral("META-INF/manifest.xml"), manifeste) && manifeste.contains("encryption-data"))
             return echec(ErreurClasseur::protege);
-        return echec(ErreurClasseur::contenu_invalide, QStringLiteral("content.xml : ") + r.errorString());
+        return echec(ErreurClasseur::contenu_invalide, QStringLiteral("content.xml"));
     }
     if (feuille && (numero < 1 || numero > noms.size()))
         return echec(ErreurClasseur::feuille_absente, QString::number(numero));

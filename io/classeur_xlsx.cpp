@@ -1,4 +1,5 @@
 // .xlsx workbooks read from their zip parts with a streaming XML reader.
+#include "io/balayeur_xml.h"
 #include "io/classeur_interne.h"
 
 #include <QHash>
@@ -255,224 +256,6 @@ QString texte_cellule(const CelluleBrute& c, const Contexte& ctx)
     return illisible();
 }
 
-// The worksheet part is the one big part of a workbook: 10,000 rows of 60
-// cells make 20 MB of XML, which QXmlStreamReader needs seconds to read. It
-// is scanned here byte by byte, for the few elements a sheet's cells use.
-class Balayeur {
-public:
-    enum Jeton { debut, fin, texte, termine, erreur };
-
-    explicit Balayeur(const QByteArray& o) : p_(o.constData()), fin_(o.constData() + o.size()) {}
-
-    Jeton suivant()
-    {
-        if (fin_en_attente_) {
-            fin_en_attente_ = false;
-            --profondeur_;
-            return fin;
-        }
-        for (;;) {
-            if (p_ >= fin_)
-                return profondeur_ == 0 ? termine : erreur;
-            if (*p_ != '<') {
-                const char* a = p_;
-                p_ = chercher('<');
-                texte_ = {a, static_cast<size_t>(p_ - a)};
-                cdata_ = false;
-                return texte;
-            }
-            if (commence("<?")) {
-                if (!sauter("?>"))
-                    return erreur;
-            } else if (commence("<!--")) {
-                if (!sauter("-->"))
-                    return erreur;
-            } else if (commence("<![CDATA[")) {
-                const char* a = p_ + 9;
-                p_ = a;
-                if (!sauter("]]>"))
-                    return erreur;
-                texte_ = {a, static_cast<size_t>(p_ - 3 - a)};
-                cdata_ = true;
-                return texte;
-            } else if (commence("<!")) {
-                if (!sauter(">"))
-                    return erreur;
-            } else if (commence("</")) {
-                const char* a = p_ + 2;
-                p_ = chercher('>');
-                if (p_ >= fin_ || profondeur_ == 0)
-                    return erreur;
-                nom_ = local({a, static_cast<size_t>(p_ - a)});
-                ++p_;
-                --profondeur_;
-                return fin;
-            } else {
-                return balise_ouvrante();
-            }
-        }
-    }
-
-    std::string_view nom() const { return nom_; }
-    // The value of an attribute of the start tag just read, by its local name.
-    std::string_view attribut(std::string_view nom) const
-    {
-        for (const auto& [n, v] : attributs_)
-            if (n == nom)
-                return v;
-        return {};
-    }
-    // The text just read appended to s, its references undone.
-    void ajouter_texte(std::string& s) const
-    {
-        if (cdata_) {
-            s.append(texte_);
-            return;
-        }
-        for (size_t i = 0; i < texte_.size(); ++i) {
-            const char c = texte_[i];
-            if (c != '&') {
-                s += c;
-                continue;
-            }
-            const size_t pv = texte_.find(';', i);
-            if (pv == std::string_view::npos) {
-                s += c;
-                continue;
-            }
-            const std::string_view ref = texte_.substr(i + 1, pv - i - 1);
-            char32_t code = 0;
-            if (ref == "lt")
-                code = '<';
-            else if (ref == "gt")
-                code = '>';
-            else if (ref == "amp")
-                code = '&';
-            else if (ref == "quot")
-                code = '"';
-            else if (ref == "apos")
-                code = '\'';
-            else if (ref.size() > 1 && ref[0] == '#') {
-                const bool hexa = ref[1] == 'x' || ref[1] == 'X';
-                unsigned v = 0;
-                const auto r = std::from_chars(ref.data() + (hexa ? 2 : 1), ref.data() + ref.size(), v, hexa ? 16 : 10);
-                if (r.ec == std::errc() && r.ptr == ref.data() + ref.size() && v > 0 && v <= 0x10FFFF)
-                    code = v;
-            }
-            if (code == 0) {
-                s += c;
-                continue;
-            }
-            utf8(code, s);
-            i = pv;
-        }
-    }
-
-private:
-    const char* chercher(char c) const
-    {
-        const void* t = std::memchr(p_, c, static_cast<size_t>(fin_ - p_));
-        return t ? static_cast<const char*>(t) : fin_;
-    }
-    bool commence(std::string_view s) const
-    {
-        return static_cast<size_t>(fin_ - p_) >= s.size() && std::memcmp(p_, s.data(), s.size()) == 0;
-    }
-    // Past the next s; false when there is none.
-    bool sauter(std::string_view s)
-    {
-        const std::string_view reste(p_, static_cast<size_t>(fin_ - p_));
-        const size_t i = reste.find(s, 1);
-        if (i == std::string_view::npos)
-            return false;
-        p_ += i + s.size();
-        return true;
-    }
-    static bool blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    static std::string_view local(std::string_view n)
-    {
-        while (!n.empty() && blanc(n.back()))
-            n.remove_suffix(1);
-        const size_t i = n.rfind(':');
-        return i == std::string_view::npos ? n : n.substr(i + 1);
-    }
-    static void utf8(char32_t c, std::string& s)
-    {
-        if (c < 0x80) {
-            s += static_cast<char>(c);
-        } else if (c < 0x800) {
-            s += static_cast<char>(0xC0 | (c >> 6));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            s += static_cast<char>(0xE0 | (c >> 12));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            s += static_cast<char>(0xF0 | (c >> 18));
-            s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            s += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    Jeton balise_ouvrante()
-    {
-        const char* q = p_ + 1;
-        const char* a = q;
-        while (q < fin_ && !blanc(*q) && *q != '>' && *q != '/')
-            ++q;
-        nom_ = local({a, static_cast<size_t>(q - a)});
-        attributs_.clear();
-        for (;;) {
-            while (q < fin_ && blanc(*q))
-                ++q;
-            if (q >= fin_)
-                return erreur;
-            if (*q == '>') {
-                p_ = q + 1;
-                break;
-            }
-            if (*q == '/') {
-                if (q + 1 >= fin_ || q[1] != '>')
-                    return erreur;
-                p_ = q + 2;
-                fin_en_attente_ = true;
-                break;
-            }
-            const char* n = q;
-            while (q < fin_ && *q != '=' && !blanc(*q) && *q != '>')
-                ++q;
-            const std::string_view nom_attribut = local({n, static_cast<size_t>(q - n)});
-            while (q < fin_ && blanc(*q))
-                ++q;
-            if (q >= fin_ || *q != '=')
-                return erreur;
-            ++q;
-            while (q < fin_ && blanc(*q))
-                ++q;
-            if (q >= fin_ || (*q != '"' && *q != '\''))
-                return erreur;
-            const char guillemet = *q++;
-            const char* v = q;
-            while (q < fin_ && *q != guillemet)
-                ++q;
-            if (q >= fin_)
-                return erreur;
-            attributs_.emplace_back(nom_attribut, std::string_view(v, static_cast<size_t>(q - v)));
-            ++q;
-        }
-        ++profondeur_;
-        return debut;
-    }
-
-    const char* p_;
-    const char* fin_;
-    int profondeur_ = 0;
-    bool fin_en_attente_ = false;
-    bool cdata_ = false;
-    std::string_view nom_, texte_;
-    std::vector<std::pair<std::string_view, std::string_view>> attributs_;
-};
-
 int entier(std::string_view s, int defaut)
 {
     int v = 0;
@@ -488,30 +271,30 @@ ResultatClasseur lire_feuille_xlsx(const Archive& a, const QString& partie, cons
         return echec(ErreurClasseur::contenu_invalide, partie);
     if (octets.startsWith("\xff\xfe") || octets.startsWith("\xfe\xff"))
         return echec(ErreurClasseur::contenu_invalide, partie + QStringLiteral(" : UTF-16"));
-    Balayeur b(octets);
+    BalayeurXml b(octets);
     int ligne = 0, colonne = 0;
     CelluleBrute c;
     bool dans_cellule = false, dans_v = false, dans_is = false, dans_t = false;
     int dans_phonetique = 0, dans_f = 0;
     for (;;) {
         switch (b.suivant()) {
-        case Balayeur::debut: {
-            const std::string_view n = b.nom();
+        case BalayeurXml::debut: {
+            const std::string_view n = b.local();
             if (n == "row") {
                 // Rows and cells may leave their position out: they follow the previous one.
-                const int v = entier(b.attribut("r"), 0);
+                const int v = entier(b.attribut_local("r"), 0);
                 ligne = v > 0 ? v : ligne + 1;
                 colonne = 0;
             } else if (n == "c") {
                 int l = 0, col = 0;
-                if (lire_reference(b.attribut("r"), l, col)) {
+                if (lire_reference(b.attribut_local("r"), l, col)) {
                     ligne = l;
                     colonne = col;
                 } else {
                     ++colonne;
                 }
-                c.type = b.attribut("t");
-                c.style = entier(b.attribut("s"), 0);
+                c.type = b.attribut_local("t");
+                c.style = entier(b.attribut_local("s"), 0);
                 c.valeur.clear();
                 c.en_ligne.clear();
                 c.a_valeur = c.a_en_ligne = c.formule = false;
@@ -534,8 +317,8 @@ ResultatClasseur lire_feuille_xlsx(const Archive& a, const QString& partie, cons
             }
             break;
         }
-        case Balayeur::fin: {
-            const std::string_view n = b.nom();
+        case BalayeurXml::fin: {
+            const std::string_view n = b.local();
             if (n == "c" && dans_cellule) {
                 dans_cellule = dans_v = dans_is = dans_t = false;
                 dans_phonetique = dans_f = 0;
@@ -555,15 +338,15 @@ ResultatClasseur lire_feuille_xlsx(const Archive& a, const QString& partie, cons
             }
             break;
         }
-        case Balayeur::texte:
+        case BalayeurXml::texte:
             if (dans_v && dans_f == 0)
                 b.ajouter_texte(c.valeur);
             else if (dans_t && dans_phonetique == 0)
                 b.ajouter_texte(c.en_ligne);
             break;
-        case Balayeur::termine:
+        case BalayeurXml::termine:
             return {};
-        case Balayeur::erreur:
+        case BalayeurXml::erreur:
             return echec(ErreurClasseur::contenu_invalide, partie);
         }
     }

@@ -96,7 +96,8 @@ bool _connecter_tableur(const QString& fichier)
         return false;
     }
     const QString nom = QFileInfo(fichier).fileName();
-    if (fichier.toUpper().contains(QLatin1String(".XLA"))) {
+    // Add-ins (.xla, .xlam) hold macros, not analyses; a folder's name does not count.
+    if (QFileInfo(fichier).suffix().startsWith(QLatin1String("xla"), Qt::CaseInsensitive)) {
         invite().afficher(ww(1111) + nom + ww(1112) + QStringLiteral("\n\n") + ww(1113) + QLatin1Char('\n'));
         return false;
     }

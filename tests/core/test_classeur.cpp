@@ -15,6 +15,8 @@
 
 #include <zip.h>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -227,17 +229,27 @@ TEST(Classeur, FichiersRefusesAvecLeurRaison)
     ASSERT_TRUE(source_xls.open(QIODevice::ReadOnly));
     const QByteArray xls = source_xls.readAll();
 
-    // An .xlsx whose sheet part is cut short.
-    const QString coupe = ecrire(QStringLiteral("coupe.xlsx"), xlsx);
-    {
+    // A workbook whose sheet is cut short.
+    const auto couper = [&](const QString& nom, const QString& fixture, const char* partie, const char* moitie) {
+        QFile f(donnee(fixture));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString chemin = ecrire(nom, f.readAll());
         int e = 0;
-        zip_t* z = zip_open(QFile::encodeName(coupe).constData(), 0, &e);
-        ASSERT_NE(z, nullptr);
-        static const char moitie[] = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v>";
-        zip_source_t* s = zip_source_buffer(z, moitie, sizeof moitie - 1, 0);
-        ASSERT_GE(zip_file_add(z, "xl/worksheets/sheet2.xml", s, ZIP_FL_OVERWRITE), 0);
-        ASSERT_EQ(zip_close(z), 0);
-    }
+        zip_t* z = zip_open(QFile::encodeName(chemin).constData(), 0, &e);
+        EXPECT_NE(z, nullptr);
+        zip_source_t* s = zip_source_buffer(z, moitie, std::strlen(moitie), 0);
+        EXPECT_GE(zip_file_add(z, partie, s, ZIP_FL_OVERWRITE), 0);
+        EXPECT_EQ(zip_close(z), 0);
+        return chemin;
+    };
+    const QString coupe_xlsx = couper(QStringLiteral("coupe.xlsx"), QStringLiteral("cellules.xlsx"), "xl/worksheets/sheet2.xml",
+                                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                      "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v>");
+    const QString coupe_ods = couper(QStringLiteral("coupe.ods"), QStringLiteral("cellules.ods"), "content.xml",
+                                     "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                                     "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body>"
+                                     "<office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+                                     "<table:table-cell office:value-type=\"float\" office:value=\"1\"");
 
     struct Cas {
         QString chemin;
@@ -248,7 +260,8 @@ TEST(Classeur, FichiersRefusesAvecLeurRaison)
         {ecrire(QStringLiteral("vide.xls"), QByteArray()), ErreurClasseur::format_inconnu},
         {ecrire(QStringLiteral("tronque.xlsx"), xlsx.left(200)), ErreurClasseur::contenu_invalide},
         {ecrire(QStringLiteral("tronque.xls"), xls.left(700)), ErreurClasseur::contenu_invalide},
-        {coupe, ErreurClasseur::contenu_invalide},
+        {coupe_xlsx, ErreurClasseur::contenu_invalide},
+        {coupe_ods, ErreurClasseur::contenu_invalide},
         {d.path(), ErreurClasseur::illisible},
     };
     for (const Cas& c : cas) {

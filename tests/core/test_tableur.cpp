@@ -6,6 +6,7 @@
 #include "core/dossier_programme_test.h"
 #include "core/langue.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -59,6 +60,8 @@ TEST_F(Tableur, RefusAvecSonMessage)
         {donnee(QStringLiteral("cellules.xlsx")), true, 1, ww(897)},
         {programme.chemin(QStringLiteral("macros.xla")), false, 1,
          ww(1111) + QStringLiteral("macros.xla") + ww(1112) + QStringLiteral("\n\n") + ww(1113) + QLatin1Char('\n')},
+        {programme.chemin(QStringLiteral("Macros.XLAM")), false, 1,
+         ww(1111) + QStringLiteral("Macros.XLAM") + ww(1112) + QStringLiteral("\n\n") + ww(1113) + QLatin1Char('\n')},
         {absent, false, 1, ww(1117) + absent + ww(1118) + QStringLiteral("1 \n\n") + ww(1600) + QStringLiteral(" ...\n")},
         {donnee(QStringLiteral("cellules.ods")), false, 4,
          ww(1117) + donnee(QStringLiteral("cellules.ods")) + ww(1118) + QStringLiteral("4 \n\n") + ww(1605) +
@@ -96,6 +99,15 @@ TEST_F(Tableur, FeuilleChoisieEtListeDesFeuilles)
         EXPECT_EQ(feuille_connectee(), nullptr);
         EXPECT_EQ(lire_cellule(2, 1), QStringLiteral("???"));
     }
+}
+
+TEST_F(Tableur, DossierNommeCommeUneMacroComplementaire)
+{
+    // Only the file's own extension tells an add-in.
+    ASSERT_TRUE(QDir(programme.dossier.path()).mkdir(QStringLiteral("compta.xla")));
+    const QString chemin = copie(QStringLiteral("cellules.xlsx"), QStringLiteral("compta.xla/analyses.xlsx"));
+    EXPECT_TRUE(_connecter_tableur(chemin));
+    EXPECT_TRUE(questions.vus.isEmpty());
 }
 
 TEST_F(Tableur, ClasseurModifieSurLeDisqueReluAChaqueOuverture)
