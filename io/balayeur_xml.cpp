@@ -101,6 +101,7 @@ BalayeurXml::Jeton BalayeurXml::suivant()
 
 bool BalayeurXml::sauter_element()
 {
+    // Counted, not recursive: a file nested a million deep must not exhaust the stack.
     for (int niveau = 1;;) {
         switch (suivant()) {
         case debut:

@@ -24,6 +24,34 @@ public:
     Jeton suivant();
     // After debut: past the element's end; false when the text ends first.
     bool sauter_element();
+    // After debut: walks the element's children up to its end tag; each child's
+    // start tag goes to sur_debut, which reads or skips that child (false stops
+    // everything), each text to sur_texte. False when the text ends first.
+    template <typename SurDebut, typename SurTexte>
+    bool enfants(SurDebut&& sur_debut, SurTexte&& sur_texte)
+    {
+        for (;;) {
+            switch (suivant()) {
+            case debut:
+                if (!sur_debut())
+                    return false;
+                break;
+            case texte:
+                sur_texte();
+                break;
+            case fin:
+                return true;
+            case termine:
+            case erreur:
+                return false;
+            }
+        }
+    }
+    template <typename SurDebut>
+    bool enfants(SurDebut&& sur_debut)
+    {
+        return enfants(sur_debut, [] {});
+    }
 
     // The element just opened or closed, with its prefix, and without.
     std::string_view nom() const { return nom_; }

@@ -107,36 +107,26 @@ int repetition(std::string_view v)
 
 // The text of a paragraph's element, spaces, tabs and line breaks included;
 // ends on its end tag.
-bool texte_paragraphe(BalayeurXml& b, const Noms& n, std::string& s)
+bool texte_paragraphe(BalayeurXml& b, const Noms& n, std::string& s, int profondeur = 0)
 {
-    for (;;) {
-        switch (b.suivant()) {
-        case BalayeurXml::texte:
-            b.ajouter_texte(s);
-            break;
-        case BalayeurXml::debut:
+    // Spans within spans have a depth; a hundred levels is no document's.
+    if (profondeur > 100)
+        return b.sauter_element();
+    return b.enfants(
+        [&] {
             if (b.nom() == n.espaces) {
                 s.append(static_cast<size_t>(std::min(repetition(b.attribut(n.nb_espaces)), 1000)), ' ');
-                if (!b.sauter_element())
-                    return false;
-            } else if (b.nom() == n.tabulation || b.nom() == n.saut) {
-                s += b.nom() == n.tabulation ? '\t' : '\n';
-                if (!b.sauter_element())
-                    return false;
-            } else if (b.nom() == n.note || b.nom() == n.commentaire) {
-                if (!b.sauter_element())
-                    return false;
-            } else if (!texte_paragraphe(b, n, s)) { // spans, links: their text counts
-                return false;
+                return b.sauter_element();
             }
-            break;
-        case BalayeurXml::fin:
-            return true;
-        case BalayeurXml::termine:
-        case BalayeurXml::erreur:
-            return false;
-        }
-    }
+            if (b.nom() == n.tabulation || b.nom() == n.saut) {
+                s += b.nom() == n.tabulation ? '\t' : '\n';
+                return b.sauter_element();
+            }
+            if (b.nom() == n.note || b.nom() == n.commentaire)
+                return b.sauter_element();
+            return texte_paragraphe(b, n, s, profondeur + 1); // spans, links: their text counts
+        },
+        [&] { b.ajouter_texte(s); });
 }
 
 // The text of the cell whose start tag was just read; ends on its end tag.
@@ -173,31 +163,18 @@ bool texte_cellule(BalayeurXml& b, const Noms& n, QString& resultat)
     // Strings, errors and cells without a type: the paragraphs, one per line.
     std::string paragraphes;
     bool premier = true;
-    for (;;) {
-        switch (b.suivant()) {
-        case BalayeurXml::debut:
-            if (!a_valeur && b.nom() == n.paragraphe) {
-                if (!premier)
-                    paragraphes += '\n';
-                premier = false;
-                if (!texte_paragraphe(b, n, paragraphes))
-                    return false;
-            } else if (!b.sauter_element()) { // comments, shapes
-                return false;
-            }
-            break;
-        case BalayeurXml::texte:
-            break;
-        case BalayeurXml::fin:
-            if (!a_valeur)
-                // A formula never computed has nothing to show.
-                resultat = premier && formule ? illisible() : QString::fromUtf8(paragraphes);
-            return true;
-        case BalayeurXml::termine:
-        case BalayeurXml::erreur:
-            return false;
-        }
-    }
+    const bool ok = b.enfants([&] {
+        if (a_valeur || b.nom() != n.paragraphe)
+            return b.sauter_element(); // comments, shapes
+        if (!premier)
+            paragraphes += '\n';
+        premier = false;
+        return texte_paragraphe(b, n, paragraphes);
+    });
+    if (!a_valeur)
+        // A formula never computed has nothing to show.
+        resultat = premier && formule ? illisible() : QString::fromUtf8(paragraphes);
+    return ok;
 }
 
 struct Lecture {
@@ -209,68 +186,40 @@ bool lire_ligne(BalayeurXml& b, const Noms& n, Lecture& l)
 {
     const int repete = repetition(b.attribut(n.lignes_repetees));
     int colonne = 0;
-    for (;;) {
-        switch (b.suivant()) {
-        case BalayeurXml::debut: {
-            const bool cellule = b.nom() == n.cellule;
-            if (!cellule && b.nom() != n.couverte) {
-                if (!b.sauter_element())
-                    return false;
-                break;
-            }
-            const int nb = repetition(b.attribut(n.colonnes_repetees));
-            // Covered cells of a merged range take their place and hold nothing.
-            QString texte;
-            if (!(cellule ? texte_cellule(b, n, texte) : b.sauter_element()))
-                return false;
-            if (!texte.isEmpty()) {
-                // An empty row repeated a million times costs nothing; a filled one is bounded by the sheet.
-                const int fin_colonne = std::min(colonne + nb, colonnes_max_classeur);
-                const int fin_ligne = std::min(l.ligne + repete, lignes_max_classeur);
-                for (int li = l.ligne + 1; li <= fin_ligne; ++li)
-                    for (int c = colonne + 1; c <= fin_colonne; ++c)
-                        l.feuille->poser(li, c, texte);
-            }
-            colonne = std::min(colonne + nb, colonnes_max_classeur);
-            break;
-        }
-        case BalayeurXml::texte:
-            break;
-        case BalayeurXml::fin:
-            l.ligne = std::min(l.ligne + repete, lignes_max_classeur);
-            return true;
-        case BalayeurXml::termine:
-        case BalayeurXml::erreur:
+    const bool ok = b.enfants([&] {
+        const bool cellule = b.nom() == n.cellule;
+        if (!cellule && b.nom() != n.couverte)
+            return b.sauter_element();
+        const int nb = repetition(b.attribut(n.colonnes_repetees));
+        // Covered cells of a merged range take their place and hold nothing.
+        QString texte;
+        if (!(cellule ? texte_cellule(b, n, texte) : b.sauter_element()))
             return false;
+        if (!texte.isEmpty()) {
+            // An empty row repeated a million times costs nothing; a filled one is bounded by the sheet.
+            const int fin_colonne = std::min(colonne + nb, colonnes_max_classeur);
+            const int fin_ligne = std::min(l.ligne + repete, lignes_max_classeur);
+            for (int li = l.ligne + 1; li <= fin_ligne; ++li)
+                for (int c = colonne + 1; c <= fin_colonne; ++c)
+                    l.feuille->poser(li, c, texte);
         }
-    }
+        colonne = std::min(colonne + nb, colonnes_max_classeur);
+        return true;
+    });
+    l.ligne = std::min(l.ligne + repete, lignes_max_classeur);
+    return ok;
 }
 
 // Rows may be grouped (header rows, row groups): every level is walked.
-bool lire_lignes_table(BalayeurXml& b, const Noms& n, Lecture& l)
+bool lire_lignes_table(BalayeurXml& b, const Noms& n, Lecture& l, int profondeur = 0)
 {
-    for (;;) {
-        switch (b.suivant()) {
-        case BalayeurXml::debut:
-            if (b.nom() == n.ligne) {
-                if (!lire_ligne(b, n, l))
-                    return false;
-            } else if (std::find(n.groupes.begin(), n.groupes.end(), b.nom()) != n.groupes.end()) {
-                if (!lire_lignes_table(b, n, l))
-                    return false;
-            } else if (!b.sauter_element()) {
-                return false;
-            }
-            break;
-        case BalayeurXml::texte:
-            break;
-        case BalayeurXml::fin:
-            return true;
-        case BalayeurXml::termine:
-        case BalayeurXml::erreur:
-            return false;
-        }
-    }
+    return b.enfants([&] {
+        if (b.nom() == n.ligne)
+            return lire_ligne(b, n, l);
+        if (profondeur < 100 && std::find(n.groupes.begin(), n.groupes.end(), b.nom()) != n.groupes.end())
+            return lire_lignes_table(b, n, l, profondeur + 1);
+        return b.sauter_element();
+    });
 }
 
 } // namespace
