@@ -213,13 +213,15 @@ QString fixe(const Decimal& d, int decimales, QChar sep)
         entier.assign(1, '0');
     if (decimales >= 0)
         fraction.resize(static_cast<size_t>(decimales), '0');
+    // One allocation: workbooks bring hundreds of thousands of numbers.
     QString r;
+    r.reserve(static_cast<qsizetype>(entier.size() + fraction.size()) + 2);
     if (d.negatif && !d.chiffres.empty())
         r += QLatin1Char('-');
-    r += QString::fromLatin1(entier.data(), static_cast<qsizetype>(entier.size()));
+    r += QLatin1StringView(entier.data(), static_cast<qsizetype>(entier.size()));
     if (!fraction.empty()) {
         r += sep;
-        r += QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
+        r += QLatin1StringView(fraction.data(), static_cast<qsizetype>(fraction.size()));
     }
     return r;
 }

@@ -161,8 +161,12 @@ TEST_F(LanguesLivrees, UnFichierPersonnelNeRemplaceQueSesNumeros)
     perso.write("' a partial translation\r\n22 Rechnen\r\n11 Pfeifer\r\n5000 ignored\r\n");
     perso.close();
 
+    // The shipped messages run past the first 1127: the English base tells how far.
+    charger_langue_choisie(langue_anglaise());
+    const auto base = liste_messages.size();
+    ASSERT_GE(base, nb_messages + 1);
     charger_langue_choisie(QStringLiteral("Vellarin_lng.perso.txt"));
-    ASSERT_EQ(liste_messages.size(), nb_messages + 1);
+    ASSERT_EQ(liste_messages.size(), base);
     EXPECT_EQ(ww(22), QStringLiteral("Rechnen"));
     EXPECT_EQ(ww(11), QStringLiteral("Pfeifer"));
     // Everything else stays the English base.
