@@ -145,6 +145,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     defilement_ = new QScrollArea(this);
     defilement_->setWidgetResizable(true);
     defilement_->setFrameShape(QFrame::NoFrame);
+    // A click on a button that takes no focus would hand it to the scroll area:
+    // the keys typed next belong to the table.
+    defilement_->setFocusPolicy(Qt::NoFocus);
     fond_ = new FondDegrade(degradeur, defilement_);
     auto* disposition = new QVBoxLayout(fond_);
     disposition->setContentsMargins(4, 4, 4, 4);
@@ -609,7 +612,10 @@ void TForm1::changeEvent(QEvent* e)
         position_tableau = {StringGrid1->columnAt(0), courant.column(), courant.row()};
         return;
     }
-    if (tableau().StringGrid1.RowCount() > 2 && position_tableau[2] >= 0 && position_tableau[1] >= 0)
+    // Only a lost cell comes back: the one the program chose while a question
+    // was shown (a row just inserted) stays current.
+    if (!courant.isValid() && tableau().StringGrid1.RowCount() > 2 && position_tableau[2] >= 0 &&
+        position_tableau[1] >= 0)
         StringGrid1->setCurrentIndex(StringGrid1->model()->index(position_tableau[2], position_tableau[1]));
     traite_alignement_ecran();
     StringGrid1->show();

@@ -393,6 +393,7 @@ void TForm1::Panel2Click()
 
 void TForm1::inserer_analyse()
 {
+    StringGrid1->terminer_edition();
     Grille& g = table();
     const int row = std::max(g.Row, 1), col = g.Col;
     const QString id = identite(row);
@@ -406,10 +407,13 @@ void TForm1::inserer_analyse()
     StringGrid1SelectCell(g.Col, g.Row); // another analysis under the same cell
     af_nb_analyse();
     StringGrid1->viewport()->update();
+    // The new row is typed into next.
+    StringGrid1->setFocus();
 }
 
 void TForm1::effacer_analyse(bool vers_le_haut)
 {
+    StringGrid1->terminer_edition();
     if (nb_analyse <= 0) {
         invite().afficher(ww(293));
         return;
@@ -446,6 +450,7 @@ void TForm1::Suppr_Button8Click(bool vers_le_haut)
 
 void TForm1::trier(QChar mode, int colonne)
 {
+    StringGrid1->terminer_edition();
     Grille& g = table();
     const int col = g.Col, row = g.Row;
     QApplication::setOverrideCursor(Qt::WaitCursor);

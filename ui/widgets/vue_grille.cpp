@@ -2,6 +2,7 @@
 
 #include "core/grille.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -147,7 +148,70 @@ private:
     QTableView* figee_;
 };
 
+// While a cell is being edited, a press anywhere but in its editor first writes
+// the text into the cell, as in a spreadsheet: buttons that take no focus, the
+// menus and the other grids act on the table with the typed value in it.
+class GardeEdition : public QObject {
+public:
+    GardeEdition(QObject* parent, std::function<QWidget*()> editeur, std::function<void()> terminer)
+        : QObject(parent), editeur_(std::move(editeur)), terminer_(std::move(terminer))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick &&
+            t != QEvent::NonClientAreaMouseButtonPress)
+            return false;
+        QWidget* editeur = editeur_();
+        if (!editeur) return false;
+        // The editor's own context menu is a window of its own, still its child.
+        for (QObject* p = o; p; p = p->parent())
+            if (p == editeur) return false;
+        terminer_();
+        return false;
+    }
+
+private:
+    std::function<QWidget*()> editeur_;
+    std::function<void()> terminer_;
+};
+
 } // namespace
+
+// The fixed columns: a second view over the same model and selection. A fixed
+// cell is edited here, where it is seen; its editor is handled by the grid.
+class VueGrille::Figee : public QTableView {
+public:
+    explicit Figee(VueGrille* vue) : QTableView(vue), vue_(vue) {}
+
+    bool editer(const QModelIndex& i, EditTrigger declencheur, QEvent* e) { return edit(i, declencheur, e); }
+    void ecrire(QWidget* editeur) { QTableView::commitData(editeur); }
+    void fermer(QWidget* editeur, QAbstractItemDelegate::EndEditHint fin) { QTableView::closeEditor(editeur, fin); }
+
+protected:
+    bool edit(const QModelIndex& i, EditTrigger declencheur, QEvent* e) override
+    {
+        // The grid says when a cell may be edited (its triggers change with the cell).
+        setEditTriggers(vue_->editTriggers());
+        const bool ouvert = QTableView::edit(i, declencheur, e);
+        if (ouvert) vue_->editeur_ouvert(this, i);
+        return ouvert;
+    }
+    void commitData(QWidget* editeur) override { vue_->ecrire_editeur(this, editeur); }
+    void closeEditor(QWidget* editeur, QAbstractItemDelegate::EndEditHint fin) override
+    {
+        vue_->fermer_editeur(this, editeur, fin);
+    }
+    // Keys its editor leaves go to the grid, as the grid's own editor's do.
+    void keyPressEvent(QKeyEvent* e) override { vue_->keyPressEvent(e); }
+    void keyReleaseEvent(QKeyEvent* e) override { vue_->keyReleaseEvent(e); }
+
+private:
+    VueGrille* vue_;
+};
 
 VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
 {
@@ -161,7 +225,7 @@ VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
     setWordWrap(false);
     setEditionEnPlace(false);
 
-    figee_ = new QTableView(this);
+    figee_ = new Figee(this);
     figee_->setObjectName(QStringLiteral("colonnes_fixes"));
     figee_->setHorizontalHeader(new EntetePeint(this, figee_));
     figee_->setFocusPolicy(Qt::NoFocus);
@@ -189,6 +253,8 @@ VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
             placer_vue_figee();
         }
     });
+    garde_ = new GardeEdition(
+        this, [this] { return edition_.editeur.data(); }, [this] { terminer_edition(); });
 }
 
 void VueGrille::setGrille(Grille* g)
@@ -200,10 +266,16 @@ void VueGrille::setGrille(Grille* g)
     figee_->setModel(g);
     figee_->setSelectionModel(selectionModel());
     if (g) {
+        // A rebuilt table drops every editor: the typed text goes into its cell first.
+        connect(g, &QAbstractItemModel::modelAboutToBeReset, this, &VueGrille::terminer_edition);
         connect(g, &Grille::geometrieChangee, this, &VueGrille::appliquer_geometrie);
         connect(g, &QAbstractItemModel::modelReset, this, &VueGrille::appliquer_geometrie);
+        // Last of all the model's listeners: both views clear the selection
+        // they share when the model is reset.
+        connect(g, &QAbstractItemModel::modelReset, this, &VueGrille::retablir_cellule);
     }
     appliquer_geometrie();
+    retablir_cellule();
 }
 
 void VueGrille::setCouleurFixe(const QColor& c)
@@ -217,6 +289,7 @@ void VueGrille::appliquer_geometrie()
 {
     if (!grille_)
         return;
+    if (edition_.vue == figee_) terminer_edition();
     const int h = grille_->DefaultRowHeight();
     verticalHeader()->setDefaultSectionSize(h);
     figee_->verticalHeader()->setDefaultSectionSize(h);
@@ -311,6 +384,21 @@ QChar caractere_touche(const QKeyEvent* e)
     return t.size() == 1 && !(e->modifiers() & Qt::ControlModifier) ? t.front() : QChar();
 }
 
+// Keys a line editor leaves alone that act on the grid or its window.
+bool touche_de_la_grille(int touche)
+{
+    switch (touche) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Insert:
+        return true;
+    default:
+        return touche >= Qt::Key_F1 && touche <= Qt::Key_F35;
+    }
+}
+
 } // namespace
 
 void VueGrille::setEditionEnPlace(bool oui)
@@ -399,9 +487,8 @@ int VueGrille::VisibleRowCount() const
     return h > 0 ? viewport()->height() / h : 0;
 }
 
-void VueGrille::reset()
+void VueGrille::retablir_cellule()
 {
-    QTableView::reset();
     // A rebuilt table keeps its current cell, as a string grid does; staying on
     // the same cell is no new selection.
     if (grille_ && grille_->RowCount() > grille_->FixedRows() && grille_->ColCount() > 0) {
@@ -412,8 +499,17 @@ void VueGrille::reset()
     }
 }
 
+void VueGrille::aller_a(int col, int row)
+{
+    if (grille_ && row >= grille_->FixedRows() && row < grille_->RowCount()) placer_cellule(col, row);
+}
+
 void VueGrille::keyPressEvent(QKeyEvent* e)
 {
+    // A key the editor leaves to the grid (a move, F9, Insert...) acts on the
+    // cell with the typed text in it. Shift, dead keys and the like pass by.
+    if (edition_.editeur && touche_de_la_grille(e->key())) terminer_edition();
+    const bool entree = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     int touche = e->key();
     if (sur_touche_enfoncee) {
         sur_touche_enfoncee(touche, e->modifiers());
@@ -438,9 +534,15 @@ void VueGrille::keyPressEvent(QKeyEvent* e)
             return;
         }
         if (car.unicode() == 13 || car.unicode() == 27 || car.unicode() == 26) {
+            if (entree && editionEnPlace() && grille_) aller_a(grille_->Col, grille_->Row + 1);
             e->accept();
             return;
         }
+    }
+    if (entree && editionEnPlace() && grille_) {
+        aller_a(grille_->Col, grille_->Row + 1);
+        e->accept();
+        return;
     }
     QTableView::keyPressEvent(e);
 }
@@ -453,6 +555,14 @@ void VueGrille::keyReleaseEvent(QKeyEvent* e)
 
 void VueGrille::currentChanged(const QModelIndex& courant, const QModelIndex& precedent)
 {
+    if (edition_.editeur) {
+        // The cell moved to is where a table rebuilt by the written value comes back.
+        if (grille_ && courant.isValid()) {
+            grille_->Col = courant.column();
+            grille_->Row = courant.row() + grille_->FixedRows();
+        }
+        terminer_edition();
+    }
     QTableView::currentChanged(courant, precedent);
     if (!grille_ || !courant.isValid()) return;
     const bool meme_cellule =
@@ -464,29 +574,109 @@ void VueGrille::currentChanged(const QModelIndex& courant, const QModelIndex& pr
 
 bool VueGrille::edit(const QModelIndex& index, EditTrigger declencheur, QEvent* e)
 {
+    // Under the fixed columns' view this view's editor would be hidden.
+    if (grille_ && index.isValid() && index.column() < grille_->FixedCols() && figee_->isVisibleTo(this))
+        return figee_->editer(index, declencheur, e);
     const bool ouvert = QTableView::edit(index, declencheur, e);
-    if (ouvert && declencheur != QAbstractItemView::AllEditTriggers) {
-        if (QWidget* editeur = indexWidget(index)) editeur->installEventFilter(this);
-    }
+    if (ouvert) editeur_ouvert(this, index);
     return ouvert;
+}
+
+void VueGrille::editeur_ouvert(QAbstractItemView* vue, const QModelIndex& index)
+{
+    QWidget* editeur = vue->indexWidget(index);
+    if (!editeur || editeur == edition_.editeur) return;
+    edition_ = {editeur, vue, QPersistentModelIndex(index)};
+    ecrite_.reset();
+    editeur->installEventFilter(this);
+    qApp->installEventFilter(garde_);
 }
 
 void VueGrille::commitData(QWidget* editeur)
 {
-    QTableView::commitData(editeur);
-    const QModelIndex i = currentIndex();
-    if (grille_ && i.isValid() && sur_edition_validee)
-        sur_edition_validee(i.column(), i.row() + grille_->FixedRows());
+    ecrire_editeur(this, editeur);
+}
+
+void VueGrille::closeEditor(QWidget* editeur, QAbstractItemDelegate::EndEditHint fin)
+{
+    fermer_editeur(this, editeur, fin);
+}
+
+void VueGrille::ecrire_editeur(QAbstractItemView* vue, QWidget* editeur)
+{
+    const bool le_notre = editeur && editeur == edition_.editeur && vue == edition_.vue;
+    // Its cell gone with a rebuilt table, the editor has nothing left to write to.
+    if (le_notre && vue->indexWidget(edition_.index) != editeur) return;
+    if (vue == this)
+        QTableView::commitData(editeur);
+    else
+        figee_->ecrire(editeur);
+    if (le_notre && grille_)
+        ecrite_ = CelluleEcrite{edition_.index.column(), edition_.index.row() + grille_->FixedRows()};
+}
+
+void VueGrille::fermer_editeur(QAbstractItemView* vue, QWidget* editeur, QAbstractItemDelegate::EndEditHint fin)
+{
+    const bool le_notre = editeur && editeur == edition_.editeur && vue == edition_.vue;
+    const bool a_fermer = !le_notre || vue->indexWidget(edition_.index) == editeur;
+    if (le_notre) {
+        edition_ = {};
+        qApp->removeEventFilter(garde_);
+    }
+    if (!a_fermer) {
+        ecrite_.reset();
+        return;
+    }
+    const bool avait_le_focus = editeur && editeur->hasFocus();
+    // Tab and Backtab move once the written cell is reported, without opening the next one.
+    const bool suivant = fin == QAbstractItemDelegate::EditNextItem;
+    const bool precedent = fin == QAbstractItemDelegate::EditPreviousItem;
+    if (suivant || precedent) fin = QAbstractItemDelegate::NoHint;
+    if (vue == this)
+        QTableView::closeEditor(editeur, fin);
+    else
+        figee_->fermer(editeur, fin);
+    // The fixed columns' view takes no focus: the keys come back here.
+    if (avait_le_focus && vue != this) setFocus();
+    if (le_notre && ecrite_) {
+        const CelluleEcrite c = *ecrite_;
+        ecrite_.reset();
+        if (sur_edition_validee) sur_edition_validee(c.col, c.row);
+    }
+    if (suivant || precedent) {
+        const QModelIndex i = moveCursor(suivant ? MoveNext : MovePrevious, Qt::NoModifier);
+        if (i.isValid()) setCurrentIndex(i);
+    }
+}
+
+void VueGrille::terminer_edition()
+{
+    if (!edition_.editeur) return;
+    QAbstractItemView* vue = edition_.vue;
+    QWidget* editeur = edition_.editeur;
+    ecrire_editeur(vue, editeur);
+    fermer_editeur(vue, editeur, QAbstractItemDelegate::SubmitModelCache);
 }
 
 bool VueGrille::eventFilter(QObject* objet, QEvent* e)
 {
-    // In the cell's editor, "." and "," become the decimal separator as they are typed.
-    if (e->type() == QEvent::KeyPress && sur_caractere && objet != figee_) {
+    if (e->type() == QEvent::KeyPress && objet == edition_.editeur) {
         auto* touche = static_cast<QKeyEvent*>(e);
+        // Enter writes the cell at once and goes one row down; the delegate
+        // would write it later, after the grid had seen the key.
+        if ((touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) && grille_ &&
+            edition_.index.isValid()) {
+            const int col = edition_.index.column();
+            const int row = edition_.index.row() + grille_->FixedRows();
+            terminer_edition();
+            aller_a(col, row + 1);
+            return true;
+        }
+        // "." and "," become the decimal separator as they are typed.
         auto* ligne = qobject_cast<QLineEdit*>(objet);
         const QString t = touche->text();
-        if (ligne && t.size() == 1 && (t.front() == QLatin1Char('.') || t.front() == QLatin1Char(','))) {
+        if (sur_caractere && ligne && t.size() == 1 &&
+            (t.front() == QLatin1Char('.') || t.front() == QLatin1Char(','))) {
             QChar car = t.front();
             sur_caractere(car);
             if (!car.isNull()) ligne->insert(QString(car));
@@ -547,7 +737,7 @@ void VueGrille::activerSouris()
 
 void VueGrille::repeindre()
 {
-    for (QTableView* v : {static_cast<QTableView*>(this), figee_}) {
+    for (QTableView* v : {static_cast<QTableView*>(this), static_cast<QTableView*>(figee_)}) {
         v->viewport()->update();
         v->horizontalHeader()->viewport()->update();
     }

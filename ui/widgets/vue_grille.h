@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
@@ -22,9 +24,16 @@ public:
     void setCouleurFixe(const QColor& c);
 
     // Editing and keys. Cells are given in grid coordinates (row 0 = headers).
-    // In-place editing: typing, F2 or a double click opens the cell's editor.
+    // In-place editing: typing, F2 or a double click opens the cell's editor
+    // (in the fixed columns' view for a fixed cell). Enter writes the text into
+    // the cell and moves one row down; Tab moves right; a click anywhere else,
+    // a key the editor leaves to the grid, a move or a rebuilt table write it too.
+    // Escape leaves the cell as it was.
     void setEditionEnPlace(bool oui);
     bool editionEnPlace() const;
+    // The open editor's text written into its cell, the editor closed; nothing
+    // when no editor is open. To call before changing the table's rows.
+    void terminer_edition();
     void placer_cellule(int col, int row);
     // The selected rectangle (left, top, right, bottom); the current cell when
     // nothing is selected.
@@ -78,24 +87,45 @@ protected:
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
 
     // Editing and keys.
-    void reset() override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void currentChanged(const QModelIndex& courant, const QModelIndex& precedent) override;
     bool edit(const QModelIndex& index, EditTrigger declencheur, QEvent* e) override;
     void commitData(QWidget* editeur) override;
+    void closeEditor(QWidget* editeur, QAbstractItemDelegate::EndEditHint fin) override;
     void wheelEvent(QWheelEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    class Figee;
+
     void appliquer_geometrie();
     void placer_vue_figee();
+    void retablir_cellule();
 
     Grille* grille_ = nullptr;
-    QTableView* figee_ = nullptr; // the fixed columns, drawn over the left edge
+    Figee* figee_ = nullptr; // the fixed columns, drawn over the left edge
     QColor couleur_fixe_;
 
-    // Editing and keys.
+    // Editing and keys. One editor at a time, in this view or in the fixed
+    // columns' view; both views' commits and closings come here.
+    void editeur_ouvert(QAbstractItemView* vue, const QModelIndex& index);
+    void ecrire_editeur(QAbstractItemView* vue, QWidget* editeur);
+    void fermer_editeur(QAbstractItemView* vue, QWidget* editeur, QAbstractItemDelegate::EndEditHint fin);
+    void aller_a(int col, int row);
+    struct Edition {
+        QPointer<QWidget> editeur;
+        QAbstractItemView* vue = nullptr;
+        QPersistentModelIndex index;
+    };
+    Edition edition_;
+    QObject* garde_ = nullptr; // on the application while an editor is open
+    // The cell written by the editor, reported once the editor is closed.
+    struct CelluleEcrite {
+        int col = -1;
+        int row = -1;
+    };
+    std::optional<CelluleEcrite> ecrite_;
     int largeur_colonnes_fixes() const;
     int molette_ = 0; // wheel movement not yet made into steps
     bool retablissement_ = false; // the current cell put back after a rebuild
