@@ -211,7 +211,7 @@ TEST_P(Generateur, VerifieLesTables)
     const QStringList lignes = decouper_lignes(fr.texte);
     EXPECT_TRUE(lignes.contains(QStringLiteral("2 Ouvrir")));
     EXPECT_TRUE(lignes.contains(QStringLiteral("3 (réservé)")));
-    EXPECT_TRUE(lignes.contains(QStringLiteral("1143 (réservé)")));
+    EXPECT_TRUE(lignes.contains(QStringLiteral("1127 (réservé)")));
     const LectureTexte es =
         lire_fichier_texte(dossier.filePath(QStringLiteral("sortie/Vellarin_lng.es.txt")));
     EXPECT_TRUE(decouper_lignes(es.texte).contains(QStringLiteral("2 Abrir")));

@@ -314,8 +314,9 @@ TEST_F(Projet, DommagesAuHasardRefusesSansRienToucher)
         vider_tout();
         ASSERT_EQ(lire(encoder_texte(lignes.join(QStringLiteral("\r\n"))), true), "");
         const QByteArray avant = ecrire();
-        if (!lire(encoder_texte(l.join(QStringLiteral("\r\n"))), true).empty())
+        if (!lire(encoder_texte(l.join(QStringLiteral("\r\n"))), true).empty()) {
             ASSERT_EQ(ecrire(), avant) << "essai " << essai;
+        }
     }
 }
 
