@@ -28,12 +28,18 @@ protected:
         ajout_colonne_auto = false;
         arret_demande = false;
         ligne_entetes_feuille = 0;
+        ions_avant_ = table_ions;
         table_ions = {};
         tableau().liste_colonnes_supplementaires.clear();
         init_stringGrid1_n_analyse();
         complement_initialisation();
     }
-    void TearDown() override { ajout_colonne_auto = false; }
+    void TearDown() override
+    {
+        ajout_colonne_auto = false;
+        // The ion table the program loaded stays for the tests that follow.
+        table_ions = ions_avant_;
+    }
 
     Grille& grille() { return tableau().StringGrid1; }
     // Adds an analysis row and fills the named cells.
@@ -48,4 +54,7 @@ protected:
 
     InviteScriptee script;
     InviteTemporaire garde{script};
+
+private:
+    std::array<fiche_ion, 32> ions_avant_{};
 };
