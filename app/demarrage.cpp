@@ -61,7 +61,9 @@ CrochetsProgramme& crochets()
             if (Form1)
                 Form1->Traite_parametre();
         };
-        d.fin_programme = [] { QCoreApplication::quit(); };
+        // The user has answered: the loop ends without a round of close
+        // requests, which would bring the quit question back.
+        d.fin_programme = [] { QCoreApplication::exit(0); };
         // No question about missing files when the language files are not installed.
         d.appliquer_langue = [] {
             const bool francais = fichier_langue == langue_francaise();
@@ -226,5 +228,7 @@ int programme_principal(int argc, char** argv)
         crochets().traite_parametre();
     const int statut = QApplication::exec();
     detruire_fenetres();
+    // Freed only now: every text the windows show until the end is still there.
+    liste_messages.clear();
     return statut;
 }

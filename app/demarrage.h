@@ -49,7 +49,7 @@ struct CrochetsProgramme {
     std::function<void()> appliquer_langue;
     // Once the main window shows: printer check, backup offer, command-line file.
     std::function<void()> traite_parametre;
-    // Ends the run; the default asks the application to quit its event loop.
+    // Ends the run; the default ends the application's event loop.
     std::function<void()> fin_programme;
 };
 CrochetsProgramme& crochets();

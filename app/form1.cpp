@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -403,8 +404,8 @@ void TForm1::FormCreate()
     origine_xy = QStringLiteral("début");
     bornes_tableau = {StringGrid1->y(), StringGrid1->x(), StringGrid1->height(), StringGrid1->width()};
 
-    const QString presse_papier = lire(u"repertoire_presse_papier", rep_programme_sans_barre());
-    Label13->setText(QDir(presse_papier).exists() ? presse_papier : rep_programme_sans_barre());
+    lire(u"repertoire_presse_papier", rep_programme_sans_barre());
+    Label13->setText(dossier_echanges());
     retour_chd = false;
 }
 
@@ -512,26 +513,37 @@ void TForm1::init_menu_anc_fic_nom()
 
 void TForm1::sortie()
 {
+    // One quit at a time, and none once the run is ending: a close request that
+    // arrives meanwhile (window button, session) asks nothing more.
+    if (sortie_en_cours_ || fin_demandee_)
+        return;
+    sortie_en_cours_ = true;
+    const auto fin_sortie = qScopeGuard([this] { sortie_en_cours_ = false; });
+
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
         QCursor::setPos(ecran->size().width() / 2 - 150, ecran->size().height() / 2);
-    auto terminer = [] {
-        liste_messages.clear();
+    auto terminer = [this] {
+        fin_demandee_ = true;
         if (Form6)
             Form6->Button2Click();
         if (crochets().fin_programme)
             crochets().fin_programme();
     };
 
-    if (donnees_modifiees && nb_analyse >= 1 && !Quittersansconfirmation1->isChecked()) {
-        const QChar r = invite().message_dlg(ww(98), QStringLiteral("ONE"), QStringLiteral("\r\r") + ww(99), ww(100),
-                                             ww(101));
-        if (r == QLatin1Char('O')) {
+    // Unsaved analyses: one question, whose answer is final.
+    const bool a_enregistrer = donnees_modifiees && nb_analyse >= 1 && !Quittersansconfirmation1->isChecked();
+    if (a_enregistrer) {
+        switch (question_enregistrer(ww(98), ww(99))) {
+        case ChoixEnregistrement::enregistrer:
             // Quitting after a save that did not happen would lose the data.
             if (!crochets().enregistrer_projet || !crochets().enregistrer_projet())
                 return;
-        } else if (r == QLatin1Char('N')) {
+            break;
+        case ChoixEnregistrement::abandonner:
             supprimer_sauvegarde_auto();
             terminer();
+            return;
+        case ChoixEnregistrement::annuler:
             return;
         }
     }
@@ -589,7 +601,9 @@ void TForm1::sortie()
         terminer();
         return;
     }
-    if (invite().message_dlg(ww(102), QStringLiteral("ON+"), ww(101), ww(101), QString()) == QLatin1Char('O')) {
+    // The save question was the one question: the data are saved, the run ends.
+    if (a_enregistrer ||
+        invite().message_dlg(ww(102), QStringLiteral("ON+"), ww(101), ww(101), QString()) == QLatin1Char('O')) {
         supprimer_sauvegarde_auto();
         terminer();
     }
@@ -597,7 +611,12 @@ void TForm1::sortie()
 
 void TForm1::closeEvent(QCloseEvent* e)
 {
-    // The window never closes by itself: the run ends through sortie.
+    // Once the run is ending the window goes quietly.
+    if (fin_demandee_) {
+        e->accept();
+        return;
+    }
+    // Otherwise it never closes by itself: the run ends through sortie.
     e->ignore();
     sortie();
 }

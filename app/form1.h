@@ -77,7 +77,7 @@ public:
     VueGrille* StringGrid3 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label5 = nullptr;  // current file
-    QLabel* Label13 = nullptr; // folder of the clipboard export
+    QLabel* Label13 = nullptr; // folder of the clipboard file: the project's unless the user chose one
     QLabel* Label14 = nullptr;
     QLabel* Label_dedicace = nullptr;
     QLabel* Panel40 = nullptr; // quit panel
@@ -432,6 +432,8 @@ private:
 
     QScrollArea* defilement_ = nullptr;
     QWidget* fond_ = nullptr;
+    bool sortie_en_cours_ = false; // sortie is asking its questions
+    bool fin_demandee_ = false;    // sortie has ended the run
 };
 
 // The window of this run, as the rest of the program reaches it.

@@ -140,6 +140,8 @@ void TForm1::Traite_parametre()
 void TForm1::finalise_lecture(const Affichage& a)
 {
     memo3_sur_grille(false);
+    // The bar names the folder the next dialogs open at.
+    Label13->setText(dossier_echanges());
     if (!a.lu) return;
     Label5->setText(a.Label5);
     fichier_affiche = a.nom;

@@ -9,6 +9,7 @@
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,24 +64,112 @@ Affichage textes_fenetre(const QString& nom)
     return a;
 }
 
+// The read's clock (debut_lecture) starts once the questions before the read are
+// answered, and stands still while a question asked during the read is open:
+// the time the user takes to answer is no reading time.
+class ChronoLecture : public Invite {
+public:
+    ChronoLecture() : dessous_(invite()), garde_(*this) { debut_lecture = QDateTime::currentDateTime(); }
+
+    QChar message_dlg(const QString& titre, const QString& options, const QString& message,
+                      const QString& bouton_oui, const QString& bouton_non) override
+    {
+        return hors_chrono([&] { return dessous_.message_dlg(titre, options, message, bouton_oui, bouton_non); });
+    }
+    bool confirmer(const QString& texte) override
+    {
+        return hors_chrono([&] { return dessous_.confirmer(texte); });
+    }
+    void afficher(const QString& texte) override
+    {
+        hors_chrono([&] {
+            dessous_.afficher(texte);
+            return true;
+        });
+    }
+    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
+    {
+        return hors_chrono([&] { return dessous_.fichier_a_ouvrir(titre, dossier, filtre); });
+    }
+    QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override
+    {
+        return hors_chrono([&] { return dessous_.fichier_a_enregistrer(titre, chemin, filtre); });
+    }
+
+private:
+    template <class F>
+    auto hors_chrono(F question) -> decltype(question())
+    {
+        const qint64 ecoule = debut_lecture.msecsTo(QDateTime::currentDateTime());
+        auto reponse = question();
+        debut_lecture = QDateTime::currentDateTime().addMSecs(-ecoule);
+        return reponse;
+    }
+
+    Invite& dessous_;
+    InviteTemporaire garde_;
+};
+
+// Before unsaved analyses are replaced: saved, or knowingly discarded. False
+// when the user gives up or the save did not happen; nothing is read then.
+bool table_liberee(const QString& titre)
+{
+    if (!donnees_modifiees || nb_analyse < 1)
+        return true;
+    switch (question_enregistrer(titre, ww(1170))) {
+    case ChoixEnregistrement::enregistrer:
+        return commande_enregistrer().lu;
+    case ChoixEnregistrement::abandonner:
+        return true;
+    case ChoixEnregistrement::annuler:
+        break;
+    }
+    return false;
+}
+
 // Reads nom after the answer to the replace / append question; true when the
 // table changed.
-bool lire_selon_reponse(QChar reponse, const QString& nom, bool complet, bool ajout_possible)
+bool lire_selon_reponse(QChar reponse, const QString& nom, bool complet, bool ajout_possible, const QString& titre)
 {
-    if (reponse == QLatin1Char('N') && ajout_possible) {
+    const bool ajout = reponse == QLatin1Char('N') && ajout_possible;
+    if (!ajout && reponse != QLatin1Char('O') && reponse != QLatin1Char('N'))
+        return false;
+    if (!ajout && !table_liberee(titre))
+        return false;
+    ChronoLecture chrono;
+    if (ajout) {
         if (!lire_fichier_virgules(nom))
             return false;
         // Appended rows belong to no saved file yet.
         donnees_modifiees = true;
         return true;
     }
-    if (reponse == QLatin1Char('O') || reponse == QLatin1Char('N')) {
-        if (!ouvrir_vrn(nom, complet))
-            return false;
-        donnees_modifiees = false;
-        return true;
-    }
-    return false;
+    if (!ouvrir_vrn(nom, complet))
+        return false;
+    donnees_modifiees = false;
+    return true;
+}
+
+// The folder of the current project; empty without one. The backup is no
+// project of the user's.
+QString dossier_projet()
+{
+    if (fichier_en_cours.isEmpty() || QFileInfo(fichier_en_cours) == QFileInfo(fichier_sauvegarde_auto()))
+        return {};
+    const QFileInfo f(fichier_en_cours);
+    return f.absoluteDir().exists() ? f.absolutePath() : QString();
+}
+
+// A key of the parameter file, empty when the file or the key is missing.
+QString cle_parametre(const QString& cle)
+{
+    return QFileInfo::exists(fichier_parametre) ? lire_variable_existante(fichier_parametre, cle) : QString();
+}
+
+// A folder the user worked in: it exists and is not the program folder.
+bool dossier_utilisateur(const QString& d)
+{
+    return !d.isEmpty() && QFileInfo(d).isDir() && QDir(d) != QDir(rep_programme_sans_barre());
 }
 
 Affichage importer_classeur(const QString& nom)
@@ -107,6 +196,36 @@ Affichage finalise_lecture(const QString& nom)
     return a;
 }
 
+ChoixEnregistrement question_enregistrer(const QString& titre, const QString& texte)
+{
+    const QChar r =
+        invite().message_dlg(titre, QStringLiteral("ONE"), QStringLiteral("\r\r") + texte, ww(100), ww(1171));
+    if (r == QLatin1Char('O'))
+        return ChoixEnregistrement::enregistrer;
+    if (r == QLatin1Char('N'))
+        return ChoixEnregistrement::abandonner;
+    return ChoixEnregistrement::annuler;
+}
+
+QString dossier_dialogues(const QString& cle)
+{
+    const QString projet = dossier_projet();
+    if (!projet.isEmpty())
+        return projet;
+    for (const QString& c : {cle, QStringLiteral("rep_vrn")}) {
+        const QString dernier = cle_parametre(c);
+        if (dossier_utilisateur(dernier))
+            return dernier;
+    }
+    return QDir::homePath();
+}
+
+QString dossier_echanges()
+{
+    const QString choisi = cle_parametre(QStringLiteral("repertoire_presse_papier"));
+    return dossier_utilisateur(choisi) ? choisi : dossier_dialogues();
+}
+
 QChar question_remplacer_ajouter(const QString& titre, const QString& message_debut, bool ajout_possible)
 {
     if (ajout_possible)
@@ -127,7 +246,7 @@ Affichage ouvrir_fichier_choisi(const QString& nom_choisi, bool complet, const Q
     // A text file always replaces the table.
     if (nb_analyse > 0 && !est_texte(nom))
         reponse = question_remplacer_ajouter(titre, QString(), true);
-    if (!lire_selon_reponse(reponse, nom, complet, true))
+    if (!lire_selon_reponse(reponse, nom, complet, true, titre))
         return {};
     devenir_fichier_en_cours(nom);
     return finalise_lecture(nom);
@@ -135,7 +254,7 @@ Affichage ouvrir_fichier_choisi(const QString& nom_choisi, bool complet, const Q
 
 Affichage commande_ouvrir(bool complet, bool panel13)
 {
-    const QString dossier = lire_variable(fichier_parametre, QStringLiteral("rep_vrn"), rep_programme());
+    const QString dossier = dossier_dialogues();
     const QString titre = complet && !panel13 ? ww(178) : ww(179);
     const QString filtre = panel13
                                ? ww(176) + QStringLiteral(" (*.vrn);;Texte Tab (*.txt);;") + ww(682) +
@@ -171,7 +290,7 @@ Affichage commande_enregistrer()
         invite().afficher(ww(177));
         return {};
     }
-    const QString dossier = lire_variable(fichier_parametre, QStringLiteral("rep_vrn"), rep_programme_sans_barre());
+    const QString dossier = dossier_dialogues();
     if (nom_fichier_donnees.isEmpty())
         nom_fichier_donnees = QFileInfo(fichier_en_cours).fileName();
     const qsizetype point = nom_fichier_donnees.indexOf(QLatin1Char('.'));
@@ -190,7 +309,7 @@ Affichage lire_fichier_vrn(const QString& nom)
     if (nb_analyse > 0)
         reponse = question_remplacer_ajouter(ww(178), QFileInfo(nom).fileName() + QStringLiteral("\r\r"),
                                              !fichiers_texte_seulement);
-    if (!lire_selon_reponse(reponse, nom, true, !fichiers_texte_seulement))
+    if (!lire_selon_reponse(reponse, nom, true, !fichiers_texte_seulement, ww(178)))
         return {};
     devenir_fichier_en_cours(nom);
     return finalise_lecture(nom);
@@ -218,9 +337,10 @@ Affichage rouvrir(const QString& nom)
         ajout_colonne_auto = true;
         QChar reponse = QLatin1Char('O');
         const bool ajout_possible = !fichiers_texte_seulement && !est_texte(nom);
+        const QString titre = ww(103) + nom + QLatin1Char('>');
         if (nb_analyse > 0)
-            reponse = question_remplacer_ajouter(ww(103) + nom + QLatin1Char('>'), QString(), ajout_possible);
-        if (!lire_selon_reponse(reponse, nom, true, ajout_possible))
+            reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
+        if (!lire_selon_reponse(reponse, nom, true, ajout_possible, titre))
             return {};
         devenir_fichier_en_cours(nom);
         a = textes_fenetre(nom);
@@ -257,6 +377,7 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
             return {};
         if (invite().confirmer(ww(864) + QStringLiteral("  ") + fichier + QStringLiteral("\n\n") + ww(865) +
                                QLatin1Char('\n'))) {
+            ChronoLecture chrono;
             if (!ouvrir_vrn(fichier, true))
                 return QStringLiteral("lecture impossible");
             // The restored data are in no project file yet.
@@ -309,6 +430,7 @@ Affichage traite_parametre(QString& fichier_depart)
         nom = nom.mid(1, nom.size() - 2);
     if (est_projet(nom)) {
         ajout_colonne_auto = true;
+        ChronoLecture chrono;
         if (ouvrir_vrn(nom, true)) {
             donnees_modifiees = false;
             devenir_fichier_en_cours(nom);

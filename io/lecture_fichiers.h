@@ -44,6 +44,19 @@ Affichage finalise_lecture(const QString& nom);
 // The question asked when analyses are loaded: 'O' replace, 'N' append, 'E' cancel.
 QChar question_remplacer_ajouter(const QString& titre, const QString& message_debut, bool ajout_possible);
 
+// The question asked before unsaved analyses would be lost (quitting, or a file
+// read in their place): save them, discard them, or give up.
+enum class ChoixEnregistrement { enregistrer, abandonner, annuler };
+ChoixEnregistrement question_enregistrer(const QString& titre, const QString& texte);
+
+// The folder the file dialogs open at: the current project's folder; without a
+// project, the last folder a dialog used (key cle, then "rep_vrn"), else the
+// user's home folder. The program folder, where the settings live, is never one.
+QString dossier_dialogues(const QString& cle = QStringLiteral("rep_vrn"));
+// The folder of the clipboard file and of the files exchanged with R (the main
+// window's bottom bar): the one the user chose, else dossier_dialogues().
+QString dossier_echanges();
+
 // Steps of the open command once a file is chosen (complet: colours and shapes too).
 Affichage ouvrir_fichier_choisi(const QString& nom, bool complet, const QString& titre);
 // The open command with its dialog. panel13: "Lire uniquement les données".

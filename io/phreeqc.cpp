@@ -507,10 +507,10 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
     const QString resume = fichier_phreeqc(QStringLiteral("resume.pq"));
     const QString programme = executable_phreeqc();
     if (programme.isEmpty()) {
-        invite().message_dlg(ww(121), QStringLiteral("N"),
+        invite().message_dlg(ww(121), QStringLiteral("K"),
                              fichier_phreeqc(QStringLiteral("phreeqc")) + CR + CR + ww(122) + CR + CR +
                                  ww(123),
-                             QStringLiteral("Ok"), QString());
+                             QString(), QString());
         return;
     }
 
@@ -610,11 +610,11 @@ ResultatPhreeqc traite_phreeqc(QChar mode, int premiere, int derniere, const Opt
 
     if (mode != u'O' && texte.nb_blocs == 0) {
         if (nb_analyse > 0)
-            invite().message_dlg(ww(116), QStringLiteral("N"), ww(117) + CR + CR + ww(118) + CR + CR,
-                                 QStringLiteral("Ok"), QString());
+            invite().message_dlg(ww(116), QStringLiteral("K"), ww(117) + CR + CR + ww(118) + CR + CR,
+                                 QString(), QString());
         else
-            invite().message_dlg(ww(119), QStringLiteral("N"), ww(120) + CR + CR + u' ' + CR + CR,
-                                 QStringLiteral("Ok"), QString());
+            invite().message_dlg(ww(119), QStringLiteral("K"), ww(120) + CR + CR + u' ' + CR + CR,
+                                 QString(), QString());
         return r;
     }
     if (mode == u'O')

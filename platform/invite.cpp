@@ -24,10 +24,11 @@ Invite& invite()
 
 void definir_invite(Invite* p) { invite_installee() = p; }
 
-QChar InviteScriptee::message_dlg(const QString& titre, const QString&, const QString& message,
-                                  const QString&, const QString&)
+QChar InviteScriptee::message_dlg(const QString& titre, const QString& options, const QString& message,
+                                  const QString& bouton_oui, const QString& bouton_non)
 {
     vus.append(titre + QLatin1Char('\n') + message);
+    questions.append({titre, options, message, bouton_oui, bouton_non});
     if (reponses_dlg.empty())
         return QLatin1Char('E');
     const QChar r = reponses_dlg.front();
@@ -47,9 +48,10 @@ bool InviteScriptee::confirmer(const QString& texte)
 
 void InviteScriptee::afficher(const QString& texte) { vus.append(texte); }
 
-QString InviteScriptee::fichier_a_ouvrir(const QString& titre, const QString&, const QString&)
+QString InviteScriptee::fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString&)
 {
     vus.append(titre);
+    dossiers_dialogues.append(dossier);
     if (reponses_fichiers.empty())
         return {};
     QString r = reponses_fichiers.front();

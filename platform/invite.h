@@ -31,6 +31,11 @@ Invite& invite();
 // Installs p (not owned); nullptr restores the silent default.
 void definir_invite(Invite* p);
 
+// One question of the program's box, as it was put.
+struct QuestionPosee {
+    QString titre, options, message, bouton_oui, bouton_non;
+};
+
 // Answers from a script, in order, and remembers everything it was shown.
 class InviteScriptee : public Invite {
 public:
@@ -38,6 +43,8 @@ public:
     std::deque<bool> reponses_confirmer;
     std::deque<QString> reponses_fichiers;
     QStringList vus; // every text shown, in order
+    QList<QuestionPosee> questions; // every message_dlg, in order
+    QStringList dossiers_dialogues; // the folder (or proposed path) each file dialog opened at
 
     QChar message_dlg(const QString& titre, const QString& options, const QString& message,
                       const QString& bouton_oui, const QString& bouton_non) override;

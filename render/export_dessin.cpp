@@ -3,6 +3,7 @@
 #include "core/langue.h"
 #include "core/parametres.h"
 #include "core/reglages_fenetres.h"
+#include "io/lecture_fichiers.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 
@@ -263,7 +264,7 @@ QImage image_du_dessin(const RoutineDessin& dessin, const TailleExport& t, QStri
 
 void exporter_fichier(const DemandeExport& demande, const RoutineDessin& dessin, ResultatExport& r)
 {
-    const QString dossier = lire_variable(fichier_parametre, QStringLiteral("rep_image"), rep_programme());
+    const QString dossier = dossier_dialogues(QStringLiteral("rep_image"));
     const QString titre = ww(639) + QLatin1Char(' ') + QLatin1Char('*') + extension_format(demande.type);
     const QString filtre =
         ww(640) + QStringLiteral(" (*.emf *.wmf *.bmp *.jpg);;") + ww(682) + QStringLiteral(" (*)");

@@ -119,7 +119,7 @@ struct ResultatExport {
 };
 
 // The export of the drawing registered under demande.cle. File mode asks for
-// the name through the prompt interface (starting in the parameter-file key
-// "rep_image") and writes that key back; a cancelled save does nothing. The
-// problems are shown in one message at the end.
+// the name through the prompt interface (starting in the project's folder, else
+// the last image folder, key "rep_image") and writes that key back; a cancelled
+// save does nothing. The problems are shown in one message at the end.
 ResultatExport exporter_dessin(const DemandeExport& demande);

@@ -54,4 +54,6 @@ protected:
 
     InviteScriptee script;
     InviteTemporaire garde{script};
+
+private:
 };

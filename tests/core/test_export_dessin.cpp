@@ -419,8 +419,8 @@ TEST_F(ExportDessin, EnregistrementAnnule)
     const ResultatExport r = exporter_fichier(FormatImage::emf, QString());
     EXPECT_FALSE(r.reussi);
     EXPECT_TRUE(r.fichier.isEmpty());
-    // Only read (and given its default), not set to a folder.
-    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_image")), rep_programme());
+    // Only read, not set to a folder; never to the settings folder.
+    EXPECT_TRUE(lire_variable_existante(fichier_parametre, QStringLiteral("rep_image")).isEmpty());
     EXPECT_TRUE(fenetre.tailles.isEmpty());
     EXPECT_EQ(QDir(programme.dossier.path()).entryList({QStringLiteral("*.emf")}, QDir::Files),
               QStringList());

@@ -49,6 +49,8 @@ TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
         table_chargee();
         script.reponses_fichiers.push_back(b);
         script.reponses_dlg.push_back(QLatin1Char(c.reponse));
+        // Replacing the unsaved table asks first whether to save it: no.
+        if (c.reponse == 'O') script.reponses_dlg.push_back(QLatin1Char('N'));
         const QStringList liste_avant = entrees_rouvrir();
         const Affichage a = commande_ouvrir(true, false);
         EXPECT_EQ(a.lu, c.lu) << c.reponse;
@@ -284,7 +286,7 @@ TEST_F(Commandes, RechargerLitLeFichierNommeSeulementSIlExiste)
     EXPECT_TRUE(script.vus.isEmpty());
     const QString b = projet(QStringLiteral("b.vrn"), "eau B");
     table_chargee();
-    script.reponses_dlg.push_back(QLatin1Char('O'));
+    script.reponses_dlg = {QLatin1Char('O'), QLatin1Char('N')};
     ASSERT_TRUE(recharger(b).lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("eau B"));
     EXPECT_FALSE(donnees_modifiees);

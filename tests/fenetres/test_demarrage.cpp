@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -104,7 +105,8 @@ TEST_F(Demarrage, PremierDemarrageEcritToutesLesCles)
     EXPECT_DOUBLE_EQ(T1_2, 12.32);
     EXPECT_EQ(n_col_lointaine, 50);
     EXPECT_EQ(d3H.date(), QDate(1960, 12, 1));
-    EXPECT_EQ(Form1->Label13->text(), rep_programme_sans_barre());
+    // No project, no folder used yet: the user's home, not the settings folder.
+    EXPECT_EQ(Form1->Label13->text(), QDir::homePath());
     EXPECT_EQ(Form5->Edit14->text(), u"1"_qs);
 }
 
@@ -237,9 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Declining to save: backup deleted, nothing written, the end at once.
         CasSortie{"NonSansEnregistrer", true, 3, false, "N", true, true, 1, false, false, "", true},
-        CasSortie{"EchapPuisOui", true, 3, false, "EO", true, true, 2, false, true, "", true},
-        CasSortie{"EchapPuisNonResteOuvert", true, 3, false, "EN", true, true, 2, false, true, "ancienne", false},
-        CasSortie{"EnregistrerPuisOui", true, 3, false, "OO", true, true, 2, true, true, "", true},
+        // The save question is the only one: cancelling it leaves everything in place.
+        CasSortie{"AnnulerResteOuvert", true, 3, false, "E", true, true, 1, false, false, "ancienne", false},
+        CasSortie{"EnregistrerEtFinir", true, 3, false, "O", true, true, 1, true, true, "", true},
         // A save that did not happen keeps the program running.
         CasSortie{"EnregistrementAnnule", true, 3, false, "O", false, true, 1, true, false, "ancienne", false},
         CasSortie{"SansAnalyseSeuleLaDerniereQuestion", true, 0, false, "O", true, true, 1, false, true, "", true},

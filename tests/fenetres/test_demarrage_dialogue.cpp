@@ -1,10 +1,14 @@
+#include "core/colonnes.h"
 #include "core/langue.h"
+#include "fenetres/fixture_fenetres.h"
 #include "ui/commun/degradeur.h"
 #include "ui/commun/invite_fenetres.h"
 #include "ui/commun/u_message_dlg.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -212,6 +216,116 @@ TEST(QuestionBox, ImagePourLaQuestionDeSortie)
     }
 }
 
+// The callers break lines the Windows way; names in angle brackets are text.
+struct CasLignes {
+    const char* nom;
+    const char16_t* separateur;
+    int lignes_vides; // empty lines between two texts
+};
+
+class LignesDuMessage : public ::testing::TestWithParam<CasLignes> {};
+
+TEST_P(LignesDuMessage, CoupeesEtToutesVisibles)
+{
+    const CasLignes& c = GetParam();
+    MessagesEssai messages;
+    TForm9 f;
+    const QString sep = QString::fromUtf16(c.separateur);
+    const QStringList textes = {QStringLiteral("Où placer la nouvelle analyse ?"),
+                                QStringLiteral("Avant<20> <Lagune de Thau>"), QStringLiteral("Après<20> <Lagune de Thau>")};
+    QString affiche, titre;
+    QRect texte, oui;
+    int hauteur_utile = 0;
+    QTimer::singleShot(0, &f, [&] {
+        affiche = f.Label1->text();
+        titre = f.Label2->text();
+        texte = f.Label1->geometry();
+        hauteur_utile = f.Label1->heightForWidth(f.Label1->width());
+        oui = f.Button2P->geometry();
+        f.done(TForm9::mrYes);
+    });
+    f.message_dlg(QStringLiteral("    ") + sep + QStringLiteral("Insérer"), QStringLiteral("ONE"), textes.join(sep + sep),
+                  QStringLiteral("Avant"), QStringLiteral("Après"));
+    // The title keeps to its one line.
+    EXPECT_EQ(titre, QStringLiteral("Insérer"));
+    QStringList attendu;
+    for (const QString& t : textes) {
+        if (!attendu.isEmpty())
+            for (int i = 0; i < c.lignes_vides; ++i)
+                attendu.append(QString());
+        attendu.append(t);
+    }
+    EXPECT_EQ(affiche.split(QLatin1Char('\n')), attendu);
+    EXPECT_EQ(f.Label1->textFormat(), Qt::PlainText);
+    EXPECT_GE(texte.height(), hauteur_utile);
+    EXPECT_LE(texte.bottom(), oui.top());
+}
+
+INSTANTIATE_TEST_SUITE_P(QuestionBox, LignesDuMessage,
+                         ::testing::Values(CasLignes{"RetourChariot", u"\r", 1}, CasLignes{"CRLF", u"\r\n", 1},
+                                           CasLignes{"LFCR", u"\n\r", 1}, CasLignes{"SautDeLigne", u"\n", 1}),
+                         [](const ::testing::TestParamInfo<CasLignes>& i) { return std::string(i.param.nom); });
+
+// A long text makes the box taller; the picture of the quit question stands
+// beside the text; long captions widen their panels.
+TEST(QuestionBox, RienNeSeChevauche)
+{
+    MessagesEssai messages;
+    TForm9 f;
+    struct Cas {
+        QString message;
+        bool image;
+        bool plus_haute;
+    };
+    QStringList longues;
+    for (int i = 1; i <= 12; ++i)
+        longues.append(QStringLiteral("ligne ") + QString::number(i));
+    const Cas cas[] = {
+        {QStringLiteral("\r\rQuitter le programme ?"), true, false},
+        {QStringLiteral("Enregistrer avant de quitter ?"), false, false},
+        {longues.join(QLatin1Char('\r')), false, true},
+    };
+    for (const Cas& c : cas) {
+        QList<QRect> panneaux;
+        QRect image, texte, titre;
+        QStringList coupes;
+        bool image_visible = false;
+        QTimer::singleShot(0, &f, [&] {
+            image_visible = f.Image1->isVisible();
+            image = f.Image1->geometry();
+            texte = f.Label1->geometry();
+            titre = f.Label2->geometry();
+            for (PanneauReponse* p : {f.Button2P, f.Button1p, f.Button3p})
+                if (p->isVisible()) {
+                    panneaux.append(p->geometry());
+                    if (p->width() < p->fontMetrics().horizontalAdvance(p->text()))
+                        coupes.append(p->text());
+                }
+            f.done(TForm9::mrCancel);
+        });
+        f.message_dlg(QStringLiteral("Titre"), QStringLiteral("ONE"), c.message, QStringLiteral("Enregistrer"),
+                      QStringLiteral("Ne pas enregistrer du tout"));
+        const std::string nom = c.message.left(20).toStdString();
+        EXPECT_EQ(image_visible, c.image) << nom;
+        if (image_visible) {
+            EXPECT_FALSE(image.intersects(texte)) << nom;
+            EXPECT_FALSE(image.intersects(titre)) << nom;
+        }
+        EXPECT_EQ(f.height() > 184, c.plus_haute) << nom;
+        EXPECT_EQ(f.width(), 465);
+        EXPECT_TRUE(f.mask().contains(QPoint(232, f.height() - 30))) << nom;
+        EXPECT_TRUE(coupes.isEmpty()) << coupes.join(u'|').toStdString();
+        ASSERT_EQ(panneaux.size(), 3);
+        for (qsizetype i = 0; i < panneaux.size(); ++i) {
+            EXPECT_GT(panneaux[i].top(), texte.bottom()) << nom;
+            EXPECT_TRUE(f.rect().contains(panneaux[i])) << nom;
+            if (i > 0) {
+                EXPECT_LT(panneaux[i - 1].right(), panneaux[i].left()) << nom;
+            }
+        }
+    }
+}
+
 TEST(QuestionBox, InviteDesFenetresPasseParForm9)
 {
     MessagesEssai messages;
@@ -229,6 +343,61 @@ TEST(QuestionBox, InviteDesFenetresPasseParForm9)
     EXPECT_EQ(titre, QStringLiteral("Attention"));
     Form9 = nullptr;
 }
+
+// "Traiter" in the PHREEQC panel with nothing to send: a notice with one
+// acknowledging button, not a lone "Non".
+class AvisPhreeqc : public FenetresNeuves, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AvisPhreeqc, UnSeulBoutonOk)
+{
+    const bool analyses = GetParam();
+    if (analyses) {
+        InviteScriptee script;
+        InviteTemporaire garde(script);
+        script.reponses_fichiers.push_back(fichier_exemple());
+        Form1->Ouvrirunfichierdedonnescomplet1->trigger();
+        ASSERT_EQ(nb_analyse, 20);
+        for (int r = 1; r <= nb_analyse; ++r)
+            tableau().StringGrid1.setCells(indice(QStringLiteral("Phreeq")), r, QString());
+    }
+    InviteFenetres fenetres;
+    InviteTemporaire garde(fenetres);
+    QStringList boutons;
+    QString message;
+    int boites = 0;
+    // Whatever box comes is answered, so that the test never hangs on one.
+    QTimer veille;
+    QObject::connect(&veille, &QTimer::timeout, [&] {
+        QWidget* boite = QApplication::activeModalWidget();
+        if (!boite) return;
+        ++boites;
+        if (boite != Form9) {
+            boite->close();
+            return;
+        }
+        message = Form9->Label1->text();
+        PanneauReponse* visible = nullptr;
+        for (PanneauReponse* p : Form9->findChildren<PanneauReponse*>())
+            if (p->isVisible()) {
+                boutons.append(p->text());
+                visible = p;
+            }
+        if (boutons.size() == 1)
+            QTest::mouseClick(visible, Qt::LeftButton);
+        if (Form9->isVisible()) Form9->done(TForm9::mrCancel);
+    });
+    veille.start(10);
+    Form1->Panel52->click();
+    veille.stop();
+    EXPECT_EQ(boites, 1);
+    EXPECT_TRUE(message.contains(analyses ? ww(117) : ww(120))) << message.toStdString();
+    EXPECT_EQ(boutons, QStringList{Form9->Button4p->text()});
+}
+
+INSTANTIATE_TEST_SUITE_P(QuestionBox, AvisPhreeqc, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return std::string(i.param ? "AucuneAnalyseCochee" : "TableauVide");
+                         });
 
 TEST(Degrade, BandesEntreDeuxCouleurs)
 {

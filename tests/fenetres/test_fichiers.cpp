@@ -126,7 +126,8 @@ TEST_F(Fichiers, ClicSurLeNomRelitLeFichier)
     const QStringList lues = cellules_tableau();
     tableau().StringGrid1.setCells(indice(QStringLiteral("Nom")), 2, QStringLiteral("changé"));
     donnees_modifiees = true;
-    script.reponses_dlg.push_back(QLatin1Char('O'));
+    // Replace, then do not save the change.
+    script.reponses_dlg = {QLatin1Char('O'), QLatin1Char('N')};
     QTest::mouseClick(Form1->Label5, Qt::LeftButton);
     EXPECT_EQ(cellules_tableau(), lues);
     EXPECT_FALSE(donnees_modifiees);
@@ -194,7 +195,7 @@ TEST_F(Fichiers, QuitterEnEnregistrantEcritLeProjet)
     ouvrir_exemple(script);
     donnees_modifiees = true;
     const QString sortie = chemin(QStringLiteral("fin.vrn"));
-    script.reponses_dlg = {QLatin1Char('O'), QLatin1Char('O')};
+    script.reponses_dlg = {QLatin1Char('O')};
     script.reponses_fichiers.push_back(sortie);
     Form1->sortie();
     EXPECT_EQ(fins_, 1);

@@ -177,8 +177,11 @@ TEST_F(Lanceurs, PanneauCentre)
     delete panneau;
 }
 
-// The quit buttons of the windows end the program through the main window.
-TEST_F(Lanceurs, BoutonsQuitter)
+// The quit buttons of the windows end the program through the main window,
+// once: the run is over after the first.
+class BoutonQuitter : public Lanceurs, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BoutonQuitter, FinitLeProgramme)
 {
     QList<QPushButton*> boutons;
     for (QWidget* f :
@@ -190,11 +193,14 @@ TEST_F(Lanceurs, BoutonsQuitter)
     installer_liaisons_diagrammes();
     installer_liaisons_diagrammes();
     Form1->Quittersansconfirmation1->setChecked(true);
-    for (int i = 0; i < boutons.size(); ++i) {
-        boutons[i]->click();
-        EXPECT_EQ(fins_, i + 1);
-    }
+    boutons[GetParam()]->click();
+    EXPECT_EQ(fins_, 1);
+    for (QPushButton* b : boutons)
+        b->click();
+    EXPECT_EQ(fins_, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lanceurs, BoutonQuitter, ::testing::Values(0, 1, 2));
 
 // The XY axes: defaults only while the X choice is empty; Durov and Chadah
 // always set theirs.

@@ -31,7 +31,10 @@ protected:
         ouvrir_ = ouvrir_texte_stat_crochet;
         ouvrir_texte_stat_crochet = [this](const QString& chemin) { ouverts.append(chemin); };
         Form1->show();
-        script.reponses_fichiers.push_back(fichier_exemple());
+        // A copy: the clipboard file is written beside the project.
+        const QString projet = chemin(u"exemple.vrn"_qs);
+        ASSERT_TRUE(QFile::copy(fichier_exemple(), projet));
+        script.reponses_fichiers.push_back(projet);
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
         ASSERT_EQ(nb_analyse, 20);
         Grille& t = tableau().StringGrid1;

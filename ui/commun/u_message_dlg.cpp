@@ -3,11 +3,14 @@
 #include "core/langue.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
+
+#include <algorithm>
 
 TForm9* Form9 = nullptr;
 
@@ -17,6 +20,11 @@ constexpr int largeur_boite = 465;
 constexpr int hauteur_boite = 184;
 constexpr int largeur_panneau = 105;
 constexpr int hauteur_panneau = 26;
+constexpr int haut_message = 38;
+constexpr int hauteur_message = 88; // at least; the picture fits in it
+constexpr int marge = 24;
+constexpr int largeur_image = 80;
+constexpr int hauteur_image = hauteur_message;
 
 QLabel* etiquette(const QString& nom, const QString& texte, QWidget* parent)
 {
@@ -25,22 +33,40 @@ QLabel* etiquette(const QString& nom, const QString& texte, QWidget* parent)
     return l;
 }
 
-// The picture of the quit question: a door left ajar.
+// The picture of the quit question: a door left ajar, drawn beside the text.
 QPixmap image_sortie()
 {
-    QPixmap pm(largeur_boite, hauteur_boite);
+    QPixmap pm(largeur_image, hauteur_image);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(255, 255, 0), 4));
     p.setBrush(Qt::NoBrush);
-    const QRect cadre(largeur_boite / 2 - 30, 24, 60, 90);
+    const QRect cadre(16, 4, 50, 72);
     p.drawRect(cadre);
     p.setBrush(QColor(28, 28, 115));
-    const QPolygon porte({cadre.topLeft(), QPoint(cadre.left() + 40, cadre.top() + 12),
-                          QPoint(cadre.left() + 40, cadre.bottom() + 12), cadre.bottomLeft()});
+    const QPolygon porte({cadre.topLeft(), QPoint(cadre.left() + 34, cadre.top() + 10),
+                          QPoint(cadre.left() + 34, cadre.bottom() + 10), cadre.bottomLeft()});
     p.drawPolygon(porte);
     return pm;
+}
+
+// The callers break their lines the Windows way ("\r", "\r\n", even "\n\r"); a
+// label breaks only on "\n".
+QString lignes_affichees(QString texte)
+{
+    texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texte.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return texte;
+}
+
+// The rounded shape of the box at its size.
+QRegion forme_arrondie(const QSize& taille)
+{
+    QPainterPath arrondi;
+    arrondi.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(taille)), 20, 20);
+    return QRegion(arrondi.toFillPolygon().toPolygon());
 }
 
 } // namespace
@@ -74,14 +100,10 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     setObjectName(QStringLiteral("Form9"));
     setFixedSize(largeur_boite, hauteur_boite);
     setModal(true);
-
-    QPainterPath arrondi;
-    arrondi.addRoundedRect(QRectF(0, 0, largeur_boite, hauteur_boite), 20, 20);
-    setMask(QRegion(arrondi.toFillPolygon().toPolygon()));
+    setMask(forme_arrondie(size()));
 
     Image1 = etiquette(QStringLiteral("Image1"), QString(), this);
-    Image1->setGeometry(0, 0, largeur_boite, hauteur_boite);
-    Image1->setScaledContents(true);
+    Image1->setGeometry(16, haut_message, largeur_image, hauteur_image);
     Image1->setPixmap(image_sortie());
     Image1->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image1->hide();
@@ -92,7 +114,7 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     f.setPixelSize(15);
     Label2->setFont(f);
     Label2->setStyleSheet(QStringLiteral("color: yellow"));
-    Label2->setGeometry(24, 10, largeur_boite - 48, 24);
+    Label2->setGeometry(marge, 10, largeur_boite - 2 * marge, 24);
 
     Label1 = etiquette(QStringLiteral("Label1"), QString(), this);
     f = Label1->font();
@@ -101,7 +123,10 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
     Label1->setStyleSheet(QStringLiteral("color: #00FFFF"));
-    Label1->setGeometry(24, 38, largeur_boite - 48, 88);
+    Label1->setGeometry(marge, haut_message, largeur_boite - 2 * marge, hauteur_message);
+    // Texts such as "<Lagune de Thau>" are names, not markup.
+    for (QLabel* l : {Label1, Label2})
+        l->setTextFormat(Qt::PlainText);
 
     Button2P = new PanneauReponse(QStringLiteral("Button2P"), QStringLiteral("Oui"), mrYes, this);
     Button1p = new PanneauReponse(QStringLiteral("Button1p"), QStringLiteral("Non"), mrNo, this);
@@ -142,8 +167,9 @@ QChar TForm9::message_dlg(const QString& titre, const QString& options_, const Q
     const bool visibles = message != ww(9);
     Label1->setVisible(visibles);
     Label2->setVisible(visibles);
-    Label2->setText(titre);
-    Label1->setText(message);
+    // The title has one line: a break the caller put in it would hide the rest.
+    Label2->setText(titre.simplified());
+    Label1->setText(lignes_affichees(message));
     options = options_;
     Button1p->setText(bouton_non.isEmpty() ? ww(287) : bouton_non);
     Button2P->setText(bouton_oui.isEmpty() ? ww(286) : bouton_oui);
@@ -165,44 +191,65 @@ void TForm9::showEvent(QShowEvent* e)
 
 void TForm9::FormActivate()
 {
-    if (const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        const QRect g = ecran->geometry();
-        move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);
-    }
     const std::pair<PanneauReponse*, QChar> panneaux[] = {
         {Button2P, QLatin1Char('O')},
         {Button1p, QLatin1Char('N')},
         {Button3p, QLatin1Char('E')},
         {Button4p, QLatin1Char('K')},
     };
-    int n = 0;
+    int n = 0, largeur_panneaux = 0;
     for (auto [p, lettre] : panneaux) {
         p->setVisible(options.contains(lettre));
         QFont f = p->font();
         f.setPointSize(p->text().size() < 8 ? 11 : 9);
         p->setFont(f);
-        n += p->isVisible() ? 1 : 0;
+        // A long caption widens its panel rather than being cut.
+        p->setFixedWidth(std::max(largeur_panneau, p->fontMetrics().horizontalAdvance(p->text()) + 16));
+        if (p->isVisible()) {
+            ++n;
+            largeur_panneaux += p->width();
+        }
+    }
+
+    QString m = ww(9);
+    m.remove(m.indexOf(QLatin1Char('&')) < 0 ? m.size() : m.indexOf(QLatin1Char('&')), 1);
+    const bool image = !m.isEmpty() && Label1->text().contains(m);
+    // The picture stands left of the text, never under it; the box grows to
+    // the text's height.
+    const int gauche = image ? Image1->geometry().right() + 12 : marge;
+    const int largeur_texte = largeur_boite - gauche - marge;
+    const int hauteur_texte = std::max(hauteur_message, Label1->heightForWidth(largeur_texte));
+    setFixedSize(largeur_boite, std::max(hauteur_boite, haut_message + hauteur_texte + 6 + 2 * hauteur_panneau));
+    Label1->setGeometry(gauche, haut_message, largeur_texte, hauteur_texte);
+    Image1->move(Image1->x(), haut_message + (hauteur_texte - hauteur_image) / 2);
+
+    if (const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        const QRect g = ecran->geometry();
+        move(g.left() + (g.width() - width()) / 2, g.top() + (g.height() - height()) / 2);
     }
     // The visible panels side by side, centred, two panel heights above the bottom.
     const int ecart = 15;
-    int x = (width() - (n * largeur_panneau + (n - 1) * ecart)) / 2;
+    int x = (width() - (largeur_panneaux + (n - 1) * ecart)) / 2;
     for (auto [p, lettre] : panneaux) {
         p->move(p->isVisible() ? x : p->x(), height() - 2 * hauteur_panneau);
         if (p->isVisible())
-            x += largeur_panneau + ecart;
+            x += p->width() + ecart;
     }
-    QString m = ww(9);
-    m.remove(m.indexOf(QLatin1Char('&')) < 0 ? m.size() : m.indexOf(QLatin1Char('&')), 1);
-    if (!m.isEmpty() && Label1->text().contains(m)) {
+    if (image) {
         Image1->show();
         Image1->lower();
         Button2P->setFocus();
     } else {
         Image1->hide();
-        Label1->move(24, 38);
         Label1->setStyleSheet(QStringLiteral("color: #00FFFF"));
         setFocus();
     }
+}
+
+void TForm9::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    setMask(forme_arrondie(size()));
 }
 
 void TForm9::paintEvent(QPaintEvent*) { degradeur.degrade(this, rgb(0, 0, 140), rgb(28, 205, 208)); }

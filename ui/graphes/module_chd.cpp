@@ -624,7 +624,8 @@ void TForm_CHD::Button2Click() { sortie(); }
 
 void TForm_CHD::Button3Click()
 {
-    QString nom = invite().fichier_a_enregistrer(QStringLiteral("enregistrement de l'image"), rep_programme(),
+    QString nom = invite().fichier_a_enregistrer(QStringLiteral("enregistrement de l'image"),
+                                                 dossier_dialogues(QStringLiteral("rep_image")),
                                                  QStringLiteral("Bitmaps (*.bmp)"));
     if (nom.isEmpty()) return;
     if (!nom.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) nom += QStringLiteral(".bmp");

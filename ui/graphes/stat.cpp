@@ -2,6 +2,7 @@
 
 #include "core/tableau.h"
 #include "core/util_texte.h"
+#include "io/lecture_fichiers.h"
 #include "platform/dossiers.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -227,7 +228,7 @@ void TFormStat::Button_calculClick()
 
 void TFormStat::CopierTOUTletableaudanslepressepapier1Click()
 {
-    const ResultatExportStat r = exporter_stat(grille_stat, rep_programme());
+    const ResultatExportStat r = exporter_stat(grille_stat, dossier_echanges() + QLatin1Char('/'));
     if (!r.fait)
         return;
     // Straight to the clipboard: a text box would drop the CR of the line ends.
