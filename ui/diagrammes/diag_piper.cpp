@@ -44,19 +44,6 @@ TForm3* Form3 = nullptr;
 // The window whose ternary panel the hook below reads into.
 static TForm3* lecteur_ternaire = nullptr;
 
-std::function<void(int, QChar)> ouvrir_choix_echantillon;
-std::function<void(const QList<int>&, QChar)> ouvrir_choix_lot;
-std::function<QString()> titre_principal;
-std::function<void(const QString&)> titre_principal_modifie;
-std::function<bool()> zoom_par_molette;
-std::function<void()> tableau_a_cote_crochet;
-std::function<void()> taille_tableau_crochet;
-std::function<void()> quitter_programme_crochet;
-std::function<void()> lire_ternaire_crochet;
-std::function<QList<Grille*>()> autres_tables_groupes = [] {
-    return QList<Grille*>{&reglages_fenetres().xy.StringGrid2};
-};
-
 class GroupeRadioPiper : public QGroupBox {
 public:
     GroupeRadioPiper(const QString& nom, const QString& titre, const QStringList& items, int& choix,
@@ -188,7 +175,7 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     oublier_ternaire_disparu();
     remplir_grandeurs();
     lecteur_ternaire = this;
-    lire_ternaire_crochet = [this] {
+    liaisons().lire_ternaire = [this] {
         if (Edit23.trimmed().isEmpty()) lire_ternaire(dernier_fichier_ternaire());
     };
     disposer();
@@ -199,7 +186,7 @@ TForm3::~TForm3()
     CrochetPiper& c = crochet_piper();
     c = {};
     if (lecteur_ternaire == this) {
-        lire_ternaire_crochet = nullptr;
+        liaisons().lire_ternaire = nullptr;
         lecteur_ternaire = nullptr;
     }
 }
@@ -278,7 +265,7 @@ void TForm3::construire_panneau()
         disposer();
     });
     Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
-        if (quitter_programme_crochet) quitter_programme_crochet();
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
     Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourBouttonClick(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
@@ -339,7 +326,7 @@ void TForm3::construire_panneau()
     ligne({edit("Edit6", rp.Edit6, false, true), edit("Edit7", rp.Edit7, false, true)});
     Titre2_Edit3_edit = edit("Titre2_Edit3", rp.Titre2_Edit3, true, true);
     connect(Titre2_Edit3_edit, &QLineEdit::textEdited, this, [](const QString& t) {
-        if (titre_principal_modifie) titre_principal_modifie(t);
+        if (liaisons().titre_principal_modifie) liaisons().titre_principal_modifie(t);
     });
     ligne({case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), Titre2_CheckBox1, redessiner),
            Titre2_Edit3_edit});
@@ -595,7 +582,7 @@ int TForm3::point_le_plus_proche(int x, int y, QChar& code) const
     const ReglagesFenetres& rf = reglages_fenetres();
     const TablesPiper t{rf.points_anions, rf.points_losange, rf.points_cations};
     const bool etiquettes = glissement_en_cours && SpeedButton3->isChecked();
-    return ::point_le_plus_proche(t, nb_analyse, x, y, etiquettes, 0, code);
+    return ::point_le_plus_proche(t, nb_analyse, x, y, etiquettes, 0, echelle_ecran(), code);
 }
 
 void TForm3::colorer_zone_groupe(int x, int y)
@@ -677,7 +664,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
             g.Row = i;
             if (Choix == 0) maj_piper_ligne(i);
             ligne_info_piper = i;
-            if (ouvrir_choix_echantillon) ouvrir_choix_echantillon(i, repere);
+            if (liaisons().ouvrir_choix_echantillon) liaisons().ouvrir_choix_echantillon(i, repere);
         } else {
             if (panneau_info_piper) {
                 panneau_info_piper->setText(QString());
@@ -685,7 +672,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
             }
             ligne_info_piper = 0;
             const QList<int> lignes = lot_peint();
-            if (ouvrir_choix_lot) ouvrir_choix_lot(lignes, repere);
+            if (liaisons().ouvrir_choix_lot) liaisons().ouvrir_choix_lot(lignes, repere);
         }
         return;
     }
@@ -813,14 +800,14 @@ void TForm3::Button5Click()
 {
     position_defilement_h = ScrollBox->horizontalScrollBar()->value();
     position_defilement_v = ScrollBox->verticalScrollBar()->value();
-    if (zoom_plus(larg_dessin, haut_dessin)) piper_graphe(QLatin1Char('E'));
+    if (zoom_plus(larg_ecran, haut_ecran)) piper_graphe(QLatin1Char('E'));
 }
 
 void TForm3::Button6Click()
 {
     position_defilement_h = ScrollBox->horizontalScrollBar()->value();
     position_defilement_v = ScrollBox->verticalScrollBar()->value();
-    if (zoom_moins(larg_dessin, haut_dessin)) piper_graphe(QLatin1Char('E'));
+    if (zoom_moins(larg_ecran, haut_ecran)) piper_graphe(QLatin1Char('E'));
 }
 
 void TForm3::ChoixClick()
@@ -831,7 +818,7 @@ void TForm3::ChoixClick()
     RadioGroup4_groupe->setVisible(!ternaire);
     if (ternaire) {
         remplir_grandeurs();
-        if (!donnees_modifiees && lire_ternaire_crochet) lire_ternaire_crochet();
+        if (!donnees_modifiees && liaisons().lire_ternaire) liaisons().lire_ternaire();
         Grille& g = tableau().StringGrid1;
         const int col_groupe = g.colonneEntete(u"Groupe");
         const int col_piper = g.colonneEntete(u"Piper");
@@ -883,7 +870,7 @@ void TForm3::RetourBouttonClick()
     if (Image1) Image1->setCursor(Qt::ArrowCursor);
     SpeedButton1->setChecked(true);
     TFormDiagramme::Panel2Click();
-    if (taille_tableau_crochet) taille_tableau_crochet();
+    if (liaisons().taille_tableau) liaisons().taille_tableau();
 }
 
 void TForm3::Button4Click()
@@ -898,7 +885,7 @@ void TForm3::Button7Click()
     if (const QScreen* e = QGuiApplication::primaryScreen()) resize(e->geometry().width() / 3 * 2, height());
     disposer();
     update();
-    if (tableau_a_cote_crochet) tableau_a_cote_crochet();
+    if (liaisons().tableau_a_cote) liaisons().tableau_a_cote();
 }
 
 void TForm3::Button8Click()
@@ -976,7 +963,8 @@ void TForm3::StringGrid2Exit()
             change = true;
         }
     };
-    const QList<Grille*> autres = autres_tables_groupes ? autres_tables_groupes() : QList<Grille*>{};
+    const QList<Grille*> autres =
+        liaisons().autres_tables_groupes ? liaisons().autres_tables_groupes() : QList<Grille*>{};
     Grille& legende = tableau().StringGrid2;
     for (int r = 1; r < StringGrid2.RowCount(); ++r) {
         for (Grille* g : autres)
@@ -999,8 +987,8 @@ void TForm3::groupes_modifies()
 
 void TForm3::FormActivate()
 {
-    if (titre_principal) {
-        const QString t = titre_principal();
+    if (liaisons().titre_principal) {
+        const QString t = liaisons().titre_principal();
         reglages_fenetres().piper.Titre2_Edit3 = t;
         remettre_champs();
     }
@@ -1045,7 +1033,7 @@ void TForm3::resizeEvent(QResizeEvent* e)
 {
     TFormDiagramme::resizeEvent(e);
     if (isVisible())
-        while (haut_dessin > height() - 40 && zoom_moins(larg_dessin, haut_dessin)) {
+        while (haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran)) {
         }
     disposer();
 }
@@ -1092,10 +1080,9 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
             FormMouseUp(static_cast<QMouseEvent*>(e)->position().toPoint());
             return true;
         case QEvent::Wheel: {
-            if (!zoom_par_molette || !zoom_par_molette()) return false;
+            if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
             const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
-            if ((d < 0 && zoom_plus(larg_dessin, haut_dessin)) ||
-                (d > 0 && zoom_moins(larg_dessin, haut_dessin)))
+            if ((d < 0 && zoom_plus(larg_ecran, haut_ecran)) || (d > 0 && zoom_moins(larg_ecran, haut_ecran)))
                 redessiner_apres_evenement();
             return true;
         }
@@ -1131,10 +1118,6 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
 }
 
 // ---- Ternary description file: the panel roche_Panel3 and its "*.ternaire.txt".
-
-std::function<void(const QString&)> editer_ternaire_crochet = [](const QString& chemin) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
-};
 
 namespace {
 
@@ -1626,5 +1609,5 @@ void TForm3::SpeedButton10Click()
             QStringLiteral("Aucun fichier de diagramme ternaire n'a encore été ouvert ou enregistré."));
         return;
     }
-    if (editer_ternaire_crochet) editer_ternaire_crochet(nom);
+    if (liaisons().editer_ternaire) liaisons().editer_ternaire(nom);
 }

@@ -214,26 +214,3 @@ private:
 };
 
 extern TForm3* Form3;
-
-// Hands a sample (its table row) or a painted batch (rows) to the group
-// chooser, with the letter of the plot it was picked on ('C', 'A', 'L').
-// Nothing until the chooser is wired.
-extern std::function<void(int ligne, QChar repere)> ouvrir_choix_echantillon;
-extern std::function<void(const QList<int>& lignes, QChar repere)> ouvrir_choix_lot;
-// The main window's title (Titre_Edit3), read on activation and written back
-// when the second title is typed; the wheel zoom menu item; the main window
-// put beside the diagram ("Tableau + diagramme") and its table layout back.
-extern std::function<QString()> titre_principal;
-extern std::function<void(const QString&)> titre_principal_modifie;
-extern std::function<bool()> zoom_par_molette;
-extern std::function<void()> tableau_a_cote_crochet;
-extern std::function<void()> taille_tableau_crochet;
-// "Quitter": the program's one quit path.
-extern std::function<void()> quitter_programme_crochet;
-// Reads the last ternary description file (the ternary panel's), and the
-// group tables that follow the Piper one when it is left (besides the XY
-// master table of the project).
-extern std::function<void()> lire_ternaire_crochet;
-// "Editer TXT": the description file opened in the text editor.
-extern std::function<void(const QString& chemin)> editer_ternaire_crochet;
-extern std::function<QList<Grille*>()> autres_tables_groupes;

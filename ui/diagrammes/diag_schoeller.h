@@ -24,7 +24,6 @@ class TForm4 : public TFormDiagramme, public OptionsSchoeller {
 
 public:
     explicit TForm4(QWidget* parent = nullptr);
-    ~TForm4() override;
 
     // Print and export targets: drawn into a copy of the screen's positions.
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;

@@ -3,11 +3,10 @@
 #include "core/legende.h"
 #include "core/selection.h"
 #include "core/tableau.h"
+#include "render/export_dessin.h"
 #include "ui/commun/applique_langue.h"
 #include "ui/commun/colonne_controles.h"
-#include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/diag_stiff.h"
-#include "render/export_dessin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,23 +72,6 @@ TForm11::TForm11(QWidget* parent) : TFormDiagramme(parent)
     remplir_ComboBox1();
     format_a4_RadioGroup1Click();
     disposer();
-
-    // Its export, like the Stiff one, takes the shape of its last drawing.
-    SourceExport source;
-    source.dessin = [this](Canvas& canvas, int larg, int haut, CibleDessin cible) {
-        traite_canvas(mode_graphe(cible), canvas, larg, haut);
-    };
-    source.dernier_dessin = [] { return QSize(larg_dernier_dessin, haut_dernier_dessin); };
-    source.apres_dessin = [] {
-        larg_dessin = larg_dessin_sauve;
-        haut_dessin = haut_dessin_sauve;
-    };
-    enregistrer_source_export(cle_export, source);
-}
-
-TForm11::~TForm11()
-{
-    oublier_source_export(cle_export);
 }
 
 void TForm11::construire_panneau()
@@ -138,7 +120,7 @@ void TForm11::construire_panneau()
         disposer();
     });
     Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
-        if (quitter_programme_crochet) quitter_programme_crochet();
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
     Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
@@ -303,7 +285,7 @@ void TForm11::coul_PanelMouseDown(QLabel* panneau, Qt::MouseButton bouton)
 {
     const bool texte = bouton == Qt::RightButton && panneau != coul_4_Panel;
     Couleur c = texte ? texte_panneau(panneau) : fond_panneau(panneau);
-    if (!choisir_couleur_stiff || !choisir_couleur_stiff(c, this)) return;
+    if (!liaisons().choisir_couleur || !liaisons().choisir_couleur(c, this)) return;
     if (texte)
         colorer_texte(panneau, c);
     else
@@ -330,7 +312,7 @@ void TForm11::resizeEvent(QResizeEvent* e)
     TFormDiagramme::resizeEvent(e);
     // Only a resize by the user: a launcher that places the window keeps its size.
     if (isVisible() && e->spontaneous())
-        while (haut_dessin > height() - 40 && zoom_moins(larg_dessin, haut_dessin)) {
+        while (haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran)) {
         }
     disposer();
 }

@@ -20,7 +20,6 @@ class TForm11 : public TFormDiagramme {
 
 public:
     explicit TForm11(QWidget* parent = nullptr);
-    ~TForm11() override;
 
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
     void stadler_graphe(QChar mode);

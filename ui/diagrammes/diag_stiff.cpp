@@ -5,10 +5,9 @@
 #include "core/reglages_fenetres.h"
 #include "core/selection.h"
 #include "core/tableau.h"
-#include "ui/commun/applique_langue.h"
 #include "core/util_nombres.h"
+#include "ui/commun/applique_langue.h"
 #include "ui/commun/colonne_controles.h"
-#include "ui/diagrammes/diag_piper.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -85,13 +84,6 @@ Couleur& couleur_reglee(int numero)
 
 } // namespace
 
-std::function<bool(Couleur&, QWidget*)> choisir_couleur_stiff = [](Couleur& couleur, QWidget* parent) {
-    const QColor c = QColorDialog::getColor(en_qcolor(couleur), parent);
-    if (!c.isValid()) return false;
-    couleur = de_qcolor(c);
-    return true;
-};
-
 TForm5::TForm5(QWidget* parent) : TFormDiagramme(parent)
 {
     setObjectName(QStringLiteral("Form5"));
@@ -163,7 +155,7 @@ void TForm5::construire_panneau()
         disposer();
     });
     Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
-        if (quitter_programme_crochet) quitter_programme_crochet();
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
     Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourTableauClick(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
@@ -360,15 +352,15 @@ void TForm5::Button1Click()
 
 void TForm5::Button4Click()
 {
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
     TFormDiagramme::Button2Click();
 }
 
 void TForm5::RetourTableauClick()
 {
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
     Panel2Click();
 }
 
@@ -401,11 +393,11 @@ void TForm5::CheckBox_af_que_polygoneClick()
 void poser_format_stiff(int item)
 {
     if (item == 0) {
-        larg_dessin = larg_dessin_init;
-        haut_dessin = haut_dessin_init;
+        larg_ecran = larg_ecran_init;
+        haut_ecran = haut_ecran_init;
     } else {
-        larg_dessin = larg_dessin_init * 210 / 297;
-        haut_dessin = larg_dessin_init;
+        larg_ecran = larg_ecran_init * 210 / 297;
+        haut_ecran = larg_ecran_init;
     }
 }
 
@@ -446,7 +438,7 @@ void TForm5::Panel_colorMouseDown(bool gras)
 
 bool TForm5::choisir_couleur(Couleur& couleur)
 {
-    return choisir_couleur_stiff && choisir_couleur_stiff(couleur, this);
+    return liaisons().choisir_couleur && liaisons().choisir_couleur(couleur, this);
 }
 
 void TForm5::remettre_reglages()
@@ -487,7 +479,7 @@ void TForm5::resizeEvent(QResizeEvent* e)
     TFormDiagramme::resizeEvent(e);
     // Only a resize by the user: a launcher that places the window keeps its size.
     if (isVisible() && e->spontaneous())
-        while (haut_dessin > height() - 40 && zoom_moins(larg_dessin, haut_dessin)) {
+        while (haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran)) {
         }
     disposer();
 }
@@ -508,9 +500,9 @@ void TForm5::changeEvent(QEvent* e)
 bool TForm5::eventFilter(QObject* objet, QEvent* e)
 {
     if (objet == Image1 && e->type() == QEvent::Wheel) {
-        if (!zoom_par_molette || !zoom_par_molette()) return false;
+        if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
         const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
-        if ((d < 0 && zoom_plus(larg_dessin, haut_dessin)) || (d > 0 && zoom_moins(larg_dessin, haut_dessin)))
+        if ((d < 0 && zoom_plus(larg_ecran, haut_ecran)) || (d > 0 && zoom_moins(larg_ecran, haut_ecran)))
             QMetaObject::invokeMethod(
                 this, [this] { Button1Click(); }, Qt::QueuedConnection);
         return true;

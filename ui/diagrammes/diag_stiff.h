@@ -30,9 +30,6 @@ private:
     QButtonGroup* boutons_;
 };
 
-// The colour dialog of the colour panels; false when cancelled.
-extern std::function<bool(Couleur&, QWidget*)> choisir_couleur_stiff;
-
 // The Stiff diagram window. The drawing is dessiner_stiff; the window only
 // reads its controls into OptionsStiff. The place name and the four colours
 // are the project's (reglages_fenetres().stiff).

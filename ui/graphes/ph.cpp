@@ -30,8 +30,6 @@
 
 TForm9_pH* Form9_pH = nullptr;
 
-std::function<void()> quitter_direct_ph = [] { QCoreApplication::quit(); };
-
 namespace {
 
 const QString cle_ph = QStringLiteral("pH");
@@ -116,21 +114,6 @@ TForm9_pH::TForm9_pH(QWidget* parent) : TFormDiagramme(parent)
         couleurs_especes_[i] = de_qcolor(panneaux[i]->palette().color(QPalette::Window));
     marqueur_.reset();
     disposer();
-
-    SourceExport source;
-    source.dessin = [this](Canvas& canvas, int larg, int haut, CibleDessin cible) {
-        traite_canvas(mode_graphe(cible), canvas, larg, haut);
-    };
-    source.apres_dessin = [] {
-        larg_dessin = larg_dessin_sauve;
-        haut_dessin = haut_dessin_sauve;
-    };
-    enregistrer_source_export(cle_export, source);
-}
-
-TForm9_pH::~TForm9_pH()
-{
-    oublier_source_export(cle_export);
 }
 
 void TForm9_pH::init_grille_axes_ph()
@@ -378,8 +361,8 @@ void TForm9_pH::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm9_pH::pH_graphe(QChar mode)
 {
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
     switch (mode.unicode()) {
     case 'E':
         graphe(mode);
@@ -405,11 +388,7 @@ void TForm9_pH::pH_graphe(QChar mode)
             afficher_image();
             montrer_problemes();
         }
-        if (mode != QLatin1Char('e')) {
-            larg_dessin = larg_dessin_sauve;
-            haut_dessin = haut_dessin_sauve;
-            if (exporter_dessin_crochet) exporter_dessin_crochet(*this, mode);
-        }
+        if (mode != QLatin1Char('e') && liaisons().exporter_dessin) liaisons().exporter_dessin(*this, mode);
         break;
     default:
         break;
@@ -457,14 +436,14 @@ void TForm9_pH::BitBtn1Click()
 
 void TForm9_pH::Button3Click()
 {
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
     TFormDiagramme::Button3Click();
 }
 
 void TForm9_pH::Button4Click()
 {
-    if (quitter_direct_ph) quitter_direct_ph();
+    if (liaisons().quitter_direct) liaisons().quitter_direct();
 }
 
 void TForm9_pH::Panel2Click()
@@ -498,7 +477,7 @@ void TForm9_pH::SpeedButton4Click()
 // since made of the shared drawing size.
 int TForm9_pH::largeur_image() const
 {
-    return image_ecran_.isNull() ? larg_dessin : image_ecran_.width();
+    return image_ecran_.isNull() ? larg_ecran : image_ecran_.width();
 }
 
 QPoint TForm9_pH::en_milliemes(QPoint p) const

@@ -50,16 +50,11 @@ struct ZoomPh {
 };
 std::optional<ZoomPh> zoom_glisse(const ResultatPh& r, QPoint depart, QPoint arrivee);
 
-// Ends the program at once, without the quit question ("Quitter direct"). The
-// automatic backup written when the window opened stays for the next start.
-extern std::function<void()> quitter_direct_ph;
-
 class TForm9_pH : public TFormDiagramme {
     Q_OBJECT
 
 public:
     explicit TForm9_pH(QWidget* parent = nullptr);
-    ~TForm9_pH() override;
 
     // Export and print: the drawing alone, the read-out left as it is.
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
