@@ -281,6 +281,32 @@ void TFormDiagramme::resizeEvent(QResizeEvent* e)
     // The box fills the window, as an alClient control does.
     ScrollBox->setGeometry(rect());
     QWidget::resizeEvent(e);
+    const bool ajuster = ajustement == Ajustement::fenetre_visible     ? isVisible()
+                         : ajustement == Ajustement::par_l_utilisateur ? isVisible() && e->spontaneous()
+                                                                       : false;
+    bool reduit = false;
+    while (ajuster && haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran))
+        reduit = true;
+    disposer();
+    if (reduit) dessin_reduit();
+}
+
+void TFormDiagramme::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    remettre_reglages();
+    disposer();
+}
+
+void TFormDiagramme::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            FormActivate();
+        else
+            FormDeactivate();
+    }
+    QWidget::changeEvent(e);
 }
 
 bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)

@@ -94,8 +94,25 @@ protected:
     // point records draws there into the records it keeps for the screen.
     virtual void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut);
 
+    // What a window adds to the shared events: its panels laid out again at
+    // each resize and show, its fields put back when shown, what it does on
+    // gaining or losing the focus, and on a resize that shrank the drawing.
+    virtual void disposer() {}
+    virtual void remettre_reglages() {}
+    virtual void FormActivate() {}
+    virtual void FormDeactivate() {}
+    virtual void dessin_reduit() {}
+    // When a resize shrinks the shared drawing size to the window's height
+    // (less 40): never, whenever the window is shown, or only on a resize by
+    // the user, so that a launcher's placement keeps the size the other
+    // windows open with.
+    enum class Ajustement { aucun, fenetre_visible, par_l_utilisateur };
+    Ajustement ajustement = Ajustement::aucun;
+
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
     QSize dernier_dessin_;

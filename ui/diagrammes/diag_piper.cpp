@@ -155,6 +155,7 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     Button8.nom = QStringLiteral("ARIAL");
 
     init_fenetre_diagramme(QStringLiteral("Piper"));
+    ajustement = Ajustement::fenetre_visible;
     init_grille_legende(StringGrid2);
     ReglagesPiper& rp = reglages_fenetres().piper;
     if (rp.Edit2.isEmpty()) rp.Edit2 = QStringLiteral("Diagramme de Piper");
@@ -501,13 +502,13 @@ void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm3::piper_graphe(QChar mode)
 {
-    remettre_champs();
+    remettre_reglages();
     graphe(mode);
     disposer();
     synchroniser_image();
 }
 
-void TForm3::remettre_champs()
+void TForm3::remettre_reglages()
 {
     const ReglagesPiper& rp = reglages_fenetres().piper;
     const std::pair<const char*, const QString*> champs[] = {
@@ -990,7 +991,7 @@ void TForm3::FormActivate()
     if (liaisons().titre_principal) {
         const QString t = liaisons().titre_principal();
         reglages_fenetres().piper.Titre2_Edit3 = t;
-        remettre_champs();
+        remettre_reglages();
     }
     mode_lot = false;
     glissement_en_cours = false;
@@ -1027,33 +1028,6 @@ void TForm3::keyReleaseEvent(QKeyEvent* e)
 {
     if (Image1) Image1->setCursor(Qt::ArrowCursor);
     QWidget::keyReleaseEvent(e);
-}
-
-void TForm3::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    if (isVisible())
-        while (haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran)) {
-        }
-    disposer();
-}
-
-void TForm3::showEvent(QShowEvent* e)
-{
-    TFormDiagramme::showEvent(e);
-    remettre_champs();
-    disposer();
-}
-
-void TForm3::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            FormActivate();
-        else
-            FormDeactivate();
-    }
-    TFormDiagramme::changeEvent(e);
 }
 
 void TForm3::closeEvent(QCloseEvent* e)
@@ -1481,7 +1455,7 @@ void TForm3::appliquer_ternaire(const LectureTernaire& lecture)
         const QSignalBlocker bloque(e);
         e->setText(Edit10);
     }
-    remettre_champs();
+    remettre_reglages();
     remettre_ternaire();
 }
 

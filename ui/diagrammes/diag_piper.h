@@ -82,8 +82,8 @@ public:
     // The chooser changed groups or labels in the table: modified, redrawn.
     void groupes_modifies();
 
-    void FormActivate();
-    void FormDeactivate();
+    void FormActivate() override;
+    void FormDeactivate() override;
 
     // Mouse state.
     int etiquette_saisie = 0;
@@ -173,16 +173,13 @@ protected:
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void construire_panneau();
     void construire_grille();
-    void disposer();
+    void disposer() override;
     void synchroniser_image();
     void afficher_image();
     void aide(int l0, int l1, int l2);
@@ -192,7 +189,7 @@ private:
     void redessiner_si(bool oui);
     QList<int> lot_peint();
     void choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner);
-    void remettre_champs();
+    void remettre_reglages() override;
     void construire_panneau_ternaire();
     void remettre_ternaire();
     void montrer_panel3(bool oui);

@@ -72,6 +72,7 @@ TForm4::TForm4(QWidget* parent) : TFormDiagramme(parent)
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Schöeller-Berkaloff"));
     init_fenetre_diagramme(cle_schoeller);
+    ajustement = Ajustement::par_l_utilisateur;
     init_couleurs_schoeller();
     construire_panneau();
     disposer();
@@ -242,6 +243,7 @@ void TForm4::construire_panneau()
 
 void TForm4::disposer()
 {
+    if (!Panel1) return;
     constexpr int largeur_panneau = 300;
     Panel1->setGeometry(width() - largeur_panneau, 0, largeur_panneau, height());
     ScrollBox->setGeometry(0, 0, std::max(0, width() - largeur_panneau), height());
@@ -484,26 +486,6 @@ void TForm4::keyPressEvent(QKeyEvent* e)
                 return;
             }
     TFormDiagramme::keyPressEvent(e);
-}
-
-void TForm4::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    if (!Panel1) return;
-    disposer();
-    // Only a resize by the user: the launcher's placement keeps the shared
-    // drawing size the other windows open with.
-    if (!e->spontaneous()) return;
-    bool reduit = false;
-    while (haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran))
-        reduit = true;
-    if (reduit && isVisible()) Button1Click();
-}
-
-void TForm4::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-    TFormDiagramme::changeEvent(e);
 }
 
 void TForm4::closeEvent(QCloseEvent* e)

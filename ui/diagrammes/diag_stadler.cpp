@@ -68,6 +68,7 @@ TForm11::TForm11(QWidget* parent) : TFormDiagramme(parent)
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Stabler"));
     init_fenetre_diagramme(QStringLiteral("Stabler"));
+    ajustement = Ajustement::par_l_utilisateur;
     construire_panneau();
     remplir_ComboBox1();
     format_a4_RadioGroup1Click();
@@ -305,28 +306,6 @@ void TForm11::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
-}
-
-void TForm11::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    // Only a resize by the user: a launcher that places the window keeps its size.
-    if (isVisible() && e->spontaneous())
-        while (haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran)) {
-        }
-    disposer();
-}
-
-void TForm11::showEvent(QShowEvent* e)
-{
-    TFormDiagramme::showEvent(e);
-    disposer();
-}
-
-void TForm11::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-    TFormDiagramme::changeEvent(e);
 }
 
 bool TForm11::eventFilter(QObject* objet, QEvent* e)

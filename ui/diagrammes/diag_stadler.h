@@ -29,7 +29,7 @@ public:
     void Button1Click();  // "Valider" and every option that redraws
     void Button10Click(); // "Fonte"
     void format_a4_RadioGroup1Click();
-    void FormActivate();
+    void FormActivate() override;
     // The alkalinity list: "n", "TDS", "Libellé", "Groupe", then every column
     // from "T°C" on; the choice is kept when it is still there, else "HCO3".
     void remplir_ComboBox1();
@@ -76,14 +76,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void construire_panneau();
-    void disposer();
+    void disposer() override;
     QScrollArea* defilement_panneau_ = nullptr;
 };
 

@@ -89,6 +89,7 @@ TForm5::TForm5(QWidget* parent) : TFormDiagramme(parent)
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Stiff"));
     init_fenetre_diagramme(QStringLiteral("Stiff"));
+    ajustement = Ajustement::par_l_utilisateur;
     // The window's colours, kept in the project from now on.
     const OptionsStiff defaut;
     ReglagesStiff& r = reglages_fenetres().stiff;
@@ -472,29 +473,6 @@ void TForm5::keyPressEvent(QKeyEvent* e)
     }
     TFormDiagramme::keyPressEvent(e);
     disposer();
-}
-
-void TForm5::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    // Only a resize by the user: a launcher that places the window keeps its size.
-    if (isVisible() && e->spontaneous())
-        while (haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran)) {
-        }
-    disposer();
-}
-
-void TForm5::showEvent(QShowEvent* e)
-{
-    TFormDiagramme::showEvent(e);
-    remettre_reglages();
-    disposer();
-}
-
-void TForm5::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-    TFormDiagramme::changeEvent(e);
 }
 
 bool TForm5::eventFilter(QObject* objet, QEvent* e)

@@ -52,7 +52,7 @@ public:
     void SpeedButton1Click(); // graph paper shown or not
     void CheckBox_af_que_polygoneClick();
     void format_a4_RadioGroup1Click();
-    void FormActivate();
+    void FormActivate() override;
     // A colour panel clicked: the right button asks for a colour first.
     void coul_PanelMouseDown(int numero, Qt::MouseButton bouton);
     void Panel_colorMouseDown(bool gras);
@@ -108,15 +108,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void construire_panneau();
-    void disposer();
-    void remettre_reglages();
+    void disposer() override;
+    void remettre_reglages() override;
     // Asks for a colour; false when cancelled.
     bool choisir_couleur(Couleur& couleur);
     QScrollArea* defilement_panneau_ = nullptr;

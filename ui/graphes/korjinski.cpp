@@ -242,8 +242,14 @@ void TForm8::construire_panneau()
     colonne.ligne({Button5, Button6, Label5});
 }
 
+void TForm8::FormActivate()
+{
+    if (Memo2) Memo2->hide();
+}
+
 void TForm8::disposer()
 {
+    if (!Panel1) return;
     Panel1->setGeometry(width() - largeur_panneau, 0, largeur_panneau, height());
     ScrollBox->setGeometry(0, 0, std::max(0, width() - largeur_panneau), height());
 }
@@ -483,18 +489,6 @@ void TForm8::keyReleaseEvent(QKeyEvent* e)
 {
     ctrl_enfonce = false;
     TFormDiagramme::keyReleaseEvent(e);
-}
-
-void TForm8::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    if (Panel1) disposer();
-}
-
-void TForm8::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && Memo2) Memo2->hide();
-    TFormDiagramme::changeEvent(e);
 }
 
 bool TForm8::eventFilter(QObject* objet, QEvent* e)

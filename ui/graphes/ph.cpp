@@ -595,6 +595,7 @@ void TForm9_pH::FormMouseUp(Qt::MouseButton bouton, QPoint p)
 
 void TForm9_pH::disposer()
 {
+    if (!Panel_pc1) return;
     const int l = Panel_pc1->width();
     Panel_pc1->setGeometry(std::max(0, width() - l), 0, l, height());
     defilement_panneau_->setGeometry(Panel_pc1->rect());
@@ -637,12 +638,6 @@ void TForm9_pH::keyReleaseEvent(QKeyEvent* e)
         return;
     }
     TFormDiagramme::keyReleaseEvent(e);
-}
-
-void TForm9_pH::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    if (Panel_pc1) disposer();
 }
 
 void TForm9_pH::closeEvent(QCloseEvent* e)

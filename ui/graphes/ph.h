@@ -146,13 +146,12 @@ protected:
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void construire_panneau();
-    void disposer();
+    void disposer() override;
     void init_grille_axes_ph();
     void changer_concentrations(double facteur);
     void afficher_image();
