@@ -1,13 +1,14 @@
 #include "ui/diagrammes/diag_piper.h"
 
+#include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/reglages_fenetres.h"
 #include "core/selection.h"
 #include "core/tableau.h"
-#include "core/colonnes.h"
-#include "ui/commun/applique_langue.h"
 #include "platform/invite.h"
+#include "ui/commun/applique_langue.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QButtonGroup>
@@ -44,40 +45,19 @@ TForm3* Form3 = nullptr;
 // The window whose ternary panel the hook below reads into.
 static TForm3* lecteur_ternaire = nullptr;
 
-class GroupeRadioPiper : public QGroupBox {
-public:
-    GroupeRadioPiper(const QString& nom, const QString& titre, const QStringList& items, int& choix,
-                     std::function<void()> apres, QWidget* parent)
-        : QGroupBox(titre, parent), boutons_(new QButtonGroup(this))
-    {
-        setObjectName(nom);
-        auto* l = new QVBoxLayout(this);
-        l->setContentsMargins(4, 2, 4, 2);
-        l->setSpacing(0);
-        for (int i = 0; i < items.size(); ++i) {
-            auto* b = new QRadioButton(items[i], this);
-            boutons_->addButton(b, i);
-            l->addWidget(b);
-        }
-        setItemIndex(choix);
-        connect(boutons_, &QButtonGroup::idToggled, this, [&choix, apres](int id, bool coche) {
-            if (!coche) return;
-            choix = id;
-            if (apres) apres();
-        });
-    }
-    int ItemIndex() const { return boutons_->checkedId(); }
-    void setItemIndex(int i)
-    {
-        if (QAbstractButton* b = boutons_->button(i)) {
-            const QSignalBlocker bloque(boutons_);
-            b->setChecked(true);
-        }
-    }
+namespace {
 
-private:
-    QButtonGroup* boutons_;
-};
+// A radio group whose choice follows the field it edits, then redraws or
+// updates as apres says.
+RadioGroup* groupe_radio_piper(const QString& nom, const QString& titre, const QStringList& items, int& choix,
+                               std::function<void()> apres, QWidget* parent)
+{
+    auto* g = new RadioGroup(nom, titre, items, choix, parent);
+    g->suivre(choix, std::move(apres));
+    return g;
+}
+
+} // namespace
 
 namespace {
 
@@ -307,15 +287,15 @@ void TForm3::construire_panneau()
     });
     ligne({SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5});
 
-    Choix_groupe = new GroupeRadioPiper(
+    Choix_groupe = groupe_radio_piper(
         QStringLiteral("Choix"), QStringLiteral("Diagramme"),
         {QStringLiteral("Global"), QStringLiteral("Cations"), QStringLiteral("Anions"),
          QStringLiteral("Ternaire")},
         Choix, [this] { ChoixClick(); }, contenu);
-    RadioGroup1_groupe = new GroupeRadioPiper(QStringLiteral("RadioGroup1"), QString(),
-                                              {QStringLiteral("couleur"), QStringLiteral("n && b"),
-                                               QStringLiteral("gris"), QStringLiteral("transparent")},
-                                              RadioGroup1, redessiner, contenu);
+    RadioGroup1_groupe = groupe_radio_piper(QStringLiteral("RadioGroup1"), QString(),
+                                            {QStringLiteral("couleur"), QStringLiteral("n && b"),
+                                             QStringLiteral("gris"), QStringLiteral("transparent")},
+                                            RadioGroup1, redessiner, contenu);
     ligne({Choix_groupe, RadioGroup1_groupe});
 
     // Titles.
@@ -341,10 +321,10 @@ void TForm3::construire_panneau()
 
     // Sample texts.
     RadioGroup2_groupe =
-        new GroupeRadioPiper(QStringLiteral("RadioGroup2"), QStringLiteral("Sigle d'affichage"),
-                             {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
-                              QStringLiteral("n°"), QStringLiteral("date")},
-                             RadioGroup2, redessiner, contenu);
+        groupe_radio_piper(QStringLiteral("RadioGroup2"), QStringLiteral("Sigle d'affichage"),
+                           {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
+                            QStringLiteral("n°"), QStringLiteral("date")},
+                           RadioGroup2, redessiner, contenu);
     l->addWidget(RadioGroup2_groupe);
     QLineEdit* edit13 = edit("Edit13", Edit13, true);
     edit13->setToolTip(QStringLiteral("Angle d'écriture"));
@@ -378,15 +358,15 @@ void TForm3::construire_panneau()
            case_("CheckBox_triangle_plein", QStringLiteral("triangles -----___"), CheckBox_triangle_plein,
                  [this] { redessiner_si(nb_analyse < 300); })});
     const auto orientation = [this] { orientation_changee(); };
-    RadioGroup3_groupe = new GroupeRadioPiper(
+    RadioGroup3_groupe = groupe_radio_piper(
         QStringLiteral("RadioGroup3_cations"), QStringLiteral("Triangle cations"),
         {QStringLiteral("  Ca    + Mg"), QStringLiteral("Na+K + Mg"), QStringLiteral("Na+K + Ca")},
         RadioGroup3_cations, orientation, contenu);
     RadioGroup4_groupe =
-        new GroupeRadioPiper(QStringLiteral("RadioGroup4_anions"), QStringLiteral("Triangle anions"),
-                             {QStringLiteral("Cl+NO3 + SO4"), QStringLiteral("Cl+NO3 + HCO3+CO3"),
-                              QStringLiteral("SO4      + HCO3+CO3 ")},
-                             RadioGroup4_anions, orientation, contenu);
+        groupe_radio_piper(QStringLiteral("RadioGroup4_anions"), QStringLiteral("Triangle anions"),
+                           {QStringLiteral("Cl+NO3 + SO4"), QStringLiteral("Cl+NO3 + HCO3+CO3"),
+                            QStringLiteral("SO4      + HCO3+CO3 ")},
+                           RadioGroup4_anions, orientation, contenu);
     ligne({RadioGroup3_groupe, RadioGroup4_groupe});
 
     // The ternary tools take this place when "Ternaire" is chosen.
@@ -1235,7 +1215,7 @@ void TForm3::construire_panneau_ternaire()
     coul_trait_roche_Panel3->setFixedSize(30, 18);
     remises_ternaire_.push_back(
         [this] { poser_couleur_panneau(coul_trait_roche_Panel3, couleur_droites_ternaire); });
-    auto* tirets = new GroupeRadioPiper(
+    auto* tirets = groupe_radio_piper(
         QStringLiteral("tiret_RadioGroup3"), QString(),
         {QStringLiteral("_______"), QStringLiteral("_ _ _ _ _")}, tiret_RadioGroup3,
         [this] { Button1Click(); }, roche_Panel3);

@@ -148,21 +148,21 @@ void TForm11::construire_panneau()
     Edit6 = edit("Edit6", o.Edit6);
     Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
     l->addWidget(Edit6);
-    RadioGroup3 = new GroupeRadioStiff(
-        "RadioGroup3", QString(),
-        {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")}, o.RadioGroup3,
-        contenu);
+    RadioGroup3 =
+        new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
+                       {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")},
+                       o.RadioGroup3, contenu);
     l->addWidget(RadioGroup3);
     Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stabler"), o.Titre2_CheckBox1);
     l->addWidget(Titre2_CheckBox1);
-    RadioGroup2 = new GroupeRadioStiff("RadioGroup2", QStringLiteral("afficher"),
-                                       {QStringLiteral("rien"), QStringLiteral("libellé"),
-                                        QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("Date")},
-                                       o.RadioGroup2, contenu);
+    RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
+                                 {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
+                                  QStringLiteral("n°"), QStringLiteral("Date")},
+                                 o.RadioGroup2, contenu);
     RadioGroup2->quand_choisi(this, redessiner);
-    format_a4_RadioGroup1 = new GroupeRadioStiff("format_a4_RadioGroup1", QStringLiteral("Format"),
-                                                 {QStringLiteral("carré"), QStringLiteral("A4 ")},
-                                                 o.format_a4_RadioGroup1, contenu);
+    format_a4_RadioGroup1 =
+        new RadioGroup(QStringLiteral("format_a4_RadioGroup1"), QStringLiteral("Format"),
+                       {QStringLiteral("carré"), QStringLiteral("A4 ")}, o.format_a4_RadioGroup1, contenu);
     format_a4_RadioGroup1->quand_choisi(this, [this] {
         format_a4_RadioGroup1Click();
         Button1Click();

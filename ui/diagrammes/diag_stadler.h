@@ -3,7 +3,7 @@
 #include "ui/commun/diag_base.h"
 #include "render/stadler_dessin.h"
 
-class GroupeRadioStiff;
+class RadioGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -56,9 +56,9 @@ public:
     QCheckBox* CheckBox2 = nullptr;
     QCheckBox* Titre2_CheckBox1 = nullptr;
     QCheckBox* CheckBox_exterieur = nullptr;
-    GroupeRadioStiff* RadioGroup2 = nullptr;
-    GroupeRadioStiff* RadioGroup3 = nullptr;
-    GroupeRadioStiff* format_a4_RadioGroup1 = nullptr;
+    RadioGroup* RadioGroup2 = nullptr;
+    RadioGroup* RadioGroup3 = nullptr;
+    RadioGroup* format_a4_RadioGroup1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QLabel* coul_4_Panel = nullptr;
     QLabel* coul_ca_Panel = nullptr;

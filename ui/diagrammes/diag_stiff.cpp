@@ -28,37 +28,6 @@
 
 TForm5* Form5 = nullptr;
 
-GroupeRadioStiff::GroupeRadioStiff(const char* nom, const QString& titre, const QStringList& items, int choix,
-                                   QWidget* parent)
-    : QGroupBox(titre, parent), boutons_(new QButtonGroup(this))
-{
-    setObjectName(QLatin1String(nom));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setSpacing(0);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], this);
-        boutons_->addButton(b, i);
-        l->addWidget(b);
-    }
-    setItemIndex(choix);
-}
-
-int GroupeRadioStiff::ItemIndex() const
-{
-    return boutons_->checkedId();
-}
-
-void GroupeRadioStiff::setItemIndex(int i)
-{
-    if (QAbstractButton* b = boutons_->button(i)) b->setChecked(true);
-}
-
-void GroupeRadioStiff::quand_choisi(QObject* contexte, std::function<void()> action)
-{
-    connect(boutons_, &QButtonGroup::idClicked, contexte, [action](int) { action(); });
-}
-
 namespace {
 
 Couleur couleur_panneau(const QWidget* panneau)
@@ -199,26 +168,26 @@ void TForm5::construire_panneau()
         donnees_modifiees = true;
     });
     l->addWidget(Edit6);
-    RadioGroup3 = new GroupeRadioStiff(
-        "RadioGroup3", QString(),
-        {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")}, o.RadioGroup3,
-        contenu);
+    RadioGroup3 =
+        new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
+                       {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")},
+                       o.RadioGroup3, contenu);
     l->addWidget(RadioGroup3);
     Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stiff"), o.Titre2_CheckBox1);
     l->addWidget(Titre2_CheckBox1);
 
-    RadioGroup1 = new GroupeRadioStiff("RadioGroup1", QString(),
-                                       {QStringLiteral("couleur"), QStringLiteral("noir et blanc"),
-                                        QStringLiteral("gris"), QStringLiteral("couleur groupe")},
-                                       o.RadioGroup1, contenu);
-    RadioGroup2 = new GroupeRadioStiff("RadioGroup2", QStringLiteral("afficher"),
-                                       {QStringLiteral("rien"), QStringLiteral("libellé"),
-                                        QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("Date")},
-                                       o.RadioGroup2, contenu);
+    RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QString(),
+                                 {QStringLiteral("couleur"), QStringLiteral("noir et blanc"),
+                                  QStringLiteral("gris"), QStringLiteral("couleur groupe")},
+                                 o.RadioGroup1, contenu);
+    RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
+                                 {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
+                                  QStringLiteral("n°"), QStringLiteral("Date")},
+                                 o.RadioGroup2, contenu);
     colonne.ligne({RadioGroup1, RadioGroup2});
-    format_a4_RadioGroup1 = new GroupeRadioStiff("format_a4_RadioGroup1", QStringLiteral("Format"),
-                                                 {QStringLiteral("carré"), QStringLiteral("A4 ")},
-                                                 o.format_a4_RadioGroup1, contenu);
+    format_a4_RadioGroup1 =
+        new RadioGroup(QStringLiteral("format_a4_RadioGroup1"), QStringLiteral("Format"),
+                       {QStringLiteral("carré"), QStringLiteral("A4 ")}, o.format_a4_RadioGroup1, contenu);
     l->addWidget(format_a4_RadioGroup1);
 
     une_seule_zone_CheckBox = case_("une_seule_zone_CheckBox", QStringLiteral("Stiff compact"), false);
@@ -256,12 +225,11 @@ void TForm5::construire_panneau()
     Panel_grilles->setFrameShape(QFrame::StyledPanel);
     auto* lg = new QVBoxLayout(Panel_grilles);
     lg->setContentsMargins(2, 2, 2, 2);
-    RadioGroup4 =
-        new GroupeRadioStiff("RadioGroup4", QString(),
-                             {QStringLiteral("AXONO horizontale"), QStringLiteral("AXONO verticale"),
-                              QStringLiteral("90°,135°,135°"), QStringLiteral("90°,120°,150°"),
-                              QStringLiteral("quadrillé (millimétré si..)")},
-                             o.RadioGroup4, Panel_grilles);
+    RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QString(),
+                                 {QStringLiteral("AXONO horizontale"), QStringLiteral("AXONO verticale"),
+                                  QStringLiteral("90°,135°,135°"), QStringLiteral("90°,120°,150°"),
+                                  QStringLiteral("quadrillé (millimétré si..)")},
+                                 o.RadioGroup4, Panel_grilles);
     lg->addWidget(RadioGroup4);
     Edit8 = edit("Edit8", o.Edit8, Panel_grilles);
     Edit9 = edit("Edit9", o.Edit9, Panel_grilles);
@@ -285,7 +253,7 @@ void TForm5::construire_panneau()
     for (QCheckBox* c : {Titre_CheckBox1, CheckBox2, Titre2_CheckBox1, une_seule_zone_CheckBox, CheckBox10})
         connect(c, &QCheckBox::clicked, this, redessiner);
     connect(CheckBox_af_que_polygone, &QCheckBox::clicked, this, [this] { CheckBox_af_que_polygoneClick(); });
-    for (GroupeRadioStiff* g : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4})
+    for (RadioGroup* g : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4})
         g->quand_choisi(this, redessiner);
     format_a4_RadioGroup1->quand_choisi(this, [this] {
         format_a4_RadioGroup1Click();

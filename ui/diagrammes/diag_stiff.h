@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/commun/diag_base.h"
 #include "render/stiff_dessin.h"
+#include "ui/commun/diag_base.h"
+#include "ui/widgets/groupe_radio.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,19 +18,6 @@ class QToolButton;
 #include <functional>
 
 // A radio group of the window: a titled box of numbered radio buttons.
-class GroupeRadioStiff : public QGroupBox {
-public:
-    GroupeRadioStiff(const char* nom, const QString& titre, const QStringList& items, int choix,
-                     QWidget* parent);
-    int ItemIndex() const;
-    void setItemIndex(int i);
-    // Called when the user picks another item.
-    void quand_choisi(QObject* contexte, std::function<void()> action);
-
-private:
-    QButtonGroup* boutons_;
-};
-
 // The Stiff diagram window. The drawing is dessiner_stiff; the window only
 // reads its controls into OptionsStiff. The place name and the four colours
 // are the project's (reglages_fenetres().stiff).
@@ -91,11 +79,11 @@ public:
     QCheckBox* une_seule_zone_CheckBox = nullptr;
     QCheckBox* CheckBox_af_que_polygone = nullptr;
     QCheckBox* CheckBox10 = nullptr;
-    GroupeRadioStiff* RadioGroup1 = nullptr;
-    GroupeRadioStiff* RadioGroup2 = nullptr;
-    GroupeRadioStiff* RadioGroup3 = nullptr;
-    GroupeRadioStiff* RadioGroup4 = nullptr;
-    GroupeRadioStiff* format_a4_RadioGroup1 = nullptr;
+    RadioGroup* RadioGroup1 = nullptr;
+    RadioGroup* RadioGroup2 = nullptr;
+    RadioGroup* RadioGroup3 = nullptr;
+    RadioGroup* RadioGroup4 = nullptr;
+    RadioGroup* format_a4_RadioGroup1 = nullptr;
     QFrame* coul_1_Panel = nullptr;
     QFrame* coul_2_Panel = nullptr;
     QFrame* coul_3_Panel = nullptr;

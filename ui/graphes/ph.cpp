@@ -2,12 +2,12 @@
 
 #include "core/couleurs.h"
 #include "core/legende.h"
-#include "ui/commun/applique_langue.h"
 #include "core/util_nombres.h"
-#include "ui/commun/colonne_controles.h"
-#include "ui/diagrammes/diag_stiff.h"
-#include "render/export_dessin.h"
 #include "platform/canvas_qpainter.h"
+#include "render/export_dessin.h"
+#include "ui/commun/applique_langue.h"
+#include "ui/commun/colonne_controles.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QCheckBox>
@@ -172,13 +172,13 @@ void TForm9_pH::construire_panneau()
     colonne.ligne({Quitter_Button7, Button4, Panel2});
 
     RadioGroup1 =
-        new GroupeRadioStiff("RadioGroup1", QStringLiteral("Courbe pH=f(v)"),
-                             {QStringLiteral("points"), QStringLiteral("lignes"), QStringLiteral("cercles")},
-                             o.RadioGroup1, contenu);
+        new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Courbe pH=f(v)"),
+                       {QStringLiteral("points"), QStringLiteral("lignes"), QStringLiteral("cercles")},
+                       o.RadioGroup1, contenu);
     RadioGroup2 =
-        new GroupeRadioStiff("RadioGroup2", QStringLiteral("% des espèces"),
-                             {QStringLiteral("points"), QStringLiteral("cercles"), QStringLiteral("aucune")},
-                             o.RadioGroup2, contenu);
+        new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("% des espèces"),
+                       {QStringLiteral("points"), QStringLiteral("cercles"), QStringLiteral("aucune")},
+                       o.RadioGroup2, contenu);
     colonne.ligne({RadioGroup1, RadioGroup2});
     Edit3 = edit("Edit3", o.Edit3, 40);
     Edit2 = edit("Edit2", o.Edit2, 40);
@@ -278,9 +278,9 @@ void TForm9_pH::construire_panneau()
     };
     SpeedButton5 = bouton_vitesse("SpeedButton5", QStringLiteral("/ √10"), [this] { SpeedButton5Click(); });
     SpeedButton4 = bouton_vitesse("SpeedButton4", QStringLiteral("x √10"), [this] { SpeedButton4Click(); });
-    RadioGroup_acide_ou_base = new GroupeRadioStiff("RadioGroup_acide_ou_base", QStringLiteral("réactif"),
-                                                    {QStringLiteral("acide"), QStringLiteral("basique")},
-                                                    o.RadioGroup_acide_ou_base, contenu);
+    RadioGroup_acide_ou_base = new RadioGroup(
+        QStringLiteral("RadioGroup_acide_ou_base"), QStringLiteral("réactif"),
+        {QStringLiteral("acide"), QStringLiteral("basique")}, o.RadioGroup_acide_ou_base, contenu);
     colonne.ligne({SpeedButton5, SpeedButton4, RadioGroup_acide_ou_base});
     Edit4 = edit("Edit4", o.Edit4, 40);
     Edit6 = edit("Edit6", o.Edit6, 40);
@@ -298,7 +298,7 @@ void TForm9_pH::construire_panneau()
     colonne.ligne({Label_volume, Label_pH});
     l->addStretch(1);
 
-    for (GroupeRadioStiff* g : {RadioGroup1, RadioGroup2, RadioGroup_acide_ou_base})
+    for (RadioGroup* g : {RadioGroup1, RadioGroup2, RadioGroup_acide_ou_base})
         g->quand_choisi(this, redessiner);
 }
 

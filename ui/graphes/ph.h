@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class GroupeRadioStiff;
+class RadioGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -92,9 +92,9 @@ public:
     QPushButton* Quitter_Button7 = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* Panel2 = nullptr;
-    GroupeRadioStiff* RadioGroup1 = nullptr;
-    GroupeRadioStiff* RadioGroup2 = nullptr;
-    GroupeRadioStiff* RadioGroup_acide_ou_base = nullptr;
+    RadioGroup* RadioGroup1 = nullptr;
+    RadioGroup* RadioGroup2 = nullptr;
+    RadioGroup* RadioGroup_acide_ou_base = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLineEdit* Edit3 = nullptr;
