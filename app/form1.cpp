@@ -102,43 +102,6 @@ private:
 
 } // namespace
 
-RadioGroup::RadioGroup(const QString& nom, int nb_items, QWidget* parent)
-    : QGroupBox(parent), boutons_(new QButtonGroup(this))
-{
-    setObjectName(nom);
-    auto* d = new QVBoxLayout(this);
-    d->setContentsMargins(4, 2, 4, 2);
-    for (int i = 0; i < nb_items; ++i) {
-        auto* b = new QRadioButton(this);
-        boutons_->addButton(b, i);
-        d->addWidget(b);
-    }
-    connect(boutons_, &QButtonGroup::idClicked, this, [this] { emit Click(); });
-}
-
-int RadioGroup::ItemIndex() const { return boutons_->checkedId(); }
-
-void RadioGroup::setItemIndex(int i)
-{
-    if (QAbstractButton* b = boutons_->button(i))
-        b->setChecked(true);
-}
-
-QStringList RadioGroup::Items() const
-{
-    QStringList l;
-    for (QAbstractButton* b : boutons_->buttons())
-        l.append(b->text());
-    return l;
-}
-
-void RadioGroup::setItems(const QStringList& textes)
-{
-    const auto b = boutons_->buttons();
-    for (int i = 0; i < b.size() && i < textes.size(); ++i)
-        b.at(i)->setText(textes.at(i));
-}
-
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/commun/degradeur.h"
+#include "ui/widgets/groupe_radio.h"
 
 #include <QGroupBox>
 #include <QMainWindow>
@@ -23,24 +24,6 @@ class VueGrille;
 struct Affichage;
 struct OptionsCalcul;
 struct ResumeCalcul;
-
-// A group of radio buttons addressed by item index, as the option panels use them.
-class RadioGroup : public QGroupBox {
-    Q_OBJECT
-
-public:
-    RadioGroup(const QString& nom, int nb_items, QWidget* parent);
-    int ItemIndex() const;
-    void setItemIndex(int i);
-    QStringList Items() const;
-    void setItems(const QStringList& textes);
-
-signals:
-    void Click();
-
-private:
-    QButtonGroup* boutons_;
-};
 
 // The main window: the analysis table, the group legend, the factor grid and
 // the options kept in the parameter file.

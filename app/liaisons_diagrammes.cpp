@@ -54,58 +54,31 @@ QList<QWidget*> fenetres_lancees()
 
 void dessin_carre()
 {
-    larg_dessin = std::max(larg_dessin, haut_dessin);
-    haut_dessin = larg_dessin;
+    larg_ecran = std::max(larg_ecran, haut_ecran);
+    haut_ecran = larg_ecran;
 }
 
 void installer_liaisons_diagrammes()
 {
-    retour_tableau_crochet = [](TFormDiagramme& f) {
+    liaisons().retour_tableau = [](TFormDiagramme& f) {
         if (Form1) Form1->retour_du_diagramme(&f);
     };
-    afficher_export_crochet = [](TFormDiagramme& f, QChar mode) {
+    liaisons().afficher_export = [](TFormDiagramme& f, QChar mode) {
         if (Form6) Form6->ouvrir_export(f.cle_export, mode);
     };
-    exporter_dessin_crochet = [](TFormDiagramme& f, QChar mode) {
+    liaisons().exporter_dessin = [](TFormDiagramme& f, QChar mode) {
         if (Form6) Form6->exporter_dessin(f.cle_export, mode);
     };
 
-    // Exports draw with the window's own routine, whose point records are a
-    // copy: the screen's stay what the mouse reads.
-    SourceExport piper;
-    piper.dessin = [](Canvas& canvas, int larg, int haut, CibleDessin cible) {
-        if (Form3) Form3->traite_canvas(mode_graphe(cible), canvas, larg, haut);
-    };
-    piper.apres_dessin = [] {
-        larg_dessin = larg_dessin_sauve;
-        haut_dessin = haut_dessin_sauve;
-    };
-    enregistrer_source_export(QStringLiteral("Piper"), piper);
-    SourceExport riverside;
-    riverside.dessin = [](Canvas& canvas, int larg, int haut, CibleDessin cible) {
-        if (Form10) Form10->traite_canvas(mode_graphe(cible), canvas, larg, haut);
-    };
-    riverside.apres_dessin = piper.apres_dessin;
-    enregistrer_source_export(QStringLiteral("Riverside"), riverside);
-
-    // Stiff: its export takes the shape of its last drawing.
-    SourceExport stiff;
-    stiff.dessin = [](Canvas& canvas, int larg, int haut, CibleDessin cible) {
-        if (Form5) Form5->traite_canvas(mode_graphe(cible), canvas, larg, haut);
-    };
-    stiff.dernier_dessin = [] { return QSize(larg_dernier_dessin, haut_dernier_dessin); };
-    stiff.apres_dessin = piper.apres_dessin;
-    enregistrer_source_export(QStringLiteral("Stiff"), stiff);
-
     // The Piper window hands a picked sample or a painted batch to the group
     // chooser, which tells it back when the table changed.
-    ouvrir_choix_echantillon = [](int ligne, QChar repere) {
+    liaisons().ouvrir_choix_echantillon = [](int ligne, QChar repere) {
         if (!Form7) return;
         Form7->Label_Form->setText(QStringLiteral("Piper"));
         Form7->repere_Label->setText(QString(repere));
         Form7->ouvrir_pour_echantillon(ligne);
     };
-    ouvrir_choix_lot = [](const QList<int>& lignes, QChar repere) {
+    liaisons().ouvrir_choix_lot = [](const QList<int>& lignes, QChar repere) {
         if (!Form7) return;
         Form7->Label_Form->setText(QStringLiteral("Piper"));
         Form7->repere_Label->setText(QString(repere));
@@ -119,13 +92,15 @@ void installer_liaisons_diagrammes()
             if (Form3) Form3->mode_lot = false;
         });
     }
-    zoom_par_molette = [] { return Form1 && Form1->Zoomparmolette1 && Form1->Zoomparmolette1->isChecked(); };
-    taille_tableau_crochet = [] {
+    liaisons().zoom_par_molette = [] {
+        return Form1 && Form1->Zoomparmolette1 && Form1->Zoomparmolette1->isChecked();
+    };
+    liaisons().taille_tableau = [] {
         if (Form1) Form1->taille_tableau();
     };
 
     if (!Form1) return;
-    ouvrir_xy_crochet = [](const QString& x, const QString& y) {
+    liaisons().ouvrir_xy = [](const QString& x, const QString& y) {
         if (Form1) Form1->ouvrir_xy_sur(x, y);
     };
     Form1->construire_lanceurs();

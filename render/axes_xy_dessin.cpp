@@ -27,8 +27,9 @@ int alignement_de(QChar horizontal, QChar vertical)
 // One axis of the frame: X runs along the bottom, Y up the left side.
 class Axe {
 public:
-    Axe(Canvas& canvas, const OptionsXY& o, const CadreXY& c, bool est_x, int x0, int y0, int tick)
-        : cv_(canvas), o_(o), c_(c), x_(est_x), x0_(x0), y0_(y0), tick_(tick)
+    Axe(Canvas& canvas, const Echelle& e, const OptionsXY& o, const CadreXY& c, bool est_x, int x0, int y0,
+        int tick)
+        : cv_(canvas), e_(e), o_(o), c_(c), x_(est_x), x0_(x0), y0_(y0), tick_(tick)
     {
     }
 
@@ -46,31 +47,31 @@ public:
     void ligne_axe()
     {
         if (x_)
-            ligne_milliemes(cv_, x0_, y0_, x0_ + c_.longueur_x, y0_);
+            ligne_milliemes(cv_, e_, x0_, y0_, x0_ + c_.longueur_x, y0_);
         else
-            ligne_milliemes(cv_, x0_, y0_, x0_, y0_ - c_.longueur_y);
+            ligne_milliemes(cv_, e_, x0_, y0_, x0_, y0_ - c_.longueur_y);
     }
     void graduation(QPoint p, int longueur)
     {
         if (x_)
-            ligne_milliemes(cv_, p.x(), p.y(), p.x(), p.y() + longueur);
+            ligne_milliemes(cv_, e_, p.x(), p.y(), p.x(), p.y() + longueur);
         else
-            ligne_milliemes(cv_, p.x(), p.y(), p.x() - longueur, p.y());
+            ligne_milliemes(cv_, e_, p.x(), p.y(), p.x() - longueur, p.y());
     }
     // Across the whole frame, from the axis to the opposite edge.
     void ligne_grille(QPoint p)
     {
         if (x_)
-            ligne_milliemes(cv_, p.x(), p.y(), p.x(), p.y() - c_.longueur_y);
+            ligne_milliemes(cv_, e_, p.x(), p.y(), p.x(), p.y() - c_.longueur_y);
         else
-            ligne_milliemes(cv_, p.x(), p.y(), p.x() + c_.longueur_x, p.y());
+            ligne_milliemes(cv_, e_, p.x(), p.y(), p.x() + c_.longueur_x, p.y());
     }
     void etiquette(QPoint p, double v)
     {
         if (x_)
-            texte_place(cv_, p.x(), p.y() + tick_, FloatToStr(v), QLatin1Char('c'), QLatin1Char('b'));
+            texte_place(cv_, e_, p.x(), p.y() + tick_, FloatToStr(v), QLatin1Char('c'), QLatin1Char('b'));
         else
-            texte_place(cv_, p.x() - 5 - tick_, p.y() + 10, FloatToStr(v), QLatin1Char('g'),
+            texte_place(cv_, e_, p.x() - 5 - tick_, p.y() + 10, FloatToStr(v), QLatin1Char('g'),
                         QLatin1Char('L'));
     }
     bool chiffres() const { return std::abs(cv_.police().hauteur) > 5; }
@@ -91,6 +92,7 @@ private:
     void decade_log(QPoint p, Couleur grille, double v);
 
     Canvas& cv_;
+    const Echelle& e_;
     const OptionsXY& o_;
     const CadreXY& c_;
     bool x_;
@@ -164,54 +166,59 @@ Couleur couleur_mode(const OptionsXY& options, Couleur c)
     return couleur_selon_mode(c, options.RadioGroup3);
 }
 
-void ligne_milliemes(Canvas& canvas, int x1, int y1, int x2, int y2)
+void ligne_milliemes(Canvas& canvas, const Echelle& e, int x1, int y1, int x2, int y2)
 {
-    canvas.deplacer_vers(dim(x1), dim(y1));
-    canvas.tracer_vers(dim(x2), dim(y2));
+    canvas.deplacer_vers(e.dim(x1), e.dim(y1));
+    canvas.tracer_vers(e.dim(x2), e.dim(y2));
 }
 
-void texte_place(Canvas& canvas, int x, int y, const QString& texte, QChar horizontal, QChar vertical)
+void texte_place(Canvas& canvas, const Echelle& e, int x, int y, const QString& texte, QChar horizontal,
+                 QChar vertical)
 {
     canvas.definir_style_brosse(StyleBrosse::vide);
     const int avant = canvas.definir_alignement_texte(alignement_de(horizontal, vertical));
-    canvas.texte(dim(x), dim(y), texte);
+    canvas.texte(e.dim(x), e.dim(y), texte);
     canvas.definir_alignement_texte(avant);
 }
 
-void axe_x_lineaire(Canvas& canvas, const OptionsXY& options, int x0, int y0, int tick, const CadreXY& cadre)
+void axe_x_lineaire(Canvas& canvas, const Echelle& e, const OptionsXY& options, int x0, int y0, int tick,
+                    const CadreXY& cadre)
 {
-    Axe(canvas, options, cadre, true, x0, y0, tick).lineaire();
+    Axe(canvas, e, options, cadre, true, x0, y0, tick).lineaire();
 }
 
-void axe_y_lineaire(Canvas& canvas, const OptionsXY& options, int x0, int y0, int tick, const CadreXY& cadre)
+void axe_y_lineaire(Canvas& canvas, const Echelle& e, const OptionsXY& options, int x0, int y0, int tick,
+                    const CadreXY& cadre)
 {
-    Axe(canvas, options, cadre, false, x0, y0, tick).lineaire();
+    Axe(canvas, e, options, cadre, false, x0, y0, tick).lineaire();
 }
 
-void axe_x_log(Canvas& canvas, const OptionsXY& options, int x0, int y0, int tick, const CadreXY& cadre)
+void axe_x_log(Canvas& canvas, const Echelle& e, const OptionsXY& options, int x0, int y0, int tick,
+               const CadreXY& cadre)
 {
-    Axe(canvas, options, cadre, true, x0, y0, tick).log();
+    Axe(canvas, e, options, cadre, true, x0, y0, tick).log();
 }
 
-void axe_y_log(Canvas& canvas, const OptionsXY& options, int x0, int y0, int tick, const CadreXY& cadre)
+void axe_y_log(Canvas& canvas, const Echelle& e, const OptionsXY& options, int x0, int y0, int tick,
+               const CadreXY& cadre)
 {
-    Axe(canvas, options, cadre, false, x0, y0, tick).log();
+    Axe(canvas, e, options, cadre, false, x0, y0, tick).log();
 }
 
-void dessiner_axes_xy(Canvas& canvas, const OptionsXY& options, const Grille& StringGrid1,
+void dessiner_axes_xy(Canvas& canvas, const Echelle& e, const OptionsXY& options, const Grille& StringGrid1,
                       ProblemesDessin& problemes, const CadreXY& c)
 {
     using namespace grille_axes_xy;
     const auto taille_de = [&](int ligne, const QString& champ) {
-        canvas.definir_hauteur_police(dim(problemes.entier(StringGrid1.Cells(taille, ligne), 22, champ)));
+        canvas.definir_hauteur_police(e.dim(problemes.entier(StringGrid1.Cells(taille, ligne), 22, champ)));
     };
     taille_de(ligne_x, QStringLiteral("taille X"));
-    Axe(canvas, options, c, true, c.x_origine, c.y_origine, 10).dessiner(c.log_x);
+    Axe(canvas, e, options, c, true, c.x_origine, c.y_origine, 10).dessiner(c.log_x);
     taille_de(ligne_y, QStringLiteral("taille Y"));
-    Axe(canvas, options, c, false, c.x_origine, c.y_origine, 10).dessiner(c.log_y);
+    Axe(canvas, e, options, c, false, c.x_origine, c.y_origine, 10).dessiner(c.log_y);
 }
 
-void bissectrice(Canvas& canvas, const OptionsXY& options, const CadreXY& c)
+void bissectrice(Canvas& canvas, const Echelle& e, const OptionsXY& options, const CadreXY& c)
 {
     const double debut = std::max(std::min(c.x_mini, c.x_maxi), std::min(c.y_mini, c.y_maxi));
     const double fin = std::min(std::max(c.x_mini, c.x_maxi), std::max(c.y_mini, c.y_maxi));
@@ -219,5 +226,5 @@ void bissectrice(Canvas& canvas, const OptionsXY& options, const CadreXY& c)
     canvas.definir_couleur_crayon(couleur_mode(options, options.Panel6));
     const QPoint a = donnees_vers_milliemes(c, debut, debut);
     const QPoint b = donnees_vers_milliemes(c, fin, fin);
-    ligne_milliemes(canvas, a.x(), a.y(), b.x(), b.y());
+    ligne_milliemes(canvas, e, a.x(), a.y(), b.x(), b.y());
 }

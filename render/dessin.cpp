@@ -11,42 +11,28 @@
 #include <cmath>
 #include <numbers>
 
-int larg_dessin = 0;
-int haut_dessin = 0;
-int larg_dessin_sauve = 0;
-int haut_dessin_sauve = 0;
-int larg_dessin_init = 0;
-int haut_dessin_init = 0;
-int larg_dernier_dessin = 0;
-int haut_dernier_dessin = 0;
 bool glissement_en_cours = false;
 int nb_points = 0;
 
-void init_tailles_dessin(int hauteur_ecran)
+int taille_initiale(int hauteur_ecran)
 {
-    glissement_en_cours = false;
-    larg_dessin = hauteur_ecran * 27 / 30;
-    haut_dessin = larg_dessin_init = haut_dessin_init = larg_dernier_dessin = haut_dernier_dessin =
-        larg_dessin;
-    zoom_num = 12;
-    zoom_den = 10;
-    nb_points = 0;
+    return hauteur_ecran * 27 / 30;
 }
 
 int plage_verticale_initiale(int hauteur_ecran)
 {
-    return hauteur_ecran > 660 ? hauteur_ecran * 27 / 30 : 660;
+    return hauteur_ecran > 660 ? taille_initiale(hauteur_ecran) : 660;
 }
 
-int dim(int v)
+int Echelle::dim(int v) const
 {
-    return static_cast<int>(static_cast<long long>(v) * larg_dessin / 1000);
+    return static_cast<int>(static_cast<long long>(v) * larg_ / 1000);
 }
 
-int mid(int px)
+int Echelle::mid(int px) const
 {
-    if (larg_dessin == 0) return 0;
-    return static_cast<int>(static_cast<long long>(px) * 1000 / larg_dessin);
+    if (larg_ == 0) return 0;
+    return static_cast<int>(static_cast<long long>(px) * 1000 / larg_);
 }
 
 void polygone_regulier(Canvas& canvas, int n, int x, int y, int rayon, double angle)
@@ -90,15 +76,15 @@ StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int 
     return s;
 }
 
-void symbole_groupe(Canvas& c, const StyleGroupe& s, int x, int y)
+void symbole_groupe(Canvas& c, const Echelle& e, const StyleGroupe& s, int x, int y)
 {
-    const int r = dim(s.taille);
+    const int r = e.dim(s.taille);
     c.definir_style_brosse(StyleBrosse::plein);
     c.definir_couleur_brosse(s.fond);
     c.definir_mode_crayon(s.plein ? ModeCrayon::copie : ModeCrayon::masque);
     c.definir_style_crayon(StyleCrayon::plein);
     c.definir_couleur_crayon(s.bord);
-    c.definir_epaisseur_crayon(dim(s.epais));
+    c.definir_epaisseur_crayon(e.dim(s.epais));
     if (s.polyg < 3 || s.polyg >= 50)
         c.ellipse(x - r, y - r, x + r, y + r);
     else

@@ -8,35 +8,36 @@
 #include <QString>
 #include <QStringList>
 
-// What every diagram drawing shares: the drawing size, the conversion between
-// thousandths of the width and pixels, sample symbols, group colours, texts at
-// an angle and round scale bounds. Widget-free: the same routines draw on the
-// screen image, a printer page and every file format.
+// What every diagram drawing shares: the scale between thousandths of the
+// width and pixels, sample symbols, group colours, texts at an angle and round
+// scale bounds. Widget-free: the same routines draw on the screen image, a
+// printer page and every file format.
 
-// Drawing size in pixels, one set for all the windows: a zoom in one window is
-// the size the next one opens with. Printing and exporting save and restore them.
-extern int larg_dessin;
-extern int haut_dessin;
-extern int larg_dessin_sauve;
-extern int haut_dessin_sauve;
-extern int larg_dessin_init;
-extern int haut_dessin_init;
-extern int larg_dernier_dessin;
-extern int haut_dernier_dessin;
 extern bool glissement_en_cours;
 // Points stored by the last screen drawing.
 extern int nb_points;
 
-// The sizes of a fresh window for a screen of this height (27/30 of it, square),
-// the zoom step and the point count.
-void init_tailles_dessin(int hauteur_ecran);
+// The size of a fresh window's drawing for a screen of this height (27/30 of
+// it, square).
+int taille_initiale(int hauteur_ecran);
 // Vertical scroll range of a fresh window: the drawing, but never under 660.
 int plage_verticale_initiale(int hauteur_ecran);
 
-// Thousandths of the drawing width to pixels (truncated toward zero), and back;
-// mid is 0 while the width is 0.
-int dim(int v);
-int mid(int px);
+// The scale of one drawing, taken from its target: thousandths of the
+// target's width to pixels (truncated toward zero), and back; mid is 0 while
+// the width is 0.
+class Echelle {
+public:
+    Echelle(int larg, int haut) : larg_(larg), haut_(haut) {}
+    int dim(int v) const;
+    int mid(int px) const;
+    int largeur() const { return larg_; }
+    int hauteur() const { return haut_; }
+
+private:
+    int larg_;
+    int haut_;
+};
 
 // Filled regular polygon of n vertices (at most 51) around (x, y) with the
 // canvas's pen and brush; angle 0 stands it on a flat bottom edge.
@@ -108,7 +109,7 @@ StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int 
 // A group symbol centred on (x, y), in pixels: a regular polygon of 3 to 49
 // sides (turned half a side when tilted), else a circle; a hollow symbol
 // draws its outline in the mask pen mode.
-void symbole_groupe(Canvas& canvas, const StyleGroupe& s, int x, int y);
+void symbole_groupe(Canvas& canvas, const Echelle& e, const StyleGroupe& s, int x, int y);
 
 // Installed while a drawing runs, so that no message box stops it: what the
 // table readers would show is noted instead (each text once) and every

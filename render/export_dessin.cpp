@@ -99,14 +99,6 @@ private:
     TablePoints anions_, losange_, cations_, xy_;
 };
 
-struct ApresDessin {
-    const std::function<void()>& f;
-    ~ApresDessin()
-    {
-        if (f) f();
-    }
-};
-
 } // namespace
 
 void enregistrer_source_export(const QString& cle, SourceExport source)
@@ -236,7 +228,6 @@ QString description_metafichier()
 RoutineDessin routine_pour(const SourceExport& source, CibleDessin cible, QStringList& problemes)
 {
     return [source, cible, &problemes](Canvas& canvas, int largeur, int hauteur) {
-        const ApresDessin apres{source.apres_dessin};
         CollecteProblemes collecte(problemes);
         const InviteTemporaire pendant_le_dessin(collecte);
         std::optional<PointsEcranGardes> points;

@@ -36,9 +36,6 @@ struct SourceExport {
     // Size of the window's last drawing; only the Stiff and Stabler exports
     // take their aspect from it. Unset or empty: a square.
     std::function<QSize()> dernier_dessin;
-    // Called after each export drawing, a failed one included: the window puts
-    // back its screen drawing size (larg_dessin from larg_dessin_sauve).
-    std::function<void()> apres_dessin;
 };
 
 // Registration by export key ("Piper", "Schoeller", "XY", "pH", "Stiff",
@@ -91,8 +88,8 @@ QString createur_metafichier();
 QString description_metafichier();
 
 // The drawing routine of a source for one target: the problems it reports are
-// collected into problemes instead of stopping on a message box, the screen's
-// point records are put back afterwards, and apres_dessin always runs.
+// collected into problemes instead of stopping on a message box, and the
+// screen's point records are put back afterwards.
 RoutineDessin routine_pour(const SourceExport& source, CibleDessin cible, QStringList& problemes);
 
 struct DemandeExport {

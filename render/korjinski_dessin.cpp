@@ -28,12 +28,12 @@ int arrondi_borne(double v)
 // Rows of a group table, by column.
 using StyleKorjinski = StyleGroupe;
 
-class DessinKorjinski {
+class DessinKorjinski : Echelle {
 public:
     DessinKorjinski(OptionsDessinKorjinski& o, QChar mode, Canvas& c, int larg, int haut, TableKorjinski& t,
                     const Grille& groupes, TablePoints& points, ProblemesDessin& pb)
-        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), table_(t), groupes_(groupes), points_(points),
-          pb_(pb)
+        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), table_(t),
+          groupes_(groupes), points_(points), pb_(pb)
     {
     }
     ResultatKorjinski tout();
@@ -44,7 +44,7 @@ private:
         return pb_.entier(t, defaut, QString::fromUtf16(champ));
     }
     Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.RadioGroup3); }
-    void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, x1, y1, x2, y2); }
+    void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, *this, x1, y1, x2, y2); }
     void mille(double x, double y, int& mx, int& my) const { donnees_vers_mille(axes_, x, y, mx, my); }
 
     void preparation();
@@ -89,8 +89,6 @@ ResultatKorjinski DessinKorjinski::tout()
 
 void DessinKorjinski::preparation()
 {
-    larg_dessin = larg_;
-    haut_dessin = haut_;
     c_.definir_couleur_brosse(clWhite);
     c_.definir_style_brosse(StyleBrosse::plein);
     c_.remplir_rectangle(0, 0, larg_, haut_);
@@ -194,7 +192,7 @@ void DessinKorjinski::axe_x_korj(int n)
         mille(v, axes_.y_mini, mx, my);
         c_.definir_couleur_crayon(couleur(clRed));
         ligne(mx, 900, mx, 910);
-        texte_place(c_, mx, 910, FloatToStr(v), QLatin1Char('c'), QLatin1Char('b'));
+        texte_place(c_, *this, mx, 910, FloatToStr(v), QLatin1Char('c'), QLatin1Char('b'));
         c_.definir_couleur_crayon(couleur(clSilver));
         ligne(mx, 900, mx, 100);
     }
@@ -210,7 +208,7 @@ void DessinKorjinski::axe_y_korj(int n)
         mille(axes_.x_mini, v, mx, my);
         c_.definir_couleur_crayon(couleur(clRed));
         ligne(100, my, 90, my);
-        texte_place(c_, 85, my + 10, FloatToStr(v), QLatin1Char('g'), QLatin1Char('L'));
+        texte_place(c_, *this, 85, my + 10, FloatToStr(v), QLatin1Char('g'), QLatin1Char('L'));
         c_.definir_couleur_crayon(couleur(clSilver));
         ligne(100, my, 900, my);
     }
@@ -288,7 +286,7 @@ StyleKorjinski DessinKorjinski::style(int r, const QString& groupe)
 
 void DessinKorjinski::symbole_echantillon(const StyleKorjinski& s, int x, int y)
 {
-    symbole_groupe(c_, s, dim(x), dim(y));
+    symbole_groupe(c_, *this, s, dim(x), dim(y));
     c_.definir_epaisseur_crayon(1);
 }
 
@@ -355,7 +353,7 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
             c_.definir_hauteur_police(dim(h_etiquette));
             c_.definir_mode_crayon(ModeCrayon::copie);
             c_.definir_couleur_police(couleur(o_.coul_font_Panel3));
-            texte_place(c_, mx + dim(s.taille) + 2, my, trim_gauche_droite(cellule(c_etiquette, i)),
+            texte_place(c_, *this, mx + dim(s.taille) + 2, my, trim_gauche_droite(cellule(c_etiquette, i)),
                         QLatin1Char('d'), QLatin1Char('b'));
         }
     }
@@ -455,10 +453,10 @@ void donnees_vers_mille(const AxesKorjinski& a, double x, double y, int& mx, int
     my = arrondi_borne(900 - (y - a.y_mini) / a.y_plage * 800);
 }
 
-void pixel_vers_donnees(const AxesKorjinski& a, int px, int py, double& x, double& y)
+void pixel_vers_donnees(const AxesKorjinski& a, const Echelle& e, int px, int py, double& x, double& y)
 {
-    x = a.x_mini + (mid(px) - 100) * a.x_plage / 800;
-    y = a.y_mini + (900 - mid(py)) * a.y_plage / 800;
+    x = a.x_mini + (e.mid(px) - 100) * a.x_plage / 800;
+    y = a.y_mini + (900 - e.mid(py)) * a.y_plage / 800;
 }
 
 std::optional<double> valeur_korjinski(int variable, int ligne)

@@ -70,7 +70,7 @@ AxesKorjinski axes_korjinski(const Grille& StringGrid2);
 // that they stay outside the frame once in pixels.
 void donnees_vers_mille(const AxesKorjinski& a, double x, double y, int& mx, int& my);
 // Image pixels to data, through the current drawing width.
-void pixel_vers_donnees(const AxesKorjinski& a, int px, int py, double& x, double& y);
+void pixel_vers_donnees(const AxesKorjinski& a, const Echelle& e, int px, int py, double& x, double& y);
 
 // The value of an axis variable (index of items_axes_korjinski) for an
 // analysis row: log10 of the mmol/L concentration in mol/L, plus pH for Na
@@ -92,7 +92,7 @@ struct ResultatKorjinski {
 };
 
 // The whole diagram for a target of larg x haut pixels; mode 'E' frames it.
-// Sizes: larg_dessin/haut_dessin := larg/haut. The drawing writes Edit6 and
+// The drawing writes Edit6 and
 // the sample ranges (minLU, maxLU; empty when no sample gave a value) into
 // the options. Every marked water that can be placed is drawn and its
 // position (thousandths, row, code ' ') recorded at 1..nb_points of `points`,

@@ -11,10 +11,10 @@ constexpr Couleur clAqua = 0xFFFF00;
 constexpr Couleur clGris = 0xC0C0C0;
 constexpr Couleur clVert = 0x008000;
 
-class DessinPh {
+class DessinPh : Echelle {
 public:
     DessinPh(const OptionsPh& o, QChar mode, Canvas& c, int larg, int haut, ProblemesDessin& pb)
-        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pb_(pb)
+        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pb_(pb)
     {
     }
     ResultatPh tout();
@@ -126,8 +126,6 @@ ResultatPh DessinPh::tout()
 
 void DessinPh::preparation()
 {
-    larg_dessin = larg_;
-    haut_dessin = haut_;
     c_.definir_couleur_brosse(clWhite);
     c_.definir_style_brosse(StyleBrosse::plein);
     if (mode_ != QLatin1Char('e')) c_.remplir_rectangle(0, 0, larg_, haut_);

@@ -26,7 +26,7 @@ struct ResultatPh {
 
 // The whole drawing for a target of larg x haut pixels, in thousandths of the
 // width. Mode 'E' frames it, 'e' draws over what the canvas holds (no white
-// fill). Sizes: larg_dessin/haut_dessin := larg/haut. Nothing stops the
+// fill). Nothing stops the
 // drawing: bad numbers are replaced and noted in problemes, which the caller
 // shows once afterwards.
 ResultatPh dessiner_ph(const OptionsPh& o, QChar mode, Canvas& canvas, int larg, int haut,

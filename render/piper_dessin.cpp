@@ -94,13 +94,13 @@ PourcentagesPiper pourcentages_piper(IonsPiper i, int orientation_cations, int o
     return p;
 }
 
-CadrePiper cadre_piper(QChar code, int choix, int marge)
+CadrePiper cadre_piper(QChar code, int choix, int marge, const Echelle& e)
 {
-    if (choix != 0) return {dim(50), dim(900 + marge), dim(900)};
-    if (code == QLatin1Char('A')) return {dim(525), dim(900 + marge), dim(425)};
+    if (choix != 0) return {e.dim(50), e.dim(900 + marge), e.dim(900)};
+    if (code == QLatin1Char('A')) return {e.dim(525), e.dim(900 + marge), e.dim(425)};
     if (code == QLatin1Char('B'))
-        return {dim(500), dim(900 - arrondi(25 * std::sqrt(3.0)) + marge), dim(425)};
-    return {dim(50), dim(900 + marge), dim(425)};
+        return {e.dim(500), e.dim(900 - arrondi(25 * std::sqrt(3.0)) + marge), e.dim(425)};
+    return {e.dim(50), e.dim(900 + marge), e.dim(425)};
 }
 
 QPoint point_triangle(const CadrePiper& c, int a, int b)
@@ -159,11 +159,12 @@ struct TexteAxe {
     const char16_t* textes[3]; // by orientation item
 };
 
-class DessinPiper {
+class DessinPiper : Echelle {
 public:
     DessinPiper(const OptionsPiper& o, QChar mode, Canvas& c, int larg, int haut, PointsPiper& pts,
                 ProblemesDessin& pb, const DefinitionTernaire& t)
-        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), points_(pts), pb_(pb), ternaire_(t)
+        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), points_(pts), pb_(pb),
+          ternaire_(t)
     {
     }
     void tout();
@@ -221,7 +222,7 @@ private:
     ProblemesDessin& pb_;
     const DefinitionTernaire& ternaire_;
     int m_ = 0;
-    ContextePiper contexte() const { return {c_, o_, m_, pb_}; }
+    ContextePiper contexte() const { return {c_, *this, o_, m_, pb_}; }
     std::vector<StylePiper> styles_;
     QHash<QString, int> groupes_; // group text -> style index
     std::vector<QString> noms_groupes_;
@@ -232,8 +233,6 @@ private:
 
 void DessinPiper::tout()
 {
-    larg_dessin = larg_;
-    haut_dessin = haut_;
     points_.nb_points = 0;
     m_ = mode_ == QLatin1Char('P') ? 150 : 0;
 
@@ -493,12 +492,12 @@ void DessinPiper::lire_echantillons()
 
 void DessinPiper::symbole(const StylePiper& s, int x, int y)
 {
-    symbole_groupe(c_, s, x, y);
+    symbole_groupe(c_, *this, s, x, y);
 }
 
 void DessinPiper::partie(QChar code)
 {
-    const CadrePiper cadre = cadre_piper(code, o_.Choix, m_);
+    const CadrePiper cadre = cadre_piper(code, o_.Choix, m_, *this);
     if (code == QLatin1Char('B'))
         grille_losange(cadre);
     else

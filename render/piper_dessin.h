@@ -98,8 +98,8 @@ PourcentagesPiper pourcentages_piper(IonsPiper ions, int orientation_cations, in
 struct CadrePiper {
     int x0 = 0, y0 = 0, cote = 0;
 };
-// The plot of code 'C', 'A' or 'B' in a layout, for the current drawing size.
-CadrePiper cadre_piper(QChar code, int choix, int marge);
+// The plot of code 'C', 'A' or 'B' in a layout, at a drawing's scale.
+CadrePiper cadre_piper(QChar code, int choix, int marge, const Echelle& e);
 // A point of a triangle (a along the base, b along the left side) or of the
 // diamond (a toward the left vertex, b toward the right one), pixels.
 QPoint point_triangle(const CadrePiper& c, int a, int b);
@@ -131,7 +131,7 @@ private:
 };
 
 // The whole diagram for a target of larg x haut pixels. Mode 'P' moves it 150
-// thousandths down, 'E' frames it. Sizes: larg_dessin/haut_dessin := larg/haut.
+// thousandths down, 'E' frames it.
 // Nothing stops the drawing: bad numbers and missing columns are noted in
 // problemes, and the caller shows them once afterwards.
 void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,

@@ -14,24 +14,25 @@ constexpr Couleur rouge_vif = 0x0000FF;
 
 void ligne(const ContextePiper& ctx, int x1, int y1, int x2, int y2)
 {
-    ctx.canvas.deplacer_vers(dim(x1), dim(y1 + ctx.marge));
-    ctx.canvas.tracer_vers(dim(x2), dim(y2 + ctx.marge));
+    ctx.canvas.deplacer_vers(ctx.echelle.dim(x1), ctx.echelle.dim(y1 + ctx.marge));
+    ctx.canvas.tracer_vers(ctx.echelle.dim(x2), ctx.echelle.dim(y2 + ctx.marge));
 }
 
 // A polyline through n points given in thousandths.
 void polyligne(const ContextePiper& ctx, std::initializer_list<QPoint> points)
 {
     const QPoint* p = points.begin();
-    ctx.canvas.deplacer_vers(dim(p->x()), dim(p->y() + ctx.marge));
+    ctx.canvas.deplacer_vers(ctx.echelle.dim(p->x()), ctx.echelle.dim(p->y() + ctx.marge));
     for (++p; p != points.end(); ++p)
-        ctx.canvas.tracer_vers(dim(p->x()), dim(p->y() + ctx.marge));
+        ctx.canvas.tracer_vers(ctx.echelle.dim(p->x()), ctx.echelle.dim(p->y() + ctx.marge));
 }
 
 // Text in thousandths, in the pen's colour, on white or on nothing.
 void texte(const ContextePiper& ctx, int x, int y, const QString& t, int angle, bool opaque)
 {
-    texte_oriente(ctx.canvas, dim(x), dim(y + ctx.marge), t, angle, ctx.canvas.etat().couleur_crayon, clWhite,
-                  opaque ? StyleBrosse::plein : StyleBrosse::vide, ModeCrayon::copie);
+    texte_oriente(ctx.canvas, ctx.echelle.dim(x), ctx.echelle.dim(y + ctx.marge), t, angle,
+                  ctx.canvas.etat().couleur_crayon, clWhite, opaque ? StyleBrosse::plein : StyleBrosse::vide,
+                  ModeCrayon::copie);
 }
 
 // The water types of the full diagram: anchor, first message, line count.
@@ -51,7 +52,7 @@ void textes_types(const ContextePiper& ctx)
     c.definir_couleur_crayon(couleur_selon_mode(marine_types, ctx.options.RadioGroup1));
     const int p =
         ctx.problemes.entier(ctx.options.Edit1, 25, QStringLiteral("hauteur des types d'eaux, Edit1"));
-    c.definir_hauteur_police(dim(p));
+    c.definir_hauteur_police(ctx.echelle.dim(p));
     const auto ecrire = [&](int x, int y, int message) { texte(ctx, x, y, ww(message), 0, true); };
     for (const BlocTypes& b : blocs_types)
         for (int n = 0; n < b.nombre; ++n)
@@ -174,7 +175,7 @@ void textes_zones(const ContextePiper& ctx, const DefinitionTernaire& t)
     const OptionsPiper& o = ctx.options;
     Canvas& c = ctx.canvas;
     const int s = ctx.problemes.entier(o.Edit27, 25, QStringLiteral("taille des sigles, Edit27"));
-    c.definir_hauteur_police(dim(s));
+    c.definir_hauteur_police(ctx.echelle.dim(s));
     const int n = std::min<int>(t.nb_zones, static_cast<int>(t.zones.size()) - 1);
     for (int r = 1; r <= n; ++r) {
         const DefinitionTernaire::Zone& z = t.zones[r];
@@ -189,8 +190,8 @@ void textes_zones(const ContextePiper& ctx, const DefinitionTernaire& t)
         if (!o.CheckBox9 && !o.CheckBox7) continue;
         // A square around the text, centred on its middle (6 thousandths per character).
         const int gauche = x + 6 * longueur - s / 2;
-        const int x1 = dim(gauche), y1 = dim(y + ctx.marge);
-        const int x2 = dim(gauche + s + 1), y2 = dim(y + s + 1 + ctx.marge);
+        const int x1 = ctx.echelle.dim(gauche), y1 = ctx.echelle.dim(y + ctx.marge);
+        const int x2 = ctx.echelle.dim(gauche + s + 1), y2 = ctx.echelle.dim(y + s + 1 + ctx.marge);
         c.definir_style_brosse(StyleBrosse::vide);
         c.definir_mode_crayon(ModeCrayon::copie);
         c.definir_style_crayon(StyleCrayon::plein);
@@ -206,7 +207,7 @@ void dessiner_textes_ternaire(const ContextePiper& ctx, const DefinitionTernaire
     const OptionsPiper& o = ctx.options;
     Canvas& c = ctx.canvas;
     if (!o.CheckBox3) {
-        c.definir_hauteur_police(dim(45));
+        c.definir_hauteur_police(ctx.echelle.dim(45));
         texte(ctx, 393, 910, o.Edit14, 0, false);
         texte(ctx, 187, 541, o.CheckBox_inverse ? o.Edit15 : o.Edit16, 600, false);
         texte(ctx, 753, 426, o.CheckBox_inverse ? o.Edit16 : o.Edit15, -600, false);
@@ -220,17 +221,17 @@ void dessiner_textes_ternaire(const ContextePiper& ctx, const DefinitionTernaire
     };
     const Echelle echelle[] = {{true, 26, 850, 600},    {false, 430, 160, 600}, {true, 548, 121, -600},
                                {false, 950, 820, -600}, {true, 898, 905, 1},    {false, 70, 905, 1}};
-    c.definir_hauteur_police(dim(38));
+    c.definir_hauteur_police(ctx.echelle.dim(38));
     for (const Echelle& e : echelle)
         texte(ctx, e.x, e.y, e.zero != o.CheckBox_inverse ? QStringLiteral("0") : QStringLiteral("100"),
               e.angle, false);
 }
 
-void ligne_tiretee(Canvas& canvas, QPoint de, QPoint a)
+void ligne_tiretee(Canvas& canvas, const Echelle& e, QPoint de, QPoint a)
 {
     const double dx = a.x() - de.x(), dy = a.y() - de.y();
     // Too small a drawing makes the dash length 0 pixels: one pixel then.
-    const int tiret = std::max(dim(12), 1);
+    const int tiret = std::max(e.dim(12), 1);
     int k = static_cast<int>(std::nearbyint(std::hypot(dx, dy) / tiret));
     if (k % 2 == 0) ++k;
     for (int j = 0; j < k; j += 2) {
@@ -247,7 +248,7 @@ void dessiner_lignes_ternaire(const ContextePiper& ctx, const DefinitionTernaire
     Canvas& c = ctx.canvas;
     bool ok = false;
     const int epaisseur = trim_gauche_droite(o.Edit20).toInt(&ok);
-    c.definir_epaisseur_crayon(ok ? dim(epaisseur) : 3);
+    c.definir_epaisseur_crayon(ok ? ctx.echelle.dim(epaisseur) : 3);
     c.definir_style_crayon(StyleCrayon::plein);
     c.definir_mode_crayon(ModeCrayon::masque);
     const auto millieme = [](const QString& s) {
@@ -259,10 +260,10 @@ void dessiner_lignes_ternaire(const ContextePiper& ctx, const DefinitionTernaire
         const DefinitionTernaire::Ligne& l = t.lignes[r];
         c.definir_couleur_crayon(o.Panel3 && r == t.ligne_selectionnee ? rouge_vif
                                                                        : t.couleur_droites_ternaire);
-        const QPoint de(dim(x_vu(l.x1)), dim(millieme(l.y1) + ctx.marge));
-        const QPoint a(dim(x_vu(l.x2)), dim(millieme(l.y2) + ctx.marge));
+        const QPoint de(ctx.echelle.dim(x_vu(l.x1)), ctx.echelle.dim(millieme(l.y1) + ctx.marge));
+        const QPoint a(ctx.echelle.dim(x_vu(l.x2)), ctx.echelle.dim(millieme(l.y2) + ctx.marge));
         if (o.tiret_RadioGroup3 == 1) {
-            ligne_tiretee(c, de, a);
+            ligne_tiretee(c, ctx.echelle, de, a);
         } else {
             c.deplacer_vers(de.x(), de.y());
             c.tracer_vers(a.x(), a.y());

@@ -28,10 +28,11 @@ struct DefinitionTernaire {
     int zone_selectionnee = 0;
 };
 
-// Where and with what the Piper routine draws: its canvas, its options and the
-// top margin m (150 thousandths in mode 'P', else 0).
+// Where and with what the Piper routine draws: its canvas and scale, its
+// options and the top margin m (150 thousandths in mode 'P', else 0).
 struct ContextePiper {
     Canvas& canvas;
+    const Echelle& echelle;
     const OptionsPiper& options;
     int marge;
     ProblemesDessin& problemes;
@@ -60,4 +61,4 @@ void dessiner_textes_ternaire(const ContextePiper& ctx, const DefinitionTernaire
 void dessiner_lignes_ternaire(const ContextePiper& ctx, const DefinitionTernaire& t);
 // A dashed segment in pixels that starts and ends with a dash, dashes about
 // 12 thousandths long.
-void ligne_tiretee(Canvas& canvas, QPoint de, QPoint a);
+void ligne_tiretee(Canvas& canvas, const Echelle& e, QPoint de, QPoint a);

@@ -78,13 +78,14 @@ bool mesure_presente(QStringView cellule)
 // One group's drawing style, from its row of the group table.
 using StyleRiverside = StyleGroupe;
 
-class DessinRiverside {
+class DessinRiverside : Echelle {
 public:
     DessinRiverside(const OptionsRiverside& o, QChar mode, Canvas& c, int larg, int haut,
                     const Grille& groupes, TablePoints& points, ProblemesDessin& pb)
-        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), groupes_(groupes), points_(points), pb_(pb),
-          type_(std::clamp(o.RadioGroup2, 0, 2)), grandeur_(grandeur_effective(type_, o.RadioGroup5)),
-          limites_(limites_riverside(type_)), axe_y_(axe_y_riverside(type_, grandeur_))
+        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), groupes_(groupes),
+          points_(points), pb_(pb), type_(std::clamp(o.RadioGroup2, 0, 2)),
+          grandeur_(grandeur_effective(type_, o.RadioGroup5)), limites_(limites_riverside(type_)),
+          axe_y_(axe_y_riverside(type_, grandeur_))
     {
     }
     ResultatRiverside tout();
@@ -96,7 +97,7 @@ private:
     }
     Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.RadioGroup1); }
     void crayon(Couleur c) { c_.definir_couleur_crayon(couleur(c)); }
-    void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, x1, y1, x2, y2); }
+    void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, *this, x1, y1, x2, y2); }
     void rectangle(int x1, int y1, int x2, int y2)
     {
         c_.definir_style_brosse(StyleBrosse::vide);
@@ -156,8 +157,6 @@ ResultatRiverside DessinRiverside::tout()
 
 void DessinRiverside::preparation()
 {
-    larg_dessin = larg_;
-    haut_dessin = haut_;
     c_.definir_couleur_brosse(clWhite);
     c_.definir_style_brosse(StyleBrosse::plein);
     c_.remplir_rectangle(0, 0, larg_, haut_);
@@ -223,7 +222,7 @@ void DessinRiverside::axes()
         const int x = x_donnee(v);
         crayon(clRed);
         ligne(x, y0, x, y0 + 10);
-        texte_place(c_, x, y0 + 10, FloatToStr(v), QLatin1Char('c'), QLatin1Char('b'));
+        texte_place(c_, *this, x, y0 + 10, FloatToStr(v), QLatin1Char('c'), QLatin1Char('b'));
         // Not over the axes themselves.
         if (o_.quadrillage_CheckBox && x != x0) {
             crayon(clSilver);
@@ -241,7 +240,7 @@ void DessinRiverside::axes()
         const int y = y_donnee(v);
         crayon(clRed);
         ligne(x0 - 10, y, x0, y);
-        texte_place(c_, x0 - 15, y + 8, FloatToStr(v), QLatin1Char('g'), QLatin1Char('L'));
+        texte_place(c_, *this, x0 - 15, y + 8, FloatToStr(v), QLatin1Char('g'), QLatin1Char('L'));
         if (o_.quadrillage_CheckBox && k > 0) {
             crayon(clSilver);
             ligne(x0, y, x0 + cote, y);
@@ -282,8 +281,9 @@ void DessinRiverside::lignes_de_classe()
     rectangle(x_donnee(g.front()), 850, x_donnee(g.back()), 900);
     for (size_t i = 1; i < g.size(); ++i) {
         const int gauche = x_donnee(g[i - 1]), droite = x_donnee(g[i]);
-        texte_place(c_, (gauche + droite) / 2, 855, limites_.intervalles.value(static_cast<qsizetype>(i - 1)),
-                    QLatin1Char('c'), QLatin1Char('b'));
+        texte_place(c_, *this, (gauche + droite) / 2, 855,
+                    limites_.intervalles.value(static_cast<qsizetype>(i - 1)), QLatin1Char('c'),
+                    QLatin1Char('b'));
         if (i + 1 < g.size()) ligne(droite, 850, droite, 900);
     }
     for (size_t i = 0; i < g.size(); ++i)
@@ -309,7 +309,7 @@ StyleRiverside DessinRiverside::style(int r, const QString& groupe)
 
 void DessinRiverside::symbole(const StyleRiverside& s, int x, int y)
 {
-    symbole_groupe(c_, s, x, y);
+    symbole_groupe(c_, *this, s, x, y);
     c_.definir_mode_crayon(ModeCrayon::copie);
 }
 

@@ -120,7 +120,7 @@ struct ResultatRiverside {
 };
 
 // The whole diagram for a target of larg x haut pixels, in thousandths of the
-// width; mode 'E' frames it. Sizes: larg_dessin/haut_dessin := larg/haut.
+// width; mode 'E' frames it.
 // Every water of a shown group of `groupes` (a table_groupes) is drawn, and
 // its position (thousandths, row, code ' ') recorded at 1..nb_points of
 // `points`, whose x and y are first cleared for rows 1..nb_analyse; the label

@@ -20,9 +20,9 @@ int arrondi(double v)
 }
 
 // Thousandths to pixels without overflow for the far-off sentinel.
-long long dim_long(long long v)
+long long dim_long(long long v, const Echelle& e)
 {
-    return v * larg_dessin / 1000;
+    return v * e.largeur() / 1000;
 }
 
 constexpr int haut_col = 120;
@@ -53,11 +53,11 @@ const ColonneSchoeller colonnes[] = {
     {700, u"", u"", u"", 0, u"meq/L", 1},
 };
 
-class DessinSchoeller {
+class DessinSchoeller : Echelle {
 public:
     DessinSchoeller(const OptionsSchoeller& o, QChar mode, Canvas& c, int larg, int haut,
                     PositionsSchoeller& p, ProblemesDessin& pb)
-        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pos_(p), pb_(pb)
+        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pos_(p), pb_(pb)
     {
     }
     ResultatSchoeller tout();
@@ -105,8 +105,6 @@ private:
 ResultatSchoeller DessinSchoeller::tout()
 {
     ResultatSchoeller res;
-    larg_dessin = larg_;
-    haut_dessin = haut_;
     top0_ = mode_ == QLatin1Char('P') ? 150 : 0;
     couleurs_schoeller_depuis_grille();
 
@@ -296,7 +294,7 @@ void DessinSchoeller::legende_et_lignes()
 
 void DessinSchoeller::ligne_echantillon(int r, int w, int style)
 {
-    const QList<QPoint> pts = points_ligne_schoeller(pos_, r);
+    const QList<QPoint> pts = points_ligne_schoeller(pos_, r, *this);
     int j0 = 1;
     while (j0 < 7 && pts[j0 - 1].y() <= 0)
         ++j0;
@@ -492,7 +490,7 @@ ResultatSchoeller dessiner_schoeller(const OptionsSchoeller& o, QChar mode, Canv
     return DessinSchoeller(o, mode, canvas, larg, haut, positions, problemes).tout();
 }
 
-QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int ligne)
+QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int ligne, const Echelle& e)
 {
     QList<QPoint> pts;
     if (ligne < 0 || static_cast<size_t>(ligne) >= positions.y.size()) return QList<QPoint>(7);
@@ -500,17 +498,17 @@ QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int li
     const auto& ys = positions.y[static_cast<size_t>(ligne)];
     // A missing value falls just off the drawing: the far sentinel itself
     // would overflow the pixel range of the large targets.
-    const long long sous_le_pied = haut_dessin + 1000;
+    const long long sous_le_pied = e.hauteur() + 1000;
     for (int j = 1; j <= 7; ++j)
-        pts.append(QPoint(dim(xs[static_cast<size_t>(j)]),
-                          static_cast<int>(std::min(dim_long(ys[static_cast<size_t>(j)]), sous_le_pied))));
+        pts.append(QPoint(e.dim(xs[static_cast<size_t>(j)]),
+                          static_cast<int>(std::min(dim_long(ys[static_cast<size_t>(j)], e), sous_le_pied))));
     return pts;
 }
 
-int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y)
+int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const Echelle& echelle)
 {
     if (nb_analyse == 0) return -1;
-    if (x < dim(730)) {
+    if (x < echelle.dim(730)) {
         int meilleur = 0;
         long long d_min = 500000;
         for (int s = 1; s <= 25; ++s) {
@@ -521,8 +519,8 @@ int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y)
                 const long long py = positions.y[static_cast<size_t>(e.ligne)][static_cast<size_t>(j)];
                 if (py <= 0 || py == y_schoeller_absent) continue;
                 const long long dx =
-                    dim(positions.x[static_cast<size_t>(e.ligne)][static_cast<size_t>(j)]) - x;
-                const long long dy = dim_long(py) - y;
+                    echelle.dim(positions.x[static_cast<size_t>(e.ligne)][static_cast<size_t>(j)]) - x;
+                const long long dy = dim_long(py, echelle) - y;
                 const long long d = dx * dx + dy * dy;
                 if (d < d_min) {
                     d_min = d;
@@ -532,15 +530,15 @@ int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y)
         }
         return meilleur;
     }
-    const int n = arrondi((mid(y) - 200) / 30.0);
+    const int n = arrondi((echelle.mid(y) - 200) / 30.0);
     if (n >= 1 && n <= 25 && eaux_schoeller[static_cast<size_t>(n)].ligne > 0) return n;
     return 0;
 }
 
-void dessiner_styles_schoeller(Canvas& canvas, int largeur, int pas)
+void dessiner_styles_schoeller(Canvas& canvas, const Echelle& e, int largeur, int pas)
 {
     OptionsSchoeller o;
     PositionsSchoeller p;
     ProblemesDessin pb;
-    DessinSchoeller(o, QLatin1Char('E'), canvas, largeur, pas * 14, p, pb).styles(largeur, pas);
+    DessinSchoeller(o, QLatin1Char('E'), canvas, e.largeur(), e.hauteur(), p, pb).styles(largeur, pas);
 }

@@ -81,20 +81,20 @@ bool echelle_schoeller(const QString& max, const QString& min, double& maxi, dou
 void selection_schoeller();
 
 // The whole diagram for a target of larg x haut pixels. Mode 'P' moves it 150
-// thousandths down, 'E' frames it. larg_dessin/haut_dessin := larg/haut.
+// thousandths down, 'E' frames it.
 // Nothing stops the drawing: bad numbers are noted in problemes.
 ResultatSchoeller dessiner_schoeller(const OptionsSchoeller& o, QChar mode, Canvas& canvas, int larg,
                                      int haut, PositionsSchoeller& positions, ProblemesDessin& problemes);
 
-// The pixel points of a row's line on the seven ion columns at the current
-// drawing size (a missing value just below the drawing's foot).
-QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int ligne);
+// The pixel points of a row's line on the seven ion columns at a drawing's
+// scale (a missing value just below the drawing's foot).
+QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int ligne, const Echelle& e);
 
 // The slot under the pixel (x, y): in the diagram area the used slot with a
 // point nearest to it (squared distance under 500000), in the legend area the
 // slot of that legend line; 0 for none, -1 with an empty table.
-int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y);
+int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const Echelle& e);
 
 // The fourteen line styles one under the other, pas pixels apart, for the
-// window's style chooser.
-void dessiner_styles_schoeller(Canvas& canvas, int largeur, int pas);
+// window's style chooser; the marks have their size on a drawing of scale e.
+void dessiner_styles_schoeller(Canvas& canvas, const Echelle& e, int largeur, int pas);

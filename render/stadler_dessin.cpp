@@ -59,10 +59,10 @@ constexpr Segment segments_anions[] = {{1, &OptionsStabler::coul_alk_Panel, null
 
 constexpr int epaisseur_barre = 20;
 
-class DessinStabler {
+class DessinStabler : Echelle {
 public:
     DessinStabler(const OptionsStabler& o, QChar mode, Canvas& c, int larg, int haut, ProblemesDessin& pb)
-        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pb_(pb)
+        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pb_(pb)
     {
     }
     void tout();
@@ -104,8 +104,6 @@ private:
 
 void DessinStabler::tout()
 {
-    larg_dessin = larg_dernier_dessin = larg_;
-    haut_dessin = haut_dernier_dessin = haut_;
 
     c_.definir_couleur_brosse(clWhite);
     c_.definir_style_brosse(StyleBrosse::plein);

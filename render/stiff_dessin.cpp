@@ -82,22 +82,25 @@ IonsStiff ions_stiff(int ligne)
     return i;
 }
 
-QList<QPoint> polygone_stiff(const IonsStiff& ions, int centre, int largeur, double max_meq, int y, int dy)
+QList<QPoint> polygone_stiff(const IonsStiff& ions, int centre, int largeur, double max_meq, int y, int dy,
+                             const Echelle& e)
 {
     // A value far beyond the scale stays far off the page, not past an int.
-    const auto L = [&](double v) { return dim(arrondi(std::clamp(largeur * v / (2 * max_meq), -1e6, 1e6))); };
-    const int c = dim(centre);
-    return {{c - L(ions.NaK), dim(y + dy)},         {c - L(ions.Ca), dim(y + 2 * dy)},
-            {c - L(ions.Mg), dim(y + 3 * dy)},      {c + L(ions.SO4) + L(ions.NO3), dim(y + 3 * dy)},
-            {c + L(ions.HCO3CO3), dim(y + 2 * dy)}, {c + L(ions.Cl), dim(y + dy)}};
+    const auto L = [&](double v) {
+        return e.dim(arrondi(std::clamp(largeur * v / (2 * max_meq), -1e6, 1e6)));
+    };
+    const int c = e.dim(centre);
+    return {{c - L(ions.NaK), e.dim(y + dy)},         {c - L(ions.Ca), e.dim(y + 2 * dy)},
+            {c - L(ions.Mg), e.dim(y + 3 * dy)},      {c + L(ions.SO4) + L(ions.NO3), e.dim(y + 3 * dy)},
+            {c + L(ions.HCO3CO3), e.dim(y + 2 * dy)}, {c + L(ions.Cl), e.dim(y + dy)}};
 }
 
 namespace {
 
-class DessinStiff {
+class DessinStiff : Echelle {
 public:
     DessinStiff(const OptionsStiff& o, QChar mode, Canvas& c, int larg, int haut, ProblemesDessin& pb)
-        : o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pb_(pb)
+        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pb_(pb)
     {
     }
     std::optional<double> tout();
@@ -192,8 +195,6 @@ void DessinStiff::lire_reglages()
 
 std::optional<double> DessinStiff::tout()
 {
-    larg_dessin = larg_dernier_dessin = larg_;
-    haut_dessin = haut_dernier_dessin = haut_;
 
     c_.definir_couleur_brosse(clWhite);
     c_.definir_style_brosse(StyleBrosse::plein);
@@ -351,7 +352,7 @@ void DessinStiff::place(const DispositionStiff& d, int indice, int j)
         c_.definir_style_brosse(StyleBrosse::vide);
     }
     c_.definir_mode_crayon(o_.CheckBox10 ? ModeCrayon::masque : ModeCrayon::copie);
-    c_.polygone(polygone_stiff(ions, col.centre(), w, max_, y, dy));
+    c_.polygone(polygone_stiff(ions, col.centre(), w, max_, y, dy, *this));
     c_.definir_mode_crayon(ModeCrayon::masque);
 }
 

@@ -97,7 +97,8 @@ IonsStiff ions_stiff(int ligne);
 // the centre line `centre`, for a column of width `largeur` whose half-width
 // stands for max_meq. Pixels, in drawing order: Na+K, Ca, Mg, SO4+NO3,
 // HCO3+CO3, Cl.
-QList<QPoint> polygone_stiff(const IonsStiff& ions, int centre, int largeur, double max_meq, int y, int dy);
+QList<QPoint> polygone_stiff(const IonsStiff& ions, int centre, int largeur, double max_meq, int y, int dy,
+                             const Echelle& e);
 
 // The whole drawing for a target of larg x haut pixels. Returns the largest
 // value plotted (for "valeurs lues"), nothing when graph paper was drawn.

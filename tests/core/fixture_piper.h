@@ -31,8 +31,6 @@ protected:
         init_couleurs_groupes();
         groupes_piper().vider();
         init_grille_legende(groupes_piper());
-        larg_avant = larg_dessin;
-        haut_avant = haut_dessin;
         ReglagesFenetres& rf = reglages_fenetres();
         for (TablePoints* p : {&rf.points_cations, &rf.points_anions, &rf.points_losange})
             p->assign(nb_points_max + 1, point_dessin{});
@@ -41,8 +39,6 @@ protected:
     }
     void TearDown() override
     {
-        larg_dessin = larg_avant;
-        haut_dessin = haut_avant;
         table_ions = {};
         TableauNeuf::TearDown();
     }
@@ -60,5 +56,4 @@ protected:
 
     OptionsPiper options;
     ProblemesDessin problemes;
-    int larg_avant = 0, haut_avant = 0;
 };

@@ -37,17 +37,8 @@ void remplir(Grille& g, int ligne, LigneGrille l)
 // Drawings 1000 pixels wide: thousandths and pixels coincide.
 class AxesXY : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        larg_avant = larg_dessin;
-        larg_dessin = 1000;
-        cadre_xy = CadreXY{};
-    }
-    void TearDown() override
-    {
-        larg_dessin = larg_avant;
-        cadre_xy = CadreXY{};
-    }
+    void SetUp() override { cadre_xy = CadreXY{}; }
+    void TearDown() override { cadre_xy = CadreXY{}; }
     // Reads the grid into the frame; the bounds must be accepted.
     void cadre(LigneGrille x, LigneGrille y, bool log_x = false, bool log_y = false)
     {
@@ -63,7 +54,7 @@ protected:
     InviteScriptee script;
     InviteTemporaire garde{script};
     CanvasEnregistreur canvas;
-    int larg_avant = 0;
+    Echelle echelle{1000, 1000};
 };
 
 // ---------------------------------------------------------------- bounds
@@ -456,7 +447,7 @@ protected:
 TEST_F(DessinAxes, XLineaireModuloDeux)
 {
     cadre("0 100 10 0 2", y_0_100);
-    axe_x_lineaire(canvas, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
     const auto s = segments(canvas);
     EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.Panel12)); // the axis
     for (int v = 10; v <= 100; v += 10) {
@@ -479,7 +470,7 @@ TEST_F(DessinAxes, XLineaireModuloDeux)
 TEST_F(DessinAxes, XLineaireDebutDecale)
 {
     cadre("0 100 10 25 1", y_0_100);
-    axe_x_lineaire(canvas, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
     const auto s = segments(canvas);
     for (int v = 5; v < 100; v += 10)
         EXPECT_TRUE(contient(s, {100 + v * 8, 900}, {100 + v * 8, 910}, clRed)) << v;
@@ -490,8 +481,8 @@ TEST_F(DessinAxes, PetitePoliceSansChiffres)
 {
     cadre(x_0_100, y_0_100);
     canvas.definir_hauteur_police(5);
-    axe_x_lineaire(canvas, options, 100, 900, 10);
-    axe_y_lineaire(canvas, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_y_lineaire(canvas, echelle, options, 100, 900, 10);
     EXPECT_TRUE(canvas.textes().isEmpty());
     EXPECT_FALSE(segments(canvas).empty());
 }
@@ -499,7 +490,7 @@ TEST_F(DessinAxes, PetitePoliceSansChiffres)
 TEST_F(DessinAxes, YLineaire)
 {
     cadre(x_0_100, "0 50 10 0 1");
-    axe_y_lineaire(canvas, options, 100, 900, 10);
+    axe_y_lineaire(canvas, echelle, options, 100, 900, 10);
     const auto s = segments(canvas);
     EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.Panel12));
     EXPECT_TRUE(contient(s, {100, 100}, {900, 100}, options.Panel6)); // top edge
@@ -516,7 +507,7 @@ TEST_F(DessinAxes, YLineaire)
 TEST_F(DessinAxes, AxeInverseGradue)
 {
     cadre("100 0 25 0 1", y_0_100);
-    axe_x_lineaire(canvas, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
     // 100 on the left, 0 on the right, ticks at 75, 50, 25 and at the end 0.
     EXPECT_EQ(canvas.textes(),
               QStringList({QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0"),
@@ -527,7 +518,7 @@ TEST_F(DessinAxes, AxeInverseGradue)
 TEST_F(DessinAxes, XLogTroisDecades)
 {
     cadre(decades, y_0_100, true, false);
-    axe_x_log(canvas, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10);
     const auto s = segments(canvas);
     EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.Panel6));
     // 2: log10(2) / 3 of 800 = 80.3; decades every 266.7.
@@ -555,7 +546,7 @@ TEST_F(DessinAxes, XLogTroisDecades)
 TEST_F(DessinAxes, XLogLePasChoisitLesMultiplesChiffres)
 {
     cadre("1 1000 2 0 1", y_0_100, true, false);
-    axe_x_log(canvas, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10);
     EXPECT_EQ(canvas.textes(),
               QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6"),
                            QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("20"),
@@ -567,7 +558,7 @@ TEST_F(DessinAxes, XLogLePasChoisitLesMultiplesChiffres)
 TEST_F(DessinAxes, XLogDepuisUnDemi)
 {
     cadre("0.5 50 10 0 1", y_0_100, true, false);
-    axe_x_log(canvas, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10);
     // "pas" 10 labels no multiple in the first decade nor after: only 1, 10 and the ends.
     EXPECT_EQ(canvas.textes(), QStringList({QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("10"),
                                             QStringLiteral("50"), QStringLiteral("50")}));
@@ -580,7 +571,7 @@ TEST_F(DessinAxes, XLogDepuisUnDemi)
 TEST_F(DessinAxes, YLog)
 {
     cadre(x_0_100, decades, false, true);
-    axe_y_log(canvas, options, 100, 900, 10);
+    axe_y_log(canvas, echelle, options, 100, 900, 10);
     const auto s = segments(canvas);
     EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.Panel6));
     EXPECT_TRUE(contient(s, {100, 633}, {90, 633}, clRed)); // 10
@@ -597,7 +588,7 @@ TEST_F(DessinAxes, NoirEtBlanc)
 {
     options.RadioGroup3 = mode_noir_blanc;
     cadre(decades, y_0_100, true, false);
-    axe_x_log(canvas, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10);
     for (const Segment& x : segments(canvas))
         EXPECT_EQ(x.couleur, clBlack);
     for (const AppelCanvas& t : canvas.appels_nommes(QStringLiteral("texte")))
@@ -609,9 +600,9 @@ TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
     cadre(decades, "0 50 10 0 1", true, false);
     grille.setCells(taille, ligne_x, QStringLiteral("30"));
     grille.setCells(taille, ligne_y, QStringLiteral("5"));
-    larg_dessin = 500; // the sizes are thousandths too
+    echelle = Echelle(500, 500); // the sizes are thousandths too
     ProblemesDessin problemes;
-    dessiner_axes_xy(canvas, options, grille, problemes);
+    dessiner_axes_xy(canvas, echelle, options, grille, problemes);
     // X logarithmic at 15 pixels: its labels; Y linear at 2 pixels: none.
     const auto textes = canvas.appels_nommes(QStringLiteral("texte"));
     ASSERT_FALSE(textes.isEmpty());
@@ -624,7 +615,7 @@ TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
 
     canvas.vider();
     grille.setCells(taille, ligne_y, QStringLiteral("2x"));
-    dessiner_axes_xy(canvas, options, grille, problemes);
+    dessiner_axes_xy(canvas, echelle, options, grille, problemes);
     EXPECT_EQ(problemes.liste().size(), 1);
     EXPECT_TRUE(canvas.appel_du_texte(QStringLiteral("50")) != nullptr); // at 22 thousandths: labelled
 }
@@ -632,7 +623,7 @@ TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
 TEST_F(DessinAxes, Bissectrice)
 {
     cadre("0 10 1 0 1", "5 20 1 0 1");
-    bissectrice(canvas, options);
+    bissectrice(canvas, echelle, options);
     // From (5, 5) to (10, 10): 15 units of Y over 800.
     const auto s = segments(canvas);
     ASSERT_EQ(s.size(), 1u);
@@ -643,7 +634,7 @@ TEST_F(DessinAxes, Bissectrice)
     // Axes that share no range: no line outside the frame.
     canvas.vider();
     cadre("0 10 1 0 1", "20 30 1 0 1");
-    bissectrice(canvas, options);
+    bissectrice(canvas, echelle, options);
     EXPECT_TRUE(segments(canvas).empty());
 }
 
@@ -657,11 +648,11 @@ TEST_F(AxesXY, TextePlace)
                        {'d', 'h', alignement::gauche | alignement::bas},
                        {'g', 'L', alignement::droite | alignement::ligne_de_base},
                        {'x', 'y', alignement::gauche | alignement::haut}};
-    larg_dessin = 500;
+    echelle = Echelle(500, 500);
     for (const Cas& c : cas) {
         canvas.vider();
         canvas.definir_alignement_texte(alignement::centre | alignement::bas);
-        texte_place(canvas, 200, 400, QStringLiteral("t"), QLatin1Char(c.h), QLatin1Char(c.v));
+        texte_place(canvas, echelle, 200, 400, QStringLiteral("t"), QLatin1Char(c.h), QLatin1Char(c.v));
         ASSERT_EQ(canvas.appels().size(), 1);
         const AppelCanvas& a = canvas.appels().front();
         EXPECT_EQ(a.points.value(0), QPoint(100, 200)) << c.h;
@@ -670,7 +661,7 @@ TEST_F(AxesXY, TextePlace)
         EXPECT_EQ(canvas.alignement_texte(), alignement::centre | alignement::bas);
     }
     canvas.vider();
-    ligne_milliemes(canvas, 100, 900, 900, 100);
+    ligne_milliemes(canvas, echelle, 100, 900, 900, 100);
     EXPECT_EQ(segments(canvas).front().de, QPoint(50, 450));
     EXPECT_EQ(segments(canvas).front().a, QPoint(450, 50));
 }
@@ -679,8 +670,6 @@ class EtiquettesSeparateur : public SousSeparateur {};
 
 TEST_P(EtiquettesSeparateur, ChiffresAvecLeSeparateurDuSysteme)
 {
-    const int larg = larg_dessin;
-    larg_dessin = 1000;
     InviteScriptee script;
     InviteTemporaire garde(script);
     Grille g{9, 3};
@@ -691,9 +680,8 @@ TEST_P(EtiquettesSeparateur, ChiffresAvecLeSeparateurDuSysteme)
     ASSERT_EQ(bornes_xy(o, g), BornesXY::valides);
     CanvasEnregistreur c;
     c.definir_hauteur_police(22);
-    axe_x_log(c, o, 100, 900, 10);
+    axe_x_log(c, Echelle(1000, 1000), o, 100, 900, 10);
     EXPECT_EQ(c.textes().front(), loc("0.5"));
-    larg_dessin = larg;
     cadre_xy = CadreXY{};
 }
 

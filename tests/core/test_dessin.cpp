@@ -10,42 +10,28 @@
 
 namespace {
 
-class TailleDessin : public ::testing::Test {
-protected:
-    void SetUp() override { larg = larg_dessin; }
-    void TearDown() override { larg_dessin = larg; }
-    int larg = 0;
-};
-
-TEST_F(TailleDessin, FenetreNeuveSelonLEcran)
+TEST(TailleDessin, FenetreNeuveSelonLEcran)
 {
     struct Cas {
         int ecran, taille, plage;
     };
     for (const Cas c : {Cas{1024, 921, 921}, Cas{600, 540, 660}, Cas{660, 594, 660}, Cas{661, 594, 594}}) {
-        zoom_num = zoom_den = 1;
-        init_tailles_dessin(c.ecran);
-        EXPECT_EQ(larg_dessin, c.taille) << c.ecran;
-        EXPECT_EQ(haut_dessin, c.taille);
-        EXPECT_EQ(larg_dessin_init, c.taille);
-        EXPECT_EQ(haut_dernier_dessin, c.taille);
+        EXPECT_EQ(taille_initiale(c.ecran), c.taille) << c.ecran;
         EXPECT_EQ(plage_verticale_initiale(c.ecran), c.plage) << c.ecran;
-        EXPECT_EQ(zoom_num, 12);
-        EXPECT_EQ(zoom_den, 10);
     }
 }
 
-TEST_F(TailleDessin, MillemesEtPixels)
+TEST(TailleDessin, MillemesEtPixels)
 {
-    larg_dessin = 921;
-    EXPECT_EQ(dim(500), 460);
-    EXPECT_EQ(dim(-3), -2); // toward zero
-    EXPECT_EQ(dim(1000), 921);
-    EXPECT_EQ(mid(460), 499);
-    EXPECT_EQ(mid(-460), -499);
-    larg_dessin = 0;
-    EXPECT_EQ(mid(460), 0);
-    EXPECT_EQ(dim(500), 0);
+    const Echelle e(921, 500);
+    EXPECT_EQ(e.dim(500), 460);
+    EXPECT_EQ(e.dim(-3), -2); // toward zero
+    EXPECT_EQ(e.dim(1000), 921);
+    EXPECT_EQ(e.mid(460), 499);
+    EXPECT_EQ(e.mid(-460), -499);
+    const Echelle vide(0, 0);
+    EXPECT_EQ(vide.mid(460), 0);
+    EXPECT_EQ(vide.dim(500), 0);
 }
 
 TEST(PolygoneRegulier, SommetsDesExemples)

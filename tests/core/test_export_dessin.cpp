@@ -44,7 +44,6 @@ const QStringList textes_essai = {QStringLiteral("Ca"), QStringLiteral("SO4"), Q
 struct FenetreEssai {
     QList<QSize> tailles;
     QList<CibleDessin> cibles;
-    int apres = 0;
     QSize dernier;
     std::function<void()> pendant;
 
@@ -59,7 +58,6 @@ struct FenetreEssai {
             dessin_essai(c, l, h);
         };
         s.dernier_dessin = [this] { return dernier; };
-        s.apres_dessin = [this] { ++apres; };
         return s;
     }
 };
@@ -352,7 +350,6 @@ TEST_F(ExportDessin, PressePapierEtApercu)
 
     EXPECT_EQ(fenetre.cibles, (QList<CibleDessin>{CibleDessin::apercu_export, CibleDessin::presse_papier,
                                                   CibleDessin::presse_papier, CibleDessin::presse_papier}));
-    EXPECT_EQ(fenetre.apres, 4);
     EXPECT_TRUE(questions.vus.isEmpty());
 }
 
@@ -444,11 +441,9 @@ TEST_F(ExportDessin, EchecsSignales)
 
     fenetre.pendant = [] { throw std::runtime_error("division"); };
     questions.vus.clear();
-    const int apres = fenetre.apres;
     const ResultatExport r = exporter_fichier(FormatImage::emf, chemin(QStringLiteral("essai")), 10);
     EXPECT_FALSE(r.reussi);
     EXPECT_FALSE(QFile::exists(chemin(QStringLiteral("essai.emf"))));
-    EXPECT_EQ(fenetre.apres, apres + 1);
     EXPECT_EQ(reglages_fenetres().points_anions[3].x, 11);
     ASSERT_EQ(questions.vus.size(), 2);
     EXPECT_TRUE(questions.vus[1].contains(QStringLiteral("division")));

@@ -68,16 +68,14 @@ TEST(AxesKorjinski, DonneesEnMilliemesEtRetour)
         EXPECT_EQ(mx, c.mx) << c.x;
         EXPECT_EQ(my, c.my) << c.y;
     }
-    const int larg = larg_dessin;
-    larg_dessin = 500; // pixels are half thousandths
+    const Echelle e(500, 500); // pixels are half thousandths
     double x = 0, y = 0;
-    pixel_vers_donnees(a, 250, 250, x, y);
+    pixel_vers_donnees(a, e, 250, 250, x, y);
     EXPECT_DOUBLE_EQ(x, 2);
     EXPECT_DOUBLE_EQ(y, 2.5);
-    pixel_vers_donnees(a, 50, 450, x, y);
+    pixel_vers_donnees(a, e, 50, 450, x, y);
     EXPECT_DOUBLE_EQ(x, -4);
     EXPECT_DOUBLE_EQ(y, -5);
-    larg_dessin = larg;
 }
 
 TEST(LecturesKorjinski, DroiteParDeuxClics)

@@ -453,16 +453,6 @@ TEST(Gran, QuantiteDeProtonsSansDivisionParZero)
 // Drawings on a 1000-pixel square, so that thousandths are pixels.
 class DessinPhTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        larg = larg_dessin;
-        haut = haut_dessin;
-    }
-    void TearDown() override
-    {
-        larg_dessin = larg;
-        haut_dessin = haut;
-    }
     ResultatPh dessiner(const OptionsPh& o, char mode = 'E')
     {
         c.vider();
@@ -510,7 +500,6 @@ protected:
 
     CanvasEnregistreur c;
     ProblemesDessin pb;
-    int larg = 0, haut = 0;
 };
 
 // Without the species, whose colours are those of the axis and the pKa lines.
@@ -524,8 +513,6 @@ OptionsPh sans_especes()
 TEST_F(DessinPhTest, AxesGraduesEtEtiquettes)
 {
     dessiner(sans_especes());
-    EXPECT_EQ(larg_dessin, 1000);
-    EXPECT_EQ(haut_dessin, 1000);
     struct Cas {
         const char* texte;
         QPoint point;

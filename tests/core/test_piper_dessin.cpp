@@ -71,7 +71,7 @@ class Positions : public TableauPiper {};
 
 TEST_F(Positions, PlacesDansLesTrianglesEtLeLosange)
 {
-    larg_dessin = 1000;
+    const Echelle e(1000, 1000);
     const QChar C = QLatin1Char('C'), A = QLatin1Char('A'), B = QLatin1Char('B');
     struct Cas {
         QChar code;
@@ -89,11 +89,11 @@ TEST_F(Positions, PlacesDansLesTrianglesEtLeLosange)
         {B, 100, 100, {500, 121}},                                                 // top
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(position_piper(c.code, cadre_piper(c.code, 0, 0), c.a, c.b), c.attendu)
+        EXPECT_EQ(position_piper(c.code, cadre_piper(c.code, 0, 0, e), c.a, c.b), c.attendu)
             << c.code.toLatin1() << ' ' << c.a << ' ' << c.b;
     // One triangle alone spans 900; printing moves everything 150 down.
-    EXPECT_EQ(position_piper(A, cadre_piper(A, 2, 0), 100, 0), QPoint(950, 900));
-    EXPECT_EQ(position_piper(C, cadre_piper(C, 0, 150), 0, 0), QPoint(50, 1050));
+    EXPECT_EQ(position_piper(A, cadre_piper(A, 2, 0, e), 100, 0), QPoint(950, 900));
+    EXPECT_EQ(position_piper(C, cadre_piper(C, 0, 150, e), 0, 0), QPoint(50, 1050));
 }
 
 class DessinPiperTest : public TableauPiper {};

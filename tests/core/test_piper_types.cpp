@@ -421,11 +421,8 @@ TEST_F(Ternaire, LignesTireteesCommencentEtFinissentParUnTiret)
 
 TEST(LigneTiretee, UnDessinMinusculeNeDivisePasParZero)
 {
-    const int larg = larg_dessin;
-    larg_dessin = 50; // a dash of 12 thousandths is 0 pixel
     CanvasEnregistreur c;
-    ligne_tiretee(c, {0, 0}, {4, 0});
-    larg_dessin = larg;
+    ligne_tiretee(c, Echelle(50, 50), {0, 0}, {4, 0}); // a dash of 12 thousandths is 0 pixel
     // One pixel a dash: 4 steps made 5.
     ASSERT_EQ(c.nombre(QStringLiteral("tracer_vers")), 3);
     EXPECT_EQ(c.appels_nommes(QStringLiteral("tracer_vers")).last().points.at(1), QPoint(4, 0));

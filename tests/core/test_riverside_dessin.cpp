@@ -454,7 +454,6 @@ TEST_F(DessinRiversideTest, UneImpressionRemplitSaPropreTable)
     dessiner_riverside(options, QLatin1Char('P'), c, 500, 700, groupes_piper(), copie, problemes);
     EXPECT_EQ(copie[1].x, 608); // thousandths, whatever the page
     EXPECT_EQ(nb_points, 1);
-    EXPECT_EQ(larg_dessin, 500);
     EXPECT_EQ(centres_polygones(c).last(), QPoint(304, 356));
 }
 

@@ -23,15 +23,11 @@ protected:
         ions_schoeller();
         reglages_fenetres().reinitialiser();
         init_couleurs_schoeller();
-        larg_avant = larg_dessin;
-        haut_avant = haut_dessin;
         separateur_avant = separateur_decimal();
         definir_separateur_decimal(QLatin1Char('.'));
     }
     void TearDown() override
     {
-        larg_dessin = larg_avant;
-        haut_dessin = haut_avant;
         definir_separateur_decimal(separateur_avant);
         for (EauSelection& e : eaux_schoeller)
             e = {};
@@ -80,7 +76,8 @@ protected:
     CanvasEnregistreur canvas;
     PositionsSchoeller positions;
     ProblemesDessin problemes;
-    int larg_avant = 0, haut_avant = 0;
+    // The scale of a drawing at the default size.
+    const Echelle echelle{1000, 1000};
     QChar separateur_avant;
 };
 
@@ -192,7 +189,7 @@ TEST_F(DessinSchoellerTest, CelluleVideTombeAuPiedOuPrendLaValeurDonnee)
     EXPECT_EQ(positions.y[r][4], y_schoeller_absent);
     // The line drops straight down at Cl, just off the drawing, in pixels
     // that stay in range.
-    const QList<QPoint> pts = points_ligne_schoeller(positions, r);
+    const QList<QPoint> pts = points_ligne_schoeller(positions, r, echelle);
     EXPECT_EQ(pts[3], QPoint(380, 2000));
     EXPECT_EQ(traits(QPoint(300, 508), QPoint(380, 2000)), 1);
     EXPECT_EQ(traits(QPoint(380, 2000), QPoint(460, 508)), 1);
@@ -311,7 +308,7 @@ TEST_P(CouleurSlot, CouleurDuSlotSelonLeMode)
     const int r = eau_unite(GetParam().numero, "X");
     options.RadioGroup3 = GetParam().mode;
     dessiner();
-    const QPoint p = points_ligne_schoeller(positions, r)[0];
+    const QPoint p = points_ligne_schoeller(positions, r, echelle)[0];
     const QList<AppelCanvas> l = traits_depuis(p);
     ASSERT_FALSE(l.isEmpty());
     EXPECT_EQ(l.first().etat.couleur_crayon, GetParam().attendu);
@@ -328,7 +325,7 @@ TEST_F(DessinSchoellerTest, CouleurReprisDeLaGrilleDuProjet)
     const int r = eau_unite("2", "X");
     reglages_fenetres().schoeller.StringGrid1.setCells(0, 2, QString::number(rgb(1, 2, 3)));
     dessiner();
-    const QList<AppelCanvas> l = traits_depuis(points_ligne_schoeller(positions, r)[0]);
+    const QList<AppelCanvas> l = traits_depuis(points_ligne_schoeller(positions, r, echelle)[0]);
     ASSERT_FALSE(l.isEmpty());
     EXPECT_EQ(l.first().etat.couleur_crayon, rgb(1, 2, 3));
     EXPECT_EQ(couleurs_schoeller[2], rgb(1, 2, 3));
@@ -432,15 +429,15 @@ TEST_F(DessinSchoellerTest, EauLaPlusProche)
     eau_unite("1", "A");
     ajouter_analyse({{u"Schoeller", "4"}, {u"Ca", "200.5"}});
     dessiner();
-    EXPECT_EQ(eau_la_plus_proche(positions, 142, 510), 1);
-    EXPECT_EQ(eau_la_plus_proche(positions, 141, 352), 4);
+    EXPECT_EQ(eau_la_plus_proche(positions, 142, 510, echelle), 1);
+    EXPECT_EQ(eau_la_plus_proche(positions, 141, 352, echelle), 4);
     // Too far from any point (distance 710 > sqrt(500000)).
-    EXPECT_EQ(eau_la_plus_proche(positions, 140, 1218), 0);
+    EXPECT_EQ(eau_la_plus_proche(positions, 140, 1218, echelle), 0);
     // Legend area: thousandths 310 is slot 4's line, 250 slot 2 (free).
-    EXPECT_EQ(eau_la_plus_proche(positions, 800, 310), 4);
-    EXPECT_EQ(eau_la_plus_proche(positions, 800, 250), 0);
+    EXPECT_EQ(eau_la_plus_proche(positions, 800, 310, echelle), 4);
+    EXPECT_EQ(eau_la_plus_proche(positions, 800, 250, echelle), 0);
     nb_analyse = 0;
-    EXPECT_EQ(eau_la_plus_proche(positions, 142, 510), -1);
+    EXPECT_EQ(eau_la_plus_proche(positions, 142, 510, echelle), -1);
 }
 
 } // namespace

@@ -58,7 +58,6 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        larg_dessin = 1000;
         options.format_a4_RadioGroup1 = 0;
         options.Titre_CheckBox1 = false;
         options.Titre2_CheckBox1 = false;
@@ -304,8 +303,6 @@ TEST_F(DessinStabler, FormatA4SurLaHauteur)
     dessiner_stabler(options, QLatin1Char('P'), c, 707, 1000, problemes);
     // 1000 pixels are 1414 thousandths of 707: the bar's top at (1414 - 100) div 2.
     EXPECT_EQ(remplissages(c).value(0).coins.value(0), QPoint(350 * 707 / 1000, 657 * 707 / 1000));
-    EXPECT_EQ(larg_dernier_dessin, 707);
-    EXPECT_EQ(haut_dernier_dessin, 1000);
 }
 
 TEST_F(DessinStabler, SelectionVideAvecAnalyses)

@@ -139,7 +139,6 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        larg_dessin = 1000;
         options.format_a4_RadioGroup1 = 0;
         options.Titre2_CheckBox1 = false;
         options.RadioGroup2 = 0;
@@ -178,12 +177,12 @@ TEST_F(DessinStiff, SommetsDuPolygone)
     i.SO4 = 0.75;
     i.NO3 = 0.75;
     const QList<QPoint> attendu{{350, 380}, {425, 410}, {500, 440}, {576, 440}, {575, 410}, {650, 380}};
-    EXPECT_EQ(polygone_stiff(i, 500, 300, 3, 350, 30), attendu);
+    EXPECT_EQ(polygone_stiff(i, 500, 300, 3, 350, 30, Echelle(1000, 1000)), attendu);
     // SO4 alone: the bottom-right vertex at L(SO4); zero on the centre line.
     IonsStiff s;
     s.SO4 = 1;
     const QList<QPoint> seul{{500, 380}, {500, 410}, {500, 440}, {550, 440}, {500, 410}, {500, 380}};
-    EXPECT_EQ(polygone_stiff(s, 500, 300, 3, 350, 30), seul);
+    EXPECT_EQ(polygone_stiff(s, 500, 300, 3, 350, 30, Echelle(1000, 1000)), seul);
 }
 
 TEST_F(DessinStiff, OrdreDesNumerosEtEauxNonNumerotees)
@@ -212,8 +211,6 @@ TEST_F(DessinStiff, FormatA4SurLaHauteurEtSansCadreImprime)
     // The extent is the height: 1000 pixels are 1414 thousandths of 707, so
     // the one place starts at (1414 - 100) div 2 = 657; Na+K 150 left of 500.
     EXPECT_EQ(sommets_nak(c), QList<QPoint>{QPoint(350 * 707 / 1000, 687 * 707 / 1000)});
-    EXPECT_EQ(larg_dernier_dessin, 707);
-    EXPECT_EQ(haut_dernier_dessin, 1000);
 }
 
 TEST_F(DessinStiff, NumerosAvecTrousNiRepetitionNiOubli)

@@ -1,8 +1,19 @@
 #include "core/remise_a_zero.h"
+#include "ui/commun/liaisons_fenetres.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+// Every test starts with the links between windows as the program starts
+// with them, whatever the one before wired or replaced.
+class LiaisonsNeuves : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { liaisons() = LiaisonsFenetres{}; }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -10,6 +21,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new RemiseAZero);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new LiaisonsNeuves);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellarin-tests"));
     return RUN_ALL_TESTS();

@@ -72,8 +72,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        editeur_ = editeur_bureau_crochet;
-        editeur_bureau_crochet = [this](const QString& c) { editeurs << c; };
+        editeur_ = liaisons().editeur_bureau;
+        liaisons().editeur_bureau = [this](const QString& c) { editeurs << c; };
     }
     void TearDown() override
     {
@@ -83,7 +83,7 @@ protected:
             b->close();
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        editeur_bureau_crochet = editeur_;
+        liaisons().editeur_bureau = editeur_;
     }
     QString ecrire(const QString& nom, const QString& texte)
     {
@@ -265,22 +265,22 @@ TEST_F(BlocNotes, DeuxFichiersCoteACoteEtFenetreDejaOuverteReprise)
 TEST_F(BlocNotes, CrochetsInstallesOuvrentLaFenetre)
 {
     const auto phreeqc = blocnote_multi_crochet;
-    const auto ternaire = editer_ternaire_crochet;
-    const auto stat = ouvrir_texte_stat_crochet;
+    const auto ternaire = liaisons().editer_ternaire;
+    const auto stat = liaisons().ouvrir_texte_stat;
     installer_bloc_notes();
     const QString a = ecrire(QStringLiteral("out.txt"), QStringLiteral("sortie"));
     const QString t = ecrire(QStringLiteral("ternaire.txt"), QStringLiteral("tern"));
     const QString s = ecrire(QStringLiteral("stat.txt"), QStringLiteral("stat"));
     blocnote_multi_crochet({a}, QStringLiteral("cascade"));
-    editer_ternaire_crochet(t);
-    ouvrir_texte_stat_crochet(s);
+    liaisons().editer_ternaire(t);
+    liaisons().ouvrir_texte_stat(s);
     QStringList vus;
     for (TBlocNotes* f : blocs_notes_ouverts())
         vus << f->chemin();
     EXPECT_EQ(vus, (QStringList{a, t, s}));
     blocnote_multi_crochet = phreeqc;
-    editer_ternaire_crochet = ternaire;
-    ouvrir_texte_stat_crochet = stat;
+    liaisons().editer_ternaire = ternaire;
+    liaisons().ouvrir_texte_stat = stat;
 }
 
 TEST_F(BlocNotes, FichiersAnnexesDuMenuDansLeDossierDuProgramme)

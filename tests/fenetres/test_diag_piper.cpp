@@ -21,13 +21,13 @@ protected:
     {
         TableauPiper::SetUp();
         fenetre = std::make_unique<TForm3>();
-        larg_dessin = haut_dessin = 1000;
+        larg_ecran = haut_ecran = 1000;
         s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});
     }
     void TearDown() override
     {
-        exporter_dessin_crochet = nullptr;
-        retour_tableau_crochet = nullptr;
+        liaisons().exporter_dessin = nullptr;
+        liaisons().retour_tableau = nullptr;
         fenetre.reset();
         TableauPiper::TearDown();
     }
@@ -77,17 +77,15 @@ TEST_F(FenetrePiper, ExportsLaissentLesPointsDeLEcran)
 {
     fenetre->piper_graphe(QLatin1Char('E'));
     QChar mode_vu;
-    exporter_dessin_crochet = [&](TFormDiagramme& f, QChar mode) {
+    liaisons().exporter_dessin = [&](TFormDiagramme& f, QChar mode) {
         EXPECT_EQ(&f, fenetre.get());
         mode_vu = mode;
-        // What the export engine does: its own size, then the sizes back.
+        // What the export engine does: a drawing at its own size.
         rendre_image(f.routine_dessin(QLatin1Char('E')), 300, 300);
-        larg_dessin = larg_dessin_sauve;
-        haut_dessin = haut_dessin_sauve;
     };
     fenetre->piper_graphe(QLatin1Char('C'));
     EXPECT_EQ(mode_vu, QLatin1Char('C'));
-    EXPECT_EQ(larg_dessin, 1000);
+    EXPECT_EQ(larg_ecran, 1000);
     const point_dessin& p = reglages_fenetres().points_cations[static_cast<size_t>(s1)];
     EXPECT_EQ(p.x, 209);
     EXPECT_EQ(p.y, 808);
@@ -100,8 +98,8 @@ TEST_F(FenetrePiper, ImpressionConfirmeeSurUnePage)
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().startsWith(ww(350) + QStringLiteral("\r\r")));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
-    EXPECT_EQ(larg_dessin, 1000);
-    EXPECT_EQ(haut_dessin, 1000);
+    EXPECT_EQ(larg_ecran, 1000);
+    EXPECT_EQ(haut_ecran, 1000);
     // The screen shows the page layout until the next redraw.
     EXPECT_EQ(fenetre->image().size(), QSize(420, 594));
 }
@@ -111,19 +109,19 @@ TEST_F(FenetrePiper, ImpressionRefuseeNImprimeRien)
     script.reponses_confirmer = {false};
     fenetre->imprimer_sur(imprimante());
     EXPECT_FALSE(QFileInfo::exists(pdf));
-    EXPECT_EQ(larg_dessin, 1000);
+    EXPECT_EQ(larg_ecran, 1000);
 }
 
 TEST_F(FenetrePiper, ToucheEchapEtZoom)
 {
     int retours = 0;
-    retour_tableau_crochet = [&](TFormDiagramme&) { ++retours; };
+    liaisons().retour_tableau = [&](TFormDiagramme&) { ++retours; };
     QKeyEvent echap(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(fenetre.get(), &echap);
     EXPECT_EQ(retours, 1);
     QKeyEvent page(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QApplication::sendEvent(fenetre.get(), &page);
-    EXPECT_EQ(larg_dessin, 1200);
+    EXPECT_EQ(larg_ecran, 1200);
     EXPECT_EQ(fenetre->image().width(), 1200);
     QScrollBar* h = fenetre->ScrollBox->horizontalScrollBar();
     h->setValue(0);
@@ -137,6 +135,24 @@ TEST(PositionImage, CentreeDansSaBoite)
     EXPECT_EQ(position_image(1200, 900, 1000, 1000, 1000), QPoint(100, 0));
     EXPECT_EQ(position_image(800, 900, 1000, 600, 600), QPoint(100, 180));
     EXPECT_EQ(position_image(500, 500, 1000, 600, 600), QPoint(0, 0));
+}
+
+// A fresh window: the screen drawing at 27/30 of the screen, square, the
+// zoom step 12/10; the sizes another window had do not stay.
+TEST(TaillesEcran, FenetreNeuve)
+{
+    const int larg = larg_ecran, haut = haut_ecran, larg_init = larg_ecran_init, haut_init = haut_ecran_init;
+    zoom_num = zoom_den = 1;
+    larg_ecran = 700;
+    init_tailles_ecran(1024);
+    EXPECT_EQ(QSize(larg_ecran, haut_ecran), QSize(921, 921));
+    EXPECT_EQ(QSize(larg_ecran_init, haut_ecran_init), QSize(921, 921));
+    EXPECT_EQ(zoom_num, 12);
+    EXPECT_EQ(zoom_den, 10);
+    larg_ecran = larg;
+    haut_ecran = haut;
+    larg_ecran_init = larg_init;
+    haut_ecran_init = haut_init;
 }
 
 } // namespace

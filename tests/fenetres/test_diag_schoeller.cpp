@@ -28,16 +28,16 @@ protected:
         TableauNeuf::SetUp();
         ions_schoeller();
         reglages_fenetres().reinitialiser();
-        larg_avant = larg_dessin;
-        haut_avant = haut_dessin;
+        larg_avant = larg_ecran;
+        haut_avant = haut_ecran;
         fenetre = std::make_unique<TForm4>();
-        larg_dessin = haut_dessin = 1000;
+        larg_ecran = haut_ecran = 1000;
     }
     void TearDown() override
     {
         fenetre.reset();
-        larg_dessin = larg_avant;
-        haut_dessin = haut_avant;
+        larg_ecran = larg_avant;
+        haut_ecran = haut_avant;
         for (EauSelection& e : eaux_schoeller)
             e = {};
         nb_eaux_schoeller = 0;
@@ -142,7 +142,7 @@ TEST_F(FenetreSchoeller, ExportLaisseLesPositionsDeLEcran)
     CanvasEnregistreur c;
     fenetre->Edit1 = QStringLiteral("3000");
     fenetre->traite_canvas(QLatin1Char('C'), c, 500, 500);
-    larg_dessin = haut_dessin = 1000;
+    larg_ecran = haut_ecran = 1000;
     EXPECT_EQ(positions_schoeller().y[static_cast<size_t>(r)][1], 508);
 }
 
@@ -224,14 +224,14 @@ TEST_F(FenetreSchoeller, ActivationRefaitLaSelection)
 
 TEST_F(FenetreSchoeller, TableauRemetLaTailleDeDepart)
 {
-    larg_dessin = haut_dessin = 700;
+    larg_ecran = haut_ecran = 700;
     TFormDiagramme* vu = nullptr;
-    retour_tableau_crochet = [&](TFormDiagramme& f) { vu = &f; };
+    liaisons().retour_tableau = [&](TFormDiagramme& f) { vu = &f; };
     fenetre->Panel2Click();
-    retour_tableau_crochet = nullptr;
+    liaisons().retour_tableau = nullptr;
     EXPECT_EQ(vu, fenetre.get());
-    EXPECT_EQ(larg_dessin, larg_dessin_init);
-    EXPECT_EQ(haut_dessin, haut_dessin_init);
+    EXPECT_EQ(larg_ecran, larg_ecran_init);
+    EXPECT_EQ(haut_ecran, haut_ecran_init);
 }
 
 } // namespace

@@ -25,14 +25,14 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        choix_avant = choisir_couleur_stiff;
+        choix_avant = liaisons().choisir_couleur;
         fenetre = std::make_unique<TForm11>();
-        larg_dessin = haut_dessin = 1000;
+        larg_ecran = haut_ecran = 1000;
     }
     void TearDown() override
     {
-        choisir_couleur_stiff = choix_avant;
-        retour_tableau_crochet = nullptr;
+        liaisons().choisir_couleur = choix_avant;
+        liaisons().retour_tableau = nullptr;
         fenetre.reset();
         TableauPiper::TearDown();
     }
@@ -86,7 +86,7 @@ TEST_F(FenetreStabler, ControlesNommesAvecLeursValeursDeDepart)
     EXPECT_EQ(fenetre->cle_export, QStringLiteral("Stadler"));
     const SourceExport* s = source_export(QStringLiteral("Stadler"));
     ASSERT_TRUE(s);
-    EXPECT_TRUE(s->dessin && s->dernier_dessin && s->apres_dessin);
+    EXPECT_TRUE(s->dessin && s->dernier_dessin);
 }
 
 TEST_F(FenetreStabler, ListeDAlcalinite)
@@ -124,7 +124,7 @@ TEST_F(FenetreStabler, TexteAlcaliniteRenommeLePanneauEtLeSegment)
 TEST_F(FenetreStabler, CouleursDesPanneauxSansRedessin)
 {
     int questions = 0;
-    choisir_couleur_stiff = [&questions](Couleur& c, QWidget*) {
+    liaisons().choisir_couleur = [&questions](Couleur& c, QWidget*) {
         ++questions;
         c = rgb(1, 2, 3);
         return true;
@@ -139,7 +139,7 @@ TEST_F(FenetreStabler, CouleursDesPanneauxSansRedessin)
     EXPECT_EQ(questions, 3);
     EXPECT_TRUE(fenetre->image().isNull());
     // Cancelled: nothing changes.
-    choisir_couleur_stiff = [](Couleur&, QWidget*) { return false; };
+    liaisons().choisir_couleur = [](Couleur&, QWidget*) { return false; };
     fenetre->coul_PanelMouseDown(fenetre->coul_mg_Panel, Qt::LeftButton);
     EXPECT_EQ(fenetre->options().coul_mg_Panel, (PanneauIon{rgb(128, 128, 0), clBlack}));
 }
@@ -175,29 +175,29 @@ TEST_F(FenetreStabler, SelectionVideMontreLeMessage)
 
 TEST_F(FenetreStabler, FormatCarreOuA4)
 {
-    larg_dessin_init = haut_dessin_init = 891;
+    larg_ecran_init = haut_ecran_init = 891;
     fenetre->format_a4_RadioGroup1->setItemIndex(0);
     fenetre->format_a4_RadioGroup1Click();
-    EXPECT_EQ(larg_dessin, 891);
-    EXPECT_EQ(haut_dessin, 891);
+    EXPECT_EQ(larg_ecran, 891);
+    EXPECT_EQ(haut_ecran, 891);
     fenetre->format_a4_RadioGroup1->setItemIndex(1);
     fenetre->format_a4_RadioGroup1Click();
-    EXPECT_EQ(larg_dessin, 891 * 210 / 297);
-    EXPECT_EQ(haut_dessin, 891);
+    EXPECT_EQ(larg_ecran, 891 * 210 / 297);
+    EXPECT_EQ(haut_ecran, 891);
 }
 
 TEST_F(FenetreStabler, EchapSeulementVersLeTableau)
 {
     int retours = 0;
-    retour_tableau_crochet = [&retours](TFormDiagramme&) { ++retours; };
+    liaisons().retour_tableau = [&retours](TFormDiagramme&) { ++retours; };
     QTest::keyClick(fenetre.get(), Qt::Key_Escape);
     EXPECT_EQ(retours, 1);
     // F4 and the page keys belong to the other windows.
-    larg_dessin = haut_dessin = 1000;
+    larg_ecran = haut_ecran = 1000;
     QTest::keyClick(fenetre.get(), Qt::Key_F4);
     QTest::keyClick(fenetre.get(), Qt::Key_PageDown);
     EXPECT_TRUE(fenetre->image().isNull());
-    EXPECT_EQ(larg_dessin, 1000);
+    EXPECT_EQ(larg_ecran, 1000);
     fenetre->Panel2->click();
     EXPECT_EQ(retours, 2);
 }

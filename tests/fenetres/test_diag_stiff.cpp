@@ -35,15 +35,15 @@ protected:
         fichier_parametre_avant = fichier_parametre;
         fichier_parametre = chemin_fichier_parametre();
         reglages_fenetres().stiff = ReglagesStiff{};
-        choix_avant = choisir_couleur_stiff;
+        choix_avant = liaisons().choisir_couleur;
         fenetre = std::make_unique<TForm5>();
-        larg_dessin = haut_dessin = 1000;
+        larg_ecran = haut_ecran = 1000;
         donnees_modifiees = false;
     }
     void TearDown() override
     {
-        choisir_couleur_stiff = choix_avant;
-        exporter_dessin_crochet = nullptr;
+        liaisons().choisir_couleur = choix_avant;
+        liaisons().exporter_dessin = nullptr;
         fenetre.reset();
         definir_rep_programme(QString());
         fichier_parametre = fichier_parametre_avant;
@@ -136,15 +136,15 @@ TEST_F(FenetreStiff, QueLesPolygonesDecocheTransparent)
 
 TEST_F(FenetreStiff, FormatCarreOuA4)
 {
-    larg_dessin_init = haut_dessin_init = 891;
+    larg_ecran_init = haut_ecran_init = 891;
     fenetre->format_a4_RadioGroup1->setItemIndex(0);
     fenetre->format_a4_RadioGroup1Click();
-    EXPECT_EQ(larg_dessin, 891);
-    EXPECT_EQ(haut_dessin, 891);
+    EXPECT_EQ(larg_ecran, 891);
+    EXPECT_EQ(haut_ecran, 891);
     fenetre->format_a4_RadioGroup1->setItemIndex(1);
     fenetre->format_a4_RadioGroup1Click();
-    EXPECT_EQ(larg_dessin, 891 * 210 / 297);
-    EXPECT_EQ(haut_dessin, 891);
+    EXPECT_EQ(larg_ecran, 891 * 210 / 297);
+    EXPECT_EQ(haut_ecran, 891);
 }
 
 TEST_F(FenetreStiff, LieuSaisiGardeDansLeProjet)
@@ -163,7 +163,7 @@ TEST_F(FenetreStiff, LieuSaisiGardeDansLeProjet)
 TEST_F(FenetreStiff, CouleurDesPanneaux)
 {
     int questions = 0;
-    choisir_couleur_stiff = [&questions](Couleur& c, QWidget*) {
+    liaisons().choisir_couleur = [&questions](Couleur& c, QWidget*) {
         ++questions;
         c = rgb(1, 2, 3);
         return true;
@@ -182,7 +182,7 @@ TEST_F(FenetreStiff, CouleurDesPanneaux)
     fenetre->Panel_colorMouseDown(true);
     EXPECT_EQ(fenetre->options().Panel_color_gras, rgb(1, 2, 3));
     // Cancelled: nothing changes.
-    choisir_couleur_stiff = [](Couleur&, QWidget*) { return false; };
+    liaisons().choisir_couleur = [](Couleur&, QWidget*) { return false; };
     fenetre->coul_PanelMouseDown(1, Qt::RightButton);
     EXPECT_EQ(reglages_fenetres().stiff.coul_1_Panel, rgb(10, 32, 135));
 }
@@ -216,16 +216,19 @@ TEST_F(FenetreStiff, ExportGardeLaTailleDuDernierDessin)
 {
     eau_stiff("1", "1");
     QChar mode_exporte;
-    exporter_dessin_crochet = [&mode_exporte](TFormDiagramme& f, QChar mode) {
+    liaisons().exporter_dessin = [&mode_exporte](TFormDiagramme& f, QChar mode) {
         mode_exporte = mode;
         EXPECT_EQ(f.cle_export, QStringLiteral("Stiff"));
     };
-    larg_dessin = 800;
-    haut_dessin = 400;
+    larg_ecran = 800;
+    haut_ecran = 400;
     fenetre->stiff_graphe(QLatin1Char('C'));
     EXPECT_EQ(mode_exporte, QLatin1Char('C'));
-    EXPECT_EQ(larg_dernier_dessin, 800);
-    EXPECT_EQ(haut_dernier_dessin, 400);
+    EXPECT_EQ(fenetre->dernier_dessin(), QSize(800, 400));
+    // An export drawing is the last drawing too.
+    CanvasEnregistreur c;
+    source_export(QStringLiteral("Stiff"))->dessin(c, 707, 1000, CibleDessin::fichier);
+    EXPECT_EQ(source_export(QStringLiteral("Stiff"))->dernier_dessin(), QSize(707, 1000));
 }
 
 } // namespace
@@ -235,19 +238,19 @@ namespace {
 TEST_F(FenetreStiff, TableauRemetLaTailleInitiale)
 {
     int retours = 0;
-    retour_tableau_crochet = [&retours](TFormDiagramme&) { ++retours; };
-    larg_dessin_init = haut_dessin_init = 700;
-    larg_dessin = 1200;
-    haut_dessin = 900;
+    liaisons().retour_tableau = [&retours](TFormDiagramme&) { ++retours; };
+    larg_ecran_init = haut_ecran_init = 700;
+    larg_ecran = 1200;
+    haut_ecran = 900;
     QTest::keyClick(fenetre.get(), Qt::Key_Escape);
     EXPECT_EQ(retours, 1);
-    EXPECT_EQ(larg_dessin, 700);
-    EXPECT_EQ(haut_dessin, 700);
-    larg_dessin = 1200;
+    EXPECT_EQ(larg_ecran, 700);
+    EXPECT_EQ(haut_ecran, 700);
+    larg_ecran = 1200;
     fenetre->Panel2->click();
     EXPECT_EQ(retours, 2);
-    EXPECT_EQ(larg_dessin, 700);
-    retour_tableau_crochet = nullptr;
+    EXPECT_EQ(larg_ecran, 700);
+    liaisons().retour_tableau = nullptr;
 }
 
 } // namespace
@@ -271,15 +274,15 @@ namespace {
 
 TEST_F(FenetreStiff, MoletteSelonLeMenu)
 {
-    const auto avant = zoom_par_molette;
+    const auto avant = liaisons().zoom_par_molette;
     struct Cas {
         bool molette;
         int delta;
         int larg;
     } cas[] = {{true, -120, 1200}, {true, 120, 833}, {false, -120, 1000}};
     for (const Cas& k : cas) {
-        zoom_par_molette = [&k] { return k.molette; };
-        larg_dessin = haut_dessin = 1000;
+        liaisons().zoom_par_molette = [&k] { return k.molette; };
+        larg_ecran = haut_ecran = 1000;
         fenetre->stiff_graphe(QLatin1Char('E'));
         ASSERT_TRUE(fenetre->Image1);
         const QPointF p(10, 10);
@@ -287,12 +290,12 @@ TEST_F(FenetreStiff, MoletteSelonLeMenu)
                          false);
         QApplication::sendEvent(fenetre->Image1, &roue);
         QApplication::processEvents();
-        EXPECT_EQ(larg_dessin, k.larg) << k.molette << " " << k.delta;
+        EXPECT_EQ(larg_ecran, k.larg) << k.molette << " " << k.delta;
         if (k.larg != 1000) {
             EXPECT_EQ(fenetre->image().width(), k.larg);
         }
     }
-    zoom_par_molette = avant;
+    liaisons().zoom_par_molette = avant;
 }
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
         for (QString* t : {&rp.Edit2, &rp.Edit6, &rp.Edit7, &rp.Titre2_Edit3})
             t->clear();
         fenetre = std::make_unique<TForm3>();
-        larg_dessin = haut_dessin = 1000;
+        larg_ecran = haut_ecran = 1000;
         s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});
         s2 = eau("2", {{u"Na", "3"}, {u"Mg", "1"}, {u"Cl", "4"}});
         s3 = eau("1", {{u"Ca", "4"}, {u"SO4", "4"}});
@@ -47,8 +47,10 @@ protected:
         const char* noms[] = {"", "Source A", "Puits B", "Forage C", "Lac D"};
         for (int i = 1; i <= 4; ++i)
             grille().setCells(col_nom, i, QString::fromUtf8(noms[i]));
-        ouvrir_choix_echantillon = [this](int ligne, QChar repere) { choix.push_back({ligne, repere}); };
-        ouvrir_choix_lot = [this](const QList<int>& lignes, QChar repere) {
+        liaisons().ouvrir_choix_echantillon = [this](int ligne, QChar repere) {
+            choix.push_back({ligne, repere});
+        };
+        liaisons().ouvrir_choix_lot = [this](const QList<int>& lignes, QChar repere) {
             lots.push_back(lignes);
             reperes_lot.push_back(repere);
         };
@@ -57,8 +59,8 @@ protected:
     }
     void TearDown() override
     {
-        ouvrir_choix_echantillon = nullptr;
-        ouvrir_choix_lot = nullptr;
+        liaisons().ouvrir_choix_echantillon = nullptr;
+        liaisons().ouvrir_choix_lot = nullptr;
         fenetre.reset();
         ligne_piper_surlignee = -1;
         donnees_modifiees = false;
@@ -198,7 +200,7 @@ TEST_F(FenetrePiperSouris, EtiquetteDeplaceeGardeSaPlace)
 
     // Zoomed: the label is where it was, in thousandths, and drawn there.
     fenetre->Button5Click();
-    ASSERT_EQ(larg_dessin, 1200);
+    ASSERT_EQ(larg_ecran, 1200);
     EXPECT_EQ(p.etiquette_x, 850);
     EXPECT_EQ(p.etiquette_y, 150);
     EXPECT_NE(cation(s1), QPoint(209, 808)); // the symbol did follow the zoom
@@ -394,18 +396,19 @@ TEST(PointLePlusProche, EgaliteAuPremierRencontre)
     poser(losange, 2, 100, 95, 'B');
     poser(cations, 2, 95, 100, 'C');
     const TablesPiper t{anions, losange, cations};
+    const Echelle e(1000, 1000);
     QChar code;
-    EXPECT_EQ(point_le_plus_proche(t, 2, 100, 100, false, 0, code), 2);
+    EXPECT_EQ(point_le_plus_proche(t, 2, 100, 100, false, 0, e, code), 2);
     EXPECT_EQ(code, QLatin1Char('B'));
     poser(losange, 2, 100, 90, 'B');
     poser(cations, 2, 90, 100, 'C');
-    EXPECT_EQ(point_le_plus_proche(t, 2, 100, 100, false, 0, code), 1);
+    EXPECT_EQ(point_le_plus_proche(t, 2, 100, 100, false, 0, e, code), 1);
     EXPECT_EQ(code, QLatin1Char('A'));
     // Labels: a small radius (1000 squared pixels).
     code = QLatin1Char('?');
-    EXPECT_EQ(point_le_plus_proche(t, 2, 300, 300, true, 0, code), 0);
+    EXPECT_EQ(point_le_plus_proche(t, 2, 300, 300, true, 0, e, code), 0);
     EXPECT_EQ(code, QLatin1Char('?'));
-    EXPECT_EQ(point_le_plus_proche(t, 2, 120, 100, true, 0, code), 1); // 10 px away
+    EXPECT_EQ(point_le_plus_proche(t, 2, 120, 100, true, 0, e, code), 1); // 10 px away
 }
 
 TEST(TitreOrientation, NoteAjouteeUneFoisEtRetiree)
@@ -456,14 +459,14 @@ TEST_F(FenetrePiperSouris, MoletteSeulementAvecLeMenuCoche)
         QCoreApplication::processEvents();
     };
     molette(-120);
-    EXPECT_EQ(larg_dessin, 1000);
-    zoom_par_molette = [] { return true; };
+    EXPECT_EQ(larg_ecran, 1000);
+    liaisons().zoom_par_molette = [] { return true; };
     molette(-120); // down: larger
-    EXPECT_EQ(larg_dessin, 1200);
+    EXPECT_EQ(larg_ecran, 1200);
     EXPECT_EQ(fenetre->image_affichee().width(), 1200);
     molette(120);
-    EXPECT_EQ(larg_dessin, 1000);
-    zoom_par_molette = nullptr;
+    EXPECT_EQ(larg_ecran, 1000);
+    liaisons().zoom_par_molette = nullptr;
 }
 
 TEST_F(FenetrePiperSouris, AideDuDessinAuSurvol)
@@ -497,8 +500,8 @@ namespace {
 TEST_F(FenetrePiperSouris, Titre2SuitLeTitreDuTableau)
 {
     QString principal = QStringLiteral("Campagne 2025");
-    titre_principal = [&] { return principal; };
-    titre_principal_modifie = [&](const QString& t) { principal = t; };
+    liaisons().titre_principal = [&] { return principal; };
+    liaisons().titre_principal_modifie = [&](const QString& t) { principal = t; };
     fenetre->FormActivate();
     auto* e = fenetre->findChild<QLineEdit*>(QStringLiteral("Titre2_Edit3"));
     EXPECT_EQ(e->text(), QStringLiteral("Campagne 2025"));
@@ -508,8 +511,8 @@ TEST_F(FenetrePiperSouris, Titre2SuitLeTitreDuTableau)
     EXPECT_EQ(principal, QStringLiteral("Campagne 2025b"));
     EXPECT_EQ(reglages_fenetres().piper.Titre2_Edit3, QStringLiteral("Campagne 2025b"));
     EXPECT_TRUE(donnees_modifiees);
-    titre_principal = nullptr;
-    titre_principal_modifie = nullptr;
+    liaisons().titre_principal = nullptr;
+    liaisons().titre_principal_modifie = nullptr;
 }
 
 TEST_F(FenetrePiperSouris, Button4ElargitPuisRendLePanneau)
@@ -559,10 +562,10 @@ TEST_F(FenetrePiperSouris, FenetreTresPetiteArreteDeRetrecirAuRefus)
     definir_bip_refus([&] { ++refus; });
     fenetre->setWindowState(Qt::WindowNoState);
     fenetre->show();
-    larg_dessin = haut_dessin = 1000;
+    larg_ecran = haut_ecran = 1000;
     fenetre->resize(300, 100);
-    EXPECT_EQ(larg_dessin, 132); // 1000 shrunk by 10/12 until 150 is passed
-    EXPECT_EQ(haut_dessin, 132);
+    EXPECT_EQ(larg_ecran, 132); // 1000 shrunk by 10/12 until 150 is passed
+    EXPECT_EQ(haut_ecran, 132);
     EXPECT_GE(refus, 1);
     fenetre->hide();
     definir_bip_refus(nullptr);

@@ -20,14 +20,14 @@ protected:
     {
         TableauPiper::SetUp();
         fenetre = std::make_unique<TForm10>();
-        larg_dessin = haut_dessin = 1000;
+        larg_ecran = haut_ecran = 1000;
         groupes_piper().setCells(5, 1, QStringLiteral("4")); // a square, centred on its point
         // 1000 µS/cm, Na % = 100 (8 + 2) / 18: Wilcox at (400, 411).
         s1 = eau("1", {{u"c25°C", "1000"}, {u"Ca", "4"}, {u"Mg", "4"}, {u"Na", "8"}, {u"K", "2"}});
     }
     void TearDown() override
     {
-        exporter_dessin_crochet = nullptr;
+        liaisons().exporter_dessin = nullptr;
         fenetre.reset();
         TableauPiper::TearDown();
     }
@@ -65,14 +65,12 @@ TEST_F(FenetreRiverside, EauNonPlaceeSignaleeUneFoisApresLeDessin)
 TEST_F(FenetreRiverside, UnExportLaisseLesPointsDeLEcran)
 {
     fenetre->divers_graphe(QLatin1Char('E'));
-    exporter_dessin_crochet = [&](TFormDiagramme& f, QChar) {
+    liaisons().exporter_dessin = [&](TFormDiagramme& f, QChar) {
         reglages_fenetres().points_anions[1].x = 123; // changed only by a screen drawing
         rendre_image(f.routine_dessin(QLatin1Char('E')), 300, 300);
-        larg_dessin = larg_dessin_sauve;
-        haut_dessin = haut_dessin_sauve;
     };
     fenetre->divers_graphe(QLatin1Char('F'));
-    EXPECT_EQ(larg_dessin, 1000);
+    EXPECT_EQ(larg_ecran, 1000);
     EXPECT_EQ(reglages_fenetres().points_anions[1].x, 123);
     nb_points = 5;
     const QImage petite = rendre_image(fenetre->routine_dessin(QLatin1Char('C')), 300, 300);
@@ -84,13 +82,13 @@ class LanceurRiverside : public FenetresNeuves {
 protected:
     void TearDown() override
     {
-        larg_dessin = larg_avant_;
-        haut_dessin = haut_avant_;
+        larg_ecran = larg_avant_;
+        haut_ecran = haut_avant_;
         FenetresNeuves::TearDown();
     }
     InviteScriptee script;
     InviteTemporaire garde{script};
-    int larg_avant_ = larg_dessin, haut_avant_ = haut_dessin;
+    int larg_avant_ = larg_ecran, haut_avant_ = haut_ecran;
 };
 
 // The main window's launcher shows the diagram of the example project; the
@@ -104,7 +102,7 @@ TEST_F(LanceurRiverside, LeLanceurMontreLeDiagrammeDeLExemple)
     QTest::mouseClick(Form1->Panel42, Qt::LeftButton);
     ASSERT_TRUE(Form10->isVisible());
     EXPECT_FALSE(Form10->image().isNull());
-    EXPECT_EQ(Form10->image().width(), larg_dessin);
+    EXPECT_EQ(Form10->image().width(), larg_ecran);
     // Every water of the example has its conductivity and major ions.
     EXPECT_EQ(nb_points, 20);
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'\n').toStdString();

@@ -2,6 +2,7 @@
 
 #include "core/langue.h"
 #include "core/legende.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/groupe.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -36,7 +37,7 @@ protected:
         for (int r = 1; r < groupes_piper().RowCount(); ++r)
             groupes_piper().setCells(2, r, QString());
         init_grille_legende(groupes_piper());
-        table_groupes_maitre = nullptr;
+        liaisons().table_groupes_maitre = nullptr;
         donnees_modifiees = false;
         nb_analyse = 0;
         TableauNeuf::TearDown();
@@ -171,7 +172,7 @@ TEST_F(Chooser, AppelantXYCopieLaTableMaitre)
     Grille maitre(10, 31);
     init_grille_legende(maitre);
     maitre.setCells(2, 4, QStringLiteral("Karst"));
-    table_groupes_maitre = [&maitre] { return &maitre; };
+    liaisons().table_groupes_maitre = [&maitre] { return &maitre; };
     grille().setCells(indice(u"Groupe"_qs), 1, QStringLiteral("45"));
     f.Label_Form->setText(QStringLiteral("XY"));
     f.ouvrir_pour_echantillon(1);

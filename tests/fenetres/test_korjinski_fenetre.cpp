@@ -26,8 +26,8 @@ protected:
         TableauNeuf::SetUp();
         reglages_fenetres().reinitialiser();
         table_korjinski().table_initiale();
-        larg_avant = larg_dessin;
-        haut_avant = haut_dessin;
+        larg_avant = larg_ecran;
+        haut_avant = haut_ecran;
         fenetre = std::make_unique<TForm8>();
         fenetre->resize(1100, 700);
     }
@@ -35,8 +35,8 @@ protected:
     {
         fenetre.reset();
         table_korjinski().table_initiale();
-        larg_dessin = larg_avant;
-        haut_dessin = haut_avant;
+        larg_ecran = larg_avant;
+        haut_ecran = haut_avant;
         TableauNeuf::TearDown();
     }
     template <class W> W* controle(const char* nom)
@@ -54,11 +54,13 @@ protected:
         for (int r : lignes)
             g.setCells(1, r, QStringLiteral("x"));
     }
-    // After a screen drawing the mouse reads pixels as thousandths.
+    // A window 1080 pixels high draws a 1000-pixel square: the mouse reads
+    // pixels as thousandths.
     void dessiner_en_milliemes()
     {
+        fenetre->resize(1100, 1080);
         fenetre->Button1Click();
-        larg_dessin = haut_dessin = 1000;
+        ASSERT_EQ(fenetre->image().width(), 1000);
     }
 
     std::unique_ptr<TForm8> fenetre;
@@ -180,8 +182,7 @@ TEST_F(FenetreKorjinski, DroiteParDeuxClicsEtPosition)
     EXPECT_TRUE(fenetre->second_clic);
     EXPECT_TRUE(label3->text().startsWith(QStringLiteral("(  0.00,  1.00")));
     // A redraw between the clicks keeps the first point.
-    fenetre->Button1Click();
-    larg_dessin = haut_dessin = 1000;
+    dessiner_en_milliemes();
     fenetre->FormMouseDown(Qt::LeftButton, QPoint(300, 400)); // (2, 5)
     EXPECT_FALSE(fenetre->second_clic);
     EXPECT_EQ(label3->text(), QStringLiteral("Y=  2.00.X +  1.00"));

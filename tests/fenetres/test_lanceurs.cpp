@@ -42,15 +42,15 @@ protected:
     {
         FenetresNeuves::SetUp();
         garde_ = std::make_unique<InviteTemporaire>(script);
-        larg_avant_ = larg_dessin;
-        haut_avant_ = haut_dessin;
+        larg_avant_ = larg_ecran;
+        haut_avant_ = haut_ecran;
         Form1->setGeometry(40, 50, 900, 640);
         Form1->show();
     }
     void TearDown() override
     {
-        larg_dessin = larg_avant_;
-        haut_dessin = haut_avant_;
+        larg_ecran = larg_avant_;
+        haut_ecran = haut_avant_;
         garde_.reset();
         FenetresNeuves::TearDown();
     }
@@ -92,8 +92,8 @@ std::vector<QPoint> points_ecran()
 TEST_F(Lanceurs, PiperSurLExempleEtRetourAuTableau)
 {
     ouvrir_exemple();
-    larg_dessin = 700;
-    haut_dessin = 500;
+    larg_ecran = 700;
+    haut_ecran = 500;
     QTest::mouseClick(Form1->Panel_piper, Qt::LeftButton);
 
     EXPECT_FALSE(Form1->isEnabled());
@@ -101,10 +101,10 @@ TEST_F(Lanceurs, PiperSurLExempleEtRetourAuTableau)
     EXPECT_TRUE(Form3->isVisible());
     EXPECT_EQ(Form3->geometry(), Form1->geometry());
     // Square at the larger size, then fitted by the window to the room its panels leave.
-    EXPECT_EQ(larg_dessin, haut_dessin);
-    EXPECT_LE(larg_dessin, 700);
+    EXPECT_EQ(larg_ecran, haut_ecran);
+    EXPECT_LE(larg_ecran, 700);
     const QImage& image = Form3->image();
-    ASSERT_EQ(image.size(), QSize(larg_dessin, haut_dessin));
+    ASSERT_EQ(image.size(), QSize(larg_ecran, haut_ecran));
     for (int g = 1; g <= 5; ++g) {
         Couleur bord = 0, fond = 0;
         couleur_groupe(0, QString::number(g), bord, fond);
@@ -150,14 +150,14 @@ TEST_F(Lanceurs, AutresFenetres)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fenetre->metaObject()->className());
-        larg_dessin = 1200;
-        haut_dessin = 900;
+        larg_ecran = 1200;
+        haut_ecran = 900;
         QTest::mouseClick(Form1->*c.panneau, Qt::LeftButton);
         EXPECT_FALSE(Form1->isEnabled());
         EXPECT_TRUE(c.fenetre->isVisible());
         EXPECT_EQ(c.fenetre->geometry(), Form1->geometry());
-        EXPECT_EQ(larg_dessin, 1200);
-        EXPECT_EQ(haut_dessin, c.carre ? 1200 : 900);
+        EXPECT_EQ(larg_ecran, 1200);
+        EXPECT_EQ(haut_ecran, c.carre ? 1200 : 900);
         c.fenetre->close();
         EXPECT_TRUE(Form1->isEnabled());
     }
@@ -243,7 +243,7 @@ TEST_F(Lanceurs, AxesDeLaFenetreXY)
 TEST_F(Lanceurs, ExportsDeLaFenetrePiper)
 {
     ouvrir_exemple();
-    larg_dessin = haut_dessin = 600;
+    larg_ecran = haut_ecran = 600;
     Form1->piper();
     const std::vector<QPoint> points = points_ecran();
 
@@ -276,8 +276,8 @@ TEST_F(Lanceurs, ExportsDeLaFenetrePiper)
     ASSERT_NE(donnees, nullptr);
     EXPECT_TRUE(donnees->data(u"image/svg+xml"_qs).contains("<svg"));
 
-    EXPECT_EQ(larg_dessin, 600);
-    EXPECT_EQ(haut_dessin, 600);
+    EXPECT_EQ(larg_ecran, 600);
+    EXPECT_EQ(haut_ecran, 600);
     EXPECT_EQ(points_ecran(), points);
     // The two save dialogs, nothing else.
     EXPECT_EQ(script.vus.size(), 2) << script.vus.join(u'|').toStdString();

@@ -29,19 +29,19 @@ class FenetrePh : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        larg_init_avant = larg_dessin_init;
-        haut_init_avant = haut_dessin_init;
+        larg_init_avant = larg_ecran_init;
+        haut_init_avant = haut_ecran_init;
         fenetre = std::make_unique<TForm9_pH>();
-        larg_dessin_init = haut_dessin_init = 1000;
-        larg_dessin = haut_dessin = 1000;
+        larg_ecran_init = haut_ecran_init = 1000;
+        larg_ecran = haut_ecran = 1000;
     }
     void TearDown() override
     {
-        exporter_dessin_crochet = nullptr;
-        retour_tableau_crochet = nullptr;
+        liaisons().exporter_dessin = nullptr;
+        liaisons().retour_tableau = nullptr;
         fenetre.reset();
-        larg_dessin_init = larg_init_avant;
-        haut_dessin_init = haut_init_avant;
+        larg_ecran_init = larg_init_avant;
+        haut_ecran_init = haut_init_avant;
         glissement_en_cours = false;
     }
     QString cellule(int c, int r) { return fenetre->grille_axes().Cells(c, r); }
@@ -166,7 +166,7 @@ TEST_F(FenetrePh, EntreeDansUnChampRedessine)
 
 TEST_F(FenetrePh, DessinRemetLaTailleInitialeEtRemplitLesEtiquettes)
 {
-    larg_dessin = haut_dessin = 600;
+    larg_ecran = haut_ecran = 600;
     fenetre->pH_graphe(QLatin1Char('E'));
     EXPECT_EQ(fenetre->image().width(), 1000);
     EXPECT_EQ(fenetre->image_affichee().size(), fenetre->image().size());
@@ -188,7 +188,7 @@ TEST_F(FenetrePh, LectureALaSouris)
     fenetre->RadioGroup_acide_ou_base->setItemIndex(1);
     fenetre->pH_graphe(QLatin1Char('E'));
     // Another window has zoomed the shared size since: the image read stays this one.
-    larg_dessin = haut_dessin = 500;
+    larg_ecran = haut_ecran = 500;
     fenetre->FormMouseMove(pixel(25, 0, 50, 6, 0, 14));
     EXPECT_EQ(fenetre->Label_pc0->text().trimmed(), QStringLiteral("50.0"));
     EXPECT_EQ(fenetre->Label_pc1->text().trimmed(), QStringLiteral("50.0"));
@@ -361,33 +361,27 @@ TEST_F(FenetrePh, ExportEtImpressionNeTouchentPasLaLecture)
     EXPECT_GT(c.nombre(QStringLiteral("tracer_vers")), 0);
     EXPECT_DOUBLE_EQ(fenetre->resultat().modele.conc_echantillon, c0);
 
-    // 'C' and 'F' draw over, then hand over at the size the export buttons saved.
+    // 'C' and 'F' draw over, then hand over to the export engine.
     QChar vu;
-    int largeur = 0;
-    exporter_dessin_crochet = [&](TFormDiagramme&, QChar mode) {
-        vu = mode;
-        largeur = larg_dessin;
-    };
-    larg_dessin_sauve = 700;
+    liaisons().exporter_dessin = [&](TFormDiagramme&, QChar mode) { vu = mode; };
     fenetre->pH_graphe(QLatin1Char('C'));
     EXPECT_EQ(vu, QLatin1Char('C'));
-    EXPECT_EQ(largeur, 700);
     EXPECT_DOUBLE_EQ(fenetre->resultat().modele.conc_echantillon, 0.25);
 }
 
 TEST_F(FenetrePh, BoutonsDeSortie)
 {
     int retours = 0, fins = 0;
-    retour_tableau_crochet = [&](TFormDiagramme&) { ++retours; };
-    const auto quitter_avant = quitter_direct_ph;
-    quitter_direct_ph = [&] { ++fins; };
+    liaisons().retour_tableau = [&](TFormDiagramme&) { ++retours; };
+    const auto quitter_avant = liaisons().quitter_direct;
+    liaisons().quitter_direct = [&] { ++fins; };
     fenetre->Panel2->click();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(fenetre.get(), &esc);
     EXPECT_EQ(retours, 2);
     fenetre->Button4->click();
     EXPECT_EQ(fins, 1);
-    quitter_direct_ph = quitter_avant;
+    liaisons().quitter_direct = quitter_avant;
 }
 
 // Real mouse events on the image drawn by a launcher (graphe, not pH_graphe).

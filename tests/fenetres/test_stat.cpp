@@ -1,12 +1,13 @@
-#include "fenetres/fixture_fenetres.h"
-#include "platform/invite.h"
-#include "ui/widgets/vue_grille.h"
-#include "ui/graphes/diag_xy.h"
-#include "ui/graphes/stat.h"
 #include "core/colonnes.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
+#include "fenetres/fixture_fenetres.h"
 #include "platform/fichier_texte.h"
+#include "platform/invite.h"
+#include "ui/commun/liaisons_fenetres.h"
+#include "ui/graphes/diag_xy.h"
+#include "ui/graphes/stat.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -28,8 +29,8 @@ protected:
     {
         FenetresNeuves::SetUp();
         garde_ = std::make_unique<InviteTemporaire>(script);
-        ouvrir_ = ouvrir_texte_stat_crochet;
-        ouvrir_texte_stat_crochet = [this](const QString& chemin) { ouverts.append(chemin); };
+        ouvrir_ = liaisons().ouvrir_texte_stat;
+        liaisons().ouvrir_texte_stat = [this](const QString& chemin) { ouverts.append(chemin); };
         Form1->show();
         // A copy: the clipboard file is written beside the project.
         const QString projet = chemin(u"exemple.vrn"_qs);
@@ -47,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        ouvrir_texte_stat_crochet = ouvrir_;
+        liaisons().ouvrir_texte_stat = ouvrir_;
         garde_.reset();
         FenetresNeuves::TearDown();
     }

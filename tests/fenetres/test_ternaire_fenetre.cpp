@@ -30,13 +30,13 @@ protected:
         ASSERT_TRUE(programme.valide());
         fenetre = std::make_unique<TForm3>();
         donnees_modifiees = false;
-        larg_dessin = haut_dessin = 1000;
+        larg_ecran = haut_ecran = 1000;
         carbonates = programme.chemin(QStringLiteral("carbonates.ternaire.txt"));
         ASSERT_TRUE(QFile::copy(fixture, carbonates));
     }
     void TearDown() override
     {
-        editer_ternaire_crochet = nullptr;
+        liaisons().editer_ternaire = nullptr;
         fenetre.reset();
         donnees_modifiees = false;
         TableauPiper::TearDown();
@@ -231,7 +231,7 @@ TEST_F(FenetreTernaire, NouveauDemandeAvantDEffacer)
 TEST_F(FenetreTernaire, EditerOuvreLeDernierFichier)
 {
     QStringList ouverts;
-    editer_ternaire_crochet = [&](const QString& chemin) { ouverts << chemin; };
+    liaisons().editer_ternaire = [&](const QString& chemin) { ouverts << chemin; };
     fenetre->SpeedButton10Click();
     EXPECT_TRUE(ouverts.isEmpty());
     EXPECT_FALSE(script.vus.isEmpty());

@@ -4,6 +4,7 @@
 #include "core/legende.h"
 #include "platform/canvas_qpainter.h"
 #include "platform/invite.h"
+#include "render/export_dessin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,10 +20,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-
-std::function<void(TFormDiagramme&, QChar)> exporter_dessin_crochet;
-std::function<void(TFormDiagramme&, QChar)> afficher_export_crochet;
-std::function<void(TFormDiagramme&)> retour_tableau_crochet;
 
 namespace {
 
@@ -42,23 +39,21 @@ bool cle_connue(const QString& cle)
     return cles.contains(cle);
 }
 
-// Sizes saved before a print or an export, put back however it ends.
-class TaillesSauvees {
-public:
-    TaillesSauvees()
-    {
-        larg_dessin_sauve = larg_dessin;
-        haut_dessin_sauve = haut_dessin;
-    }
-    ~TaillesSauvees() { remettre(); }
-    static void remettre()
-    {
-        larg_dessin = larg_dessin_sauve;
-        haut_dessin = haut_dessin_sauve;
-    }
-};
-
 } // namespace
+
+int larg_ecran = 0;
+int haut_ecran = 0;
+int larg_ecran_init = 0;
+int haut_ecran_init = 0;
+
+void init_tailles_ecran(int hauteur_ecran)
+{
+    glissement_en_cours = false;
+    larg_ecran = haut_ecran = larg_ecran_init = haut_ecran_init = taille_initiale(hauteur_ecran);
+    zoom_num = 12;
+    zoom_den = 10;
+    nb_points = 0;
+}
 
 QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre, int larg, int haut)
 {
@@ -77,12 +72,27 @@ TFormDiagramme::TFormDiagramme(QWidget* parent) : QWidget(parent, Qt::Window)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+TFormDiagramme::~TFormDiagramme()
+{
+    if (!cle_export.isEmpty()) oublier_source_export(cle_export);
+}
+
 void TFormDiagramme::init_fenetre_diagramme(const QString& cle)
 {
     const int h = hauteur_ecran();
-    init_tailles_dessin(h);
+    init_tailles_ecran(h);
+    dernier_dessin_ = QSize(larg_ecran, haut_ecran);
     cle_fenetre = cle;
     if (cle_export.isEmpty()) cle_export = cle == QStringLiteral("Stabler") ? QStringLiteral("Stadler") : cle;
+    SourceExport source;
+    // Exports draw with the window's own routine; the engine keeps the
+    // screen's point records.
+    source.dessin = [this](Canvas& canvas, int larg, int haut, CibleDessin cible) {
+        dernier_dessin_ = QSize(larg, haut);
+        traite_canvas(mode_graphe(cible), canvas, larg, haut);
+    };
+    source.dernier_dessin = [this] { return dernier_dessin_; };
+    enregistrer_source_export(cle_export, source);
     if (!cle_connue(cle)) return;
     position_defilement_h = position_defilement_v = 0;
     QPalette p = palette();
@@ -109,9 +119,7 @@ void TFormDiagramme::graphe(QChar mode)
     case 'C':
     case 'F':
         cree_image(QLatin1Char('E'));
-        larg_dessin_sauve = larg_dessin;
-        haut_dessin_sauve = haut_dessin;
-        if (exporter_dessin_crochet) exporter_dessin_crochet(*this, mode);
+        if (liaisons().exporter_dessin) liaisons().exporter_dessin(*this, mode);
         break;
     default:
         break;
@@ -130,17 +138,23 @@ RoutineDessin TFormDiagramme::routine_dessin(QChar mode)
 
 void TFormDiagramme::cree_image(QChar mode)
 {
+    cree_image(mode, QSize(larg_ecran, haut_ecran));
+}
+
+void TFormDiagramme::cree_image(QChar mode, QSize taille)
+{
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (ScrollBox->widget()) {
         position_defilement_h = ScrollBox->horizontalScrollBar()->value();
         position_defilement_v = ScrollBox->verticalScrollBar()->value();
     }
-    const int larg = std::max(larg_dessin, 1), haut = std::max(haut_dessin, 1);
+    const int larg = std::max(taille.width(), 1), haut = std::max(taille.height(), 1);
     image_ = QImage(larg, haut, QImage::Format_RGB32);
     image_.fill(Qt::white);
     problemes_dessin.vider();
     {
         CanvasQPainter canvas(image_);
+        dernier_dessin_ = QSize(larg, haut);
         dessine_ecran(mode, canvas, larg, haut);
     }
     ScrollBox->setGeometry(rect());
@@ -172,16 +186,13 @@ void TFormDiagramme::montrer_problemes()
 
 void TFormDiagramme::imprimer_sur(QPrinter& imprimante)
 {
-    TaillesSauvees tailles;
-    larg_dessin = 420;
-    haut_dessin = 594;
-    cree_image(QLatin1Char('P'));
-    TaillesSauvees::remettre();
+    cree_image(QLatin1Char('P'), QSize(420, 594));
     ProblemesDessin notes = problemes_dessin;
     if (!invite().confirmer(ww(350) + QStringLiteral("\r\r") + imprimante.printerName())) return;
     {
         CanvasQPainter canvas(imprimante);
         if (canvas.actif()) {
+            dernier_dessin_ = QSize(imprimante.width(), imprimante.height());
             traite_canvas(QLatin1Char('P'), canvas, imprimante.width(), imprimante.height());
             for (const QString& t : problemes_dessin.liste())
                 notes.noter(t);
@@ -190,7 +201,6 @@ void TFormDiagramme::imprimer_sur(QPrinter& imprimante)
                         QLatin1Char('.'));
         }
     }
-    TaillesSauvees::remettre();
     problemes_dessin = notes;
     montrer_problemes();
 }
@@ -209,33 +219,29 @@ void TFormDiagramme::Button3Click()
 
 void TFormDiagramme::Button5Click()
 {
-    zoom_plus(larg_dessin, haut_dessin);
+    zoom_plus(larg_ecran, haut_ecran);
     graphe(QLatin1Char('E'));
 }
 
 void TFormDiagramme::Button6Click()
 {
-    zoom_moins(larg_dessin, haut_dessin);
+    zoom_moins(larg_ecran, haut_ecran);
     graphe(QLatin1Char('E'));
 }
 
 void TFormDiagramme::Button2Click()
 {
-    larg_dessin_sauve = larg_dessin;
-    haut_dessin_sauve = haut_dessin;
-    if (afficher_export_crochet) afficher_export_crochet(*this, QLatin1Char('F'));
+    if (liaisons().afficher_export) liaisons().afficher_export(*this, QLatin1Char('F'));
 }
 
 void TFormDiagramme::BitBtn1Click()
 {
-    larg_dessin_sauve = larg_dessin;
-    haut_dessin_sauve = haut_dessin;
-    if (afficher_export_crochet) afficher_export_crochet(*this, QLatin1Char('C'));
+    if (liaisons().afficher_export) liaisons().afficher_export(*this, QLatin1Char('C'));
 }
 
 void TFormDiagramme::Panel2Click()
 {
-    if (retour_tableau_crochet) retour_tableau_crochet(*this);
+    if (liaisons().retour_tableau) liaisons().retour_tableau(*this);
 }
 
 void TFormDiagramme::keyPressEvent(QKeyEvent* e)
@@ -275,6 +281,32 @@ void TFormDiagramme::resizeEvent(QResizeEvent* e)
     // The box fills the window, as an alClient control does.
     ScrollBox->setGeometry(rect());
     QWidget::resizeEvent(e);
+    const bool ajuster = ajustement == Ajustement::fenetre_visible     ? isVisible()
+                         : ajustement == Ajustement::par_l_utilisateur ? isVisible() && e->spontaneous()
+                                                                       : false;
+    bool reduit = false;
+    while (ajuster && haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran))
+        reduit = true;
+    disposer();
+    if (reduit) dessin_reduit();
+}
+
+void TFormDiagramme::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    remettre_reglages();
+    disposer();
+}
+
+void TFormDiagramme::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            FormActivate();
+        else
+            FormDeactivate();
+    }
+    QWidget::changeEvent(e);
 }
 
 bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
@@ -291,8 +323,9 @@ bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
     case QEvent::MouseMove: {
         const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
         if (glissement_en_cours && p != derniere_position_) {
-            const int dx = mid(p.x() - derniere_position_.x()) * 2 / 3;
-            const int dy = mid(p.y() - derniere_position_.y()) * 2 / 3;
+            const Echelle e = echelle_ecran();
+            const int dx = e.mid(p.x() - derniere_position_.x()) * 2 / 3;
+            const int dy = e.mid(p.y() - derniere_position_.y()) * 2 / 3;
             ScrollBox->horizontalScrollBar()->setValue(ScrollBox->horizontalScrollBar()->value() - dx);
             ScrollBox->verticalScrollBar()->setValue(ScrollBox->verticalScrollBar()->value() - dy);
         }

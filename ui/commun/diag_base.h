@@ -1,8 +1,9 @@
 #pragma once
 
-#include "render/dessin.h"
 #include "platform/canvas.h"
 #include "platform/canvas_rendu.h"
+#include "render/dessin.h"
+#include "ui/commun/liaisons_fenetres.h"
 
 #include <QChar>
 #include <QImage>
@@ -27,6 +28,7 @@ class TFormDiagramme : public QWidget {
 
 public:
     explicit TFormDiagramme(QWidget* parent = nullptr);
+    ~TFormDiagramme() override;
 
     // Draws the whole diagram on canvas for a target of larg x haut pixels.
     // Called as it is by the print protocol and the export engine: it must not
@@ -37,23 +39,31 @@ public:
     void graphe(QChar mode);
 
     // Set-up by key ("Piper", "Schoeller", "XY", "pH", "Stiff", "Stabler",
-    // "Korj", "Riverside"): shared sizes, and for a known key the window's
-    // scroll ranges, colour and placement.
+    // "Korj", "Riverside"): shared sizes, the drawing registered with the
+    // export engine under cle_export, and for a known key the window's scroll
+    // ranges, colour and placement.
     void init_fenetre_diagramme(const QString& cle);
     QString cle_fenetre;
     // Key that the export engine knows the window by.
     QString cle_export;
 
-    // Rebuilds the screen image from the table at larg_dessin x haut_dessin.
+    // Rebuilds the screen image from the table at larg_ecran x haut_ecran, or
+    // at the given size (the print preview).
     void cree_image(QChar mode);
+    void cree_image(QChar mode, QSize taille);
     const QImage& image() const { return image_; }
+    // The scale of the image shown, for what the mouse points at on it and
+    // what is drawn over it.
+    Echelle echelle_ecran() const { return {image_.width(), image_.height()}; }
+    int dim(int v) const { return echelle_ecran().dim(v); }
+    int mid(int px) const { return echelle_ecran().mid(px); }
     QScrollArea* ScrollBox = nullptr;
     QLabel* Image1 = nullptr;
     int position_defilement_h = 0;
     int position_defilement_v = 0;
 
     // Print protocol on this printer: page preview on screen, confirmation,
-    // then the page. Sizes come back as they were whatever the answer.
+    // then the page.
     void imprimer_sur(QPrinter& imprimante);
     // "Imprimer": none installed does nothing; several: the printer dialog first.
     void Button3Click();
@@ -75,32 +85,58 @@ public:
 
     // The drawing as a routine for the renderers (export engine, tests).
     RoutineDessin routine_dessin(QChar mode);
+    // Size of the window's last drawing, whatever its target: the Stiff and
+    // Stabler exports take their shape from it.
+    QSize dernier_dessin() const { return dernier_dessin_; }
 
 protected:
     // The screen drawing: by default traite_canvas; a window whose mouse reads
     // point records draws there into the records it keeps for the screen.
     virtual void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut);
 
+    // What a window adds to the shared events: its panels laid out again at
+    // each resize and show, its fields put back when shown, what it does on
+    // gaining or losing the focus, and on a resize that shrank the drawing.
+    virtual void disposer() {}
+    virtual void remettre_reglages() {}
+    virtual void FormActivate() {}
+    virtual void FormDeactivate() {}
+    virtual void dessin_reduit() {}
+    // When a resize shrinks the shared drawing size to the window's height
+    // (less 40): never, whenever the window is shown, or only on a resize by
+    // the user, so that a launcher's placement keeps the size the other
+    // windows open with.
+    enum class Ajustement { aucun, fenetre_visible, par_l_utilisateur };
+    Ajustement ajustement = Ajustement::aucun;
+
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
+
+    QSize dernier_dessin_;
 
 private:
     QImage image_;
     QPoint derniere_position_;
 };
 
+// The screen drawing size, one for all the diagram windows: a zoom in one
+// window is the size the next one opens with. Only the windows read it; a
+// drawing takes its size from its target.
+extern int larg_ecran;
+extern int haut_ecran;
+// The size of a fresh window.
+extern int larg_ecran_init;
+extern int haut_ecran_init;
+// The sizes of a fresh window for a screen of this height, the zoom step and
+// the point count.
+void init_tailles_ecran(int hauteur_ecran);
+
 // Where the screen image sits in its box: centred across when narrower,
 // centred down (on the window height less 40) when shorter.
 QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre, int larg, int haut);
-
-// Filled by the export engine: exports the window's drawing with mode 'C'
-// (clipboard) or 'F' (image file) once the sizes are saved.
-extern std::function<void(TFormDiagramme&, QChar mode)> exporter_dessin_crochet;
-// Filled by the export engine: shows its dialog for the window, "C" or "F".
-extern std::function<void(TFormDiagramme&, QChar mode)> afficher_export_crochet;
-// Filled by the main window: back to the analysis table.
-extern std::function<void(TFormDiagramme&)> retour_tableau_crochet;
 
 // Font chooser of a window's "Fonte" button; true when a font was chosen.
 bool choix_police(Police& police, QWidget* parent);

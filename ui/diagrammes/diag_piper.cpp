@@ -1,13 +1,14 @@
 #include "ui/diagrammes/diag_piper.h"
 
+#include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/reglages_fenetres.h"
 #include "core/selection.h"
 #include "core/tableau.h"
-#include "core/colonnes.h"
-#include "ui/commun/applique_langue.h"
 #include "platform/invite.h"
+#include "ui/commun/applique_langue.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QButtonGroup>
@@ -44,53 +45,19 @@ TForm3* Form3 = nullptr;
 // The window whose ternary panel the hook below reads into.
 static TForm3* lecteur_ternaire = nullptr;
 
-std::function<void(int, QChar)> ouvrir_choix_echantillon;
-std::function<void(const QList<int>&, QChar)> ouvrir_choix_lot;
-std::function<QString()> titre_principal;
-std::function<void(const QString&)> titre_principal_modifie;
-std::function<bool()> zoom_par_molette;
-std::function<void()> tableau_a_cote_crochet;
-std::function<void()> taille_tableau_crochet;
-std::function<void()> quitter_programme_crochet;
-std::function<void()> lire_ternaire_crochet;
-std::function<QList<Grille*>()> autres_tables_groupes = [] {
-    return QList<Grille*>{&reglages_fenetres().xy.StringGrid2};
-};
+namespace {
 
-class GroupeRadioPiper : public QGroupBox {
-public:
-    GroupeRadioPiper(const QString& nom, const QString& titre, const QStringList& items, int& choix,
-                     std::function<void()> apres, QWidget* parent)
-        : QGroupBox(titre, parent), boutons_(new QButtonGroup(this))
-    {
-        setObjectName(nom);
-        auto* l = new QVBoxLayout(this);
-        l->setContentsMargins(4, 2, 4, 2);
-        l->setSpacing(0);
-        for (int i = 0; i < items.size(); ++i) {
-            auto* b = new QRadioButton(items[i], this);
-            boutons_->addButton(b, i);
-            l->addWidget(b);
-        }
-        setItemIndex(choix);
-        connect(boutons_, &QButtonGroup::idToggled, this, [&choix, apres](int id, bool coche) {
-            if (!coche) return;
-            choix = id;
-            if (apres) apres();
-        });
-    }
-    int ItemIndex() const { return boutons_->checkedId(); }
-    void setItemIndex(int i)
-    {
-        if (QAbstractButton* b = boutons_->button(i)) {
-            const QSignalBlocker bloque(boutons_);
-            b->setChecked(true);
-        }
-    }
+// A radio group whose choice follows the field it edits, then redraws or
+// updates as apres says.
+RadioGroup* groupe_radio_piper(const QString& nom, const QString& titre, const QStringList& items, int& choix,
+                               std::function<void()> apres, QWidget* parent)
+{
+    auto* g = new RadioGroup(nom, titre, items, choix, parent);
+    g->suivre(choix, std::move(apres));
+    return g;
+}
 
-private:
-    QButtonGroup* boutons_;
-};
+} // namespace
 
 namespace {
 
@@ -168,6 +135,7 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     Button8.nom = QStringLiteral("ARIAL");
 
     init_fenetre_diagramme(QStringLiteral("Piper"));
+    ajustement = Ajustement::fenetre_visible;
     init_grille_legende(StringGrid2);
     ReglagesPiper& rp = reglages_fenetres().piper;
     if (rp.Edit2.isEmpty()) rp.Edit2 = QStringLiteral("Diagramme de Piper");
@@ -188,7 +156,7 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     oublier_ternaire_disparu();
     remplir_grandeurs();
     lecteur_ternaire = this;
-    lire_ternaire_crochet = [this] {
+    liaisons().lire_ternaire = [this] {
         if (Edit23.trimmed().isEmpty()) lire_ternaire(dernier_fichier_ternaire());
     };
     disposer();
@@ -199,7 +167,7 @@ TForm3::~TForm3()
     CrochetPiper& c = crochet_piper();
     c = {};
     if (lecteur_ternaire == this) {
-        lire_ternaire_crochet = nullptr;
+        liaisons().lire_ternaire = nullptr;
         lecteur_ternaire = nullptr;
     }
 }
@@ -278,7 +246,7 @@ void TForm3::construire_panneau()
         disposer();
     });
     Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
-        if (quitter_programme_crochet) quitter_programme_crochet();
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
     Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourBouttonClick(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
@@ -319,15 +287,15 @@ void TForm3::construire_panneau()
     });
     ligne({SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5});
 
-    Choix_groupe = new GroupeRadioPiper(
+    Choix_groupe = groupe_radio_piper(
         QStringLiteral("Choix"), QStringLiteral("Diagramme"),
         {QStringLiteral("Global"), QStringLiteral("Cations"), QStringLiteral("Anions"),
          QStringLiteral("Ternaire")},
         Choix, [this] { ChoixClick(); }, contenu);
-    RadioGroup1_groupe = new GroupeRadioPiper(QStringLiteral("RadioGroup1"), QString(),
-                                              {QStringLiteral("couleur"), QStringLiteral("n && b"),
-                                               QStringLiteral("gris"), QStringLiteral("transparent")},
-                                              RadioGroup1, redessiner, contenu);
+    RadioGroup1_groupe = groupe_radio_piper(QStringLiteral("RadioGroup1"), QString(),
+                                            {QStringLiteral("couleur"), QStringLiteral("n && b"),
+                                             QStringLiteral("gris"), QStringLiteral("transparent")},
+                                            RadioGroup1, redessiner, contenu);
     ligne({Choix_groupe, RadioGroup1_groupe});
 
     // Titles.
@@ -339,7 +307,7 @@ void TForm3::construire_panneau()
     ligne({edit("Edit6", rp.Edit6, false, true), edit("Edit7", rp.Edit7, false, true)});
     Titre2_Edit3_edit = edit("Titre2_Edit3", rp.Titre2_Edit3, true, true);
     connect(Titre2_Edit3_edit, &QLineEdit::textEdited, this, [](const QString& t) {
-        if (titre_principal_modifie) titre_principal_modifie(t);
+        if (liaisons().titre_principal_modifie) liaisons().titre_principal_modifie(t);
     });
     ligne({case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), Titre2_CheckBox1, redessiner),
            Titre2_Edit3_edit});
@@ -353,10 +321,10 @@ void TForm3::construire_panneau()
 
     // Sample texts.
     RadioGroup2_groupe =
-        new GroupeRadioPiper(QStringLiteral("RadioGroup2"), QStringLiteral("Sigle d'affichage"),
-                             {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
-                              QStringLiteral("n°"), QStringLiteral("date")},
-                             RadioGroup2, redessiner, contenu);
+        groupe_radio_piper(QStringLiteral("RadioGroup2"), QStringLiteral("Sigle d'affichage"),
+                           {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
+                            QStringLiteral("n°"), QStringLiteral("date")},
+                           RadioGroup2, redessiner, contenu);
     l->addWidget(RadioGroup2_groupe);
     QLineEdit* edit13 = edit("Edit13", Edit13, true);
     edit13->setToolTip(QStringLiteral("Angle d'écriture"));
@@ -390,15 +358,15 @@ void TForm3::construire_panneau()
            case_("CheckBox_triangle_plein", QStringLiteral("triangles -----___"), CheckBox_triangle_plein,
                  [this] { redessiner_si(nb_analyse < 300); })});
     const auto orientation = [this] { orientation_changee(); };
-    RadioGroup3_groupe = new GroupeRadioPiper(
+    RadioGroup3_groupe = groupe_radio_piper(
         QStringLiteral("RadioGroup3_cations"), QStringLiteral("Triangle cations"),
         {QStringLiteral("  Ca    + Mg"), QStringLiteral("Na+K + Mg"), QStringLiteral("Na+K + Ca")},
         RadioGroup3_cations, orientation, contenu);
     RadioGroup4_groupe =
-        new GroupeRadioPiper(QStringLiteral("RadioGroup4_anions"), QStringLiteral("Triangle anions"),
-                             {QStringLiteral("Cl+NO3 + SO4"), QStringLiteral("Cl+NO3 + HCO3+CO3"),
-                              QStringLiteral("SO4      + HCO3+CO3 ")},
-                             RadioGroup4_anions, orientation, contenu);
+        groupe_radio_piper(QStringLiteral("RadioGroup4_anions"), QStringLiteral("Triangle anions"),
+                           {QStringLiteral("Cl+NO3 + SO4"), QStringLiteral("Cl+NO3 + HCO3+CO3"),
+                            QStringLiteral("SO4      + HCO3+CO3 ")},
+                           RadioGroup4_anions, orientation, contenu);
     ligne({RadioGroup3_groupe, RadioGroup4_groupe});
 
     // The ternary tools take this place when "Ternaire" is chosen.
@@ -514,13 +482,13 @@ void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm3::piper_graphe(QChar mode)
 {
-    remettre_champs();
+    remettre_reglages();
     graphe(mode);
     disposer();
     synchroniser_image();
 }
 
-void TForm3::remettre_champs()
+void TForm3::remettre_reglages()
 {
     const ReglagesPiper& rp = reglages_fenetres().piper;
     const std::pair<const char*, const QString*> champs[] = {
@@ -595,7 +563,7 @@ int TForm3::point_le_plus_proche(int x, int y, QChar& code) const
     const ReglagesFenetres& rf = reglages_fenetres();
     const TablesPiper t{rf.points_anions, rf.points_losange, rf.points_cations};
     const bool etiquettes = glissement_en_cours && SpeedButton3->isChecked();
-    return ::point_le_plus_proche(t, nb_analyse, x, y, etiquettes, 0, code);
+    return ::point_le_plus_proche(t, nb_analyse, x, y, etiquettes, 0, echelle_ecran(), code);
 }
 
 void TForm3::colorer_zone_groupe(int x, int y)
@@ -677,7 +645,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
             g.Row = i;
             if (Choix == 0) maj_piper_ligne(i);
             ligne_info_piper = i;
-            if (ouvrir_choix_echantillon) ouvrir_choix_echantillon(i, repere);
+            if (liaisons().ouvrir_choix_echantillon) liaisons().ouvrir_choix_echantillon(i, repere);
         } else {
             if (panneau_info_piper) {
                 panneau_info_piper->setText(QString());
@@ -685,7 +653,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
             }
             ligne_info_piper = 0;
             const QList<int> lignes = lot_peint();
-            if (ouvrir_choix_lot) ouvrir_choix_lot(lignes, repere);
+            if (liaisons().ouvrir_choix_lot) liaisons().ouvrir_choix_lot(lignes, repere);
         }
         return;
     }
@@ -813,14 +781,14 @@ void TForm3::Button5Click()
 {
     position_defilement_h = ScrollBox->horizontalScrollBar()->value();
     position_defilement_v = ScrollBox->verticalScrollBar()->value();
-    if (zoom_plus(larg_dessin, haut_dessin)) piper_graphe(QLatin1Char('E'));
+    if (zoom_plus(larg_ecran, haut_ecran)) piper_graphe(QLatin1Char('E'));
 }
 
 void TForm3::Button6Click()
 {
     position_defilement_h = ScrollBox->horizontalScrollBar()->value();
     position_defilement_v = ScrollBox->verticalScrollBar()->value();
-    if (zoom_moins(larg_dessin, haut_dessin)) piper_graphe(QLatin1Char('E'));
+    if (zoom_moins(larg_ecran, haut_ecran)) piper_graphe(QLatin1Char('E'));
 }
 
 void TForm3::ChoixClick()
@@ -831,7 +799,7 @@ void TForm3::ChoixClick()
     RadioGroup4_groupe->setVisible(!ternaire);
     if (ternaire) {
         remplir_grandeurs();
-        if (!donnees_modifiees && lire_ternaire_crochet) lire_ternaire_crochet();
+        if (!donnees_modifiees && liaisons().lire_ternaire) liaisons().lire_ternaire();
         Grille& g = tableau().StringGrid1;
         const int col_groupe = g.colonneEntete(u"Groupe");
         const int col_piper = g.colonneEntete(u"Piper");
@@ -883,7 +851,7 @@ void TForm3::RetourBouttonClick()
     if (Image1) Image1->setCursor(Qt::ArrowCursor);
     SpeedButton1->setChecked(true);
     TFormDiagramme::Panel2Click();
-    if (taille_tableau_crochet) taille_tableau_crochet();
+    if (liaisons().taille_tableau) liaisons().taille_tableau();
 }
 
 void TForm3::Button4Click()
@@ -898,7 +866,7 @@ void TForm3::Button7Click()
     if (const QScreen* e = QGuiApplication::primaryScreen()) resize(e->geometry().width() / 3 * 2, height());
     disposer();
     update();
-    if (tableau_a_cote_crochet) tableau_a_cote_crochet();
+    if (liaisons().tableau_a_cote) liaisons().tableau_a_cote();
 }
 
 void TForm3::Button8Click()
@@ -976,7 +944,8 @@ void TForm3::StringGrid2Exit()
             change = true;
         }
     };
-    const QList<Grille*> autres = autres_tables_groupes ? autres_tables_groupes() : QList<Grille*>{};
+    const QList<Grille*> autres =
+        liaisons().autres_tables_groupes ? liaisons().autres_tables_groupes() : QList<Grille*>{};
     Grille& legende = tableau().StringGrid2;
     for (int r = 1; r < StringGrid2.RowCount(); ++r) {
         for (Grille* g : autres)
@@ -999,10 +968,10 @@ void TForm3::groupes_modifies()
 
 void TForm3::FormActivate()
 {
-    if (titre_principal) {
-        const QString t = titre_principal();
+    if (liaisons().titre_principal) {
+        const QString t = liaisons().titre_principal();
         reglages_fenetres().piper.Titre2_Edit3 = t;
-        remettre_champs();
+        remettre_reglages();
     }
     mode_lot = false;
     glissement_en_cours = false;
@@ -1041,33 +1010,6 @@ void TForm3::keyReleaseEvent(QKeyEvent* e)
     QWidget::keyReleaseEvent(e);
 }
 
-void TForm3::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    if (isVisible())
-        while (haut_dessin > height() - 40 && zoom_moins(larg_dessin, haut_dessin)) {
-        }
-    disposer();
-}
-
-void TForm3::showEvent(QShowEvent* e)
-{
-    TFormDiagramme::showEvent(e);
-    remettre_champs();
-    disposer();
-}
-
-void TForm3::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            FormActivate();
-        else
-            FormDeactivate();
-    }
-    TFormDiagramme::changeEvent(e);
-}
-
 void TForm3::closeEvent(QCloseEvent* e)
 {
     TFormDiagramme::Panel2Click();
@@ -1092,10 +1034,9 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
             FormMouseUp(static_cast<QMouseEvent*>(e)->position().toPoint());
             return true;
         case QEvent::Wheel: {
-            if (!zoom_par_molette || !zoom_par_molette()) return false;
+            if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
             const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
-            if ((d < 0 && zoom_plus(larg_dessin, haut_dessin)) ||
-                (d > 0 && zoom_moins(larg_dessin, haut_dessin)))
+            if ((d < 0 && zoom_plus(larg_ecran, haut_ecran)) || (d > 0 && zoom_moins(larg_ecran, haut_ecran)))
                 redessiner_apres_evenement();
             return true;
         }
@@ -1131,10 +1072,6 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
 }
 
 // ---- Ternary description file: the panel roche_Panel3 and its "*.ternaire.txt".
-
-std::function<void(const QString&)> editer_ternaire_crochet = [](const QString& chemin) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
-};
 
 namespace {
 
@@ -1278,7 +1215,7 @@ void TForm3::construire_panneau_ternaire()
     coul_trait_roche_Panel3->setFixedSize(30, 18);
     remises_ternaire_.push_back(
         [this] { poser_couleur_panneau(coul_trait_roche_Panel3, couleur_droites_ternaire); });
-    auto* tirets = new GroupeRadioPiper(
+    auto* tirets = groupe_radio_piper(
         QStringLiteral("tiret_RadioGroup3"), QString(),
         {QStringLiteral("_______"), QStringLiteral("_ _ _ _ _")}, tiret_RadioGroup3,
         [this] { Button1Click(); }, roche_Panel3);
@@ -1498,7 +1435,7 @@ void TForm3::appliquer_ternaire(const LectureTernaire& lecture)
         const QSignalBlocker bloque(e);
         e->setText(Edit10);
     }
-    remettre_champs();
+    remettre_reglages();
     remettre_ternaire();
 }
 
@@ -1626,5 +1563,5 @@ void TForm3::SpeedButton10Click()
             QStringLiteral("Aucun fichier de diagramme ternaire n'a encore été ouvert ou enregistré."));
         return;
     }
-    if (editer_ternaire_crochet) editer_ternaire_crochet(nom);
+    if (liaisons().editer_ternaire) liaisons().editer_ternaire(nom);
 }

@@ -82,8 +82,8 @@ public:
     // The chooser changed groups or labels in the table: modified, redrawn.
     void groupes_modifies();
 
-    void FormActivate();
-    void FormDeactivate();
+    void FormActivate() override;
+    void FormDeactivate() override;
 
     // Mouse state.
     int etiquette_saisie = 0;
@@ -173,16 +173,13 @@ protected:
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void construire_panneau();
     void construire_grille();
-    void disposer();
+    void disposer() override;
     void synchroniser_image();
     void afficher_image();
     void aide(int l0, int l1, int l2);
@@ -192,7 +189,7 @@ private:
     void redessiner_si(bool oui);
     QList<int> lot_peint();
     void choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner);
-    void remettre_champs();
+    void remettre_reglages() override;
     void construire_panneau_ternaire();
     void remettre_ternaire();
     void montrer_panel3(bool oui);
@@ -214,26 +211,3 @@ private:
 };
 
 extern TForm3* Form3;
-
-// Hands a sample (its table row) or a painted batch (rows) to the group
-// chooser, with the letter of the plot it was picked on ('C', 'A', 'L').
-// Nothing until the chooser is wired.
-extern std::function<void(int ligne, QChar repere)> ouvrir_choix_echantillon;
-extern std::function<void(const QList<int>& lignes, QChar repere)> ouvrir_choix_lot;
-// The main window's title (Titre_Edit3), read on activation and written back
-// when the second title is typed; the wheel zoom menu item; the main window
-// put beside the diagram ("Tableau + diagramme") and its table layout back.
-extern std::function<QString()> titre_principal;
-extern std::function<void(const QString&)> titre_principal_modifie;
-extern std::function<bool()> zoom_par_molette;
-extern std::function<void()> tableau_a_cote_crochet;
-extern std::function<void()> taille_tableau_crochet;
-// "Quitter": the program's one quit path.
-extern std::function<void()> quitter_programme_crochet;
-// Reads the last ternary description file (the ternary panel's), and the
-// group tables that follow the Piper one when it is left (besides the XY
-// master table of the project).
-extern std::function<void()> lire_ternaire_crochet;
-// "Editer TXT": the description file opened in the text editor.
-extern std::function<void(const QString& chemin)> editer_ternaire_crochet;
-extern std::function<QList<Grille*>()> autres_tables_groupes;

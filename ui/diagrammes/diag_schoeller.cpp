@@ -6,11 +6,10 @@
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
-#include "ui/commun/colonne_controles.h"
-#include "ui/diagrammes/diag_piper.h"
-#include "render/export_dessin.h"
 #include "platform/canvas_qpainter.h"
 #include "platform/invite.h"
+#include "render/export_dessin.h"
+#include "ui/commun/colonne_controles.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QButtonGroup>
@@ -73,24 +72,10 @@ TForm4::TForm4(QWidget* parent) : TFormDiagramme(parent)
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Schöeller-Berkaloff"));
     init_fenetre_diagramme(cle_schoeller);
+    ajustement = Ajustement::par_l_utilisateur;
     init_couleurs_schoeller();
     construire_panneau();
     disposer();
-
-    SourceExport source;
-    source.dessin = [this](Canvas& canvas, int larg, int haut, CibleDessin cible) {
-        traite_canvas(mode_graphe(cible), canvas, larg, haut);
-    };
-    source.apres_dessin = [] {
-        larg_dessin = larg_dessin_sauve;
-        haut_dessin = haut_dessin_sauve;
-    };
-    enregistrer_source_export(cle_export, source);
-}
-
-TForm4::~TForm4()
-{
-    oublier_source_export(cle_export);
 }
 
 void TForm4::construire_panneau()
@@ -124,7 +109,7 @@ void TForm4::construire_panneau()
     colonne.ligne({Button1, Button5, Button6});
     Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
     Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
-        if (quitter_programme_crochet) quitter_programme_crochet();
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
     colonne.ligne({Panel2, Quitter_Button7});
     Button4 = colonne.bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button4Click(); });
@@ -233,11 +218,8 @@ void TForm4::construire_panneau()
     {
         QImage styles(120, pas * 14, QImage::Format_RGB32);
         styles.fill(Qt::white);
-        const int l_avant = larg_dessin, h_avant = haut_dessin;
         CanvasQPainter c(styles);
-        dessiner_styles_schoeller(c, 120, pas);
-        larg_dessin = l_avant;
-        haut_dessin = h_avant;
+        dessiner_styles_schoeller(c, Echelle(larg_ecran, haut_ecran), 120, pas);
         Image3->setPixmap(QPixmap::fromImage(styles));
     }
     SpeedButton7 = new QToolButton(Panel3);
@@ -261,6 +243,7 @@ void TForm4::construire_panneau()
 
 void TForm4::disposer()
 {
+    if (!Panel1) return;
     constexpr int largeur_panneau = 300;
     Panel1->setGeometry(width() - largeur_panneau, 0, largeur_panneau, height());
     ScrollBox->setGeometry(0, 0, std::max(0, width() - largeur_panneau), height());
@@ -333,12 +316,12 @@ void TForm4::Button1Click()
 
 void TForm4::Button5Click()
 {
-    if (zoom_plus(larg_dessin, haut_dessin)) Button1Click();
+    if (zoom_plus(larg_ecran, haut_ecran)) Button1Click();
 }
 
 void TForm4::Button6Click()
 {
-    if (zoom_moins(larg_dessin, haut_dessin)) Button1Click();
+    if (zoom_moins(larg_ecran, haut_ecran)) Button1Click();
 }
 
 void TForm4::Button4Click()
@@ -370,8 +353,8 @@ void TForm4::CheckBox1Click()
 
 void TForm4::Panel2Click()
 {
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
     TFormDiagramme::Panel2Click();
 }
 
@@ -401,7 +384,7 @@ void TForm4::surligner(int slot)
     QPen crayon(en_qcolor(clYellow));
     crayon.setWidth(std::max(1, dim(9)));
     p.setPen(crayon);
-    p.drawPolyline(QPolygon(points_ligne_schoeller(positions_schoeller(), r)));
+    p.drawPolyline(QPolygon(points_ligne_schoeller(positions_schoeller(), r, echelle_ecran())));
     crayon.setWidth(std::max(1, dim(20)));
     p.setPen(crayon);
     const int y = dim(30 * slot + 210);
@@ -412,7 +395,7 @@ void TForm4::FormMouseDown(Qt::MouseButton, QPoint p)
 {
     synchroniser_image();
     if (nb_analyse == 0) return;
-    const int s = eau_la_plus_proche(positions_schoeller(), p.x(), p.y());
+    const int s = eau_la_plus_proche(positions_schoeller(), p.x(), p.y(), echelle_ecran());
     if (s <= 0) return;
     const int r = eaux_schoeller[static_cast<size_t>(s)].ligne;
     const Grille& t = tableau().StringGrid1;
@@ -505,26 +488,6 @@ void TForm4::keyPressEvent(QKeyEvent* e)
     TFormDiagramme::keyPressEvent(e);
 }
 
-void TForm4::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    if (!Panel1) return;
-    disposer();
-    // Only a resize by the user: the launcher's placement keeps the shared
-    // drawing size the other windows open with.
-    if (!e->spontaneous()) return;
-    bool reduit = false;
-    while (haut_dessin > height() - 40 && zoom_moins(larg_dessin, haut_dessin))
-        reduit = true;
-    if (reduit && isVisible()) Button1Click();
-}
-
-void TForm4::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-    TFormDiagramme::changeEvent(e);
-}
-
 void TForm4::closeEvent(QCloseEvent* e)
 {
     Panel3->hide();
@@ -567,7 +530,7 @@ bool TForm4::eventFilter(QObject* objet, QEvent* e)
             break;
         }
         case QEvent::Wheel:
-            if (zoom_par_molette && zoom_par_molette()) {
+            if (liaisons().zoom_par_molette && liaisons().zoom_par_molette()) {
                 if (static_cast<QWheelEvent*>(e)->angleDelta().y() < 0)
                     Button5Click();
                 else

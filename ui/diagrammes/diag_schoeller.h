@@ -24,7 +24,6 @@ class TForm4 : public TFormDiagramme, public OptionsSchoeller {
 
 public:
     explicit TForm4(QWidget* parent = nullptr);
-    ~TForm4() override;
 
     // Print and export targets: drawn into a copy of the screen's positions.
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
@@ -46,7 +45,7 @@ public:
     void Button10Click(); // "Fonte"
     void CheckBox1Click();
     void Panel2Click(); // "Tableau", Esc
-    void FormActivate();
+    void FormActivate() override;
 
     // Mouse on the drawing, image pixels.
     void FormMouseDown(Qt::MouseButton bouton, QPoint p);
@@ -84,16 +83,18 @@ public:
     QLabel* panneau_info = nullptr;
 
 protected:
+    void dessin_reduit() override
+    {
+        if (isVisible()) Button1Click();
+    }
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void construire_panneau();
-    void disposer();
+    void disposer() override;
     void surligner(int slot);
     void afficher_image();
     void synchroniser_image();

@@ -3,11 +3,10 @@
 #include "core/legende.h"
 #include "core/selection.h"
 #include "core/tableau.h"
+#include "render/export_dessin.h"
 #include "ui/commun/applique_langue.h"
 #include "ui/commun/colonne_controles.h"
-#include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/diag_stiff.h"
-#include "render/export_dessin.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,27 +68,11 @@ TForm11::TForm11(QWidget* parent) : TFormDiagramme(parent)
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Stabler"));
     init_fenetre_diagramme(QStringLiteral("Stabler"));
+    ajustement = Ajustement::par_l_utilisateur;
     construire_panneau();
     remplir_ComboBox1();
     format_a4_RadioGroup1Click();
     disposer();
-
-    // Its export, like the Stiff one, takes the shape of its last drawing.
-    SourceExport source;
-    source.dessin = [this](Canvas& canvas, int larg, int haut, CibleDessin cible) {
-        traite_canvas(mode_graphe(cible), canvas, larg, haut);
-    };
-    source.dernier_dessin = [] { return QSize(larg_dernier_dessin, haut_dernier_dessin); };
-    source.apres_dessin = [] {
-        larg_dessin = larg_dessin_sauve;
-        haut_dessin = haut_dessin_sauve;
-    };
-    enregistrer_source_export(cle_export, source);
-}
-
-TForm11::~TForm11()
-{
-    oublier_source_export(cle_export);
 }
 
 void TForm11::construire_panneau()
@@ -138,7 +121,7 @@ void TForm11::construire_panneau()
         disposer();
     });
     Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
-        if (quitter_programme_crochet) quitter_programme_crochet();
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
     Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
@@ -165,21 +148,21 @@ void TForm11::construire_panneau()
     Edit6 = edit("Edit6", o.Edit6);
     Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
     l->addWidget(Edit6);
-    RadioGroup3 = new GroupeRadioStiff(
-        "RadioGroup3", QString(),
-        {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")}, o.RadioGroup3,
-        contenu);
+    RadioGroup3 =
+        new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
+                       {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")},
+                       o.RadioGroup3, contenu);
     l->addWidget(RadioGroup3);
     Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stabler"), o.Titre2_CheckBox1);
     l->addWidget(Titre2_CheckBox1);
-    RadioGroup2 = new GroupeRadioStiff("RadioGroup2", QStringLiteral("afficher"),
-                                       {QStringLiteral("rien"), QStringLiteral("libellé"),
-                                        QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("Date")},
-                                       o.RadioGroup2, contenu);
+    RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
+                                 {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
+                                  QStringLiteral("n°"), QStringLiteral("Date")},
+                                 o.RadioGroup2, contenu);
     RadioGroup2->quand_choisi(this, redessiner);
-    format_a4_RadioGroup1 = new GroupeRadioStiff("format_a4_RadioGroup1", QStringLiteral("Format"),
-                                                 {QStringLiteral("carré"), QStringLiteral("A4 ")},
-                                                 o.format_a4_RadioGroup1, contenu);
+    format_a4_RadioGroup1 =
+        new RadioGroup(QStringLiteral("format_a4_RadioGroup1"), QStringLiteral("Format"),
+                       {QStringLiteral("carré"), QStringLiteral("A4 ")}, o.format_a4_RadioGroup1, contenu);
     format_a4_RadioGroup1->quand_choisi(this, [this] {
         format_a4_RadioGroup1Click();
         Button1Click();
@@ -303,7 +286,7 @@ void TForm11::coul_PanelMouseDown(QLabel* panneau, Qt::MouseButton bouton)
 {
     const bool texte = bouton == Qt::RightButton && panneau != coul_4_Panel;
     Couleur c = texte ? texte_panneau(panneau) : fond_panneau(panneau);
-    if (!choisir_couleur_stiff || !choisir_couleur_stiff(c, this)) return;
+    if (!liaisons().choisir_couleur || !liaisons().choisir_couleur(c, this)) return;
     if (texte)
         colorer_texte(panneau, c);
     else
@@ -323,28 +306,6 @@ void TForm11::keyPressEvent(QKeyEvent* e)
         return;
     }
     QWidget::keyPressEvent(e);
-}
-
-void TForm11::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    // Only a resize by the user: a launcher that places the window keeps its size.
-    if (isVisible() && e->spontaneous())
-        while (haut_dessin > height() - 40 && zoom_moins(larg_dessin, haut_dessin)) {
-        }
-    disposer();
-}
-
-void TForm11::showEvent(QShowEvent* e)
-{
-    TFormDiagramme::showEvent(e);
-    disposer();
-}
-
-void TForm11::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-    TFormDiagramme::changeEvent(e);
 }
 
 bool TForm11::eventFilter(QObject* objet, QEvent* e)

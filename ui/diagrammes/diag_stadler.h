@@ -3,7 +3,7 @@
 #include "ui/commun/diag_base.h"
 #include "render/stadler_dessin.h"
 
-class GroupeRadioStiff;
+class RadioGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -20,7 +20,6 @@ class TForm11 : public TFormDiagramme {
 
 public:
     explicit TForm11(QWidget* parent = nullptr);
-    ~TForm11() override;
 
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
     void stadler_graphe(QChar mode);
@@ -30,7 +29,7 @@ public:
     void Button1Click();  // "Valider" and every option that redraws
     void Button10Click(); // "Fonte"
     void format_a4_RadioGroup1Click();
-    void FormActivate();
+    void FormActivate() override;
     // The alkalinity list: "n", "TDS", "Libellé", "Groupe", then every column
     // from "T°C" on; the choice is kept when it is still there, else "HCO3".
     void remplir_ComboBox1();
@@ -57,9 +56,9 @@ public:
     QCheckBox* CheckBox2 = nullptr;
     QCheckBox* Titre2_CheckBox1 = nullptr;
     QCheckBox* CheckBox_exterieur = nullptr;
-    GroupeRadioStiff* RadioGroup2 = nullptr;
-    GroupeRadioStiff* RadioGroup3 = nullptr;
-    GroupeRadioStiff* format_a4_RadioGroup1 = nullptr;
+    RadioGroup* RadioGroup2 = nullptr;
+    RadioGroup* RadioGroup3 = nullptr;
+    RadioGroup* format_a4_RadioGroup1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QLabel* coul_4_Panel = nullptr;
     QLabel* coul_ca_Panel = nullptr;
@@ -77,14 +76,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void construire_panneau();
-    void disposer();
+    void disposer() override;
     QScrollArea* defilement_panneau_ = nullptr;
 };
 

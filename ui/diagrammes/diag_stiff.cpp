@@ -5,10 +5,9 @@
 #include "core/reglages_fenetres.h"
 #include "core/selection.h"
 #include "core/tableau.h"
-#include "ui/commun/applique_langue.h"
 #include "core/util_nombres.h"
+#include "ui/commun/applique_langue.h"
 #include "ui/commun/colonne_controles.h"
-#include "ui/diagrammes/diag_piper.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -28,37 +27,6 @@
 #include <QWheelEvent>
 
 TForm5* Form5 = nullptr;
-
-GroupeRadioStiff::GroupeRadioStiff(const char* nom, const QString& titre, const QStringList& items, int choix,
-                                   QWidget* parent)
-    : QGroupBox(titre, parent), boutons_(new QButtonGroup(this))
-{
-    setObjectName(QLatin1String(nom));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setSpacing(0);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], this);
-        boutons_->addButton(b, i);
-        l->addWidget(b);
-    }
-    setItemIndex(choix);
-}
-
-int GroupeRadioStiff::ItemIndex() const
-{
-    return boutons_->checkedId();
-}
-
-void GroupeRadioStiff::setItemIndex(int i)
-{
-    if (QAbstractButton* b = boutons_->button(i)) b->setChecked(true);
-}
-
-void GroupeRadioStiff::quand_choisi(QObject* contexte, std::function<void()> action)
-{
-    connect(boutons_, &QButtonGroup::idClicked, contexte, [action](int) { action(); });
-}
 
 namespace {
 
@@ -85,18 +53,12 @@ Couleur& couleur_reglee(int numero)
 
 } // namespace
 
-std::function<bool(Couleur&, QWidget*)> choisir_couleur_stiff = [](Couleur& couleur, QWidget* parent) {
-    const QColor c = QColorDialog::getColor(en_qcolor(couleur), parent);
-    if (!c.isValid()) return false;
-    couleur = de_qcolor(c);
-    return true;
-};
-
 TForm5::TForm5(QWidget* parent) : TFormDiagramme(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Stiff"));
     init_fenetre_diagramme(QStringLiteral("Stiff"));
+    ajustement = Ajustement::par_l_utilisateur;
     // The window's colours, kept in the project from now on.
     const OptionsStiff defaut;
     ReglagesStiff& r = reglages_fenetres().stiff;
@@ -163,7 +125,7 @@ void TForm5::construire_panneau()
         disposer();
     });
     Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
-        if (quitter_programme_crochet) quitter_programme_crochet();
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
     Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourTableauClick(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
@@ -206,26 +168,26 @@ void TForm5::construire_panneau()
         donnees_modifiees = true;
     });
     l->addWidget(Edit6);
-    RadioGroup3 = new GroupeRadioStiff(
-        "RadioGroup3", QString(),
-        {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")}, o.RadioGroup3,
-        contenu);
+    RadioGroup3 =
+        new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
+                       {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")},
+                       o.RadioGroup3, contenu);
     l->addWidget(RadioGroup3);
     Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stiff"), o.Titre2_CheckBox1);
     l->addWidget(Titre2_CheckBox1);
 
-    RadioGroup1 = new GroupeRadioStiff("RadioGroup1", QString(),
-                                       {QStringLiteral("couleur"), QStringLiteral("noir et blanc"),
-                                        QStringLiteral("gris"), QStringLiteral("couleur groupe")},
-                                       o.RadioGroup1, contenu);
-    RadioGroup2 = new GroupeRadioStiff("RadioGroup2", QStringLiteral("afficher"),
-                                       {QStringLiteral("rien"), QStringLiteral("libellé"),
-                                        QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("Date")},
-                                       o.RadioGroup2, contenu);
+    RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QString(),
+                                 {QStringLiteral("couleur"), QStringLiteral("noir et blanc"),
+                                  QStringLiteral("gris"), QStringLiteral("couleur groupe")},
+                                 o.RadioGroup1, contenu);
+    RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
+                                 {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
+                                  QStringLiteral("n°"), QStringLiteral("Date")},
+                                 o.RadioGroup2, contenu);
     colonne.ligne({RadioGroup1, RadioGroup2});
-    format_a4_RadioGroup1 = new GroupeRadioStiff("format_a4_RadioGroup1", QStringLiteral("Format"),
-                                                 {QStringLiteral("carré"), QStringLiteral("A4 ")},
-                                                 o.format_a4_RadioGroup1, contenu);
+    format_a4_RadioGroup1 =
+        new RadioGroup(QStringLiteral("format_a4_RadioGroup1"), QStringLiteral("Format"),
+                       {QStringLiteral("carré"), QStringLiteral("A4 ")}, o.format_a4_RadioGroup1, contenu);
     l->addWidget(format_a4_RadioGroup1);
 
     une_seule_zone_CheckBox = case_("une_seule_zone_CheckBox", QStringLiteral("Stiff compact"), false);
@@ -263,12 +225,11 @@ void TForm5::construire_panneau()
     Panel_grilles->setFrameShape(QFrame::StyledPanel);
     auto* lg = new QVBoxLayout(Panel_grilles);
     lg->setContentsMargins(2, 2, 2, 2);
-    RadioGroup4 =
-        new GroupeRadioStiff("RadioGroup4", QString(),
-                             {QStringLiteral("AXONO horizontale"), QStringLiteral("AXONO verticale"),
-                              QStringLiteral("90°,135°,135°"), QStringLiteral("90°,120°,150°"),
-                              QStringLiteral("quadrillé (millimétré si..)")},
-                             o.RadioGroup4, Panel_grilles);
+    RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QString(),
+                                 {QStringLiteral("AXONO horizontale"), QStringLiteral("AXONO verticale"),
+                                  QStringLiteral("90°,135°,135°"), QStringLiteral("90°,120°,150°"),
+                                  QStringLiteral("quadrillé (millimétré si..)")},
+                                 o.RadioGroup4, Panel_grilles);
     lg->addWidget(RadioGroup4);
     Edit8 = edit("Edit8", o.Edit8, Panel_grilles);
     Edit9 = edit("Edit9", o.Edit9, Panel_grilles);
@@ -292,7 +253,7 @@ void TForm5::construire_panneau()
     for (QCheckBox* c : {Titre_CheckBox1, CheckBox2, Titre2_CheckBox1, une_seule_zone_CheckBox, CheckBox10})
         connect(c, &QCheckBox::clicked, this, redessiner);
     connect(CheckBox_af_que_polygone, &QCheckBox::clicked, this, [this] { CheckBox_af_que_polygoneClick(); });
-    for (GroupeRadioStiff* g : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4})
+    for (RadioGroup* g : {RadioGroup1, RadioGroup2, RadioGroup3, RadioGroup4})
         g->quand_choisi(this, redessiner);
     format_a4_RadioGroup1->quand_choisi(this, [this] {
         format_a4_RadioGroup1Click();
@@ -360,15 +321,15 @@ void TForm5::Button1Click()
 
 void TForm5::Button4Click()
 {
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
     TFormDiagramme::Button2Click();
 }
 
 void TForm5::RetourTableauClick()
 {
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
     Panel2Click();
 }
 
@@ -401,11 +362,11 @@ void TForm5::CheckBox_af_que_polygoneClick()
 void poser_format_stiff(int item)
 {
     if (item == 0) {
-        larg_dessin = larg_dessin_init;
-        haut_dessin = haut_dessin_init;
+        larg_ecran = larg_ecran_init;
+        haut_ecran = haut_ecran_init;
     } else {
-        larg_dessin = larg_dessin_init * 210 / 297;
-        haut_dessin = larg_dessin_init;
+        larg_ecran = larg_ecran_init * 210 / 297;
+        haut_ecran = larg_ecran_init;
     }
 }
 
@@ -446,7 +407,7 @@ void TForm5::Panel_colorMouseDown(bool gras)
 
 bool TForm5::choisir_couleur(Couleur& couleur)
 {
-    return choisir_couleur_stiff && choisir_couleur_stiff(couleur, this);
+    return liaisons().choisir_couleur && liaisons().choisir_couleur(couleur, this);
 }
 
 void TForm5::remettre_reglages()
@@ -482,35 +443,12 @@ void TForm5::keyPressEvent(QKeyEvent* e)
     disposer();
 }
 
-void TForm5::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    // Only a resize by the user: a launcher that places the window keeps its size.
-    if (isVisible() && e->spontaneous())
-        while (haut_dessin > height() - 40 && zoom_moins(larg_dessin, haut_dessin)) {
-        }
-    disposer();
-}
-
-void TForm5::showEvent(QShowEvent* e)
-{
-    TFormDiagramme::showEvent(e);
-    remettre_reglages();
-    disposer();
-}
-
-void TForm5::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-    TFormDiagramme::changeEvent(e);
-}
-
 bool TForm5::eventFilter(QObject* objet, QEvent* e)
 {
     if (objet == Image1 && e->type() == QEvent::Wheel) {
-        if (!zoom_par_molette || !zoom_par_molette()) return false;
+        if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
         const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
-        if ((d < 0 && zoom_plus(larg_dessin, haut_dessin)) || (d > 0 && zoom_moins(larg_dessin, haut_dessin)))
+        if ((d < 0 && zoom_plus(larg_ecran, haut_ecran)) || (d > 0 && zoom_moins(larg_ecran, haut_ecran)))
             QMetaObject::invokeMethod(
                 this, [this] { Button1Click(); }, Qt::QueuedConnection);
         return true;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/commun/diag_base.h"
 #include "render/stiff_dessin.h"
+#include "ui/commun/diag_base.h"
+#include "ui/widgets/groupe_radio.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,22 +18,6 @@ class QToolButton;
 #include <functional>
 
 // A radio group of the window: a titled box of numbered radio buttons.
-class GroupeRadioStiff : public QGroupBox {
-public:
-    GroupeRadioStiff(const char* nom, const QString& titre, const QStringList& items, int choix,
-                     QWidget* parent);
-    int ItemIndex() const;
-    void setItemIndex(int i);
-    // Called when the user picks another item.
-    void quand_choisi(QObject* contexte, std::function<void()> action);
-
-private:
-    QButtonGroup* boutons_;
-};
-
-// The colour dialog of the colour panels; false when cancelled.
-extern std::function<bool(Couleur&, QWidget*)> choisir_couleur_stiff;
-
 // The Stiff diagram window. The drawing is dessiner_stiff; the window only
 // reads its controls into OptionsStiff. The place name and the four colours
 // are the project's (reglages_fenetres().stiff).
@@ -55,7 +40,7 @@ public:
     void SpeedButton1Click(); // graph paper shown or not
     void CheckBox_af_que_polygoneClick();
     void format_a4_RadioGroup1Click();
-    void FormActivate();
+    void FormActivate() override;
     // A colour panel clicked: the right button asks for a colour first.
     void coul_PanelMouseDown(int numero, Qt::MouseButton bouton);
     void Panel_colorMouseDown(bool gras);
@@ -94,11 +79,11 @@ public:
     QCheckBox* une_seule_zone_CheckBox = nullptr;
     QCheckBox* CheckBox_af_que_polygone = nullptr;
     QCheckBox* CheckBox10 = nullptr;
-    GroupeRadioStiff* RadioGroup1 = nullptr;
-    GroupeRadioStiff* RadioGroup2 = nullptr;
-    GroupeRadioStiff* RadioGroup3 = nullptr;
-    GroupeRadioStiff* RadioGroup4 = nullptr;
-    GroupeRadioStiff* format_a4_RadioGroup1 = nullptr;
+    RadioGroup* RadioGroup1 = nullptr;
+    RadioGroup* RadioGroup2 = nullptr;
+    RadioGroup* RadioGroup3 = nullptr;
+    RadioGroup* RadioGroup4 = nullptr;
+    RadioGroup* format_a4_RadioGroup1 = nullptr;
     QFrame* coul_1_Panel = nullptr;
     QFrame* coul_2_Panel = nullptr;
     QFrame* coul_3_Panel = nullptr;
@@ -111,15 +96,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void construire_panneau();
-    void disposer();
-    void remettre_reglages();
+    void disposer() override;
+    void remettre_reglages() override;
     // Asks for a colour; false when cancelled.
     bool choisir_couleur(Couleur& couleur);
     QScrollArea* defilement_panneau_ = nullptr;

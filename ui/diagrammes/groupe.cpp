@@ -5,6 +5,7 @@
 #include "core/legende.h"
 #include "core/tableau.h"
 #include "platform/invite.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@
 #include <QVBoxLayout>
 
 TForm7* Form7 = nullptr;
-std::function<Grille*()> table_groupes_maitre;
 
 namespace {
 
@@ -61,8 +61,8 @@ const Grille* table_groupes_de(Appelant appelant)
     if (appelant == Appelant::Autre) return nullptr;
     // Until the XY window hands over its master table, the Piper copy (kept
     // in step with it) stands in.
-    if (table_groupes_maitre)
-        if (Grille* g = table_groupes_maitre()) return g;
+    if (liaisons().table_groupes_maitre)
+        if (Grille* g = liaisons().table_groupes_maitre()) return g;
     return &groupes_piper();
 }
 

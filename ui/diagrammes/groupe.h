@@ -116,10 +116,6 @@ private:
 
 extern TForm7* Form7;
 
-// The XY window's master group table, which the XY and Riverside callers'
-// openings copy; set by the XY window. Unset, the Piper copy (kept in step
-// with it) is used.
-extern std::function<Grille*()> table_groupes_maitre;
 // The group table that an opening from this caller copies; nullptr for an
 // unknown caller.
 const Grille* table_groupes_de(Appelant appelant);

@@ -16,10 +16,10 @@ const point_dessin* point(const TablePoints& t, int ligne)
     return &t[static_cast<size_t>(ligne)];
 }
 
-QPoint position(const point_dessin& p, bool sur_etiquettes, int marge)
+QPoint position(const point_dessin& p, bool sur_etiquettes, int marge, const Echelle& e)
 {
     if (!sur_etiquettes) return {p.x, p.y};
-    if (p.deplacee) return {dim(p.etiquette_x), dim(p.etiquette_y + marge)};
+    if (p.deplacee) return {e.dim(p.etiquette_x), e.dim(p.etiquette_y + marge)};
     return {p.etiquette_x, p.etiquette_y};
 }
 
@@ -56,7 +56,7 @@ void segment(QPoint a, QPoint b, std::vector<QPoint>& pixels)
 } // namespace
 
 int point_le_plus_proche(const TablesPiper& t, int nb, int x, int y, bool sur_etiquettes, int marge,
-                         QChar& code)
+                         const Echelle& e, QChar& code)
 {
     const int rayon = sur_etiquettes ? rayon_etiquettes_piper : rayon_points_piper;
     qint64 meilleure = rayon;
@@ -65,7 +65,7 @@ int point_le_plus_proche(const TablesPiper& t, int nb, int x, int y, bool sur_et
         for (const TablePoints* table : {&t.anions, &t.losange, &t.cations}) {
             const point_dessin* p = point(*table, i);
             if (p == nullptr || p->ligne <= 0) continue;
-            const QPoint q = position(*p, sur_etiquettes, marge);
+            const QPoint q = position(*p, sur_etiquettes, marge, e);
             const qint64 dx = q.x() - x, dy = q.y() - y;
             const qint64 d = dx * dx + dy * dy;
             if (d < meilleure) {

@@ -2,6 +2,7 @@
 
 #include "core/couleurs.h"
 #include "core/reglages_fenetres.h"
+#include "render/dessin.h"
 
 #include <QImage>
 #include <QList>
@@ -34,9 +35,10 @@ constexpr int rayon_etiquettes_piper = 1000;
 // none; code receives its plot code and is left alone when none. On equal
 // distances the first met wins: lower row, then anion, diamond, cation.
 // sur_etiquettes measures to the labels instead (moved ones are held in
-// thousandths: dim() and the vertical print margin bring them to pixels).
+// thousandths: the drawing's scale and the vertical print margin bring them to
+// pixels).
 int point_le_plus_proche(const TablesPiper& t, int nb, int x, int y, bool sur_etiquettes, int marge,
-                         QChar& code);
+                         const Echelle& e, QChar& code);
 
 // Rows 1..nb one of whose three points shows the colour on the image.
 QList<int> lignes_peintes(const QImage& image, const TablesPiper& t, int nb, Couleur couleur);

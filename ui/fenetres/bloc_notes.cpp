@@ -1,9 +1,9 @@
 #include "ui/fenetres/bloc_notes.h"
 
 #include "io/phreeqc.h"
-#include "ui/diagrammes/diag_piper.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/graphes/stat.h"
 
 #include <QCloseEvent>
@@ -19,10 +19,6 @@
 #include <QScreen>
 #include <QUrl>
 #include <QVBoxLayout>
-
-std::function<void(const QString&)> editeur_bureau_crochet = [](const QString& chemin) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
-};
 
 namespace {
 
@@ -175,7 +171,7 @@ void TBlocNotes::ouvrir_avec_editeur()
 {
     // The desktop's editor reads the file, not this window: unsaved edits go first.
     if (modifie() && !enregistrer()) return;
-    if (editeur_bureau_crochet) editeur_bureau_crochet(chemin_);
+    if (liaisons().editeur_bureau) liaisons().editeur_bureau(chemin_);
 }
 
 void TBlocNotes::closeEvent(QCloseEvent* e)
@@ -246,6 +242,6 @@ void installer_bloc_notes()
         blocnote_multi(fichiers, disposition);
     };
     auto un_fichier = [](const QString& chemin) { blocnote_multi({chemin}, QStringLiteral("cascade")); };
-    editer_ternaire_crochet = un_fichier;
-    ouvrir_texte_stat_crochet = un_fichier;
+    liaisons().editer_ternaire = un_fichier;
+    liaisons().ouvrir_texte_stat = un_fichier;
 }

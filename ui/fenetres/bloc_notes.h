@@ -28,9 +28,6 @@ QList<QRect> disposition_blocnote(int n, const QString& disposition, int largeur
 // header with its column number from 1.
 QStringList lignes_mots_reserves(const QString& titre, const QStringList& intitules);
 
-// "Ouvrir avec l'éditeur du bureau": the desktop's own editor; tests replace it.
-extern std::function<void(const QString& chemin)> editeur_bureau_crochet;
-
 class TBlocNotes : public QWidget {
     Q_OBJECT
 public:

@@ -4,10 +4,9 @@
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
-#include "ui/commun/colonne_controles.h"
-#include "ui/diagrammes/diag_piper.h"
-#include "render/export_dessin.h"
 #include "platform/canvas_qpainter.h"
+#include "render/export_dessin.h"
+#include "ui/commun/colonne_controles.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QButtonGroup>
@@ -87,21 +86,6 @@ TForm8::TForm8(QWidget* parent) : TFormDiagramme(parent)
     ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     construire_panneau();
     disposer();
-
-    SourceExport source;
-    source.dessin = [this](Canvas& canvas, int larg, int haut, CibleDessin cible) {
-        traite_canvas(mode_graphe(cible), canvas, larg, haut);
-    };
-    source.apres_dessin = [] {
-        larg_dessin = larg_dessin_sauve;
-        haut_dessin = haut_dessin_sauve;
-    };
-    enregistrer_source_export(cle_export, source);
-}
-
-TForm8::~TForm8()
-{
-    oublier_source_export(cle_export);
 }
 
 void TForm8::construire_panneau()
@@ -229,7 +213,7 @@ void TForm8::construire_panneau()
         colonne.bouton("Button3", QStringLiteral("Imprimer"), [this] { TFormDiagramme::Button3Click(); });
     Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
     Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
-        if (quitter_programme_crochet) quitter_programme_crochet();
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
     colonne.ligne({Button3, Panel2, Quitter_Button7});
 
@@ -258,8 +242,14 @@ void TForm8::construire_panneau()
     colonne.ligne({Button5, Button6, Label5});
 }
 
+void TForm8::FormActivate()
+{
+    if (Memo2) Memo2->hide();
+}
+
 void TForm8::disposer()
 {
+    if (!Panel1) return;
     Panel1->setGeometry(width() - largeur_panneau, 0, largeur_panneau, height());
     ScrollBox->setGeometry(0, 0, std::max(0, width() - largeur_panneau), height());
 }
@@ -290,10 +280,10 @@ void TForm8::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm8::Korjinski_graphe(QChar mode)
 {
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
     // The screen image is square and fits the window's height.
-    larg_dessin = haut_dessin = cote_image();
+    larg_ecran = haut_ecran = cote_image();
     graphe(mode);
     disposer();
     // Centred in the drawing's part of the window, not in the whole window.
@@ -402,7 +392,7 @@ void TForm8::FormMouseDown(Qt::MouseButton bouton, QPoint p)
 {
     const AxesKorjinski a = axes_korjinski(StringGrid2);
     double x = 0, y = 0;
-    pixel_vers_donnees(a, p.x(), p.y(), x, y);
+    pixel_vers_donnees(a, echelle_ecran(), p.x(), p.y(), x, y);
     if (bouton == Qt::LeftButton) {
         if (!second_clic) {
             premier_point = QPointF(x, y);
@@ -441,7 +431,7 @@ void TForm8::FormMouseDown(Qt::MouseButton bouton, QPoint p)
 void TForm8::FormMouseMove(QPoint p)
 {
     double x = 0, y = 0;
-    pixel_vers_donnees(axes_korjinski(StringGrid2), p.x(), p.y(), x, y);
+    pixel_vers_donnees(axes_korjinski(StringGrid2), echelle_ecran(), p.x(), p.y(), x, y);
     Label1->setText(texte_position_korjinski(Label3->text(), x, y));
     aide({ww(577), ww(578), ww(579), QString()});
 }
@@ -499,18 +489,6 @@ void TForm8::keyReleaseEvent(QKeyEvent* e)
 {
     ctrl_enfonce = false;
     TFormDiagramme::keyReleaseEvent(e);
-}
-
-void TForm8::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    if (Panel1) disposer();
-}
-
-void TForm8::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::ActivationChange && isActiveWindow() && Memo2) Memo2->hide();
-    TFormDiagramme::changeEvent(e);
 }
 
 bool TForm8::eventFilter(QObject* objet, QEvent* e)

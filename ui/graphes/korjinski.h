@@ -24,7 +24,6 @@ class TForm8 : public TFormDiagramme, public OptionsDessinKorjinski {
 
 public:
     explicit TForm8(QWidget* parent = nullptr);
-    ~TForm8() override;
 
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
     // The window has no zoom: every drawing fits the window's height.
@@ -100,16 +99,15 @@ public:
     QPushButton* Button6 = nullptr;
 
 protected:
+    void FormActivate() override;
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void construire_panneau();
-    void disposer();
+    void disposer() override;
     void aide(const QStringList& lignes);
     void couleur_police_choisie(Couleur c);
     QLabel* image_suivie_ = nullptr;

@@ -2,12 +2,12 @@
 
 #include "core/couleurs.h"
 #include "core/legende.h"
-#include "ui/commun/applique_langue.h"
 #include "core/util_nombres.h"
-#include "ui/commun/colonne_controles.h"
-#include "ui/diagrammes/diag_stiff.h"
-#include "render/export_dessin.h"
 #include "platform/canvas_qpainter.h"
+#include "render/export_dessin.h"
+#include "ui/commun/applique_langue.h"
+#include "ui/commun/colonne_controles.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QCheckBox>
@@ -29,8 +29,6 @@
 #include <cmath>
 
 TForm9_pH* Form9_pH = nullptr;
-
-std::function<void()> quitter_direct_ph = [] { QCoreApplication::quit(); };
 
 namespace {
 
@@ -116,21 +114,6 @@ TForm9_pH::TForm9_pH(QWidget* parent) : TFormDiagramme(parent)
         couleurs_especes_[i] = de_qcolor(panneaux[i]->palette().color(QPalette::Window));
     marqueur_.reset();
     disposer();
-
-    SourceExport source;
-    source.dessin = [this](Canvas& canvas, int larg, int haut, CibleDessin cible) {
-        traite_canvas(mode_graphe(cible), canvas, larg, haut);
-    };
-    source.apres_dessin = [] {
-        larg_dessin = larg_dessin_sauve;
-        haut_dessin = haut_dessin_sauve;
-    };
-    enregistrer_source_export(cle_export, source);
-}
-
-TForm9_pH::~TForm9_pH()
-{
-    oublier_source_export(cle_export);
 }
 
 void TForm9_pH::init_grille_axes_ph()
@@ -189,13 +172,13 @@ void TForm9_pH::construire_panneau()
     colonne.ligne({Quitter_Button7, Button4, Panel2});
 
     RadioGroup1 =
-        new GroupeRadioStiff("RadioGroup1", QStringLiteral("Courbe pH=f(v)"),
-                             {QStringLiteral("points"), QStringLiteral("lignes"), QStringLiteral("cercles")},
-                             o.RadioGroup1, contenu);
+        new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Courbe pH=f(v)"),
+                       {QStringLiteral("points"), QStringLiteral("lignes"), QStringLiteral("cercles")},
+                       o.RadioGroup1, contenu);
     RadioGroup2 =
-        new GroupeRadioStiff("RadioGroup2", QStringLiteral("% des espèces"),
-                             {QStringLiteral("points"), QStringLiteral("cercles"), QStringLiteral("aucune")},
-                             o.RadioGroup2, contenu);
+        new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("% des espèces"),
+                       {QStringLiteral("points"), QStringLiteral("cercles"), QStringLiteral("aucune")},
+                       o.RadioGroup2, contenu);
     colonne.ligne({RadioGroup1, RadioGroup2});
     Edit3 = edit("Edit3", o.Edit3, 40);
     Edit2 = edit("Edit2", o.Edit2, 40);
@@ -295,9 +278,9 @@ void TForm9_pH::construire_panneau()
     };
     SpeedButton5 = bouton_vitesse("SpeedButton5", QStringLiteral("/ √10"), [this] { SpeedButton5Click(); });
     SpeedButton4 = bouton_vitesse("SpeedButton4", QStringLiteral("x √10"), [this] { SpeedButton4Click(); });
-    RadioGroup_acide_ou_base = new GroupeRadioStiff("RadioGroup_acide_ou_base", QStringLiteral("réactif"),
-                                                    {QStringLiteral("acide"), QStringLiteral("basique")},
-                                                    o.RadioGroup_acide_ou_base, contenu);
+    RadioGroup_acide_ou_base = new RadioGroup(
+        QStringLiteral("RadioGroup_acide_ou_base"), QStringLiteral("réactif"),
+        {QStringLiteral("acide"), QStringLiteral("basique")}, o.RadioGroup_acide_ou_base, contenu);
     colonne.ligne({SpeedButton5, SpeedButton4, RadioGroup_acide_ou_base});
     Edit4 = edit("Edit4", o.Edit4, 40);
     Edit6 = edit("Edit6", o.Edit6, 40);
@@ -315,7 +298,7 @@ void TForm9_pH::construire_panneau()
     colonne.ligne({Label_volume, Label_pH});
     l->addStretch(1);
 
-    for (GroupeRadioStiff* g : {RadioGroup1, RadioGroup2, RadioGroup_acide_ou_base})
+    for (RadioGroup* g : {RadioGroup1, RadioGroup2, RadioGroup_acide_ou_base})
         g->quand_choisi(this, redessiner);
 }
 
@@ -378,8 +361,8 @@ void TForm9_pH::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm9_pH::pH_graphe(QChar mode)
 {
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
     switch (mode.unicode()) {
     case 'E':
         graphe(mode);
@@ -405,11 +388,7 @@ void TForm9_pH::pH_graphe(QChar mode)
             afficher_image();
             montrer_problemes();
         }
-        if (mode != QLatin1Char('e')) {
-            larg_dessin = larg_dessin_sauve;
-            haut_dessin = haut_dessin_sauve;
-            if (exporter_dessin_crochet) exporter_dessin_crochet(*this, mode);
-        }
+        if (mode != QLatin1Char('e') && liaisons().exporter_dessin) liaisons().exporter_dessin(*this, mode);
         break;
     default:
         break;
@@ -457,14 +436,14 @@ void TForm9_pH::BitBtn1Click()
 
 void TForm9_pH::Button3Click()
 {
-    larg_dessin = larg_dessin_init;
-    haut_dessin = haut_dessin_init;
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
     TFormDiagramme::Button3Click();
 }
 
 void TForm9_pH::Button4Click()
 {
-    if (quitter_direct_ph) quitter_direct_ph();
+    if (liaisons().quitter_direct) liaisons().quitter_direct();
 }
 
 void TForm9_pH::Panel2Click()
@@ -498,7 +477,7 @@ void TForm9_pH::SpeedButton4Click()
 // since made of the shared drawing size.
 int TForm9_pH::largeur_image() const
 {
-    return image_ecran_.isNull() ? larg_dessin : image_ecran_.width();
+    return image_ecran_.isNull() ? larg_ecran : image_ecran_.width();
 }
 
 QPoint TForm9_pH::en_milliemes(QPoint p) const
@@ -616,6 +595,7 @@ void TForm9_pH::FormMouseUp(Qt::MouseButton bouton, QPoint p)
 
 void TForm9_pH::disposer()
 {
+    if (!Panel_pc1) return;
     const int l = Panel_pc1->width();
     Panel_pc1->setGeometry(std::max(0, width() - l), 0, l, height());
     defilement_panneau_->setGeometry(Panel_pc1->rect());
@@ -658,12 +638,6 @@ void TForm9_pH::keyReleaseEvent(QKeyEvent* e)
         return;
     }
     TFormDiagramme::keyReleaseEvent(e);
-}
-
-void TForm9_pH::resizeEvent(QResizeEvent* e)
-{
-    TFormDiagramme::resizeEvent(e);
-    if (Panel_pc1) disposer();
 }
 
 void TForm9_pH::closeEvent(QCloseEvent* e)

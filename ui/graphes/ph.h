@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class GroupeRadioStiff;
+class RadioGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -50,16 +50,11 @@ struct ZoomPh {
 };
 std::optional<ZoomPh> zoom_glisse(const ResultatPh& r, QPoint depart, QPoint arrivee);
 
-// Ends the program at once, without the quit question ("Quitter direct"). The
-// automatic backup written when the window opened stays for the next start.
-extern std::function<void()> quitter_direct_ph;
-
 class TForm9_pH : public TFormDiagramme {
     Q_OBJECT
 
 public:
     explicit TForm9_pH(QWidget* parent = nullptr);
-    ~TForm9_pH() override;
 
     // Export and print: the drawing alone, the read-out left as it is.
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
@@ -97,9 +92,9 @@ public:
     QPushButton* Quitter_Button7 = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* Panel2 = nullptr;
-    GroupeRadioStiff* RadioGroup1 = nullptr;
-    GroupeRadioStiff* RadioGroup2 = nullptr;
-    GroupeRadioStiff* RadioGroup_acide_ou_base = nullptr;
+    RadioGroup* RadioGroup1 = nullptr;
+    RadioGroup* RadioGroup2 = nullptr;
+    RadioGroup* RadioGroup_acide_ou_base = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLineEdit* Edit3 = nullptr;
@@ -151,13 +146,12 @@ protected:
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
     void construire_panneau();
-    void disposer();
+    void disposer() override;
     void init_grille_axes_ph();
     void changer_concentrations(double facteur);
     void afficher_image();

@@ -4,6 +4,7 @@
 #include "core/util_texte.h"
 #include "io/lecture_fichiers.h"
 #include "platform/dossiers.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QButtonGroup>
@@ -24,10 +25,6 @@
 #include <QVBoxLayout>
 
 TFormStat* FormStat = nullptr;
-std::function<void(const QString& x, const QString& y)> ouvrir_xy_crochet;
-std::function<void(const QString& chemin)> ouvrir_texte_stat_crochet = [](const QString& chemin) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
-};
 
 namespace {
 
@@ -233,8 +230,7 @@ void TFormStat::CopierTOUTletableaudanslepressepapier1Click()
         return;
     // Straight to the clipboard: a text box would drop the CR of the line ends.
     QGuiApplication::clipboard()->setText(r.presse_papier);
-    if (ouvrir_texte_stat_crochet)
-        ouvrir_texte_stat_crochet(r.chemin);
+    if (liaisons().ouvrir_texte_stat) liaisons().ouvrir_texte_stat(r.chemin);
 }
 
 void TFormStat::Button2Click()
@@ -255,8 +251,8 @@ void TFormStat::Button3Click()
 
 void TFormStat::Button4Click()
 {
-    if (ouvrir_xy_crochet)
-        ouvrir_xy_crochet(grille_stat.Cells(grille_stat.Col, 0), grille_stat.Cells(0, grille_stat.Row));
+    if (liaisons().ouvrir_xy)
+        liaisons().ouvrir_xy(grille_stat.Cells(grille_stat.Col, 0), grille_stat.Cells(0, grille_stat.Row));
 }
 
 void TFormStat::SpeedButton1Click()

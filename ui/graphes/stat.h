@@ -17,12 +17,6 @@ class QPushButton;
 class QToolButton;
 class VueGrille;
 
-// Opens the XY window on a pair of columns (X, Y), installed by the main
-// window; the correlation window cannot reach the launchers itself.
-extern std::function<void(const QString& x, const QString& y)> ouvrir_xy_crochet;
-// Shows the exported text file (the system's text editor); tests replace it.
-extern std::function<void(const QString& chemin)> ouvrir_texte_stat_crochet;
-
 // The correlation matrix window.
 class TFormStat : public QWidget {
     Q_OBJECT

@@ -1,0 +1,37 @@
+#include "ui/commun/liaisons_fenetres.h"
+
+#include "core/reglages_fenetres.h"
+
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+LiaisonsFenetres& liaisons()
+{
+    static LiaisonsFenetres l;
+    return l;
+}
+
+void LiaisonsFenetres::quitter_sans_question()
+{
+    QCoreApplication::quit();
+}
+
+QList<Grille*> LiaisonsFenetres::tables_groupes_xy()
+{
+    return {&reglages_fenetres().xy.StringGrid2};
+}
+
+void LiaisonsFenetres::ouvrir_avec_le_bureau(const QString& chemin)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+}
+
+bool LiaisonsFenetres::choisir_couleur_dialogue(Couleur& couleur, QWidget* parent)
+{
+    const QColor c = QColorDialog::getColor(en_qcolor(couleur), parent);
+    if (!c.isValid()) return false;
+    couleur = de_qcolor(c);
+    return true;
+}
