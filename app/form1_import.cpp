@@ -1,7 +1,10 @@
 #include "app/form1.h"
 
+#include "core/calcul.h"
+#include "core/constantes.h"
 #include "io/import_texte.h"
 #include "io/projet_vrn.h"
+#include "platform/dossiers.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -99,6 +102,9 @@ void TForm1::construire_import_texte()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     fonction_import_texte = [](const QString& nom) {
+        // The conversion to mg/L needs the molar masses, which the first chemistry run would load.
+        if (Form1 && constantes().Label8.isEmpty())
+            initialiser_constantes(rep_programme(), Form1->options_calcul().temperature_defaut);
         const bool lu = importer_fichier_texte(nom);
         if (Form1)
             Form1->Label_patience->clear();

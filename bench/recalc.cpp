@@ -18,6 +18,7 @@
 #endif
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <cstdio>
@@ -55,7 +56,10 @@ int main(int argc, char** argv)
     InviteConsole console;
     InviteTemporaire garde(console);
     // Refusals are told in the language the program speaks.
-    const QString langue = lire_variable_existante(chemin_fichier_parametre(), QStringLiteral("langage"));
+    const QString parametres = chemin_fichier_parametre();
+    const QString langue = QFileInfo::exists(parametres)
+                               ? lire_variable_existante(parametres, QStringLiteral("langage"))
+                               : QString();
     charger_langue_choisie(langue.isEmpty() ? langue_francaise() : langue);
     initialisation_tableau(chercher_fichier_programme(QStringLiteral("colonnes_supplementaires.txt")));
     complement_initialisation();

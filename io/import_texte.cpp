@@ -356,14 +356,9 @@ QString colonne_du_champ(const QString& entete, const QStringList& cibles)
     return chercher(cle(s));
 }
 
-TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, const QStringList& entetes,
-                            const QStringList& supplementaires,
-                            const std::function<void(int, int)>& progres)
+LigneEntetes trouver_entetes(const QList<QStringView>& lignes, const QString& nom, const QStringList& cibles)
 {
-    TexteLu r;
-    const QList<QStringView> lignes = decouper_vues(texte);
-    const QStringList cibles = colonnes_texte() + supplementaires;
-
+    LigneEntetes e;
     qsizetype h = -1;
     for (qsizetype i = 0; i < lignes.size() && h < 0; ++i)
         if (ligne_a_mot_nom(lignes[i]) && valeur_ligne_unit(lignes[i]).isEmpty())
@@ -371,22 +366,42 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
     if (h < 0)
         h = ligne_entetes_par_alias(lignes, cibles);
     if (h < 0) {
-        r.erreur = message_refus(nom + QLatin1Char('\r') + ww(895));
-        return r;
+        e.erreur = message_refus(nom + QLatin1Char('\n') + ww(895));
+        return e;
     }
-    const QChar sep = separateur_entete(lignes[h]);
-    if (sep.isNull()) {
-        r.erreur = message_refus(ww(982) + QLatin1Char(' ') + nom + QLatin1Char('\r') + ww(1540) +
+    e.sep = separateur_entete(lignes[h]);
+    if (e.sep.isNull()) {
+        e.erreur = message_refus(ww(982) + QLatin1Char(' ') + nom + QLatin1Char('\n') + ww(1540) +
                                  QStringLiteral("\n<") + lignes[h].toString() + QStringLiteral(">  sur ") +
                                  QString::number(h) + QStringLiteral("  ") + ww(392));
+        return e;
+    }
+    e.champs = champs_repares(lignes[h], e.sep);
+    e.col_noms = colonne_des_noms(e.champs);
+    if (e.col_noms < 0) {
+        e.erreur = message_refus(nom + QLatin1Char('\n') + ww(895));
+        return e;
+    }
+    e.ligne = h;
+    return e;
+}
+
+TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, const QStringList& entetes,
+                            const QStringList& supplementaires,
+                            const std::function<void(int, int)>& progres)
+{
+    TexteLu r;
+    const QList<QStringView> lignes = decouper_vues(texte);
+    const QStringList cibles = colonnes_texte() + supplementaires;
+    const LigneEntetes e = trouver_entetes(lignes, nom, cibles);
+    if (e.ligne < 0) {
+        r.erreur = e.erreur;
         return r;
     }
-    const QStringList champs_entete = champs_repares(lignes[h], sep);
-    const int col_noms = colonne_des_noms(champs_entete);
-    if (col_noms < 0) {
-        r.erreur = message_refus(nom + QLatin1Char('\r') + ww(895));
-        return r;
-    }
+    const qsizetype h = e.ligne;
+    const QChar sep = e.sep;
+    const QStringList& champs_entete = e.champs;
+    const int col_noms = e.col_noms;
     r.lieu = lieu_des_lignes(lignes, h, sep);
 
     // Each column of the table takes the first header that names it, whole.
@@ -439,7 +454,7 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
             if (progres)
                 progres(static_cast<int>(i), total);
             if (arret_demande) {
-                r.erreur = message_refus(nom + QLatin1Char('\r') + ww(980));
+                r.erreur = message_refus(nom + QLatin1Char('\n') + ww(980));
                 r.rangs.clear();
                 return r;
             }
@@ -483,7 +498,7 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
         r.rangs.push_back(rang.ligne());
     }
     if (r.nb_analyses == 0) {
-        r.erreur = message_refus(nom + QLatin1Char('\r') + ww(1542));
+        r.erreur = message_refus(nom + QLatin1Char('\n') + ww(1542));
         r.rangs.clear();
         return r;
     }
@@ -536,6 +551,13 @@ bool importer_fichier_texte(const QString& nom)
     const LectureTexte lu = lire_texte(f);
     if (!lu.ok) {
         invite().afficher(nom + QStringLiteral("\n") + lu.erreur + QStringLiteral("\n\n") + ww(981));
+        return false;
+    }
+    // A file that cannot be read is refused before its unit is asked.
+    const LigneEntetes e = trouver_entetes(decouper_vues(lu.texte), nom,
+                                           colonnes_texte() + tableau().liste_colonnes_supplementaires);
+    if (e.ligne < 0) {
+        invite().afficher(e.erreur);
         return false;
     }
     std::optional<Unite> unite = unite_du_fichier(lu.texte);

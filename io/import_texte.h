@@ -33,6 +33,17 @@ std::optional<Unite> unite_du_fichier(QStringView texte);
 // The column of the table a header of a text file fills, among cibles; empty when none.
 QString colonne_du_champ(const QString& entete, const QStringList& cibles);
 
+// The header line of a text: its line (-1 when refused, with the message), its
+// separator, its fields and the field of the sample names.
+struct LigneEntetes {
+    qsizetype ligne = -1;
+    QChar sep;
+    QStringList champs;
+    int col_noms = -1;
+    QString erreur;
+};
+LigneEntetes trouver_entetes(const QList<QStringView>& lignes, const QString& nom, const QStringList& cibles);
+
 // What a text gives, before anything of the table changes.
 struct TexteLu {
     bool ok = false;
