@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QShortcut>
 
 void TForm1::construire_import_texte()
@@ -73,7 +74,8 @@ void TForm1::construire_import_texte()
     for (auto [touche, action] : {std::pair{Qt::Key_Return, &TForm1::Panel66Click},
                                   std::pair{Qt::Key_Enter, &TForm1::Panel66Click},
                                   std::pair{Qt::Key_Escape, &TForm1::SpeedButton6Click}})
-        connect(new QShortcut(QKeySequence(touche), Panel_fic_txt, nullptr, nullptr, Qt::WidgetWithChildrenShortcut),
+        // Active only while the panel shows; the rest of the window is disabled meanwhile.
+        connect(new QShortcut(QKeySequence(touche), Panel_fic_txt, nullptr, nullptr, Qt::WindowShortcut),
                 &QShortcut::activated, this, action);
 
     LiensImportTexte& liens = liens_import_texte();
@@ -129,7 +131,11 @@ int TForm1::choisir_unite_texte(const QString& nom)
     }
     Panel_fic_txt->show();
     Panel_fic_txt->raise();
-    RadioGroup_unite->setFocus();
+    // Back from the open dialog or the question: the keys go to the panel.
+    activateWindow();
+    for (QRadioButton* b : RadioGroup_unite->findChildren<QRadioButton*>())
+        if (b->isChecked())
+            b->setFocus();
     unite_choisie_ = -1;
     QEventLoop attente;
     attente_unite_ = &attente;

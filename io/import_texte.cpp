@@ -519,6 +519,8 @@ LiensImportTexte& liens_import_texte()
 
 bool lire_fichier_texte(const QString& nom, QStringView texte, Unite unite)
 {
+    // The reading time starts once the unit is known, not while a question waits.
+    debut_lecture = QDateTime::currentDateTime();
     garder_marques_xy = false;
     arret_demande = false;
     const LiensImportTexte& liens = liens_import_texte();
@@ -542,7 +544,6 @@ bool lire_fichier_texte(const QString& nom, QStringView texte, Unite unite)
 
 bool importer_fichier_texte(const QString& nom)
 {
-    debut_lecture = QDateTime::currentDateTime();
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly)) {
         invite().afficher(nom + QStringLiteral("\n") + f.errorString() + QStringLiteral("\n\n") + ww(981));

@@ -41,15 +41,6 @@ protected:
     }
 
     bool importer(const char* fichier) { return ouvrir_vrn(donnee(fichier), true); }
-    QStringList cellules() const
-    {
-        const Grille& g = tableau().StringGrid1;
-        QStringList l;
-        for (int r = 0; r < g.RowCount(); ++r)
-            for (int c = 0; c < g.ColCount(); ++c)
-                l.append(g.Cells(c, r));
-        return l;
-    }
     QString c(const char* colonne, int ligne) { return grille().Cells(grille().colonneEntete(u8(colonne)), ligne).trimmed(); }
     double nombre(const char* colonne, int ligne) { return str_en_reel(c(colonne, ligne)); }
     // Reads a text given here, as a file named nom.txt would be.
@@ -78,7 +69,7 @@ protected:
 
 TEST_F(ImportTexte, MemeTableauPourTabPointVirguleEtVirgule)
 {
-    QStringList reference;
+    QString reference;
     for (const char* f : {"texte_tab_points.txt", "texte_pointvirgule_virgules.csv", "texte_virgules_guillemets.csv"}) {
         lieu.clear();
         ASSERT_TRUE(importer(f)) << f << script.vus.join(QLatin1Char('|')).toStdString();
@@ -96,9 +87,9 @@ TEST_F(ImportTexte, MemeTableauPourTabPointVirguleEtVirgule)
         // No "Groupe" column: every analysis in group 1.
         EXPECT_EQ(c("Groupe", 3), u8("1")) << f;
         if (reference.isEmpty())
-            reference = cellules();
+            reference = texte_vrn();
         else
-            EXPECT_EQ(cellules(), reference) << f;
+            EXPECT_EQ(texte_vrn(), reference) << f;
     }
     EXPECT_EQ(unites_demandees.size(), 3);
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(QLatin1Char('|')).toStdString();
@@ -183,9 +174,9 @@ class TexteRefuse : public ImportTexte, public ::testing::WithParamInterface<con
 TEST_P(TexteRefuse, TableauIntact)
 {
     ajouter_analyse({{u"n", "1"}, {u"Nom", "en place"}, {u"Ca", "7"}});
-    const QStringList avant = cellules();
+    const QString avant = texte_vrn();
     EXPECT_FALSE(importer(GetParam()));
-    EXPECT_EQ(cellules(), avant);
+    EXPECT_EQ(texte_vrn(), avant);
     EXPECT_EQ(nb_analyse, 1);
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().contains(QFileInfo(donnee(GetParam())).fileName())) << GetParam();

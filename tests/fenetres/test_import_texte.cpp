@@ -81,6 +81,18 @@ private:
     QElapsedTimer depuis_;
 };
 
+QString programme_recalc() { return QStringLiteral(VELLARIN_BIN_DIR "/../bench/recalc"); }
+
+// recalc run on arguments, with a program folder of its own under maison.
+void lancer_recalc(QProcess& p, const QTemporaryDir& maison, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), maison.filePath(QStringLiteral("donnees")));
+    p.setProcessEnvironment(env);
+    p.start(programme_recalc(), arguments);
+    ASSERT_TRUE(p.waitForFinished(60000));
+}
+
 class ImportTexteFenetre : public FenetresNeuves {
 protected:
     void SetUp() override
@@ -212,8 +224,7 @@ class RecalcCommeLaFenetre : public ImportTexteFenetre, public ::testing::WithPa
 
 TEST_P(RecalcCommeLaFenetre, MemeTableau)
 {
-    const QString recalc = QStringLiteral(VELLARIN_BIN_DIR "/../bench/recalc");
-    if (!QFile::exists(recalc))
+    if (!QFile::exists(programme_recalc()))
         GTEST_SKIP() << "recalc is not built";
     const CasRecalc& c = GetParam();
     const QString fichier = QString::fromUtf8(c.fichier).startsWith(QLatin1String("examples/"))
@@ -227,11 +238,7 @@ TEST_P(RecalcCommeLaFenetre, MemeTableau)
     QTemporaryDir maison;
     const QString sortie = maison.filePath(QStringLiteral("sortie.vrn"));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), maison.filePath(QStringLiteral("donnees")));
-    p.setProcessEnvironment(env);
-    p.start(recalc, {QStringLiteral("--unit"), QString::fromUtf8(c.unite), fichier, sortie});
-    ASSERT_TRUE(p.waitForFinished(60000));
+    lancer_recalc(p, maison, {QStringLiteral("--unit"), QString::fromUtf8(c.unite), fichier, sortie});
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const LectureTexte lu = lire_fichier_texte(sortie);
     ASSERT_TRUE(lu.ok);
@@ -252,18 +259,13 @@ INSTANTIATE_TEST_SUITE_P(Fichiers, RecalcCommeLaFenetre,
 
 TEST(Recalc, FichierRefuseSansSortie)
 {
-    const QString recalc = QStringLiteral(VELLARIN_BIN_DIR "/../bench/recalc");
-    if (!QFile::exists(recalc))
+    if (!QFile::exists(programme_recalc()))
         GTEST_SKIP() << "recalc is not built";
     QTemporaryDir maison;
     for (const char* f : {"texte_sans_separateur.txt", "texte_sans_nom.txt"}) {
         const QString sortie = maison.filePath(QStringLiteral("sortie.vrn"));
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_DATA_HOME"), maison.filePath(QStringLiteral("donnees")));
-        p.setProcessEnvironment(env);
-        p.start(recalc, {donnee(f), sortie});
-        ASSERT_TRUE(p.waitForFinished(60000));
+        lancer_recalc(p, maison, {donnee(f), sortie});
         EXPECT_NE(p.exitCode(), 0) << f;
         const QString erreurs = QString::fromLocal8Bit(p.readAllStandardError());
         EXPECT_TRUE(erreurs.contains(u8(f))) << erreurs.toStdString();
