@@ -181,6 +181,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     construire_calcul();
     construire_phreeqc();
     construire_bloc_notes();
+    construire_import_texte();
     FormCreate();
 
     Tableau& t = tableau();

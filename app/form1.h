@@ -12,6 +12,7 @@
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QEventLoop;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -156,6 +157,22 @@ public:
     QAction* Ouvrirunfichierdedonnes1 = nullptr;
     QAction* Enregistrerlesdonnesettableaux1 = nullptr;
     QPlainTextEdit* Memo3 = nullptr;
+
+    // Text import
+    // The unit panel of text files, the place edit and the import's links.
+    void construire_import_texte();
+    // The panel shown until "Traiter" (the unit's item index) or its close button (-1).
+    int choisir_unite_texte(const QString& nom);
+    void Panel66Click();
+    void SpeedButton6Click();
+    QFrame* Panel_fic_txt = nullptr;
+    QLabel* Labell_nom_fic_txt = nullptr;
+    QLabel* Label_complet = nullptr;
+    RadioGroup* RadioGroup_unite = nullptr; // mg/L, meq/L, mmol/L
+    QPushButton* Panel66 = nullptr;         // "Traiter"
+    QPushButton* SpeedButton6 = nullptr;    // close
+    QLabel* Label_patience = nullptr;       // progress of a read
+    QLineEdit* Titre_Edit3 = nullptr;       // the place
 
     // Options and recalculation
     // The "Calculer" panel, the corrections and the conductivity copy.
@@ -417,6 +434,8 @@ private:
     QWidget* fond_ = nullptr;
     bool sortie_en_cours_ = false; // sortie is asking its questions
     bool fin_demandee_ = false;    // sortie has ended the run
+    QEventLoop* attente_unite_ = nullptr;
+    int unite_choisie_ = -1;
 };
 
 // The window of this run, as the rest of the program reaches it.

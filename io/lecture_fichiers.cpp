@@ -243,10 +243,11 @@ Affichage ouvrir_fichier_choisi(const QString& nom_choisi, bool complet, const Q
     if (!QFileInfo(nom).fileName().contains(QLatin1Char('.')))
         nom += QStringLiteral(".vrn");
     QChar reponse = QLatin1Char('O');
-    // A text file always replaces the table.
-    if (nb_analyse > 0 && !est_texte(nom))
-        reponse = question_remplacer_ajouter(titre, QString(), true);
-    if (!lire_selon_reponse(reponse, nom, complet, true, titre))
+    // A text file replaces the table or nothing: it is never appended.
+    const bool ajout_possible = !est_texte(nom);
+    if (nb_analyse > 0)
+        reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
+    if (!lire_selon_reponse(reponse, nom, complet, ajout_possible, titre))
         return {};
     devenir_fichier_en_cours(nom);
     return finalise_lecture(nom);
@@ -306,10 +307,11 @@ Affichage lire_fichier_vrn(const QString& nom)
 {
     ajout_colonne_auto = true;
     QChar reponse = QLatin1Char('O');
+    const bool ajout_possible = !fichiers_texte_seulement && !est_texte(nom);
     if (nb_analyse > 0)
         reponse = question_remplacer_ajouter(ww(178), QFileInfo(nom).fileName() + QStringLiteral("\r\r"),
-                                             !fichiers_texte_seulement);
-    if (!lire_selon_reponse(reponse, nom, true, !fichiers_texte_seulement, ww(178)))
+                                             ajout_possible);
+    if (!lire_selon_reponse(reponse, nom, true, ajout_possible, ww(178)))
         return {};
     devenir_fichier_en_cours(nom);
     return finalise_lecture(nom);
@@ -428,7 +430,7 @@ Affichage traite_parametre(QString& fichier_depart)
     fichier_depart.clear();
     if (nom.startsWith(QLatin1Char('"')) && nom.endsWith(QLatin1Char('"')) && nom.size() >= 2)
         nom = nom.mid(1, nom.size() - 2);
-    if (est_projet(nom)) {
+    if (est_projet(nom) || est_texte(nom)) {
         ajout_colonne_auto = true;
         ChronoLecture chrono;
         if (ouvrir_vrn(nom, true)) {

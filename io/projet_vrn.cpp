@@ -626,6 +626,15 @@ QString texte_liste_colonnes(const Grille& grille, int n)
 
 } // namespace
 
+void installer_tableau_lu(const QString& nom, std::vector<LigneTexte> rangs)
+{
+    LectureEnCours lecture(nom);
+    remplacer_tableau(std::move(rangs));
+    reconstruire_eaux_schoeller();
+    reconstruire_eaux_stiff();
+    fin_ouverture();
+}
+
 QString message_pas_vellarin(const QString& nom, int variante)
 {
     return QStringLiteral("Le fichier ") + nom + QStringLiteral(" semble ne pas avoir été créé avec Vellarin \n\r") +

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QIODevice;
 
@@ -38,6 +39,10 @@ QString ouvrir_vrn(QIODevice& source, bool complet);
 // The same on a named file, with the messages of the program; text and CSV
 // files go to the text import. True when the table was read.
 bool ouvrir_vrn(const QString& nom, bool complet);
+
+// Puts rows read by another reader (row 0 the headers) in place of the table,
+// then runs what follows every read (the chemistry run included).
+void installer_tableau_lu(const QString& nom, std::vector<LigneTexte> rangs);
 
 // Appends the rows of an older comma file to the analyses already loaded.
 QString lire_fichier_virgules(QIODevice& source);

@@ -3,6 +3,8 @@
 #include "app/demarrage.h"
 #include "io/lecture_fichiers.h"
 #include "app/form1.h"
+#include "core/colonnes.h"
+#include "core/constantes.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
 
@@ -25,6 +27,10 @@ protected:
     {
         ASSERT_TRUE(dossier_.isValid());
         definir_rep_programme(dossier_.path());
+        // Constants are loaded again by the first run: a test that emptied the ion
+        // table must not leave the next one without molar masses.
+        table_ions = {};
+        constantes().Label8.clear();
         crochets_ = crochets();
         crochets().fin_programme = [this] { ++fins_; };
         creer_fenetres();

@@ -1,0 +1,277 @@
+#include "core/colonnes.h"
+#include "core/legende.h"
+#include "core/parametres.h"
+#include "fenetres/fixture_fenetres.h"
+#include "io/import_texte.h"
+#include "io/projet_vrn.h"
+#include "platform/fichier_texte.h"
+#include "platform/invite.h"
+#include "ui/widgets/vue_grille.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QString u8(const char* s) { return QString::fromUtf8(s); }
+QString donnee(const char* nom) { return QStringLiteral(VELLARIN_TEST_DATA "/") + QString::fromUtf8(nom); }
+QString exemple_csv() { return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/analyses_labo.csv")); }
+
+QString cellule(const char* colonne, int ligne)
+{
+    const Grille& g = tableau().StringGrid1;
+    return g.Cells(g.colonneEntete(u8(colonne)), ligne).trimmed();
+}
+
+// The rows of the analysis table as a project file writes them.
+QString section_donnees(const QString& texte_projet)
+{
+    const qsizetype debut = texte_projet.indexOf(QStringLiteral("~DONNEES"));
+    const qsizetype fin = texte_projet.indexOf(QStringLiteral("\r\n~"), debut + 1);
+    return texte_projet.mid(debut, fin - debut);
+}
+
+// Answers the unit panel as soon as it shows: the item to choose, or -1 for its
+// close button. Counts the panels it saw, and what they showed.
+class ReponsePanneau : public QObject {
+public:
+    explicit ReponsePanneau(int item) : item_(item)
+    {
+        connect(&minuterie_, &QTimer::timeout, this, [this] { regarder(); });
+        minuterie_.start(5);
+        depuis_.start();
+    }
+    int vus = 0;
+    QString nom_affiche, chemin_affiche;
+    bool reste_desactive = false;
+
+private:
+    void regarder()
+    {
+        if (!Form1 || Form1->Panel_fic_txt->isHidden()) {
+            // A panel that never shows must not leave the test waiting forever.
+            if (depuis_.elapsed() > 20000 && Form1 && Form1->Panel_fic_txt->isHidden())
+                minuterie_.stop();
+            return;
+        }
+        ++vus;
+        nom_affiche = Form1->Labell_nom_fic_txt->text();
+        chemin_affiche = Form1->Label_complet->text();
+        reste_desactive = !Form1->centralWidget()->isEnabled() && !Form1->menuBar()->isEnabled();
+        if (item_ < 0) {
+            Form1->SpeedButton6->click();
+        } else {
+            Form1->RadioGroup_unite->setItemIndex(item_);
+            Form1->Panel66->click();
+        }
+    }
+    int item_;
+    QTimer minuterie_;
+    QElapsedTimer depuis_;
+};
+
+QString programme_recalc() { return QStringLiteral(VELLARIN_BIN_DIR "/../bench/recalc"); }
+
+// recalc run on arguments, with a program folder of its own under maison.
+void lancer_recalc(QProcess& p, const QTemporaryDir& maison, const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_DATA_HOME"), maison.filePath(QStringLiteral("donnees")));
+    p.setProcessEnvironment(env);
+    p.start(programme_recalc(), arguments);
+    ASSERT_TRUE(p.waitForFinished(60000));
+}
+
+class ImportTexteFenetre : public FenetresNeuves {
+protected:
+    void SetUp() override
+    {
+        FenetresNeuves::SetUp();
+        definir_invite(&script);
+    }
+    void TearDown() override
+    {
+        definir_invite(nullptr);
+        FenetresNeuves::TearDown();
+    }
+    void ouvrir_par_le_bouton(const QString& fichier)
+    {
+        script.reponses_fichiers.push_back(fichier);
+        Form1->Panel12->click();
+    }
+    void attendre_tableau(int n, const QString& fichier)
+    {
+        EXPECT_EQ(nb_analyse, n);
+        EXPECT_EQ(Form1->StringGrid1->model()->rowCount(), n);
+        EXPECT_EQ(Form1->windowTitle(), banniere_titre() + Form1->Label5->text());
+        EXPECT_TRUE(Form1->Label5->text().endsWith(QFileInfo(fichier).fileName()));
+        EXPECT_EQ(fichier_en_cours, fichier);
+        EXPECT_TRUE(Form1->Panel_fic_txt->isHidden());
+        EXPECT_TRUE(Form1->centralWidget()->isEnabled());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(Form1->Label_patience->text().isEmpty());
+        // The chemistry ran on the rows read.
+        EXPECT_FALSE(cellule("Balance", 1).isEmpty());
+    }
+    QAction* entree_rouvrir(const QString& nom)
+    {
+        for (QAction* a : Form1->Rouvrir1->actions())
+            if (a->data().toString() == nom && a->isVisible())
+                return a;
+        return nullptr;
+    }
+
+    InviteScriptee script;
+};
+
+TEST_F(ImportTexteFenetre, PanneauDesUnitesPuisTraiter)
+{
+    ReponsePanneau reponse(0);
+    ouvrir_par_le_bouton(donnee("texte_tab_points.txt"));
+    EXPECT_EQ(reponse.vus, 1);
+    EXPECT_EQ(reponse.nom_affiche, u8("texte_tab_points.txt"));
+    EXPECT_EQ(reponse.chemin_affiche, donnee("texte_tab_points.txt"));
+    EXPECT_TRUE(reponse.reste_desactive);
+    attendre_tableau(3, donnee("texte_tab_points.txt"));
+    EXPECT_EQ(cellule("Nom", 2), u8("Puits Martin, ouest"));
+    EXPECT_EQ(Form1->Titre_Edit3->text(), u8("Causse de Sauveterre"));
+    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_NE(entree_rouvrir(donnee("texte_tab_points.txt")), nullptr);
+    // The open dialog's title only: no message.
+    EXPECT_EQ(script.vus.size(), 1) << script.vus.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ImportTexteFenetre, PanneauFermeOuFichierRefuseLaissentLeTableau)
+{
+    ouvrir_par_le_bouton(exemple_csv());
+    ASSERT_EQ(nb_analyse, 8);
+    const QString titre = Form1->windowTitle();
+    const QString premier = cellule("Nom", 1);
+    const QStringList recents = entrees_rouvrir();
+    {
+        ReponsePanneau fermer(-1);
+        script.reponses_dlg.push_back(QLatin1Char('O'));
+        ouvrir_par_le_bouton(donnee("texte_sample_et_nom.txt"));
+        EXPECT_EQ(fermer.vus, 1);
+    }
+    script.reponses_dlg.push_back(QLatin1Char('O'));
+    ouvrir_par_le_bouton(donnee("texte_sans_separateur.txt"));
+    EXPECT_TRUE(script.vus.last().contains(u8("texte_sans_separateur.txt")));
+    EXPECT_EQ(nb_analyse, 8);
+    EXPECT_EQ(cellule("Nom", 1), premier);
+    EXPECT_EQ(Form1->windowTitle(), titre);
+    EXPECT_EQ(fichier_en_cours, exemple_csv());
+    EXPECT_EQ(entrees_rouvrir(), recents);
+    EXPECT_TRUE(Form1->centralWidget()->isEnabled());
+    EXPECT_TRUE(script.reponses_dlg.empty());
+}
+
+TEST_F(ImportTexteFenetre, ExempleEnMeqParLeBoutonLaLigneDeCommandeEtRouvrir)
+{
+    ReponsePanneau reponse(1);
+    ouvrir_par_le_bouton(exemple_csv());
+    // "#unit=meq/L": no panel, the unit told once.
+    EXPECT_EQ(reponse.vus, 0);
+    attendre_tableau(8, exemple_csv());
+    ASSERT_EQ(script.vus.size(), 2); // the open dialog, then the unit
+    EXPECT_TRUE(script.vus.last().contains(u8("est [meq/L]")));
+    EXPECT_EQ(cellule("Nom", 5), u8("Résurgence de Saint-Sauveur"));
+    EXPECT_EQ(cellule("Date", 1), u8("12/04/2023"));
+    EXPECT_DOUBLE_EQ(valeur(QStringLiteral("Ca"), 1), 82.164); // 4.10 meq/L
+    EXPECT_EQ(Form1->Titre_Edit3->text(), u8("Causses du Quercy"));
+    const QString lu_par_le_bouton = section_donnees(texte_vrn());
+
+    // The same file named on the command line, in a fresh run.
+    nb_analyse = 0;
+    tableau().StringGrid1.setRowCount(2);
+    fichier_depart = exemple_csv();
+    crochets().traite_parametre();
+    attendre_tableau(8, exemple_csv());
+    EXPECT_EQ(section_donnees(texte_vrn()), lu_par_le_bouton);
+
+    // Another file in between, then the example picked from the reopen list.
+    script.reponses_dlg.push_back(QLatin1Char('O'));
+    ouvrir_par_le_bouton(donnee("texte_sample_et_nom.txt"));
+    ASSERT_EQ(nb_analyse, 2);
+    QAction* entree = entree_rouvrir(exemple_csv());
+    ASSERT_NE(entree, nullptr);
+    script.reponses_dlg.push_back(QLatin1Char('O'));
+    entree->trigger();
+    attendre_tableau(8, exemple_csv());
+    EXPECT_EQ(section_donnees(texte_vrn()), lu_par_le_bouton);
+    EXPECT_TRUE(script.reponses_dlg.empty());
+}
+
+// recalc opens what the window opens: the same table from each file.
+struct CasRecalc {
+    const char* fichier;
+    int item;           // the panel's answer
+    const char* unite;  // recalc's
+};
+
+class RecalcCommeLaFenetre : public ImportTexteFenetre, public ::testing::WithParamInterface<CasRecalc> {};
+
+TEST_P(RecalcCommeLaFenetre, MemeTableau)
+{
+    if (!QFile::exists(programme_recalc()))
+        GTEST_SKIP() << "recalc is not built";
+    const CasRecalc& c = GetParam();
+    const QString fichier = QString::fromUtf8(c.fichier).startsWith(QLatin1String("examples/"))
+                                ? exemple_csv()
+                                : donnee(c.fichier);
+    {
+        ReponsePanneau reponse(c.item);
+        ouvrir_par_le_bouton(fichier);
+    }
+    ASSERT_GT(nb_analyse, 0);
+    QTemporaryDir maison;
+    const QString sortie = maison.filePath(QStringLiteral("sortie.vrn"));
+    QProcess p;
+    lancer_recalc(p, maison, {QStringLiteral("--unit"), QString::fromUtf8(c.unite), fichier, sortie});
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const LectureTexte lu = lire_fichier_texte(sortie);
+    ASSERT_TRUE(lu.ok);
+    EXPECT_EQ(section_donnees(lu.texte), section_donnees(texte_vrn())) << c.fichier;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fichiers, RecalcCommeLaFenetre,
+                         ::testing::Values(CasRecalc{"texte_tab_points.txt", 0, "mg/L"},
+                                           CasRecalc{"texte_pointvirgule_virgules.csv", 1, "meq/L"},
+                                           CasRecalc{"texte_virgules_guillemets.csv", 2, "mmol/L"},
+                                           CasRecalc{"texte_sample_et_nom.txt", 0, "mg/L"},
+                                           CasRecalc{"texte_unite_meq.csv", 2, "mmol/L"},
+                                           CasRecalc{"texte_ligne_sans_nom.txt", 0, "mg/L"},
+                                           CasRecalc{"texte_non_numeriques.txt", 0, "mg/L"},
+                                           CasRecalc{"texte_cp1252.txt", 0, "mg/L"},
+                                           CasRecalc{"texte_double_utf8.txt", 0, "mg/L"},
+                                           CasRecalc{"examples/analyses_labo.csv", 0, "mg/L"}));
+
+TEST(Recalc, FichierRefuseSansSortie)
+{
+    if (!QFile::exists(programme_recalc()))
+        GTEST_SKIP() << "recalc is not built";
+    QTemporaryDir maison;
+    for (const char* f : {"texte_sans_separateur.txt", "texte_sans_nom.txt"}) {
+        const QString sortie = maison.filePath(QStringLiteral("sortie.vrn"));
+        QProcess p;
+        lancer_recalc(p, maison, {donnee(f), sortie});
+        EXPECT_NE(p.exitCode(), 0) << f;
+        const QString erreurs = QString::fromLocal8Bit(p.readAllStandardError());
+        EXPECT_TRUE(erreurs.contains(u8(f))) << erreurs.toStdString();
+        EXPECT_TRUE(erreurs.contains(u8("Le tableau n'a pas été modifié."))) << erreurs.toStdString();
+        EXPECT_FALSE(QFile::exists(sortie)) << f;
+    }
+}
+
+} // namespace
