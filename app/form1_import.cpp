@@ -106,7 +106,7 @@ void TForm1::construire_import_texte()
     fonction_import_texte = [](const QString& nom) {
         // The conversion to mg/L needs the molar masses, which the first chemistry run would load.
         if (Form1 && constantes().Label8.isEmpty())
-            initialiser_constantes(rep_programme(), Form1->options_calcul().temperature_defaut);
+            initialiser_constantes_programme(Form1->options_calcul().temperature_defaut);
         const bool lu = importer_fichier_texte(nom);
         if (Form1)
             Form1->Label_patience->clear();
