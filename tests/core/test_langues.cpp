@@ -162,7 +162,7 @@ TEST_F(LanguesLivrees, UnFichierPersonnelNeRemplaceQueSesNumeros)
     perso.close();
 
     charger_langue_choisie(QStringLiteral("Vellarin_lng.perso.txt"));
-    ASSERT_EQ(liste_messages.size(), nb_messages + 1);
+    ASSERT_EQ(liste_messages.size(), lignes_entree(langue_anglaise()).size() + 1);
     EXPECT_EQ(ww(22), QStringLiteral("Rechnen"));
     EXPECT_EQ(ww(11), QStringLiteral("Pfeifer"));
     // Everything else stays the English base.
