@@ -160,7 +160,8 @@ TEST_F(DessinSchoellerTest, GraduationsDeLaColonneCa)
                                              QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
                                              QStringLiteral("1000"), QStringLiteral("6000")}));
     const AppelCanvas* un = nullptr;
-    for (const AppelCanvas& c : canvas.appels_nommes(QStringLiteral("texte")))
+    const QList<AppelCanvas> textes = canvas.appels_nommes(QStringLiteral("texte"));
+    for (const AppelCanvas& c : textes)
         if (c.points[0].x() == 150 && c.texte == QStringLiteral("1")) un = &c;
     ASSERT_NE(un, nullptr);
     EXPECT_EQ(un->points[0].y(), 713 - 10);

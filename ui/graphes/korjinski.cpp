@@ -102,6 +102,8 @@ TForm8::TForm8(QWidget* parent) : TFormDiagramme(parent)
 TForm8::~TForm8()
 {
     oublier_source_export(cle_export);
+    // The view is a child, destroyed after the options base that holds its grid.
+    if (StringGrid2_vue) StringGrid2_vue->setGrille(nullptr);
 }
 
 void TForm8::construire_panneau()

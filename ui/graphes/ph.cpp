@@ -131,6 +131,8 @@ TForm9_pH::TForm9_pH(QWidget* parent) : TFormDiagramme(parent)
 TForm9_pH::~TForm9_pH()
 {
     oublier_source_export(cle_export);
+    // The view is a child, destroyed after the members: it must not keep the grid.
+    if (StringGrid1) StringGrid1->setGrille(nullptr);
 }
 
 void TForm9_pH::init_grille_axes_ph()
