@@ -1,6 +1,7 @@
 #include "render/chd_calcul.h"
 
 #include "core/colonnes.h"
+#include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
@@ -233,7 +234,6 @@ bool remplir_aleatoire(EtatCHD& e, const OptionsCHD& o, QString& erreur)
                      .arg(P_max_aleatoire);
         return false;
     }
-    invite().afficher(QStringLiteral("aléatoire , ne plus passer par ici!!!!"));
     QRandomGenerator hasard = o.graine ? QRandomGenerator(*o.graine) : QRandomGenerator::securelySeeded();
     e.donnees_chd.assign(static_cast<size_t>(e.N) * e.P, 0.0);
     for (int i = 0; i < e.N; ++i)
@@ -548,13 +548,13 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
     }
     if (!exclues.isEmpty()) invite().afficher(message_exclues(exclues));
     if (avec_journal) journal(QStringLiteral("--initialisation Data N =%1").arg(e.N));
-    if (e.donnees_tableau_chd) {
-        s.Label22 =
-            QStringLiteral("%1 Paramètres = %2").arg(e.P).arg(e.entetes_chd.join(QStringLiteral(" , ")));
-        s.Label24 = s.Label22;
-        s.Memo3.append(s.Label22);
-        s.Label23 = QStringLiteral("nombre d'échantillons = %1  ").arg(e.N);
-    }
+    // The random set says what it drew too: P is at least 2 whatever was typed.
+    s.Label22 = e.donnees_tableau_chd
+                    ? QStringLiteral("%1 Paramètres = %2").arg(e.P).arg(e.entetes_chd.join(QStringLiteral(" , ")))
+                    : ww(1501).arg(e.P);
+    s.Label24 = s.Label22;
+    s.Memo3.append(s.Label22);
+    s.Label23 = QStringLiteral("nombre d'échantillons = %1  ").arg(e.N);
     if (avec_journal) journal_matrice(e, journal);
     s.Label6 = QString::number(e.N);
     s.Label7 = QString::number(e.P);

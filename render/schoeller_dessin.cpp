@@ -1,5 +1,6 @@
 #include "render/schoeller_dessin.h"
 
+#include "core/calcul_texte.h"
 #include "core/colonnes.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
@@ -23,6 +24,19 @@ int arrondi(double v)
 long long dim_long(long long v, const Echelle& e)
 {
     return v * e.largeur() / 1000;
+}
+
+// The cell holds a concentration as the table reads it (first "|" field, a
+// leading "<" dropped): blank, "n.d." or a negative value hold none.
+bool a_une_valeur(const QString& ion, int r)
+{
+    const int c = indice(ion);
+    if (c < 0) return false;
+    QStringView t = premier_champ_barre(tableau().StringGrid1.cellule(c, r));
+    if (t.startsWith(QLatin1Char('<'))) t = vue_trim(t.sliced(1));
+    if (t.startsWith(QLatin1Char('+'))) t = t.sliced(1);
+    if (t.startsWith(QLatin1Char('.')) || t.startsWith(QLatin1Char(','))) t = t.sliced(1);
+    return !t.isEmpty() && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
 }
 
 constexpr int haut_col = 120;
@@ -213,13 +227,16 @@ void DessinSchoeller::points(const ColonneSchoeller& col, int c, double mini_col
         double v = valeur(ion1, r) + (ion2.isEmpty() ? 0.0 : valeur(ion2, r));
         double meq = valeur_meq(ion1, r) + (ion2.isEmpty() ? 0.0 : valeur_meq(ion2, r));
         pos_.x[static_cast<size_t>(r)][static_cast<size_t>(c)] = col.x;
+        int& y = pos_.y[static_cast<size_t>(r)][static_cast<size_t>(c)];
         if (v == 0 && o_.CheckBox_vide) {
             meq = str_en_reel(o_.Edit3);
             const double m = constante_ion(QLatin1Char('M'), ion1);
             const double z = std::abs(constante_ion(QLatin1Char('Q'), ion1));
             v = z == 0 ? meq : meq * m / z;
+        } else if (!a_une_valeur(ion1, r)) {
+            y = y_schoeller_sans_valeur;
+            continue;
         }
-        int& y = pos_.y[static_cast<size_t>(r)][static_cast<size_t>(c)];
         if (!(v > 0) || !std::isfinite(v)) {
             y = y_schoeller_absent;
             continue;
@@ -295,13 +312,21 @@ void DessinSchoeller::legende_et_lignes()
 void DessinSchoeller::ligne_echantillon(int r, int w, int style)
 {
     const QList<QPoint> pts = points_ligne_schoeller(pos_, r, *this);
+    const auto sans_valeur = [&](int j) {
+        return pos_.y[static_cast<size_t>(r)][static_cast<size_t>(j)] == y_schoeller_sans_valeur;
+    };
     int j0 = 1;
     while (j0 < 7 && pts[j0 - 1].y() <= 0)
         ++j0;
     QPoint courant;
-    bool pont = false; // a gap since the current point
+    bool pont = false;  // a gap since the current point
+    bool coupe = false; // a missing value since the current point: the line starts again
     for (int j = j0; j <= 7; ++j) {
         const QPoint p = pts[j - 1];
+        if (sans_valeur(j) || (coupe && p.y() <= 0)) {
+            coupe = true;
+            continue;
+        }
         if (p.y() > 0) {
             const int e = c_.etat().epaisseur_crayon;
             const StyleCrayon s = c_.etat().style_crayon;
@@ -311,10 +336,12 @@ void DessinSchoeller::ligne_echantillon(int r, int w, int style)
             c_.definir_style_crayon(s);
             c_.definir_epaisseur_crayon(e);
         }
-        if (j == j0) {
+        if (j == j0 || coupe) {
             c_.definir_style_crayon(StyleCrayon::plein);
             c_.definir_epaisseur_crayon(w);
             courant = p;
+            pont = false;
+            coupe = false;
         } else if (p.y() > 0) {
             if (o_.CheckBox1) {
                 segment_style(courant, p, style, w);
@@ -503,6 +530,24 @@ QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int li
         pts.append(QPoint(e.dim(xs[static_cast<size_t>(j)]),
                           static_cast<int>(std::min(dim_long(ys[static_cast<size_t>(j)], e), sous_le_pied))));
     return pts;
+}
+
+QList<QPolygon> morceaux_ligne_schoeller(const PositionsSchoeller& positions, int ligne, const Echelle& e)
+{
+    QList<QPolygon> morceaux;
+    if (ligne < 0 || static_cast<size_t>(ligne) >= positions.y.size()) return morceaux;
+    const QList<QPoint> pts = points_ligne_schoeller(positions, ligne, e);
+    QPolygon morceau;
+    for (int j = 1; j <= 7; ++j) {
+        if (positions.y[static_cast<size_t>(ligne)][static_cast<size_t>(j)] == y_schoeller_sans_valeur) {
+            if (!morceau.isEmpty()) morceaux.append(morceau);
+            morceau.clear();
+        } else if (pts[j - 1].y() > 0) {
+            morceau.append(pts[j - 1]);
+        }
+    }
+    if (!morceau.isEmpty()) morceaux.append(morceau);
+    return morceaux;
 }
 
 int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const Echelle& echelle)

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QList>
 #include <QPoint>
+#include <QPolygon>
 #include <QString>
 
 #include <array>
@@ -44,10 +45,13 @@ void init_couleurs_schoeller();
 // numbers.
 void couleurs_schoeller_depuis_grille();
 
-// A missing or zero value: the line drops off the foot of the drawing there.
+// A zero value: the line drops off the foot of the drawing there.
 constexpr int y_schoeller_absent = 1048575;
 // A value beyond the column's scale: no point, the line bridges it dotted.
 constexpr int y_schoeller_hors_echelle = -1;
+// No value (an empty cell, or a text that is no number): no point, and the
+// line is cut on either side; drawing it anywhere would read as a measurement.
+constexpr int y_schoeller_sans_valeur = -2;
 
 // Where each drawn sample crosses ion columns 1..7, in thousandths, indexed
 // by analysis row. Rows not drawn keep older values.
@@ -89,6 +93,9 @@ ResultatSchoeller dessiner_schoeller(const OptionsSchoeller& o, QChar mode, Canv
 // The pixel points of a row's line on the seven ion columns at a drawing's
 // scale (a missing value just below the drawing's foot).
 QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int ligne, const Echelle& e);
+// The pieces a row's line is drawn in, in pixels: its points, cut where a
+// value is missing, bridging the values off the scale.
+QList<QPolygon> morceaux_ligne_schoeller(const PositionsSchoeller& positions, int ligne, const Echelle& e);
 
 // The slot under the pixel (x, y): in the diagram area the used slot with a
 // point nearest to it (squared distance under 500000), in the legend area the

@@ -539,8 +539,13 @@ TEST_F(TableauCHD, JeuAleatoire)
     options.Edit1 = u"25"_qs;
     options.Edit2 = u"4"_qs;
     options.graine = 42;
-    ASSERT_TRUE(traiter_CHD(options).execute);
-    EXPECT_TRUE(script.vus.contains(u"aléatoire , ne plus passer par ici!!!!"_qs));
+    const SortiesCHD s = traiter_CHD(options);
+    ASSERT_TRUE(s.execute);
+    // What was drawn is told on the window, not in a box.
+    EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
+    EXPECT_EQ(s.Label23, u"nombre d'échantillons = 25  "_qs);
+    ASSERT_FALSE(s.Memo3.isEmpty());
+    EXPECT_EQ(s.Memo3.first(), s.Label22);
     const EtatCHD premier = etat_chd();
     EXPECT_EQ(premier.N, 25);
     EXPECT_EQ(premier.P, 4);

@@ -180,10 +180,13 @@ protected:
             return a.etat.couleur_crayon == clRed && (a.points[0].y() == a.points[1].y()) == horizontales;
         });
     }
+    // A pointer into the canvas's own list, which outlives the call.
     static const AppelCanvas* ligne_tiretee(const CanvasEnregistreur& c, int x)
     {
-        for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("tracer_vers")))
-            if (a.etat.style_crayon == StyleCrayon::tirets && a.points[0].x() == x) return &a;
+        for (const AppelCanvas& a : c.appels())
+            if (a.nom == QStringLiteral("tracer_vers") && a.etat.style_crayon == StyleCrayon::tirets &&
+                a.points[0].x() == x)
+                return &a;
         return nullptr;
     }
 

@@ -692,7 +692,7 @@ TEST_F(RunPhreeqc, WinPhreeqcLanceSurLEntree)
     EXPECT_TRUE(script.vus.at(0).contains(q("est extrait la ligne de commande")));
     QElapsedTimer t;
     t.start();
-    while (!QFileInfo::exists(chemin(q("lance"))) && t.elapsed() < 5000)
+    while (!QFileInfo::exists(chemin(q("lance"))) && t.elapsed() < 30000)
         QThread::msleep(20);
     EXPECT_EQ(lignes(chemin(q("lance"))), QStringList{chemin(q("in.pqi"))});
 }

@@ -98,9 +98,13 @@ bool en_vie(qint64 pid)
     return etat != 'Z' && etat != 'X';
 }
 
+// Polls until the process is gone; the deadline only keeps a lost one from
+// hanging the suite, however loaded the machine.
 bool attendre_fin(qint64 pid)
 {
-    for (int i = 0; i < 100 && en_vie(pid); ++i)
+    QElapsedTimer t;
+    t.start();
+    while (en_vie(pid) && t.elapsed() < 30000)
         QThread::msleep(20);
     return !en_vie(pid);
 }

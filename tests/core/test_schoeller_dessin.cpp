@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 namespace {
 
 // Drawings 1000 pixels wide: thousandths and pixels coincide. The default
@@ -153,7 +157,8 @@ TEST_F(DessinSchoellerTest, GraduationsDeLaColonneCa)
                                              QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("100"),
                                              QStringLiteral("1000"), QStringLiteral("6000")}));
     const AppelCanvas* un = nullptr;
-    for (const AppelCanvas& c : canvas.appels_nommes(QStringLiteral("texte")))
+    const QList<AppelCanvas> textes = canvas.appels_nommes(QStringLiteral("texte"));
+    for (const AppelCanvas& c : textes)
         if (c.points[0].x() == 150 && c.texte == QStringLiteral("1")) un = &c;
     ASSERT_NE(un, nullptr);
     EXPECT_EQ(un->points[0].y(), 713 - 10);
@@ -182,9 +187,9 @@ TEST_F(DessinSchoellerTest, ModeImprimanteDescendDe150)
     EXPECT_EQ(canvas.nombre(QStringLiteral("rectangle")), 0);
 }
 
-TEST_F(DessinSchoellerTest, CelluleVideTombeAuPiedOuPrendLaValeurDonnee)
+TEST_F(DessinSchoellerTest, ZeroTombeAuPiedEtCaseCelluleVideDonneLaValeur)
 {
-    const int r = eau_unite("1", "W1", {{u"Cl", ""}});
+    const int r = eau_unite("1", "W1", {{u"Cl", "0"}});
     dessiner();
     EXPECT_EQ(positions.y[r][4], y_schoeller_absent);
     // The line drops straight down at Cl, just off the drawing, in pixels
@@ -194,7 +199,8 @@ TEST_F(DessinSchoellerTest, CelluleVideTombeAuPiedOuPrendLaValeurDonnee)
     EXPECT_EQ(traits(QPoint(300, 508), QPoint(380, 2000)), 1);
     EXPECT_EQ(traits(QPoint(380, 2000), QPoint(460, 508)), 1);
 
-    // Ticked: 0.001 meq/L of Cl, the foot of the column.
+    // Ticked: an empty cell is 0.001 meq/L of Cl, the foot of the column.
+    grille().setCells(indice(u"Cl"_qs), r, QString());
     options.CheckBox_vide = true;
     options.Edit3 = QStringLiteral("0.001");
     canvas.vider();
@@ -202,6 +208,72 @@ TEST_F(DessinSchoellerTest, CelluleVideTombeAuPiedOuPrendLaValeurDonnee)
     EXPECT_EQ(positions.y[r][4], 980);
     EXPECT_EQ(res.Edit5, QStringLiteral("0.001"));
 }
+
+struct CasSansValeur {
+    const char* nom;
+    std::vector<std::pair<const char16_t*, const char*>> cellules; // over 1 meq/L everywhere
+    std::set<std::pair<int, int>> segments; // ion columns joined by a line
+    int points;                             // circles drawn
+    QList<qsizetype> morceaux;              // points of each piece of the highlight
+};
+
+class SansValeur : public DessinSchoellerTest, public ::testing::WithParamInterface<CasSansValeur> {};
+
+// An empty or non-numeric value has no point, and no segment reaches its
+// column: a line drawn there would read as a measurement.
+TEST_P(SansValeur, LaLigneEstCoupeeDeChaqueCote)
+{
+    const CasSansValeur& cas = GetParam();
+    const int r = eau_unite("1", "W1", {});
+    for (auto [col, texte] : cas.cellules)
+        grille().setCells(indice(QString::fromUtf16(col)), r, QString::fromUtf8(texte));
+    dessiner();
+    const int xs[] = {140, 220, 300, 380, 460, 540, 620};
+    const auto colonne = [&](int x) {
+        const int* i = std::find(std::begin(xs), std::end(xs), x);
+        return i == std::end(xs) ? 0 : static_cast<int>(i - std::begin(xs)) + 1;
+    };
+    std::set<std::pair<int, int>> segments;
+    for (const AppelCanvas& c : canvas.appels_nommes(QStringLiteral("tracer_vers"))) {
+        const int a = colonne(c.points[0].x()), b = colonne(c.points[1].x());
+        if (a > 0 && b > 0 && a != b) segments.insert({std::min(a, b), std::max(a, b)});
+    }
+    EXPECT_EQ(segments, cas.segments);
+    EXPECT_EQ(canvas.nombre(QStringLiteral("ellipse")), cas.points);
+    QList<qsizetype> morceaux;
+    for (const QPolygon& m : morceaux_ligne_schoeller(positions, r, echelle))
+        morceaux << m.size();
+    EXPECT_EQ(morceaux, cas.morceaux);
+}
+
+const std::set<std::pair<int, int>> sans_cl = {{1, 2}, {2, 3}, {5, 6}, {6, 7}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Schoeller, SansValeur,
+    ::testing::Values(
+        CasSansValeur{"Vide", {{u"Cl", ""}}, sans_cl, 6, {3, 3}},
+        CasSansValeur{"Blancs", {{u"Cl", "  "}}, sans_cl, 6, {3, 3}},
+        CasSansValeur{"Texte", {{u"Cl", "n.d."}}, sans_cl, 6, {3, 3}},
+        CasSansValeur{"Negatif", {{u"Cl", "-35.5"}}, sans_cl, 6, {3, 3}},
+        // The last column (a spring without nitrate): the line ends at HCO3+CO3.
+        CasSansValeur{"DernierNO3", {{u"NO3", ""}}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}}, 6, {6}},
+        CasSansValeur{"PremierCa", {{u"Ca", ""}}, {{2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}}, 6, {6}},
+        CasSansValeur{"DeuxDeSuite", {{u"Cl", ""}, {u"SO4", "?"}}, {{1, 2}, {2, 3}, {6, 7}}, 5, {3, 2}},
+        // Off the scale next to a missing value: no bridge over the cut.
+        CasSansValeur{"HorsEchellePuisVide", {{u"Cl", "35500"}, {u"SO4", ""}}, {{1, 2}, {2, 3}, {6, 7}}, 5,
+                      {3, 2}},
+        CasSansValeur{"VidePuisHorsEchelle", {{u"Cl", ""}, {u"SO4", "48050"}}, {{1, 2}, {2, 3}, {6, 7}}, 5,
+                      {3, 2}},
+        // Still values: off the scale (bridged), a detection limit, the first
+        // field of a computed cell, Na without K.
+        CasSansValeur{"HorsEchellePonte", {{u"Cl", "35500"}}, {{1, 2}, {2, 3}, {3, 5}, {5, 6}, {6, 7}}, 6, {6}},
+        CasSansValeur{"LimiteDeDetection", {{u"Cl", "<35.5"}}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}},
+                      7, {7}},
+        CasSansValeur{"CelluleCalculee", {{u"Cl", "35.5 | 1 | 0.5"}},
+                      {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}}, 7, {7}},
+        CasSansValeur{"KSansValeur", {{u"K", "n.d."}}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}}, 7,
+                      {7}}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(DessinSchoellerTest, GrandeCibleSansDebordementDesPixels)
 {

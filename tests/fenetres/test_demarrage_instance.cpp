@@ -79,10 +79,13 @@ TEST(InstanceUnique, SecondDemarrageSortAussitot)
     // A copy that died leaves its lock behind; the next start must not be refused.
     premier.processus().kill();
     ASSERT_TRUE(premier.processus().waitForFinished(5000));
+    // It is running as the one copy once it has written its own parameter file.
+    ASSERT_TRUE(QFile::remove(parametres));
     Programme troisieme(execution.path(), donnees.path());
     troisieme.processus().start();
     ASSERT_TRUE(troisieme.processus().waitForStarted(10000));
-    EXPECT_FALSE(troisieme.processus().waitForFinished(1500));
+    EXPECT_TRUE(attendre_parametres(parametres, 20000)) << "the next copy never wrote its parameter file";
+    EXPECT_EQ(troisieme.processus().state(), QProcess::Running);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "fenetres/fixture_fenetres.h"
 #include "core/colonnes.h"
+#include "core/langue.h"
+#include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "ui/graphes/module_chd.h"
 
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -50,7 +53,15 @@ protected:
     {
         garde_.reset();
         etat_chd() = EtatCHD{};
+        liste_messages.clear();
+        definir_rep_donnees_livrees(QString());
         FenetresNeuves::TearDown();
+    }
+    // The shipped French messages, for the sentences the window shows.
+    void francais()
+    {
+        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        ASSERT_TRUE(charger_langue(langue_francaise()));
     }
     // The list file of the program folder from a fixture.
     void liste(const char* fixture, const QString& nom = fichier_liste_chd())
@@ -176,53 +187,82 @@ TEST_F(FenetreCHD, ListeChargeeEtCalculSurLeTableau)
     EXPECT_EQ(etat_chd().P, 3);
 }
 
-// A missing list comes from its factory default; without one, or damaged, a
-// clear message and no run.
-TEST_F(FenetreCHD, ListeManquanteOuAbimee)
+// A missing list comes from its default, the program folder's or the shipped
+// one; with neither the window tells how to choose the columns, a damaged list
+// is reported, and nothing runs on fewer than 2 parameters.
+TEST_F(FenetreCHD, ListeManquanteDefautOuConsigne)
 {
+    francais();
     const QString f = fichier_liste_chd();
-    liste("chd_liste.dls", f + u"0"_qs);
-    QFile::remove(f);
-    Form_CHD->Button_import_vrn->click();
-    EXPECT_TRUE(QFile::exists(f));
-    EXPECT_EQ(Form_CHD->CheckListBox1->count(), 3);
-    EXPECT_EQ(etat_chd().P, 3);
-
+    QTemporaryDir sans_defaut;
+    const QStringList majeurs{u"Ca"_qs, u"Mg"_qs, u"Na"_qs, u"K"_qs, u"HCO3"_qs, u"Cl"_qs, u"SO4"_qs};
     const struct {
-        const char* fixture; // nullptr: neither the list nor its default
-        const char* message;
-    } cas[] = {{nullptr, " n'existe ps"}, {"chd_liste_abimee.dls", "illisible"}};
+        const char* nom;
+        const char* liste;  // fixture copied as the list, or nullptr
+        const char* defaut; // fixture copied as the program folder's default, or nullptr
+        bool livre;         // the shipped default within reach
+        QStringList parametres;
+        const char* message; // the one box expected, or nullptr
+    } cas[] = {
+        {"defaut_du_dossier", nullptr, "chd_liste.dls", true, {u"Ca"_qs, u"Mg"_qs, u"Cl"_qs}, nullptr},
+        {"defaut_livre", nullptr, nullptr, true, majeurs, nullptr},
+        {"aucun_defaut", nullptr, nullptr, false, {}, nullptr},
+        {"abimee", "chd_liste_abimee.dls", nullptr, true, {}, "illisible"},
+    };
     for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
         etat_chd() = EtatCHD{};
         script.vus.clear();
         QFile::remove(f);
         QFile::remove(f + u"0"_qs);
-        if (c.fixture) liste(c.fixture);
+        if (c.liste) liste(c.liste);
+        if (c.defaut) liste(c.defaut, f + u"0"_qs);
+        definir_rep_donnees_livrees(c.livre ? QStringLiteral(VELLARIN_DATA_OUT) : sans_defaut.path());
         Form_CHD->Button_import_vrn->click();
-        ASSERT_EQ(script.vus.size(), 1) << c.message;
-        EXPECT_TRUE(script.vus[0].contains(QString::fromUtf8(c.message))) << script.vus[0].toStdString();
-        EXPECT_EQ(Form_CHD->CheckListBox1->count(), 0);
-        EXPECT_TRUE(etat_chd().GroupMap.empty());
+
+        EXPECT_EQ(elements(Form_CHD->CheckListBox1), c.parametres);
+        if (c.message) {
+            ASSERT_EQ(script.vus.size(), 1);
+            EXPECT_TRUE(script.vus[0].contains(QString::fromUtf8(c.message))) << script.vus[0].toStdString();
+        } else {
+            EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
+        }
+        if (c.parametres.size() >= 2) {
+            EXPECT_TRUE(QFile::exists(f));
+            EXPECT_EQ(etat_chd().P, c.parametres.size());
+            EXPECT_EQ(etat_chd().N, 20);
+        } else {
+            EXPECT_TRUE(etat_chd().GroupMap.empty());
+            EXPECT_TRUE(Form_CHD->Label22->text().contains(u"« choix des paramètres entrant »"_qs))
+                << Form_CHD->Label22->text().toStdString();
+        }
     }
 }
 
-// Without a list, the window's activation tells it once, not at every
-// activation (each message box closing activates the window again).
-TEST_F(FenetreCHD, ActivationsSansListeUnSeulMessage)
+// Without a list or any default, activating the window (each message box
+// closing activates it again) asks nothing; another data file loaded, the
+// list is looked for again.
+TEST_F(FenetreCHD, ActivationsSansListeNiDefaut)
 {
+    QTemporaryDir sans_defaut;
+    definir_rep_donnees_livrees(sans_defaut.path());
     QFile::remove(fichier_liste_chd());
     for (int i = 0; i < 3; ++i)
         Form_CHD->FormActivate();
-    ASSERT_EQ(script.vus.size(), 1);
-    EXPECT_TRUE(script.vus[0].endsWith(u"liste-cochée-CHD.dls0 n'existe ps"_qs)) << script.vus[0].toStdString();
-    // Another file loaded: the list is looked for again.
+    EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
+    EXPECT_EQ(Form_CHD->CheckListBox1->count(), 0);
+
+    liste("chd_liste.dls", fichier_liste_chd() + u"0"_qs);
+    Form_CHD->FormActivate();
+    EXPECT_EQ(Form_CHD->CheckListBox1->count(), 0);
     fichier_en_cours += u"~"_qs;
     Form_CHD->FormActivate();
-    EXPECT_EQ(script.vus.size(), 2);
+    EXPECT_EQ(Form_CHD->CheckListBox1->count(), 3);
 }
 
 TEST_F(FenetreCHD, JeuAleatoire)
 {
+    francais();
     Form_CHD->show();
     Form_CHD->Button_test_alea->click();
     EXPECT_TRUE(Form_CHD->Edit1->isVisible());
@@ -230,6 +270,15 @@ TEST_F(FenetreCHD, JeuAleatoire)
     EXPECT_EQ(Form_CHD->Label6->text(), u"5"_qs);
     EXPECT_EQ(Form_CHD->Label7->text(), u"3"_qs);
     EXPECT_FALSE(etat_chd().donnees_tableau_chd);
+    // The demo says what it drew, without a box.
+    EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
+    EXPECT_EQ(Form_CHD->Label22->text(), u"3 Paramètres aléatoires"_qs);
+    EXPECT_EQ(Form_CHD->Label23->text(), u"nombre d'échantillons = 5  "_qs);
+    // Fewer than 2 typed: 2 drawn, and told.
+    Form_CHD->Edit2->setText(u"1"_qs);
+    QTest::keyClick(Form_CHD->Edit2, Qt::Key_Return);
+    EXPECT_EQ(Form_CHD->Label22->text(), u"2 Paramètres aléatoires"_qs);
+    EXPECT_TRUE(Form_CHD->Memo3->toPlainText().contains(u"2 Paramètres aléatoires"_qs));
 
     Form_CHD->Edit1->setText(u"0"_qs);
     Form_CHD->Button_test_alea->click();

@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -174,26 +175,40 @@ TEST_F(FenetrePhreeqc, LigneUniqueEnvoyeeParLeTableau)
     EXPECT_EQ(entree.count(QStringLiteral("SOLUTION")), 1);
 }
 
+// Acts once, as soon as the stop box is on screen: the window then waits for
+// PHREEQC, however long the machine's load made the start take.
+void quand_attente_visible(QWidget* fenetre, const std::function<void(QProgressDialog*)>& action)
+{
+    auto* sonde = new QTimer(fenetre);
+    sonde->setInterval(10);
+    QObject::connect(sonde, &QTimer::timeout, fenetre, [fenetre, sonde, action] {
+        auto* attente = fenetre->findChild<QProgressDialog*>(QStringLiteral("attente_phreeqc"));
+        // Shown is not enough: a key sent before the window is exposed only hides it.
+        if (!attente || !attente->windowHandle() || !attente->windowHandle()->isExposed()) return;
+        sonde->stop();
+        sonde->deleteLater();
+        action(attente);
+    });
+    sonde->start();
+}
+
 TEST_F(FenetrePhreeqc, ExecutionBloqueeArreteeParEchap)
 {
     phreeqc(QStringLiteral("sleep 30\n"));
     fenetre->RadioGroup8->setItemIndex(0);
     // Escape on the stop box, or the program's stop flag, while the window waits for PHREEQC.
-    const std::function<void()> arrets[] = {
-        [this] {
-            auto* attente = fenetre->findChild<QProgressDialog*>(QStringLiteral("attente_phreeqc"));
-            ASSERT_NE(attente, nullptr);
-            QTest::keyClick(attente, Qt::Key_Escape);
-        },
-        [] { arret_demande = true; },
+    const std::function<void(QProgressDialog*)> arrets[] = {
+        [](QProgressDialog* attente) { QTest::keyClick(attente, Qt::Key_Escape); },
+        [](QProgressDialog*) { arret_demande = true; },
     };
     for (const auto& arret : arrets) {
         script.vus.clear();
-        QTimer::singleShot(600, fenetre.get(), arret);
+        quand_attente_visible(fenetre.get(), arret);
         QElapsedTimer t;
         t.start();
         fenetre->Panel52Click();
-        EXPECT_LT(t.elapsed(), 10000);
+        // Well before PHREEQC's own 30 s.
+        EXPECT_LT(t.elapsed(), 20000);
         EXPECT_FALSE(arret_demande);
         ASSERT_FALSE(script.vus.isEmpty());
         EXPECT_TRUE(script.vus.last().contains(QStringLiteral("PHREEQC a été arrêté")));

@@ -164,6 +164,9 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
 
 TForm3::~TForm3()
 {
+    // The views are children, destroyed after the members: they must not keep the grids.
+    for (VueGrille* v : {ligne_StringGrid_vue, zone_StringGrid1_vue})
+        if (v) v->setGrille(nullptr);
     CrochetPiper& c = crochet_piper();
     c = {};
     if (lecteur_ternaire == this) {

@@ -384,7 +384,8 @@ void TForm4::surligner(int slot)
     QPen crayon(en_qcolor(clYellow));
     crayon.setWidth(std::max(1, dim(9)));
     p.setPen(crayon);
-    p.drawPolyline(QPolygon(points_ligne_schoeller(positions_schoeller(), r, echelle_ecran())));
+    for (const QPolygon& morceau : morceaux_ligne_schoeller(positions_schoeller(), r, echelle_ecran()))
+        p.drawPolyline(morceau);
     crayon.setWidth(std::max(1, dim(20)));
     p.setPen(crayon);
     const int y = dim(30 * slot + 210);

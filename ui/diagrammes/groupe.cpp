@@ -161,7 +161,11 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog), degradeur_(std::m
         move(ecran->geometry().width() - width() * 3 / 2, width() / 2);
 }
 
-TForm7::~TForm7() = default;
+TForm7::~TForm7()
+{
+    // The view is a child, destroyed after the members: it must not keep the grid.
+    vue_groupes->setGrille(nullptr);
+}
 
 Appelant TForm7::appelant() const
 {

@@ -88,6 +88,12 @@ TForm8::TForm8(QWidget* parent) : TFormDiagramme(parent)
     disposer();
 }
 
+TForm8::~TForm8()
+{
+    // The view is a child, destroyed after the options base that holds its grid.
+    if (StringGrid2_vue) StringGrid2_vue->setGrille(nullptr);
+}
+
 void TForm8::construire_panneau()
 {
     Panel1 = nomme(new QFrame(this), "Panel1");

@@ -24,6 +24,7 @@ class TForm8 : public TFormDiagramme, public OptionsDessinKorjinski {
 
 public:
     explicit TForm8(QWidget* parent = nullptr);
+    ~TForm8() override;
 
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
     // The window has no zoom: every drawing fits the window's height.

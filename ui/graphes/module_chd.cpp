@@ -3,6 +3,7 @@
 #include "io/lecture_fichiers.h"
 #include "io/projet_vrn.h"
 #include "core/colonnes.h"
+#include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_texte.h"
 #include "platform/canvas_rendu.h"
@@ -69,18 +70,15 @@ const char* const aide_chd[] = {
 
 // The list file, made sure to exist: a missing one is copied from its factory
 // default (same name followed by "0", in the program folder or shipped).
-// False with the message when neither exists or the copy fails.
-bool assurer_liste_chd(const QString& fichier, const QString& suffixe_manque, QString& message)
+// False when there is no default to copy (message empty: the user chooses the
+// columns) or when the copy fails (message given).
+bool assurer_liste_chd(const QString& fichier, QString& message)
 {
     if (QFile::exists(fichier)) return true;
-    const QString nom_defaut = QStringLiteral("liste-cochée-CHD.dls0");
     QString defaut = fichier + QLatin1Char('0');
-    if (!QFile::exists(defaut)) defaut = chercher_fichier_programme(nom_defaut);
+    if (!QFile::exists(defaut)) defaut = chercher_fichier_programme(QStringLiteral("liste-cochée-CHD.dls0"));
     QFile source(defaut);
-    if (!QFile::exists(defaut) || !source.open(QIODevice::ReadOnly)) {
-        message = fichier + QLatin1Char('0') + suffixe_manque;
-        return false;
-    }
+    if (!QFile::exists(defaut) || !source.open(QIODevice::ReadOnly)) return false;
     QSaveFile copie(fichier);
     if (!copie.open(QIODevice::WriteOnly) || copie.write(source.readAll()) < 0 || !copie.commit()) {
         message = QStringLiteral("Impossible de créer %1 : %2").arg(fichier, copie.errorString());
@@ -472,16 +470,27 @@ void TForm_CHD::charger_parametres_CHD()
     fichier_liste_charge = fichier_en_cours;
     liste_chargee_ = true;
     QString message;
-    if (!assurer_liste_chd(fichier, QStringLiteral(" n'existe ps"), message)) {
+    if (!assurer_liste_chd(fichier, message)) {
         const QSignalBlocker bloque(CheckListBox1);
         CheckListBox1->clear();
         for (int c = 0; c < StringGrid4.ColCount(); ++c)
             StringGrid4.setCells(c, 1, QString());
         Edit2->setText(QStringLiteral("0"));
-        invite().afficher(message);
+        if (!message.isEmpty()) invite().afficher(message);
         return;
     }
     lire_liste_cochee_CHD(fichier);
+}
+
+bool TForm_CHD::assez_de_parametres()
+{
+    if (CheckListBox1->count() >= 2) return true;
+    // Nothing to cluster yet: the window says how to choose, and the former
+    // results go.
+    Label22->setText(ww(1500));
+    Label23->clear();
+    Label24->clear();
+    return false;
 }
 
 void TForm_CHD::sortie()
@@ -512,7 +521,7 @@ void TForm_CHD::Button_import_vrnClick()
     Button_import_vrn->setToolTip(QStringLiteral(" recharge les données et réactive tous les Paramètres  "));
     Edit1->setText(QString::number(nb_analyse));
     charger_parametres_CHD();
-    if (CheckListBox1->count() >= 2) traiter_CHD();
+    if (assez_de_parametres()) traiter_CHD();
 }
 
 void TForm_CHD::Button_test_aleaClick()
@@ -577,7 +586,7 @@ void TForm_CHD::Button_parametreClick()
     if (!invite().confirmer(QStringLiteral("Modifier la liste des paramètres à traiter ?"))) return;
     const QString fichier = fichier_liste_chd();
     QString message;
-    if (!assurer_liste_chd(fichier, QStringLiteral(" n'existe pas"), message)) invite().afficher(message);
+    if (!assurer_liste_chd(fichier, message) && !message.isEmpty()) invite().afficher(message);
     const Grille& t = tableau().StringGrid1;
     ListBox_colonnes->clear();
     for (int c = 0; c < t.ColCount(); ++c) {
@@ -612,7 +621,7 @@ void TForm_CHD::Button_parametres_okClick()
         return;
     }
     Panel_parametres->hide();
-    if (lire_liste_cochee_CHD(fichier) && CheckListBox1->count() >= 2) traiter_CHD();
+    if (lire_liste_cochee_CHD(fichier) && assez_de_parametres()) traiter_CHD();
 }
 
 void TForm_CHD::Button1Click()

@@ -130,6 +130,9 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    // True with at least two parameters listed; otherwise the window tells how
+    // to choose them.
+    bool assez_de_parametres();
     void dessiner_images();
     void ligne_essai();
     void journal(const QString& ligne, bool laisser_passer);

@@ -116,6 +116,12 @@ TForm9_pH::TForm9_pH(QWidget* parent) : TFormDiagramme(parent)
     disposer();
 }
 
+TForm9_pH::~TForm9_pH()
+{
+    // The view is a child, destroyed after the members: it must not keep the grid.
+    if (StringGrid1) StringGrid1->setGrille(nullptr);
+}
+
 void TForm9_pH::init_grille_axes_ph()
 {
     ::init_grille_axes_ph(grille_axes_);

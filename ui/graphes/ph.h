@@ -55,6 +55,7 @@ class TForm9_pH : public TFormDiagramme {
 
 public:
     explicit TForm9_pH(QWidget* parent = nullptr);
+    ~TForm9_pH() override;
 
     // Export and print: the drawing alone, the read-out left as it is.
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;

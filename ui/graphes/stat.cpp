@@ -190,6 +190,12 @@ TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
         setMinimumHeight(660);
 }
 
+TFormStat::~TFormStat()
+{
+    // The view is a child, destroyed after the members: it must not keep the grid.
+    if (StringGrid_stat) StringGrid_stat->setGrille(nullptr);
+}
+
 OptionsStat TFormStat::options() const
 {
     OptionsStat o;

@@ -23,6 +23,7 @@ class TFormStat : public QWidget {
 
 public:
     explicit TFormStat(QWidget* parent = nullptr);
+    ~TFormStat() override;
 
     // The controls as the computation reads them.
     OptionsStat options() const;
