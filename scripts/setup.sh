@@ -8,6 +8,7 @@ packages=(
   libjpeg-dev libzip-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   emf2svg libwmf-bin
+  qt6-translations-l10n
 )
 
 missing=()
