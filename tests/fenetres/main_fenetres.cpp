@@ -1,3 +1,5 @@
+#include "core/messages_francais.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,5 +11,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellarin-tests"));
+    charger_le_francais_a_chaque_test();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/messages_francais.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
@@ -34,6 +35,7 @@ protected:
         definir_rep_programme(dossier.path());
         tableau().liste_colonnes_supplementaires.clear();
         f = std::make_unique<TForm1>();
+        remettre_le_francais();
         f->resize(1200, 800);
         f->show();
         table_ions = {};
