@@ -2,8 +2,10 @@
 
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "core/langue.h"
 #include "core/legende.h"
 #include "platform/invite.h"
+#include "ui/commun/applique_langue.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -51,17 +53,11 @@ TA_propos_Form6::TA_propos_Form6(QWidget* parent) : QDialog(parent, Qt::Tool)
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral(
-        "Merci aux hydrogéologues et aux étudiants qui, par leurs analyses, leurs remarques et leurs essais, "
-        "ont fait grandir ce programme.\n\n"
-        "Vellarin rassemble les analyses d'eau dans un tableau, calcule pour chaque échantillon les meq/L, "
-        "la balance ionique, le TDS, la conductivité calculée, la force ionique, le système carbonaté et les "
-        "indices de saturation, et trace les diagrammes classiques de l'hydrochimie : Piper, "
-        "Schoeller-Berkaloff, Stiff, Stabler, XY, Korjinski, Riverside et Wilcox."));
-    Label4 = etiquette(QStringLiteral("Label4"), QStringLiteral("  Site de téléchargement et de mise à jour -->  "),
-                       this);
+    Memo1->setPlainText(texte_aide(1468, 1469));
+    Label4 =
+        etiquette(QStringLiteral("Label4"), QStringLiteral("  ") + ww(1467) + QStringLiteral("  "), this);
     Label2 = etiquette(QStringLiteral("Label2"), adresse_mainteneur(), this);
-    Button1 = new QPushButton(QStringLiteral("Fermer"), this);
+    Button1 = new QPushButton(ww(1288), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     connect(Button1, &QPushButton::clicked, this, &QDialog::reject);
     for (QLabel* l : {Label1, Label2, Label3, Label4}) {
@@ -106,7 +102,7 @@ bool TA_propos_Form6::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseButtonPress:
         if (l == Label4) {
             invite().afficher(
-                QStringLiteral("Il est conseillé de fermer les applications avnt d'installer la nouvrllr version"));
+                ww(1466));
             QDesktopServices::openUrl(QUrl(page_telechargement()));
         } else {
             QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + adresse_mainteneur()));

@@ -555,8 +555,7 @@ void TForm1::sortie()
         // an older one would bring back data the user has since changed.
         if (nb_analyse >= 1 && crochets().ecrire_sauvegarde_auto) {
             if (!crochets().ecrire_sauvegarde_auto()) {
-                invite().afficher(QStringLiteral("La sauvegarde automatique n'a pas pu être écrite : ") +
-                                  fichier_sauvegarde_auto());
+                invite().afficher(ww(1453) + QLatin1Char(' ') + fichier_sauvegarde_auto());
                 return;
             }
         } else {

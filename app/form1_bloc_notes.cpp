@@ -58,19 +58,14 @@ void TForm1::ListedeslementssupplmentairesenvoyerversPhreeqc1Click()
 void TForm1::RpertoiredeWinPreeqc1Click()
 {
     const QString rep = rep_programme_sans_barre();
-    invite().afficher(QStringLiteral("  le fichier <rep_nom_winphreeqc.txt>\n  présent dans le répertoire ") + rep +
-                      QStringLiteral("\ndevrait contenir le répertoire de WinPreeqc en premier\n"
-                                     "                 et le nom de l'exécutable en deuxième"));
+    invite().afficher(QStringLiteral("  ") + ww(1454).arg(rep) + QLatin1Char('\n') + ww(1455));
     blocnote(rep, QStringLiteral("rep_nom_winphreeqc.txt"));
 }
 
 void TForm1::RpertoiredOpenOffice1Click()
 {
     const QString rep = rep_programme_sans_barre();
-    invite().afficher(QStringLiteral("  le fichier <rep_nom_openoffice_scalc.txt>\n  présent dans le répertoire ") +
-                      rep +
-                      QStringLiteral("\ndevrait contenir le répertoire de Open(Libre)Office en 2ème ligne\n"
-                                     "                 et le nom de l'exécutable en 3ème ligne"));
+    invite().afficher(QStringLiteral("  ") + ww(1456).arg(rep) + QLatin1Char('\n') + ww(1457));
     blocnote(rep, QStringLiteral("rep_nom_openoffice_scalc.txt"));
 }
 
@@ -86,7 +81,7 @@ void TForm1::Colonnessupplmentaires1Click()
     // The list is only a reminder: when it cannot be written it still goes to the clipboard.
     const QString erreur = ecrire_fichier_lignes(liste, lignes);
     if (!erreur.isEmpty())
-        invite().afficher(QStringLiteral("Enregistrement impossible de ") + liste + QStringLiteral(" : ") + erreur);
+        invite().afficher(ww(1458).arg(liste) + QLatin1Char(' ') + erreur);
     QGuiApplication::clipboard()->setText(lignes.join(QStringLiteral("\r\n")));
     blocnote_multi(liste, rep_programme() + QStringLiteral("colonnes_supplementaires.txt"), QString(),
                    QStringLiteral("biface"));

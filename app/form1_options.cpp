@@ -11,12 +11,16 @@
 #include "ui/commun/applique_langue.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
+#include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "platform/processus.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +29,13 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
+
+#include <array>
+
+// The language menu (defined with its handlers below).
+void brancher_menu_langue(TForm1& f);
 
 namespace {
 
@@ -227,6 +237,8 @@ void TForm1::construire_calcul()
                 &TForm1::TerminerlesprocessusEXCEL1Click);
     }
 
+    brancher_menu_langue(*this);
+
     // Every correction starts unchecked, its controls hidden.
     CheckBox_correction_BCaClick();
     CheckBox_correction_ionsClick();
@@ -427,7 +439,72 @@ void appliquer_langue_choisie()
     if (crochets().appliquer_langue) crochets().appliquer_langue();
 }
 
+// The language items and the file each one chooses.
+std::array<std::pair<QAction*, QString>, 4> items_de_langue(const TForm1& f)
+{
+    return {{{f.Franais1, langue_francaise()},
+             {f.Anglais1, langue_anglaise()},
+             {f.Allemand1, langue_allemande()},
+             {f.Portugais1, langue_espagnole()}}};
+}
+
+// Exactly one language item is checked: the one of the file in use.
+void cocher_langue(TForm1& f)
+{
+    bool livree = false;
+    for (const auto& [item, fichier] : items_de_langue(f)) {
+        item->setChecked(fichier_langue == fichier);
+        livree = livree || fichier_langue == fichier;
+    }
+    f.Autres1->setChecked(!livree);
+}
+
+void choisir_langue(TForm1& f, const QString& fichier)
+{
+    fichier_langue = fichier;
+    cocher_langue(f);
+    // The captions go back to their plain messages: the count of analyses and
+    // the name of the open file are shown again, in the new language.
+    const QString nom_fichier = f.Label5->text();
+    appliquer_langue_choisie();
+    if (!fichier_en_cours.isEmpty()) f.Label5->setText(nom_fichier);
+    f.af_nb_analyse();
+}
+
+// "Autres...": any language file; one chosen outside the program folder is
+// copied into it, where the language files are looked up by name.
+void choisir_autre_langue(TForm1& f)
+{
+    const QString chemin = invite().fichier_a_ouvrir(
+        ww(684), rep_programme_sans_barre(),
+        QStringLiteral("Vellarin_lng*.??.txt (Vellarin_lng*.??.txt);;") + ww(1218) + QStringLiteral(" (*)"));
+    if (chemin.isEmpty()) {
+        cocher_langue(f);
+        return;
+    }
+    const QString nom = QFileInfo(chemin).fileName();
+    const QString dans_programme = rep_programme() + nom;
+    if (QFileInfo(chemin).absoluteFilePath() != QFileInfo(dans_programme).absoluteFilePath()) {
+        QFile source(chemin);
+        QSaveFile copie(dans_programme);
+        if (!source.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly) ||
+            copie.write(source.readAll()) < 0 || !copie.commit()) {
+            invite().afficher(ww(1234) + QLatin1Char(' ') + QDir::toNativeSeparators(dans_programme));
+            cocher_langue(f);
+            return;
+        }
+    }
+    choisir_langue(f, nom);
+}
+
 } // namespace
+
+void brancher_menu_langue(TForm1& f)
+{
+    for (const auto& [item, fichier] : items_de_langue(f))
+        QObject::connect(item, &QAction::triggered, &f, [&f, fichier] { choisir_langue(f, fichier); });
+    QObject::connect(f.Autres1, &QAction::triggered, &f, [&f] { choisir_autre_langue(f); });
+}
 
 void TForm1::Excel1Click()
 {
@@ -461,14 +538,10 @@ void TForm1::TerminerlesprocessusEXCEL1Click()
     const QString qui = excel ? QStringLiteral("EXCEL") : QStringLiteral("Open/LibreOffice");
     int n = nb_processus(nom);
     if (n == 0) {
-        invite().afficher(QStringLiteral("Pas de processus ") + qui + QStringLiteral(" en court"));
+        invite().afficher(ww(1459).arg(qui));
         return;
     }
-    if (!invite().confirmer(
-            QStringLiteral("Terminer tous les  processus ") + qui +
-            (excel ? QStringLiteral(" en court ?\n n=") : QStringLiteral(" en cours ?\n n=")) +
-            QString::number(n)))
-        return;
+    if (!invite().confirmer(ww(1460).arg(qui) + QStringLiteral("\n n=") + QString::number(n))) return;
     // Only the processes this program started can end; the user's own stay, so
     // the loop stops as soon as a call ends none.
     int arretes = 0;
@@ -478,8 +551,7 @@ void TForm1::TerminerlesprocessusEXCEL1Click()
         arretes += n - reste;
         n = reste;
     }
-    invite().afficher(QString::number(arretes) + QStringLiteral("  process ") + qui +
-                      QStringLiteral(" stoppé(s)"));
+    invite().afficher(ww(1461).arg(QString::number(arretes), qui));
 }
 
 void TForm1::Button_copie_condClick()

@@ -134,8 +134,7 @@ void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
     std::unique_ptr<QProgressDialog> attente;
     options.arreter = [&] {
         if (!attente) {
-            attente = std::make_unique<QProgressDialog>(QStringLiteral("PHREEQC calcule ..."),
-                                                        QStringLiteral("Arrêter"), 0, 0, this);
+            attente = std::make_unique<QProgressDialog>(ww(1334), ww(1286), 0, 0, this);
             attente->setObjectName(QStringLiteral("attente_phreeqc"));
             attente->setWindowModality(Qt::WindowModal);
             attente->setMinimumDuration(400);
@@ -155,6 +154,6 @@ void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
     if (blocnote_multi_crochet)
         blocnote_multi_crochet(r.fichiers_a_afficher, r.disposition);
     else
-        invite().afficher(QStringLiteral("Fichiers écrits :\n") +
+        invite().afficher(ww(1335) + QLatin1Char('\n') +
                           r.fichiers_a_afficher.join(QLatin1Char('\n')));
 }

@@ -6,6 +6,7 @@
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "platform/invite.h"
+#include "ui/commun/colonne_controles.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
@@ -96,9 +97,9 @@ QWidget* TForm1::construire_saisie(QWidget* parent)
     Edit2 = boite("Edit2", barre, true);
     Edit1 = boite("Edit1", barre, false);
     Edit4 = boite("Edit4", barre, true);
-    g->addWidget(new QLabel(QStringLiteral("Valeur courante"), barre), 0, 0);
+    g->addWidget(nomme(new QLabel(QStringLiteral("Valeur courante"), barre), "Label_valeur_courante"), 0, 0);
     g->addWidget(Edit2, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Nouvelle valeur"), barre), 0, 2);
+    g->addWidget(nomme(new QLabel(QStringLiteral("Nouvelle valeur"), barre), "Label_nouvelle_valeur"), 0, 2);
     g->addWidget(Edit1, 0, 3);
     g->addWidget(new QLabel(QStringLiteral("="), barre), 0, 4);
     g->addWidget(Edit4, 0, 5);
@@ -302,10 +303,8 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         break;
     case Qt::Key_F8:
         if (une_cellule) {
-            const QString question = QStringLiteral("Copier la colonne entière ") + g.Cells(g.Col, 0) +
-                                     QStringLiteral("\n\n    dans le presse-papier ?\n\n  ") +
-                                     QString::number(g.RowCount() - 1) +
-                                     QStringLiteral(" valeurs et l'intitulé");
+            const QString question = ww(1462).arg(g.Cells(g.Col, 0)) + QStringLiteral("\n\n    ") + ww(1463) +
+                                     QStringLiteral("\n\n  ") + ww(1464).arg(g.RowCount() - 1);
             if (invite().confirmer(question)) QApplication::clipboard()->setText(texte_colonne(g.Col));
         }
         Key = 0;

@@ -218,8 +218,8 @@ void TForm1::StringGrid2MouseDown(Qt::MouseButton bouton, int col, int row)
 void TForm1::Button15Click(QObject* Sender)
 {
     const QString titre = ww(170) + QStringLiteral(" 30 ") + ww(171);
-    const QString noms = QStringLiteral("Noms");
-    const QString libelles = QStringLiteral("Libellés");
+    const QString noms = ww(450);
+    const QString libelles = ww(1465);
     if (Sender == Panel23) {
         const QChar r =
             invite().message_dlg(titre, QStringLiteral("ONE"),

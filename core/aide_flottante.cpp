@@ -75,7 +75,7 @@ QString ligne(int code, const ContexteAide& ctx)
     case fichier_clusters:
         return QStringLiteral("     ") + ctx.dossier_presse_papier + QStringLiteral("/acp_res_clusters.txt");
     case titre_bdh:
-        return QStringLiteral("Formatage des données pour BDH+");
+        return ww(1498);
     default:
         return {};
     }
@@ -111,7 +111,7 @@ std::optional<LignesAide> aide_legende(const Grille& legende, int col, int row)
         const int r = legende.Row;
         return LignesAide{ww(240),
                           {},
-                          QStringLiteral("Groupe courant = ") + legende.Cells(0, r) +
+                          ww(1499) + QLatin1Char(' ') + legende.Cells(0, r) +
                               QStringLiteral("     (") + legende.Cells(1, r) + QStringLiteral(")")};
     }
     return LignesAide{};

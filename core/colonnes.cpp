@@ -1,5 +1,6 @@
 #include "core/colonnes.h"
 
+#include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
@@ -31,10 +32,8 @@ void signaler_colonne_manquante(const QString& nom)
     const Tableau& t = tableau();
     invite().afficher(QStringLiteral("0- indice_grid  ") + QString::number(t.StringGrid1.ColCount()) +
                       QLatin1Char('/') + QString::number(t.nb_colonnes_fixes) + QLatin1Char('\n') +
-                      QStringLiteral("La colonne <") + nom + QStringLiteral("> n'existe pas \n") +
-                      QStringLiteral("L'opération qui l'utilise est abandonnée ; aucune donnée n'est perdue.\n\n") +
-                      QStringLiteral("Solution :\n") +
-                      QStringLiteral("  Passer par le bouton [ Lire un fichier de données ] pour recharger le fichier."));
+                      ww(1340).arg(nom) + QStringLiteral(" \n") + ww(1341) + QStringLiteral("\n\n") +
+                      ww(1342) + QStringLiteral("\n  ") + ww(1343));
 }
 
 } // namespace

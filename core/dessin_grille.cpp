@@ -189,17 +189,13 @@ std::optional<QStringList> explication_composee(const QString& nom, const Contex
     }
     if (nom == u"eH")
         return QStringList{
-            QStringLiteral(
-                "eH en mV par rapport à l'électrode à hydrogène   pe = Eh(V) . F /( R.T.ln(10)     "
-                "pe(25°C) = Eh / 0.059"),
-            QStringLiteral("R=8.3145107 J/K/mol   F=96485.30929 C/mol  T°=-273.15 °C"),
-            QStringLiteral("en étirant la colonne =>  Eh(mV) |  pe")};
+            ww(1494), QStringLiteral("R=8.3145107 J/K/mol   F=96485.30929 C/mol  T°=-273.15 °C"), ww(1495)};
     if (nom == u"age3H")
-        return QStringList{QStringLiteral("  age estimé "),
+        return QStringList{QStringLiteral("  ") + ww(1496) + QLatin1Char(' '),
                            QStringLiteral("                 PISTON : T=T1/2/ln(2)xln(C0/Ct)  |  EXP : "
                                           "T=T1/2/ln(2)*(Co-Ct)/Ct"),
                            QStringLiteral(" C0 = ") + FloatToStr(ctx.CO) +
-                               QStringLiteral(" valeur modifiable du fichier ~vellarin.~prm")};
+                               QLatin1Char(' ') + ww(1497)};
     return explication_mineral(nom);
 }
 
@@ -259,7 +255,7 @@ std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, int c
     if (row == 0 && col <= 3) {
         DessinCellule d{couleur_boutons, clBlack, false, std::nullopt};
         if (col == 1)
-            d.texte_affiche = QString(14, QLatin1Char(' ')) + legende.Cells(1, 0);
+            d.texte_affiche = QString(14, QLatin1Char(' ')) + entete_affichee(legende.Cells(1, 0));
         return d;
     }
     return std::nullopt;

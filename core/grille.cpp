@@ -1,5 +1,7 @@
 #include "core/grille.h"
 
+#include "core/langue.h"
+
 #include <algorithm>
 
 Grille::Grille(int colonnes, int lignes, QObject* parent)
@@ -294,7 +296,7 @@ QVariant Grille::headerData(int section, Qt::Orientation orientation, int role) 
         // A header may hold TABs (it splits into columns once pasted in a spreadsheet).
         QString t = cellule(section, 0).toString();
         t.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        return t;
+        return entetes_traduits_ ? entete_affichee(t) : t;
     }
     return QString::number(section + fixed_rows_);
 }

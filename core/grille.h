@@ -83,6 +83,10 @@ public:
     int DefaultRowHeight() const { return hauteur_defaut_; }
     void setDefaultRowHeight(int h) { hauteur_defaut_ = h; }
 
+    // Views show the headers in the user's language (entete_affichee); the
+    // analysis table shows its column names as they are.
+    void setEntetesTraduits(bool oui) { entetes_traduits_ = oui; }
+
     // The last column whose header (row 0, blanks trimmed) equals `nom`
     // (already trimmed); -1 when none. Answered from an index kept with the grid.
     int colonneEntete(QStringView nom) const;
@@ -132,6 +136,7 @@ private:
     mutable std::unordered_map<QString, int, HachageTexte, EgaliteTexte> index_entetes_;
     mutable bool index_entetes_valide_ = false;
     int col_count_;
+    bool entetes_traduits_ = true;
     int fixed_cols_ = 1;
     int fixed_rows_ = 1;
     int largeur_defaut_ = 64;

@@ -7,6 +7,7 @@
 #include "platform/invite.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <limits>
 
@@ -21,6 +22,29 @@ QString ww(int n)
 }
 
 void affiche_ww(int n) { invite().afficher(ww(n)); }
+
+QString entete_affichee(const QString& entete)
+{
+    static const QHash<QString, int> messages = {
+        {QStringLiteral("Gr."), 1222},          {QStringLiteral("Bord"), 1223},
+        {QStringLiteral("Légende"), 321},       {QStringLiteral("Affiche"), 1224},
+        {QStringLiteral("Taille"), 307},        {QStringLiteral("Polyg."), 1225},
+        {QStringLiteral("Penché"), 1226},       {QStringLiteral("Plein"), 1227},
+        {QStringLiteral("épais."), 1228},       {QStringLiteral("Croix"), 1229},
+        {QStringLiteral("Groupe"), 544},        {QStringLiteral("Fond"), 1230},
+        {QStringLiteral("mini"), 1231},         {QStringLiteral("maxi"), 1232},
+        {QStringLiteral("pas"), 557},           {QStringLiteral("déb pas"), 1233},
+        {QStringLiteral("taille"), 562},        {QStringLiteral("style tirets"), 1235},
+        {QStringLiteral("épaisseur"), 1216},    {QStringLiteral("texte"), 1236},
+        {QStringLiteral("minéral"), 1237},      {QStringLiteral("formule"), 1238},
+        {QStringLiteral("minéral_ions"), 1239}, {QStringLiteral("équilibre"), 1240},
+        {QStringLiteral("espèce"), 1241},       {QStringLiteral("- en dessous/ + au dessus"), 1266},
+        {QStringLiteral("Texte"), 1267},
+    };
+    const int n = messages.value(entete.trimmed());
+    if (n == 0 || n >= liste_messages.size()) return entete;
+    return ww(n).trimmed();
+}
 
 bool est_langue_livree(const QString& nom)
 {

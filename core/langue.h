@@ -14,6 +14,11 @@ QString ww(int n);
 // Message n in a plain message box.
 void affiche_ww(int n);
 
+// The program's small tables (groups, axes, constants...) keep French column
+// headers in their files; a view shows the header's message in the language
+// loaded, or the header itself while no message holds it.
+QString entete_affichee(const QString& entete);
+
 // The four files read by line order; any other name overlays by number.
 inline QString langue_francaise() { return QStringLiteral("Vellarin_lng.fr.txt"); }
 inline QString langue_anglaise() { return QStringLiteral("Vellarin_lng.en.txt"); }

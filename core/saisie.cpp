@@ -1,6 +1,7 @@
 #include "core/saisie.h"
 
 #include "core/colonnes.h"
+#include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
@@ -84,8 +85,8 @@ public:
         double v = expression();
         sauter_blancs();
         if (erreur_.isEmpty() && i_ < s_.size())
-            erreur_ = QStringLiteral("Formule <") + s_.toString() + QStringLiteral("> non valide");
-        if (erreur_.isEmpty() && !std::isfinite(v)) erreur_ = QStringLiteral("Nombre non valide");
+            erreur_ = ww(1336).arg(s_.toString());
+        if (erreur_.isEmpty() && !std::isfinite(v)) erreur_ = ww(1337);
         r.ok = erreur_.isEmpty();
         r.valeur = r.ok ? v : 0;
         r.erreur = erreur_;
@@ -132,7 +133,7 @@ private:
             } else if (prendre(QLatin1Char('/'))) {
                 const double d = facteur();
                 if (erreur_.isEmpty() && d == 0) {
-                    erreur_ = QStringLiteral("Division par zéro dans <") + s_.toString() + QLatin1Char('>');
+                    erreur_ = ww(1338).arg(s_.toString());
                     return 0;
                 }
                 v /= d;
@@ -170,12 +171,12 @@ private:
         }
         const QStringView operande = s_.sliced(debut, i_ - debut).trimmed();
         if (operande.isEmpty()) {
-            erreur_ = QStringLiteral("Formule <") + s_.toString() + QStringLiteral("> non valide");
+            erreur_ = ww(1336).arg(s_.toString());
             return 0;
         }
         double v = 0;
         if (!lire_nombre(operande, v)) {
-            erreur_ = QStringLiteral("Nombre <") + operande.toString() + QStringLiteral("> non valide");
+            erreur_ = ww(1339).arg(operande.toString());
             return 0;
         }
         return v;
@@ -218,7 +219,7 @@ ResultatSaisie traite_formule(const QString& texte, int colonne)
             const double mg = mmol * ion.masse_molaire;
             if (!std::isfinite(mg)) {
                 r.ok = false;
-                r.erreur = QStringLiteral("Nombre non valide");
+                r.erreur = ww(1337);
                 return r;
             }
             r.texte = FloatToStr(mg);

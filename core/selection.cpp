@@ -561,8 +561,7 @@ int groupe_echantillons_vers_legende(bool par_libelle, const QString& longueur, 
     }
     // The legends are saved with the project.
     donnees_modifiees = true;
-    invite().afficher(QString::number(nb) + QStringLiteral(" groupes générés, composés au minimum de ") +
-                      QString::number(seuil) + QStringLiteral(" échantillons"));
+    invite().afficher(ww(1344).arg(nb).arg(seuil));
     if (crochet_legende_modifiee())
         crochet_legende_modifiee()();
     return nb;

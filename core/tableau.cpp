@@ -22,6 +22,9 @@ bool arret_demande = false;
 Tableau& tableau()
 {
     static Tableau t;
+    // The analysis table's headers are its column names.
+    static const bool noms_de_colonnes = (t.StringGrid1.setEntetesTraduits(false), true);
+    (void)noms_de_colonnes;
     return t;
 }
 

@@ -257,11 +257,10 @@ Affichage commande_ouvrir(bool complet, bool panel13)
 {
     const QString dossier = dossier_dialogues();
     const QString titre = complet && !panel13 ? ww(178) : ww(179);
-    const QString filtre = panel13
-                               ? ww(176) + QStringLiteral(" (*.vrn);;Texte Tab (*.txt);;") + ww(682) +
-                                     QStringLiteral(" (*)")
-                               : ww(176) + QStringLiteral(" (*.vrn *.txt *.csv);;Texte Tab (*.txt);;") + ww(682) +
-                                     QStringLiteral(" (*)");
+    const QString filtre = panel13 ? ww(176) + QStringLiteral(" (*.vrn);;") + ww(1350) +
+                                         QStringLiteral(" (*.txt);;") + ww(682) + QStringLiteral(" (*)")
+                                   : ww(176) + QStringLiteral(" (*.vrn *.txt *.csv);;") + ww(1350) +
+                                         QStringLiteral(" (*.txt);;") + ww(682) + QStringLiteral(" (*)");
     const QString nom = invite().fichier_a_ouvrir(titre, dossier, filtre);
     if (nom.isEmpty())
         return {};
@@ -275,8 +274,7 @@ Affichage enregistrer_projet(const QString& nom_choisi)
         nom += QStringLiteral(".vrn");
     const QString erreur = enregistrer_vrn(nom);
     if (!erreur.isEmpty()) {
-        invite().afficher(QStringLiteral("Le fichier ") + nom + QStringLiteral(" n'a pas été enregistré :\n") +
-                          erreur + QStringLiteral("\nLes données ne sont pas sauvegardées."));
+        invite().afficher(ww(1345).arg(nom) + QLatin1Char('\n') + erreur + QLatin1Char('\n') + ww(1346));
         return {};
     }
     ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
@@ -381,7 +379,7 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
                                QLatin1Char('\n'))) {
             ChronoLecture chrono;
             if (!ouvrir_vrn(fichier, true))
-                return QStringLiteral("lecture impossible");
+                return ww(1347);
             // The restored data are in no project file yet.
             donnees_modifiees = true;
             if (affichage)
@@ -395,8 +393,7 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
             return {};
         const QString e = enregistrer_vrn(fichier);
         if (!e.isEmpty())
-            invite().afficher(QStringLiteral("La sauvegarde automatique ") + fichier +
-                              QStringLiteral(" n'a pas été écrite :\n") + e);
+            invite().afficher(ww(1348).arg(fichier) + QLatin1Char('\n') + e);
         return e;
     }
     case ModeSauvegarde::sortie:
@@ -450,6 +447,6 @@ QStringList texte_fichier_en_cours(const QString& dossier, const QString& nom)
     const QStorageInfo volume(dossier);
     const QString texte_volume = volume.isValid()
                                      ? volume.displayName() + QStringLiteral(" (") + volume.rootPath() + QLatin1Char(')')
-                                     : QStringLiteral("nom invalide");
+                                     : ww(1349);
     return {QString(), marge + texte_volume, QString(), marge + dossier, QString(), marge + nom};
 }

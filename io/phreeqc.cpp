@@ -103,8 +103,7 @@ void montrer_remarques(const QStringList& remarques)
     QStringList l = remarques.mid(0, max);
     if (remarques.size() > max) l << QStringLiteral("...");
     invite().afficher(
-        QStringLiteral("Valeurs non numériques envoyées vers PHREEQC comme valeurs absentes :\n") +
-        l.join(QLatin1Char('\n')));
+        ww(1351) + QLatin1Char('\n') + l.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -192,8 +191,7 @@ QString EntreePhreeqc::valeur_phreeqc(const QString& nom, int ligne)
         temperature_ = nombre(t);
     } else if (nom == u"pH") {
         if (!t.isEmpty() && nombre(t) == 0) {
-            invite().afficher(nom_phreeqc(QStringLiteral("Nom"), ligne) +
-                              QStringLiteral(" pH = 0  impossible donc pH = 7 !"));
+            invite().afficher(nom_phreeqc(QStringLiteral("Nom"), ligne) + QLatin1Char(' ') + ww(1352));
             t.clear();
         }
         if (t.isEmpty()) t = QStringLiteral("7");
@@ -467,18 +465,16 @@ void lancer_winphreeqc(const QString& entree, ResultatPhreeqc& r)
     if (QFileInfo::exists(rep_nom)) {
         const LigneWinPhreeqc w = lire_rep_nom_winphreeqc(rep_nom);
         const QString ligne = montre(w.programme()) + u' ' + u'"' + entree + u'"';
-        invite().afficher(QStringLiteral(" Du fichier  <") + rep_nom +
-                          QStringLiteral("> est extrait la ligne de commande ==> \n\r\n\r  ") + ligne +
-                          QStringLiteral("  \n\r\n\r  cliquer sur OK pour continuer"));
+        invite().afficher(QLatin1Char(' ') + ww(1353).arg(rep_nom) + QStringLiteral(" \n\r\n\r  ") + ligne +
+                          QStringLiteral("  \n\r\n\r  ") + ww(1354));
         if (w.lue && lancer_detache(w.programme(), {entree}, w.dossier) > 0) {
             r.ok = true;
             return;
         }
         if (invite().message_dlg(
-                QStringLiteral(" Problème de lancement de WinPhreeqc "), QStringLiteral("ONE"),
-                QStringLiteral("le fichier <rep_nom_winphreeqc.txt> \n\rcontient des renseignements "
-                               "erronés\r\rVoulez-vous éditer ce fichier ? \r\r"),
-                QStringLiteral("Oui"), QStringLiteral("Non")) == u'O') {
+                ww(1355), QStringLiteral("ONE"),
+                ww(1356) + QStringLiteral("\r\r") + ww(1357) + QStringLiteral(" \r\r"),
+                ww(286), ww(287)) == u'O') {
             r.fichiers_a_afficher = {rep_nom};
             r.disposition = QStringLiteral("cascade");
         }
@@ -496,9 +492,7 @@ void lancer_winphreeqc(const QString& entree, ResultatPhreeqc& r)
         }
     }
     invite().afficher(
-        QStringLiteral("les exécutables phreeqc ou phreeqc1 ou phreeqc2\rn'ont pas été trouvés et \rle "
-                       "fichier <rep_nom_winphreeqc.txt> n'existe pas\ril devrait contenir le répertoire "
-                       "en 2ère ligne\ret le nom de l'exécutable en 3ème ligne"));
+        ww(1358) + QLatin1Char('\r') + ww(1359));
 }
 
 void lancer_console(const QString& entree, const OptionsPhreeqc& options, ResultatPhreeqc& r)
@@ -517,12 +511,12 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
     QString base = base_phreeqc_par_defaut();
     if (options.RadioGroup8 == 1) {
         const QString choisie =
-            invite().fichier_a_ouvrir(QStringLiteral("Choix de la base de données thermodynamiques"),
-                                      rep_programme_sans_barre(), QStringLiteral("Thermodynamique (*.dat)"));
+            invite().fichier_a_ouvrir(ww(1360), rep_programme_sans_barre(),
+                                      ww(1361) + QStringLiteral(" (*.dat)"));
         if (!choisie.isEmpty()) base = choisie;
     }
     if (!QFileInfo(base).isFile()) {
-        invite().afficher(QStringLiteral("Base de données thermodynamiques introuvable :\n") + base);
+        invite().afficher(ww(1362) + QLatin1Char('\n') + base);
         return;
     }
     const QString nom_base = QFileInfo(base).fileName();
@@ -547,25 +541,22 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
         return;
     }
     if (x.annule || x.delai_depasse) {
-        invite().afficher(QStringLiteral("PHREEQC a été arrêté (") + x.erreur + QStringLiteral(") :\n") +
-                          ligne + QStringLiteral("\nAucun résultat n'a été lu."));
+        invite().afficher(ww(1363).arg(ww(x.annule ? 1394 : 1395)) + QLatin1Char('\n') + ligne +
+                          QLatin1Char('\n') + ww(1364));
         return;
     }
 
     const QStringList lignes = lire_lignes(sortie);
     const QString fin_programme = QString::fromLocal8Bit(x.sortie).trimmed().right(600);
     if (lignes.isEmpty() || lignes == QStringList{temoin}) {
-        invite().afficher(QStringLiteral("PHREEQC n'a écrit aucun résultat dans ") + sortie +
-                          QStringLiteral(" :\n") + ligne +
+        invite().afficher(ww(1365).arg(sortie) + QLatin1Char('\n') + ligne +
                           (fin_programme.isEmpty() ? QString() : QStringLiteral("\n\n") + fin_programme));
         return;
     }
     const bool complete = std::any_of(lignes.rbegin(), lignes.rend(),
                                       [](const QString& l) { return l.contains(u"End of Run"); });
     if (!x.termine || x.code_sortie != 0 || !complete) {
-        QString m = !complete ? QStringLiteral("La sortie de PHREEQC est incomplète : ")
-                              : QStringLiteral("PHREEQC a signalé des erreurs (code ") +
-                                    QString::number(x.code_sortie) + QStringLiteral(") : ");
+        QString m = (!complete ? ww(1366) : ww(1367).arg(x.code_sortie)) + QLatin1Char(' ');
         m += sortie + u'\n' + ligne;
         const QStringList erreurs = erreurs_sortie(lignes);
         if (!erreurs.isEmpty())
@@ -575,7 +566,7 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
         invite().afficher(m);
     }
     if (!contient_solution(lignes)) {
-        invite().afficher(QStringLiteral("Aucune solution n'a été lue dans ") + sortie);
+        invite().afficher(ww(1368).arg(sortie));
         r.fichiers_a_afficher = {sortie};
         r.disposition = QStringLiteral("cascade");
         return;
@@ -590,7 +581,7 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
         r.fichiers_a_afficher = {sortie, resume, fichier_phreeqc(QStringLiteral("indices.txt"))};
         r.disposition = QStringLiteral("cascade");
     } else {
-        invite().afficher(QStringLiteral("Les indices ont été copiés dans le presse-papier"));
+        invite().afficher(ww(1369));
     }
 }
 

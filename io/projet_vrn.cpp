@@ -72,7 +72,7 @@ const QString m_fin = QStringLiteral("~END");
 const QString entete_projet = QStringLiteral("n,Nom,Libellé");
 const QString entete_ancien = QStringLiteral("n,Nom,Libellé,Date");
 
-QString erreur_en_tete() { return QStringLiteral("pas de ligne d'en-têtes « n,Nom,Libellé »"); }
+QString erreur_en_tete() { return ww(1376); }
 
 // Edit texts are one line in the file.
 QString une_ligne(QString s)
@@ -280,15 +280,11 @@ public:
 private:
     QString tronquee() const
     {
-        return QStringLiteral("le fichier s'arrête dans la section « %1 » (ligne %2)")
-            .arg(section_en_cours)
-            .arg(lignes.size());
+        return ww(1370).arg(section_en_cours).arg(lignes.size());
     }
     QString mauvaise_valeur(qsizetype i) const
     {
-        return QStringLiteral("nombre attendu ligne %1 (section « %2 ») : « %3 »")
-            .arg(i + 1)
-            .arg(section_en_cours, lignes.value(i).toString());
+        return ww(1371).arg(i + 1).arg(section_en_cours, lignes.value(i).toString());
     }
 };
 
@@ -310,9 +306,9 @@ ProjetLu lire_sections(const Lignes& lignes)
     Lecteur l(lignes);
     const std::optional<int> r = l.section(m_donnees);
     if (!r)
-        throw ErreurFichier{QStringLiteral("la section « %1 » manque").arg(m_donnees)};
+        throw ErreurFichier{ww(1372).arg(m_donnees)};
     if (*r < 1)
-        throw ErreurFichier{QStringLiteral("la section « %1 » n'a pas de ligne d'en-têtes").arg(m_donnees)};
+        throw ErreurFichier{ww(1373).arg(m_donnees)};
     p.donnees = l.lignes_texte(*r);
 
     auto rangs = [&](const QString& m) -> std::optional<std::vector<QStringList>> {
@@ -371,7 +367,7 @@ ProjetLu lire_sections(const Lignes& lignes)
     }
     if (std::optional<int> n = l.section(m_stiff_tableau)) {
         if (*n > 40)
-            throw ErreurFichier{QStringLiteral("la section « %1 » annonce %2 eaux (40 au plus)").arg(m_stiff_tableau).arg(*n)};
+            throw ErreurFichier{ww(1374).arg(m_stiff_tableau).arg(*n)};
         ProjetLu::StiffTableau s;
         s.eaux = lire_eaux<41>(l, *n);
         s.nb = static_cast<int>(l.nombre(0, 40));
@@ -411,7 +407,7 @@ ProjetLu lire_sections(const Lignes& lignes)
     // A file cut at a section boundary would otherwise pass for a whole one.
     if (l.chercher(m_fin) < 0) {
         l.section_en_cours = m_fin;
-        throw ErreurFichier{QStringLiteral("la marque de fin « %1 » manque : le fichier est tronqué").arg(m_fin)};
+        throw ErreurFichier{ww(1375).arg(m_fin)};
     }
     return p;
 }
@@ -474,7 +470,7 @@ void appliquer_reglages(const ProjetLu& p)
     if (p.legende) {
         bool prendre = trim_gauche_droite(t.StringGrid2.Cells(1, 1)).isEmpty();
         if (!prendre)
-            prendre = invite().message_dlg(QStringLiteral("Groupes"), QStringLiteral("ON"),
+            prendre = invite().message_dlg(ww(1377), QStringLiteral("ON"),
                                            QStringLiteral("\r\r") + ww(825), ww(286), ww(287)) == QLatin1Char('N');
         if (prendre)
             remplacer_rangs(t.StringGrid2, *p.legende, true);
@@ -575,8 +571,7 @@ QString ouvrir_lignes(const Lignes& lignes, bool complet)
 
 QString message_illisible(const QString& nom, const QString& raison)
 {
-    return QStringLiteral("Le fichier ") + nom + QStringLiteral(" n'a pas pu être lu : ") + raison +
-           QStringLiteral(".\nLe tableau n'a pas été modifié.");
+    return ww(1378).arg(nom, raison) + QLatin1Char('\n') + ww(1379);
 }
 
 QString nom_sans_guillemets(QString nom)
@@ -610,7 +605,7 @@ QString ecrire_texte(QIODevice& sortie, const QString& texte)
 {
     const QByteArray octets = encoder_texte(texte);
     if (sortie.write(octets) != octets.size())
-        return sortie.errorString().isEmpty() ? QStringLiteral("écriture incomplète") : sortie.errorString();
+        return sortie.errorString().isEmpty() ? ww(1380) : sortie.errorString();
     return {};
 }
 
@@ -637,9 +632,9 @@ void installer_tableau_lu(const QString& nom, std::vector<LigneTexte> rangs)
 
 QString message_pas_vellarin(const QString& nom, int variante)
 {
-    return QStringLiteral("Le fichier ") + nom + QStringLiteral(" semble ne pas avoir été créé avec Vellarin \n\r") +
-           (variante == 1 ? QStringLiteral("en première ligne, il n'y pas <n,Nom,Libellé,Groupe...(1)")
-                          : QStringLiteral("en première ligne, il n'y pas <n,Nom,Libellé...(2)"));
+    return ww(1381).arg(nom) + QStringLiteral(" \n\r") +
+           ww(1382).arg(variante == 1 ? QStringLiteral("n,Nom,Libellé,Groupe...(1)")
+                                      : QStringLiteral("n,Nom,Libellé...(2)"));
 }
 
 QString texte_vrn()
@@ -723,22 +718,19 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
         return false;
     const QString nom = nom_sans_guillemets(nom_donne);
     if (!QFileInfo::exists(nom)) {
-        invite().afficher(QStringLiteral("Le fichier <") + nom + QStringLiteral("> \n") +
-                          QStringLiteral(" n'existe pas ( problème de plusieurs caractères espace consécutifs ? )\n") +
-                          QStringLiteral("  ->  Tentez l'ouverture par le menu ou les boutons"));
+        invite().afficher(ww(1383).arg(nom) + QStringLiteral(" \n ") + ww(1384) + QStringLiteral("\n  ") +
+                          ww(1385));
         return false;
     }
     if (est_texte(nom)) {
         if (fonction_import_texte)
             return fonction_import_texte(nom);
-        invite().afficher(QStringLiteral("Le fichier ") + nom +
-                          QStringLiteral(" est un fichier texte : son importation n'est pas disponible ici."));
+        invite().afficher(ww(1386).arg(nom));
         return false;
     }
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly)) {
-        invite().afficher(QStringLiteral("Le fichier ") + nom + QStringLiteral(" ne peut pas être lu : ") +
-                          f.errorString());
+        invite().afficher(ww(1387).arg(nom) + QLatin1Char(' ') + f.errorString());
         return false;
     }
     QString texte;
@@ -831,8 +823,7 @@ bool lire_fichier_virgules(const QString& nom_donne)
     const QString nom = nom_sans_guillemets(nom_donne);
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly)) {
-        invite().afficher(QStringLiteral("Le fichier ") + nom + QStringLiteral(" ne peut pas être lu : ") +
-                          f.errorString());
+        invite().afficher(ww(1387).arg(nom) + QLatin1Char(' ') + f.errorString());
         return false;
     }
     QString e;

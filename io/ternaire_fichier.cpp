@@ -1,5 +1,6 @@
 #include "io/ternaire_fichier.h"
 
+#include "core/langue.h"
 #include "core/parametres.h"
 #include "platform/fichier_texte.h"
 
@@ -213,21 +214,16 @@ LectureTernaire lire_texte_ternaire(const QString& texte, const FichierTernaire&
         comptes_lus = v.trimmed().isEmpty() || (entier_strict(v, n[k]) && n[k] >= 0);
     }
     if (!comptes_lus) {
-        r.erreur = QStringLiteral("le bloc « & nombre » ne donne pas trois nombres entiers "
-                                  "(droites, zones, surfaces élémentaires).");
+        r.erreur = ww(1388);
         return r;
     }
     if (n[0] > nb_droites_max_ternaire) {
-        r.erreur = QStringLiteral("il annonce %1 droites ; un diagramme en a au plus %2 (A à J).")
-                       .arg(n[0])
-                       .arg(nb_droites_max_ternaire);
+        r.erreur = ww(1389).arg(n[0]).arg(nb_droites_max_ternaire);
         return r;
     }
     const QStringList points = lignes.rangees(cle_points);
     if (points.size() < n[0]) {
-        r.erreur = QStringLiteral("il annonce %1 droites mais le bloc « & points » n'en décrit que %2.")
-                       .arg(n[0])
-                       .arg(points.size());
+        r.erreur = ww(1390).arg(n[0]).arg(points.size());
         return r;
     }
 
@@ -242,8 +238,7 @@ LectureTernaire lire_texte_ternaire(const QString& texte, const FichierTernaire&
         if (colonne && colonne(nom))
             *grandeurs[k] = nom;
         else
-            r.avertissements.append(QStringLiteral("grandeur %1 non trouvée <").arg(k + 1) + nom +
-                                    QLatin1Char('>'));
+            r.avertissements.append(ww(1391).arg(QString::number(k + 1), nom));
     }
     const std::pair<const QString*, std::array<QString*, 3>> triples[] = {
         {&cle_nom, {&f.Edit14, &f.Edit15, &f.Edit16}},      {&cle_facteur, {&f.Edit17, &f.Edit18, &f.Edit19}},
@@ -303,9 +298,8 @@ LectureTernaire lire_fichier_ternaire(const QString& chemin, const FichierTernai
     LectureTernaire r;
     if (t.ok) r = lire_texte_ternaire(t.texte, depart, colonne);
     if (!r.ok)
-        r.erreur = QStringLiteral("Le diagramme ternaire ") + QDir::toNativeSeparators(chemin) +
-                   QStringLiteral(" n'a pas été lu : ") + (t.ok ? r.erreur : t.erreur) +
-                   QStringLiteral("\nRien n'a été changé.");
+        r.erreur = ww(1392).arg(QDir::toNativeSeparators(chemin), t.ok ? r.erreur : t.erreur) +
+                   QLatin1Char('\n') + ww(1393);
     return r;
 }
 

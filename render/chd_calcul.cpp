@@ -131,18 +131,17 @@ QString empreinte_ligne(const Grille& g, int ligne, const std::vector<int>& colo
 QString nom_analyse(const Grille& g, int ligne, int colonne_nom)
 {
     const QString nom = colonne_nom >= 0 ? trim_gauche_droite(g.cellule(colonne_nom, ligne)) : QString();
-    return nom.isEmpty() ? QStringLiteral("ligne %1").arg(ligne)
-                         : QStringLiteral("%1 (ligne %2)").arg(nom).arg(ligne);
+    return nom.isEmpty() ? ww(1396).arg(ligne) : ww(1397).arg(nom, QString::number(ligne));
 }
 
 QString message_peu_de_parametres(int P)
 {
-    return QStringLiteral(" P = %1\n\n  pas assez de paramètres (au minimum 2)   \n").arg(P);
+    return QStringLiteral(" P = %1\n\n  ").arg(P) + ww(1398) + QStringLiteral("   \n");
 }
 
 QString message_peu_d_echantillons(int N)
 {
-    return QStringLiteral("Il faut au moins 2 échantillons pour une classification (N = %1).").arg(N);
+    return ww(1399).arg(N);
 }
 
 bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclues, QString& erreur)
@@ -210,8 +209,7 @@ bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclue
     if (e.N < 2) {
         erreur = message_peu_d_echantillons(e.N);
         if (!exclues.isEmpty())
-            erreur += QStringLiteral("\n%1 analyse(s) sans valeur dans les paramètres choisis.")
-                          .arg(exclues.size());
+            erreur += QLatin1Char('\n') + ww(1400).arg(exclues.size());
         return false;
     }
     return true;
@@ -226,12 +224,7 @@ bool remplir_aleatoire(EtatCHD& e, const OptionsCHD& o, QString& erreur)
         return false;
     }
     if (e.N > N_max_aleatoire || e.P > P_max_aleatoire) {
-        erreur = QStringLiteral("Jeu aléatoire trop grand (N = %1, P = %2) : au plus %3 échantillons et %4 "
-                                "paramètres.")
-                     .arg(e.N)
-                     .arg(e.P)
-                     .arg(N_max_aleatoire)
-                     .arg(P_max_aleatoire);
+        erreur = ww(1401).arg(e.N).arg(e.P).arg(N_max_aleatoire).arg(P_max_aleatoire);
         return false;
     }
     QRandomGenerator hasard = o.graine ? QRandomGenerator(*o.graine) : QRandomGenerator::securelySeeded();
@@ -504,9 +497,7 @@ void journal_matrice(const EtatCHD& e, const std::function<void(const QString&)>
 QString message_exclues(const QStringList& exclues)
 {
     constexpr int montrees = 10;
-    QString m = QStringLiteral("%1 analyse(s) sans valeur dans les paramètres choisis, laissée(s) hors de la "
-                               "classification :")
-                    .arg(exclues.size());
+    QString m = ww(1403).arg(exclues.size());
     for (qsizetype i = 0; i < std::min<qsizetype>(exclues.size(), montrees); ++i)
         m += QStringLiteral("\n  ") + exclues[i];
     if (exclues.size() > montrees) m += QStringLiteral("\n  ...");
@@ -535,7 +526,7 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
     double seuil_pourcent = 0;
     bool seuil_vide = false;
     if (!reel_chd(o.Edit3, seuil_pourcent, seuil_vide)) {
-        invite().afficher(QStringLiteral("Le seuil « %1 » n'est pas un nombre.").arg(o.Edit3.trimmed()));
+        invite().afficher(ww(1402).arg(o.Edit3.trimmed()));
         return s;
     }
 
@@ -550,11 +541,11 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
     if (avec_journal) journal(QStringLiteral("--initialisation Data N =%1").arg(e.N));
     // The random set says what it drew too: P is at least 2 whatever was typed.
     s.Label22 = e.donnees_tableau_chd
-                    ? QStringLiteral("%1 Paramètres = %2").arg(e.P).arg(e.entetes_chd.join(QStringLiteral(" , ")))
+                    ? ww(1404).arg(QString::number(e.P), e.entetes_chd.join(QStringLiteral(" , ")))
                     : ww(1501).arg(e.P);
     s.Label24 = s.Label22;
     s.Memo3.append(s.Label22);
-    s.Label23 = QStringLiteral("nombre d'échantillons = %1  ").arg(e.N);
+    s.Label23 = ww(1405).arg(e.N) + QStringLiteral("  ");
     if (avec_journal) journal_matrice(e, journal);
     s.Label6 = QString::number(e.N);
     s.Label7 = QString::number(e.P);
@@ -680,16 +671,13 @@ bool affecter_groupes_CHD()
 {
     const EtatCHD& e = etat_chd();
     if (!e.donnees_tableau_chd || e.GroupMap.empty() || e.lignes_chd.size() != static_cast<size_t>(e.N)) {
-        invite().afficher(QStringLiteral("Aucune classification des données du tableau à affecter."));
+        invite().afficher(ww(1406));
         return false;
     }
     const int k = e.nb_groupes_chd;
     if (k > nb_groupes_legende) {
         invite().afficher(
-            QStringLiteral("%1 groupes : le tableau n'en connaît que %2. Augmenter le seuil pour en "
-                           "former moins.")
-                .arg(k)
-                .arg(nb_groupes_legende));
+            ww(1407).arg(k).arg(nb_groupes_legende));
         return false;
     }
     Grille& g = tableau().StringGrid1;
@@ -708,11 +696,10 @@ bool affecter_groupes_CHD()
     }
     if (!inchange) {
         invite().afficher(
-            QStringLiteral("Le tableau a changé depuis la classification : relancer le calcul avant "
-                           "d'affecter les groupes."));
+            ww(1408));
         return false;
     }
-    if (!invite().confirmer(QStringLiteral(" Affecter ces %1 groupes aux %2 échantillons ?").arg(k).arg(e.N)))
+    if (!invite().confirmer(QLatin1Char(' ') + ww(1409).arg(k).arg(e.N)))
         return false;
     {
         Grille::Lot lot(g);

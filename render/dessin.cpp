@@ -1,5 +1,6 @@
 #include "render/dessin.h"
 
+#include "core/langue.h"
 #include "core/legende.h"
 #include "core/tableau.h"
 #include "core/util_texte.h"
@@ -65,11 +66,11 @@ Couleur couleur_selon_mode(Couleur c, int mode)
 StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur,
                          ProblemesDessin& pb)
 {
-    const QString ou = QStringLiteral("groupe ") + groupe + QStringLiteral(", colonne ");
+    const auto ou = [&](int c) { return ww(1429).arg(groupe, entete_affichee(table.Cells(c, 0))); };
     StyleGroupe s;
-    s.taille = pb.entier(table.Cells(4, r), 9, ou + QStringLiteral("Taille"));
-    s.polyg = pb.entier(table.Cells(5, r), 3, ou + QStringLiteral("Polyg."));
-    s.epais = pb.entier(table.Cells(8, r), 2, ou + QStringLiteral("épais."));
+    s.taille = pb.entier(table.Cells(4, r), 9, ou(4));
+    s.polyg = pb.entier(table.Cells(5, r), 3, ou(5));
+    s.epais = pb.entier(table.Cells(8, r), 2, ou(8));
     s.penche = !table.estVide(6, r);
     s.plein = !table.estVide(7, r);
     couleur_groupe(mode_couleur, groupe, s.bord, s.fond);
@@ -203,8 +204,7 @@ int ProblemesDessin::entier(const QString& texte, int defaut, const QString& cha
     bool ok = false;
     const int v = vue_trim(texte).toInt(&ok);
     if (ok) return v;
-    noter(QStringLiteral("« %1 » n'est pas un nombre entier (%2) : %3 est pris à sa place.")
-              .arg(texte, champ, QString::number(defaut)));
+    noter(ww(1426).arg(texte, champ, QString::number(defaut)));
     return defaut;
 }
 

@@ -202,13 +202,13 @@ QString ecrire_octets(const QString& chemin, const QByteArray& octets)
 
 QString ecrire_bmp(const QImage& image, const QString& chemin)
 {
-    if (image.isNull()) return QStringLiteral("image vide");
+    if (image.isNull()) return ww(1410);
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly)) return fichier.errorString();
     if (!image.save(&fichier, "BMP")) {
         const QString erreur = fichier.error() != QFileDevice::NoError
                                    ? fichier.errorString()
-                                   : QStringLiteral("BMP : écriture refusée");
+                                   : ww(1411);
         fichier.cancelWriting();
         return erreur;
     }
@@ -240,7 +240,7 @@ namespace {
 
 QString echec_fichier(const QString& nom, const QString& erreur)
 {
-    return QStringLiteral("Le fichier ") + nom + QStringLiteral(" n'a pas été enregistré :\n") + erreur;
+    return ww(1345).arg(nom) + QLatin1Char('\n') + erreur;
 }
 
 // A picture of the drawing, or the reason it could not be made.
@@ -248,8 +248,7 @@ QImage image_du_dessin(const RoutineDessin& dessin, const TailleExport& t, QStri
 {
     QImage image = rendre_image(dessin, t.largeur, t.hauteur);
     if (image.isNull() || image.size() != QSize(t.largeur, t.hauteur))
-        erreur = QStringLiteral("image de ") + QString::number(t.largeur) + QStringLiteral(" x ") +
-                 QString::number(t.hauteur) + QStringLiteral(" pixels trop grande pour la mémoire");
+        erreur = ww(1412).arg(t.largeur).arg(t.hauteur);
     return image;
 }
 
@@ -265,8 +264,7 @@ void exporter_fichier(const DemandeExport& demande, const RoutineDessin& dessin,
     const QString nom = nom_avec_extension(choisi, demande.type);
     // The save dialog asked about the name typed, not about this one.
     if (nom != choisi && QFileInfo::exists(nom) &&
-        !invite().confirmer(QStringLiteral("Le fichier ") + nom +
-                            QStringLiteral(" existe déjà.\nLe remplacer ?")))
+        !invite().confirmer(ww(1413).arg(nom) + QLatin1Char('\n') + ww(1414)))
         return;
 
     QString erreur;
@@ -318,7 +316,7 @@ ResultatExport exporter_dessin(const DemandeExport& demande)
     const char mode = demande.mode.toLatin1();
     if (!trouvee) {
         ajouter_probleme(r.problemes,
-                         QStringLiteral("La fiche <") + demande.cle + QStringLiteral("> n'existe pas !"));
+                         ww(1415).arg(demande.cle));
     } else if (mode == 'E' || mode == 'C' || mode == 'F') {
         const CibleDessin cible = mode == 'E'   ? CibleDessin::apercu_export
                                   : mode == 'C' ? CibleDessin::presse_papier
@@ -344,7 +342,7 @@ ResultatExport exporter_dessin(const DemandeExport& demande)
         } catch (const std::exception& e) {
             r.reussi = false;
             r.presse_papier.reset();
-            r.etat = QStringLiteral("Le dessin a échoué : ") + QString::fromLocal8Bit(e.what());
+            r.etat = ww(1416) + QLatin1Char(' ') + QString::fromLocal8Bit(e.what());
             ajouter_probleme(r.problemes, r.etat);
         }
     }

@@ -1,5 +1,7 @@
 #include "render/export_dessin.h"
 
+#include "core/langue.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -63,7 +65,7 @@ bool compresser(const unsigned char* rgb, int largeur, int hauteur, int pas, int
 QByteArray encoder_jpeg(const QImage& image, int qualite, QString* erreur)
 {
     if (image.isNull()) {
-        if (erreur) *erreur = QStringLiteral("image vide");
+        if (erreur) *erreur = ww(1410);
         return {};
     }
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);

@@ -197,7 +197,7 @@ QString dossier_tables()
 
 QString filtre_tables()
 {
-    return QStringLiteral("Fichier korjinski (kor*.txt);;") + ww(682) + QStringLiteral(" (*)");
+    return ww(1417) + QStringLiteral(" (kor*.txt);;") + ww(682) + QStringLiteral(" (*)");
 }
 
 // ".txt" is added when the file name itself has no extension (a dot in a
@@ -395,11 +395,9 @@ QStringList TableKorjinski::mineraux_inutilisables() const
         if (!m.flag) continue;
         const QString nom = StringGrid1.Cells(col_nom, i);
         if (!m.log_KT_connu[t])
-            l << nom + QStringLiteral(" : pas de log K à ") + QLatin1String(temperatures[t]) +
-                     QStringLiteral(" °C");
+            l << ww(1418).arg(nom, QLatin1String(temperatures[t]));
         else if (sans_espece(m))
-            l << nom + QStringLiteral(" : la formule <") + StringGrid1.Cells(col_formule, i) +
-                     QStringLiteral("> ne contient ni Al, ni Si, ni Na, ni K, ni Ca, ni Mg");
+            l << ww(1419).arg(nom, StringGrid1.Cells(col_formule, i));
     }
     return l;
 }
@@ -411,7 +409,7 @@ QString TableKorjinski::preparer_stabilite(const OptionsKorjinski& options)
     const QStringList inutilisables = mineraux_inutilisables();
     if (inutilisables.isEmpty()) return {};
     const QString message =
-        QStringLiteral("Minéraux laissés hors du diagramme :\n") + inutilisables.join(QLatin1Char('\n'));
+        ww(1420) + QLatin1Char('\n') + inutilisables.join(QLatin1Char('\n'));
     invite().afficher(message);
     return message;
 }
@@ -497,7 +495,8 @@ bool TableKorjinski::lire_table_korjinski(const QString& nom)
 {
     const LectureTexte lu = lire_fichier_texte(nom);
     if (!lu.ok) {
-        invite().afficher(debut_message_fichier(nom) + QStringLiteral("\nLecture impossible : ") + lu.erreur);
+        invite().afficher(debut_message_fichier(nom) + QLatin1Char('\n') + ww(1421) + QLatin1Char(' ') +
+                          lu.erreur);
         return false;
     }
     const QStringList lignes = decouper_lignes(lu.texte);
@@ -513,8 +512,8 @@ bool TableKorjinski::lire_table_korjinski(const QString& nom)
     std::vector<std::vector<QString>> rangees;
     std::vector<Couleur> couleurs;
     const auto refuser = [&](const QString& raison) {
-        invite().afficher(debut_message_fichier(nom) + QLatin1Char('\n') + raison +
-                          QStringLiteral("\nLa table de minéraux n'a pas changé."));
+        invite().afficher(debut_message_fichier(nom) + QLatin1Char('\n') + raison + QLatin1Char('\n') +
+                          ww(1422));
         return false;
     };
     for (qsizetype k = 1; k < lignes.size(); ++k) {
@@ -523,14 +522,11 @@ bool TableKorjinski::lire_table_korjinski(const QString& nom)
         // Blank lines (a file touched in an editor) are no minerals.
         if (vue_trim(ligne).isEmpty()) continue;
         if (static_cast<int>(rangees.size()) >= n_max_min)
-            return refuser(QStringLiteral("Elle contient plus de ") + QString::number(n_max_min) +
-                           QStringLiteral(" minéraux."));
+            return refuser(ww(1423).arg(n_max_min));
         // Fields split exactly: an empty first cell must not shift the others.
         const QStringList champs = ligne.split(tab);
         if (champs.size() <= col_lgk25 + nb_temperatures_korj - 1)
-            return refuser(QStringLiteral("Ligne ") + QString::number(k + 1) +
-                           QStringLiteral(" : le nom, (x), la formule et les six log K sont attendus, ") +
-                           QString::number(champs.size()) + QStringLiteral(" champs lus."));
+            return refuser(ww(1424).arg(k + 1).arg(champs.size()));
         // The colour closes the line, after "Y" at least; a line without one
         // keeps its row's default colour.
         const int ligne_table = static_cast<int>(rangees.size()) + 1;
@@ -546,7 +542,7 @@ bool TableKorjinski::lire_table_korjinski(const QString& nom)
         }
         rangees.push_back(std::move(cellules));
     }
-    if (rangees.empty()) return refuser(QStringLiteral("Elle ne contient aucun minéral."));
+    if (rangees.empty()) return refuser(ww(1425));
 
     Grille& g = StringGrid1;
     {
@@ -575,8 +571,7 @@ QString TableKorjinski::enregistrer_table()
         ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
     const QString erreur = ecrire_table_korjinski(nom);
     if (!erreur.isEmpty()) {
-        invite().afficher(QStringLiteral("Le fichier ") + nom +
-                          QStringLiteral(" n'a pas été enregistré :\n") + erreur);
+        invite().afficher(ww(1345).arg(nom) + QLatin1Char('\n') + erreur);
         return {};
     }
     return nom;

@@ -129,13 +129,11 @@ void DessinKorjinski::champs_stabilite()
     for (int i = 1; i <= n_max_min; ++i)
         un_coche = un_coche || table_.mineral[static_cast<size_t>(i)].flag;
     if (!un_coche)
-        pb_.noter(QStringLiteral("Aucun minéral n'est coché (colonne \"(x)\") : le diagramme reste blanc."));
+        pb_.noter(ww(1430));
 
     int res = entier(o_.Edit2, 25, u"résolution, Edit2");
     if (res < 1 || res > resolution_max) {
-        pb_.noter(QStringLiteral("La résolution doit être comprise entre 1 et %1 : %2 est remplacé par 25.")
-                      .arg(resolution_max)
-                      .arg(res));
+        pb_.noter(ww(1431).arg(resolution_max).arg(res));
         res = 25;
     }
     const double dx = axes_.x_plage / res, dy = axes_.y_plage / res;
@@ -254,9 +252,7 @@ void DessinKorjinski::noms_et_silice()
             continue;
         const QString texte_k = trim_gauche_droite(cellule(c_lgk + std::clamp(o_.RadioGroup1, 0, 5), i));
         if (!est_nombre(texte_k)) {
-            pb_.noter(nom + QStringLiteral(" : pas de log K à ") +
-                      items_temperatures_korjinski().value(o_.RadioGroup1) +
-                      QStringLiteral(", sa ligne de solubilité n'est pas tracée."));
+            pb_.noter(ww(1432).arg(nom, items_temperatures_korjinski().value(o_.RadioGroup1)));
             continue;
         }
         const double v = str_en_reel(texte_k);
@@ -365,11 +361,9 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
         return t;
     };
     if (!sans_valeur.isEmpty())
-        pb_.noter(QStringLiteral("Concentration nulle ou absente, ou pH nul, pour les axes X ou Y de "
-                                 "l'échantillon %1 : il n'est pas placé sur le diagramme.")
-                      .arg(liste(sans_valeur)));
+        pb_.noter(ww(1433).arg(liste(sans_valeur)));
     for (const QString& g : groupes_inconnus)
-        pb_.noter(QStringLiteral("Groupe inconnu <") + g + QLatin1Char('>'));
+        pb_.noter(ww(1434).arg(g));
 }
 
 void DessinKorjinski::plages(const ResultatKorjinski& r)

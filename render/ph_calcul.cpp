@@ -1,6 +1,7 @@
 #include "render/ph_calcul.h"
 
 #include "core/grille.h"
+#include "core/langue.h"
 #include "core/util_nombres.h"
 #include "render/dessin.h"
 
@@ -186,24 +187,20 @@ bool lire_modele_ph(const OptionsPh& o, ModelePh& m, ProblemesDessin& pb)
             for (int i = 0; i < 3; ++i)
                 m.pk_ph[i] -= std::log10(g[i] / g[i + 1]);
         } else {
-            pb.noter(QStringLiteral("Les coefficients d'activité doivent être positifs : "
-                                    "les constantes sont prises sans correction."));
+            pb.noter(ww(1435));
         }
     }
     bool ok = true;
     if (!(m.vol_echantillon > 0)) {
-        pb.noter(
-            QStringLiteral("Le volume de l'échantillon doit être positif : la courbe n'est pas tracée."));
+        pb.noter(ww(1436));
         ok = false;
     }
     if (m.conc_echantillon < 0) {
-        pb.noter(QStringLiteral(
-            "La concentration de l'échantillon ne peut être négative : la courbe n'est pas tracée."));
+        pb.noter(ww(1437));
         ok = false;
     }
     if (!(m.conc_reactif > 0)) {
-        pb.noter(
-            QStringLiteral("La concentration du réactif doit être positive : la courbe n'est pas tracée."));
+        pb.noter(ww(1438));
         ok = false;
     }
     return ok;
@@ -227,8 +224,7 @@ void axe_utilisable(double& mini, double& maxi, double& pas, const char16_t* nom
 {
     if (maxi < mini) {
         std::swap(mini, maxi);
-        pb.noter(QStringLiteral("Axe %1 : mini et maxi inversés ont été remis dans l'ordre.")
-                     .arg(QString::fromUtf16(nom)));
+        pb.noter(ww(1439).arg(QString::fromUtf16(nom)));
     }
     if (maxi - mini == 0) maxi = mini + 100;
     if (!std::isfinite(maxi - mini)) {
@@ -268,8 +264,7 @@ double resolution_ph(const QString& texte, ProblemesDessin& pb)
     const double r = lire_reel(texte);
     if (r >= 1 && r <= resolution_max_ph) return r;
     const double pris = r > resolution_max_ph ? resolution_max_ph : 1000;
-    pb.noter(QStringLiteral("Résolution « %1 » : de 1 à %2 pas, %3 est pris à sa place.")
-                 .arg(texte, FloatToStr(resolution_max_ph), FloatToStr(pris)));
+    pb.noter(ww(1440).arg(texte, FloatToStr(resolution_max_ph), FloatToStr(pris)));
     return pris;
 }
 

@@ -3,6 +3,7 @@
 #include "render/piper_types_dessin.h"
 
 #include "core/colonnes.h"
+#include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
@@ -448,13 +449,13 @@ void DessinPiper::lire_styles()
     groupes_.clear();
     for (int r = 1; r < g.RowCount(); ++r) {
         const QString nom = trim_gauche_droite(g.cellule(0, r));
-        const QString ou = QStringLiteral("groupe ") + nom + QStringLiteral(", colonne ");
+        const auto ou = [&](int c) { return ww(1429).arg(nom, entete_affichee(g.Cells(c, 0))); };
         StylePiper s;
         s.affiche = !g.estVide(3, r);
         if (s.affiche) {
-            s.taille = pb_.entier(g.Cells(4, r), 9, ou + QStringLiteral("Taille"));
-            s.polyg = pb_.entier(g.Cells(5, r), 3, ou + QStringLiteral("Polyg."));
-            s.epais = pb_.entier(g.Cells(8, r), 2, ou + QStringLiteral("épais."));
+            s.taille = pb_.entier(g.Cells(4, r), 9, ou(4));
+            s.polyg = pb_.entier(g.Cells(5, r), 3, ou(5));
+            s.epais = pb_.entier(g.Cells(8, r), 2, ou(8));
         }
         s.penche = !g.estVide(6, r);
         s.plein = !g.estVide(7, r);

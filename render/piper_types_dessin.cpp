@@ -101,7 +101,7 @@ void dessiner_types_eaux(const ContextePiper& ctx)
     }
     if (!orientations_usuelles)
         ctx.problemes.noter(
-            QStringLiteral(" Dans cette configuration il n'y a pas d'exemple de faciès ou de type d'eaux"));
+            QLatin1Char(' ') + ww(1450));
 }
 
 namespace {
@@ -116,7 +116,7 @@ double facteur(const QString& texte, const QString& champ, ProblemesDessin& prob
     const double v = t.toDouble(&ok);
     if (ok) return v;
     problemes.noter(
-        QStringLiteral("« %1 » n'est pas un nombre (%2) : 1 est pris à sa place.").arg(texte, champ));
+        ww(1428).arg(texte, champ));
     return 1;
 }
 

@@ -441,28 +441,22 @@ void DessinRiverside::noter_ecarts(const QList<EchantillonEcarte>& ecartes)
         QString texte;
         switch (cause) {
         case EcartRiverside::conductivite_illisible:
-            texte =
-                QStringLiteral("La conductivité n'est pas exploitable pour l'échantillon %1 : il faut une "
-                               "valeur numérique dans la colonne %2")
-                    .arg(liste, colonne);
-            if (o_.RadioGroup4 != 1) texte += QStringLiteral(" ou choisir la conductivité calculée");
+            texte = ww(1441).arg(liste, colonne);
+            if (o_.RadioGroup4 != 1) texte += QLatin1Char(' ') + ww(1442);
             break;
         case EcartRiverside::conductivite_nulle:
-            texte = QStringLiteral("La conductivité (colonne %2) est nulle ou négative pour l'échantillon %1")
-                        .arg(liste, colonne);
+            texte = ww(1443).arg(liste, colonne);
             break;
         case EcartRiverside::ion_manquant:
-            texte = QStringLiteral("%2 manque ou n'est pas un nombre positif pour l'échantillon %1")
-                        .arg(liste, grandeur_ == grandeur_na_pourcent ? QStringLiteral("Ca, Mg, Na ou K")
+            texte = ww(1444).arg(liste, grandeur_ == grandeur_na_pourcent ? QStringLiteral("Ca, Mg, Na ou K")
                                                                       : QStringLiteral("Ca, Mg ou Na"));
             break;
         case EcartRiverside::denominateur_nul:
-            texte = QStringLiteral("%2 est nul pour l'échantillon %1")
-                        .arg(liste, grandeur_ == grandeur_na_pourcent ? QStringLiteral("Ca + Mg + Na + K")
+            texte = ww(1445).arg(liste, grandeur_ == grandeur_na_pourcent ? QStringLiteral("Ca + Mg + Na + K")
                                                                       : QStringLiteral("Ca + Mg"));
             break;
         }
-        pb_.noter(texte + QStringLiteral(" : il n'est pas placé sur le diagramme."));
+        pb_.noter(texte + QStringLiteral(" : ") + ww(1446));
     }
 }
 

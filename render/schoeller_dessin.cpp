@@ -2,6 +2,7 @@
 
 #include "core/calcul_texte.h"
 #include "core/colonnes.h"
+#include "core/langue.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -137,8 +138,7 @@ ResultatSchoeller DessinSchoeller::tout()
         res.echelle_refusee = true;
         mini_ = 0.001;
         maxi_ = 300;
-        pb_.noter(
-            QStringLiteral("Échelle : il faut 0 < Min. < Max. ; 0,001 à 300 meq/L sont pris à leur place."));
+        pb_.noter(ww(1447));
     }
     // The lines and the columns' points must describe the same samples.
     selection_schoeller();

@@ -124,12 +124,10 @@ void DessinStabler::tout()
     if (std::isfinite(pas) && pas >= 1)
         h = static_cast<int>(std::nearbyint(std::min(pas, 100000.0)));
     else
-        pb_.noter(QStringLiteral("« %1 » n'est pas une hauteur d'élément valable : 100 est pris à sa place.")
-                      .arg(o_.Edit4));
+        pb_.noter(ww(1448).arg(o_.Edit4));
     alcalinite_presente_ = tableau().StringGrid1.colonneEntete(o_.ComboBox1.trimmed()) >= 0;
     if (!alcalinite_presente_ && !lignes_.isEmpty())
-        pb_.noter(QStringLiteral("La colonne « %1 » n'existe pas : l'alcalinité est comptée nulle.")
-                      .arg(o_.ComboBox1));
+        pb_.noter(ww(1449).arg(o_.ComboBox1));
 
     const int etendue = mid(o_.format_a4_RadioGroup1 == 0 ? larg_ : haut_);
     const DispositionStiff d =

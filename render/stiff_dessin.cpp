@@ -118,8 +118,7 @@ private:
     {
         const double v = str_en_reel(t);
         if (std::isfinite(v) && v > 0) return v;
-        pb_.noter(QStringLiteral("« %1 » n'est pas un nombre positif (%2) : %3 est pris à sa place.")
-                      .arg(t, QString::fromUtf16(champ), FloatToStr(defaut)));
+        pb_.noter(ww(1427).arg(t, QString::fromUtf16(champ), FloatToStr(defaut)));
         return defaut;
     }
     void ligne(int x1, int y1, int x2, int y2)

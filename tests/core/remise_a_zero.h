@@ -2,7 +2,6 @@
 
 #include "core/colonnes.h"
 #include "core/constantes.h"
-#include "core/langue.h"
 #include "core/tableau.h"
 #include "io/lecture_fichiers.h"
 
@@ -16,10 +15,6 @@ inline void remettre_etat_global()
     // chemistry run must build it anew from the constants.
     table_ions = {};
     constantes().Label8.clear();
-    // No language loaded: a test that shows messages loads its own.
-    liste_messages.clear();
-    langue_avec_numeros = false;
-
     nb_analyse = 0;
     donnees_modifiees = false;
     // A legend left filled would make the next read ask whether to keep it.

@@ -48,7 +48,7 @@ const CasTexte cas_textes[] = {
      "Copy the names or labels of the 30 first analyses to the 30 first groups"},
     {"Panel32", 0, "Tri alphabétique croissant selon la colonne courante",
      "Alphabetical sort, ascending by the current column"},
-    {"Panel68", 0, "Formatage des données pour BDH+", "Formatage des données pour BDH+"},
+    {"Panel68", 0, "Formatage des données pour BDH+", "Formatting the data for BDH+"},
 };
 
 TEST_F(AideFlottante, TextesDansDeuxLangues)

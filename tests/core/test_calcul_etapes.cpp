@@ -1,6 +1,7 @@
 #include "core/calcul_etapes.h"
 #include "core/calcul_etat.h"
 #include "core/constantes.h"
+#include "core/langue.h"
 #include "core/fixture_tableau.h"
 #include "core/separateurs.h"
 #include "core/util_nombres.h"
@@ -354,7 +355,7 @@ TEST_F(Etapes, CasDeCorrection)
     EXPECT_TRUE(cellule(3, u"BCa_ca").isEmpty()); // case 3 without the precipitation option
     // Case 8: Ca taken as |900 - 850| / 40.08 mmol; a sodium water gets its own values.
     EXPECT_EQ(champ(9, u"BCa_ca"), QStringLiteral("50.00")); // 40.08 x 50 / 40.08
-    EXPECT_EQ(champ(9, u"BCa_tds", 2), QStringLiteral("ww(970)=?"));
+    EXPECT_EQ(champ(9, u"BCa_tds", 2), ww(970));
     EXPECT_TRUE(cellule(10, u"BCa_ca").isEmpty()); // no Ca at all
 }
 
@@ -396,7 +397,7 @@ TEST_F(Etapes, BilanFermeEtBruitRepetable)
     e.TDS_somme = 850;
     e.c25_mesuree = 1000;
     etape_corrections_BCa(e);
-    EXPECT_EQ(e.Label68, QStringLiteral("ww(967)=?"));
+    EXPECT_EQ(e.Label68, ww(967));
     EXPECT_EQ(champ(s, u"BCa_ca"), QStringLiteral("40.08"));
     EXPECT_FALSE(e.note_type_eau_a_donner);
 }

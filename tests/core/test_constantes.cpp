@@ -1,6 +1,7 @@
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/dossier_programme_test.h"
+#include "core/langue.h"
 #include "core/util_nombres.h"
 #include "platform/fichier_texte.h"
 #include "platform/separateur.h"
@@ -276,7 +277,7 @@ TEST_F(Constantes_, FormesDeCalculDeLogK)
     EXPECT_EQ(cst().Cells(col(u"Log(K(T))"), loin), QStringLiteral("-4000"));
     EXPECT_EQ(cst().Cells(col(u"K(T)"), loin), QStringLiteral("0"));
     EXPECT_EQ(constantes().Label5,
-              QStringLiteral("ww(514)=?") + QString::number(loin) + QStringLiteral("ww(515)=?"));
+              ww(514) + QString::number(loin) + ww(515));
     EXPECT_EQ(cst().Cells(col(u"Log(K(T))"), fixe), QStringLiteral("-3.5"));
     EXPECT_EQ(cst().Cells(col(u"K(T)"), fixe), QStringLiteral("0.0003162278"));
     calcul_tous_les_KT(25);

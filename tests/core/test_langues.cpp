@@ -1,11 +1,24 @@
 // The shipped language files, as the build makes them from the message tables.
 
+#include "core/colonnes.h"
 #include "core/dossier_programme_test.h"
+#include "core/fixture_tableau.h"
+#include "core/grille.h"
 #include "core/langue.h"
+#include "core/legende.h"
+#include "core/messages_francais.h"
+#include "core/saisie.h"
+#include "core/tableau.h"
 #include "core/util_texte.h"
+#include "io/projet_vrn.h"
+#include "io/ternaire_fichier.h"
 #include "platform/fichier_texte.h"
+#include "render/chd_calcul.h"
+#include "render/export_dessin.h"
+#include "render/korjinski_calcul.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -227,5 +242,231 @@ INSTANTIATE_TEST_SUITE_P(
                       CasGenerateur{"TexteVide", "2|a|Ouvrir| |Öffnen|Abrir\n", false,
                                     "has no English text"}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// The lines of every table: number and its four texts.
+std::map<int, QStringList> textes_des_tables()
+{
+    std::map<int, QStringList> textes;
+    const QDir tables(QStringLiteral(VELLARIN_TABLES_LANGUE));
+    for (const QFileInfo& table : tables.entryInfoList({QStringLiteral("*.tsv")}, QDir::Files))
+        for (const QString& ligne : decouper_lignes(lire_fichier_texte(table.filePath()).texte)) {
+            const QStringList champs = ligne.split(QLatin1Char('\t'));
+            if (champs.size() == 6 && !ligne.startsWith(QLatin1Char('#')))
+                textes[champs[0].toInt()] = champs.mid(2);
+        }
+    return textes;
+}
+
+// A message completed with arg() must keep its markers in every language, or
+// the completed text loses its value ("QString::arg: Argument missing").
+TEST(TablesDeMessages, MemesMarqueursDansLesQuatreLangues)
+{
+    static const QRegularExpression marqueur(QStringLiteral("%[1-9]"));
+    const auto marqueurs = [](const QString& t) {
+        QStringList m;
+        for (const QRegularExpressionMatch& x : marqueur.globalMatch(t))
+            m << x.captured();
+        m.sort();
+        return m;
+    };
+    for (const auto& [n, textes] : textes_des_tables())
+        for (int langue = 1; langue < 4; ++langue)
+            EXPECT_EQ(marqueurs(textes[langue]), marqueurs(textes[0]))
+                << "message " << n << ", column " << langue;
+}
+
+// Every message number the program's sources name (ww(n), the caption table,
+// the help paragraphs, the header names) has a text of its own in the four files.
+TEST(TablesDeMessages, ChaqueNumeroDesSourcesALesQuatreTextes)
+{
+    const QDir racine(QStringLiteral(VELLARIN_TABLES_LANGUE "/../.."));
+    const QRegularExpression motifs[] = {
+        QRegularExpression(QStringLiteral("\\bww\\((\\d+)\\)")),
+        QRegularExpression(QStringLiteral("\\bww\\(\\w+ \\? (\\d+) : (\\d+)\\)")),
+        QRegularExpression(QStringLiteral("texte_aide\\((\\d+), (\\d+)\\)")),
+        QRegularExpression(QStringLiteral("^\\s*\\{(\\d+), \"Form"), QRegularExpression::MultilineOption),
+        QRegularExpression(QStringLiteral("Reglage::(?:Aide|DeuxLignes), (\\d+)\\}")),
+        QRegularExpression(QStringLiteral("\\{QStringLiteral\\(\"[^\"]+\"\\), (\\d+)\\}")),
+    };
+    std::set<int> numeros;
+    for (const char* dossier : {"app", "ui", "core", "io", "render"}) {
+        QDirIterator it(racine.filePath(QLatin1String(dossier)),
+                        {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = lire_fichier_texte(it.next()).texte;
+            for (const QRegularExpression& motif : motifs)
+                for (const QRegularExpressionMatch& m : motif.globalMatch(source))
+                    for (int i = 1; i <= m.lastCapturedIndex(); ++i)
+                        numeros.insert(m.captured(i).toInt());
+        }
+    }
+    // The help paragraphs run from their first number to their last.
+    for (const auto& [premier, dernier] :
+         {std::pair{1306, 1314}, std::pair{1315, 1318}, std::pair{1468, 1469}})
+        for (int n = premier; n <= dernier; ++n)
+            numeros.insert(n);
+    numeros.erase(0); // the settings that need no message
+    ASSERT_GT(numeros.size(), 700u);
+    const auto textes = textes_des_tables();
+    for (int n : numeros) {
+        const auto t = textes.find(n);
+        ASSERT_NE(t, textes.end()) << "message " << n << " is in no table";
+        for (const QString& texte : t->second)
+            EXPECT_FALSE(texte.trimmed().isEmpty() || texte == QStringLiteral("(réservé)"))
+                << "message " << n;
+    }
+}
+
+// Words the English file itself writes with French letters (column and file names).
+QSet<QString> mots_accentues_de_l_anglais()
+{
+    QSet<QString> mots;
+    static const QRegularExpression mot(QStringLiteral("[\\w\\-]+"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    for (const QString& t : messages_du_fichier(langue_anglaise()))
+        for (const QRegularExpressionMatch& m : mot.globalMatch(t))
+            mots.insert(m.captured());
+    return mots;
+}
+
+// The words of a text that carry a French accent and that the English file never writes.
+QStringList mots_francais(const QString& texte)
+{
+    static const QSet<QString> anglais = mots_accentues_de_l_anglais();
+    static const QRegularExpression mot(QStringLiteral("[\\w\\-]*[àâçéèêëîïôûùüœ][\\w\\-]*"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    QStringList l;
+    for (const QRegularExpressionMatch& m : mot.globalMatch(texte))
+        if (!anglais.contains(m.captured())) l << m.captured();
+    return l;
+}
+
+// Messages the program shows when something goes wrong, each brought about once
+// in French and once in English: the English one is another text, complete,
+// with no French word in it.
+struct CasMessage {
+    const char* nom;
+    std::function<QStringList(InviteScriptee& script, const DossierProgrammeTemporaire& d,
+                              const QString& langue)>
+        montrer;
+};
+
+class MessagesMontres : public TableauNeuf, public ::testing::WithParamInterface<CasMessage> {
+protected:
+    DossierProgrammeTemporaire programme;
+
+    QStringList montrer_en(const QString& fichier)
+    {
+        liste_messages = messages_du_fichier(fichier);
+        script.vus.clear();
+        return GetParam().montrer(script, programme, fichier.mid(13, 2));
+    }
+};
+
+TEST_P(MessagesMontres, EnAnglaisSansFrancais)
+{
+    const QStringList francais = montrer_en(langue_francaise());
+    const QStringList anglais = montrer_en(langue_anglaise());
+    ASSERT_FALSE(anglais.isEmpty());
+    ASSERT_EQ(anglais.size(), francais.size());
+    static const QRegularExpression reste(QStringLiteral("ww\\(|%[1-9]"));
+    for (qsizetype i = 0; i < anglais.size(); ++i) {
+        EXPECT_NE(anglais[i], francais[i]);
+        EXPECT_FALSE(anglais[i].contains(reste)) << anglais[i].toStdString();
+        EXPECT_TRUE(mots_francais(anglais[i]).isEmpty())
+            << mots_francais(anglais[i]).join(QLatin1Char(' ')).toStdString()
+            << " in: " << anglais[i].toStdString();
+    }
+}
+
+QStringList vus(InviteScriptee& s)
+{
+    return s.vus;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, MessagesMontres,
+    ::testing::Values(
+        CasMessage{"DivisionParZero",
+                   [](auto&, auto&, auto&) { return QStringList{evaluer_formule(u"5/0").erreur}; }},
+        CasMessage{"NombreNonValide",
+                   [](auto&, auto&, auto&) { return QStringList{evaluer_formule(u"1.2.3*2").erreur}; }},
+        CasMessage{"FormuleNonValide",
+                   [](auto&, auto&, auto&) { return QStringList{evaluer_formule(u"5*").erreur}; }},
+        CasMessage{"ColonneAbsente",
+                   [](InviteScriptee& s, auto&, const QString& langue) {
+                       // Each missing name is reported once in a run: one name per language.
+                       indice(QStringLiteral("Absente_") + langue);
+                       return vus(s);
+                   }},
+        CasMessage{"ProjetAbsent",
+                   [](InviteScriptee& s, const DossierProgrammeTemporaire& d, auto&) {
+                       ouvrir_vrn(d.chemin(QStringLiteral("absent.vrn")), true);
+                       return vus(s);
+                   }},
+        CasMessage{"ProjetEtranger",
+                   [](InviteScriptee& s, const DossierProgrammeTemporaire& d, auto&) {
+                       const QString nom = d.chemin(QStringLiteral("etranger.vrn"));
+                       ecrire_fichier_texte(nom, QStringLiteral("rien de Vellarin\r\n"));
+                       ouvrir_vrn(nom, true);
+                       return vus(s);
+                   }},
+        CasMessage{"FicheDExportInconnue",
+                   [](InviteScriptee& s, auto&, auto&) {
+                       exporter_dessin({QStringLiteral("Bidule"), QLatin1Char('F'), 100, FormatImage::emf});
+                       return vus(s);
+                   }},
+        CasMessage{
+            "TernaireIllisible",
+            [](auto&, const DossierProgrammeTemporaire& d, auto&) {
+                return QStringList{
+                    lire_fichier_ternaire(d.chemin(QStringLiteral("absent.ternaire.txt")), {}, {}).erreur};
+            }},
+        CasMessage{"TableKorjinskiRefusee",
+                   [](InviteScriptee& s, auto&, auto&) {
+                       table_korjinski().lire_table_korjinski(
+                           QStringLiteral(VELLARIN_TEST_DATA "/kor_abime.txt"));
+                       return vus(s);
+                   }},
+        CasMessage{"ClassificationAbsente",
+                   [](InviteScriptee& s, auto&, auto&) {
+                       etat_chd() = EtatCHD{};
+                       affecter_groupes_CHD();
+                       return vus(s);
+                   }}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// The group tables keep French headers in their files and show them in the
+// language loaded; the analysis table shows its column names as they are.
+class EntetesAffichees : public TableauNeuf {};
+
+TEST_F(EntetesAffichees, TraduitesALAffichageSeulement)
+{
+    liste_messages = messages_du_fichier(langue_anglaise());
+    Grille groupes;
+    init_grille_legende(groupes);
+    const std::pair<int, const char*> attendus[] = {{0, "Fill"},   {1, "Edge"},  {2, "Legend"},
+                                                    {3, "Show"},   {4, "Size"},  {6, "Tilted"},
+                                                    {7, "Filled"}, {8, "Width"}, {9, "Cross"}};
+    for (const auto& [c, texte] : attendus) {
+        EXPECT_EQ(groupes.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), QLatin1String(texte));
+        EXPECT_EQ(groupes.Cells(c, 0), entetes_table_groupes().at(c)); // the file's header
+    }
+    // The help of a column still finds it by its French header.
+    EXPECT_EQ(aide_grille_legende(groupes, 3, 1).first(), ww(657));
+    EXPECT_EQ(entete_affichee(QStringLiteral(" épais. ")), QStringLiteral("Width"));
+    EXPECT_EQ(entete_affichee(QStringLiteral("Ca")), QStringLiteral("Ca"));
+
+    Grille& analyses = tableau().StringGrid1;
+    const int groupe = analyses.colonneEntete(u"Groupe");
+    ASSERT_GE(groupe, 0);
+    EXPECT_EQ(analyses.headerData(groupe, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("Groupe"));
+
+    // No message loaded yet: the header itself.
+    liste_messages.clear();
+    EXPECT_EQ(groupes.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Affiche"));
+}
 
 } // namespace

@@ -44,6 +44,8 @@ QPoint position_texte(const CanvasEnregistreur& c, const QString& t)
 
 class TypesEaux : public TableauPiper {
 protected:
+    // Each text found by its own placeholder: no two messages alike.
+    TypesEaux() { liste_messages.clear(); }
     CanvasEnregistreur c;
     PointsPiper ecran = points_piper_ecran();
 };
@@ -157,9 +159,7 @@ TEST_F(TypesEaux, OrientationNonUsuelleLimitesSansTextesEtMessage)
     dessiner(c, ecran);
     EXPECT_EQ(c.appel_du_texte(ww(898)), nullptr);
     EXPECT_EQ(segments(c, rouge).size(), 8);
-    EXPECT_EQ(problemes.liste(),
-              QStringList{QStringLiteral(
-                  " Dans cette configuration il n'y a pas d'exemple de faciès ou de type d'eaux")});
+    EXPECT_EQ(problemes.liste(), QStringList{QLatin1Char(' ') + ww(1450)});
     EXPECT_TRUE(script.vus.isEmpty());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/demarrage.h"
+#include "core/messages_francais.h"
 #include "io/lecture_fichiers.h"
 #include "app/form1.h"
 #include "core/colonnes.h"
@@ -34,6 +35,8 @@ protected:
         crochets_ = crochets();
         crochets().fin_programme = [this] { ++fins_; };
         creer_fenetres();
+        // The main window starts with no message; the start-up loads them.
+        remettre_le_francais();
     }
     void TearDown() override
     {

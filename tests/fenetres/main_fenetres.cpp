@@ -1,5 +1,6 @@
 #include "core/remise_a_zero.h"
 #include "ui/commun/liaisons_fenetres.h"
+#include "core/messages_francais.h"
 
 #include <QApplication>
 
@@ -24,5 +25,6 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new LiaisonsNeuves);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellarin-tests"));
+    charger_le_francais_a_chaque_test();
     return RUN_ALL_TESTS();
 }

@@ -27,7 +27,7 @@ namespace {
 void messages_numerotes()
 {
     liste_messages = QStringList{QStringLiteral(" ")};
-    for (int n = 1; n <= 1127; ++n)
+    for (int n = 1; n <= 1499; ++n)
         liste_messages << QStringLiteral("m%1").arg(n);
 }
 
@@ -158,7 +158,14 @@ TEST_F(AppliqueLangue, ReglagesIrreguliers)
     EXPECT_EQ(composant(form1, "Label70")->y(), composant(form1, "Label69")->y());
     EXPECT_EQ(composant(form1, "Label70")->x(), 300);
     EXPECT_EQ(texte_bouton(form10, "Titre2_CheckBox1"), QStringLiteral("m475 2"));
-    EXPECT_EQ(composant<QLabel>(form11, "coul_alk_Panel")->text(), QStringLiteral("Alcalinité"));
+    // The alkalinity label: the default in the language, then what the user typed.
+    auto* alcalinite = composant<QLineEdit>(form11, "Edit2");
+    EXPECT_EQ(alcalinite->text(), QStringLiteral("m1205"));
+    EXPECT_EQ(composant<QLabel>(form11, "coul_alk_Panel")->text(), QStringLiteral("m1205"));
+    alcalinite->setText(QStringLiteral("TAC"));
+    appliquer_textes();
+    EXPECT_EQ(alcalinite->text(), QStringLiteral("TAC"));
+    EXPECT_EQ(composant<QLabel>(form11, "coul_alk_Panel")->text(), QStringLiteral("TAC"));
 }
 
 // Captions carry "&" marks for buttons; a plain label used to show them as they stand.

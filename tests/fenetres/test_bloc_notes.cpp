@@ -4,6 +4,7 @@
 #include "io/phreeqc.h"
 #include "app/form1.h"
 #include "core/tableau.h"
+#include "core/messages_francais.h"
 #include "platform/dossiers.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "platform/fichier_texte.h"
@@ -287,6 +288,7 @@ TEST_F(BlocNotes, FichiersAnnexesDuMenuDansLeDossierDuProgramme)
 {
     definir_rep_programme(dir.path());
     TForm1 f;
+    remettre_le_francais();
     const struct {
         const char* action;
         const char* fichier;

@@ -1,19 +1,35 @@
 // Every window of the program, in each shipped language: no caption, hint or
-// item is left showing a missing message.
+// item is left showing a missing message, and in English none shows French.
 #include "app/demarrage.h"
+#include "app/form1.h"
 #include "core/langue.h"
-#include "ui/commun/applique_langue.h"
+#include "core/messages_francais.h"
+#include "core/tableau.h"
 #include "platform/dossiers.h"
+#include "platform/invite.h"
+#include "ui/commun/applique_langue.h"
+#include "ui/commun/colonne_controles.h"
+#include "ui/diagrammes/diag_stadler.h"
+#include "ui/diagrammes/diag_stiff.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +60,8 @@ QStringList textes_montres(QWidget* fenetre)
     return t;
 }
 
-class LanguesDesFenetres : public ::testing::TestWithParam<const char*> {
+// A program folder of the test's own and the shipped language files.
+class DossierDesLangues : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -60,6 +77,8 @@ protected:
     }
     QTemporaryDir dossier_;
 };
+
+class LanguesDesFenetres : public DossierDesLangues, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(LanguesDesFenetres, AucunMessageManquant)
 {
@@ -98,5 +117,275 @@ TEST(LanguesDesFenetres, FrancaisPuisAnglais)
     definir_rep_programme(QString());
     definir_rep_donnees_livrees(QString());
 }
+
+const char* const langues[] = {"Vellarin_lng.fr.txt", "Vellarin_lng.en.txt", "Vellarin_lng.de.txt",
+                               "Vellarin_lng.es.txt"};
+
+// A window's texts with where they come from: captions, hints, items, titles,
+// the help memos and the headers of its small tables. Edits hold the user's
+// values and grids their data: only their hints and headers count.
+QList<QPair<QString, QString>> textes_avec_origine(QWidget* fenetre)
+{
+    QList<QPair<QString, QString>> t;
+    const auto noter = [&](QObject* o, const QString& texte) {
+        t.append({fenetre->objectName() + QLatin1Char('.') + o->objectName(), texte});
+    };
+    noter(fenetre, fenetre->windowTitle());
+    const QStringList colonnes_du_tableau = [] {
+        QStringList l;
+        const Grille& g = tableau().StringGrid1;
+        for (int c = 0; c < g.ColCount(); ++c)
+            l << g.Cells(c, 0).trimmed();
+        return l;
+    }();
+    for (QWidget* w : fenetre->findChildren<QWidget*>()) {
+        noter(w, w->toolTip());
+        if (auto* l = qobject_cast<QLabel*>(w))
+            noter(w, l->text());
+        else if (auto* b = qobject_cast<QAbstractButton*>(w))
+            noter(w, b->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(w))
+            noter(w, g->title());
+        else if (auto* m = qobject_cast<QMenu*>(w))
+            noter(w, m->title());
+        else if (auto* memo = qobject_cast<QPlainTextEdit*>(w); memo && memo->isReadOnly())
+            noter(w, memo->toPlainText());
+        else if (auto* c = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < c->count(); ++i)
+                // Lists of the analysis table's columns hold its data.
+                if (!colonnes_du_tableau.contains(c->itemText(i).trimmed())) noter(w, c->itemText(i));
+        if (auto* vue = qobject_cast<VueGrille*>(w);
+            vue && vue->grille() && vue->grille() != &tableau().StringGrid1)
+            for (int c = 0; c < vue->grille()->ColCount(); ++c)
+                noter(w, vue->grille()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    }
+    for (QAction* a : fenetre->findChildren<QAction*>()) {
+        noter(a, a->text());
+        noter(a, a->toolTip());
+    }
+    return t;
+}
+
+QString sans_marques(QString t)
+{
+    t.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    return t.trimmed();
+}
+
+// The French texts that English says otherwise, and the words the English file
+// itself writes with French letters (column and file names).
+struct Reperes {
+    QSet<QString> francais;
+    QSet<QString> mots_anglais;
+};
+
+Reperes reperes()
+{
+    const QStringList fr = messages_du_fichier(langue_francaise());
+    const QStringList en = messages_du_fichier(langue_anglaise());
+    Reperes r;
+    QSet<QString> anglais;
+    static const QRegularExpression mot(QStringLiteral("[\\w\\-]+"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    for (const QString& t : en) {
+        anglais.insert(sans_marques(t));
+        for (const QRegularExpressionMatch& m : mot.globalMatch(t))
+            r.mots_anglais.insert(m.captured());
+    }
+    for (qsizetype n = 1; n < std::min(fr.size(), en.size()); ++n)
+        if (sans_marques(fr[n]) != sans_marques(en[n]) && !anglais.contains(sans_marques(fr[n])))
+            r.francais.insert(sans_marques(fr[n]));
+    return r;
+}
+
+class AnglaisDesFenetres : public DossierDesLangues {};
+
+TEST_F(AnglaisDesFenetres, AucunTexteFrancais)
+{
+    creer_fenetres();
+    tableau().StringGrid1.setCells(1, 0, QStringLiteral("Nom")); // the table's columns, as at start-up
+    applique_langue(langue_anglaise());
+    const Reperes r = reperes();
+    static const QRegularExpression accentue(QStringLiteral("[\\w\\-]*[àâçéèêëîïôûùüœ][\\w\\-]*"),
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    int textes = 0;
+    for (QWidget* f : QApplication::topLevelWidgets()) {
+        if (!f->objectName().startsWith(QStringLiteral("Form"))) continue;
+        for (const auto& [ou, brut] : textes_avec_origine(f)) {
+            const QString texte = sans_marques(brut);
+            if (texte.isEmpty()) continue;
+            ++textes;
+            EXPECT_FALSE(r.francais.contains(texte)) << ou.toStdString() << ": " << texte.toStdString();
+            for (const QRegularExpressionMatch& m : accentue.globalMatch(texte))
+                EXPECT_TRUE(r.mots_anglais.contains(m.captured()))
+                    << ou.toStdString() << ": " << texte.toStdString();
+        }
+    }
+    EXPECT_GT(textes, 700);
+}
+
+// Qt's own dialogs speak the chosen language, whatever the system's.
+struct CasQt {
+    const char* fichier;
+    const char* langue_qt;
+    const char* oui; // the Yes button of a message box
+};
+
+class TraductionQt : public DossierDesLangues, public ::testing::WithParamInterface<CasQt> {
+protected:
+    void TearDown() override
+    {
+        installer_traduction_qt(langue_anglaise());
+        DossierDesLangues::TearDown();
+    }
+};
+
+TEST_P(TraductionQt, BoutonsEtQuestionsDeQt)
+{
+    const CasQt& c = GetParam();
+    const QString fichier = QString::fromLatin1(c.fichier);
+    EXPECT_EQ(langue_qt(fichier), QLatin1String(c.langue_qt));
+    installer_traduction_qt(fichier);
+    QMessageBox boite(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(boite.button(QMessageBox::Yes)->text(), QString::fromUtf8(c.oui));
+    // The question a save dialog asks before replacing a file.
+    const char* remplacer = "%1 already exists.\nDo you want to replace it?";
+    const QString question = QCoreApplication::translate("QFileDialog", remplacer);
+    EXPECT_EQ(question == QLatin1String(remplacer), QLatin1String(c.langue_qt) == QLatin1String("en"));
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Langues, TraductionQt,
+    ::testing::Values(CasQt{"Vellarin_lng.fr.txt", "fr", "&Oui"}, CasQt{"Vellarin_lng.en.txt", "en", "&Yes"},
+                      CasQt{"Vellarin_lng.de.txt", "de", "&Ja"}, CasQt{"Vellarin_lng.es.txt", "es", "&Sí"},
+                      CasQt{"Vellarin_lng.perso.it.txt", "it", "&Sì"},
+                      CasQt{"Vellarin_lng.perso.txt", "en", "&Yes"}),
+    [](const auto& i) { return std::string(i.param.langue_qt) + std::to_string(i.index); });
+
+// The language menu: the item chosen alone checked, the whole interface and
+// Qt's dialogs in its language at once.
+struct CasMenu {
+    QAction* TForm1::*item;
+    const char* fichier;
+    const char* calculer; // Panel39
+};
+
+class MenuLangue : public DossierDesLangues, public ::testing::WithParamInterface<CasMenu> {
+protected:
+    void TearDown() override
+    {
+        installer_traduction_qt(langue_anglaise());
+        fichier_langue = langue_francaise();
+        DossierDesLangues::TearDown();
+    }
+};
+
+TEST_P(MenuLangue, ChoixAppliqueAussitot)
+{
+    creer_fenetres();
+    applique_langue(langue_francaise());
+    (Form1->*GetParam().item)->trigger();
+    EXPECT_EQ(fichier_langue, QLatin1String(GetParam().fichier));
+    for (QAction* a : {Form1->Franais1, Form1->Anglais1, Form1->Allemand1, Form1->Portugais1, Form1->Autres1})
+        EXPECT_EQ(a->isChecked(), a == Form1->*GetParam().item) << a->objectName().toStdString();
+    EXPECT_EQ(Form1->Panel39->text(), QString::fromUtf8(GetParam().calculer));
+    EXPECT_EQ(langue_qt(fichier_langue), QLatin1String(GetParam().fichier).mid(13, 2));
+    // The count of analyses is still shown, in the new language.
+    EXPECT_EQ(Form1->Label1->text(), texte_nb_analyse());
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, MenuLangue,
+                         ::testing::Values(CasMenu{&TForm1::Anglais1, "Vellarin_lng.en.txt", "Calculate"},
+                                           CasMenu{&TForm1::Allemand1, "Vellarin_lng.de.txt", "Berechnen"},
+                                           CasMenu{&TForm1::Portugais1, "Vellarin_lng.es.txt", "Calcular"},
+                                           CasMenu{&TForm1::Franais1, "Vellarin_lng.fr.txt", "Calculer"}),
+                         [](const auto& i) { return std::string(i.param.fichier).substr(13, 2); });
+
+TEST_F(MenuLangue, AutresAnnuleGardeTout)
+{
+    creer_fenetres();
+    fichier_langue = langue_anglaise();
+    applique_langue(fichier_langue);
+    Form1->Anglais1->setChecked(true);
+    InviteScriptee script; // the file dialog cancelled
+    InviteTemporaire garde(script);
+    Form1->Autres1->trigger();
+    EXPECT_EQ(fichier_langue, langue_anglaise());
+    EXPECT_TRUE(Form1->Anglais1->isChecked());
+    EXPECT_FALSE(Form1->Autres1->isChecked());
+    EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calculate"));
+}
+
+// A language file of the user's, kept anywhere, is copied into the program
+// folder where the files are looked up, and laid over the English base.
+TEST_F(MenuLangue, AutreFichierCopieEtApplique)
+{
+    creer_fenetres();
+    applique_langue(langue_francaise());
+    QTemporaryDir ailleurs;
+    const QString perso = ailleurs.filePath(QStringLiteral("Vellarin_lng.perso.it.txt"));
+    QFile f(perso);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("22 Calcolare\r\n");
+    f.close();
+    InviteScriptee script;
+    script.reponses_fichiers.push_back(perso);
+    InviteTemporaire garde(script);
+    Form1->Autres1->trigger();
+    EXPECT_EQ(fichier_langue, QStringLiteral("Vellarin_lng.perso.it.txt"));
+    EXPECT_TRUE(QFile::exists(rep_programme() + fichier_langue));
+    EXPECT_TRUE(Form1->Autres1->isChecked());
+    EXPECT_FALSE(Form1->Franais1->isChecked());
+    EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calcolare"));
+    EXPECT_EQ(Form1->Panel12->text(), QStringLiteral(" Read a data file")); // the English base
+    EXPECT_EQ(langue_qt(fichier_langue), QStringLiteral("it"));
+    EXPECT_EQ(script.vus,
+              QStringList{QStringLiteral("Choisir un fichier de langue")}); // the dialog, no error
+}
+
+// The Stabler and Stiff windows at the smallest screen they must serve: their
+// column of controls shows every row whole, whatever the language.
+struct CasColonne {
+    const char* fenetre;
+    const char* fichier;
+};
+
+class ColonneLisible : public DossierDesLangues, public ::testing::WithParamInterface<CasColonne> {};
+
+TEST_P(ColonneLisible, SansBarreHorizontaleA1280x720)
+{
+    creer_fenetres();
+    applique_langue(QString::fromLatin1(GetParam().fichier));
+    QWidget* f = QString::fromLatin1(GetParam().fenetre) == QLatin1String("Form11")
+                     ? static_cast<QWidget*>(Form11)
+                     : static_cast<QWidget*>(Form5);
+    f->setGeometry(0, 0, 1280, 720);
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+    f->resize(1280, 700);
+    auto* colonne = f->findChild<QScrollArea*>(QStringLiteral("defilement_panneau"));
+    ASSERT_NE(colonne, nullptr);
+    QTRY_VERIFY(colonne->isVisible());
+    EXPECT_FALSE(colonne->horizontalScrollBar()->isVisible());
+    EXPECT_GE(colonne->viewport()->width(), colonne->widget()->minimumSizeHint().width());
+    // The panel stays on the window, beside a drawing area that keeps most of it.
+    const QWidget* panneau = colonne->parentWidget();
+    EXPECT_LE(panneau->geometry().right(), f->width() - 1);
+    EXPECT_GE(panneau->x(), f->width() / 2);
+    f->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenetres, ColonneLisible,
+                         ::testing::Values(CasColonne{"Form11", "Vellarin_lng.fr.txt"},
+                                           CasColonne{"Form11", "Vellarin_lng.en.txt"},
+                                           CasColonne{"Form11", "Vellarin_lng.de.txt"},
+                                           CasColonne{"Form11", "Vellarin_lng.es.txt"},
+                                           CasColonne{"Form5", "Vellarin_lng.fr.txt"},
+                                           CasColonne{"Form5", "Vellarin_lng.de.txt"}),
+                         [](const auto& i) {
+                             return std::string(i.param.fenetre) + "_" +
+                                    std::string(i.param.fichier).substr(13, 2);
+                         });
 
 } // namespace

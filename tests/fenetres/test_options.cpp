@@ -410,7 +410,7 @@ TEST_F(Options, TerminerLesProcessusSansProcessus)
     InviteTemporaire garde(script);
     Form1->TerminerlesprocessusEXCEL1->trigger();
     ASSERT_EQ(script.vus.size(), 1);
-    EXPECT_EQ(script.vus.front(), QStringLiteral("Pas de processus Open/LibreOffice en court"));
+    EXPECT_EQ(script.vus.front(), QStringLiteral("Pas de processus Open/LibreOffice en cours"));
 }
 
 } // namespace

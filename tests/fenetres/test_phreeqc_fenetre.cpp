@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/messages_francais.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
@@ -40,6 +41,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         definir_rep_programme(dir.path());
         fenetre = std::make_unique<TForm1>();
+        remettre_le_francais();
         fenetre->resize(1200, 800);
         fenetre->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));

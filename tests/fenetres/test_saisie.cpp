@@ -2,6 +2,7 @@
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/langue.h"
+#include "core/messages_francais.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
@@ -35,6 +36,7 @@ protected:
         definir_rep_programme(dossier.path());
         tableau().liste_colonnes_supplementaires.clear();
         f = std::make_unique<TForm1>();
+        remettre_le_francais();
         f->resize(1200, 800);
         f->show();
         table_ions = {};

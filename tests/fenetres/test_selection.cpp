@@ -2,6 +2,7 @@
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/legende.h"
+#include "core/messages_francais.h"
 #include "core/selection.h"
 #include "core/tableau.h"
 #include "ui/commun/u_message_dlg.h"
@@ -34,6 +35,7 @@ protected:
     {
         definir_rep_programme(dir.path());
         fenetre = std::make_unique<TForm1>();
+        remettre_le_francais();
         fenetre->resize(1400, 800);
         fenetre->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));

@@ -7,14 +7,23 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QTranslator>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -83,8 +92,8 @@ constexpr ReglageLangue table_reglages[] = {
     {48, "Form1", "Label17", Reglage::Texte},
     {49, "Form1", "Panel2", Reglage::Texte},
     {50, "Form1", "Panel3", Reglage::Texte},
-    {51, "Form1", "Panel4", Reglage::Texte},
-    {52, "Form1", "Panel5", Reglage::Texte},
+    {51, "Form1", "Label_valeur_courante", Reglage::Texte},
+    {52, "Form1", "Label_nouvelle_valeur", Reglage::Texte},
     {53, "Form1", "Panel6", Reglage::Texte},
     {54, "Form1", "Panel7", Reglage::Texte},
     {55, "Form1", "Panel8", Reglage::Texte},
@@ -178,6 +187,8 @@ constexpr ReglageLangue table_reglages[] = {
     {1014, "Form1", "RpertoiredOpenOffice1", Reglage::Texte},
     {1034, "Form1", "TDSsansSiO21", Reglage::Texte},
     {862, "Form1", "Titre_Edit3", Reglage::Bulle},
+    {1022, "Form1", "Panel66", Reglage::Texte},
+    {1544, "Form1", "RadioGroup_unite", Reglage::Texte},
     {984, "Form1", "CheckBox_correction_BCa", Reglage::Texte},
     {985, "Form1", "Label64", Reglage::Texte},
     {986, "Form1", "Label67", Reglage::Texte},
@@ -220,6 +231,22 @@ constexpr ReglageLangue table_reglages[] = {
     {1079, "Form1", "RadioGroup_af_simple_avancer", Reglage::Element, 0},
     {1080, "Form1", "RadioGroup_af_simple_avancer", Reglage::Element, 1},
     {1108, "Form1", "Label95", Reglage::Texte},
+    {1302, "Form1", "Label14", Reglage::NombreGroupesSuivi},
+    {81, "Form1", "Diagrammes1", Reglage::Texte},
+    {1242, "Form1", "Ternaire1", Reglage::Texte},
+    {1323, "Form1", "Fichiersannexes1", Reglage::Texte},
+    {1324, "Form1", "Options1", Reglage::Texte},
+    {1325, "Form1", "Label62", Reglage::Texte},
+    {1326, "Form1", "RadioGroup_HCO3", Reglage::Texte},
+    {1327, "Form1", "RadioGroup_HCO3", Reglage::Element, 1},
+    {1328, "Form1", "RadioGroup_HCO3", Reglage::Element, 2},
+    {1329, "Form1", "RadioGroup_HCO3", Reglage::Element, 4},
+    {1330, "Form1", "RadioGroup_Alu", Reglage::Texte},
+    {1328, "Form1", "RadioGroup_Alu", Reglage::Element, 2},
+    {1331, "Form1", "Edit_floutage_gaussien", Reglage::EtiquetteDuChamp},
+    {1332, "Form1", "Edit_floutage_balance", Reglage::EtiquetteDuChamp},
+    {1022, "Form1", "Panel52", Reglage::Texte},
+    {1333, "Form1", "Panel52", Reglage::Bulle},
     // Form_choix_xls
     {1015, "Form_choix_xls", "Label33", Reglage::Texte},
     {1016, "Form_choix_xls", "Label32", Reglage::Texte},
@@ -292,6 +319,38 @@ constexpr ReglageLangue table_reglages[] = {
     {755, "Form3", "SpeedButton3", Reglage::Bulle},
     {756, "Form3", "SpeedButton4", Reglage::Bulle},
     {757, "Form3", "SpeedButton5", Reglage::Bulle},
+    {1242, "Form3", "Choix", Reglage::Element, 3},
+    {1243, "Form3", "RadioGroup1", Reglage::Element, 3},
+    {1244, "Form3", "RadioGroup2", Reglage::Element, 4},
+    {1245, "Form3", "CheckBox_triangle_plein", Reglage::Texte},
+    {1246, "Form3", "RadioGroup3_cations", Reglage::Texte},
+    {1247, "Form3", "RadioGroup4_anions", Reglage::Texte},
+    {1248, "Form3", "SpeedButton6", Reglage::Texte},
+    {1249, "Form3", "SpeedButton7", Reglage::Texte},
+    {1249, "Form3", "SpeedButton11", Reglage::Texte},
+    {1250, "Form3", "SpeedButton8", Reglage::Texte},
+    {1251, "Form3", "SpeedButton10", Reglage::Texte},
+    {1252, "Form3", "SpeedButton10", Reglage::Bulle},
+    {676, "Form3", "Label_titre_ternaire", Reglage::Texte},
+    {1253, "Form3", "Label_auteurs_ternaire", Reglage::Texte},
+    {1254, "Form3", "Edit28", Reglage::Bulle},
+    {1254, "Form3", "Edit29", Reglage::Bulle},
+    {1254, "Form3", "Edit30", Reglage::Bulle},
+    {1255, "Form3", "Edit34", Reglage::Bulle},
+    {1255, "Form3", "Edit35", Reglage::Bulle},
+    {1255, "Form3", "Edit36", Reglage::Bulle},
+    {1256, "Form3", "Label14", Reglage::Texte},
+    {1257, "Form3", "Label15", Reglage::Texte},
+    {1258, "Form3", "Label16", Reglage::Texte},
+    {1259, "Form3", "Edit24", Reglage::Bulle},
+    {1260, "Form3", "Edit25", Reglage::Bulle},
+    {1261, "Form3", "Edit26", Reglage::Bulle},
+    {1216, "Form3", "Label18", Reglage::Texte},
+    {1262, "Form3", "tiret_CheckBox6", Reglage::Texte},
+    {1263, "Form3", "Label_sigles", Reglage::Texte},
+    {321, "Form3", "CheckBox6", Reglage::Texte},
+    {1264, "Form3", "CheckBox_inverse", Reglage::Texte},
+    {1265, "Form3", "Memo1", Reglage::Texte},
     // Form4
     {389, "Form4", "", Reglage::Texte},
     {390, "Form4", "Label1", Reglage::Texte},
@@ -319,6 +378,14 @@ constexpr ReglageLangue table_reglages[] = {
     {346, "Form4", "RadioGroup2", Reglage::Element, 3},
     {732, "Form4", "Button10", Reglage::Police},
     {850, "Form4", "CheckBox_vide", Reglage::Texte},
+    {312, "Form4", "Button10", Reglage::Bulle},
+    {1208, "Form4", "RadioGroup2", Reglage::Element, 4},
+    {340, "Form4", "RadioGroup3", Reglage::Element, 0},
+    {341, "Form4", "RadioGroup3", Reglage::Element, 1},
+    {342, "Form4", "RadioGroup3", Reglage::Element, 2},
+    {1219, "Form4", "CheckBox1", Reglage::Texte},
+    {1220, "Form4", "SpeedButton7", Reglage::Texte},
+    {1221, "Form4", "StringGrid1", Reglage::Bulle},
     // Form5
     {431, "Form5", "", Reglage::Texte},
     {432, "Form5", "Label1", Reglage::Texte},
@@ -361,6 +428,17 @@ constexpr ReglageLangue table_reglages[] = {
     {341, "Form5", "RadioGroup1", Reglage::Element, 1},
     {342, "Form5", "RadioGroup1", Reglage::Element, 2},
     {732, "Form5", "Button10", Reglage::Police},
+    {486, "Form5", "Button_zoom_tout", Reglage::Texte},
+    {1209, "Form5", "RadioGroup1", Reglage::Element, 3},
+    {1208, "Form5", "RadioGroup2", Reglage::Element, 4},
+    {1210, "Form5", "CheckBox_af_que_polygone", Reglage::Texte},
+    {1211, "Form5", "SpeedButton1", Reglage::Texte},
+    {1212, "Form5", "RadioGroup4", Reglage::Element, 0},
+    {1213, "Form5", "RadioGroup4", Reglage::Element, 1},
+    {1214, "Form5", "RadioGroup4", Reglage::Element, 4},
+    {1215, "Form5", "Label_interligne", Reglage::Texte},
+    {1216, "Form5", "Label_epaisseur", Reglage::Texte},
+    {1217, "Form5", "une_seule_zone_CheckBox", Reglage::Texte},
     // Form2
     {459, "Form2", "", Reglage::Texte},
     {307, "Form2", "Label3", Reglage::Texte},
@@ -442,6 +520,8 @@ constexpr ReglageLangue table_reglages[] = {
     {546, "Form7", "groupe_Label3", Reglage::Texte},
     {547, "Form7", "Button2", Reglage::Texte},
     {548, "Form7", "Button1", Reglage::Texte},
+    {1274, "Form7", "Button6", Reglage::Texte},
+    {1275, "Form7", "Button7", Reglage::Texte},
     // Form8
     {550, "Form8", "", Reglage::Texte},
     {553, "Form8", "Label4", Reglage::Texte},
@@ -471,6 +551,16 @@ constexpr ReglageLangue table_reglages[] = {
     {345, "Form8", "RadioGroup2", Reglage::Element, 2},
     {346, "Form8", "RadioGroup2", Reglage::Element, 3},
     {732, "Form8", "Button8", Reglage::Police},
+    {1208, "Form8", "RadioGroup2", Reglage::Element, 4},
+    {340, "Form8", "RadioGroup3", Reglage::Element, 0},
+    {1322, "Form8", "RadioGroup3", Reglage::Element, 1},
+    {342, "Form8", "RadioGroup3", Reglage::Element, 2},
+    {1321, "Form8", "Label2", Reglage::Texte},
+    {46, "Form8", "Button9", Reglage::Texte},
+    {507, "Form8", "Button5", Reglage::Texte},
+    {1320, "Form8", "Button6", Reglage::Texte},
+    {1319, "Form8", "Memo2", Reglage::Texte},
+    {1451, "Form8", "Edit5", Reglage::TexteParDefaut},
     // Form9_pH
     {582, "Form9_pH", "", Reglage::Texte},
     {583, "Form9_pH", "Label1", Reglage::Texte},
@@ -522,6 +612,12 @@ constexpr ReglageLangue table_reglages[] = {
     {627, "Form9_pH", "RadioGroup2", Reglage::Element, 2},
     {628, "Form9_pH", "RadioGroup_acide_ou_base", Reglage::Element, 0},
     {629, "Form9_pH", "RadioGroup_acide_ou_base", Reglage::Element, 1},
+    {1276, "Form9_pH", "CheckBox1", Reglage::Texte},
+    {1277, "Form9_pH", "CheckBox1", Reglage::Bulle},
+    {1278, "Form9_pH", "Label11", Reglage::Texte},
+    {1279, "Form9_pH", "Label_virage1", Reglage::Texte},
+    {1280, "Form9_pH", "Label_virage2", Reglage::Texte},
+    {1452, "Form9_pH", "Edit5", Reglage::TexteParDefaut},
     // Form6
     {630, "Form6", "", Reglage::Texte},
     {631, "Form6", "Label3", Reglage::Texte},
@@ -531,6 +627,7 @@ constexpr ReglageLangue table_reglages[] = {
     {635, "Form6", "Label2", Reglage::Texte},
     {636, "Form6", "BitBtn1", Reglage::Texte},
     {637, "Form6", "Button2", Reglage::Texte},
+    {1268, "Form6", "RadioGroup1", Reglage::Texte},
     // FormStat
     {644, "FormStat", "", Reglage::Texte},
     {645, "FormStat", "Label1", Reglage::Texte},
@@ -544,6 +641,13 @@ constexpr ReglageLangue table_reglages[] = {
     {653, "FormStat", "Button1", Reglage::Texte},
     {654, "FormStat", "CheckBox1", Reglage::Texte},
     {472, "FormStat", "Panel2", Reglage::Texte},
+    {1269, "FormStat", "RadioGroup1", Reglage::Element, 0},
+    {1270, "FormStat", "Label5", Reglage::Texte},
+    {1271, "FormStat", "Button1", Reglage::Bulle},
+    {1272, "FormStat", "Button2", Reglage::Texte},
+    {46, "FormStat", "Button3", Reglage::Texte},
+    {1273, "FormStat", "Button4", Reglage::Texte},
+    {1315, "FormStat", "Memo2", Reglage::Aide, 1318},
     // Form9
     {674, "Form9", "", Reglage::Texte},
     {675, "Form9", "Label1", Reglage::Texte},
@@ -569,7 +673,67 @@ constexpr ReglageLangue table_reglages[] = {
     {475, "Form10", "Titre2_CheckBox1", Reglage::TexteSuivi2},
     {475, "Form10", "RadioGroup2", Reglage::TexteSuivi2},
     // Form11
+    {452, "Form11", "Button4", Reglage::Texte},
+    {455, "Form11", "BitBtn1", Reglage::Texte},
+    {453, "Form11", "Button7", Reglage::Texte},
+    {454, "Form11", "Quitter_Button7", Reglage::Texte},
+    {442, "Form11", "Panel2", Reglage::Texte},
+    {443, "Form11", "Button1", Reglage::Texte},
+    {1200, "Form11", "Label3", Reglage::Texte},
+    {1201, "Form11", "Label1", Reglage::Texte},
+    {456, "Form11", "Titre_CheckBox1", Reglage::Texte},
+    {458, "Form11", "CheckBox2", Reglage::Texte},
+    {438, "Form11", "Label7", Reglage::Texte},
+    {862, "Form11", "Edit6", Reglage::TexteParDefaut},
+    {426, "Form11", "RadioGroup3", Reglage::Element, 0},
+    {427, "Form11", "RadioGroup3", Reglage::Element, 1},
+    {428, "Form11", "RadioGroup3", Reglage::Element, 2},
+    {451, "Form11", "RadioGroup2", Reglage::Texte},
+    {343, "Form11", "RadioGroup2", Reglage::Element, 0},
+    {344, "Form11", "RadioGroup2", Reglage::Element, 1},
+    {345, "Form11", "RadioGroup2", Reglage::Element, 2},
+    {346, "Form11", "RadioGroup2", Reglage::Element, 3},
+    {1208, "Form11", "RadioGroup2", Reglage::Element, 4},
+    {446, "Form11", "format_a4_RadioGroup1", Reglage::Texte},
+    {429, "Form11", "format_a4_RadioGroup1", Reglage::Element, 0},
+    {430, "Form11", "format_a4_RadioGroup1", Reglage::Element, 1},
+    {1202, "Form11", "CheckBox_exterieur", Reglage::Texte},
+    {1203, "Form11", "Label2", Reglage::Texte},
+    {1205, "Form11", "Edit2", Reglage::TexteParDefaut},
+    {1204, "Form11", "Label4", Reglage::Texte},
+    {1206, "Form11", "Label_couleurs", Reglage::DeuxLignes, 1207},
+    {450, "Form11", "coul_4_Panel", Reglage::Texte},
     {0, "Form11", "coul_alk_Panel", Reglage::TexteAlcalinite},
+    // Form_CHD
+    {1281, "Form_CHD", "Label_titre", Reglage::Texte},
+    {1282, "Form_CHD", "Button_import_vrn", Reglage::Texte},
+    {1283, "Form_CHD", "Button_test_alea", Reglage::Texte},
+    {1284, "Form_CHD", "Button_exporter", Reglage::Texte},
+    {1285, "Form_CHD", "Button_parametre", Reglage::Texte},
+    {649, "Form_CHD", "Button_calcul", Reglage::Texte},
+    {1286, "Form_CHD", "Button_arret", Reglage::Texte},
+    {1287, "Form_CHD", "Button1", Reglage::Texte},
+    {1288, "Form_CHD", "Button2", Reglage::Texte},
+    {1289, "Form_CHD", "Button2", Reglage::Bulle},
+    {1290, "Form_CHD", "Button3", Reglage::Texte},
+    {1291, "Form_CHD", "Button4", Reglage::Texte},
+    {1292, "Form_CHD", "Button5", Reglage::Texte},
+    {1293, "Form_CHD", "CheckBox_normalisation", Reglage::Texte},
+    {1294, "Form_CHD", "Label4", Reglage::Texte},
+    {1295, "Form_CHD", "Label5", Reglage::Texte},
+    {1296, "Form_CHD", "Label11", Reglage::Texte},
+    {1297, "Form_CHD", "CheckListBox1", Reglage::Bulle},
+    {1298, "Form_CHD", "Label26", Reglage::Texte},
+    {66, "Form_CHD", "Label25", Reglage::Texte},
+    {1299, "Form_CHD", "Label27", Reglage::Texte},
+    {1300, "Form_CHD", "Label3", Reglage::Texte},
+    {1301, "Form_CHD", "Label8", Reglage::Texte},
+    {1302, "Form_CHD", "Label9", Reglage::Texte},
+    {1303, "Form_CHD", "Label10", Reglage::Texte},
+    {1304, "Form_CHD", "Button_parametres_ok", Reglage::Texte},
+    {134, "Form_CHD", "Button_parametres_annuler", Reglage::Texte},
+    {1305, "Form_CHD", "Label_parametres", Reglage::Texte},
+    {1306, "Form_CHD", "Memo2", Reglage::Aide, 1314},
     // Form1, its PHREEQC panel
     {789, "Form1", "Label34", Reglage::Texte},
     {790, "Form1", "Label36", Reglage::Texte},
@@ -630,6 +794,38 @@ bool poser_propriete(QObject* objet, const char* nom, const QString& valeur)
     return objet->setProperty(nom, valeur);
 }
 
+// The label that a form layout shows beside `champ`, in any layout of its parent.
+QWidget* etiquette_du_champ(QWidget* champ)
+{
+    QWidget* parent = champ->parentWidget();
+    if (parent == nullptr) return nullptr;
+    for (QFormLayout* f : parent->findChildren<QFormLayout*>())
+        if (QWidget* l = f->labelForField(champ)) return l;
+    if (auto* f = qobject_cast<QFormLayout*>(parent->layout())) return f->labelForField(champ);
+    return nullptr;
+}
+
+// An edit holding a default the drawing shows: replaced while the user has
+// not changed it, that is while it is the text it was built with or the one the
+// previous language put there.
+void poser_texte_par_defaut(QObject* objet, const QString& texte)
+{
+    auto* edit = qobject_cast<QLineEdit*>(objet);
+    if (edit == nullptr) return;
+    const char* construction = "texte_construction";
+    const char* pose = "texte_langue";
+    if (!edit->property(construction).isValid()) edit->setProperty(construction, edit->text());
+    const QString actuel = edit->text();
+    if (actuel == edit->property(construction).toString() || actuel == edit->property(pose).toString()) {
+        // A default followed by a blank ("... à " before the temperature) keeps it.
+        const QString t = edit->property(construction).toString().endsWith(QLatin1Char(' '))
+                              ? texte + QLatin1Char(' ')
+                              : texte;
+        edit->setText(t);
+        edit->setProperty(pose, t);
+    }
+}
+
 bool menu_excel_coche(const Fenetres& fenetres)
 {
     auto* excel = qobject_cast<QAction*>(fenetres.composant("Form1", "Excel1"));
@@ -684,7 +880,30 @@ void appliquer(const Fenetres& fenetres, const ReglageLangue& r)
         if (auto* edit = qobject_cast<QLineEdit*>(fenetres.composant(r.fenetre, "Edit2")))
             poser_texte(objet, edit->text());
         break;
+    case Reglage::NombreGroupesSuivi:
+        poser_texte(objet, QString::number(nombre_groupes) + QLatin1Char(' ') + ww(r.message));
+        break;
+    case Reglage::EtiquetteDuChamp:
+        if (auto* champ = qobject_cast<QWidget*>(objet))
+            if (QWidget* etiquette = etiquette_du_champ(champ)) poser_texte(etiquette, ww(r.message));
+        break;
+    case Reglage::DeuxLignes:
+        poser_texte(objet, ww(r.message) + QLatin1Char('\n') + ww(r.element));
+        break;
+    case Reglage::Aide:
+        poser_texte(objet, texte_aide(r.message, r.element));
+        break;
+    case Reglage::TexteParDefaut:
+        poser_texte_par_defaut(objet, ww(r.message));
+        break;
     }
+}
+
+// The header rows show the translated names of their columns.
+void redessiner_entetes()
+{
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* entete = qobject_cast<QHeaderView*>(w)) entete->viewport()->update();
 }
 
 } // namespace
@@ -734,8 +953,18 @@ bool poser_texte(QObject* objet, const QString& texte)
         label->setText(sans_accelerateur(texte));
         return true;
     }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(objet)) {
+        memo->setPlainText(texte);
+        return true;
+    }
     // Buttons, labels, edits and actions have a text; group boxes a title.
-    return poser_propriete(objet, "text", texte) || poser_propriete(objet, "title", texte);
+    if (poser_propriete(objet, "text", texte) || poser_propriete(objet, "title", texte)) return true;
+    // A coloured panel shows its caption in a label of its own.
+    if (auto* legende = objet->findChild<QLabel*>(QStringLiteral("texte"), Qt::FindDirectChildrenOnly)) {
+        legende->setText(sans_accelerateur(texte));
+        return true;
+    }
+    return false;
 }
 
 bool poser_bulle(QObject* objet, const QString& texte)
@@ -787,12 +1016,56 @@ void appliquer_textes()
     const Fenetres fenetres;
     for (const ReglageLangue& r : table_reglages)
         appliquer(fenetres, r);
+    redessiner_entetes();
 }
 
 void applique_langue(const QString& fichier_langue)
 {
     charger_langue_choisie(fichier_langue);
+    installer_traduction_qt(fichier_langue);
     appliquer_textes();
+}
+
+QString texte_aide(int premier, int dernier)
+{
+    QStringList paragraphes;
+    for (int n = premier; n <= dernier; ++n)
+        paragraphes << ww(n);
+    return paragraphes.join(QStringLiteral("\n\n"));
+}
+
+QString langue_qt(const QString& fichier_langue)
+{
+    const std::pair<QString, const char*> livrees[] = {{langue_francaise(), "fr"},
+                                                       {langue_anglaise(), "en"},
+                                                       {langue_allemande(), "de"},
+                                                       {langue_espagnole(), "es"}};
+    for (const auto& [nom, code] : livrees)
+        if (fichier_langue == nom) return QString::fromLatin1(code);
+    static const QRegularExpression deux_lettres(QStringLiteral("\\.([a-zA-Z]{2})\\.txt$"));
+    const QRegularExpressionMatch m = deux_lettres.match(fichier_langue);
+    if (m.hasMatch()) {
+        const QString code = m.captured(1).toLower();
+        const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+        if (QFile::exists(dossier + QStringLiteral("/qtbase_") + code + QStringLiteral(".qm"))) return code;
+    }
+    return QStringLiteral("en");
+}
+
+bool installer_traduction_qt(const QString& fichier_langue)
+{
+    // The desktop's own dialogs would speak the system's language.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    static std::unique_ptr<QTranslator> traduction;
+    if (traduction) QCoreApplication::removeTranslator(traduction.get());
+    traduction = std::make_unique<QTranslator>();
+    const bool chargee = traduction->load(QStringLiteral("qtbase_") + langue_qt(fichier_langue),
+                                          QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (!chargee || !QCoreApplication::installTranslator(traduction.get())) {
+        traduction.reset();
+        return false;
+    }
+    return true;
 }
 
 void poser_couleurs_initiales()

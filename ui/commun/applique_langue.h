@@ -25,15 +25,21 @@ struct ReglageLangue {
         TableurPanel11,  // depends on the spreadsheet program chosen (menu item Excel1)
         TableurPanel10,
         TableurPanel46,
-        NombreGroupes,     // "=> 1.." and the number of groups
-        AlignerSurLabel69, // Label70 moved to the height of Label69
-        TexteAlcalinite,   // the alkalinity label the user typed in the Stabler window
+        NombreGroupes,      // "=> 1.." and the number of groups
+        AlignerSurLabel69,  // Label70 moved to the height of Label69
+        TexteAlcalinite,    // the alkalinity label the user typed in the Stabler window
+        NombreGroupesSuivi, // the number of groups, a blank and the message
+        EtiquetteDuChamp,   // the label beside the control in its form layout
+        DeuxLignes,         // the message, a line break and message `element`
+        Aide,               // messages `message` to `element`, one paragraph each
+        TexteParDefaut,     // an edit's text, while it is still the one the window was built with
+                            // or the one the previous language put there
     };
     int message; // 0 when the setting needs none
     const char* fenetre;
     const char* composant; // empty: the window itself
     Genre genre;
-    int element = 0;
+    int element = 0; // the item, or the last or second message
 };
 
 // The settings, window by window, in the order they are applied.
@@ -44,6 +50,19 @@ std::span<const ReglageLangue> reglages_langue();
 void applique_langue(const QString& fichier_langue);
 // Applies every setting with the messages already loaded.
 void appliquer_textes();
+
+// Messages premier to dernier, one paragraph each: the help texts of the windows.
+QString texte_aide(int premier, int dernier);
+
+// Qt's own dialogs (file chooser, standard buttons, the question before
+// replacing a file) speak the chosen language through Qt's shipped
+// translations: "fr", "en", "de" or "es" for the four files, and for any other
+// file the two letters before ".txt" when Qt has them, else English (the base
+// of such files).
+QString langue_qt(const QString& fichier_langue);
+// Installs that translation in place of the previous one; false when Qt has
+// none for it (English, Qt's own language, then shows).
+bool installer_traduction_qt(const QString& fichier_langue);
 
 // The colour panels of the Stiff and Stabler windows get their default colours
 // once, when the windows are created: applying a language leaves the user's

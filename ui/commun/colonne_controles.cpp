@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 ColonneControles::ColonneControles(QFrame* panneau, bool remplir, QObject* fenetre)
@@ -35,4 +36,11 @@ void ColonneControles::ligne(std::initializer_list<QWidget*> controles, QVBoxLay
     for (QWidget* w : controles)
         h->addWidget(w);
     (dans ? dans : couche)->addLayout(h);
+}
+
+int largeur_colonne(const QScrollArea* defilement)
+{
+    const QWidget* contenu = defilement->widget();
+    const int barre = defilement->verticalScrollBar()->sizeHint().width();
+    return (contenu ? contenu->sizeHint().width() : 0) + barre + 2 * defilement->frameWidth();
 }

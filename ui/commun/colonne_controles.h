@@ -42,3 +42,7 @@ struct ColonneControles {
     QVBoxLayout* couche;
     QObject* fenetre;
 };
+
+// The width a column needs to show its widest row whole, its vertical scroll
+// bar included: a panel that wide never hides a control behind a horizontal one.
+int largeur_colonne(const QScrollArea* defilement);

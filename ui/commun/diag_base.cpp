@@ -197,8 +197,7 @@ void TFormDiagramme::imprimer_sur(QPrinter& imprimante)
             for (const QString& t : problemes_dessin.liste())
                 notes.noter(t);
         } else {
-            notes.noter(QStringLiteral("L'impression n'a pas pu commencer sur ") + imprimante.printerName() +
-                        QLatin1Char('.'));
+            notes.noter(ww(1470).arg(imprimante.printerName()));
         }
     }
     problemes_dessin = notes;

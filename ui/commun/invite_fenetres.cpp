@@ -1,5 +1,6 @@
 #include "ui/commun/invite_fenetres.h"
 
+#include "core/langue.h"
 #include "core/legende.h"
 #include "ui/commun/u_message_dlg.h"
 
@@ -13,7 +14,11 @@ QWidget* fenetre_active() { return QApplication::activeWindow(); }
 
 } // namespace
 
-QString titre_application() { return QStringLiteral("Hydrochimie vellarin"); }
+QString titre_application()
+{
+    // A box shown before the messages are loaded keeps the French name.
+    return liste_messages.size() > 1493 ? ww(1493) : QStringLiteral("Hydrochimie vellarin");
+}
 
 QChar InviteFenetres::message_dlg(const QString& titre, const QString& options, const QString& message,
                                   const QString& bouton_oui, const QString& bouton_non)

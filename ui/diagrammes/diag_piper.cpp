@@ -923,7 +923,7 @@ void TForm3::StringGrid2Touche(int touche)
         for (int r = row + 1; r < StringGrid2.RowCount(); ++r)
             StringGrid2.setCells(col, r, t);
     } else if (col >= 0) {
-        if (!invite().confirmer(QStringLiteral(" couleur"))) return;
+        if (!invite().confirmer(QLatin1Char(' ') + ww(340))) return;
         const size_t n = couleurs_groupes.size();
         for (size_t r = static_cast<size_t>(row) + 1; r < n; ++r) {
             if (col == 0)
@@ -1078,7 +1078,10 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
 
 namespace {
 
-const QString filtre_ternaire = QStringLiteral("Fichiers (*.ternaire.txt);;Tous les fichiers (*)");
+QString filtre_ternaire()
+{
+    return ww(1477) + QStringLiteral(" (*.ternaire.txt);;") + ww(1218) + QStringLiteral(" (*)");
+}
 
 QString cellule_legende(const Grille& g, int col, int r)
 {
@@ -1200,9 +1203,9 @@ void TForm3::construire_panneau_ternaire()
         }
         // Mirrored, the captions of the right and left rows change places.
         if (auto* l15 = findChild<QLabel*>(QStringLiteral("Label15")))
-            l15->setText(CheckBox_inverse ? QStringLiteral("gauche") : QStringLiteral("droite"));
+            l15->setText(ww(CheckBox_inverse ? 1258 : 1257));
         if (auto* l16 = findChild<QLabel*>(QStringLiteral("Label16")))
-            l16->setText(CheckBox_inverse ? QStringLiteral("droite") : QStringLiteral("gauche"));
+            l16->setText(ww(CheckBox_inverse ? 1257 : 1258));
     });
     QLineEdit* e24 = edit("Edit24", Edit24);
     e24->setToolTip(QStringLiteral("nombre de droites"));
@@ -1446,8 +1449,7 @@ bool TForm3::sauve_ternaire(const QString& nom)
 {
     const QString erreur = ecrire_ternaire(nom, fichier_ternaire());
     if (erreur.isEmpty()) return true;
-    invite().afficher(QStringLiteral("Le diagramme ternaire ") + QDir::toNativeSeparators(nom) +
-                      QStringLiteral(" n'a pas été enregistré : ") + erreur);
+    invite().afficher(ww(1471).arg(QDir::toNativeSeparators(nom), erreur));
     return false;
 }
 
@@ -1498,7 +1500,7 @@ void TForm3::SpeedButton6Click()
     montrer_panel3(false);
     const QString depart = Edit23.trimmed().isEmpty() ? Edit33 : QDir(Edit33).filePath(Edit23);
     const QString nom =
-        invite().fichier_a_ouvrir(QStringLiteral("Choix du diagramme ternaire"), depart, filtre_ternaire);
+        invite().fichier_a_ouvrir(ww(1472), depart, filtre_ternaire());
     if (nom.isEmpty() || !lire_ternaire(nom)) return;
     Button1Click();
     Edit33 = QFileInfo(nom).absolutePath();
@@ -1510,8 +1512,8 @@ void TForm3::SpeedButton6Click()
 void TForm3::SpeedButton7Click()
 {
     const QString choisi =
-        invite().fichier_a_enregistrer(QStringLiteral("Nom du diagramme ternaire"),
-                                       QDir(dernier_dossier_ternaire()).filePath(Edit23), filtre_ternaire);
+        invite().fichier_a_enregistrer(ww(1473), QDir(dernier_dossier_ternaire()).filePath(Edit23),
+                                       filtre_ternaire());
     if (choisi.isEmpty()) return;
     const QFileInfo info(choisi);
     retenir_dossier_ternaire(info.absolutePath());
@@ -1520,7 +1522,7 @@ void TForm3::SpeedButton7Click()
     const QString nom = QFileInfo::exists(choisi) ? choisi : nom_avec_extension_ternaire(choisi);
     const bool remplacer =
         !QFileInfo::exists(nom) ||
-        invite().confirmer(QStringLiteral("Le fichier existe déjà, voulez-vous le remplacer ?"));
+        invite().confirmer(ww(1474));
     if (!remplacer || sauve_ternaire(nom)) retenir_fichier_ternaire(nom);
     remettre_ternaire();
 }
@@ -1528,8 +1530,7 @@ void TForm3::SpeedButton7Click()
 void TForm3::SpeedButton8Click()
 {
     montrer_panel3(true);
-    if (!Edit24.isEmpty() && !invite().confirmer(QStringLiteral(
-                                 "Voulez-vous effacer les données de construction du diagramme ternaire ?")))
+    if (!Edit24.isEmpty() && !invite().confirmer(ww(1475)))
         return;
     for (QString* t : {&Edit23, &Edit21, &Edit22, &Edit14, &Edit15, &Edit16})
         t->clear();
@@ -1562,8 +1563,7 @@ void TForm3::SpeedButton10Click()
 {
     const QString nom = dernier_fichier_ternaire();
     if (nom.trimmed().isEmpty() || !QFileInfo(nom).isFile()) {
-        invite().afficher(
-            QStringLiteral("Aucun fichier de diagramme ternaire n'a encore été ouvert ou enregistré."));
+        invite().afficher(ww(1476));
         return;
     }
     if (liaisons().editer_ternaire) liaisons().editer_ternaire(nom);

@@ -19,6 +19,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 TForm11* Form11 = nullptr;
 
 namespace {
@@ -295,6 +297,8 @@ void TForm11::coul_PanelMouseDown(QLabel* panneau, Qt::MouseButton bouton)
 
 void TForm11::disposer()
 {
+    // The panel as wide as its widest row, whatever the language of its texts.
+    Panel1->resize(std::max(300, largeur_colonne(defilement_panneau_)), Panel1->height());
     disposer_fenetre_stiff(this, Panel1, defilement_panneau_, ScrollBox);
 }
 

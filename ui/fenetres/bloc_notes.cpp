@@ -1,5 +1,6 @@
 #include "ui/fenetres/bloc_notes.h"
 
+#include "core/langue.h"
 #include "io/phreeqc.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
@@ -89,10 +90,10 @@ TBlocNotes::TBlocNotes(const QString& chemin, QWidget* parent) : QWidget(parent,
         b->setObjectName(QLatin1String(nom));
         return b;
     };
-    Button_Enregistrer = bouton("Button_Enregistrer", QStringLiteral("Enregistrer"));
-    Button_Recharger = bouton("Button_Recharger", QStringLiteral("Recharger"));
-    Button_Editeur = bouton("Button_Editeur", QStringLiteral("Ouvrir avec l'éditeur du bureau"));
-    Button_Fermer = bouton("Button_Fermer", QStringLiteral("Fermer"));
+    Button_Enregistrer = bouton("Button_Enregistrer", ww(507));
+    Button_Recharger = bouton("Button_Recharger", ww(1482));
+    Button_Editeur = bouton("Button_Editeur", ww(1483));
+    Button_Fermer = bouton("Button_Fermer", ww(1288));
     connect(Button_Enregistrer, &QPushButton::clicked, this, [this] { enregistrer(); });
     connect(Button_Recharger, &QPushButton::clicked, this, [this] { recharger(); });
     connect(Button_Editeur, &QPushButton::clicked, this, &TBlocNotes::ouvrir_avec_editeur);
@@ -134,8 +135,7 @@ bool TBlocNotes::lire()
     }
     const LectureTexte l = lire_fichier_texte(chemin_);
     if (!l.ok) {
-        invite().afficher(QStringLiteral("Lecture impossible de ") + QDir::toNativeSeparators(chemin_) +
-                          QStringLiteral(" : ") + l.erreur);
+        invite().afficher(ww(1478).arg(QDir::toNativeSeparators(chemin_)) + QLatin1Char(' ') + l.erreur);
         return false;
     }
     Memo1->setPlainText(l.texte);
@@ -146,8 +146,7 @@ bool TBlocNotes::lire()
 bool TBlocNotes::recharger()
 {
     if (modifie() &&
-        !invite().confirmer(QStringLiteral("Abandonner les modifications de ") + QFileInfo(chemin_).fileName() +
-                            QStringLiteral(" et relire le fichier ?")))
+        !invite().confirmer(ww(1479).arg(QFileInfo(chemin_).fileName())))
         return false;
     return lire();
 }
@@ -159,8 +158,7 @@ bool TBlocNotes::enregistrer()
     texte.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     const QString erreur = ecrire_fichier_texte(chemin_, texte);
     if (!erreur.isEmpty()) {
-        invite().afficher(QStringLiteral("Enregistrement impossible de ") + QDir::toNativeSeparators(chemin_) +
-                          QStringLiteral(" : ") + erreur);
+        invite().afficher(ww(1458).arg(QDir::toNativeSeparators(chemin_)) + QLatin1Char(' ') + erreur);
         return false;
     }
     Memo1->document()->setModified(false);
@@ -178,9 +176,7 @@ void TBlocNotes::closeEvent(QCloseEvent* e)
 {
     if (modifie()) {
         const QChar r = invite().message_dlg(
-            QStringLiteral("Confirmation"), QStringLiteral("ONE"),
-            QStringLiteral("Enregistrer les modifications de ") + QFileInfo(chemin_).fileName() + QStringLiteral(" ?"),
-            QStringLiteral("Oui"), QStringLiteral("Non"));
+            ww(1480), QStringLiteral("ONE"), ww(1481).arg(QFileInfo(chemin_).fileName()), ww(286), ww(287));
         if (r == QLatin1Char('E') || (r == QLatin1Char('O') && !enregistrer())) {
             e->ignore();
             return;

@@ -1,5 +1,6 @@
 #include "ui/graphes/module_chd.h"
 
+#include "core/langue.h"
 #include "io/lecture_fichiers.h"
 #include "io/projet_vrn.h"
 #include "core/colonnes.h"
@@ -10,6 +11,7 @@
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "render/chd_dessin.h"
+#include "ui/commun/colonne_controles.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -243,10 +245,10 @@ TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(Button_parametres_annuler, &QPushButton::clicked, Panel_parametres, &QWidget::hide);
     {
         auto* l = new QVBoxLayout(Panel_parametres);
-        l->addWidget(new QLabel(
+        l->addWidget(nomme(new QLabel(
             QStringLiteral("Listes des paramètres pour la Classification Hiérarchique Descendante  (fichier "
                            "liste-cochée-CHD.dls) "),
-            Panel_parametres));
+            Panel_parametres), "Label_parametres"));
         l->addWidget(ListBox_colonnes, 1);
         auto* b = new QHBoxLayout;
         b->addWidget(Button_parametres_ok);
@@ -518,7 +520,7 @@ void TForm_CHD::Button_import_vrnClick()
     donnees_tableau_chd = true;
     for (QWidget* w : std::initializer_list<QWidget*>{Label4, Label5, Edit1, Edit2})
         w->hide();
-    Button_import_vrn->setToolTip(QStringLiteral(" recharge les données et réactive tous les Paramètres  "));
+    Button_import_vrn->setToolTip(ww(1484));
     Edit1->setText(QString::number(nb_analyse));
     charger_parametres_CHD();
     if (assez_de_parametres()) traiter_CHD();
@@ -538,7 +540,7 @@ void TForm_CHD::Button_test_aleaClick()
         Edit2->setText(QStringLiteral("15"));
         Edit3->setText(QStringLiteral("50"));
     }
-    Button_test_alea->setToolTip(QStringLiteral(" nouveau jeu de données aléatoires à chaque click avec P et N "));
+    Button_test_alea->setToolTip(ww(1485));
     traiter_CHD();
 }
 
@@ -567,7 +569,8 @@ void TForm_CHD::CheckListBox1Click()
     }
     Memo1->appendPlainText(coches.join(QStringLiteral(", ")));
     if (coches.size() < 2) {
-        invite().afficher(QStringLiteral(" P = %1\n\n  pas assez de paramètres (au minimum 2)   \n").arg(coches.size()));
+        invite().afficher(QStringLiteral(" P = %1\n\n  ").arg(coches.size()) + ww(1398) +
+                          QStringLiteral("   \n"));
         return;
     }
     Edit2->setText(QString::number(coches.size()));
@@ -583,7 +586,7 @@ void TForm_CHD::Button_exporterClick()
 void TForm_CHD::Button_parametreClick()
 {
     if (en_cours_) return;
-    if (!invite().confirmer(QStringLiteral("Modifier la liste des paramètres à traiter ?"))) return;
+    if (!invite().confirmer(ww(1486))) return;
     const QString fichier = fichier_liste_chd();
     QString message;
     if (!assurer_liste_chd(fichier, message) && !message.isEmpty()) invite().afficher(message);
@@ -616,8 +619,7 @@ void TForm_CHD::Button_parametres_okClick()
     const QString fichier = fichier_liste_chd();
     const QString erreur = enregistrer_liste_colonnes(liste, fichier, n_liste_);
     if (!erreur.isEmpty()) {
-        invite().afficher(QStringLiteral("La liste des paramètres n'a pas pu être enregistrée dans %1 :\n%2")
-                              .arg(fichier, erreur));
+        invite().afficher(ww(1487).arg(fichier) + QLatin1Char('\n') + erreur);
         return;
     }
     Panel_parametres->hide();
@@ -633,7 +635,7 @@ void TForm_CHD::Button2Click() { sortie(); }
 
 void TForm_CHD::Button3Click()
 {
-    QString nom = invite().fichier_a_enregistrer(QStringLiteral("enregistrement de l'image"),
+    QString nom = invite().fichier_a_enregistrer(ww(1488),
                                                  dossier_dialogues(QStringLiteral("rep_image")),
                                                  QStringLiteral("Bitmaps (*.bmp)"));
     if (nom.isEmpty()) return;
@@ -641,7 +643,7 @@ void TForm_CHD::Button3Click()
     const QImage image = image_bevel();
     QSaveFile f(nom);
     if (!f.open(QIODevice::WriteOnly) || !image.save(&f, "BMP") || !f.commit()) {
-        invite().afficher(QStringLiteral("L'image n'a pas pu être enregistrée dans %1 :\n%2").arg(nom, f.errorString()));
+        invite().afficher(ww(1489).arg(nom) + QLatin1Char('\n') + f.errorString());
         return;
     }
     QGuiApplication::clipboard()->setImage(image);
@@ -650,14 +652,14 @@ void TForm_CHD::Button3Click()
 void TForm_CHD::Button4Click()
 {
     QGuiApplication::clipboard()->setImage(image_bevel());
-    invite().afficher(QStringLiteral(" image copiée dans le presse-papier..."));
+    invite().afficher(QLatin1Char(' ') + ww(1490));
 }
 
 void TForm_CHD::Button5Click()
 {
     Memo3->selectAll();
     QGuiApplication::clipboard()->setText(Memo3->toPlainText());
-    invite().afficher(QStringLiteral(" texte copié dans le presse-papier..."));
+    invite().afficher(QLatin1Char(' ') + ww(1491));
 }
 
 bool TForm_CHD::event(QEvent* e)
@@ -669,7 +671,7 @@ bool TForm_CHD::event(QEvent* e)
 void TForm_CHD::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
-        if (invite().confirmer(QStringLiteral("retour ?"))) sortie();
+        if (invite().confirmer(ww(1492))) sortie();
         return;
     }
     QWidget::keyPressEvent(e);

@@ -5,6 +5,7 @@
 #include "io/lecture_fichiers.h"
 #include "platform/dossiers.h"
 #include "ui/commun/liaisons_fenetres.h"
+#include "ui/commun/applique_langue.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QButtonGroup>
@@ -37,30 +38,9 @@ public:
     Sablier& operator=(const Sablier&) = delete;
 };
 
-const char* const aide_stat[] = {
-    "Pour exporter que quelques valeurs cocher par un clik sur la première ligne",
-    "",
-    "Sur la diagonale des nombres 1 sont remplacés par  une valeur plus ",
-    "intéressante.",
-    "",
-    " Colonnes",
-    " Cations ->  moyenne en meq/L des échantillons traités",
-    " Anions  ->  moyenne en meq/L des échantillons traités",
-    " de Ca à SiO2 -> le % (meq/L) de l'élément parmi les cations ou les anions ",
-    "selon sa ",
-    "charge",
-    "",
-    " Pour mettre momentanément la diagonale à 1, cliquer sur le bouton ",
-    "correspondant",
-    "",
-};
-
 QString texte_aide_stat()
 {
-    QStringList lignes;
-    for (const char* l : aide_stat)
-        lignes << QString::fromUtf8(l);
-    return lignes.join(QLatin1Char('\n'));
+    return texte_aide(1315, 1318);
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+// Every test starts with the French messages loaded, as the program shows them
+// once started: a test that checks a message reads the text the user reads, and
+// a test that empties or replaces the list leaves nothing behind.
+
+#include "core/langue.h"
+#include "core/util_texte.h"
+#include "platform/fichier_texte.h"
+
+#include <gtest/gtest.h>
+
+// The messages of a shipped language file, read by the loader's rules.
+inline QStringList messages_du_fichier(const QString& fichier)
+{
+    const bool numeros = langue_avec_numeros;
+    langue_avec_numeros = false;
+    QStringList messages{QStringLiteral(" ")};
+    const LectureTexte lu = lire_fichier_texte(QStringLiteral(VELLARIN_DATA_OUT "/") + fichier);
+    QString texte;
+    int numero = 0;
+    for (const QString& brute : decouper_lignes(lu.texte)) {
+        const QString ligne = trim_gauche_droite(brute);
+        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\''))) continue;
+        decoupe_ligne_langue(ligne, texte, numero);
+        messages << texte;
+    }
+    langue_avec_numeros = numeros;
+    return messages;
+}
+
+// The French messages again, after a main window was built (it starts with none).
+inline void remettre_le_francais()
+{
+    static const QStringList francais = messages_du_fichier(QStringLiteral("Vellarin_lng.fr.txt"));
+    liste_messages = francais;
+    langue_avec_numeros = false;
+}
+
+class MessagesFrancaisAChaqueTest : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override { remettre_le_francais(); }
+};
+
+inline void charger_le_francais_a_chaque_test()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new MessagesFrancaisAChaqueTest);
+}
