@@ -281,7 +281,7 @@ ResumeCalcul TForm1::lancer_calcul()
     const OptionsCalcul o = options_calcul();
     preparer_constantes(o.temperature_defaut);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ResumeCalcul r = calcul(o, [this](const ProgresCalcul& p) {
+    ResumeCalcul r = calcul(o, [this](const ProgresCalcul& p) {
         if (!p.Label66.isEmpty()) Label66->setText(p.Label66);
         // Lets the stop request through on long tables.
         if (p.ligne % 50 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

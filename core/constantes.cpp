@@ -337,7 +337,7 @@ QString delta_h_kcal(QString ligne)
         return champ(ligne, 2);
     }
     corriger_separateur_decimal(ligne);
-    const QString texte = champ(ligne, 2);
+    QString texte = champ(ligne, 2);
     if (texte.isEmpty()) return texte;
     return format_general(nombre(texte) * kcal_par_kJ, 6);
 }
@@ -352,7 +352,8 @@ bool traite_wateq4f(const QString& fichier)
     const QStringList lignes = decouper_lignes(lu.texte);
     Constantes& cst = constantes();
     Grille& g = cst.StringGrid2;
-    const IndexConstantes i = index_constantes();
+    // A copy: the rows added below rebuild the shared index.
+    const IndexConstantes i = index_constantes(); // NOLINT(performance-unnecessary-copy-initialization)
     const int premiere = g.RowCount();
     int entree = -1;
     QChar section = QLatin1Char('i');
@@ -454,7 +455,8 @@ void calcul_tous_les_KT(double T)
     if (Tk <= 0) Tk = 298.15;
     Constantes& cst = constantes();
     Grille& g = cst.StringGrid2;
-    const IndexConstantes i = index_constantes();
+    // A copy: the rows added below rebuild the shared index.
+    const IndexConstantes i = index_constantes(); // NOLINT(performance-unnecessary-copy-initialization)
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r) {
         const double brut = log_K_sans_borne(r, Tk);
@@ -554,7 +556,7 @@ void initialiser_constantes(const QStringList& dossiers, double T)
     // The first folder that holds a file wins: saved constants before the database.
     auto premier = [&dossiers](const QString& nom) {
         for (const QString& d : dossiers)
-            if (const QString f = QDir(d).filePath(nom); QFileInfo::exists(f)) return f;
+            if (QString f = QDir(d).filePath(nom); QFileInfo::exists(f)) return f;
         return QString();
     };
     const QString comma = premier(QStringLiteral("wateq4f_comma.dat"));

@@ -33,7 +33,7 @@ void Grille::setCells(int col, int row, const QString& texte)
     if (col >= static_cast<int>(l.fins.size())) {
         if (texte.isEmpty())
             return;
-        l.fins.resize(static_cast<size_t>(col + 1), static_cast<int>(l.texte.size()));
+        l.fins.resize(static_cast<size_t>(col) + 1, static_cast<int>(l.texte.size()));
     }
     const int debut = col == 0 ? 0 : l.fins[static_cast<size_t>(col - 1)];
     const int fin = l.fins[static_cast<size_t>(col)];
@@ -207,7 +207,7 @@ void Grille::setColWidths(int col, int largeur)
     if (col < 0)
         return;
     if (col >= static_cast<int>(largeurs_.size()))
-        largeurs_.resize(static_cast<size_t>(col + 1), -1);
+        largeurs_.resize(static_cast<size_t>(col) + 1, -1);
     largeurs_[static_cast<size_t>(col)] = largeur;
     if (lot_ == 0)
         emit geometrieChangee();

@@ -218,7 +218,7 @@ QString lire_fichiers_recents(const QString& fichier_liste)
 
 QString raccourcir_chemin(const QString& chemin, int n)
 {
-    const QString c = trim_gauche_droite(chemin);
+    QString c = trim_gauche_droite(chemin);
     if (c.isEmpty() || !QFileInfo(c).isFile())
         return {};
     if (c.size() <= n)

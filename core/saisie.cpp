@@ -241,7 +241,7 @@ ResultatSaisie traite_formule(const QString& texte, int colonne)
 QString texte_valeur_courante(int colonne, int ligne, bool borne_haute)
 {
     const Grille& g = tableau().StringGrid1;
-    const QString cellule = g.Cells(colonne, ligne);
+    QString cellule = g.Cells(colonne, ligne);
     const int ca = g.colonneEntete(u"Ca");
     const int sio2 = g.colonneEntete(u"SiO2");
     if (ca < 0 || colonne < ca || (borne_haute && colonne > sio2)) return cellule;

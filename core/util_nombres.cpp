@@ -470,7 +470,7 @@ QString FormatFloat(const QString& motif, double x)
     std::string entier, fraction;
     parties(d, entier, fraction);
     while (static_cast<int>(entier.size()) < min_entier)
-        entier = '0' + entier;
+        entier.insert(entier.begin(), '0');
     while (static_cast<int>(fraction.size()) < min_dec)
         fraction += '0';
 

@@ -209,11 +209,11 @@ ChoixEnregistrement question_enregistrer(const QString& titre, const QString& te
 
 QString dossier_dialogues(const QString& cle)
 {
-    const QString projet = dossier_projet();
+    QString projet = dossier_projet();
     if (!projet.isEmpty())
         return projet;
     for (const QString& c : {cle, QStringLiteral("rep_vrn")}) {
-        const QString dernier = cle_parametre(c);
+        QString dernier = cle_parametre(c);
         if (dossier_utilisateur(dernier))
             return dernier;
     }
@@ -391,7 +391,7 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
     case ModeSauvegarde::sauvegarde: {
         if (nb_analyse <= 0)
             return {};
-        const QString e = enregistrer_vrn(fichier);
+        QString e = enregistrer_vrn(fichier);
         if (!e.isEmpty())
             invite().afficher(ww(1348).arg(fichier) + QLatin1Char('\n') + e);
         return e;
@@ -401,7 +401,7 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
             return {};
         const bool res = QFile::remove(fichier);
         if (QFileInfo::exists(fichier)) {
-            const QString e = ww(866) + QStringLiteral(" (") + fichier + QStringLiteral(") res=") +
+            QString e = ww(866) + QStringLiteral(" (") + fichier + QStringLiteral(") res=") +
                               QString::number(res ? 1 : 0);
             invite().afficher(e);
             return e;

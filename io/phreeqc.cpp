@@ -432,7 +432,7 @@ QString base_phreeqc_par_defaut()
 {
     for (const QString& nom :
          {QStringLiteral("Wateq4f.dat"), QStringLiteral("wateq4f.dat"), QStringLiteral("WATEQ4F.DAT")}) {
-        const QString c = chercher_fichier_programme(nom);
+        QString c = chercher_fichier_programme(nom);
         if (QFileInfo(c).isFile()) return c;
     }
     return fichier_phreeqc(QStringLiteral("Wateq4f.dat"));

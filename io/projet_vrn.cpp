@@ -705,7 +705,7 @@ QString ouvrir_vrn(QIODevice& source, bool complet)
     debut_lecture = QDateTime::currentDateTime();
     QString texte;
     Lignes lignes;
-    const QString e = lire_lignes(source, texte, lignes);
+    QString e = lire_lignes(source, texte, lignes);
     if (!e.isEmpty())
         return e;
     return ouvrir_lignes(lignes, complet);

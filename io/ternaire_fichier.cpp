@@ -132,7 +132,7 @@ QString booleen(bool b)
 // text of a row takes what lies between its fixed fields, commas included.
 QStringList champs(const QString& ligne, int avant, int apres)
 {
-    const QStringList p = ligne.split(virgule);
+    QStringList p = ligne.split(virgule);
     if (p.size() <= avant + apres) return p;
     QStringList r = p.mid(0, avant);
     r.append(p.mid(avant, p.size() - avant - apres).join(virgule));

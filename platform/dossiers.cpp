@@ -56,10 +56,10 @@ QString rep_donnees_livrees()
 
 QString chercher_fichier_programme(const QString& nom)
 {
-    const QString ecrivable = rep_programme() + nom;
+    QString ecrivable = rep_programme() + nom;
     if (QFileInfo::exists(ecrivable))
         return ecrivable;
-    const QString livre = rep_donnees_livrees() + nom;
+    QString livre = rep_donnees_livrees() + nom;
     if (QFileInfo::exists(livre))
         return livre;
     return ecrivable;

@@ -138,7 +138,7 @@ QString ecrire_fichier_texte(const QString& chemin, const QString& texte)
         return f.errorString();
     const QByteArray octets = encoder_texte(texte);
     if (f.write(octets) != octets.size()) {
-        const QString e = f.errorString();
+        QString e = f.errorString();
         f.cancelWriting();
         return e;
     }

@@ -101,9 +101,9 @@ private:
 
 } // namespace
 
-void enregistrer_source_export(const QString& cle, SourceExport source)
+void enregistrer_source_export(const QString& cle, const SourceExport& source)
 {
-    sources().insert(cle, std::move(source));
+    sources().insert(cle, source);
 }
 
 void oublier_source_export(const QString& cle)
@@ -192,7 +192,7 @@ QString ecrire_octets(const QString& chemin, const QByteArray& octets)
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly)) return fichier.errorString();
     if (fichier.write(octets) != octets.size()) {
-        const QString erreur = fichier.errorString();
+        QString erreur = fichier.errorString();
         fichier.cancelWriting();
         return erreur;
     }
@@ -206,7 +206,7 @@ QString ecrire_bmp(const QImage& image, const QString& chemin)
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly)) return fichier.errorString();
     if (!image.save(&fichier, "BMP")) {
-        const QString erreur = fichier.error() != QFileDevice::NoError
+        QString erreur = fichier.error() != QFileDevice::NoError
                                    ? fichier.errorString()
                                    : ww(1411);
         fichier.cancelWriting();

@@ -40,7 +40,7 @@ struct SourceExport {
 
 // Registration by export key ("Piper", "Schoeller", "XY", "pH", "Stiff",
 // "Stadler", "Korj", "Riverside"); a second registration replaces the first.
-void enregistrer_source_export(const QString& cle, SourceExport source);
+void enregistrer_source_export(const QString& cle, const SourceExport& source);
 void oublier_source_export(const QString& cle);
 const SourceExport* source_export(const QString& cle);
 

@@ -408,7 +408,7 @@ QString TableKorjinski::preparer_stabilite(const OptionsKorjinski& options)
     temp = options.RadioGroup1 >= 0 && options.RadioGroup1 < nb_temperatures_korj ? options.RadioGroup1 : 0;
     const QStringList inutilisables = mineraux_inutilisables();
     if (inutilisables.isEmpty()) return {};
-    const QString message =
+    QString message =
         ww(1420) + QLatin1Char('\n') + inutilisables.join(QLatin1Char('\n'));
     invite().afficher(message);
     return message;
@@ -467,9 +467,9 @@ void TableKorjinski::trier(int colonne)
             for (int j = 1; j <= n - ecart; ++j) {
                 if (ecart > 0 && desordre(j, j + ecart)) {
                     echanger_lignes(j, j + ecart);
-                    std::swap(cles_texte[static_cast<size_t>(j)], cles_texte[static_cast<size_t>(j + ecart)]);
+                    std::swap(cles_texte[static_cast<size_t>(j)], cles_texte[static_cast<size_t>(j) + static_cast<size_t>(ecart)]);
                     std::swap(cles_nombre[static_cast<size_t>(j)],
-                              cles_nombre[static_cast<size_t>(j + ecart)]);
+                              cles_nombre[static_cast<size_t>(j) + static_cast<size_t>(ecart)]);
                     echange = true;
                 }
             }
@@ -566,7 +566,7 @@ QString TableKorjinski::enregistrer_table()
     const QString choisi = invite().fichier_a_enregistrer(
         ww(1082) + blanc + dossier, QDir(dossier).filePath(QStringLiteral("korjinski_")), filtre_tables());
     if (choisi.isEmpty()) return {};
-    const QString nom = avec_extension(choisi);
+    QString nom = avec_extension(choisi);
     if (!fichier_parametre.isEmpty())
         ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
     const QString erreur = ecrire_table_korjinski(nom);

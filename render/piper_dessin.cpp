@@ -312,7 +312,7 @@ const TexteAxe axes_anions[] = {
 
 QString texte_anion(const char16_t* t, bool sans_no3, bool gauche_triangle)
 {
-    const QString s = QString::fromUtf16(t);
+    QString s = QString::fromUtf16(t);
     if (!sans_no3) return s;
     if (s == u"SO4+Cl+NO3") return QStringLiteral("  SO4+Cl");
     if (s == u"Cl+NO3+HCO3+CO3") return QStringLiteral("Cl+HCO3+CO3");

@@ -282,7 +282,7 @@ bool TForm9::traite_touche(QKeyEvent* e)
 void TForm9::keyPressEvent(QKeyEvent* e)
 {
     if (!traite_touche(e))
-        QWidget::keyPressEvent(e);
+        QDialog::keyPressEvent(e);
 }
 
 bool TForm9::eventFilter(QObject* o, QEvent* e)

@@ -58,12 +58,12 @@ void RadioGroup::setItems(const QStringList& textes)
 
 void RadioGroup::quand_choisi(QObject* contexte, std::function<void()> action)
 {
-    connect(this, &RadioGroup::Click, contexte, [action] { action(); });
+    connect(this, &RadioGroup::Click, contexte, [action = std::move(action)] { action(); });
 }
 
 void RadioGroup::suivre(int& choix, std::function<void()> apres)
 {
-    connect(boutons_, &QButtonGroup::idToggled, this, [&choix, apres](int id, bool coche) {
+    connect(boutons_, &QButtonGroup::idToggled, this, [&choix, apres = std::move(apres)](int id, bool coche) {
         if (!coche) return;
         choix = id;
         if (apres) apres();
