@@ -139,8 +139,8 @@ TEST_F(DessinSchoellerTest, ValeursDifferentesParColonneEtLectureDesExtremes)
     // 0.061 (log10 1491.8 = 3.1737: 499).
     EXPECT_EQ(positions.y[r][3], 980 - 488);
     EXPECT_EQ(positions.y[r][6], 980 - 499);
-    EXPECT_EQ(res.Edit4, QStringLiteral("10"));
-    EXPECT_EQ(res.Edit5, QStringLiteral("0.01"));
+    EXPECT_EQ(res.echelle_haut_lue, QStringLiteral("10"));
+    EXPECT_EQ(res.echelle_bas_lue, QStringLiteral("0.01"));
     EXPECT_FALSE(res.echelle_refusee);
 }
 
@@ -195,12 +195,12 @@ TEST_F(DessinSchoellerTest, CelluleVideTombeAuPiedOuPrendLaValeurDonnee)
     EXPECT_EQ(traits(QPoint(380, 2000), QPoint(460, 508)), 1);
 
     // Ticked: 0.001 meq/L of Cl, the foot of the column.
-    options.CheckBox_vide = true;
-    options.Edit3 = QStringLiteral("0.001");
+    options.remplacer_vides = true;
+    options.valeur_vide = QStringLiteral("0.001");
     canvas.vider();
     const ResultatSchoeller res = dessiner();
     EXPECT_EQ(positions.y[r][4], 980);
-    EXPECT_EQ(res.Edit5, QStringLiteral("0.001"));
+    EXPECT_EQ(res.echelle_bas_lue, QStringLiteral("0.001"));
 }
 
 TEST_F(DessinSchoellerTest, GrandeCibleSansDebordementDesPixels)
@@ -227,7 +227,7 @@ TEST_F(DessinSchoellerTest, HorsEchelleLaisseUnTrouPontePointille)
             EXPECT_EQ(c.etat.epaisseur_crayon, 1);
         }
     // The read-out still tells how far off it was.
-    EXPECT_EQ(res.Edit4, QStringLiteral("1000"));
+    EXPECT_EQ(res.echelle_haut_lue, QStringLiteral("1000"));
     EXPECT_EQ(canvas.nombre(QStringLiteral("ellipse")), 6);
 }
 
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Schoeller, EchelleSchoeller,
 TEST_F(DessinSchoellerTest, EchelleRefuseeDessineAvecLesDefauts)
 {
     const int r = eau_unite("1", "W1");
-    options.Edit2 = QStringLiteral("0");
+    options.echelle_bas = QStringLiteral("0");
     const ResultatSchoeller res = dessiner();
     EXPECT_TRUE(res.echelle_refusee);
     EXPECT_FALSE(problemes.vide());
@@ -268,8 +268,8 @@ TEST_F(DessinSchoellerTest, SelectionVideDessineLesEchellesSeules)
 {
     ajouter_analyse({{u"Ca", "20"}});
     const ResultatSchoeller res = dessiner();
-    EXPECT_TRUE(res.Edit4.isEmpty());
-    EXPECT_TRUE(res.Edit5.isEmpty());
+    EXPECT_TRUE(res.echelle_haut_lue.isEmpty());
+    EXPECT_TRUE(res.echelle_bas_lue.isEmpty());
     EXPECT_EQ(canvas.nombre(QStringLiteral("ellipse")), 0);
     EXPECT_EQ(nb_eaux_schoeller, 0);
     EXPECT_NE(canvas.appel_du_texte(QStringLiteral("Schöeller")), nullptr);
@@ -306,7 +306,7 @@ class CouleurSlot : public DessinSchoellerTest, public ::testing::WithParamInter
 TEST_P(CouleurSlot, CouleurDuSlotSelonLeMode)
 {
     const int r = eau_unite(GetParam().numero, "X");
-    options.RadioGroup3 = GetParam().mode;
+    options.mode_couleur = GetParam().mode;
     dessiner();
     const QPoint p = points_ligne_schoeller(positions, r, echelle)[0];
     const QList<AppelCanvas> l = traits_depuis(p);
@@ -342,7 +342,7 @@ class StyleTirets : public DessinSchoellerTest, public ::testing::WithParamInter
 TEST_P(StyleTirets, SegmentDeLegende)
 {
     eau_unite("1", "X");
-    options.CheckBox1 = true;
+    options.tirets = true;
     reglages_fenetres().schoeller.StringGrid1.setCells(2, 1, QString::fromUtf8(GetParam().style));
     dessiner();
     // Legend of slot 1 at h = 230: the segment from (780, 240) to (740, 240).
@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DessinSchoellerTest, StyleUnPetitsCarresEspaces)
 {
     eau_unite("1", "X");
-    options.CheckBox1 = true;
+    options.tirets = true;
     reglages_fenetres().schoeller.StringGrid1.setCells(2, 1, QStringLiteral("1"));
     dessiner();
     QList<int> xs;
@@ -385,7 +385,7 @@ TEST_F(DessinSchoellerTest, StyleUnPetitsCarresEspaces)
 TEST_F(DessinSchoellerTest, TailleNonNumeriqueNoteeEtDefaut)
 {
     eau_unite("1", "X");
-    options.Edit7 = QStringLiteral("grand");
+    options.hauteur_legende = QStringLiteral("grand");
     dessiner();
     EXPECT_FALSE(problemes.vide());
     EXPECT_EQ(canvas.appel_du_texte(QStringLiteral(" X"))->etat.police.hauteur, 22);
@@ -398,7 +398,7 @@ TEST_F(DessinSchoellerTest, EtiquetteSelonAfficher)
     grille().setCells(indice(QStringLiteral("n")), r, QStringLiteral("n1"));
     const std::pair<int, const char*> cas[] = {{0, " "}, {1, " lib1"}, {2, " nom1"}, {3, " n1"}, {4, " d1"}};
     for (auto [mode, texte] : cas) {
-        options.RadioGroup2 = mode;
+        options.texte_points = mode;
         canvas.vider();
         dessiner();
         const AppelCanvas* t = canvas.appel_du_texte(QString::fromUtf8(texte));
@@ -416,8 +416,8 @@ TEST_F(DessinSchoellerTest, TitresLieuEtNomDuDiagramme)
     EXPECT_EQ(lieu->nom, QStringLiteral("texte_dans_rectangle"));
     EXPECT_EQ(lieu->alignement_rectangle, AlignementRectangle::droite);
     EXPECT_EQ(canvas.appel_du_texte(QStringLiteral("Berkaloff"))->points[0], QPoint(830, 100));
-    options.Titre_CheckBox1 = false;
-    options.Titre2_CheckBox1 = false;
+    options.lieu_montre = false;
+    options.titre_montre = false;
     canvas.vider();
     dessiner();
     EXPECT_EQ(canvas.appel_du_texte(QStringLiteral("Vallée")), nullptr);

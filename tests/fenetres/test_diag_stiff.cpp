@@ -157,7 +157,7 @@ TEST_F(FenetreStiff, LieuSaisiGardeDansLeProjet)
     reglages_fenetres().stiff.Edit6 = QStringLiteral("Causse");
     fenetre->stiff_graphe(QLatin1Char('E'));
     EXPECT_EQ(fenetre->Edit6->text(), QStringLiteral("Causse"));
-    EXPECT_EQ(fenetre->options().Edit6, QStringLiteral("Causse"));
+    EXPECT_EQ(fenetre->options().titre, QStringLiteral("Causse"));
 }
 
 TEST_F(FenetreStiff, CouleurDesPanneaux)
@@ -176,11 +176,11 @@ TEST_F(FenetreStiff, CouleurDesPanneaux)
     fenetre->coul_PanelMouseDown(2, Qt::RightButton);
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(reglages_fenetres().stiff.coul_2_Panel, rgb(1, 2, 3));
-    EXPECT_EQ(fenetre->options().coul_2_Panel, rgb(1, 2, 3));
+    EXPECT_EQ(fenetre->options().couleur_remplissage, rgb(1, 2, 3));
     EXPECT_TRUE(donnees_modifiees);
     // The graph paper's colours stay in their panels.
     fenetre->Panel_colorMouseDown(true);
-    EXPECT_EQ(fenetre->options().Panel_color_gras, rgb(1, 2, 3));
+    EXPECT_EQ(fenetre->options().couleur_grasse, rgb(1, 2, 3));
     // Cancelled: nothing changes.
     liaisons().choisir_couleur = [](Couleur&, QWidget*) { return false; };
     fenetre->coul_PanelMouseDown(1, Qt::RightButton);
@@ -192,7 +192,7 @@ TEST_F(FenetreStiff, GrillesAuLieuDuDiagramme)
     eau_stiff("1", "2");
     fenetre->SpeedButton1Click();
     EXPECT_FALSE(fenetre->Panel_grilles->isHidden());
-    EXPECT_TRUE(fenetre->options().Panel_grilles);
+    EXPECT_TRUE(fenetre->options().papier);
     CanvasEnregistreur c;
     fenetre->traite_canvas(QLatin1Char('E'), c, 1000, 1000);
     EXPECT_EQ(c.nombre(QStringLiteral("polygone")), 0);

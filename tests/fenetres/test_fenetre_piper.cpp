@@ -117,12 +117,12 @@ TEST_F(FenetrePiperSouris, ControlesNommesCommeLesLegendesLesCherchent)
     }
     // The font button is a button; the font itself stays an option of the drawing.
     EXPECT_EQ(fenetre->Button8_bouton->objectName(), QStringLiteral("Button8"));
-    EXPECT_EQ(fenetre->Button8.nom, QStringLiteral("ARIAL"));
+    EXPECT_EQ(fenetre->police_options.nom, QStringLiteral("ARIAL"));
     // Window defaults.
     EXPECT_TRUE(item("RadioGroup2", 2)->isChecked());
     EXPECT_FALSE(fenetre->findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->isChecked());
     EXPECT_TRUE(fenetre->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
-    EXPECT_EQ(fenetre->coul_croix_Panel3, rgb(41, 241, 101));
+    EXPECT_EQ(fenetre->couleur_cercles, rgb(41, 241, 101));
     EXPECT_TRUE(fenetre->SpeedButton1->isChecked());
     EXPECT_EQ(fenetre->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(),
               QStringLiteral("Diagramme de Piper"));
@@ -248,12 +248,12 @@ TEST_F(FenetrePiperSouris, LegendeDeplaceeDansLeDessinSeulement)
 {
     fenetre->SpeedButton2->click();
     clic(QPoint(300, 400), Qt::LeftButton);
-    EXPECT_EQ(fenetre->Edit8, QStringLiteral("300"));
-    EXPECT_EQ(fenetre->Edit9, QStringLiteral("400"));
+    EXPECT_EQ(fenetre->legende_x, QStringLiteral("300"));
+    EXPECT_EQ(fenetre->legende_y, QStringLiteral("400"));
     clic(QPoint(0, 500), Qt::LeftButton);
     clic(QPoint(500, 1000), Qt::LeftButton);
-    EXPECT_EQ(fenetre->Edit8, QStringLiteral("300"));
-    EXPECT_EQ(fenetre->Edit9, QStringLiteral("400"));
+    EXPECT_EQ(fenetre->legende_x, QStringLiteral("300"));
+    EXPECT_EQ(fenetre->legende_y, QStringLiteral("400"));
 }
 
 TEST_F(FenetrePiperSouris, SurlignageXorDessineDeuxFoisRendLImage)
@@ -301,7 +301,7 @@ TEST_F(FenetrePiperSouris, ChoixChangeDeDisposition)
 {
     const QPoint global = cation(s1);
     item("Choix", 1)->click();
-    EXPECT_EQ(fenetre->Choix, 1);
+    EXPECT_EQ(fenetre->disposition, 1);
     EXPECT_NE(cation(s1), global); // one large triangle
     EXPECT_EQ(reglages_fenetres().piper.Edit6, ww(348));
     EXPECT_FALSE(fenetre->roche_Panel3->isVisibleTo(fenetre.get()));
@@ -317,9 +317,9 @@ TEST_F(FenetrePiperSouris, ChoixChangeDeDisposition)
         EXPECT_EQ(grille().Cells(indice(QStringLiteral("Piper")), i), QStringLiteral("CA"));
     EXPECT_TRUE(donnees_modifiees);
 
-    fenetre->tiret_CheckBox6 = true;
+    fenetre->sans_echelle = true;
     item("Choix", 0)->click();
-    EXPECT_FALSE(fenetre->tiret_CheckBox6);
+    EXPECT_FALSE(fenetre->sans_echelle);
     EXPECT_EQ(cation(s1), global);
 }
 

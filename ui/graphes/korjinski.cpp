@@ -7,9 +7,9 @@
 #include "platform/canvas_qpainter.h"
 #include "render/export_dessin.h"
 #include "ui/commun/colonne_controles.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
-#include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,7 +22,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,26 +34,11 @@ const QString cle_korjinski = QStringLiteral("Korj");
 constexpr int largeur_panneau = 430;
 
 // A radio group whose index is a field of the options.
-QGroupBox* groupe_radio(const char* nom, const QString& titre, const QStringList& items, int& choix,
-                        std::function<void()> apres, QWidget* parent)
+RadioGroup* groupe_radio(const char* nom, const QString& titre, const QStringList& items, int& choix,
+                         std::function<void()> apres, QWidget* parent)
 {
-    auto* g = nomme(new QGroupBox(titre, parent), nom);
-    auto* boutons = new QButtonGroup(g);
-    auto* l = new QVBoxLayout(g);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setSpacing(0);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], g);
-        b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(nom)).arg(i));
-        boutons->addButton(b, i);
-        l->addWidget(b);
-    }
-    if (QAbstractButton* b = boutons->button(choix)) b->setChecked(true);
-    QObject::connect(boutons, &QButtonGroup::idToggled, g, [&choix, apres](int id, bool coche) {
-        if (!coche) return;
-        choix = id;
-        if (apres) apres();
-    });
+    auto* g = new RadioGroup(QLatin1String(nom), titre, items, choix, parent);
+    g->suivre(choix, std::move(apres));
     return g;
 }
 
