@@ -73,11 +73,11 @@ ReglagesFenetres::ReglagesFenetres()
 
 void ReglagesFenetres::reinitialiser()
 {
-    piper.Edit2.clear();
-    piper.Titre2_Edit3.clear();
-    piper.Edit6.clear();
-    piper.Edit7.clear();
-    schoeller.Edit6.clear();
+    piper.titre.clear();
+    piper.titre2.clear();
+    piper.titre_cations.clear();
+    piper.titre_anions.clear();
+    schoeller.lieu.clear();
     stiff = ReglagesStiff{};
     xy.X_Edit4.clear();
     xy.Y_Edit3.clear();
@@ -86,11 +86,11 @@ void ReglagesFenetres::reinitialiser()
     xy.choix_x = xy.choix_y = -1;
     for (TablePoints* p : {&points_anions, &points_losange, &points_cations, &points_xy})
         std::fill(p->begin(), p->end(), point_dessin{});
-    for (Grille* g : {&piper.StringGrid2, &xy.StringGrid2, &schoeller.StringGrid1, &xy.StringGrid1, &xy.StringGrid3})
+    for (Grille* g : {&piper.groupes, &xy.StringGrid2, &schoeller.styles, &xy.StringGrid1, &xy.StringGrid3})
         g->vider();
-    init_grille_legende(piper.StringGrid2);
+    init_grille_legende(piper.groupes);
     init_grille_legende(xy.StringGrid2);
-    forme_styles_schoeller(schoeller.StringGrid1);
+    forme_styles_schoeller(schoeller.styles);
     forme_axes_xy(xy.StringGrid1);
     forme_droites_xy(xy.StringGrid3);
     init_couleurs_groupes();

@@ -30,24 +30,24 @@ constexpr int nb_points_max = 10500;
 using TablePoints = std::vector<point_dessin>;
 
 struct ReglagesPiper {
-    QString Edit2;        // title
-    QString Titre2_Edit3; // second title line
-    QString Edit6;        // cation triangle caption
-    QString Edit7;        // anion triangle caption
-    Grille& StringGrid2;  // the window's group table (groupes_piper())
+    QString titre;         // title
+    QString titre2;        // second title line
+    QString titre_cations; // cation triangle caption
+    QString titre_anions;  // anion triangle caption
+    Grille& groupes;       // the window's group table (groupes_piper())
 };
 
 struct ReglagesSchoeller {
-    QString Edit6;        // place name
-    Grille StringGrid1{4, 26}; // slot colour, row, dash style, thickness
+    QString lieu;         // place name
+    Grille styles{4, 26}; // slot colour, row, dash style, thickness
 };
 
 struct ReglagesStiff {
-    QString Edit6; // place name
-    Couleur coul_1_Panel = clBlack; // border
-    Couleur coul_2_Panel = clWhite; // fill
-    Couleur coul_3_Panel = clBlack; // frames and captions
-    Couleur coul_4_Panel = clBlack; // water names
+    QString lieu;                          // place name
+    Couleur couleur_contour = clBlack;     // border
+    Couleur couleur_remplissage = clWhite; // fill
+    Couleur couleur_cadres = clBlack;      // frames and captions
+    Couleur couleur_noms = clBlack;        // water names
 };
 
 struct ReglagesXY {

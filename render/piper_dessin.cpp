@@ -287,12 +287,12 @@ void DessinPiper::titres()
     c_.definir_gras(o_.titre_gras);
     const ReglagesPiper& rp = reglages_fenetres().piper;
     if (o_.titre_montre) {
-        const QString* t[] = {&rp.Edit2, &rp.Edit6, &rp.Edit7, &o_.titre_ternaire};
+        const QString* t[] = {&rp.titre, &rp.titre_cations, &rp.titre_anions, &o_.titre_ternaire};
         const QString& titre = *t[std::clamp(o_.disposition, 0, 3)];
         c_.texte_dans_rectangle(0, dim(m_ + 40), larg_, haut_, titre, AlignementRectangle::centre);
     }
     if (o_.titre2_montre)
-        c_.texte_dans_rectangle(0, dim(m_ + 950), larg_, haut_, rp.Titre2_Edit3, AlignementRectangle::centre);
+        c_.texte_dans_rectangle(0, dim(m_ + 950), larg_, haut_, rp.titre2, AlignementRectangle::centre);
 }
 
 // Texts of the full diagram by orientation item; sans NO3 changes some of them.

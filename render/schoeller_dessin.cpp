@@ -243,7 +243,7 @@ void DessinSchoeller::titres()
         c_.definir_hauteur_police(dim(32));
         c_.definir_couleur_police(clBlack);
         c_.definir_gras(o_.titre_gras);
-        c_.texte_dans_rectangle(10, dim(10 + top0_), dim(950), dim(42 + top0_), rs.Edit6,
+        c_.texte_dans_rectangle(10, dim(10 + top0_), dim(950), dim(42 + top0_), rs.lieu,
                                 AlignementRectangle::droite);
     }
     if (o_.titre_montre) {
@@ -257,7 +257,7 @@ void DessinSchoeller::titres()
 
 void DessinSchoeller::legende_et_lignes()
 {
-    Grille& styles = reglages_fenetres().schoeller.StringGrid1;
+    Grille& styles = reglages_fenetres().schoeller.styles;
     const Grille& t = tableau().StringGrid1;
     c_.definir_hauteur_police(dim(pb_.entier(o_.hauteur_legende, 22, QStringLiteral("Taille, Edit7"))));
     c_.definir_gras(o_.titre_gras);
@@ -423,7 +423,7 @@ void init_couleurs_schoeller()
 
 void couleurs_schoeller_depuis_grille()
 {
-    const Grille& g = reglages_fenetres().schoeller.StringGrid1;
+    const Grille& g = reglages_fenetres().schoeller.styles;
     for (int i = 1; i <= 25 && i < g.RowCount(); ++i) {
         bool ok = false;
         const qlonglong c = vue_trim(g.Cells(0, i)).toLongLong(&ok);
@@ -463,7 +463,7 @@ bool echelle_schoeller(const QString& max, const QString& min, double& maxi, dou
 
 void selection_schoeller()
 {
-    Grille& styles = reglages_fenetres().schoeller.StringGrid1;
+    Grille& styles = reglages_fenetres().schoeller.styles;
     for (int i = 1; i <= 25; ++i) {
         eaux_schoeller[static_cast<size_t>(i)] = {};
         if (i < styles.RowCount()) styles.setCells(1, i, QString());

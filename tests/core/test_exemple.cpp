@@ -78,7 +78,7 @@ void construire()
     for (int i = 0; i < 5; ++i) {
         const QString l = QString::fromUtf16(legendes[i]);
         tableau().StringGrid2.setCells(1, i + 1, l);
-        rf.piper.StringGrid2.setCells(2, i + 1, l);
+        rf.piper.groupes.setCells(2, i + 1, l);
         rf.xy.StringGrid2.setCells(2, i + 1, l);
     }
     int n = 0;
@@ -95,14 +95,14 @@ void construire()
         eaux_stiff[n] = {QString::number(n), r};
     }
     nb_eaux_stiff = n;
-    rf.piper.Edit2 = QStringLiteral("Vingt eaux de France");
-    rf.piper.Titre2_Edit3 = QStringLiteral("karst, gypse, socle, eaux thermales, mer");
-    rf.piper.Edit6 = QStringLiteral("Cations");
-    rf.piper.Edit7 = QStringLiteral("Anions");
-    rf.schoeller.Edit6 = QStringLiteral("France");
-    rf.stiff.Edit6 = QStringLiteral("France");
-    rf.stiff.coul_1_Panel = rgb(0, 0, 128);
-    rf.stiff.coul_2_Panel = rgb(170, 210, 255);
+    rf.piper.titre = QStringLiteral("Vingt eaux de France");
+    rf.piper.titre2 = QStringLiteral("karst, gypse, socle, eaux thermales, mer");
+    rf.piper.titre_cations = QStringLiteral("Cations");
+    rf.piper.titre_anions = QStringLiteral("Anions");
+    rf.schoeller.lieu = QStringLiteral("France");
+    rf.stiff.lieu = QStringLiteral("France");
+    rf.stiff.couleur_contour = rgb(0, 0, 128);
+    rf.stiff.couleur_remplissage = rgb(170, 210, 255);
     init_comboBox12_liste1();
     rf.xy.X_Edit4 = QStringLiteral("Cl (mg/L)");
     rf.xy.Y_Edit3 = QStringLiteral("Na (mg/L)");

@@ -284,8 +284,8 @@ TEST_F(DessinSchoellerTest, DeuxLignesAuMemeNumeroLaDerniereGarde)
     dessiner();
     EXPECT_EQ(eaux_schoeller[3].ligne, b);
     EXPECT_EQ(nb_eaux_schoeller, 1);
-    EXPECT_EQ(reglages_fenetres().schoeller.StringGrid1.Cells(1, 3), QString::number(b));
-    EXPECT_TRUE(reglages_fenetres().schoeller.StringGrid1.Cells(1, 1).isEmpty());
+    EXPECT_EQ(reglages_fenetres().schoeller.styles.Cells(1, 3), QString::number(b));
+    EXPECT_TRUE(reglages_fenetres().schoeller.styles.Cells(1, 1).isEmpty());
     // Legend of slot 3: its name at (760, 290), its line under it.
     const AppelCanvas* t = canvas.appel_du_texte(QStringLiteral(" B"));
     ASSERT_NE(t, nullptr);
@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Schoeller, CouleurSlot,
 TEST_F(DessinSchoellerTest, CouleurReprisDeLaGrilleDuProjet)
 {
     const int r = eau_unite("2", "X");
-    reglages_fenetres().schoeller.StringGrid1.setCells(0, 2, QString::number(rgb(1, 2, 3)));
+    reglages_fenetres().schoeller.styles.setCells(0, 2, QString::number(rgb(1, 2, 3)));
     dessiner();
     const QList<AppelCanvas> l = traits_depuis(points_ligne_schoeller(positions, r, echelle)[0]);
     ASSERT_FALSE(l.isEmpty());
@@ -343,7 +343,7 @@ TEST_P(StyleTirets, SegmentDeLegende)
 {
     eau_unite("1", "X");
     options.tirets = true;
-    reglages_fenetres().schoeller.StringGrid1.setCells(2, 1, QString::fromUtf8(GetParam().style));
+    reglages_fenetres().schoeller.styles.setCells(2, 1, QString::fromUtf8(GetParam().style));
     dessiner();
     // Legend of slot 1 at h = 230: the segment from (780, 240) to (740, 240).
     EXPECT_EQ(canvas.appel_du_texte(QStringLiteral(" X"))->points[0], QPoint(785, 230));
@@ -374,7 +374,7 @@ TEST_F(DessinSchoellerTest, StyleUnPetitsCarresEspaces)
 {
     eau_unite("1", "X");
     options.tirets = true;
-    reglages_fenetres().schoeller.StringGrid1.setCells(2, 1, QStringLiteral("1"));
+    reglages_fenetres().schoeller.styles.setCells(2, 1, QStringLiteral("1"));
     dessiner();
     QList<int> xs;
     for (const AppelCanvas& c : canvas.appels_nommes(QStringLiteral("rectangle")))
@@ -409,7 +409,7 @@ TEST_F(DessinSchoellerTest, EtiquetteSelonAfficher)
 
 TEST_F(DessinSchoellerTest, TitresLieuEtNomDuDiagramme)
 {
-    reglages_fenetres().schoeller.Edit6 = QStringLiteral("Vallée");
+    reglages_fenetres().schoeller.lieu = QStringLiteral("Vallée");
     dessiner();
     const AppelCanvas* lieu = canvas.appel_du_texte(QStringLiteral("Vallée"));
     ASSERT_NE(lieu, nullptr);

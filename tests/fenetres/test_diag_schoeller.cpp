@@ -57,7 +57,7 @@ protected:
         EXPECT_NE(w, nullptr) << nom;
         return w;
     }
-    Grille& styles() { return reglages_fenetres().schoeller.StringGrid1; }
+    Grille& styles() { return reglages_fenetres().schoeller.styles; }
 
     std::unique_ptr<TForm4> fenetre;
     int larg_avant = 0, haut_avant = 0;

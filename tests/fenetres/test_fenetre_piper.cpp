@@ -35,7 +35,7 @@ protected:
         ligne_piper_surlignee = -1;
         // A fresh window gives the titles their defaults.
         ReglagesPiper& rp = reglages_fenetres().piper;
-        for (QString* t : {&rp.Edit2, &rp.Edit6, &rp.Edit7, &rp.Titre2_Edit3})
+        for (QString* t : {&rp.titre, &rp.titre_cations, &rp.titre_anions, &rp.titre2})
             t->clear();
         fenetre = std::make_unique<TForm3>();
         larg_ecran = haut_ecran = 1000;
@@ -303,7 +303,7 @@ TEST_F(FenetrePiperSouris, ChoixChangeDeDisposition)
     item("Choix", 1)->click();
     EXPECT_EQ(fenetre->disposition, 1);
     EXPECT_NE(cation(s1), global); // one large triangle
-    EXPECT_EQ(reglages_fenetres().piper.Edit6, ww(348));
+    EXPECT_EQ(reglages_fenetres().piper.titre_cations, ww(348));
     EXPECT_FALSE(fenetre->roche_Panel3->isVisibleTo(fenetre.get()));
     EXPECT_TRUE(fenetre->RadioGroup3_groupe->isVisibleTo(fenetre.get()));
 
@@ -334,14 +334,14 @@ TEST_F(FenetrePiperSouris, TernaireLaissePiperRempliQuandUneCelluleLEst)
 TEST_F(FenetrePiperSouris, OrientationMarqueLeTitre)
 {
     item("RadioGroup3_cations", 1)->click();
-    EXPECT_EQ(reglages_fenetres().piper.Edit2, QStringLiteral("Diagramme de Piper (modifié)"));
+    EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("Diagramme de Piper (modifié)"));
     EXPECT_EQ(fenetre->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(),
               QStringLiteral("Diagramme de Piper (modifié)"));
     item("RadioGroup4_anions", 2)->click();
     item("RadioGroup3_cations", 0)->click();
-    EXPECT_TRUE(reglages_fenetres().piper.Edit2.endsWith(QStringLiteral(" (modifié)")));
+    EXPECT_TRUE(reglages_fenetres().piper.titre.endsWith(QStringLiteral(" (modifié)")));
     item("RadioGroup4_anions", 0)->click();
-    EXPECT_EQ(reglages_fenetres().piper.Edit2, QStringLiteral("Diagramme de Piper"));
+    EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("Diagramme de Piper"));
 }
 
 // Every write the window makes to the table or to a saved setting marks the data modified.
@@ -509,7 +509,7 @@ TEST_F(FenetrePiperSouris, Titre2SuitLeTitreDuTableau)
     e->setFocus();
     QTest::keyClick(e, Qt::Key_B);
     EXPECT_EQ(principal, QStringLiteral("Campagne 2025b"));
-    EXPECT_EQ(reglages_fenetres().piper.Titre2_Edit3, QStringLiteral("Campagne 2025b"));
+    EXPECT_EQ(reglages_fenetres().piper.titre2, QStringLiteral("Campagne 2025b"));
     EXPECT_TRUE(donnees_modifiees);
     liaisons().titre_principal = nullptr;
     liaisons().titre_principal_modifie = nullptr;

@@ -138,9 +138,9 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     ajustement = Ajustement::fenetre_visible;
     init_grille_legende(StringGrid2);
     ReglagesPiper& rp = reglages_fenetres().piper;
-    if (rp.Edit2.isEmpty()) rp.Edit2 = QStringLiteral("Diagramme de Piper");
-    if (rp.Edit6.isEmpty()) rp.Edit6 = QStringLiteral("Cations");
-    if (rp.Edit7.isEmpty()) rp.Edit7 = QStringLiteral("Anions");
+    if (rp.titre.isEmpty()) rp.titre = QStringLiteral("Diagramme de Piper");
+    if (rp.titre_cations.isEmpty()) rp.titre_cations = QStringLiteral("Cations");
+    if (rp.titre_anions.isEmpty()) rp.titre_anions = QStringLiteral("Anions");
     construire_panneau();
     largeur_panneau1_init = Panel1->width();
     largeur_grille2_init = StringGrid2_vue->width();
@@ -303,10 +303,10 @@ void TForm3::construire_panneau()
     ligne({case_("Titre_CheckBox1", QStringLiteral("Titre du diagramme"), titre_montre, redessiner),
            case_("CheckBox2", QStringLiteral("Gras"), titre_gras, redessiner),
            edit("Edit5", hauteur_titre, false)});
-    Edit2_edit = edit("Edit2", rp.Edit2, false, true);
+    Edit2_edit = edit("Edit2", rp.titre, false, true);
     l->addWidget(Edit2_edit);
-    ligne({edit("Edit6", rp.Edit6, false, true), edit("Edit7", rp.Edit7, false, true)});
-    Titre2_Edit3_edit = edit("Titre2_Edit3", rp.Titre2_Edit3, true, true);
+    ligne({edit("Edit6", rp.titre_cations, false, true), edit("Edit7", rp.titre_anions, false, true)});
+    Titre2_Edit3_edit = edit("Titre2_Edit3", rp.titre2, true, true);
     connect(Titre2_Edit3_edit, &QLineEdit::textEdited, this, [](const QString& t) {
         if (liaisons().titre_principal_modifie) liaisons().titre_principal_modifie(t);
     });
@@ -494,8 +494,8 @@ void TForm3::remettre_reglages()
 {
     const ReglagesPiper& rp = reglages_fenetres().piper;
     const std::pair<const char*, const QString*> champs[] = {
-        {"Edit2", &rp.Edit2},  {"Edit6", &rp.Edit6}, {"Edit7", &rp.Edit7}, {"Titre2_Edit3", &rp.Titre2_Edit3},
-        {"Edit8", &legende_x}, {"Edit9", &legende_y}};
+        {"Edit2", &rp.titre},         {"Edit6", &rp.titre_cations}, {"Edit7", &rp.titre_anions},
+        {"Titre2_Edit3", &rp.titre2}, {"Edit8", &legende_x},        {"Edit9", &legende_y}};
     for (auto [nom, texte] : champs)
         if (auto* e = findChild<QLineEdit*>(QLatin1String(nom)); e && e->text() != *texte) {
             const QSignalBlocker bloque(e);
@@ -828,7 +828,7 @@ void TForm3::ChoixClick()
         sans_echelle = false;
     }
     if (disposition == 1) {
-        QString& e6 = reglages_fenetres().piper.Edit6;
+        QString& e6 = reglages_fenetres().piper.titre_cations;
         if (e6 != ww(348)) {
             e6 = ww(348);
             donnees_modifiees = true;
@@ -839,7 +839,7 @@ void TForm3::ChoixClick()
 
 void TForm3::orientation_changee()
 {
-    QString& titre = reglages_fenetres().piper.Edit2;
+    QString& titre = reglages_fenetres().piper.titre;
     const QString t = titre_selon_orientation(titre, orientation_cations == 0 && orientation_anions == 0);
     if (t != titre) {
         titre = t;
@@ -972,7 +972,7 @@ void TForm3::FormActivate()
 {
     if (liaisons().titre_principal) {
         const QString t = liaisons().titre_principal();
-        reglages_fenetres().piper.Titre2_Edit3 = t;
+        reglages_fenetres().piper.titre2 = t;
         remettre_reglages();
     }
     mode_lot = false;

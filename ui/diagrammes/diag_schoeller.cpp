@@ -105,11 +105,11 @@ void TForm4::construire_panneau()
 
     Titre_CheckBox1_case = case_("Titre_CheckBox1", QStringLiteral("Titre"), lieu_montre, {});
     ReglagesSchoeller& rs = reglages_fenetres().schoeller;
-    if (rs.Edit6.isEmpty()) rs.Edit6 = QStringLiteral("Lieu");
-    Edit6_edit = new QLineEdit(rs.Edit6, contenu);
+    if (rs.lieu.isEmpty()) rs.lieu = QStringLiteral("Lieu");
+    Edit6_edit = new QLineEdit(rs.lieu, contenu);
     Edit6_edit->setObjectName(QStringLiteral("Edit6"));
     connect(Edit6_edit, &QLineEdit::textEdited, this, [](const QString& t) {
-        reglages_fenetres().schoeller.Edit6 = t;
+        reglages_fenetres().schoeller.lieu = t;
         donnees_modifiees = true;
     });
     connect(Edit6_edit, &QLineEdit::returnPressed, this, redessiner);
@@ -149,7 +149,7 @@ void TForm4::construire_panneau()
     colonne.ligne(
         {CheckBox1_case, colonne.etiquette("Label9", QStringLiteral("écart")), edit("Edit8", ecart_tirets)});
 
-    Grille& g = rs.StringGrid1;
+    Grille& g = rs.styles;
     const int largeurs[] = {20, 23, 55, 50};
     for (int c = 0; c < 4; ++c)
         g.setColWidths(c, largeurs[c]);
@@ -246,9 +246,9 @@ void TForm4::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     const ResultatSchoeller r =
         dessiner_schoeller(*this, mode, canvas, larg, haut, positions_schoeller(), problemes_dessin);
-    if (Edit6_edit->text() != reglages_fenetres().schoeller.Edit6) {
+    if (Edit6_edit->text() != reglages_fenetres().schoeller.lieu) {
         const QSignalBlocker bloque(Edit6_edit);
-        Edit6_edit->setText(reglages_fenetres().schoeller.Edit6);
+        Edit6_edit->setText(reglages_fenetres().schoeller.lieu);
     }
     Edit4_edit->setText(r.echelle_haut_lue);
     Edit5_edit->setText(r.echelle_bas_lue);
@@ -407,7 +407,7 @@ void TForm4::StringGrid1MouseDown(int col, int row, Qt::MouseButton bouton)
 {
     if (bouton != Qt::RightButton || row < 1 || row > 25 || col < 0) return;
     StringGrid1_vue->placer_cellule(col, row);
-    Grille& g = reglages_fenetres().schoeller.StringGrid1;
+    Grille& g = reglages_fenetres().schoeller.styles;
     if (col == 0) {
         const QColor c =
             QColorDialog::getColor(en_qcolor(couleurs_schoeller[static_cast<size_t>(row)]), this);
@@ -432,7 +432,7 @@ void TForm4::StringGrid1KeyDown(int& touche)
     touche = 0;
     const QRect sel = StringGrid1_vue->rectangle_selection();
     if (sel.width() != 1 || sel.height() != 1) return;
-    Grille& g = reglages_fenetres().schoeller.StringGrid1;
+    Grille& g = reglages_fenetres().schoeller.styles;
     const int col = sel.left(), row = sel.top();
     const QString texte = g.Cells(col, row);
     const QString question = (texte.isEmpty() ? QStringLiteral("< > ") : texte) + ww(303);
@@ -448,7 +448,7 @@ void TForm4::ListBox1Click(int item)
 {
     const QRect sel = StringGrid1_vue->rectangle_selection();
     if (item < 0 || sel.left() != 2 || sel.top() < 1) return;
-    reglages_fenetres().schoeller.StringGrid1.setCells(2, sel.top(), QString::number(item + 1));
+    reglages_fenetres().schoeller.styles.setCells(2, sel.top(), QString::number(item + 1));
     donnees_modifiees = true;
     StringGrid1_vue->repeindre();
 }

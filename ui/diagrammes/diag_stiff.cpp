@@ -47,7 +47,7 @@ void colorer_panneau(QWidget* panneau, Couleur c)
 Couleur& couleur_reglee(int numero)
 {
     ReglagesStiff& r = reglages_fenetres().stiff;
-    Couleur* couleurs[] = {&r.coul_1_Panel, &r.coul_2_Panel, &r.coul_3_Panel, &r.coul_4_Panel};
+    Couleur* couleurs[] = {&r.couleur_contour, &r.couleur_remplissage, &r.couleur_cadres, &r.couleur_noms};
     return *couleurs[std::clamp(numero, 1, 4) - 1];
 }
 
@@ -62,11 +62,11 @@ TForm5::TForm5(QWidget* parent) : TFormDiagramme(parent)
     // The window's colours, kept in the project from now on.
     const OptionsStiff defaut;
     ReglagesStiff& r = reglages_fenetres().stiff;
-    r.coul_1_Panel = defaut.couleur_contour;
-    r.coul_2_Panel = defaut.couleur_remplissage;
-    r.coul_3_Panel = defaut.couleur_cadres;
-    r.coul_4_Panel = defaut.couleur_noms;
-    if (r.Edit6.isEmpty()) r.Edit6 = defaut.titre;
+    r.couleur_contour = defaut.couleur_contour;
+    r.couleur_remplissage = defaut.couleur_remplissage;
+    r.couleur_cadres = defaut.couleur_cadres;
+    r.couleur_noms = defaut.couleur_noms;
+    if (r.lieu.isEmpty()) r.lieu = defaut.titre;
     construire_panneau();
     format_a4_RadioGroup1Click();
     disposer();
@@ -161,10 +161,10 @@ void TForm5::construire_panneau()
     CheckBox2 = case_("CheckBox2", QStringLiteral("Gras"), o.titre_gras);
     Edit7 = edit("Edit7", o.hauteur_titre);
     colonne.ligne({Titre_CheckBox1, CheckBox2, colonne.etiquette("Label7", QStringLiteral("Taille")), Edit7});
-    Edit6 = edit("Edit6", reglages_fenetres().stiff.Edit6);
+    Edit6 = edit("Edit6", reglages_fenetres().stiff.lieu);
     Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
     connect(Edit6, &QLineEdit::textEdited, this, [](const QString& t) {
-        reglages_fenetres().stiff.Edit6 = t;
+        reglages_fenetres().stiff.lieu = t;
         donnees_modifiees = true;
     });
     l->addWidget(Edit6);
@@ -205,10 +205,13 @@ void TForm5::construire_panneau()
     l->addWidget(CheckBox10);
 
     const ReglagesStiff& r = reglages_fenetres().stiff;
-    coul_1_Panel = panneau_couleur("coul_1_Panel", QStringLiteral("Bord polygone"), r.coul_1_Panel, contenu);
-    coul_2_Panel = panneau_couleur("coul_2_Panel", QStringLiteral("Fond polygone"), r.coul_2_Panel, contenu);
-    coul_3_Panel = panneau_couleur("coul_3_Panel", QStringLiteral("Cadres Na+..."), r.coul_3_Panel, contenu);
-    coul_4_Panel = panneau_couleur("coul_4_Panel", QStringLiteral("Noms"), r.coul_4_Panel, contenu);
+    coul_1_Panel =
+        panneau_couleur("coul_1_Panel", QStringLiteral("Bord polygone"), r.couleur_contour, contenu);
+    coul_2_Panel =
+        panneau_couleur("coul_2_Panel", QStringLiteral("Fond polygone"), r.couleur_remplissage, contenu);
+    coul_3_Panel =
+        panneau_couleur("coul_3_Panel", QStringLiteral("Cadres Na+..."), r.couleur_cadres, contenu);
+    coul_4_Panel = panneau_couleur("coul_4_Panel", QStringLiteral("Noms"), r.couleur_noms, contenu);
     colonne.ligne({coul_1_Panel, coul_2_Panel});
     colonne.ligne({coul_3_Panel, coul_4_Panel});
     Button10 = colonne.bouton("Button10", police_Button10.nom, [this] { Button10Click(); });
@@ -268,7 +271,7 @@ OptionsStiff TForm5::options() const
     o.meq_bord = Edit2->text();
     o.pas_graduation = Edit3->text();
     o.pas_vertical = Edit4->text();
-    o.titre = r.Edit6;
+    o.titre = r.lieu;
     o.hauteur_titre = Edit7->text();
     o.hauteur_ions = Edit10->text();
     o.epaisseur_contour = Edit11->text();
@@ -284,10 +287,10 @@ OptionsStiff TForm5::options() const
     o.une_seule_zone = une_seule_zone_CheckBox->isChecked();
     o.polygone_seul = CheckBox_af_que_polygone->isChecked();
     o.transparent = CheckBox10->isChecked();
-    o.couleur_contour = r.coul_1_Panel;
-    o.couleur_remplissage = r.coul_2_Panel;
-    o.couleur_cadres = r.coul_3_Panel;
-    o.couleur_noms = r.coul_4_Panel;
+    o.couleur_contour = r.couleur_contour;
+    o.couleur_remplissage = r.couleur_remplissage;
+    o.couleur_cadres = r.couleur_cadres;
+    o.couleur_noms = r.couleur_noms;
     o.police_options = police_Button10;
     o.papier = !Panel_grilles->isHidden();
     o.type_papier = RadioGroup4->ItemIndex();
@@ -412,11 +415,11 @@ bool TForm5::choisir_couleur(Couleur& couleur)
 void TForm5::remettre_reglages()
 {
     const ReglagesStiff& r = reglages_fenetres().stiff;
-    if (Edit6->text() != r.Edit6) Edit6->setText(r.Edit6);
-    const std::pair<QFrame*, Couleur> panneaux[] = {{coul_1_Panel, r.coul_1_Panel},
-                                                    {coul_2_Panel, r.coul_2_Panel},
-                                                    {coul_3_Panel, r.coul_3_Panel},
-                                                    {coul_4_Panel, r.coul_4_Panel}};
+    if (Edit6->text() != r.lieu) Edit6->setText(r.lieu);
+    const std::pair<QFrame*, Couleur> panneaux[] = {{coul_1_Panel, r.couleur_contour},
+                                                    {coul_2_Panel, r.couleur_remplissage},
+                                                    {coul_3_Panel, r.couleur_cadres},
+                                                    {coul_4_Panel, r.couleur_noms}};
     for (auto [p, c] : panneaux)
         if (couleur_panneau(p) != c) colorer_panneau(p, c);
 }
