@@ -51,20 +51,20 @@ struct ReglagesStiff {
 };
 
 struct ReglagesXY {
-    QString X_Edit4; // axis titles
-    QString Y_Edit3;
+    QString titre_x; // axis titles
+    QString titre_y;
     // The X and Y column choices: items, selected index (-1 none) and text.
-    QStringList items_ComboBox;
-    int ComboBox1_ItemIndex = -1;
-    int ComboBox2_ItemIndex = -1;
+    QStringList colonnes;
+    int index_x = -1;
+    int index_y = -1;
     int choix_x = -1;
     int choix_y = -1;
-    Grille StringGrid1{9, 3};  // axes
-    Grille StringGrid2{10, 31}; // master group table
-    Grille StringGrid3{12, 7}; // extra lines
+    Grille axes{9, 3};      // axes
+    Grille groupes{10, 31}; // master group table
+    Grille droites{12, 7};  // extra lines
 
-    QString texte_ComboBox1() const { return items_ComboBox.value(ComboBox1_ItemIndex); }
-    QString texte_ComboBox2() const { return items_ComboBox.value(ComboBox2_ItemIndex); }
+    QString texte_x() const { return colonnes.value(index_x); }
+    QString texte_y() const { return colonnes.value(index_y); }
 };
 
 struct ReglagesFenetres {

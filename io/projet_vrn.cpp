@@ -511,16 +511,16 @@ void appliquer_reglages(const ProjetLu& p)
     if (p.xy) {
         ReglagesXY& xy = rf.xy;
         init_comboBox12_liste1();
-        xy.X_Edit4 = p.xy->x;
-        xy.Y_Edit3 = p.xy->y;
+        xy.titre_x = p.xy->x;
+        xy.titre_y = p.xy->y;
         // A combo box takes no index past its items.
-        const auto index = [&](int i) { return i >= 0 && i < xy.items_ComboBox.size() ? i : -1; };
-        xy.ComboBox1_ItemIndex = index(p.xy->index_x);
-        xy.ComboBox2_ItemIndex = index(p.xy->index_y);
-        xy.choix_x = xy.ComboBox1_ItemIndex;
-        xy.choix_y = xy.ComboBox2_ItemIndex;
+        const auto index = [&](int i) { return i >= 0 && i < xy.colonnes.size() ? i : -1; };
+        xy.index_x = index(p.xy->index_x);
+        xy.index_y = index(p.xy->index_y);
+        xy.choix_x = xy.index_x;
+        xy.choix_y = xy.index_y;
     }
-    Grille* grilles_xy[] = {&rf.xy.StringGrid1, &rf.xy.StringGrid2, &rf.xy.StringGrid3};
+    Grille* grilles_xy[] = {&rf.xy.axes, &rf.xy.groupes, &rf.xy.droites};
     for (int i = 0; i < 3; ++i)
         if (p.xy_tableaux[i])
             remplacer_rangs(*grilles_xy[i], *p.xy_tableaux[i], false);
@@ -534,8 +534,8 @@ void appliquer_reglages(const ProjetLu& p)
     raz_marques_xy();
     garder_marques_xy = true;
     // Moved XY labels only mean something on the axes they were moved on.
-    if (p.etiquettes_xy && p.etiquettes_xy->axe_x == rf.xy.texte_ComboBox1() &&
-        p.etiquettes_xy->axe_y == rf.xy.texte_ComboBox2())
+    if (p.etiquettes_xy && p.etiquettes_xy->axe_x == rf.xy.texte_x() &&
+        p.etiquettes_xy->axe_y == rf.xy.texte_y())
         poser_etiquettes(rf.points_xy, p.etiquettes_xy->liste);
 }
 
@@ -671,13 +671,13 @@ QString texte_vrn()
     }
     e.ligne(nb_eaux_stiff);
     e.section(m_xy, 4);
-    e.ligne(une_ligne(rf.xy.X_Edit4));
-    e.ligne(une_ligne(rf.xy.Y_Edit3));
-    e.ligne(rf.xy.ComboBox1_ItemIndex);
-    e.ligne(rf.xy.ComboBox2_ItemIndex);
-    e.grille(m_xy_1, rf.xy.StringGrid1);
-    e.grille(m_xy_2, rf.xy.StringGrid2);
-    e.grille(m_xy_3, rf.xy.StringGrid3);
+    e.ligne(une_ligne(rf.xy.titre_x));
+    e.ligne(une_ligne(rf.xy.titre_y));
+    e.ligne(rf.xy.index_x);
+    e.ligne(rf.xy.index_y);
+    e.grille(m_xy_1, rf.xy.axes);
+    e.grille(m_xy_2, rf.xy.groupes);
+    e.grille(m_xy_3, rf.xy.droites);
     const std::pair<const QString*, const TablePoints*> piper[] = {
         {&m_etiq_A, &rf.points_anions}, {&m_etiq_L, &rf.points_losange}, {&m_etiq_C, &rf.points_cations}};
     for (auto [m, p] : piper) {
@@ -685,8 +685,8 @@ QString texte_vrn()
         e.etiquettes(*p);
     }
     e.section(m_etiq_xy, nb_deplacees(rf.points_xy));
-    e.ligne(une_ligne(rf.xy.texte_ComboBox1()));
-    e.ligne(une_ligne(rf.xy.texte_ComboBox2()));
+    e.ligne(une_ligne(rf.xy.texte_x()));
+    e.ligne(une_ligne(rf.xy.texte_y()));
     e.etiquettes(rf.points_xy);
     e.ligne(m_fin);
     return e.texte;

@@ -41,13 +41,13 @@ protected:
         eaux_stiff[1] = {QStringLiteral("1"), 3};
         nb_eaux_stiff = 1;
         init_comboBox12_liste1();
-        rf.xy.X_Edit4 = QStringLiteral("Ca (mg/L)");
-        rf.xy.Y_Edit3 = QStringLiteral("HCO3 (mg/L)");
-        rf.xy.ComboBox1_ItemIndex = static_cast<int>(rf.xy.items_ComboBox.indexOf(QStringLiteral("Ca")));
-        rf.xy.ComboBox2_ItemIndex = static_cast<int>(rf.xy.items_ComboBox.indexOf(QStringLiteral("HCO3")));
-        rf.xy.StringGrid1.setCells(2, 1, QStringLiteral("500"));
-        rf.xy.StringGrid2.setCells(2, 3, QStringLiteral("Гранит"));
-        rf.xy.StringGrid3.setCells(4, 1, QStringLiteral("droite, repère"));
+        rf.xy.titre_x = QStringLiteral("Ca (mg/L)");
+        rf.xy.titre_y = QStringLiteral("HCO3 (mg/L)");
+        rf.xy.index_x = static_cast<int>(rf.xy.colonnes.indexOf(QStringLiteral("Ca")));
+        rf.xy.index_y = static_cast<int>(rf.xy.colonnes.indexOf(QStringLiteral("HCO3")));
+        rf.xy.axes.setCells(2, 1, QStringLiteral("500"));
+        rf.xy.groupes.setCells(2, 3, QStringLiteral("Гранит"));
+        rf.xy.droites.setCells(4, 1, QStringLiteral("droite, repère"));
         rf.points_anions[7] = {-15, 230, 0, -40, 260, QLatin1Char('A'), 1};
         rf.points_losange[10500] = {500, -1, 0, 510, -30, QLatin1Char('L'), 1};
         rf.points_cations[1] = {0, 0, 0, -1, -2, QLatin1Char('C'), 1};
@@ -106,8 +106,8 @@ TEST_F(Projet, EnregistrerOuvrirEnregistrerDonneLesMemesOctets)
     EXPECT_EQ(rf.stiff.couleur_remplissage, rgb(12, 34, 56));
     EXPECT_EQ(eaux_stiff[1].ligne, 3);
     EXPECT_EQ(nb_eaux_schoeller, 1);
-    EXPECT_EQ(rf.xy.texte_ComboBox1(), QStringLiteral("Ca"));
-    EXPECT_EQ(rf.xy.choix_y, rf.xy.ComboBox2_ItemIndex);
+    EXPECT_EQ(rf.xy.texte_x(), QStringLiteral("Ca"));
+    EXPECT_EQ(rf.xy.choix_y, rf.xy.index_y);
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux thermales"));
     EXPECT_TRUE(garder_marques_xy);
 }
@@ -360,7 +360,7 @@ TEST_F(Projet, NomsNonAsciiSurviventAuFichierEtASonNom)
     ASSERT_TRUE(ouvrir_vrn(nom, true));
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Source de l'Écluse"));
     EXPECT_EQ(cellule(u"Nom", 2), QStringLiteral("Πηγή Ωμέγα"));
-    EXPECT_EQ(reglages_fenetres().xy.StringGrid2.Cells(2, 3), QStringLiteral("Гранит"));
+    EXPECT_EQ(reglages_fenetres().xy.groupes.Cells(2, 3), QStringLiteral("Гранит"));
 }
 
 TEST_F(Projet, AccentsSeulsEcritsEnWindows1252)
