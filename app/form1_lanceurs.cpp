@@ -197,7 +197,7 @@ void TForm1::piper()
     if (auto* tiret = Form3->findChild<QAbstractButton*>(QStringLiteral("tiret_CheckBox6")))
         tiret->setChecked(false);
     // Back from the ternary diagrams: the Piper diagram itself.
-    if (Form3->Choix == 3) Form3->Choix = 0;
+    if (Form3->disposition == 3) Form3->disposition = 0;
     Form3->piper_graphe(QLatin1Char('E'));
 }
 
@@ -205,7 +205,7 @@ void TForm1::Roches_Panel59Click()
 {
     lancer_fenetre(Form3, true);
     if (!Form3) return;
-    Form3->Choix = 3;
+    Form3->disposition = 3;
     Form3->piper_graphe(QLatin1Char('E'));
 }
 

@@ -54,7 +54,7 @@ void BM_Dessin(benchmark::State& state)
     TableKorjinski t;
     tout_selectionner(t);
     OptionsDessinKorjinski o;
-    o.Edit2 = QString::number(res);
+    o.maille = QString::number(res);
     Grille groupes(10, 31);
     TablePoints points;
     ProblemesDessin problemes;

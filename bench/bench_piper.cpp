@@ -67,7 +67,7 @@ RoutineDessin routine()
     return [](Canvas& c, int larg, int haut) {
         static OptionsPiper o = [] {
             OptionsPiper r;
-            r.RadioGroup2 = 1; // "libellé"
+            r.texte_points = 1; // "libellé"
             return r;
         }();
         CopiePointsPiper points;

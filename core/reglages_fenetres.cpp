@@ -73,26 +73,26 @@ ReglagesFenetres::ReglagesFenetres()
 
 void ReglagesFenetres::reinitialiser()
 {
-    piper.Edit2.clear();
-    piper.Titre2_Edit3.clear();
-    piper.Edit6.clear();
-    piper.Edit7.clear();
-    schoeller.Edit6.clear();
+    piper.titre.clear();
+    piper.titre2.clear();
+    piper.titre_cations.clear();
+    piper.titre_anions.clear();
+    schoeller.lieu.clear();
     stiff = ReglagesStiff{};
-    xy.X_Edit4.clear();
-    xy.Y_Edit3.clear();
-    xy.items_ComboBox.clear();
-    xy.ComboBox1_ItemIndex = xy.ComboBox2_ItemIndex = -1;
+    xy.titre_x.clear();
+    xy.titre_y.clear();
+    xy.colonnes.clear();
+    xy.index_x = xy.index_y = -1;
     xy.choix_x = xy.choix_y = -1;
     for (TablePoints* p : {&points_anions, &points_losange, &points_cations, &points_xy})
         std::fill(p->begin(), p->end(), point_dessin{});
-    for (Grille* g : {&piper.StringGrid2, &xy.StringGrid2, &schoeller.StringGrid1, &xy.StringGrid1, &xy.StringGrid3})
+    for (Grille* g : {&piper.groupes, &xy.groupes, &schoeller.styles, &xy.axes, &xy.droites})
         g->vider();
-    init_grille_legende(piper.StringGrid2);
-    init_grille_legende(xy.StringGrid2);
-    forme_styles_schoeller(schoeller.StringGrid1);
-    forme_axes_xy(xy.StringGrid1);
-    forme_droites_xy(xy.StringGrid3);
+    init_grille_legende(piper.groupes);
+    init_grille_legende(xy.groupes);
+    forme_styles_schoeller(schoeller.styles);
+    forme_axes_xy(xy.axes);
+    forme_droites_xy(xy.droites);
     init_couleurs_groupes();
 }
 
@@ -129,9 +129,9 @@ void init_comboBox12_liste1()
     }
     ReglagesXY& xy = reglages_fenetres().xy;
     // The choices keep their texts when the columns moved.
-    const QString x = xy.texte_ComboBox1();
-    const QString y = xy.texte_ComboBox2();
-    xy.items_ComboBox = items;
-    xy.ComboBox1_ItemIndex = x.isEmpty() ? -1 : static_cast<int>(items.indexOf(x));
-    xy.ComboBox2_ItemIndex = y.isEmpty() ? -1 : static_cast<int>(items.indexOf(y));
+    const QString x = xy.texte_x();
+    const QString y = xy.texte_y();
+    xy.colonnes = items;
+    xy.index_x = x.isEmpty() ? -1 : static_cast<int>(items.indexOf(x));
+    xy.index_y = y.isEmpty() ? -1 : static_cast<int>(items.indexOf(y));
 }

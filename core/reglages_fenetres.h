@@ -30,41 +30,41 @@ constexpr int nb_points_max = 10500;
 using TablePoints = std::vector<point_dessin>;
 
 struct ReglagesPiper {
-    QString Edit2;        // title
-    QString Titre2_Edit3; // second title line
-    QString Edit6;        // cation triangle caption
-    QString Edit7;        // anion triangle caption
-    Grille& StringGrid2;  // the window's group table (groupes_piper())
+    QString titre;         // title
+    QString titre2;        // second title line
+    QString titre_cations; // cation triangle caption
+    QString titre_anions;  // anion triangle caption
+    Grille& groupes;       // the window's group table (groupes_piper())
 };
 
 struct ReglagesSchoeller {
-    QString Edit6;        // place name
-    Grille StringGrid1{4, 26}; // slot colour, row, dash style, thickness
+    QString lieu;         // place name
+    Grille styles{4, 26}; // slot colour, row, dash style, thickness
 };
 
 struct ReglagesStiff {
-    QString Edit6; // place name
-    Couleur coul_1_Panel = clBlack; // border
-    Couleur coul_2_Panel = clWhite; // fill
-    Couleur coul_3_Panel = clBlack; // frames and captions
-    Couleur coul_4_Panel = clBlack; // water names
+    QString lieu;                          // place name
+    Couleur couleur_contour = clBlack;     // border
+    Couleur couleur_remplissage = clWhite; // fill
+    Couleur couleur_cadres = clBlack;      // frames and captions
+    Couleur couleur_noms = clBlack;        // water names
 };
 
 struct ReglagesXY {
-    QString X_Edit4; // axis titles
-    QString Y_Edit3;
+    QString titre_x; // axis titles
+    QString titre_y;
     // The X and Y column choices: items, selected index (-1 none) and text.
-    QStringList items_ComboBox;
-    int ComboBox1_ItemIndex = -1;
-    int ComboBox2_ItemIndex = -1;
+    QStringList colonnes;
+    int index_x = -1;
+    int index_y = -1;
     int choix_x = -1;
     int choix_y = -1;
-    Grille StringGrid1{9, 3};  // axes
-    Grille StringGrid2{10, 31}; // master group table
-    Grille StringGrid3{12, 7}; // extra lines
+    Grille axes{9, 3};      // axes
+    Grille groupes{10, 31}; // master group table
+    Grille droites{12, 7};  // extra lines
 
-    QString texte_ComboBox1() const { return items_ComboBox.value(ComboBox1_ItemIndex); }
-    QString texte_ComboBox2() const { return items_ComboBox.value(ComboBox2_ItemIndex); }
+    QString texte_x() const { return colonnes.value(index_x); }
+    QString texte_y() const { return colonnes.value(index_y); }
 };
 
 struct ReglagesFenetres {

@@ -154,7 +154,7 @@ struct ProjetLu {
     };
     std::optional<Schoeller> schoeller_tableau;
     struct Stiff {
-        QString Edit6;
+        QString lieu;
         std::array<Couleur, 4> couleurs{};
     };
     std::optional<Stiff> stiff;
@@ -357,7 +357,7 @@ ProjetLu lire_sections(const Lignes& lignes)
         ProjetLu::Stiff s;
         for (int i = 0; i < *n; ++i) {
             if (i == 0)
-                s.Edit6 = l.suivante().toString();
+                s.lieu = l.suivante().toString();
             else if (i <= 4)
                 s.couleurs[i - 1] = static_cast<Couleur>(l.nombre(0, 0xFFFFFFFFLL));
             else
@@ -476,30 +476,28 @@ void appliquer_reglages(const ProjetLu& p)
             remplacer_rangs(t.StringGrid2, *p.legende, true);
     }
     if (p.piper) {
-        rf.piper.Edit2 = (*p.piper)[0];
-        rf.piper.Titre2_Edit3 = (*p.piper)[1];
-        rf.piper.Edit6 = (*p.piper)[2];
-        rf.piper.Edit7 = (*p.piper)[3];
+        rf.piper.titre = (*p.piper)[0];
+        rf.piper.titre2 = (*p.piper)[1];
+        rf.piper.titre_cations = (*p.piper)[2];
+        rf.piper.titre_anions = (*p.piper)[3];
     }
-    if (p.piper_tableau)
-        remplacer_rangs(rf.piper.StringGrid2, *p.piper_tableau, true);
+    if (p.piper_tableau) remplacer_rangs(rf.piper.groupes, *p.piper_tableau, true);
     if (p.couleurs)
         for (int g = 1; g <= 30; ++g)
             couleurs_groupes[g] = (*p.couleurs)[g];
-    if (p.schoeller)
-        rf.schoeller.Edit6 = *p.schoeller;
+    if (p.schoeller) rf.schoeller.lieu = *p.schoeller;
     if (p.schoeller_tableau) {
-        remplacer_rangs(rf.schoeller.StringGrid1, p.schoeller_tableau->lignes, false);
+        remplacer_rangs(rf.schoeller.styles, p.schoeller_tableau->lignes, false);
         for (int i = 1; i <= 25; ++i)
             eaux_schoeller[i] = p.schoeller_tableau->eaux[i];
         nb_eaux_schoeller = p.schoeller_tableau->nb;
     }
     if (p.stiff) {
-        rf.stiff.Edit6 = p.stiff->Edit6;
-        rf.stiff.coul_1_Panel = p.stiff->couleurs[0];
-        rf.stiff.coul_2_Panel = p.stiff->couleurs[1];
-        rf.stiff.coul_3_Panel = p.stiff->couleurs[2];
-        rf.stiff.coul_4_Panel = p.stiff->couleurs[3];
+        rf.stiff.lieu = p.stiff->lieu;
+        rf.stiff.couleur_contour = p.stiff->couleurs[0];
+        rf.stiff.couleur_remplissage = p.stiff->couleurs[1];
+        rf.stiff.couleur_cadres = p.stiff->couleurs[2];
+        rf.stiff.couleur_noms = p.stiff->couleurs[3];
     }
     if (p.stiff_tableau) {
         for (int i = 1; i <= 40; ++i)
@@ -509,16 +507,16 @@ void appliquer_reglages(const ProjetLu& p)
     if (p.xy) {
         ReglagesXY& xy = rf.xy;
         init_comboBox12_liste1();
-        xy.X_Edit4 = p.xy->x;
-        xy.Y_Edit3 = p.xy->y;
+        xy.titre_x = p.xy->x;
+        xy.titre_y = p.xy->y;
         // A combo box takes no index past its items.
-        const auto index = [&](int i) { return i >= 0 && i < xy.items_ComboBox.size() ? i : -1; };
-        xy.ComboBox1_ItemIndex = index(p.xy->index_x);
-        xy.ComboBox2_ItemIndex = index(p.xy->index_y);
-        xy.choix_x = xy.ComboBox1_ItemIndex;
-        xy.choix_y = xy.ComboBox2_ItemIndex;
+        const auto index = [&](int i) { return i >= 0 && i < xy.colonnes.size() ? i : -1; };
+        xy.index_x = index(p.xy->index_x);
+        xy.index_y = index(p.xy->index_y);
+        xy.choix_x = xy.index_x;
+        xy.choix_y = xy.index_y;
     }
-    Grille* grilles_xy[] = {&rf.xy.StringGrid1, &rf.xy.StringGrid2, &rf.xy.StringGrid3};
+    Grille* grilles_xy[] = {&rf.xy.axes, &rf.xy.groupes, &rf.xy.droites};
     for (int i = 0; i < 3; ++i)
         if (p.xy_tableaux[i])
             remplacer_rangs(*grilles_xy[i], *p.xy_tableaux[i], false);
@@ -532,8 +530,8 @@ void appliquer_reglages(const ProjetLu& p)
     raz_marques_xy();
     garder_marques_xy = true;
     // Moved XY labels only mean something on the axes they were moved on.
-    if (p.etiquettes_xy && p.etiquettes_xy->axe_x == rf.xy.texte_ComboBox1() &&
-        p.etiquettes_xy->axe_y == rf.xy.texte_ComboBox2())
+    if (p.etiquettes_xy && p.etiquettes_xy->axe_x == rf.xy.texte_x() &&
+        p.etiquettes_xy->axe_y == rf.xy.texte_y())
         poser_etiquettes(rf.points_xy, p.etiquettes_xy->liste);
 }
 
@@ -646,9 +644,10 @@ QString texte_vrn()
     e.grille(m_donnees, t.StringGrid1);
     e.grille(m_legendes, t.StringGrid2);
     e.section(m_piper, 4);
-    for (const QString* s : {&rf.piper.Edit2, &rf.piper.Titre2_Edit3, &rf.piper.Edit6, &rf.piper.Edit7})
+    for (const QString* s :
+         {&rf.piper.titre, &rf.piper.titre2, &rf.piper.titre_cations, &rf.piper.titre_anions})
         e.ligne(une_ligne(*s));
-    e.grille(m_piper_tableau, rf.piper.StringGrid2);
+    e.grille(m_piper_tableau, rf.piper.groupes);
     e.section(m_couleurs, 30);
     for (int g = 1; g <= 30; ++g) {
         e.ligne(couleurs_groupes[g].fond);
@@ -657,16 +656,17 @@ QString texte_vrn()
     reconstruire_eaux_schoeller();
     reconstruire_eaux_stiff();
     e.section(m_schoeller, 1);
-    e.ligne(une_ligne(rf.schoeller.Edit6));
-    e.grille(m_schoeller_tableau, rf.schoeller.StringGrid1);
+    e.ligne(une_ligne(rf.schoeller.lieu));
+    e.grille(m_schoeller_tableau, rf.schoeller.styles);
     for (int i = 1; i <= 25; ++i) {
         e.ligne(une_ligne(eaux_schoeller[i].texte));
         e.ligne(eaux_schoeller[i].ligne);
     }
     e.ligne(nb_eaux_schoeller);
     e.section(m_stiff, 5);
-    e.ligne(une_ligne(rf.stiff.Edit6));
-    for (Couleur c : {rf.stiff.coul_1_Panel, rf.stiff.coul_2_Panel, rf.stiff.coul_3_Panel, rf.stiff.coul_4_Panel})
+    e.ligne(une_ligne(rf.stiff.lieu));
+    for (Couleur c : {rf.stiff.couleur_contour, rf.stiff.couleur_remplissage, rf.stiff.couleur_cadres,
+                      rf.stiff.couleur_noms})
         e.ligne(c);
     e.section(m_stiff_tableau, 40);
     for (int i = 1; i <= 40; ++i) {
@@ -675,13 +675,13 @@ QString texte_vrn()
     }
     e.ligne(nb_eaux_stiff);
     e.section(m_xy, 4);
-    e.ligne(une_ligne(rf.xy.X_Edit4));
-    e.ligne(une_ligne(rf.xy.Y_Edit3));
-    e.ligne(rf.xy.ComboBox1_ItemIndex);
-    e.ligne(rf.xy.ComboBox2_ItemIndex);
-    e.grille(m_xy_1, rf.xy.StringGrid1);
-    e.grille(m_xy_2, rf.xy.StringGrid2);
-    e.grille(m_xy_3, rf.xy.StringGrid3);
+    e.ligne(une_ligne(rf.xy.titre_x));
+    e.ligne(une_ligne(rf.xy.titre_y));
+    e.ligne(rf.xy.index_x);
+    e.ligne(rf.xy.index_y);
+    e.grille(m_xy_1, rf.xy.axes);
+    e.grille(m_xy_2, rf.xy.groupes);
+    e.grille(m_xy_3, rf.xy.droites);
     const std::pair<const QString*, const TablePoints*> piper[] = {
         {&m_etiq_A, &rf.points_anions}, {&m_etiq_L, &rf.points_losange}, {&m_etiq_C, &rf.points_cations}};
     for (auto [m, p] : piper) {
@@ -689,8 +689,8 @@ QString texte_vrn()
         e.etiquettes(*p);
     }
     e.section(m_etiq_xy, nb_deplacees(rf.points_xy));
-    e.ligne(une_ligne(rf.xy.texte_ComboBox1()));
-    e.ligne(une_ligne(rf.xy.texte_ComboBox2()));
+    e.ligne(une_ligne(rf.xy.texte_x()));
+    e.ligne(une_ligne(rf.xy.texte_y()));
     e.etiquettes(rf.points_xy);
     e.ligne(m_fin);
     return e.texte;

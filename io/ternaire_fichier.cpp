@@ -147,26 +147,27 @@ QStringList lignes_ternaire(const FichierTernaire& f)
     QStringList l;
     const QString vide;
     l << QStringLiteral("'    Fichier de description des zones du diagramme ternaire");
-    l << cle_titre << f.Edit21 << vide;
-    l << cle_auteurs << f.Edit22 << vide;
-    l << cle_publication << f.Memo2 << fin_bloc << vide;
+    l << cle_titre << f.titre_ternaire << vide;
+    l << cle_auteurs << f.auteurs << vide;
+    l << cle_publication << f.publication << fin_bloc << vide;
     l << QStringLiteral("' les 3 grandeurs en BAS, à  DROITE et à GAUCHE")
       << QStringLiteral(
              "'        elles doivent être en concordance avec le fichier <colonnes_supplementaires.txt>")
-      << cle_grandeurs << f.ComboBox1 << f.ComboBox2 << f.ComboBox3 << vide;
-    l << QStringLiteral("'    le nom des ces trois grandeurs") << cle_nom << f.Edit14 << f.Edit15 << f.Edit16
-      << vide;
+      << cle_grandeurs << f.grandeur_bas << f.grandeur_droite << f.grandeur_gauche << vide;
+    l << QStringLiteral("'    le nom des ces trois grandeurs") << cle_nom << f.texte_bas << f.texte_droite
+      << f.texte_gauche << vide;
     l << QStringLiteral("'    l'indice des ces trois grandeurs 1=mg/L 2=meq/L 3=mmol/L etc...") << cle_indice
-      << f.Edit28 << f.Edit29 << f.Edit30 << vide;
-    l << QStringLiteral("' facteur multiplicatif") << cle_facteur << f.Edit17 << f.Edit18 << f.Edit19 << vide;
-    l << QStringLiteral("' diviseur de conversion") << cle_diviseur << f.Edit34 << f.Edit35 << f.Edit36
-      << vide;
+      << f.unite_bas << f.unite_droite << f.unite_gauche << vide;
+    l << QStringLiteral("' facteur multiplicatif") << cle_facteur << f.facteur_bas << f.facteur_droite
+      << f.facteur_gauche << vide;
+    l << QStringLiteral("' diviseur de conversion") << cle_diviseur << f.diviseur_bas << f.diviseur_droite
+      << f.diviseur_gauche << vide;
     l << QStringLiteral(
              "'------ le nombre de droites, le nombre de zones, le nombre de surfaces élémentaires")
-      << cle_nombre << f.Edit24 << f.Edit25 << f.Edit26 << vide;
-    l << QStringLiteral("' --- aspect des droites") << cle_epaisseur << f.Edit20 << vide;
-    l << cle_sans_echelle << booleen(f.tiret_CheckBox6) << cle_taille << f.Edit27 << vide;
-    l << cle_tirets << (f.tiret_RadioGroup3 == 1 ? QStringLiteral("1") : QStringLiteral("0")) << vide;
+      << cle_nombre << f.nombre_droites << f.nombre_zones << f.nombre_surfaces << vide;
+    l << QStringLiteral("' --- aspect des droites") << cle_epaisseur << f.epaisseur_zones << vide;
+    l << cle_sans_echelle << booleen(f.sans_echelle) << cle_taille << f.hauteur_sigles << vide;
+    l << cle_tirets << (f.zones_pointillees == 1 ? QStringLiteral("1") : QStringLiteral("0")) << vide;
     l << QStringLiteral("'-------les N couples de points en millièmes pour chaque SEGMENT de droite, "
                         "valeurs séparées par une virgule")
       << cle_points;
@@ -188,9 +189,9 @@ QStringList lignes_ternaire(const FichierTernaire& f)
     for (qsizetype i = 0; i < dernier; ++i)
         l << f.legendes[i].trimmed();
     l << fin_bloc;
-    l << cle_inverse << booleen(f.CheckBox_inverse) << vide;
-    l << QStringLiteral("'----------position Légende des groupes        ") << cle_position_legende << f.Edit8
-      << f.Edit9 << cle_taille_legende << f.Edit37 << vide;
+    l << cle_inverse << booleen(f.symetrie) << vide;
+    l << QStringLiteral("'----------position Légende des groupes        ") << cle_position_legende
+      << f.legende_x << f.legende_y << cle_taille_legende << f.taille_legende << vide;
     return l;
 }
 
@@ -229,10 +230,10 @@ LectureTernaire lire_texte_ternaire(const QString& texte, const FichierTernaire&
 
     FichierTernaire& f = r.valeurs;
     f = depart;
-    f.Edit21 = lignes.valeur(cle_titre, 1);
-    f.Edit22 = lignes.valeur(cle_auteurs, 1);
-    f.Memo2 = lignes.bloc(cle_publication);
-    QString* grandeurs[] = {&f.ComboBox1, &f.ComboBox2, &f.ComboBox3};
+    f.titre_ternaire = lignes.valeur(cle_titre, 1);
+    f.auteurs = lignes.valeur(cle_auteurs, 1);
+    f.publication = lignes.bloc(cle_publication);
+    QString* grandeurs[] = {&f.grandeur_bas, &f.grandeur_droite, &f.grandeur_gauche};
     for (int k = 0; k < 3; ++k) {
         const QString nom = lignes.valeur(cle_grandeurs, k + 1);
         if (colonne && colonne(nom))
@@ -241,27 +242,29 @@ LectureTernaire lire_texte_ternaire(const QString& texte, const FichierTernaire&
             r.avertissements.append(ww(1391).arg(QString::number(k + 1), nom));
     }
     const std::pair<const QString*, std::array<QString*, 3>> triples[] = {
-        {&cle_nom, {&f.Edit14, &f.Edit15, &f.Edit16}},      {&cle_facteur, {&f.Edit17, &f.Edit18, &f.Edit19}},
-        {&cle_diviseur, {&f.Edit34, &f.Edit35, &f.Edit36}}, {&cle_indice, {&f.Edit28, &f.Edit29, &f.Edit30}},
-        {&cle_nombre, {&f.Edit24, &f.Edit25, &f.Edit26}},
+        {&cle_nom, {&f.texte_bas, &f.texte_droite, &f.texte_gauche}},
+        {&cle_facteur, {&f.facteur_bas, &f.facteur_droite, &f.facteur_gauche}},
+        {&cle_diviseur, {&f.diviseur_bas, &f.diviseur_droite, &f.diviseur_gauche}},
+        {&cle_indice, {&f.unite_bas, &f.unite_droite, &f.unite_gauche}},
+        {&cle_nombre, {&f.nombre_droites, &f.nombre_zones, &f.nombre_surfaces}},
     };
     for (const auto& [cle, champs_cle] : triples)
         for (int k = 0; k < 3; ++k)
             *champs_cle[static_cast<size_t>(k)] = lignes.valeur(*cle, k + 1);
-    f.Edit20 = lignes.valeur(cle_epaisseur, 1);
-    f.Edit27 = lignes.valeur(cle_taille, 1);
+    f.epaisseur_zones = lignes.valeur(cle_epaisseur, 1);
+    f.hauteur_sigles = lignes.valeur(cle_taille, 1);
     const auto si_donne = [&](QString& champ, const QString& cle, int k) {
         const QString v = lignes.valeur(cle, k);
         if (v.isEmpty()) return false;
         champ = v;
         return true;
     };
-    si_donne(f.Edit8, cle_position_legende, 1);
-    si_donne(f.Edit9, cle_position_legende, 2);
-    r.taille_legende_lue = si_donne(f.Edit37, cle_taille_legende, 1);
-    f.tiret_CheckBox6 = lignes.valeur(cle_sans_echelle, 1).trimmed() == vrai;
-    f.CheckBox_inverse = lignes.valeur(cle_inverse, 1).trimmed() == vrai;
-    f.tiret_RadioGroup3 = lignes.valeur(cle_tirets, 1).trimmed() == QLatin1String("1") ? 1 : 0;
+    si_donne(f.legende_x, cle_position_legende, 1);
+    si_donne(f.legende_y, cle_position_legende, 2);
+    r.taille_legende_lue = si_donne(f.taille_legende, cle_taille_legende, 1);
+    f.sans_echelle = lignes.valeur(cle_sans_echelle, 1).trimmed() == vrai;
+    f.symetrie = lignes.valeur(cle_inverse, 1).trimmed() == vrai;
+    f.zones_pointillees = lignes.valeur(cle_tirets, 1).trimmed() == QLatin1String("1") ? 1 : 0;
 
     // Every row the file holds, so that a save gives the same rows back.
     f.segments.clear();

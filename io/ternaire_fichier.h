@@ -13,23 +13,23 @@
 
 // What the file carries, named after the panel's controls.
 struct FichierTernaire {
-    QString Edit21;    // title
-    QString Edit22;    // authors
-    QStringList Memo2; // publication, one entry per line
+    QString titre_ternaire;  // title
+    QString auteurs;         // authors
+    QStringList publication; // publication, one entry per line
     // The quantities: columns, corner texts, units (2 meq/L, 3 mmol/L, else
     // mg/L), factors and divisors, as the panel holds them.
-    QString ComboBox1, ComboBox2, ComboBox3;
-    QString Edit14, Edit15, Edit16;
-    QString Edit28, Edit29, Edit30;
-    QString Edit17, Edit18, Edit19;
-    QString Edit34, Edit35, Edit36;
-    QString Edit24; // counts of lines, zones, elementary surfaces
-    QString Edit25;
-    QString Edit26;
-    QString Edit20 = QStringLiteral("3");  // line width, thousandths
-    bool tiret_CheckBox6 = false;          // "sans échelle"
-    QString Edit27 = QStringLiteral("25"); // size of the surface texts
-    int tiret_RadioGroup3 = 0;             // 0 solid lines, 1 dashed
+    QString grandeur_bas, grandeur_droite, grandeur_gauche;
+    QString texte_bas, texte_droite, texte_gauche;
+    QString unite_bas, unite_droite, unite_gauche;
+    QString facteur_bas, facteur_droite, facteur_gauche;
+    QString diviseur_bas, diviseur_droite, diviseur_gauche;
+    QString nombre_droites; // counts of lines, zones, elementary surfaces
+    QString nombre_zones;
+    QString nombre_surfaces;
+    QString epaisseur_zones = QStringLiteral("3"); // line width, thousandths
+    bool sans_echelle = false;                     // "sans échelle"
+    QString hauteur_sigles = QStringLiteral("25"); // size of the surface texts
+    int zones_pointillees = 0;                     // 0 solid lines, 1 dashed
     // Line segments, rows 1.. of ligne_StringGrid.
     struct Segment {
         QString x1, y1, x2, y2, d;
@@ -44,10 +44,10 @@ struct FichierTernaire {
     QList<Surface> surfaces;
     // Legends of groups 1.. (entry 0 = group 1).
     QStringList legendes;
-    bool CheckBox_inverse = false;        // "symétrie gauche/droite"
-    QString Edit8 = QStringLiteral("50"); // legend position, thousandths
-    QString Edit9 = QStringLiteral("85");
-    QString Edit37 = QStringLiteral("25"); // legend size
+    bool symetrie = false;                    // "symétrie gauche/droite"
+    QString legende_x = QStringLiteral("50"); // legend position, thousandths
+    QString legende_y = QStringLiteral("85");
+    QString taille_legende = QStringLiteral("25"); // legend size
 };
 
 // Lines are named "A" to "J": no more than ten.
@@ -65,7 +65,7 @@ struct LectureTernaire {
     // Quantities that are not columns of the analysis table: reported, left as they were.
     QStringList avertissements;
     FichierTernaire valeurs;
-    bool taille_legende_lue = false; // the legend size of the window follows Edit37
+    bool taille_legende_lue = false; // the legend size of the window follows taille_legende
     int nb_droites = 0, nb_zones = 0, nb_surfaces = 0;
 };
 

@@ -23,7 +23,7 @@ struct OptionsXY {
     Couleur Panel14 = clNavy;             // linear tick labels
 };
 
-// Columns and rows of the axis grid (reglages_fenetres().xy.StringGrid1).
+// Columns and rows of the axis grid (reglages_fenetres().xy.axes).
 namespace grille_axes_xy {
 constexpr int ligne_x = 1;
 constexpr int ligne_y = 2;

@@ -359,9 +359,9 @@ int TableKorjinski::mineral_stable(double x, double y, double z, const OptionsKo
     std::array<double, 5> v;
     v.fill(1e-20);
     const auto place = [](int index, int defaut) { return index >= 0 && index <= 4 ? index : defaut; };
-    v[static_cast<size_t>(place(options.ComboBox1, 0))] = x;
-    v[static_cast<size_t>(place(options.ComboBox2, 1))] = y;
-    v[static_cast<size_t>(place(options.ComboBox3, 2))] = z;
+    v[static_cast<size_t>(place(options.axe_x, 0))] = x;
+    v[static_cast<size_t>(place(options.axe_y, 1))] = y;
+    v[static_cast<size_t>(place(options.axe_tiers, 2))] = z;
     const double si = v[0], na = v[1], k = v[2], ca = v[3], mg = v[4];
 
     const size_t t = static_cast<size_t>(temp >= 0 && temp < nb_temperatures_korj ? temp : 0);
@@ -405,7 +405,7 @@ QStringList TableKorjinski::mineraux_inutilisables() const
 QString TableKorjinski::preparer_stabilite(const OptionsKorjinski& options)
 {
     init_mineral();
-    temp = options.RadioGroup1 >= 0 && options.RadioGroup1 < nb_temperatures_korj ? options.RadioGroup1 : 0;
+    temp = options.temperature >= 0 && options.temperature < nb_temperatures_korj ? options.temperature : 0;
     const QStringList inutilisables = mineraux_inutilisables();
     if (inutilisables.isEmpty()) return {};
     QString message =

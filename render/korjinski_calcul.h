@@ -36,12 +36,12 @@ struct fiche_mineral {
 
 // What the window's controls say to the stability rule. The three axis choices
 // are item indexes of "Log H4SiO4", "Log Na+/H+", "Log K+/H+", "Log Ca++/H+²",
-// "Log Mg++/H+²"; RadioGroup1 chooses the temperature 25..250 °C.
+// "Log Mg++/H+²"; temperature is the index of 25..250 °C.
 struct OptionsKorjinski {
-    int ComboBox1 = 0; // horizontal axis
-    int ComboBox2 = 1; // vertical axis
-    int ComboBox3 = 2; // third variable, held at the value of Edit3
-    int RadioGroup1 = 0;
+    int axe_x = 0;     // horizontal axis
+    int axe_y = 1;     // vertical axis
+    int axe_tiers = 2; // third variable, held at the value of valeur_tiers
+    int temperature = 0;
 };
 
 // Field colours by table row: entry -1 (no mineral) and 0 (header row) are

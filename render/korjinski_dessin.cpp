@@ -43,7 +43,7 @@ private:
     {
         return pb_.entier(t, defaut, QString::fromUtf16(champ));
     }
-    Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.RadioGroup3); }
+    Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.mode_couleur); }
     void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, *this, x1, y1, x2, y2); }
     void mille(double x, double y, int& mx, int& my) const { donnees_vers_mille(axes_, x, y, mx, my); }
 
@@ -75,7 +75,7 @@ ResultatKorjinski DessinKorjinski::tout()
     ResultatKorjinski r;
     preparation();
     titres();
-    axes_ = axes_korjinski(o_.StringGrid2);
+    axes_ = axes_korjinski(o_.grille_axes);
     c_.definir_couleur_police(couleur(clNavy));
     c_.definir_hauteur_police(dim(22));
     champs_stabilite();
@@ -96,7 +96,7 @@ void DessinKorjinski::preparation()
     c_.definir_mode_crayon(ModeCrayon::masque);
     c_.definir_couleur_crayon(couleur(clNavy));
     c_.definir_style_crayon(StyleCrayon::plein);
-    c_.definir_police(o_.Button8);
+    c_.definir_police(o_.police_options);
     c_.definir_couleur_police(couleur(clBlack));
     if (mode_ == QLatin1Char('E')) {
         c_.definir_style_brosse(StyleBrosse::vide);
@@ -106,18 +106,19 @@ void DessinKorjinski::preparation()
 
 void DessinKorjinski::titres()
 {
-    c_.definir_police(o_.Button8);
-    c_.definir_couleur_police(couleur(o_.Button8.couleur));
+    c_.definir_police(o_.police_options);
+    c_.definir_couleur_police(couleur(o_.police_options.couleur));
     c_.definir_hauteur_police(dim(30));
     c_.definir_style_brosse(StyleBrosse::vide);
     const QStringList& temperatures = items_temperatures_korjinski();
     const QStringList& items = items_axes_korjinski();
-    c_.texte_dans_rectangle(0, dim(940), larg_, haut_, o_.X_Edit4, AlignementRectangle::centre);
-    c_.texte_dans_rectangle(dim(40), dim(50), dim(500), haut_, o_.Y_Edit3, AlignementRectangle::gauche);
-    c_.texte_dans_rectangle(dim(40), dim(50), dim(950), haut_, o_.Edit5 + temperatures.value(o_.RadioGroup1),
+    c_.texte_dans_rectangle(0, dim(940), larg_, haut_, o_.titre_x, AlignementRectangle::centre);
+    c_.texte_dans_rectangle(dim(40), dim(50), dim(500), haut_, o_.titre_y, AlignementRectangle::gauche);
+    c_.texte_dans_rectangle(dim(40), dim(50), dim(950), haut_, o_.titre + temperatures.value(o_.temperature),
                             AlignementRectangle::droite);
-    o_.Edit6 = items.value(o_.ComboBox3) + QLatin1Char('=') + o_.Edit3;
-    c_.texte_dans_rectangle(dim(40), dim(960), dim(950), haut_, o_.Edit6, AlignementRectangle::droite);
+    o_.texte_calcule = items.value(o_.axe_tiers) + QLatin1Char('=') + o_.valeur_tiers;
+    c_.texte_dans_rectangle(dim(40), dim(960), dim(950), haut_, o_.texte_calcule,
+                            AlignementRectangle::droite);
 }
 
 void DessinKorjinski::champs_stabilite()
@@ -131,14 +132,14 @@ void DessinKorjinski::champs_stabilite()
     if (!un_coche)
         pb_.noter(ww(1430));
 
-    int res = entier(o_.Edit2, 25, u"résolution, Edit2");
+    int res = entier(o_.maille, 25, u"résolution, Edit2");
     if (res < 1 || res > resolution_max) {
         pb_.noter(ww(1431).arg(resolution_max).arg(res));
         res = 25;
     }
     const double dx = axes_.x_plage / res, dy = axes_.y_plage / res;
     const int hw = dim(static_cast<int>(std::nearbyint(800.0 / res)) / 2) + 1, hh = hw;
-    z_ = str_en_reel(o_.Edit3);
+    z_ = str_en_reel(o_.valeur_tiers);
     const int L = dim(100), B = dim(900), R = dim(900), T = dim(100);
     c_.definir_style_brosse(StyleBrosse::plein);
     c_.definir_mode_crayon(ModeCrayon::copie);
@@ -217,10 +218,10 @@ void DessinKorjinski::noms_et_silice()
     const Grille& g = table_.StringGrid1;
     const int c_x = g.colonneEntete(u"(x)"), c_X = g.colonneEntete(u"X"), c_Y = g.colonneEntete(u"Y");
     const int c_lgk = g.colonneEntete(u"lgK(25)");
-    const int h_noms = entier(o_.Edit4, 30, u"taille des noms de minéraux, Edit4");
-    const int h_silice = entier(o_.Edit7, 20, u"taille des textes, Edit7");
+    const int h_noms = entier(o_.hauteur_mineraux, 30, u"taille des noms de minéraux, Edit4");
+    const int h_silice = entier(o_.hauteur_textes, 20, u"taille des textes, Edit7");
     const auto cellule = [&](int c, int r) { return c >= 0 ? g.cellule(c, r) : QStringView(); };
-    const bool silice = o_.ComboBox1 == 0;
+    const bool silice = o_.axe_x == 0;
     const int dernier = std::min(g.RowCount() - 1, n_max_min);
     for (int i = 1; i <= dernier; ++i) {
         const QString nom = g.Cells(0, i);
@@ -250,9 +251,9 @@ void DessinKorjinski::noms_et_silice()
             decalage = 5;
         else
             continue;
-        const QString texte_k = trim_gauche_droite(cellule(c_lgk + std::clamp(o_.RadioGroup1, 0, 5), i));
+        const QString texte_k = trim_gauche_droite(cellule(c_lgk + std::clamp(o_.temperature, 0, 5), i));
         if (!est_nombre(texte_k)) {
-            pb_.noter(ww(1432).arg(nom, items_temperatures_korjinski().value(o_.RadioGroup1)));
+            pb_.noter(ww(1432).arg(nom, items_temperatures_korjinski().value(o_.temperature)));
             continue;
         }
         const double v = str_en_reel(texte_k);
@@ -261,9 +262,9 @@ void DessinKorjinski::noms_et_silice()
         mille(v, axes_.y_mini, bx, by);
         c_.definir_fond_opaque(false);
         c_.definir_hauteur_police(dim(h_silice));
-        c_.definir_couleur_police(couleur(o_.coul_font_Panel3));
+        c_.definir_couleur_police(couleur(o_.couleur_textes));
         c_.texte(dim(mx + decalage), dim(ty + 2), nom);
-        c_.definir_couleur_crayon(couleur(o_.coul_font_Panel3));
+        c_.definir_couleur_crayon(couleur(o_.couleur_textes));
         c_.definir_style_crayon(StyleCrayon::tirets);
         c_.definir_mode_crayon(ModeCrayon::copie);
         ligne(mx, ty, mx, by);
@@ -274,9 +275,9 @@ void DessinKorjinski::noms_et_silice()
 
 StyleKorjinski DessinKorjinski::style(int r, const QString& groupe)
 {
-    if (r < groupes_.RowCount()) return style_groupe(groupes_, r, groupe, o_.RadioGroup3, pb_);
+    if (r < groupes_.RowCount()) return style_groupe(groupes_, r, groupe, o_.mode_couleur, pb_);
     StyleKorjinski s;
-    couleur_groupe(o_.RadioGroup3, groupe, s.bord, s.fond);
+    couleur_groupe(o_.mode_couleur, groupe, s.bord, s.fond);
     return s;
 }
 
@@ -299,10 +300,10 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
     const int c_korj = table.colonneEntete(u"Korjinski");
     const int c_groupe = table.colonneEntete(u"Groupe");
     static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n", u"Date"};
-    const int c_etiquette = o_.RadioGroup2 >= 1 && o_.RadioGroup2 <= 4
-                                ? table.colonneEntete(colonnes_etiquette[o_.RadioGroup2 - 1])
+    const int c_etiquette = o_.texte_points >= 1 && o_.texte_points <= 4
+                                ? table.colonneEntete(colonnes_etiquette[o_.texte_points - 1])
                                 : -1;
-    const int h_etiquette = entier(o_.Edit7, 20, u"taille des textes, Edit7");
+    const int h_etiquette = entier(o_.hauteur_textes, 20, u"taille des textes, Edit7");
     const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
     const auto suivre = [](std::optional<double>& mini, std::optional<double>& maxi, double v) {
         mini = mini ? std::min(*mini, v) : v;
@@ -312,9 +313,9 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
 
     for (int i = 1; i <= nb_analyse && i < table.RowCount(); ++i) {
         if (vue_trim(cellule(c_korj, i)).isEmpty()) continue;
-        const std::optional<double> x = valeur_korjinski(o_.ComboBox1, i);
-        const std::optional<double> y = valeur_korjinski(o_.ComboBox2, i);
-        const std::optional<double> z = valeur_korjinski(o_.ComboBox3, i);
+        const std::optional<double> x = valeur_korjinski(o_.axe_x, i);
+        const std::optional<double> y = valeur_korjinski(o_.axe_y, i);
+        const std::optional<double> z = valeur_korjinski(o_.axe_tiers, i);
         if (x) suivre(r.x_min, r.x_max, *x);
         if (y) suivre(r.y_min, r.y_max, *y);
         if (z) suivre(r.z_min, r.z_max, *z);
@@ -348,7 +349,7 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
         if (c_etiquette >= 0) {
             c_.definir_hauteur_police(dim(h_etiquette));
             c_.definir_mode_crayon(ModeCrayon::copie);
-            c_.definir_couleur_police(couleur(o_.coul_font_Panel3));
+            c_.definir_couleur_police(couleur(o_.couleur_textes));
             texte_place(c_, *this, mx + dim(s.taille) + 2, my, trim_gauche_droite(cellule(c_etiquette, i)),
                         QLatin1Char('d'), QLatin1Char('b'));
         }
@@ -368,7 +369,7 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
 
 void DessinKorjinski::plages(const ResultatKorjinski& r)
 {
-    Grille& g = o_.StringGrid2;
+    Grille& g = o_.grille_axes;
     if (g.RowCount() <= ligne_axes_korj::Z || g.ColCount() <= col_axes_korj::maxLU) return;
     const auto ecrire = [&](int ligne, const std::optional<double>& mini, const std::optional<double>& maxi) {
         g.setCells(col_axes_korj::minLU, ligne, mini ? reel_en_chaine(*mini, 7, 3) : QString());
@@ -418,9 +419,9 @@ void init_StringGrid2_korjinski(Grille& g)
 
 OptionsDessinKorjinski::OptionsDessinKorjinski()
 {
-    RadioGroup1 = 2; // 100 °C
-    Button8.nom = QStringLiteral("ARIAL");
-    init_StringGrid2_korjinski(StringGrid2);
+    temperature = 2; // 100 °C
+    police_options.nom = QStringLiteral("ARIAL");
+    init_StringGrid2_korjinski(grille_axes);
 }
 
 AxesKorjinski axes_korjinski(const Grille& g)

@@ -33,24 +33,24 @@ constexpr int X = 1, Y = 2, Z = 3;
 }
 
 // What the window's controls say at drawing time; the names are the controls'.
-// ComboBox1..3 and RadioGroup1 (temperature) are those of the stability rule.
+// The axes and the temperature are those of the stability rule.
 struct OptionsDessinKorjinski : OptionsKorjinski {
     OptionsDessinKorjinski();
 
-    int RadioGroup2 = 3;                    // label: "rien", "libellé", "nom", "n°", "Date"
-    int RadioGroup3 = 0;                    // colour mode: "couleur", "n && b", "gris"
-    QString Edit2 = QStringLiteral("25");   // raster cells per axis
-    QString Edit3 = QStringLiteral("-4");   // value of the third variable
-    QString Edit1 = QStringLiteral("0.1");  // step of "+" and "-"
-    QString Edit4 = QStringLiteral("30");   // mineral names height
-    QString Edit7 = QStringLiteral("20");   // silica names and sample labels height
-    QString Edit5 = QStringLiteral("Diagramme de Korjinski à ");
-    QString X_Edit4 = QStringLiteral("Log H4SiO4");
-    QString Y_Edit3 = QStringLiteral("Log Na+/H+");
-    QString Edit6;                          // written by the drawing
-    Couleur coul_font_Panel3 = clBlue;
-    Police Button8;                         // the "Fonte" button's font
-    Grille StringGrid2{6, 4};               // the axis grid
+    int texte_points = 3;                            // label: "rien", "libellé", "nom", "n°", "Date"
+    int mode_couleur = 0;                            // colour mode: "couleur", "n && b", "gris"
+    QString maille = QStringLiteral("25");           // raster cells per axis
+    QString valeur_tiers = QStringLiteral("-4");     // value of the third variable
+    QString pas_fleches = QStringLiteral("0.1");     // step of "+" and "-"
+    QString hauteur_mineraux = QStringLiteral("30"); // mineral names height
+    QString hauteur_textes = QStringLiteral("20");   // silica names and sample labels height
+    QString titre = QStringLiteral("Diagramme de Korjinski à ");
+    QString titre_x = QStringLiteral("Log H4SiO4");
+    QString titre_y = QStringLiteral("Log Na+/H+");
+    QString texte_calcule; // written by the drawing
+    Couleur couleur_textes = clBlue;
+    Police police_options;    // the "Fonte" button's font
+    Grille grille_axes{6, 4}; // the axis grid
 };
 
 // The axes read from the axis grid. A range of 0 is taken as 1000; a step of 0
@@ -63,7 +63,7 @@ struct AxesKorjinski {
     double y_mini = 0, y_maxi = 0, y_pas = 1, y_plage = 1000;
     int nx = 0, ny = 0;
 };
-AxesKorjinski axes_korjinski(const Grille& StringGrid2);
+AxesKorjinski axes_korjinski(const Grille& grille_axes);
 
 // Data to thousandths of the drawing (plot frame 100..900 both ways, y
 // downward), rounded half to even; far-away values are held at +-1e6 so
@@ -92,7 +92,7 @@ struct ResultatKorjinski {
 };
 
 // The whole diagram for a target of larg x haut pixels; mode 'E' frames it.
-// The drawing writes Edit6 and
+// The drawing writes texte_calcule and
 // the sample ranges (minLU, maxLU; empty when no sample gave a value) into
 // the options. Every marked water that can be placed is drawn and its
 // position (thousandths, row, code ' ') recorded at 1..nb_points of `points`,

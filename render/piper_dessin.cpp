@@ -239,61 +239,61 @@ void DessinPiper::tout()
 
     c_.definir_couleur_brosse(clWhite);
     c_.definir_style_brosse(StyleBrosse::plein);
-    if (o_.RadioGroup1 != mode_transparent) c_.remplir_rectangle(0, 0, larg_, haut_);
+    if (o_.mode_couleur != mode_transparent) c_.remplir_rectangle(0, 0, larg_, haut_);
     c_.definir_epaisseur_crayon(1);
     c_.definir_mode_crayon(ModeCrayon::masque);
-    c_.definir_nom_police(o_.Button8.nom);
+    c_.definir_nom_police(o_.police_options.nom);
     c_.definir_couleur_police(clBlack);
     c_.definir_couleur_crayon(clBlack);
     c_.definir_style_crayon(StyleCrayon::plein);
     if (mode_ == QLatin1Char('E') && larg_ > 0)
         c_.rectangle(0, 0, dim(1000), dim(static_cast<int>(static_cast<long long>(haut_) * 1000 / larg_)));
 
-    c_.definir_police(o_.Button8);
+    c_.definir_police(o_.police_options);
     c_.definir_hauteur_police(dim(40));
     c_.definir_style_brosse(StyleBrosse::vide);
-    if (o_.Titre_CheckBox1 || o_.Titre2_CheckBox1) titres();
+    if (o_.titre_montre || o_.titre2_montre) titres();
     c_.definir_hauteur_police(dim(25));
     c_.definir_italique(false);
-    if (o_.Choix == 3) {
+    if (o_.disposition == 3) {
         dessiner_textes_ternaire(contexte(), ternaire_);
-    } else if (!o_.CheckBox3) {
-        if (o_.Choix == 0)
+    } else if (!o_.masquer_ions) {
+        if (o_.disposition == 0)
             textes_axes();
-        else if (o_.Choix == 1 || o_.Choix == 2)
+        else if (o_.disposition == 1 || o_.disposition == 2)
             textes_un_triangle();
     }
-    c_.definir_police(o_.Button8);
+    c_.definir_police(o_.police_options);
     c_.definir_couleur_police(clBlack);
-    if (o_.Exemple_CheckBox1) dessiner_types_eaux(contexte());
+    if (o_.types_eaux_avant) dessiner_types_eaux(contexte());
 
     lire_styles();
     lire_echantillons();
-    if (o_.Choix == 0 || o_.Choix == 1) partie(QLatin1Char('C'));
+    if (o_.disposition == 0 || o_.disposition == 1) partie(QLatin1Char('C'));
     // The ternary triangle keeps the anion records when mirrored.
-    if (o_.Choix == 3) partie(o_.CheckBox_inverse ? QLatin1Char('A') : QLatin1Char('C'));
-    if (o_.Choix == 0 || o_.Choix == 2) partie(QLatin1Char('A'));
-    if (o_.Choix == 0) partie(QLatin1Char('B'));
+    if (o_.disposition == 3) partie(o_.symetrie ? QLatin1Char('A') : QLatin1Char('C'));
+    if (o_.disposition == 0 || o_.disposition == 2) partie(QLatin1Char('A'));
+    if (o_.disposition == 0) partie(QLatin1Char('B'));
 
     c_.definir_hauteur_police(dim(25));
-    if (o_.Legende_CheckBox1) legende();
-    if (o_.Exemple_CheckBox2 && o_.Choix == 0) dessiner_types_eaux(contexte());
+    if (o_.legende_montree) legende();
+    if (o_.types_eaux_apres && o_.disposition == 0) dessiner_types_eaux(contexte());
 }
 
 void DessinPiper::titres()
 {
-    const int h = dim(entier(o_.Edit5, 40, u"hauteur du titre, Edit5"));
+    const int h = dim(entier(o_.hauteur_titre, 40, u"hauteur du titre, Edit5"));
     c_.definir_hauteur_police(h);
     c_.definir_couleur_police(clBlack);
-    c_.definir_gras(o_.CheckBox2);
+    c_.definir_gras(o_.titre_gras);
     const ReglagesPiper& rp = reglages_fenetres().piper;
-    if (o_.Titre_CheckBox1) {
-        const QString* t[] = {&rp.Edit2, &rp.Edit6, &rp.Edit7, &o_.Edit21};
-        const QString& titre = *t[std::clamp(o_.Choix, 0, 3)];
+    if (o_.titre_montre) {
+        const QString* t[] = {&rp.titre, &rp.titre_cations, &rp.titre_anions, &o_.titre_ternaire};
+        const QString& titre = *t[std::clamp(o_.disposition, 0, 3)];
         c_.texte_dans_rectangle(0, dim(m_ + 40), larg_, haut_, titre, AlignementRectangle::centre);
     }
-    if (o_.Titre2_CheckBox1)
-        c_.texte_dans_rectangle(0, dim(m_ + 950), larg_, haut_, rp.Titre2_Edit3, AlignementRectangle::centre);
+    if (o_.titre2_montre)
+        c_.texte_dans_rectangle(0, dim(m_ + 950), larg_, haut_, rp.titre2, AlignementRectangle::centre);
 }
 
 // Texts of the full diagram by orientation item; sans NO3 changes some of them.
@@ -336,8 +336,8 @@ const Graduation graduations_global[] = {
 
 void DessinPiper::textes_axes()
 {
-    c_.definir_hauteur_police(dim(entier(o_.Edit11, 35, u"hauteur des textes des axes, Edit11")));
-    const int oc = std::clamp(o_.RadioGroup3_cations, 0, 2), oa = std::clamp(o_.RadioGroup4_anions, 0, 2);
+    c_.definir_hauteur_police(dim(entier(o_.hauteur_axes, 35, u"hauteur des textes des axes, Edit11")));
+    const int oc = std::clamp(o_.orientation_cations, 0, 2), oa = std::clamp(o_.orientation_anions, 0, 2);
     for (const TexteAxe& t : axes_cations) {
         const QString s = QString::fromUtf16(t.textes[oc]);
         const int x = t.angle == -600 && t.x == 376 && s == u"Mg" ? 382 : t.x;
@@ -346,13 +346,13 @@ void DessinPiper::textes_axes()
     for (int k = 0; k < 4; ++k) {
         const TexteAxe& t = axes_anions[k];
         int x = t.x, y = t.y;
-        if (k == 0 && oa == 1 && !o_.CheckBox_no3) {
+        if (k == 0 && oa == 1 && !o_.sans_no3) {
             x = 306;
             y = 380;
         }
-        texte(x, y, texte_anion(t.textes[oa], o_.CheckBox_no3, k == 1), t.angle);
+        texte(x, y, texte_anion(t.textes[oa], o_.sans_no3, k == 1), t.angle);
     }
-    const int h = entier(o_.Edit12, 18, u"hauteur des graduations, Edit12");
+    const int h = entier(o_.hauteur_graduations, 18, u"hauteur des graduations, Edit12");
     c_.definir_hauteur_police(dim(h));
     for (const Graduation& g : graduations_global)
         texte(h < 25 ? g.x1 : g.x2, h < 25 ? g.y1 : g.y2, QString::fromUtf16(g.texte), g.angle);
@@ -363,7 +363,7 @@ void DessinPiper::textes_un_triangle()
     struct Place {
         int x, y, angle;
     };
-    const bool cations = o_.Choix == 1;
+    const bool cations = o_.disposition == 1;
     const Place places_c[] = {{221, 480, 600}, {473, 910, 0}, {753, 426, -600}};
     const Place places_a[] = {{180, 556, 600}, {418, 910, 0}, {761, 453, -600}};
     const Place* places = cations ? places_c : places_a;
@@ -371,10 +371,10 @@ void DessinPiper::textes_un_triangle()
     for (int k = 0; k < 3; ++k) {
         QString s;
         if (cations)
-            s = QString::fromUtf16(axes_cations[k].textes[std::clamp(o_.RadioGroup3_cations, 0, 2)]);
+            s = QString::fromUtf16(axes_cations[k].textes[std::clamp(o_.orientation_cations, 0, 2)]);
         else
-            s = texte_anion(axes_anions[k + 1].textes[std::clamp(o_.RadioGroup4_anions, 0, 2)],
-                            o_.CheckBox_no3, k == 0);
+            s = texte_anion(axes_anions[k + 1].textes[std::clamp(o_.orientation_anions, 0, 2)], o_.sans_no3,
+                            k == 0);
         texte(places[k].x, places[k].y, s, places[k].angle);
     }
     struct Echelle {
@@ -398,14 +398,14 @@ void DessinPiper::grille_triangle(QChar code, const CadrePiper& cadre)
             crayon_grille(2, StyleCrayon::plein);
         } else if (k == 5) {
             crayon_grille(1, StyleCrayon::plein);
-            const bool moitie = o_.Choix == 3 ? o_.CheckBox10 : o_.CheckBox_triangle_plein;
-            if (o_.Choix == 3 && !moitie) crayon_grille(1, StyleCrayon::points);
+            const bool moitie = o_.disposition == 3 ? o_.sens_lecture : o_.triangles_pleins;
+            if (o_.disposition == 3 && !moitie) crayon_grille(1, StyleCrayon::points);
             if (moitie) {
                 for (int s = 0; s < 3; ++s) {
                     const int signe = s == 0 ? 1 : -1;
                     const QPoint milieu((segs[s][0].x() + segs[s][1].x()) / 2,
                                         (segs[s][0].y() + segs[s][1].y()) / 2);
-                    const bool anions = code == QLatin1Char('A') && o_.Choix != 3;
+                    const bool anions = code == QLatin1Char('A') && o_.disposition != 3;
                     const bool premiere_pleine = anions ? signe == 1 : signe == -1;
                     crayon_grille(1, premiere_pleine ? StyleCrayon::plein : StyleCrayon::points);
                     segment(cadre, code, segs[s][0], milieu);
@@ -415,7 +415,7 @@ void DessinPiper::grille_triangle(QChar code, const CadrePiper& cadre)
                 continue;
             }
         } else {
-            if (o_.tiret_CheckBox6) continue;
+            if (o_.sans_echelle) continue;
             crayon_grille(1, StyleCrayon::points);
         }
         for (const auto& s : segs)
@@ -460,7 +460,7 @@ void DessinPiper::lire_styles()
         s.penche = !g.estVide(6, r);
         s.plein = !g.estVide(7, r);
         s.croix = !g.estVide(9, r);
-        couleur_groupe(o_.RadioGroup1, nom, s.bord, s.fond);
+        couleur_groupe(o_.mode_couleur, nom, s.bord, s.fond);
         if (!groupes_.contains(nom)) groupes_.insert(nom, static_cast<int>(styles_.size()));
         styles_.push_back(s);
         noms_groupes_.push_back(nom);
@@ -471,19 +471,19 @@ void DessinPiper::lire_echantillons()
 {
     const int col_groupe_ = indice(QStringLiteral("Groupe"));
     const int col_piper = indice(QStringLiteral("Piper"));
-    const int col_tds = o_.cercles_CheckBox1 ? indice(QStringLiteral("TDS")) : -1;
+    const int col_tds = o_.cercles ? indice(QStringLiteral("TDS")) : -1;
     static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n", u"Date"};
-    col_etiquette_ = o_.RadioGroup2 >= 1 && o_.RadioGroup2 <= 4
-                         ? indice(QString::fromUtf16(colonnes_etiquette[o_.RadioGroup2 - 1]))
+    col_etiquette_ = o_.texte_points >= 1 && o_.texte_points <= 4
+                         ? indice(QString::fromUtf16(colonnes_etiquette[o_.texte_points - 1]))
                          : -1;
     echantillons_.assign(static_cast<size_t>(std::max(nb_analyse, 0)), Echantillon{});
     for (int i = 1; i <= nb_analyse; ++i) {
         Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
-        if (o_.Choix == 3)
-            e.p = pourcentages_ternaire(grandeurs_ternaire(o_, i, pb_), o_.RadioGroup3_cations);
+        if (o_.disposition == 3)
+            e.p = pourcentages_ternaire(grandeurs_ternaire(o_, i, pb_), o_.orientation_cations);
         else
-            e.p = pourcentages_piper(ions_piper(i), o_.RadioGroup3_cations, o_.RadioGroup4_anions,
-                                     o_.CheckBox_no3);
+            e.p =
+                pourcentages_piper(ions_piper(i), o_.orientation_cations, o_.orientation_anions, o_.sans_no3);
         if (col_groupe_ >= 0)
             e.style = groupes_.value(trim_gauche_droite(table_.cellule(col_groupe_, i)), -1);
         if (col_piper >= 0) e.piper = table_.Cells(col_piper, i);
@@ -498,21 +498,21 @@ void DessinPiper::symbole(const StylePiper& s, int x, int y)
 
 void DessinPiper::partie(QChar code)
 {
-    const CadrePiper cadre = cadre_piper(code, o_.Choix, m_, *this);
+    const CadrePiper cadre = cadre_piper(code, o_.disposition, m_, *this);
     if (code == QLatin1Char('B'))
         grille_losange(cadre);
     else
         grille_triangle(code, cadre);
-    if (o_.Choix == 3) dessiner_lignes_ternaire(contexte(), ternaire_);
+    if (o_.disposition == 3) dessiner_lignes_ternaire(contexte(), ternaire_);
 
     TablePoints& table = points_.table(code);
     agrandir_points(table, nb_analyse);
-    const double facteur = str_en_reel(o_.Edit3);
-    const int epaisseur_cercle = static_cast<int>(std::nearbyint(str_en_reel(o_.Edit4)));
+    const double facteur = str_en_reel(o_.facteur_cercles);
+    const int epaisseur_cercle = static_cast<int>(std::nearbyint(str_en_reel(o_.epaisseur_cercles)));
     for (int i = 1; i <= nb_analyse; ++i) {
         const Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
         double a = e.p.a_cations, b = e.p.b_cations;
-        if (code == QLatin1Char('A') && o_.Choix != 3) {
+        if (code == QLatin1Char('A') && o_.disposition != 3) {
             a = e.p.a_anions;
             b = e.p.b_anions;
         } else if (code == QLatin1Char('B')) {
@@ -536,13 +536,14 @@ void DessinPiper::partie(QChar code)
         symbole(s, x, y);
         int rayon = dim(s.taille);
         bool croix = s.croix;
-        if (o_.cercles_CheckBox1) {
+        if (o_.cercles) {
             const int R =
-                o_.CheckBox_aire
+                o_.cercles_aire
                     ? dim(static_cast<int>(std::nearbyint(std::sqrt(100 * facteur * facteur * e.tds))) / 100)
                     : dim(static_cast<int>(std::nearbyint(100 * facteur * e.tds)) / 100 / 100);
             c_.definir_mode_crayon(ModeCrayon::masque);
-            c_.definir_couleur_crayon(o_.CheckBox1 ? (R > rayon ? s.fond : s.bord) : o_.coul_croix_Panel3);
+            c_.definir_couleur_crayon(o_.cercles_couleur_groupe ? (R > rayon ? s.fond : s.bord)
+                                                                : o_.couleur_cercles);
             c_.definir_epaisseur_crayon(epaisseur_cercle);
             c_.definir_style_brosse(StyleBrosse::vide);
             c_.ellipse(x - R, y - R, x + R, y + R);
@@ -567,11 +568,12 @@ void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const poi
     const QChar lettre = pt.code == QLatin1Char('B') ? QLatin1Char('L') : pt.code;
     if (col_etiquette_ < 0 || !e.piper.contains(lettre, Qt::CaseInsensitive)) return;
     const QString texte = table_.Cells(col_etiquette_, pt.ligne);
-    const int h = dim(entier(o_.Edit1, 25, u"hauteur des étiquettes, Edit1"));
+    const int h = dim(entier(o_.hauteur_etiquettes, 25, u"hauteur des étiquettes, Edit1"));
     c_.definir_hauteur_police(h);
     c_.definir_mode_crayon(ModeCrayon::copie);
-    const int angle = static_cast<int>(10 * str_en_entier(o_.Edit13));
-    const Couleur couleur = couleur_selon_mode(o_.CheckBox5 ? o_.coul_font_Panel3 : s.bord, o_.RadioGroup1);
+    const int angle = static_cast<int>(10 * str_en_entier(o_.angle_etiquettes));
+    const Couleur couleur =
+        couleur_selon_mode(o_.une_couleur ? o_.couleur_etiquettes : s.bord, o_.mode_couleur);
     int lx = x + r, ly = y;
     if (pt.deplacee) {
         lx = dim(pt.etiquette_x);
@@ -582,23 +584,23 @@ void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const poi
         c_.tracer_vers(lx, yl);
         c_.tracer_vers(lx + dim(30), yl);
     }
-    const bool transparent = o_.RadioGroup1 == mode_transparent || o_.CheckBox4;
+    const bool transparent = o_.mode_couleur == mode_transparent || o_.etiquettes_transparentes;
     texte_oriente(c_, lx, ly, texte, angle, couleur, clWhite,
                   transparent ? StyleBrosse::vide : StyleBrosse::plein, ModeCrayon::copie);
 }
 
 void DessinPiper::legende()
 {
-    const int h = entier(o_.Edit10, 25, u"hauteur des lignes de la légende, Edit10");
-    const int x0 = entier(o_.Edit8, 50, u"position de la légende, Edit8");
-    const int y0 = entier(o_.Edit9, 85, u"position de la légende, Edit9");
+    const int h = entier(o_.hauteur_legende, 25, u"hauteur des lignes de la légende, Edit10");
+    const int x0 = entier(o_.legende_x, 50, u"position de la légende, Edit8");
+    const int y0 = entier(o_.legende_y, 85, u"position de la légende, Edit9");
     c_.definir_hauteur_police(dim(h));
     const Grille& g = groupes_piper();
     int k = 0;
     for (int r = 1; r < g.RowCount() && r - 1 < static_cast<int>(styles_.size()); ++r) {
         if (g.estVide(3, r) || g.estVide(2, r)) continue;
         const StylePiper& s = styles_[static_cast<size_t>(r - 1)];
-        const Couleur couleur = o_.CheckBox5 ? o_.coul_font_Panel3 : s.bord;
+        const Couleur couleur = o_.une_couleur ? o_.couleur_etiquettes : s.bord;
         c_.definir_couleur_police(couleur);
         c_.definir_couleur_crayon(couleur);
         texte(x0 + 20, y0 + k * h, g.Cells(2, r), 0);

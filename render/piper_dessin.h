@@ -11,69 +11,70 @@
 // texts, one symbol per sample in its group's style, labels, TDS circles,
 // titles and the group legend. Widget-free; the window holds the choices below.
 
-// What the window's controls say at drawing time; the names are the controls'.
+// The drawing choices, as the window's controls set them at drawing time.
+// Numbers typed by the user stay text: the drawing notes those it cannot read.
 // The titles (Edit2, Titre2_Edit3, Edit6, Edit7) and the group table are the
 // project's (reglages_fenetres().piper, groupes_piper()).
 struct OptionsPiper {
-    int Choix = 0;               // "Global", "Cations", "Anions", "Ternaire"
-    int RadioGroup1 = 0;         // colour mode: "couleur", "n && b", "gris", "transparent"
-    int RadioGroup2 = 0;         // label: "rien", "libellé", "nom", "n°", "date"
-    int RadioGroup3_cations = 0; // "  Ca    + Mg", "Na+K + Mg", "Na+K + Ca"
-    int RadioGroup4_anions = 0;  // "Cl+NO3 + SO4", "Cl+NO3 + HCO3+CO3", "SO4      + HCO3+CO3 "
-    bool CheckBox_no3 = false;   // "sans NO3-"
-    bool Titre_CheckBox1 = true;
-    QString Edit5 = QStringLiteral("40"); // title height
-    bool CheckBox2 = true;                // "Gras"
-    QString Edit21;                       // ternary title
-    bool Titre2_CheckBox1 = false;
-    bool CheckBox3 = false;                // "Masquer Ca, Cl..."
-    QString Edit11 = QStringLiteral("35"); // axis text height
-    QString Edit12 = QStringLiteral("18"); // scale number height
-    bool Exemple_CheckBox1 = false;        // water types drawn before the symbols
-    bool Exemple_CheckBox2 = false;        // ... and after
-    bool tiret_CheckBox6 = false;          // "sans échelle"
-    bool CheckBox_triangle_plein = false;  // "triangles -----___"
-    bool CheckBox10 = false;               // "direction de lecture"
-    bool cercles_CheckBox1 = false;        // "Cercles : D,A="
-    QString Edit3 = QStringLiteral("10");  // circle factor
-    bool CheckBox_aire = false;            // area proportional
-    bool CheckBox1 = false;                // circles in the group's colour
-    Couleur coul_croix_Panel3 = clBlack;
-    QString Edit4 = QStringLiteral("1");  // circle pen width, pixels
-    QString Edit1 = QStringLiteral("25"); // label height
-    QString Edit13 = QStringLiteral("0"); // label angle, degrees
-    bool CheckBox5 = false;               // labels and legend in one colour
-    Couleur coul_font_Panel3 = clBlack;
-    bool CheckBox4 = false; // transparent labels
-    bool Legende_CheckBox1 = true;
-    QString Edit10 = QStringLiteral("25"); // legend line height
-    QString Edit8 = QStringLiteral("50");  // legend position
-    QString Edit9 = QStringLiteral("85");
-    Police Button8; // the "Fonte" button's font
+    int disposition = 0;         // "Global", "Cations", "Anions", "Ternaire"
+    int mode_couleur = 0;        // colour mode: "couleur", "n && b", "gris", "transparent"
+    int texte_points = 0;        // label: "rien", "libellé", "nom", "n°", "date"
+    int orientation_cations = 0; // "  Ca    + Mg", "Na+K + Mg", "Na+K + Ca"
+    int orientation_anions = 0;  // "Cl+NO3 + SO4", "Cl+NO3 + HCO3+CO3", "SO4      + HCO3+CO3 "
+    bool sans_no3 = false;       // "sans NO3-"
+    bool titre_montre = true;
+    QString hauteur_titre = QStringLiteral("40"); // title height
+    bool titre_gras = true;                       // "Gras"
+    QString titre_ternaire;                       // ternary title
+    bool titre2_montre = false;
+    bool masquer_ions = false;                          // "Masquer Ca, Cl..."
+    QString hauteur_axes = QStringLiteral("35");        // axis text height
+    QString hauteur_graduations = QStringLiteral("18"); // scale number height
+    bool types_eaux_avant = false;                      // water types drawn before the symbols
+    bool types_eaux_apres = false;                      // ... and after
+    bool sans_echelle = false;                          // "sans échelle"
+    bool triangles_pleins = false;                      // "triangles -----___"
+    bool sens_lecture = false;                          // "direction de lecture"
+    bool cercles = false;                               // "Cercles : D,A="
+    QString facteur_cercles = QStringLiteral("10");     // circle factor
+    bool cercles_aire = false;                          // area proportional
+    bool cercles_couleur_groupe = false;                // circles in the group's colour
+    Couleur couleur_cercles = clBlack;
+    QString epaisseur_cercles = QStringLiteral("1");   // circle pen width, pixels
+    QString hauteur_etiquettes = QStringLiteral("25"); // label height
+    QString angle_etiquettes = QStringLiteral("0");    // label angle, degrees
+    bool une_couleur = false;                          // labels and legend in one colour
+    Couleur couleur_etiquettes = clBlack;
+    bool etiquettes_transparentes = false; // transparent labels
+    bool legende_montree = true;
+    QString hauteur_legende = QStringLiteral("25"); // legend line height
+    QString legende_x = QStringLiteral("50");       // legend position
+    QString legende_y = QStringLiteral("85");
+    Police police_options; // the "Fonte" button's font
 
     // Water types and ternary layout
-    QString ComboBox1 = QStringLiteral("Ca"); // columns of the bottom, right and left quantities
-    QString ComboBox2 = QStringLiteral("Mg");
-    QString ComboBox3 = QStringLiteral("SiO2");
-    QString Edit28 = QStringLiteral("1"); // units: 2 meq/L, 3 mmol/L, else mg/L
-    QString Edit29 = QStringLiteral("1");
-    QString Edit30 = QStringLiteral("1");
-    QString Edit17 = QStringLiteral("1"); // factors
-    QString Edit18 = QStringLiteral("5");
-    QString Edit19 = QStringLiteral("10");
-    QString Edit34 = QStringLiteral("1"); // divisors, 0 or empty = none
-    QString Edit35 = QStringLiteral("1");
-    QString Edit36 = QStringLiteral("1");
-    QString Edit14 = QStringLiteral("Ca"); // side texts: base, right, left
-    QString Edit15 = QStringLiteral("Mg");
-    QString Edit16 = QStringLiteral("SiO2");
-    bool CheckBox_inverse = false;         // "symétrie gauche/droite"
-    QString Edit20 = QStringLiteral("3");  // zone line width
-    QString Edit27 = QStringLiteral("25"); // zone label height
-    bool CheckBox7 = false;                // "entourer le n°"
-    bool CheckBox9 = false;                // "encadrer le n°"
-    int tiret_RadioGroup3 = 0;             // "_______", "_ _ _ _ _"
-    bool Panel3 = false;                   // ternary editing panel shown
+    QString grandeur_bas = QStringLiteral("Ca"); // columns of the bottom, right and left quantities
+    QString grandeur_droite = QStringLiteral("Mg");
+    QString grandeur_gauche = QStringLiteral("SiO2");
+    QString unite_bas = QStringLiteral("1"); // units: 2 meq/L, 3 mmol/L, else mg/L
+    QString unite_droite = QStringLiteral("1");
+    QString unite_gauche = QStringLiteral("1");
+    QString facteur_bas = QStringLiteral("1"); // factors
+    QString facteur_droite = QStringLiteral("5");
+    QString facteur_gauche = QStringLiteral("10");
+    QString diviseur_bas = QStringLiteral("1"); // divisors, 0 or empty = none
+    QString diviseur_droite = QStringLiteral("1");
+    QString diviseur_gauche = QStringLiteral("1");
+    QString texte_bas = QStringLiteral("Ca"); // side texts: base, right, left
+    QString texte_droite = QStringLiteral("Mg");
+    QString texte_gauche = QStringLiteral("SiO2");
+    bool symetrie = false;                         // "symétrie gauche/droite"
+    QString epaisseur_zones = QStringLiteral("3"); // zone line width
+    QString hauteur_sigles = QStringLiteral("25"); // zone label height
+    bool entourer_numero = false;                  // "entourer le n°"
+    bool encadrer_numero = false;                  // "encadrer le n°"
+    int zones_pointillees = 0;                     // "_______", "_ _ _ _ _"
+    bool panneau_ternaire = false;                 // ternary editing panel shown
 };
 
 // Ion quantities of one sample, meq/L.

@@ -49,9 +49,9 @@ const BlocTypes blocs_types[] = {
 void textes_types(const ContextePiper& ctx)
 {
     Canvas& c = ctx.canvas;
-    c.definir_couleur_crayon(couleur_selon_mode(marine_types, ctx.options.RadioGroup1));
-    const int p =
-        ctx.problemes.entier(ctx.options.Edit1, 25, QStringLiteral("hauteur des types d'eaux, Edit1"));
+    c.definir_couleur_crayon(couleur_selon_mode(marine_types, ctx.options.mode_couleur));
+    const int p = ctx.problemes.entier(ctx.options.hauteur_etiquettes, 25,
+                                       QStringLiteral("hauteur des types d'eaux, Edit1"));
     c.definir_hauteur_police(ctx.echelle.dim(p));
     const auto ecrire = [&](int x, int y, int message) { texte(ctx, x, y, ww(message), 0, true); };
     for (const BlocTypes& b : blocs_types)
@@ -78,21 +78,21 @@ void dessiner_types_eaux(const ContextePiper& ctx)
 {
     const OptionsPiper& o = ctx.options;
     Canvas& c = ctx.canvas;
-    const bool orientations_usuelles = o.RadioGroup3_cations == 0 && o.RadioGroup4_anions == 0;
-    if (orientations_usuelles && o.Choix == 0) textes_types(ctx);
+    const bool orientations_usuelles = o.orientation_cations == 0 && o.orientation_anions == 0;
+    if (orientations_usuelles && o.disposition == 0) textes_types(ctx);
 
     c.definir_mode_crayon(ModeCrayon::copie);
-    c.definir_couleur_crayon(couleur_selon_mode(rouge_vif, o.RadioGroup1));
+    c.definir_couleur_crayon(couleur_selon_mode(rouge_vif, o.mode_couleur));
     c.definir_epaisseur_crayon(2);
     c.definir_style_crayon(StyleCrayon::plein);
-    const bool ternaire = o.Choix == 3;
-    if (o.Choix == 1 || (ternaire && !o.CheckBox_inverse)) {
+    const bool ternaire = o.disposition == 3;
+    if (o.disposition == 1 || (ternaire && !o.symetrie)) {
         polyligne(ctx, {{230, 587}, {409, 587}, {587, 901}});
         polyligne(ctx, {{409, 587}, {587, 276}});
-    } else if (o.Choix == 2 || ternaire) {
+    } else if (o.disposition == 2 || ternaire) {
         polyligne(ctx, {{318, 433}, {409, 587}, {228, 900}});
         polyligne(ctx, {{409, 587}, {767, 587}});
-    } else if (o.Choix == 0) {
+    } else if (o.disposition == 0) {
         polyligne(ctx, {{79, 845}, {302, 845}, {371, 726}});
         polyligne(ctx, {{334, 897}, {302, 845}});
         polyligne(ctx, {{896, 812}, {704, 812}, {655, 899}});
@@ -145,13 +145,13 @@ double grandeur(const QString& colonne, const QString& unite, const QString& foi
 GrandeursTernaire grandeurs_ternaire(const OptionsPiper& o, int ligne, ProblemesDessin& problemes)
 {
     GrandeursTernaire g;
-    g.q1 = grandeur(o.ComboBox1, o.Edit28, o.Edit17, o.Edit34, QStringLiteral("facteur, Edit17"), ligne,
-                    problemes);
-    g.q2 = grandeur(o.ComboBox2, o.Edit29, o.Edit18, o.Edit35, QStringLiteral("facteur, Edit18"), ligne,
-                    problemes);
-    g.q3 = grandeur(o.ComboBox3, o.Edit30, o.Edit19, o.Edit36, QStringLiteral("facteur, Edit19"), ligne,
-                    problemes);
-    if (o.CheckBox_inverse) std::swap(g.q1, g.q2);
+    g.q1 = grandeur(o.grandeur_bas, o.unite_bas, o.facteur_bas, o.diviseur_bas,
+                    QStringLiteral("facteur, Edit17"), ligne, problemes);
+    g.q2 = grandeur(o.grandeur_droite, o.unite_droite, o.facteur_droite, o.diviseur_droite,
+                    QStringLiteral("facteur, Edit18"), ligne, problemes);
+    g.q3 = grandeur(o.grandeur_gauche, o.unite_gauche, o.facteur_gauche, o.diviseur_gauche,
+                    QStringLiteral("facteur, Edit19"), ligne, problemes);
+    if (o.symetrie) std::swap(g.q1, g.q2);
     return g;
 }
 
@@ -174,7 +174,7 @@ void textes_zones(const ContextePiper& ctx, const DefinitionTernaire& t)
 {
     const OptionsPiper& o = ctx.options;
     Canvas& c = ctx.canvas;
-    const int s = ctx.problemes.entier(o.Edit27, 25, QStringLiteral("taille des sigles, Edit27"));
+    const int s = ctx.problemes.entier(o.hauteur_sigles, 25, QStringLiteral("taille des sigles, Edit27"));
     c.definir_hauteur_police(ctx.echelle.dim(s));
     const int n = std::min<int>(t.nb_zones, static_cast<int>(t.zones.size()) - 1);
     for (int r = 1; r <= n; ++r) {
@@ -184,10 +184,10 @@ void textes_zones(const ContextePiper& ctx, const DefinitionTernaire& t)
         const int longueur = static_cast<int>(z.texte.size());
         int x = static_cast<int>(str_en_reel(cx));
         const int y = static_cast<int>(str_en_reel(z.y));
-        if (o.CheckBox_inverse) x = 1000 - x - 12 * longueur;
-        c.definir_couleur_crayon(o.Panel3 && r == t.zone_selectionnee ? rouge_vif : clBlack);
+        if (o.symetrie) x = 1000 - x - 12 * longueur;
+        c.definir_couleur_crayon(o.panneau_ternaire && r == t.zone_selectionnee ? rouge_vif : clBlack);
         texte(ctx, x, y, z.texte, 0, false);
-        if (!o.CheckBox9 && !o.CheckBox7) continue;
+        if (!o.encadrer_numero && !o.entourer_numero) continue;
         // A square around the text, centred on its middle (6 thousandths per character).
         const int gauche = x + 6 * longueur - s / 2;
         const int x1 = ctx.echelle.dim(gauche), y1 = ctx.echelle.dim(y + ctx.marge);
@@ -195,8 +195,8 @@ void textes_zones(const ContextePiper& ctx, const DefinitionTernaire& t)
         c.definir_style_brosse(StyleBrosse::vide);
         c.definir_mode_crayon(ModeCrayon::copie);
         c.definir_style_crayon(StyleCrayon::plein);
-        if (o.CheckBox9) c.rectangle(x1, y1, x2, y2);
-        if (o.CheckBox7) c.ellipse(x1, y1, x2, y2);
+        if (o.encadrer_numero) c.rectangle(x1, y1, x2, y2);
+        if (o.entourer_numero) c.ellipse(x1, y1, x2, y2);
     }
 }
 
@@ -206,11 +206,11 @@ void dessiner_textes_ternaire(const ContextePiper& ctx, const DefinitionTernaire
 {
     const OptionsPiper& o = ctx.options;
     Canvas& c = ctx.canvas;
-    if (!o.CheckBox3) {
+    if (!o.masquer_ions) {
         c.definir_hauteur_police(ctx.echelle.dim(45));
-        texte(ctx, 393, 910, o.Edit14, 0, false);
-        texte(ctx, 187, 541, o.CheckBox_inverse ? o.Edit15 : o.Edit16, 600, false);
-        texte(ctx, 753, 426, o.CheckBox_inverse ? o.Edit16 : o.Edit15, -600, false);
+        texte(ctx, 393, 910, o.texte_bas, 0, false);
+        texte(ctx, 187, 541, o.symetrie ? o.texte_droite : o.texte_gauche, 600, false);
+        texte(ctx, 753, 426, o.symetrie ? o.texte_gauche : o.texte_droite, -600, false);
     }
     if (t.nb_zones > 1) textes_zones(ctx, t);
     c.definir_couleur_crayon(clBlack);
@@ -223,8 +223,8 @@ void dessiner_textes_ternaire(const ContextePiper& ctx, const DefinitionTernaire
                                {false, 950, 820, -600}, {true, 898, 905, 1},    {false, 70, 905, 1}};
     c.definir_hauteur_police(ctx.echelle.dim(38));
     for (const Echelle& e : echelle)
-        texte(ctx, e.x, e.y, e.zero != o.CheckBox_inverse ? QStringLiteral("0") : QStringLiteral("100"),
-              e.angle, false);
+        texte(ctx, e.x, e.y, e.zero != o.symetrie ? QStringLiteral("0") : QStringLiteral("100"), e.angle,
+              false);
 }
 
 void ligne_tiretee(Canvas& canvas, const Echelle& e, QPoint de, QPoint a)
@@ -247,22 +247,22 @@ void dessiner_lignes_ternaire(const ContextePiper& ctx, const DefinitionTernaire
     const OptionsPiper& o = ctx.options;
     Canvas& c = ctx.canvas;
     bool ok = false;
-    const int epaisseur = trim_gauche_droite(o.Edit20).toInt(&ok);
+    const int epaisseur = trim_gauche_droite(o.epaisseur_zones).toInt(&ok);
     c.definir_epaisseur_crayon(ok ? ctx.echelle.dim(epaisseur) : 3);
     c.definir_style_crayon(StyleCrayon::plein);
     c.definir_mode_crayon(ModeCrayon::masque);
     const auto millieme = [](const QString& s) {
         return static_cast<int>(str_en_reel(trim_gauche_droite(s)));
     };
-    const auto x_vu = [&](const QString& s) { return o.CheckBox_inverse ? 1000 - millieme(s) : millieme(s); };
+    const auto x_vu = [&](const QString& s) { return o.symetrie ? 1000 - millieme(s) : millieme(s); };
     const int n = std::min<int>(t.nb_droites, static_cast<int>(t.lignes.size()) - 1);
     for (int r = 1; r <= n; ++r) {
         const DefinitionTernaire::Ligne& l = t.lignes[r];
-        c.definir_couleur_crayon(o.Panel3 && r == t.ligne_selectionnee ? rouge_vif
-                                                                       : t.couleur_droites_ternaire);
+        c.definir_couleur_crayon(
+            o.panneau_ternaire && r == t.ligne_selectionnee ? rouge_vif : t.couleur_droites_ternaire);
         const QPoint de(ctx.echelle.dim(x_vu(l.x1)), ctx.echelle.dim(millieme(l.y1) + ctx.marge));
         const QPoint a(ctx.echelle.dim(x_vu(l.x2)), ctx.echelle.dim(millieme(l.y2) + ctx.marge));
-        if (o.tiret_RadioGroup3 == 1) {
+        if (o.zones_pointillees == 1) {
             ligne_tiretee(c, ctx.echelle, de, a);
         } else {
             c.deplacer_vers(de.x(), de.y());

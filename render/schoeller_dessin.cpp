@@ -95,7 +95,7 @@ private:
         c_.tracer_vers(dim(x2), dim(y2 + top0_));
     }
     void texte(int x, int y, const QString& t) { c_.texte(dim(x), dim(y + top0_), t); }
-    Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.RadioGroup3); }
+    Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.mode_couleur); }
     void colonne(const ColonneSchoeller& col, int numero);
     void points(const ColonneSchoeller& col, int numero, double mini_col, double decades);
     void titres();
@@ -130,11 +130,11 @@ ResultatSchoeller DessinSchoeller::tout()
     c_.definir_mode_crayon(ModeCrayon::masque);
     c_.definir_couleur_crayon(clBlack);
     c_.definir_style_crayon(StyleCrayon::plein);
-    c_.definir_police(o_.Button10);
+    c_.definir_police(o_.police_options);
     c_.definir_couleur_police(clBlack);
     if (mode_ == QLatin1Char('E')) c_.rectangle(0, 0, dim(1000), dim(mid(haut_)));
 
-    if (!echelle_schoeller(o_.Edit1, o_.Edit2, maxi_, mini_)) {
+    if (!echelle_schoeller(o_.echelle_haut, o_.echelle_bas, maxi_, mini_)) {
         res.echelle_refusee = true;
         mini_ = 0.001;
         maxi_ = 300;
@@ -150,8 +150,8 @@ ResultatSchoeller DessinSchoeller::tout()
         colonne(col, numero);
     }
     if (meq_lu_) {
-        res.Edit4 = FloatToStr(meq_max_);
-        res.Edit5 = FloatToStr(meq_min_);
+        res.echelle_haut_lue = FloatToStr(meq_max_);
+        res.echelle_bas_lue = FloatToStr(meq_min_);
     }
     titres();
     legende_et_lignes();
@@ -228,8 +228,8 @@ void DessinSchoeller::points(const ColonneSchoeller& col, int c, double mini_col
         double meq = valeur_meq(ion1, r) + (ion2.isEmpty() ? 0.0 : valeur_meq(ion2, r));
         pos_.x[static_cast<size_t>(r)][static_cast<size_t>(c)] = col.x;
         int& y = pos_.y[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        if (v == 0 && o_.CheckBox_vide) {
-            meq = str_en_reel(o_.Edit3);
+        if (v == 0 && o_.remplacer_vides) {
+            meq = str_en_reel(o_.valeur_vide);
             const double m = constante_ion(QLatin1Char('M'), ion1);
             const double z = std::abs(constante_ion(QLatin1Char('Q'), ion1));
             v = z == 0 ? meq : meq * m / z;
@@ -256,14 +256,14 @@ void DessinSchoeller::points(const ColonneSchoeller& col, int c, double mini_col
 void DessinSchoeller::titres()
 {
     const ReglagesSchoeller& rs = reglages_fenetres().schoeller;
-    if (o_.Titre_CheckBox1) {
+    if (o_.lieu_montre) {
         c_.definir_hauteur_police(dim(32));
         c_.definir_couleur_police(clBlack);
-        c_.definir_gras(o_.CheckBox2);
-        c_.texte_dans_rectangle(10, dim(10 + top0_), dim(950), dim(42 + top0_), rs.Edit6,
+        c_.definir_gras(o_.titre_gras);
+        c_.texte_dans_rectangle(10, dim(10 + top0_), dim(950), dim(42 + top0_), rs.lieu,
                                 AlignementRectangle::droite);
     }
-    if (o_.Titre2_CheckBox1) {
+    if (o_.titre_montre) {
         c_.definir_hauteur_police(dim(32));
         c_.definir_couleur_police(couleur(clGray));
         c_.definir_gras(true);
@@ -274,14 +274,14 @@ void DessinSchoeller::titres()
 
 void DessinSchoeller::legende_et_lignes()
 {
-    Grille& styles = reglages_fenetres().schoeller.StringGrid1;
+    Grille& styles = reglages_fenetres().schoeller.styles;
     const Grille& t = tableau().StringGrid1;
-    c_.definir_hauteur_police(dim(pb_.entier(o_.Edit7, 22, QStringLiteral("Taille, Edit7"))));
-    c_.definir_gras(o_.CheckBox2);
-    espacement_ = std::max(2, dim(pb_.entier(o_.Edit8, 15, QStringLiteral("écart, Edit8"))));
+    c_.definir_hauteur_police(dim(pb_.entier(o_.hauteur_legende, 22, QStringLiteral("Taille, Edit7"))));
+    c_.definir_gras(o_.titre_gras);
+    espacement_ = std::max(2, dim(pb_.entier(o_.ecart_tirets, 15, QStringLiteral("écart, Edit8"))));
     static const char16_t* const etiquettes[] = {u"", u"Libellé", u"Nom", u"n", u"Date"};
     const int col_etiquette =
-        o_.RadioGroup2 >= 1 && o_.RadioGroup2 <= 4 ? t.colonneEntete(etiquettes[o_.RadioGroup2]) : -1;
+        o_.texte_points >= 1 && o_.texte_points <= 4 ? t.colonneEntete(etiquettes[o_.texte_points]) : -1;
 
     for (int i = 1; i <= 25; ++i) {
         const int r = eaux_schoeller[static_cast<size_t>(i)].ligne;
@@ -294,8 +294,8 @@ void DessinSchoeller::legende_et_lignes()
         const int h = 200 + 30 * i;
         const int w = std::max(1, dim(arrondi(str_en_reel(styles.Cells(3, i)))));
         const int style =
-            o_.CheckBox1 ? pb_.entier(styles.Cells(2, i), 0, QStringLiteral("style tirets %1").arg(i)) : 0;
-        if (o_.CheckBox1) {
+            o_.tirets ? pb_.entier(styles.Cells(2, i), 0, QStringLiteral("style tirets %1").arg(i)) : 0;
+        if (o_.tirets) {
             texte(785, h, QLatin1Char(' ') + etiquette);
             c_.definir_epaisseur_crayon(w);
             QPoint p0(dim(740), dim(h + 10 + top0_));
@@ -343,7 +343,7 @@ void DessinSchoeller::ligne_echantillon(int r, int w, int style)
             pont = false;
             coupe = false;
         } else if (p.y() > 0) {
-            if (o_.CheckBox1) {
+            if (o_.tirets) {
                 segment_style(courant, p, style, w);
             } else {
                 // A bridge over a gap stays a thin dotted line: a wide pen
@@ -450,7 +450,7 @@ void init_couleurs_schoeller()
 
 void couleurs_schoeller_depuis_grille()
 {
-    const Grille& g = reglages_fenetres().schoeller.StringGrid1;
+    const Grille& g = reglages_fenetres().schoeller.styles;
     for (int i = 1; i <= 25 && i < g.RowCount(); ++i) {
         bool ok = false;
         const qlonglong c = vue_trim(g.Cells(0, i)).toLongLong(&ok);
@@ -490,7 +490,7 @@ bool echelle_schoeller(const QString& max, const QString& min, double& maxi, dou
 
 void selection_schoeller()
 {
-    Grille& styles = reglages_fenetres().schoeller.StringGrid1;
+    Grille& styles = reglages_fenetres().schoeller.styles;
     for (int i = 1; i <= 25; ++i) {
         eaux_schoeller[static_cast<size_t>(i)] = {};
         if (i < styles.RowCount()) styles.setCells(1, i, QString());

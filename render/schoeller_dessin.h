@@ -21,19 +21,19 @@
 
 // What the window's controls say at drawing time; the names are the controls'.
 struct OptionsSchoeller {
-    bool Titre_CheckBox1 = true;              // place name drawn
-    QString Edit7 = QStringLiteral("22");     // legend font height
-    bool CheckBox2 = true;                    // "Gras"
-    bool Titre2_CheckBox1 = true;             // two-word diagram title
-    QString Edit1 = QStringLiteral("300");    // scale top, meq/L
-    QString Edit2 = QStringLiteral("0,001");  // scale foot, meq/L
-    bool CheckBox_vide = false;               // "cellule vide (meq) ="
-    QString Edit3 = QStringLiteral("0.001");  // ... that value, meq/L
-    int RadioGroup2 = 2;                      // legend: "rien", "libellé", "nom", "n°", "Date"
-    int RadioGroup3 = 0;                      // colour mode: "couleur", "noir et blanc", "gris"
-    bool CheckBox1 = false;                   // "tirets": styled lines
-    QString Edit8 = QStringLiteral("15");     // mark spacing, thousandths
-    Police Button10{QStringLiteral("ARIAL")}; // the "Fonte" button's font
+    bool lieu_montre = true;                        // place name drawn
+    QString hauteur_legende = QStringLiteral("22"); // legend font height
+    bool titre_gras = true;                         // "Gras"
+    bool titre_montre = true;                       // two-word diagram title
+    QString echelle_haut = QStringLiteral("300");   // scale top, meq/L
+    QString echelle_bas = QStringLiteral("0,001");  // scale foot, meq/L
+    bool remplacer_vides = false;                   // "cellule vide (meq) ="
+    QString valeur_vide = QStringLiteral("0.001");  // ... that value, meq/L
+    int texte_points = 2;                           // legend: "rien", "libellé", "nom", "n°", "Date"
+    int mode_couleur = 0;                           // colour mode: "couleur", "noir et blanc", "gris"
+    bool tirets = false;                            // "tirets": styled lines
+    QString ecart_tirets = QStringLiteral("15");    // mark spacing, thousandths
+    Police police_options{QStringLiteral("ARIAL")}; // the "Fonte" button's font
 };
 
 // Slot colours 1..25 (0 unused): fourteen fixed ones, then black.
@@ -66,8 +66,8 @@ PositionsSchoeller& positions_schoeller();
 // values drawn (empty when nothing was drawn), and whether the scale limits
 // had to be replaced by the defaults.
 struct ResultatSchoeller {
-    QString Edit4;
-    QString Edit5;
+    QString echelle_haut_lue;
+    QString echelle_bas_lue;
     bool echelle_refusee = false;
 };
 

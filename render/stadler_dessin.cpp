@@ -46,16 +46,16 @@ struct Segment {
 };
 
 // Left to right: Ca, Mg, K, Na, H3O+ above; alkalinity, SO4, NO3, Cl, OH- below.
-constexpr Segment segments_cations[] = {{0, &OptionsStabler::coul_ca_Panel, u"Ca"},
-                                        {1, &OptionsStabler::coul_mg_Panel, u"Mg"},
-                                        {3, &OptionsStabler::coul_k_Panel, u"K"},
-                                        {2, &OptionsStabler::coul_na_Panel, u"Na"},
-                                        {4, &OptionsStabler::coul_H_Panel, u"H3O+"}};
-constexpr Segment segments_anions[] = {{1, &OptionsStabler::coul_alk_Panel, nullptr},
-                                       {2, &OptionsStabler::coul_so4_Panel, u"SO4"},
-                                       {3, &OptionsStabler::coul_no3_Panel, u"NO3"},
-                                       {0, &OptionsStabler::coul_cl_Panel, u"Cl"},
-                                       {4, &OptionsStabler::coul_OH_Panel, u"OH-"}};
+constexpr Segment segments_cations[] = {{0, &OptionsStabler::ion_ca, u"Ca"},
+                                        {1, &OptionsStabler::ion_mg, u"Mg"},
+                                        {3, &OptionsStabler::ion_k, u"K"},
+                                        {2, &OptionsStabler::ion_na, u"Na"},
+                                        {4, &OptionsStabler::ion_h, u"H3O+"}};
+constexpr Segment segments_anions[] = {{1, &OptionsStabler::ion_alk, nullptr},
+                                       {2, &OptionsStabler::ion_so4, u"SO4"},
+                                       {3, &OptionsStabler::ion_no3, u"NO3"},
+                                       {0, &OptionsStabler::ion_cl, u"Cl"},
+                                       {4, &OptionsStabler::ion_oh, u"OH-"}};
 
 constexpr int epaisseur_barre = 20;
 
@@ -109,7 +109,7 @@ void DessinStabler::tout()
     c_.definir_style_brosse(StyleBrosse::plein);
     c_.definir_epaisseur_crayon(1);
     c_.definir_mode_crayon(ModeCrayon::masque);
-    c_.definir_police(o_.Button10);
+    c_.definir_police(o_.police_options);
     c_.definir_couleur_police(clBlack);
     c_.definir_couleur_crayon(clBlack);
     c_.definir_style_crayon(StyleCrayon::plein);
@@ -117,19 +117,19 @@ void DessinStabler::tout()
 
     lignes_ = lignes_stiff();
     if (lignes_.isEmpty() && nb_analyse > 0) pb_.noter(ww(816));
-    taille_noms_ = entier(o_.Edit1, 30, u"taille des noms");
-    taille_titre_ = entier(o_.Edit7, 32, u"Taille");
-    const double pas = str_en_reel(o_.Edit4);
+    taille_noms_ = entier(o_.hauteur_noms, 30, u"taille des noms");
+    taille_titre_ = entier(o_.hauteur_titre, 32, u"Taille");
+    const double pas = str_en_reel(o_.pas_vertical);
     int h = 100;
     if (std::isfinite(pas) && pas >= 1)
         h = static_cast<int>(std::nearbyint(std::min(pas, 100000.0)));
     else
-        pb_.noter(ww(1448).arg(o_.Edit4));
-    alcalinite_presente_ = tableau().StringGrid1.colonneEntete(o_.ComboBox1.trimmed()) >= 0;
+        pb_.noter(ww(1448).arg(o_.pas_vertical));
+    alcalinite_presente_ = tableau().StringGrid1.colonneEntete(o_.colonne_alcalinite.trimmed()) >= 0;
     if (!alcalinite_presente_ && !lignes_.isEmpty())
-        pb_.noter(ww(1449).arg(o_.ComboBox1));
+        pb_.noter(ww(1449).arg(o_.colonne_alcalinite));
 
-    const int etendue = mid(o_.format_a4_RadioGroup1 == 0 ? larg_ : haut_);
+    const int etendue = mid(o_.format_a4 == 0 ? larg_ : haut_);
     const DispositionStiff d =
         disposition_stiff(static_cast<int>(lignes_.size()), h, etendue, false, 12, 170);
     titres(d);
@@ -143,16 +143,16 @@ void DessinStabler::titres(const DispositionStiff& d)
     const int t = d.decalage_titre;
     // The word "Stabler" takes the title's size and weight, the title drawn or not.
     c_.definir_hauteur_police(dim(taille_titre_));
-    c_.definir_couleur_police(o_.coul_4_Panel);
-    c_.definir_gras(o_.CheckBox2);
-    if (o_.Titre_CheckBox1) {
+    c_.definir_couleur_police(o_.couleur_noms);
+    c_.definir_gras(o_.titre_gras);
+    if (o_.titre_montre) {
         static const AlignementRectangle alignements[] = {
             AlignementRectangle::droite, AlignementRectangle::centre, AlignementRectangle::gauche};
-        const AlignementRectangle a = alignements[std::clamp(o_.RadioGroup3, 0, 2)];
+        const AlignementRectangle a = alignements[std::clamp(o_.position_titre, 0, 2)];
         c_.definir_style_brosse(StyleBrosse::vide);
-        c_.texte_dans_rectangle(10, dim(d.haut - t), dim(950), dim(taille_titre_ + d.haut - t), o_.Edit6, a);
+        c_.texte_dans_rectangle(10, dim(d.haut - t), dim(950), dim(taille_titre_ + d.haut - t), o_.titre, a);
     }
-    if (o_.Titre2_CheckBox1) {
+    if (o_.nom_diagramme) {
         c_.definir_couleur_police(0x808080);
         texte(30, d.haut, QStringLiteral("Stabler"), 'd', 'h');
     }
@@ -161,7 +161,7 @@ void DessinStabler::titres(const DispositionStiff& d)
 QString DessinStabler::nom_eau(int ligne) const
 {
     static const char16_t* const colonnes[] = {nullptr, u"Libellé", u"Nom", u"n", u"Date"};
-    const int choix = o_.RadioGroup2;
+    const int choix = o_.texte_points;
     if (choix < 1 || choix > 4 || ligne <= 0) return {};
     const Grille& g = tableau().StringGrid1;
     const int col = g.colonneEntete(QString::fromUtf16(colonnes[choix]));
@@ -177,13 +177,14 @@ void DessinStabler::place(const DispositionStiff& d, int indice, int j)
     const int ligne = k <= lignes_.size() ? lignes_[k - 1] : 0;
 
     c_.definir_hauteur_police(dim(taille_noms_));
-    c_.definir_couleur_police(o_.coul_4_Panel);
+    c_.definir_couleur_police(o_.couleur_noms);
     c_.definir_gras(false);
     const QString nom = nom_eau(ligne);
     if (!nom.isEmpty()) texte(col.x0, y, nom + QLatin1Char(' '), 'g', 'b');
     if (ligne <= 0) return;
 
-    IonsStabler ions = ions_stabler(ligne, alcalinite_presente_ ? o_.ComboBox1.trimmed() : QString());
+    IonsStabler ions =
+        ions_stabler(ligne, alcalinite_presente_ ? o_.colonne_alcalinite.trimmed() : QString());
     barre(col.x0, y, col.largeur, parts_stabler(ions.cations), segments_cations, true);
     barre(col.x0, y + epaisseur_barre, col.largeur, parts_stabler(ions.anions), segments_anions, false);
 }
@@ -206,13 +207,13 @@ void DessinStabler::barre(int x0, int y, int w, const std::array<int, 5>& parts,
         c_.definir_style_brosse(StyleBrosse::plein);
         c_.remplir_rectangle(dim(x), dim(y), dim(x2), dim(y + epaisseur_barre));
 
-        const QString nom = s.nom ? QString::fromUtf16(s.nom) : o_.Edit2;
+        const QString nom = s.nom ? QString::fromUtf16(s.nom) : o_.nom_alcalinite;
         c_.definir_hauteur_police(dim(15));
         c_.definir_gras(false);
         const int largeur_nom = mid(c_.largeur_texte(nom));
         const int tx = std::max({(x + x2) / 2 - largeur_nom / 2, x, fin_nom});
-        if (o_.CheckBox_exterieur) {
-            c_.definir_couleur_police(o_.coul_4_Panel);
+        if (o_.noms_exterieurs) {
+            c_.definir_couleur_police(o_.couleur_noms);
             if (dessus)
                 texte(tx, y, nom, 'd', 'h');
             else

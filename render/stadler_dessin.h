@@ -21,31 +21,31 @@ struct PanneauIon {
 };
 
 struct OptionsStabler {
-    QString Edit4 = QStringLiteral("100");  // vertical pitch of one water
-    QString Edit1 = QStringLiteral("30");   // name height
-    QString Edit6 = QStringLiteral("Lieu"); // title
-    QString Edit7 = QStringLiteral("32");   // title height
-    bool Titre_CheckBox1 = true;
-    bool CheckBox2 = true;                        // bold title
-    int RadioGroup3 = 0;                          // title: "à droite", "centré", "à gauche"
-    bool Titre2_CheckBox1 = true;                 // the word "Stabler"
-    int RadioGroup2 = 2;                          // name: "rien", "libellé", "nom", "n°", "Date"
-    int format_a4_RadioGroup1 = 1;                // "carré", "A4 "
-    bool CheckBox_exterieur = true;               // ion names outside the bars
-    QString Edit2 = QStringLiteral("Alcalinité"); // name of the alkalinity segment
-    QString ComboBox1 = QStringLiteral("HCO3");   // column read as the alkalinity
-    Couleur coul_4_Panel = clNavy;                // title and names
-    PanneauIon coul_ca_Panel{rgb(0, 128, 0), clBlack};
-    PanneauIon coul_mg_Panel{rgb(128, 128, 0), clBlack};
-    PanneauIon coul_k_Panel{rgb(128, 0, 128), clBlack};
-    PanneauIon coul_na_Panel{clYellow, clBlack};
-    PanneauIon coul_H_Panel{clRed, clBlack};
-    PanneauIon coul_alk_Panel{rgb(255, 0, 255), clBlack};
-    PanneauIon coul_so4_Panel{rgb(0, 255, 255), clBlack};
-    PanneauIon coul_no3_Panel{clLime, clBlack};
-    PanneauIon coul_cl_Panel{rgb(0, 128, 128), clBlack};
-    PanneauIon coul_OH_Panel{clNavy, clWhite};
-    Police Button10{QStringLiteral("ARIAL")};
+    QString pas_vertical = QStringLiteral("100"); // vertical pitch of one water
+    QString hauteur_noms = QStringLiteral("30");  // name height
+    QString titre = QStringLiteral("Lieu");       // title
+    QString hauteur_titre = QStringLiteral("32"); // title height
+    bool titre_montre = true;
+    bool titre_gras = true;                                // bold title
+    int position_titre = 0;                                // title: "à droite", "centré", "à gauche"
+    bool nom_diagramme = true;                             // the word "Stabler"
+    int texte_points = 2;                                  // name: "rien", "libellé", "nom", "n°", "Date"
+    int format_a4 = 1;                                     // "carré", "A4 "
+    bool noms_exterieurs = true;                           // ion names outside the bars
+    QString nom_alcalinite = QStringLiteral("Alcalinité"); // name of the alkalinity segment
+    QString colonne_alcalinite = QStringLiteral("HCO3");   // column read as the alkalinity
+    Couleur couleur_noms = clNavy;                         // title and names
+    PanneauIon ion_ca{rgb(0, 128, 0), clBlack};
+    PanneauIon ion_mg{rgb(128, 128, 0), clBlack};
+    PanneauIon ion_k{rgb(128, 0, 128), clBlack};
+    PanneauIon ion_na{clYellow, clBlack};
+    PanneauIon ion_h{clRed, clBlack};
+    PanneauIon ion_alk{rgb(255, 0, 255), clBlack};
+    PanneauIon ion_so4{rgb(0, 255, 255), clBlack};
+    PanneauIon ion_no3{clLime, clBlack};
+    PanneauIon ion_cl{rgb(0, 128, 128), clBlack};
+    PanneauIon ion_oh{clNavy, clWhite};
+    Police police_options{QStringLiteral("ARIAL")};
 };
 
 // Whole per cent shares of five values, rounded half to even, then the first

@@ -106,9 +106,9 @@ public:
     std::optional<double> tout();
 
 private:
-    bool cache() const { return o_.CheckBox_af_que_polygone; }
-    bool transparent() const { return o_.CheckBox10 || o_.CheckBox_af_que_polygone; }
-    Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.RadioGroup1); }
+    bool cache() const { return o_.polygone_seul; }
+    bool transparent() const { return o_.transparent || o_.polygone_seul; }
+    Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.mode_couleur); }
     int entier(const QString& t, int defaut, const char16_t* champ)
     {
         return pb_.entier(t, defaut, QString::fromUtf16(champ));
@@ -182,14 +182,14 @@ private:
 
 void DessinStiff::lire_reglages()
 {
-    max_ = positif(o_.Edit2, 3, u"Max (meq)");
-    pas_ = positif(o_.Edit3, 0.5, u"Pas (meq)");
-    taille_noms_ = entier(o_.Edit1, 25, u"taille des noms");
-    taille_ions_ = entier(o_.Edit10, 20, u"Taille (Na+..");
-    epaisseur_ = entier(o_.Edit11, 6, u"épaisseur du trait");
-    interligne_ = entier(o_.Edit12, 36, u"interligne des noms");
-    par_colonne_ = std::max(1, entier(o_.Edit13, 12, u"eaux maximum pour la 1ère colonne"));
-    taille_titre_ = entier(o_.Edit7, 32, u"Taille");
+    max_ = positif(o_.meq_bord, 3, u"Max (meq)");
+    pas_ = positif(o_.pas_graduation, 0.5, u"Pas (meq)");
+    taille_noms_ = entier(o_.hauteur_noms, 25, u"taille des noms");
+    taille_ions_ = entier(o_.hauteur_ions, 20, u"Taille (Na+..");
+    epaisseur_ = entier(o_.epaisseur_contour, 6, u"épaisseur du trait");
+    interligne_ = entier(o_.interligne_noms, 36, u"interligne des noms");
+    par_colonne_ = std::max(1, entier(o_.eaux_par_colonne, 12, u"eaux maximum pour la 1ère colonne"));
+    taille_titre_ = entier(o_.hauteur_titre, 32, u"Taille");
 }
 
 std::optional<double> DessinStiff::tout()
@@ -200,13 +200,13 @@ std::optional<double> DessinStiff::tout()
     if (!transparent()) c_.remplir_rectangle(0, 0, larg_, haut_);
     c_.definir_epaisseur_crayon(1);
     c_.definir_mode_crayon(ModeCrayon::masque);
-    c_.definir_police(o_.Button10);
+    c_.definir_police(o_.police_options);
     c_.definir_couleur_police(clBlack);
     c_.definir_couleur_crayon(clBlack);
     c_.definir_style_crayon(StyleCrayon::plein);
     if (mode_ == QLatin1Char('E')) c_.rectangle(0, 0, dim(1000), dim(mid(haut_)));
 
-    if (o_.Panel_grilles) {
+    if (o_.papier) {
         grille();
         return std::nullopt;
     }
@@ -215,10 +215,10 @@ std::optional<double> DessinStiff::tout()
     if (lignes_.isEmpty() && nb_analyse > 0) pb_.noter(ww(819));
     lire_reglages();
 
-    const int h = arrondi(std::min(positif(o_.Edit4, 100, u"distance entre polygone"), 100000.0));
-    const int etendue = mid(o_.format_a4_RadioGroup1 == 0 ? larg_ : haut_);
-    const DispositionStiff d = disposition_stiff(static_cast<int>(lignes_.size()), h, etendue,
-                                                 o_.une_seule_zone_CheckBox, par_colonne_);
+    const int h = arrondi(std::min(positif(o_.pas_vertical, 100, u"distance entre polygone"), 100000.0));
+    const int etendue = mid(o_.format_a4 == 0 ? larg_ : haut_);
+    const DispositionStiff d =
+        disposition_stiff(static_cast<int>(lignes_.size()), h, etendue, o_.une_seule_zone, par_colonne_);
     titres(d);
     for (int i = 0; i < d.colonnes.size(); ++i)
         colonne(d, i);
@@ -229,15 +229,15 @@ void DessinStiff::titres(const DispositionStiff& d)
 {
     if (cache()) return;
     const int t = d.decalage_titre;
-    if (o_.Titre_CheckBox1) {
-        police(taille_titre_, clBlack, o_.CheckBox2);
+    if (o_.titre_montre) {
+        police(taille_titre_, clBlack, o_.titre_gras);
         static const AlignementRectangle alignements[] = {
             AlignementRectangle::droite, AlignementRectangle::centre, AlignementRectangle::gauche};
-        const AlignementRectangle a = alignements[std::clamp(o_.RadioGroup3, 0, 2)];
+        const AlignementRectangle a = alignements[std::clamp(o_.position_titre, 0, 2)];
         c_.definir_style_brosse(StyleBrosse::vide);
-        c_.texte_dans_rectangle(10, dim(d.haut - t), dim(950), dim(taille_titre_ + d.haut - t), o_.Edit6, a);
+        c_.texte_dans_rectangle(10, dim(d.haut - t), dim(950), dim(taille_titre_ + d.haut - t), o_.titre, a);
     }
-    if (o_.Titre2_CheckBox1) {
+    if (o_.nom_diagramme) {
         police(32, couleur(0x808080), true);
         texte(30, d.haut, QStringLiteral("Stiff"), 'd', 'h');
     }
@@ -247,7 +247,7 @@ void DessinStiff::colonne(const DispositionStiff& d, int indice)
 {
     const ColonneStiff& col = d.colonnes[indice];
     const int haut = d.haut, bas = d.haut + col.hauteur, x0 = col.x0, w = col.largeur;
-    const Couleur c3 = couleur(o_.coul_3_Panel);
+    const Couleur c3 = couleur(o_.couleur_cadres);
     police(taille_ions_, c3, false);
     const QString meq = QStringLiteral("Meq/L");
     texte(x0 - 15, haut - 1, meq, 'g', 'h');
@@ -277,7 +277,7 @@ void DessinStiff::graduation(const ColonneStiff& col, int haut, int bas)
     for (int i = 0; i <= n; ++i) {
         const double v = i * pas;
         const int x = arrondi(col.largeur * v / (2 * max_));
-        c_.definir_couleur_crayon(couleur(o_.coul_3_Panel));
+        c_.definir_couleur_crayon(couleur(o_.couleur_cadres));
         c_.definir_epaisseur_crayon(i == 0 ? dim(2) : 1);
         const QString nombre = FloatToStr(std::abs(v));
         for (int cote : {x, -x}) {
@@ -291,7 +291,7 @@ void DessinStiff::graduation(const ColonneStiff& col, int haut, int bas)
 QString DessinStiff::nom_eau(int ligne) const
 {
     static const char16_t* const colonnes[] = {nullptr, u"Libellé", u"Nom", u"n", u"Date"};
-    const int choix = o_.RadioGroup2;
+    const int choix = o_.texte_points;
     if (choix < 1 || choix > 4) return {};
     return cellule(QString::fromUtf16(colonnes[choix]), ligne);
 }
@@ -306,11 +306,11 @@ Couleur DessinStiff::couleur_du_groupe(int ligne) const
 void DessinStiff::place(const DispositionStiff& d, int indice, int j)
 {
     const ColonneStiff& col = d.colonnes[indice];
-    const bool compact = o_.une_seule_zone_CheckBox;
+    const bool compact = o_.une_seule_zone;
     const int h = d.pas, dy = d.dy, x0 = col.x0, w = col.largeur;
     const int y = compact ? d.haut - h + 40 : d.haut + (j - 1) * h;
 
-    police(taille_ions_, couleur(o_.coul_3_Panel), false);
+    police(taille_ions_, couleur(o_.couleur_cadres), false);
     const int hf = demi_hauteur();
     const char16_t* const cations[] = {u"Na+K", u"Ca", u"Mg"};
     const char16_t* const anions[] = {u"Cl", u"HCO3+CO3", u"SO4+NO3"};
@@ -326,15 +326,15 @@ void DessinStiff::place(const DispositionStiff& d, int indice, int j)
     maximum_ = std::max(maximum_, ions.maximum());
 
     const QString nom = nom_eau(ligne_eau);
-    police(taille_noms_, couleur(o_.coul_4_Panel), true);
+    police(taille_noms_, couleur(o_.couleur_noms), true);
     const int hn = demi_hauteur();
     if (!compact) texte(x0 - 30, y + hn + 2 * dy, nom, 'g', 'h');
 
     if (!compact) {
-        c_.definir_couleur_brosse(o_.RadioGroup1 == 3 ? couleur_du_groupe(ligne_eau)
-                                                      : couleur(o_.coul_2_Panel));
+        c_.definir_couleur_brosse(o_.mode_couleur == 3 ? couleur_du_groupe(ligne_eau)
+                                                       : couleur(o_.couleur_remplissage));
         c_.definir_style_brosse(StyleBrosse::plein);
-        c_.definir_couleur_crayon(couleur(o_.coul_1_Panel));
+        c_.definir_couleur_crayon(couleur(o_.couleur_contour));
         c_.definir_epaisseur_crayon(dim(2));
     } else {
         const Couleur g = couleur_du_groupe(ligne_eau);
@@ -350,18 +350,18 @@ void DessinStiff::place(const DispositionStiff& d, int indice, int j)
         texte(xn + 60, yn, QStringLiteral(" ") + nom, 'd', 'h');
         c_.definir_style_brosse(StyleBrosse::vide);
     }
-    c_.definir_mode_crayon(o_.CheckBox10 ? ModeCrayon::masque : ModeCrayon::copie);
+    c_.definir_mode_crayon(o_.transparent ? ModeCrayon::masque : ModeCrayon::copie);
     c_.polygone(polygone_stiff(ions, col.centre(), w, max_, y, dy, *this));
     c_.definir_mode_crayon(ModeCrayon::masque);
 }
 
 void DessinStiff::grille()
 {
-    const double w1 = std::max(1, entier(o_.Edit9, 1, u"épaisseur"));
+    const double w1 = std::max(1, entier(o_.epaisseur_fine, 1, u"épaisseur"));
     // Beyond ten drawing widths a spacing draws nothing more.
-    const double s = std::min(positif(o_.Edit8, 25, u"Interligne"), 10000.0);
+    const double s = std::min(positif(o_.pas_papier, 25, u"Interligne"), 10000.0);
     c_.definir_epaisseur_crayon(static_cast<int>(w1));
-    c_.definir_couleur_crayon(o_.Panel_color_1);
+    c_.definir_couleur_crayon(o_.couleur_fine);
     const auto trace = [this](double x1, double y1, double x2, double y2) {
         c_.deplacer_vers(dim(arrondi(x1)), dim(arrondi(y1)));
         c_.tracer_vers(dim(arrondi(x2)), dim(arrondi(y2)));
@@ -374,7 +374,7 @@ void DessinStiff::grille()
         for (double v = debut; v < fin && i < lignes_grille_max; v = debut + (++i) * pas)
             une(v, i);
     };
-    switch (o_.RadioGroup4) {
+    switch (o_.type_papier) {
     case 0: {
         const int t = arrondi(std::tan(60 * deg) * 1000);
         famille(-2000, 3000, s, [&](double y, int i) {
@@ -388,7 +388,7 @@ void DessinStiff::grille()
     }
     case 1:
     case 2: {
-        const int t = arrondi(std::tan((o_.RadioGroup4 == 1 ? 60 : 45) * deg) * 2000);
+        const int t = arrondi(std::tan((o_.type_papier == 1 ? 60 : 45) * deg) * 2000);
         famille(-2000, 4000, s, [&](double x, int i) {
             trace(x, 0, x, 2000);
             if (i % 2 == 0) {
@@ -429,8 +429,8 @@ void DessinStiff::grille()
 
 void DessinStiff::grille_quadrillee(int s_pixels, double w1)
 {
-    const long long f_mul = std::max(1, arrondi(str_en_reel(o_.Edit14)));
-    const long long f_div = std::max(1, arrondi(str_en_reel(o_.Edit15)));
+    const long long f_mul = std::max(1, arrondi(str_en_reel(o_.f_mul)));
+    const long long f_div = std::max(1, arrondi(str_en_reel(o_.f_div)));
     // Under one pixel per line the paper is a solid block: one pixel it is.
     const long long p = std::max(1, s_pixels / 3);
     const long long b = 10 * p;
@@ -440,7 +440,7 @@ void DessinStiff::grille_quadrillee(int s_pixels, double w1)
     const auto decalage = [&](long long k) { return k * p * f_mul / f_div; };
     const auto crayon = [&](long long k) {
         const bool gras = k % 10 == 0;
-        c_.definir_couleur_crayon(gras ? o_.Panel_color_gras : o_.Panel_color_1);
+        c_.definir_couleur_crayon(gras ? o_.couleur_grasse : o_.couleur_fine);
         c_.definir_epaisseur_crayon(static_cast<int>(gras ? 2 * w1 : w1));
     };
     for (long long k = 0; k < lignes_grille_max; ++k) {

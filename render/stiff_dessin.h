@@ -14,42 +14,42 @@
 // window fills the choices below from its controls.
 
 struct OptionsStiff {
-    QString Edit2 = QStringLiteral("3");    // meq/L at the edge of a column
-    QString Edit3 = QStringLiteral("0.5");  // graduation step, meq/L
-    QString Edit4 = QStringLiteral("100");  // vertical pitch of one water
-    QString Edit1 = QStringLiteral("25");   // name height
-    QString Edit10 = QStringLiteral("20");  // ion names and graduation numbers height
-    QString Edit11 = QStringLiteral("6");   // outline width, compact mode
-    QString Edit12 = QStringLiteral("36");  // name legend line spacing, compact mode
-    QString Edit13 = QStringLiteral("12");  // waters per column, compact mode
-    QString Edit6 = QStringLiteral("Lieu"); // title
-    QString Edit7 = QStringLiteral("32");   // title height
-    bool Titre_CheckBox1 = false;
-    bool CheckBox2 = true;                // bold title
-    int RadioGroup3 = 0;                  // title: "à droite", "centré", "à gauche"
-    bool Titre2_CheckBox1 = true;         // the word "Stiff"
-    int RadioGroup1 = 0;                  // "couleur", "noir et blanc", "gris", "couleur groupe"
-    int RadioGroup2 = 2;                  // name: "rien", "libellé", "nom", "n°", "Date"
-    int format_a4_RadioGroup1 = 1;        // "carré", "A4 "
-    bool une_seule_zone_CheckBox = false; // compact: polygons superposed
-    bool CheckBox_af_que_polygone = false;
-    bool CheckBox10 = true;                    // transparent
-    Couleur coul_1_Panel = rgb(10, 32, 135);   // polygon outline
-    Couleur coul_2_Panel = rgb(128, 255, 255); // polygon fill
-    Couleur coul_3_Panel = rgb(1, 125, 135);   // frames, graduation, ion names
-    Couleur coul_4_Panel = rgb(5, 9, 135);     // water names
-    Police Button10{QStringLiteral("ARIAL")};
+    QString meq_bord = QStringLiteral("3");          // meq/L at the edge of a column
+    QString pas_graduation = QStringLiteral("0.5");  // graduation step, meq/L
+    QString pas_vertical = QStringLiteral("100");    // vertical pitch of one water
+    QString hauteur_noms = QStringLiteral("25");     // name height
+    QString hauteur_ions = QStringLiteral("20");     // ion names and graduation numbers height
+    QString epaisseur_contour = QStringLiteral("6"); // outline width, compact mode
+    QString interligne_noms = QStringLiteral("36");  // name legend line spacing, compact mode
+    QString eaux_par_colonne = QStringLiteral("12"); // waters per column, compact mode
+    QString titre = QStringLiteral("Lieu");          // title
+    QString hauteur_titre = QStringLiteral("32");    // title height
+    bool titre_montre = false;
+    bool titre_gras = true;      // bold title
+    int position_titre = 0;      // title: "à droite", "centré", "à gauche"
+    bool nom_diagramme = true;   // the word "Stiff"
+    int mode_couleur = 0;        // "couleur", "noir et blanc", "gris", "couleur groupe"
+    int texte_points = 2;        // name: "rien", "libellé", "nom", "n°", "Date"
+    int format_a4 = 1;           // "carré", "A4 "
+    bool une_seule_zone = false; // compact: polygons superposed
+    bool polygone_seul = false;
+    bool transparent = true;                          // transparent
+    Couleur couleur_contour = rgb(10, 32, 135);       // polygon outline
+    Couleur couleur_remplissage = rgb(128, 255, 255); // polygon fill
+    Couleur couleur_cadres = rgb(1, 125, 135);        // frames, graduation, ion names
+    Couleur couleur_noms = rgb(5, 9, 135);            // water names
+    Police police_options{QStringLiteral("ARIAL")};
 
     // Graph paper, drawn instead of the diagram while its panel is shown.
-    bool Panel_grilles = false;
-    int RadioGroup4 =
+    bool papier = false;
+    int type_papier =
         4; // "AXONO horizontale", "AXONO verticale", "90°,135°,135°", "90°,120°,150°", "quadrillé"
-    QString Edit8 = QStringLiteral("25"); // line spacing
-    QString Edit9 = QStringLiteral("1");  // thin line width
-    QString Edit14 = QStringLiteral("1"); // f_mul
-    QString Edit15 = QStringLiteral("1"); // f_div
-    Couleur Panel_color_1 = rgb(128, 128, 128);
-    Couleur Panel_color_gras = clNavy;
+    QString pas_papier = QStringLiteral("25");    // line spacing
+    QString epaisseur_fine = QStringLiteral("1"); // thin line width
+    QString f_mul = QStringLiteral("1");          // f_mul
+    QString f_div = QStringLiteral("1");          // f_div
+    Couleur couleur_fine = rgb(128, 128, 128);
+    Couleur couleur_grasse = clNavy;
 };
 
 // One column of waters, thousandths.

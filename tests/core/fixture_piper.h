@@ -34,8 +34,8 @@ protected:
         ReglagesFenetres& rf = reglages_fenetres();
         for (TablePoints* p : {&rf.points_cations, &rf.points_anions, &rf.points_losange})
             p->assign(nb_points_max + 1, point_dessin{});
-        options.Titre_CheckBox1 = false;
-        options.Legende_CheckBox1 = false;
+        options.titre_montre = false;
+        options.legende_montree = false;
     }
     void TearDown() override
     {

@@ -181,7 +181,7 @@ TEST_F(AxesXY, LaGrilleDeLaFenetreParDefautEstValable)
 {
     ReglagesFenetres& rf = reglages_fenetres();
     rf.reinitialiser();
-    EXPECT_EQ(bornes_xy(options, rf.xy.StringGrid1), BornesXY::valides);
+    EXPECT_EQ(bornes_xy(options, rf.xy.axes), BornesXY::valides);
     EXPECT_EQ(cadre_xy.x_mini, 1);
     EXPECT_EQ(cadre_xy.x_maxi, 1070);
     EXPECT_EQ(cadre_xy.y_mini, -7);

@@ -78,8 +78,8 @@ void construire()
     for (int i = 0; i < 5; ++i) {
         const QString l = QString::fromUtf16(legendes[i]);
         tableau().StringGrid2.setCells(1, i + 1, l);
-        rf.piper.StringGrid2.setCells(2, i + 1, l);
-        rf.xy.StringGrid2.setCells(2, i + 1, l);
+        rf.piper.groupes.setCells(2, i + 1, l);
+        rf.xy.groupes.setCells(2, i + 1, l);
     }
     int n = 0;
     for (int r : rangs_schoeller) {
@@ -95,23 +95,23 @@ void construire()
         eaux_stiff[n] = {QString::number(n), r};
     }
     nb_eaux_stiff = n;
-    rf.piper.Edit2 = QStringLiteral("Vingt eaux de France");
-    rf.piper.Titre2_Edit3 = QStringLiteral("karst, gypse, socle, eaux thermales, mer");
-    rf.piper.Edit6 = QStringLiteral("Cations");
-    rf.piper.Edit7 = QStringLiteral("Anions");
-    rf.schoeller.Edit6 = QStringLiteral("France");
-    rf.stiff.Edit6 = QStringLiteral("France");
-    rf.stiff.coul_1_Panel = rgb(0, 0, 128);
-    rf.stiff.coul_2_Panel = rgb(170, 210, 255);
+    rf.piper.titre = QStringLiteral("Vingt eaux de France");
+    rf.piper.titre2 = QStringLiteral("karst, gypse, socle, eaux thermales, mer");
+    rf.piper.titre_cations = QStringLiteral("Cations");
+    rf.piper.titre_anions = QStringLiteral("Anions");
+    rf.schoeller.lieu = QStringLiteral("France");
+    rf.stiff.lieu = QStringLiteral("France");
+    rf.stiff.couleur_contour = rgb(0, 0, 128);
+    rf.stiff.couleur_remplissage = rgb(170, 210, 255);
     init_comboBox12_liste1();
-    rf.xy.X_Edit4 = QStringLiteral("Cl (mg/L)");
-    rf.xy.Y_Edit3 = QStringLiteral("Na (mg/L)");
-    rf.xy.ComboBox1_ItemIndex = static_cast<int>(rf.xy.items_ComboBox.indexOf(QStringLiteral("Cl")));
-    rf.xy.ComboBox2_ItemIndex = static_cast<int>(rf.xy.items_ComboBox.indexOf(QStringLiteral("Na")));
+    rf.xy.titre_x = QStringLiteral("Cl (mg/L)");
+    rf.xy.titre_y = QStringLiteral("Na (mg/L)");
+    rf.xy.index_x = static_cast<int>(rf.xy.colonnes.indexOf(QStringLiteral("Cl")));
+    rf.xy.index_y = static_cast<int>(rf.xy.colonnes.indexOf(QStringLiteral("Na")));
     const char* axes[2][4] = {{"1", "30000", "1", "0"}, {"1", "20000", "1", "0"}};
     for (int a = 0; a < 2; ++a)
         for (int c = 0; c < 4; ++c)
-            rf.xy.StringGrid1.setCells(c + 1, a + 1, QString::fromLatin1(axes[a][c]));
+            rf.xy.axes.setCells(c + 1, a + 1, QString::fromLatin1(axes[a][c]));
 }
 
 TEST_F(Exemple, ProjetDExempleLisibleEtStable)
@@ -126,7 +126,7 @@ TEST_F(Exemple, ProjetDExempleLisibleEtStable)
     ASSERT_TRUE(ouvrir_vrn(fichier_exemple, true));
     EXPECT_EQ(nb_analyse, 20);
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 5), QStringLiteral("Eau de mer et mélanges"));
-    EXPECT_EQ(reglages_fenetres().xy.texte_ComboBox1(), QStringLiteral("Cl"));
+    EXPECT_EQ(reglages_fenetres().xy.texte_x(), QStringLiteral("Cl"));
     EXPECT_EQ(nb_eaux_stiff, 5);
     EXPECT_EQ(cellule(u"Nom", 6), QStringLiteral("Source salée d'Arc"));
 

@@ -226,7 +226,7 @@ TEST_P(Stabilite, PointsCalculesALaMain)
 {
     const CasStabilite& c = GetParam();
     TableKorjinski t;
-    t.temp = c.options.RadioGroup1;
+    t.temp = c.options.temperature;
     EXPECT_EQ(t.mineral_stable(c.x, c.y, c.z, c.options), c.attendu);
 }
 
@@ -301,7 +301,7 @@ TEST(StabiliteRegles, MineralSansLogKOuSansEspeceLaisseDeCote)
     // (its -log K = 9.93 would otherwise cover the whole plane).
     selectionner(t, {34, 28, 9});
     OptionsKorjinski o;
-    o.RadioGroup1 = 1;
+    o.temperature = 1;
     InviteScriptee questions;
     InviteTemporaire guide(questions);
     const QString message = t.preparer_stabilite(o);
@@ -318,7 +318,7 @@ TEST(StabiliteRegles, MineralSansLogKOuSansEspeceLaisseDeCote)
     // At 25 °C illite has its log K and takes part; nothing more to say
     // than barytine.
     questions.vus.clear();
-    o.RadioGroup1 = 0;
+    o.temperature = 0;
     EXPECT_FALSE(t.preparer_stabilite(o).contains(QStringLiteral("illite")));
     selectionner(t, {2, 9});
     questions.vus.clear();

@@ -106,7 +106,7 @@ protected:
     {
         TableauPiper::SetUp();
         table.emplace();
-        opt.RadioGroup1 = 0; // 25 °C
+        opt.temperature = 0; // 25 °C
     }
     void TearDown() override
     {
@@ -156,7 +156,7 @@ protected:
     void verifier_couverture(const CanvasEnregistreur& c, int res)
     {
         const QList<AppelCanvas> l = cellules(c);
-        const AxesKorjinski a = axes_korjinski(opt.StringGrid2);
+        const AxesKorjinski a = axes_korjinski(opt.grille_axes);
         for (int i = 0; i <= res; ++i)
             for (int j = 0; j <= res; ++j) {
                 // Nodes at mini + i * dx with dx = range / res.
@@ -168,8 +168,9 @@ protected:
                 for (const AppelCanvas& r : l)
                     if (QRect(r.points[0], r.points[1] - QPoint(1, 1)).contains(p)) dernier = &r;
                 ASSERT_NE(dernier, nullptr) << i << ' ' << j;
-                EXPECT_EQ(dernier->etat.couleur_brosse,
-                          table->couleurs_mineraux[table->mineral_stable(x, y, str_en_reel(opt.Edit3), opt)])
+                EXPECT_EQ(
+                    dernier->etat.couleur_brosse,
+                    table->couleurs_mineraux[table->mineral_stable(x, y, str_en_reel(opt.valeur_tiers), opt)])
                     << i << ' ' << j;
             }
     }
@@ -202,7 +203,7 @@ TEST_F(DessinKorjinskiTest, ParDefautTrameEtGraduations)
     verifier_couverture(c, 25);
     EXPECT_EQ(lignes_rouges(c, false), 13); // ticks under the X axis
     EXPECT_EQ(lignes_rouges(c, true), 16);  // ticks left of the Y axis
-    EXPECT_EQ(opt.Edit6, QStringLiteral("Log K+/H+=-4"));
+    EXPECT_EQ(opt.texte_calcule, QStringLiteral("Log K+/H+=-4"));
     const QStringList textes = c.textes();
     EXPECT_TRUE(textes.contains(QStringLiteral("Diagramme de Korjinski à 25 °C")));
     EXPECT_TRUE(textes.contains(QStringLiteral("Log H4SiO4")));
@@ -211,7 +212,7 @@ TEST_F(DessinKorjinskiTest, ParDefautTrameEtGraduations)
 TEST_F(DessinKorjinskiTest, ChampsDuQuartzSeul)
 {
     selectionner({9}); // quartz, log K -4.00 at 25 °C
-    opt.Edit2 = QStringLiteral("2"); // nodes at x = -4, 2, 8
+    opt.maille = QStringLiteral("2"); // nodes at x = -4, 2, 8
     CanvasEnregistreur c;
     dessiner(c);
     const QList<AppelCanvas> l = cellules(c);
@@ -239,14 +240,14 @@ TEST_F(DessinKorjinskiTest, ChampsFinsSurDAutresAxes)
         const char* res;
     } cas[] = {{0, 1, 2, 0, "60"}, {2, 1, 0, 3, "47"}, {0, 2, 1, 5, "9"}};
     for (const auto& k : cas) {
-        opt.ComboBox1 = k.x;
-        opt.ComboBox2 = k.y;
-        opt.ComboBox3 = k.z;
-        opt.RadioGroup1 = k.temperature;
-        opt.Edit2 = QString::fromUtf8(k.res);
+        opt.axe_x = k.x;
+        opt.axe_y = k.y;
+        opt.axe_tiers = k.z;
+        opt.temperature = k.temperature;
+        opt.maille = QString::fromUtf8(k.res);
         CanvasEnregistreur c;
         dessiner(c);
-        const int res = static_cast<int>(str_en_entier(opt.Edit2));
+        const int res = static_cast<int>(str_en_entier(opt.maille));
         EXPECT_EQ(colonnes(c), res + 1) << k.res;
         verifier_couverture(c, res);
     }
@@ -255,7 +256,7 @@ TEST_F(DessinKorjinskiTest, ChampsFinsSurDAutresAxes)
 TEST_F(DessinKorjinskiTest, AucunMineralChoisiBlancEtSignale)
 {
     selectionner({});
-    opt.Edit2 = QStringLiteral("4");
+    opt.maille = QStringLiteral("4");
     CanvasEnregistreur c;
     dessiner(c);
     const QList<AppelCanvas> l = cellules(c);
@@ -271,7 +272,7 @@ TEST_F(DessinKorjinskiTest, ResolutionIllisibleOuHorsLimites)
         qsizetype cellules;
     } cas[] = {{"0", 26}, {"-3", 26}, {"abc", 26}, {"1", 2}, {"1000000", 26}};
     for (const auto& k : cas) {
-        opt.Edit2 = QString::fromUtf8(k.res);
+        opt.maille = QString::fromUtf8(k.res);
         problemes.vider();
         CanvasEnregistreur c;
         dessiner(c);
@@ -300,21 +301,21 @@ TEST_F(DessinKorjinskiTest, LignesDeSilice)
     EXPECT_EQ(nom_silice->points[0], QPoint(191, 102));
 
     // 100 °C: the quartz line moves to -3.12.
-    opt.RadioGroup1 = 2;
+    opt.temperature = 2;
     CanvasEnregistreur c100;
     dessiner(c100);
     EXPECT_NE(ligne_tiretee(c100, 159), nullptr);
 
     // With Na+/H+ across, no silica line.
-    opt.ComboBox1 = 1;
+    opt.axe_x = 1;
     CanvasEnregistreur autre;
     dessiner(autre);
     for (const AppelCanvas& a : autre.appels_nommes(QStringLiteral("tracer_vers")))
         EXPECT_NE(a.etat.style_crayon, StyleCrayon::tirets);
 
     // A deselected quartz has no line either; no log K at that temperature: noted.
-    opt.ComboBox1 = 0;
-    opt.RadioGroup1 = 0;
+    opt.axe_x = 0;
+    opt.temperature = 0;
     selectionner({11});
     CanvasEnregistreur sans_quartz;
     dessiner(sans_quartz);
@@ -406,11 +407,15 @@ TEST_F(DessinKorjinskiTest, EchantillonsMarquesPlacesEtPlages)
     EXPECT_TRUE(problemes.message().contains(QString::number(sans_na)));
     EXPECT_EQ(r.echantillons_sans_valeur, 1);
     // Ranges of the marked waters only, missing values left out.
-    EXPECT_EQ(opt.StringGrid2.Cells(col_axes_korj::minLU, ligne_axes_korj::X).trimmed(), QStringLiteral("-4.000"));
-    EXPECT_EQ(opt.StringGrid2.Cells(col_axes_korj::maxLU, ligne_axes_korj::X).trimmed(), QStringLiteral("-2.000"));
-    EXPECT_EQ(opt.StringGrid2.Cells(col_axes_korj::minLU, ligne_axes_korj::Y).trimmed(), QStringLiteral("3.000"));
-    EXPECT_EQ(opt.StringGrid2.Cells(col_axes_korj::maxLU, ligne_axes_korj::Y).trimmed(), QStringLiteral("4.000"));
-    EXPECT_TRUE(opt.StringGrid2.Cells(col_axes_korj::minLU, ligne_axes_korj::Z).isEmpty()); // no K anywhere
+    EXPECT_EQ(opt.grille_axes.Cells(col_axes_korj::minLU, ligne_axes_korj::X).trimmed(),
+              QStringLiteral("-4.000"));
+    EXPECT_EQ(opt.grille_axes.Cells(col_axes_korj::maxLU, ligne_axes_korj::X).trimmed(),
+              QStringLiteral("-2.000"));
+    EXPECT_EQ(opt.grille_axes.Cells(col_axes_korj::minLU, ligne_axes_korj::Y).trimmed(),
+              QStringLiteral("3.000"));
+    EXPECT_EQ(opt.grille_axes.Cells(col_axes_korj::maxLU, ligne_axes_korj::Y).trimmed(),
+              QStringLiteral("4.000"));
+    EXPECT_TRUE(opt.grille_axes.Cells(col_axes_korj::minLU, ligne_axes_korj::Z).isEmpty()); // no K anywhere
 }
 
 TEST_F(DessinKorjinskiTest, SymbolesEtEtiquettes)
@@ -421,7 +426,7 @@ TEST_F(DessinKorjinskiTest, SymbolesEtEtiquettes)
     };
     const Cas cas[] = {{"0", "", 1, 0}, {"60", "", 1, 0}, {"3", "", 0, 1}, {"4", "x", 0, 1}};
     eau_korj("3", "1", "0.1", "7");
-    opt.RadioGroup2 = 2; // "nom"
+    opt.texte_points = 2; // "nom"
     for (const Cas& k : cas) {
         groupes_piper().setCells(5, 3, QString::fromUtf8(k.polyg));
         groupes_piper().setCells(6, 3, QString::fromUtf8(k.penche));
@@ -442,7 +447,7 @@ TEST_F(DessinKorjinskiTest, SymbolesEtEtiquettes)
     ASSERT_NE(etiquette, nullptr);
     EXPECT_EQ(etiquette->points[0].x(), 167 + taille + 2);
     EXPECT_EQ(etiquette->etat.police.couleur, clBlue);
-    opt.RadioGroup2 = 0;
+    opt.texte_points = 0;
     CanvasEnregistreur sans;
     dessiner(sans);
     EXPECT_EQ(sans.appel_du_texte(QStringLiteral("eau1")), nullptr);

@@ -180,8 +180,8 @@ TEST_F(DessinPiperTest, PlusDAnalysesQueLesTablesDeDepart)
 TEST_F(DessinPiperTest, UnNombreIllisibleEstNoteSansArreterNiMessage)
 {
     groupes_piper().setCells(4, 1, QStringLiteral("abc"));
-    options.Edit5 = QStringLiteral("x");
-    options.Titre_CheckBox1 = true;
+    options.hauteur_titre = QStringLiteral("x");
+    options.titre_montre = true;
     eau("1", {{u"Ca", "2"}, {u"HCO3", "2"}});
     eau("1", {{u"Na", "2"}, {u"Cl", "2"}});
     CanvasEnregistreur c;
@@ -194,7 +194,7 @@ TEST_F(DessinPiperTest, UnNombreIllisibleEstNoteSansArreterNiMessage)
 
 TEST_F(DessinPiperTest, EtiquetteDeplaceeGardeSaPlaceEtSonTrait)
 {
-    options.RadioGroup2 = 1; // "libellé"
+    options.texte_points = 1; // "libellé"
     const int s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});
     grille().setCells(indice(QStringLiteral("Piper")), s1, QStringLiteral("CL"));
     grille().setCells(indice(QStringLiteral("Libellé")), s1, QStringLiteral("Source"));
@@ -231,12 +231,12 @@ TEST_F(DessinPiperTest, EtiquetteDeplaceeGardeSaPlaceEtSonTrait)
 
 TEST_F(DessinPiperTest, CerclesSelonLeTDS)
 {
-    options.cercles_CheckBox1 = true;
+    options.cercles = true;
     const int s1 = eau("1", {{u"Ca", "3"}, {u"HCO3", "3"}});
     grille().setCells(indice(QStringLiteral("TDS")), s1, QStringLiteral("500"));
     groupes_piper().setCells(5, 1, QStringLiteral("60")); // a circle symbol, radius 9
     for (auto [aire, rayon] : {std::pair(true, 22), std::pair(false, 50)}) {
-        options.CheckBox_aire = aire;
+        options.cercles_aire = aire;
         CanvasEnregistreur c;
         PointsPiper ecran = points_piper_ecran();
         dessiner(c, ecran);
@@ -254,7 +254,7 @@ TEST_F(DessinPiperTest, SansNitratesLesTextesChangent)
     PointsPiper ecran = points_piper_ecran();
     dessiner(c, ecran);
     EXPECT_TRUE(c.textes().contains(QStringLiteral("Cl+NO3")));
-    options.CheckBox_no3 = true;
+    options.sans_no3 = true;
     c.vider();
     dessiner(c, ecran);
     EXPECT_FALSE(c.textes().contains(QStringLiteral("Cl+NO3")));
@@ -310,7 +310,7 @@ TEST_F(DessinPiperTest, FormeDuSymboleSelonLeGroupe)
 
 TEST_F(DessinPiperTest, LegendeDesGroupesAffiches)
 {
-    options.Legende_CheckBox1 = true;
+    options.legende_montree = true;
     Grille& g = groupes_piper();
     g.setCells(2, 1, QStringLiteral("Karst"));
     g.setCells(5, 1, QStringLiteral("4"));

@@ -52,7 +52,7 @@ protected:
 
 TEST_F(TypesEaux, TextesASesAncresEnBleuMarineSurFondBlanc)
 {
-    options.Exemple_CheckBox1 = true;
+    options.types_eaux_avant = true;
     struct Cas {
         int message;
         QPoint attendu; // with the default line step of 25
@@ -83,8 +83,8 @@ TEST_F(TypesEaux, TextesASesAncresEnBleuMarineSurFondBlanc)
 
 TEST_F(TypesEaux, LePasDesLignesSuitEdit1EtLaMargeDImpression)
 {
-    options.Exemple_CheckBox1 = true;
-    options.Edit1 = QStringLiteral("30");
+    options.types_eaux_avant = true;
+    options.hauteur_etiquettes = QStringLiteral("30");
     dessiner(c, ecran, QLatin1Char('P'));
     EXPECT_EQ(position_texte(c, ww(899)), QPoint(572, 150 + 147));
     EXPECT_EQ(position_texte(c, ww(929)), QPoint(580, 150 + 840));
@@ -94,8 +94,8 @@ TEST_F(TypesEaux, LePasDesLignesSuitEdit1EtLaMargeDImpression)
 
 TEST_F(TypesEaux, EnNoirEtBlancLesTextesEtLesLimitesPassentAuNoir)
 {
-    options.Exemple_CheckBox1 = true;
-    options.RadioGroup1 = mode_noir_blanc;
+    options.types_eaux_avant = true;
+    options.mode_couleur = mode_noir_blanc;
     dessiner(c, ecran);
     EXPECT_EQ(c.appel_du_texte(ww(898))->etat.police.couleur, clBlack);
     EXPECT_TRUE(segments(c, rouge).isEmpty());
@@ -113,9 +113,9 @@ class LimitesDesChamps : public TableauPiper, public ::testing::WithParamInterfa
 
 TEST_P(LimitesDesChamps, EnRougeEpaisseurDeuxSelonLaDisposition)
 {
-    options.Exemple_CheckBox1 = true;
-    options.Choix = GetParam().choix;
-    options.CheckBox_inverse = GetParam().inverse;
+    options.types_eaux_avant = true;
+    options.disposition = GetParam().choix;
+    options.symetrie = GetParam().inverse;
     CanvasEnregistreur c;
     PointsPiper ecran = points_piper_ecran();
     dessiner(c, ecran);
@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Piper, LimitesDesChamps,
 
 TEST_F(TypesEaux, OrientationNonUsuelleLimitesSansTextesEtMessage)
 {
-    options.Exemple_CheckBox1 = true;
-    options.RadioGroup4_anions = 1;
+    options.types_eaux_avant = true;
+    options.orientation_anions = 1;
     dessiner(c, ecran);
     EXPECT_EQ(c.appel_du_texte(ww(898)), nullptr);
     EXPECT_EQ(segments(c, rouge).size(), 8);
@@ -165,8 +165,8 @@ TEST_F(TypesEaux, OrientationNonUsuelleLimitesSansTextesEtMessage)
 
 TEST_F(TypesEaux, DessinesApresLaLegendeSurLeDiagrammeCompletSeulement)
 {
-    options.Exemple_CheckBox2 = true;
-    options.Legende_CheckBox1 = true;
+    options.types_eaux_apres = true;
+    options.legende_montree = true;
     groupes_piper().setCells(2, 1, QStringLiteral("Karst"));
     dessiner(c, ecran);
     const QStringList t = c.textes();
@@ -174,7 +174,7 @@ TEST_F(TypesEaux, DessinesApresLaLegendeSurLeDiagrammeCompletSeulement)
     EXPECT_GT(t.indexOf(ww(898)), t.indexOf(QStringLiteral("Karst")));
 
     c.vider();
-    options.Choix = 1;
+    options.disposition = 1;
     dessiner(c, ecran);
     EXPECT_TRUE(segments(c, rouge).isEmpty());
 }
@@ -182,7 +182,7 @@ TEST_F(TypesEaux, DessinesApresLaLegendeSurLeDiagrammeCompletSeulement)
 TEST_F(TypesEaux, RienSansLesCasesCochees)
 {
     for (int choix = 0; choix <= 3; ++choix) {
-        options.Choix = choix;
+        options.disposition = choix;
         c.vider();
         dessiner(c, ecran);
         EXPECT_EQ(c.appel_du_texte(ww(898)), nullptr) << choix;
@@ -218,39 +218,43 @@ INSTANTIATE_TEST_SUITE_P(
         // Ca 20 x 1, Mg 4 x 5, SiO2 3 x 10.
         CasGrandeurs{"par_defaut", [](OptionsPiper&) {}, {20, 20, 30}, false},
         // Ca: mass 2, charge 2: 10 mmol/L, 20 meq/L.
-        CasGrandeurs{"mmol", [](OptionsPiper& o) { o.Edit28 = QStringLiteral("3"); }, {10, 20, 30}, false},
-        CasGrandeurs{"meq", [](OptionsPiper& o) { o.Edit28 = QStringLiteral("2"); }, {20, 20, 30}, false},
+        CasGrandeurs{"mmol", [](OptionsPiper& o) { o.unite_bas = QStringLiteral("3"); }, {10, 20, 30}, false},
+        CasGrandeurs{"meq", [](OptionsPiper& o) { o.unite_bas = QStringLiteral("2"); }, {20, 20, 30}, false},
         CasGrandeurs{
-            "autre_unite", [](OptionsPiper& o) { o.Edit28 = QStringLiteral("7"); }, {20, 20, 30}, false},
+            "autre_unite", [](OptionsPiper& o) { o.unite_bas = QStringLiteral("7"); }, {20, 20, 30}, false},
         CasGrandeurs{"facteur_virgule",
-                     [](OptionsPiper& o) { o.Edit17 = QStringLiteral("2,5"); },
+                     [](OptionsPiper& o) { o.facteur_bas = QStringLiteral("2,5"); },
                      {50, 20, 30},
                      false},
+        CasGrandeurs{"facteur_point",
+                     [](OptionsPiper& o) { o.facteur_gauche = QStringLiteral("0.5"); },
+                     {20, 20, 1.5},
+                     false},
         CasGrandeurs{
-            "facteur_point", [](OptionsPiper& o) { o.Edit19 = QStringLiteral("0.5"); }, {20, 20, 1.5}, false},
-        CasGrandeurs{"diviseur", [](OptionsPiper& o) { o.Edit35 = QStringLiteral("4"); }, {20, 5, 30}, false},
+            "diviseur", [](OptionsPiper& o) { o.diviseur_droite = QStringLiteral("4"); }, {20, 5, 30}, false},
         CasGrandeurs{"diviseur_nul",
                      [](OptionsPiper& o) {
-                         o.Edit34 = QStringLiteral("0");
-                         o.Edit35 = QString();
-                         o.Edit36 = QStringLiteral("abc");
+                         o.diviseur_bas = QStringLiteral("0");
+                         o.diviseur_droite = QString();
+                         o.diviseur_gauche = QStringLiteral("abc");
                      },
                      {20, 20, 30},
                      false},
-        CasGrandeurs{"inverse", [](OptionsPiper& o) { o.CheckBox_inverse = true; }, {20, 20, 30}, false},
+        CasGrandeurs{"inverse", [](OptionsPiper& o) { o.symetrie = true; }, {20, 20, 30}, false},
         CasGrandeurs{"inverse_mmol",
                      [](OptionsPiper& o) {
-                         o.CheckBox_inverse = true;
-                         o.Edit28 = QStringLiteral("3");
+                         o.symetrie = true;
+                         o.unite_bas = QStringLiteral("3");
                      },
                      {20, 10, 30},
                      false},
         // A factor that is not a number is noted; the quantity stays unscaled.
         CasGrandeurs{"facteur_illisible",
-                     [](OptionsPiper& o) { o.Edit18 = QStringLiteral("cinq"); },
+                     [](OptionsPiper& o) { o.facteur_droite = QStringLiteral("cinq"); },
                      {20, 4, 30},
                      true},
-        CasGrandeurs{"sans_colonne", [](OptionsPiper& o) { o.ComboBox3 = QString(); }, {20, 20, 0}, false}),
+        CasGrandeurs{
+            "sans_colonne", [](OptionsPiper& o) { o.grandeur_gauche = QString(); }, {20, 20, 0}, false}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(PourcentagesTernaire, RegleDuTriangleDesCations)
@@ -278,10 +282,10 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        options.Choix = 3;
-        options.Edit14 = QStringLiteral("Base");
-        options.Edit15 = QStringLiteral("Droite");
-        options.Edit16 = QStringLiteral("Gauche");
+        options.disposition = 3;
+        options.texte_bas = QStringLiteral("Base");
+        options.texte_droite = QStringLiteral("Droite");
+        options.texte_gauche = QStringLiteral("Gauche");
         def.nb_droites = 2;
         def.lignes = {
             {},
@@ -313,7 +317,7 @@ TEST_F(Ternaire, EchantillonPlaceParSesTroisGrandeurs)
     EXPECT_EQ(ecran.nb_points, 1);
 
     // Mirrored: the point goes to the anion records, at the mirror image.
-    options.CheckBox_inverse = true;
+    options.symetrie = true;
     dessiner_ternaire();
     const point_dessin& m = reglages_fenetres().points_anions[static_cast<size_t>(i)];
     EXPECT_EQ(m.code, QLatin1Char('A'));
@@ -331,7 +335,7 @@ TEST_F(Ternaire, TextesDesCotesEtGraduations)
     // Left and right exchange places when mirrored; so do "0" and "100".
     const AppelCanvas gauche = *c.appel_du_texte(QStringLiteral("Gauche"));
     c.vider();
-    options.CheckBox_inverse = true;
+    options.symetrie = true;
     dessiner_ternaire();
     const AppelCanvas* droite = c.appel_du_texte(QStringLiteral("Droite"));
     ASSERT_NE(droite, nullptr);
@@ -339,7 +343,7 @@ TEST_F(Ternaire, TextesDesCotesEtGraduations)
     EXPECT_EQ(droite->etat.police.echappement, gauche.etat.police.echappement);
 
     c.vider();
-    options.CheckBox3 = true;
+    options.masquer_ions = true;
     dessiner_ternaire();
     EXPECT_EQ(c.appel_du_texte(QStringLiteral("Base")), nullptr);
     EXPECT_EQ(c.appel_du_texte(QStringLiteral("Gauche")), nullptr);
@@ -351,7 +355,7 @@ TEST_F(Ternaire, GraduationsEchangeesEnSymetrie)
     dessiner_ternaire();
     const QStringList normal = c.textes().filter(QRegularExpression(QStringLiteral("^(0|100)$")));
     c.vider();
-    options.CheckBox_inverse = true;
+    options.symetrie = true;
     dessiner_ternaire();
     const QStringList inverse = c.textes().filter(QRegularExpression(QStringLiteral("^(0|100)$")));
     ASSERT_EQ(normal.size(), 6);
@@ -375,7 +379,7 @@ TEST_F(Ternaire, LignesDesZonesGrisesEtLigneSelectionneeEnRouge)
     dessiner_ternaire(); // the editing panel is hidden: no red
     EXPECT_EQ(segments(c, gris).size(), 2);
     c.vider();
-    options.Panel3 = true;
+    options.panneau_ternaire = true;
     dessiner_ternaire();
     EXPECT_EQ(segments(c, gris), (QList<Segment>{{{100, 900}, {500, 207}}}));
     EXPECT_EQ(segments(c, rouge), (QList<Segment>{{{300, 0}, {700, 600}}}));
@@ -383,8 +387,8 @@ TEST_F(Ternaire, LignesDesZonesGrisesEtLigneSelectionneeEnRouge)
 
 TEST_F(Ternaire, LignesMiroirEpaisseurEtMarge)
 {
-    options.CheckBox_inverse = true;
-    options.Edit20 = QStringLiteral("5");
+    options.symetrie = true;
+    options.epaisseur_zones = QStringLiteral("5");
     def.couleur_droites_ternaire = clBlack;
     dessiner_ternaire(QLatin1Char('P'));
     const QList<Segment> attendu = {{{900, 1050}, {500, 357}}, {{700, 150}, {300, 750}}};
@@ -394,8 +398,8 @@ TEST_F(Ternaire, LignesMiroirEpaisseurEtMarge)
     EXPECT_EQ(vus, attendu);
 
     c.vider();
-    options.Edit20 = QStringLiteral("épais");
-    options.CheckBox_inverse = false;
+    options.epaisseur_zones = QStringLiteral("épais");
+    options.symetrie = false;
     def.couleur_droites_ternaire = 0x00FF00;
     dessiner_ternaire();
     for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("tracer_vers")))
@@ -407,7 +411,7 @@ TEST_F(Ternaire, LignesMiroirEpaisseurEtMarge)
 
 TEST_F(Ternaire, LignesTireteesCommencentEtFinissentParUnTiret)
 {
-    options.tiret_RadioGroup3 = 1;
+    options.zones_pointillees = 1;
     def.nb_droites = 1;
     def.lignes = {
         {}, {QStringLiteral("100"), QStringLiteral("500"), QStringLiteral("220"), QStringLiteral("500")}};
@@ -441,8 +445,8 @@ TEST_F(Ternaire, TextesDesZonesPlacesEtMiroir)
     EXPECT_EQ(c.nombre(QStringLiteral("ellipse")), 0);
 
     c.vider();
-    options.CheckBox_inverse = true;
-    options.Edit27 = QStringLiteral("30");
+    options.symetrie = true;
+    options.hauteur_sigles = QStringLiteral("30");
     dessiner_ternaire();
     EXPECT_EQ(position_texte(c, QStringLiteral("A")), QPoint(1000 - 100 - 12, 200));
     EXPECT_EQ(position_texte(c, QStringLiteral("CD")), QPoint(1000 - 400 - 24, 500));
@@ -452,7 +456,7 @@ TEST_F(Ternaire, TextesDesZonesPlacesEtMiroir)
 TEST_F(Ternaire, ZoneSelectionneeEnRougeAvecLePanneauVisible)
 {
     def.zone_selectionnee = 3;
-    options.Panel3 = true;
+    options.panneau_ternaire = true;
     dessiner_ternaire();
     EXPECT_EQ(c.appel_du_texte(QStringLiteral("CD"))->etat.police.couleur, rouge);
     EXPECT_EQ(c.appel_du_texte(QStringLiteral("A"))->etat.police.couleur, clBlack);
@@ -460,8 +464,8 @@ TEST_F(Ternaire, ZoneSelectionneeEnRougeAvecLePanneauVisible)
 
 TEST_F(Ternaire, CadreEtCercleAutourDuTexte)
 {
-    options.CheckBox9 = true;
-    options.CheckBox7 = true;
+    options.encadrer_numero = true;
+    options.entourer_numero = true;
     def.nb_zones = 2;
     dessiner_ternaire();
     // "A": middle at 100 + 6, square of 25 + 1 from y 200.
@@ -485,7 +489,7 @@ TEST_F(Ternaire, UneSeuleZoneLignesSansTextes)
 TEST_F(Ternaire, AutresDispositionsSansRienDuTernaire)
 {
     for (int choix = 0; choix <= 2; ++choix) {
-        options.Choix = choix;
+        options.disposition = choix;
         c.vider();
         dessiner_ternaire();
         EXPECT_TRUE(segments(c, gris).isEmpty()) << choix;
@@ -511,11 +515,11 @@ QList<StyleCrayon> styles_grille(const CanvasEnregistreur& c)
 TEST_F(Ternaire, LaSymetrieGardeLaGrilleDuTriangleDesCations)
 {
     def.nb_droites = 0;
-    options.CheckBox10 = true;
+    options.sens_lecture = true;
     dessiner_ternaire();
     const QList<StyleCrayon> normal = styles_grille(c);
     c.vider();
-    options.CheckBox_inverse = true;
+    options.symetrie = true;
     dessiner_ternaire();
     EXPECT_EQ(styles_grille(c), normal);
     // The median's first segment: first half dotted, second solid (k = 5 comes

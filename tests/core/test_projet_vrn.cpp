@@ -26,28 +26,28 @@ protected:
         legende.setCells(1, 2, QStringLiteral("Eaux thermales"));
         legende.setCells(2, 1, QString::number(rgb(255, 115, 50)));
         ReglagesFenetres& rf = reglages_fenetres();
-        rf.piper.Edit2 = QStringLiteral("Campagne 2024");
-        rf.piper.Titre2_Edit3 = QStringLiteral("Bassin de l'Ain");
-        rf.piper.Edit6 = QStringLiteral("Cations");
-        rf.piper.Edit7 = QStringLiteral("Anions");
-        rf.piper.StringGrid2.setCells(2, 1, QStringLiteral("Karst jurassien"));
+        rf.piper.titre = QStringLiteral("Campagne 2024");
+        rf.piper.titre2 = QStringLiteral("Bassin de l'Ain");
+        rf.piper.titre_cations = QStringLiteral("Cations");
+        rf.piper.titre_anions = QStringLiteral("Anions");
+        rf.piper.groupes.setCells(2, 1, QStringLiteral("Karst jurassien"));
         couleurs_groupes[30] = {rgb(1, 2, 3), rgb(250, 251, 252)};
-        rf.schoeller.Edit6 = QStringLiteral("Lons-le-Saunier");
-        rf.schoeller.StringGrid1.setCells(2, 4, QStringLiteral("7"));
+        rf.schoeller.lieu = QStringLiteral("Lons-le-Saunier");
+        rf.schoeller.styles.setCells(2, 4, QStringLiteral("7"));
         eaux_schoeller[1] = {QStringLiteral("1"), 2};
         nb_eaux_schoeller = 1;
-        rf.stiff.Edit6 = QStringLiteral("Évian");
-        rf.stiff.coul_2_Panel = rgb(12, 34, 56);
+        rf.stiff.lieu = QStringLiteral("Évian");
+        rf.stiff.couleur_remplissage = rgb(12, 34, 56);
         eaux_stiff[1] = {QStringLiteral("1"), 3};
         nb_eaux_stiff = 1;
         init_comboBox12_liste1();
-        rf.xy.X_Edit4 = QStringLiteral("Ca (mg/L)");
-        rf.xy.Y_Edit3 = QStringLiteral("HCO3 (mg/L)");
-        rf.xy.ComboBox1_ItemIndex = static_cast<int>(rf.xy.items_ComboBox.indexOf(QStringLiteral("Ca")));
-        rf.xy.ComboBox2_ItemIndex = static_cast<int>(rf.xy.items_ComboBox.indexOf(QStringLiteral("HCO3")));
-        rf.xy.StringGrid1.setCells(2, 1, QStringLiteral("500"));
-        rf.xy.StringGrid2.setCells(2, 3, QStringLiteral("Гранит"));
-        rf.xy.StringGrid3.setCells(4, 1, QStringLiteral("droite, repère"));
+        rf.xy.titre_x = QStringLiteral("Ca (mg/L)");
+        rf.xy.titre_y = QStringLiteral("HCO3 (mg/L)");
+        rf.xy.index_x = static_cast<int>(rf.xy.colonnes.indexOf(QStringLiteral("Ca")));
+        rf.xy.index_y = static_cast<int>(rf.xy.colonnes.indexOf(QStringLiteral("HCO3")));
+        rf.xy.axes.setCells(2, 1, QStringLiteral("500"));
+        rf.xy.groupes.setCells(2, 3, QStringLiteral("Гранит"));
+        rf.xy.droites.setCells(4, 1, QStringLiteral("droite, repère"));
         rf.points_anions[7] = {-15, 230, 0, -40, 260, QLatin1Char('A'), 1};
         rf.points_losange[10500] = {500, -1, 0, 510, -30, QLatin1Char('L'), 1};
         rf.points_cations[1] = {0, 0, 0, -1, -2, QLatin1Char('C'), 1};
@@ -103,11 +103,11 @@ TEST_F(Projet, EnregistrerOuvrirEnregistrerDonneLesMemesOctets)
     EXPECT_EQ(rf.points_losange[10500].etiquette_y, -30);
     EXPECT_EQ(rf.points_xy[2].etiquette_x, -120);
     EXPECT_FALSE(rf.points_xy[3].deplacee);
-    EXPECT_EQ(rf.stiff.coul_2_Panel, rgb(12, 34, 56));
+    EXPECT_EQ(rf.stiff.couleur_remplissage, rgb(12, 34, 56));
     EXPECT_EQ(eaux_stiff[1].ligne, 3);
     EXPECT_EQ(nb_eaux_schoeller, 1);
-    EXPECT_EQ(rf.xy.texte_ComboBox1(), QStringLiteral("Ca"));
-    EXPECT_EQ(rf.xy.choix_y, rf.xy.ComboBox2_ItemIndex);
+    EXPECT_EQ(rf.xy.texte_x(), QStringLiteral("Ca"));
+    EXPECT_EQ(rf.xy.choix_y, rf.xy.index_y);
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux thermales"));
     EXPECT_TRUE(garder_marques_xy);
 }
@@ -191,10 +191,10 @@ TEST_F(Projet, DonneesSeulesNeTouchentPasAuxReglages)
     remplir();
     const QByteArray octets = ecrire();
     vider_tout();
-    reglages_fenetres().piper.Edit2 = QStringLiteral("titre en place");
+    reglages_fenetres().piper.titre = QStringLiteral("titre en place");
     ASSERT_EQ(lire(octets, false), "");
     EXPECT_EQ(nb_analyse, 3);
-    EXPECT_EQ(reglages_fenetres().piper.Edit2, QStringLiteral("titre en place"));
+    EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("titre en place"));
     EXPECT_FALSE(reglages_fenetres().points_anions[7].deplacee);
     EXPECT_TRUE(tableau().StringGrid2.Cells(1, 1).isEmpty());
 }
@@ -213,7 +213,7 @@ TEST_F(Projet, LegendeEnPlaceGardeeSurOuiEtSectionsSuivantesLues)
         script.reponses_dlg.push_back(QLatin1Char(c.reponse));
         ASSERT_EQ(lire(octets, true), "");
         EXPECT_EQ(tableau().StringGrid2.Cells(1, 1), QString::fromUtf8(c.legende_attendue)) << c.reponse;
-        EXPECT_EQ(reglages_fenetres().piper.Edit2, QStringLiteral("Campagne 2024"));
+        EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("Campagne 2024"));
         EXPECT_TRUE(reglages_fenetres().points_xy[2].deplacee);
     }
     EXPECT_TRUE(script.vus.last().startsWith(QStringLiteral("Groupes\n")));
@@ -279,14 +279,14 @@ TEST_P(ProjetAbime, MessageClairEtTableauIntact)
 
     vider_tout();
     ajouter_analyse({{u"Nom", "en place"}});
-    reglages_fenetres().piper.Edit2 = QStringLiteral("titre en place");
+    reglages_fenetres().piper.titre = QStringLiteral("titre en place");
     EXPECT_FALSE(ouvrir_vrn(f.fileName(), true));
     ASSERT_FALSE(script.vus.isEmpty());
     EXPECT_TRUE(script.vus.last().contains(QString::fromUtf8(c.indice_message))) << script.vus.last().toStdString();
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("n'a pas été modifié")));
     EXPECT_EQ(nb_analyse, 1);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("en place"));
-    EXPECT_EQ(reglages_fenetres().piper.Edit2, QStringLiteral("titre en place"));
+    EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("titre en place"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, ProjetAbime, ::testing::ValuesIn(cas_abimes),
@@ -348,7 +348,7 @@ TEST_F(Projet, SectionAbsenteSauteeQuandLeFichierEstComplet)
     reglages_fenetres().points_anions[5].deplacee = 1;
     ASSERT_EQ(lire(encoder_texte(t), true), "");
     EXPECT_TRUE(reglages_fenetres().points_anions[5].deplacee);
-    EXPECT_EQ(reglages_fenetres().stiff.Edit6, QStringLiteral("Évian"));
+    EXPECT_EQ(reglages_fenetres().stiff.lieu, QStringLiteral("Évian"));
 }
 
 TEST_F(Projet, NomsNonAsciiSurviventAuFichierEtASonNom)
@@ -360,7 +360,7 @@ TEST_F(Projet, NomsNonAsciiSurviventAuFichierEtASonNom)
     ASSERT_TRUE(ouvrir_vrn(nom, true));
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Source de l'Écluse"));
     EXPECT_EQ(cellule(u"Nom", 2), QStringLiteral("Πηγή Ωμέγα"));
-    EXPECT_EQ(reglages_fenetres().xy.StringGrid2.Cells(2, 3), QStringLiteral("Гранит"));
+    EXPECT_EQ(reglages_fenetres().xy.groupes.Cells(2, 3), QStringLiteral("Гранит"));
 }
 
 TEST_F(Projet, AccentsSeulsEcritsEnWindows1252)

@@ -143,8 +143,8 @@ TEST_F(DessinSchoellerTest, ValeursDifferentesParColonneEtLectureDesExtremes)
     // 0.061 (log10 1491.8 = 3.1737: 499).
     EXPECT_EQ(positions.y[r][3], 980 - 488);
     EXPECT_EQ(positions.y[r][6], 980 - 499);
-    EXPECT_EQ(res.Edit4, QStringLiteral("10"));
-    EXPECT_EQ(res.Edit5, QStringLiteral("0.01"));
+    EXPECT_EQ(res.echelle_haut_lue, QStringLiteral("10"));
+    EXPECT_EQ(res.echelle_bas_lue, QStringLiteral("0.01"));
     EXPECT_FALSE(res.echelle_refusee);
 }
 
@@ -201,12 +201,12 @@ TEST_F(DessinSchoellerTest, ZeroTombeAuPiedEtCaseCelluleVideDonneLaValeur)
 
     // Ticked: an empty cell is 0.001 meq/L of Cl, the foot of the column.
     grille().setCells(indice(u"Cl"_qs), r, QString());
-    options.CheckBox_vide = true;
-    options.Edit3 = QStringLiteral("0.001");
+    options.remplacer_vides = true;
+    options.valeur_vide = QStringLiteral("0.001");
     canvas.vider();
     const ResultatSchoeller res = dessiner();
     EXPECT_EQ(positions.y[r][4], 980);
-    EXPECT_EQ(res.Edit5, QStringLiteral("0.001"));
+    EXPECT_EQ(res.echelle_bas_lue, QStringLiteral("0.001"));
 }
 
 struct CasSansValeur {
@@ -299,7 +299,7 @@ TEST_F(DessinSchoellerTest, HorsEchelleLaisseUnTrouPontePointille)
             EXPECT_EQ(c.etat.epaisseur_crayon, 1);
         }
     // The read-out still tells how far off it was.
-    EXPECT_EQ(res.Edit4, QStringLiteral("1000"));
+    EXPECT_EQ(res.echelle_haut_lue, QStringLiteral("1000"));
     EXPECT_EQ(canvas.nombre(QStringLiteral("ellipse")), 6);
 }
 
@@ -329,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Schoeller, EchelleSchoeller,
 TEST_F(DessinSchoellerTest, EchelleRefuseeDessineAvecLesDefauts)
 {
     const int r = eau_unite("1", "W1");
-    options.Edit2 = QStringLiteral("0");
+    options.echelle_bas = QStringLiteral("0");
     const ResultatSchoeller res = dessiner();
     EXPECT_TRUE(res.echelle_refusee);
     EXPECT_FALSE(problemes.vide());
@@ -340,8 +340,8 @@ TEST_F(DessinSchoellerTest, SelectionVideDessineLesEchellesSeules)
 {
     ajouter_analyse({{u"Ca", "20"}});
     const ResultatSchoeller res = dessiner();
-    EXPECT_TRUE(res.Edit4.isEmpty());
-    EXPECT_TRUE(res.Edit5.isEmpty());
+    EXPECT_TRUE(res.echelle_haut_lue.isEmpty());
+    EXPECT_TRUE(res.echelle_bas_lue.isEmpty());
     EXPECT_EQ(canvas.nombre(QStringLiteral("ellipse")), 0);
     EXPECT_EQ(nb_eaux_schoeller, 0);
     EXPECT_NE(canvas.appel_du_texte(QStringLiteral("Schöeller")), nullptr);
@@ -356,8 +356,8 @@ TEST_F(DessinSchoellerTest, DeuxLignesAuMemeNumeroLaDerniereGarde)
     dessiner();
     EXPECT_EQ(eaux_schoeller[3].ligne, b);
     EXPECT_EQ(nb_eaux_schoeller, 1);
-    EXPECT_EQ(reglages_fenetres().schoeller.StringGrid1.Cells(1, 3), QString::number(b));
-    EXPECT_TRUE(reglages_fenetres().schoeller.StringGrid1.Cells(1, 1).isEmpty());
+    EXPECT_EQ(reglages_fenetres().schoeller.styles.Cells(1, 3), QString::number(b));
+    EXPECT_TRUE(reglages_fenetres().schoeller.styles.Cells(1, 1).isEmpty());
     // Legend of slot 3: its name at (760, 290), its line under it.
     const AppelCanvas* t = canvas.appel_du_texte(QStringLiteral(" B"));
     ASSERT_NE(t, nullptr);
@@ -378,7 +378,7 @@ class CouleurSlot : public DessinSchoellerTest, public ::testing::WithParamInter
 TEST_P(CouleurSlot, CouleurDuSlotSelonLeMode)
 {
     const int r = eau_unite(GetParam().numero, "X");
-    options.RadioGroup3 = GetParam().mode;
+    options.mode_couleur = GetParam().mode;
     dessiner();
     const QPoint p = points_ligne_schoeller(positions, r, echelle)[0];
     const QList<AppelCanvas> l = traits_depuis(p);
@@ -395,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(Schoeller, CouleurSlot,
 TEST_F(DessinSchoellerTest, CouleurReprisDeLaGrilleDuProjet)
 {
     const int r = eau_unite("2", "X");
-    reglages_fenetres().schoeller.StringGrid1.setCells(0, 2, QString::number(rgb(1, 2, 3)));
+    reglages_fenetres().schoeller.styles.setCells(0, 2, QString::number(rgb(1, 2, 3)));
     dessiner();
     const QList<AppelCanvas> l = traits_depuis(points_ligne_schoeller(positions, r, echelle)[0]);
     ASSERT_FALSE(l.isEmpty());
@@ -414,8 +414,8 @@ class StyleTirets : public DessinSchoellerTest, public ::testing::WithParamInter
 TEST_P(StyleTirets, SegmentDeLegende)
 {
     eau_unite("1", "X");
-    options.CheckBox1 = true;
-    reglages_fenetres().schoeller.StringGrid1.setCells(2, 1, QString::fromUtf8(GetParam().style));
+    options.tirets = true;
+    reglages_fenetres().schoeller.styles.setCells(2, 1, QString::fromUtf8(GetParam().style));
     dessiner();
     // Legend of slot 1 at h = 230: the segment from (780, 240) to (740, 240).
     EXPECT_EQ(canvas.appel_du_texte(QStringLiteral(" X"))->points[0], QPoint(785, 230));
@@ -445,8 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DessinSchoellerTest, StyleUnPetitsCarresEspaces)
 {
     eau_unite("1", "X");
-    options.CheckBox1 = true;
-    reglages_fenetres().schoeller.StringGrid1.setCells(2, 1, QStringLiteral("1"));
+    options.tirets = true;
+    reglages_fenetres().schoeller.styles.setCells(2, 1, QStringLiteral("1"));
     dessiner();
     QList<int> xs;
     for (const AppelCanvas& c : canvas.appels_nommes(QStringLiteral("rectangle")))
@@ -457,7 +457,7 @@ TEST_F(DessinSchoellerTest, StyleUnPetitsCarresEspaces)
 TEST_F(DessinSchoellerTest, TailleNonNumeriqueNoteeEtDefaut)
 {
     eau_unite("1", "X");
-    options.Edit7 = QStringLiteral("grand");
+    options.hauteur_legende = QStringLiteral("grand");
     dessiner();
     EXPECT_FALSE(problemes.vide());
     EXPECT_EQ(canvas.appel_du_texte(QStringLiteral(" X"))->etat.police.hauteur, 22);
@@ -470,7 +470,7 @@ TEST_F(DessinSchoellerTest, EtiquetteSelonAfficher)
     grille().setCells(indice(QStringLiteral("n")), r, QStringLiteral("n1"));
     const std::pair<int, const char*> cas[] = {{0, " "}, {1, " lib1"}, {2, " nom1"}, {3, " n1"}, {4, " d1"}};
     for (auto [mode, texte] : cas) {
-        options.RadioGroup2 = mode;
+        options.texte_points = mode;
         canvas.vider();
         dessiner();
         const AppelCanvas* t = canvas.appel_du_texte(QString::fromUtf8(texte));
@@ -481,15 +481,15 @@ TEST_F(DessinSchoellerTest, EtiquetteSelonAfficher)
 
 TEST_F(DessinSchoellerTest, TitresLieuEtNomDuDiagramme)
 {
-    reglages_fenetres().schoeller.Edit6 = QStringLiteral("Vallée");
+    reglages_fenetres().schoeller.lieu = QStringLiteral("Vallée");
     dessiner();
     const AppelCanvas* lieu = canvas.appel_du_texte(QStringLiteral("Vallée"));
     ASSERT_NE(lieu, nullptr);
     EXPECT_EQ(lieu->nom, QStringLiteral("texte_dans_rectangle"));
     EXPECT_EQ(lieu->alignement_rectangle, AlignementRectangle::droite);
     EXPECT_EQ(canvas.appel_du_texte(QStringLiteral("Berkaloff"))->points[0], QPoint(830, 100));
-    options.Titre_CheckBox1 = false;
-    options.Titre2_CheckBox1 = false;
+    options.lieu_montre = false;
+    options.titre_montre = false;
     canvas.vider();
     dessiner();
     EXPECT_EQ(canvas.appel_du_texte(QStringLiteral("Vallée")), nullptr);

@@ -58,10 +58,10 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        options.format_a4_RadioGroup1 = 0;
-        options.Titre_CheckBox1 = false;
-        options.Titre2_CheckBox1 = false;
-        options.RadioGroup2 = 0;
+        options.format_a4 = 0;
+        options.titre_montre = false;
+        options.nom_diagramme = false;
+        options.texte_points = 0;
     }
     int eau_stiff(const char* numero, std::initializer_list<std::pair<const char16_t*, const char*>> ions)
     {
@@ -97,11 +97,9 @@ TEST_F(DessinStabler, SegmentsEtNomsDesIons)
     CanvasEnregistreur c;
     dessiner(c);
     const QList<Remplissage> attendu{
-        {{{350, 450}, {500, 470}}, options.coul_ca_Panel.fond},
-        {{{500, 450}, {575, 470}}, options.coul_mg_Panel.fond},
-        {{{575, 450}, {650, 470}}, options.coul_na_Panel.fond},
-        {{{350, 470}, {575, 490}}, options.coul_alk_Panel.fond},
-        {{{575, 470}, {650, 490}}, options.coul_cl_Panel.fond},
+        {{{350, 450}, {500, 470}}, options.ion_ca.fond}, {{{500, 450}, {575, 470}}, options.ion_mg.fond},
+        {{{575, 450}, {650, 470}}, options.ion_na.fond}, {{{350, 470}, {575, 490}}, options.ion_alk.fond},
+        {{{575, 470}, {650, 490}}, options.ion_cl.fond},
     };
     EXPECT_EQ(remplissages(c), attendu);
     EXPECT_EQ(c.textes(), QStringList({QStringLiteral("Ca"), QStringLiteral("Mg"), QStringLiteral("Na"),
@@ -125,7 +123,7 @@ TEST_F(DessinStabler, SegmentsEtNomsDesIons)
         EXPECT_EQ(a->points.value(0), n.point) << n.texte;
         EXPECT_EQ(a->etat.alignement_texte, n.alignement) << n.texte;
         EXPECT_EQ(a->etat.police.hauteur, 15) << n.texte;
-        EXPECT_EQ(a->etat.police.couleur, options.coul_4_Panel) << n.texte;
+        EXPECT_EQ(a->etat.police.couleur, options.couleur_noms) << n.texte;
     }
     EXPECT_TRUE(problemes.vide()) << problemes.message().toStdString();
 }
@@ -133,9 +131,9 @@ TEST_F(DessinStabler, SegmentsEtNomsDesIons)
 TEST_F(DessinStabler, EcritureInterieureDansLaCouleurDuPanneau)
 {
     eau_stiff("1", {{u"Ca", "1"}, {u"HCO3", "1"}});
-    options.CheckBox_exterieur = false;
-    options.coul_ca_Panel.texte = rgb(1, 2, 3);
-    options.Edit2 = QStringLiteral("TAC");
+    options.noms_exterieurs = false;
+    options.ion_ca.texte = rgb(1, 2, 3);
+    options.nom_alcalinite = QStringLiteral("TAC");
     CanvasEnregistreur c;
     dessiner(c);
     // Both full: the names 5 below each bar's top.
@@ -147,7 +145,7 @@ TEST_F(DessinStabler, EcritureInterieureDansLaCouleurDuPanneau)
     const AppelCanvas* alc = c.appel_du_texte(QStringLiteral("TAC"));
     ASSERT_TRUE(alc);
     EXPECT_EQ(alc->points.value(0), QPoint(500 - 11, 475));
-    EXPECT_EQ(alc->etat.police.couleur, options.coul_alk_Panel.texte);
+    EXPECT_EQ(alc->etat.police.couleur, options.ion_alk.texte);
 }
 
 TEST_F(DessinStabler, SegmentsDeUnPourCentSansChevauchement)
@@ -169,7 +167,7 @@ TEST_F(DessinStabler, DeuxBarresDeMemeLongueurEnDeuxColonnes)
 {
     // A pitch of 400 leaves room for two per column: the third water starts
     // the second column (x0 670, width 240); the top is (1000 - 800) div 2.
-    options.Edit4 = QStringLiteral("400");
+    options.pas_vertical = QStringLiteral("400");
     eau_stiff("1", {{u"Na", "1"}});
     eau_stiff("2", {{u"Na", "1"}});
     eau_stiff("3", {{u"Ca", "1"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "1"}});
@@ -230,12 +228,12 @@ TEST_F(DessinStabler, ColonneDAlcalinite)
         bool note;
     } cas[] = {{"HCO3", 500, false}, {"CO3", 500, false}, {"Ca", 0, false}, {"XYZ", 0, true}};
     for (const Cas& k : cas) {
-        options.ComboBox1 = QString::fromUtf8(k.colonne);
+        options.colonne_alcalinite = QString::fromUtf8(k.colonne);
         problemes.vider();
         CanvasEnregistreur c;
         dessiner(c);
         const QList<Remplissage> r = remplissages(c);
-        const bool alcalinite = !r.isEmpty() && r[0].couleur == options.coul_alk_Panel.fond;
+        const bool alcalinite = !r.isEmpty() && r[0].couleur == options.ion_alk.fond;
         EXPECT_EQ(alcalinite, k.fin_alcalinite != 0) << k.colonne;
         if (alcalinite) {
             EXPECT_EQ(r[0].coins.value(1).x(), k.fin_alcalinite) << k.colonne;
@@ -249,7 +247,7 @@ TEST_F(DessinStabler, OrdreDesNumerosEtNomsDesEaux)
     eau_stiff("2", {{u"Nom", "B"}, {u"Ca", "1"}});
     eau_stiff("", {{u"Nom", "hors"}, {u"Ca", "1"}});
     eau_stiff("1", {{u"Nom", "A"}, {u"Ca", "1"}});
-    options.RadioGroup2 = 2;
+    options.texte_points = 2;
     CanvasEnregistreur c;
     dessiner(c);
     // Two places from (1000 - 200) div 2 = 400; each name ends at x0, its top at y.
@@ -268,10 +266,10 @@ TEST_F(DessinStabler, OrdreDesNumerosEtNomsDesEaux)
 TEST_F(DessinStabler, TitresEtCadre)
 {
     eau_stiff("1", {{u"Ca", "1"}});
-    options.Titre_CheckBox1 = true;
-    options.Titre2_CheckBox1 = true;
-    options.Edit6 = QStringLiteral("Causse");
-    options.RadioGroup3 = 1;
+    options.titre_montre = true;
+    options.nom_diagramme = true;
+    options.titre = QStringLiteral("Causse");
+    options.position_titre = 1;
     CanvasEnregistreur c;
     dessiner(c);
     const AppelCanvas* titre = c.appel_du_texte(QStringLiteral("Causse"));
@@ -279,7 +277,7 @@ TEST_F(DessinStabler, TitresEtCadre)
     EXPECT_EQ(titre->nom, QStringLiteral("texte_dans_rectangle"));
     EXPECT_EQ(titre->points, (QList<QPoint>{{10, 370}, {950, 402}}));
     EXPECT_EQ(titre->alignement_rectangle, AlignementRectangle::centre);
-    EXPECT_EQ(titre->etat.police.couleur, options.coul_4_Panel);
+    EXPECT_EQ(titre->etat.police.couleur, options.couleur_noms);
     EXPECT_TRUE(titre->etat.police.gras);
     const AppelCanvas* mot = c.appel_du_texte(QStringLiteral("Stabler"));
     ASSERT_TRUE(mot);
@@ -298,7 +296,7 @@ TEST_F(DessinStabler, TitresEtCadre)
 TEST_F(DessinStabler, FormatA4SurLaHauteur)
 {
     eau_stiff("1", {{u"Ca", "1"}});
-    options.format_a4_RadioGroup1 = 1;
+    options.format_a4 = 1;
     CanvasEnregistreur c;
     dessiner_stabler(options, QLatin1Char('P'), c, 707, 1000, problemes);
     // 1000 pixels are 1414 thousandths of 707: the bar's top at (1414 - 100) div 2.
@@ -308,7 +306,7 @@ TEST_F(DessinStabler, FormatA4SurLaHauteur)
 TEST_F(DessinStabler, SelectionVideAvecAnalyses)
 {
     ajouter_analyse({{u"Ca", "1"}});
-    options.Titre_CheckBox1 = true;
+    options.titre_montre = true;
     CanvasEnregistreur c;
     dessiner(c);
     EXPECT_EQ(c.nombre(QStringLiteral("remplir_rectangle")), 0);
@@ -337,11 +335,12 @@ TEST_P(ReglageStablerHorsLimites, DefautEtNote)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stabler, ReglageStablerHorsLimites,
-                         ::testing::Values(CasReglage{"pas_nul", &OptionsStabler::Edit4, "0"},
-                                           CasReglage{"pas_negatif", &OptionsStabler::Edit4, "-100"},
-                                           CasReglage{"pas_texte", &OptionsStabler::Edit4, "haut"},
-                                           CasReglage{"noms_decimal", &OptionsStabler::Edit1, "2.5"},
-                                           CasReglage{"titre_texte", &OptionsStabler::Edit7, "grand"}),
+                         ::testing::Values(CasReglage{"pas_nul", &OptionsStabler::pas_vertical, "0"},
+                                           CasReglage{"pas_negatif", &OptionsStabler::pas_vertical, "-100"},
+                                           CasReglage{"pas_texte", &OptionsStabler::pas_vertical, "haut"},
+                                           CasReglage{"noms_decimal", &OptionsStabler::hauteur_noms, "2.5"},
+                                           CasReglage{"titre_texte", &OptionsStabler::hauteur_titre,
+                                                      "grand"}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
 } // namespace

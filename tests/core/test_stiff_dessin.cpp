@@ -139,9 +139,9 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        options.format_a4_RadioGroup1 = 0;
-        options.Titre2_CheckBox1 = false;
-        options.RadioGroup2 = 0;
+        options.format_a4 = 0;
+        options.nom_diagramme = false;
+        options.texte_points = 0;
     }
     int eau_stiff(const char* numero, const char* na, const char* nom = "")
     {
@@ -204,7 +204,7 @@ TEST_F(DessinStiff, OrdreDesNumerosEtEauxNonNumerotees)
 TEST_F(DessinStiff, FormatA4SurLaHauteurEtSansCadreImprime)
 {
     eau_stiff("1", "3");
-    options.format_a4_RadioGroup1 = 1;
+    options.format_a4 = 1;
     CanvasEnregistreur c;
     dessiner_stiff(options, QLatin1Char('P'), c, 707, 1000, problemes);
     EXPECT_EQ(c.nombre(QStringLiteral("rectangle")), 0);
@@ -278,13 +278,13 @@ TEST_P(ReglageHorsLimites, DefautEtNote)
 }
 
 INSTANTIATE_TEST_SUITE_P(Stiff, ReglageHorsLimites,
-                         ::testing::Values(CasReglage{"max_nul", &OptionsStiff::Edit2, "0"},
-                                           CasReglage{"max_negatif", &OptionsStiff::Edit2, "-2"},
-                                           CasReglage{"max_texte", &OptionsStiff::Edit2, "abc"},
-                                           CasReglage{"pas_nul", &OptionsStiff::Edit3, "0"},
-                                           CasReglage{"pitch_nul", &OptionsStiff::Edit4, "0"},
-                                           CasReglage{"noms_decimal", &OptionsStiff::Edit1, "2.5"},
-                                           CasReglage{"titre_texte", &OptionsStiff::Edit7, "grand"}),
+                         ::testing::Values(CasReglage{"max_nul", &OptionsStiff::meq_bord, "0"},
+                                           CasReglage{"max_negatif", &OptionsStiff::meq_bord, "-2"},
+                                           CasReglage{"max_texte", &OptionsStiff::meq_bord, "abc"},
+                                           CasReglage{"pas_nul", &OptionsStiff::pas_graduation, "0"},
+                                           CasReglage{"pitch_nul", &OptionsStiff::pas_vertical, "0"},
+                                           CasReglage{"noms_decimal", &OptionsStiff::hauteur_noms, "2.5"},
+                                           CasReglage{"titre_texte", &OptionsStiff::hauteur_titre, "grand"}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(DessinStiff, Graduations)
@@ -300,8 +300,8 @@ TEST_F(DessinStiff, Graduations)
         {"4", "2", {QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("4")}},
     };
     for (const Cas& k : cas) {
-        options.Edit2 = QString::fromUtf8(k.max);
-        options.Edit3 = QString::fromUtf8(k.pas);
+        options.meq_bord = QString::fromUtf8(k.max);
+        options.pas_graduation = QString::fromUtf8(k.pas);
         CanvasEnregistreur c;
         dessiner(c);
         QStringList nombres;
@@ -316,7 +316,7 @@ TEST_F(DessinStiff, Graduations)
 TEST_F(DessinStiff, PasInfimeNeBloquePas)
 {
     eau_stiff("1", "1");
-    options.Edit3 = QStringLiteral("0.000000001");
+    options.pas_graduation = QStringLiteral("0.000000001");
     CanvasEnregistreur c;
     dessiner(c);
     // A few hundred lines at most, not three billion.
@@ -327,7 +327,7 @@ TEST_F(DessinStiff, PasInfimeNeBloquePas)
 TEST_F(DessinStiff, NomAGaucheDuPolygone)
 {
     eau_stiff("1", "1", "Source A");
-    options.RadioGroup2 = 2;
+    options.texte_points = 2;
     CanvasEnregistreur c;
     dessiner(c);
     const AppelCanvas* a = c.appel_du_texte(QStringLiteral("Source A"));
@@ -337,17 +337,17 @@ TEST_F(DessinStiff, NomAGaucheDuPolygone)
     EXPECT_EQ(a->points.value(0), QPoint(320, 450 + 12 + 60));
     EXPECT_EQ(a->etat.alignement_texte, alignement::droite | alignement::bas);
     EXPECT_TRUE(a->etat.police.gras);
-    EXPECT_EQ(a->etat.police.couleur, options.coul_4_Panel);
+    EXPECT_EQ(a->etat.police.couleur, options.couleur_noms);
 }
 
 TEST_F(DessinStiff, QueLesPolygones)
 {
     eau_stiff("1", "1", "Source A");
-    options.CheckBox_af_que_polygone = true;
-    options.Titre_CheckBox1 = true;
-    options.Titre2_CheckBox1 = true;
-    options.RadioGroup2 = 2;
-    options.CheckBox10 = false;
+    options.polygone_seul = true;
+    options.titre_montre = true;
+    options.nom_diagramme = true;
+    options.texte_points = 2;
+    options.transparent = false;
     CanvasEnregistreur c;
     dessiner(c);
     EXPECT_EQ(c.nombre(QStringLiteral("polygone")), 1);
@@ -361,7 +361,7 @@ TEST_F(DessinStiff, FondBlancSaufTransparent)
 {
     eau_stiff("1", "1");
     for (bool transparent : {false, true}) {
-        options.CheckBox10 = transparent;
+        options.transparent = transparent;
         CanvasEnregistreur c;
         dessiner(c);
         const QList<AppelCanvas> fonds = c.appels_nommes(QStringLiteral("remplir_rectangle"));
@@ -391,15 +391,15 @@ TEST_F(DessinStiff, CouleursDesPolygones)
         StyleBrosse style;
         int epaisseur;
     } cas[] = {
-        {"couleur", 0, false, options.coul_2_Panel, options.coul_1_Panel, StyleBrosse::plein, 2},
+        {"couleur", 0, false, options.couleur_remplissage, options.couleur_contour, StyleBrosse::plein, 2},
         {"noir_et_blanc", 1, false, clBlack, clBlack, StyleBrosse::plein, 2},
-        {"couleur_groupe", 3, false, groupe, options.coul_1_Panel, StyleBrosse::plein, 2},
+        {"couleur_groupe", 3, false, groupe, options.couleur_contour, StyleBrosse::plein, 2},
         // Compact: outline only, in the group's colour, Edit11 wide.
         {"compact", 0, true, groupe, groupe, StyleBrosse::vide, 6},
     };
     for (const Cas& k : cas) {
-        options.RadioGroup1 = k.mode;
-        options.une_seule_zone_CheckBox = k.compact;
+        options.mode_couleur = k.mode;
+        options.une_seule_zone = k.compact;
         CanvasEnregistreur c;
         dessiner(c);
         const QList<AppelCanvas> p = c.appels_nommes(QStringLiteral("polygone"));
@@ -415,8 +415,8 @@ TEST_F(DessinStiff, CompactSuperposeEtLegende)
 {
     eau_stiff("1", "1", "A");
     eau_stiff("2", "2", "B");
-    options.une_seule_zone_CheckBox = true;
-    options.RadioGroup2 = 2;
+    options.une_seule_zone = true;
+    options.texte_points = 2;
     CanvasEnregistreur c;
     dessiner(c);
     // h = 150, dy = 130, columns 300 high: top 350, every polygon at y = 350 - 150 + 40.
@@ -435,11 +435,11 @@ TEST_F(DessinStiff, CompactSuperposeEtLegende)
 TEST_F(DessinStiff, TitreEtMotStiff)
 {
     eau_stiff("1", "1");
-    options.Titre_CheckBox1 = true;
-    options.Titre2_CheckBox1 = true;
-    options.Edit6 = QStringLiteral("Vallée");
-    options.RadioGroup3 = 1;
-    options.RadioGroup1 = 2; // grey
+    options.titre_montre = true;
+    options.nom_diagramme = true;
+    options.titre = QStringLiteral("Vallée");
+    options.position_titre = 1;
+    options.mode_couleur = 2; // grey
     CanvasEnregistreur c;
     dessiner(c);
     const AppelCanvas* t = c.appel_du_texte(QStringLiteral("Vallée"));
@@ -460,8 +460,8 @@ protected:
     void SetUp() override
     {
         DessinStiff::SetUp();
-        options.Panel_grilles = true;
-        options.CheckBox10 = true;
+        options.papier = true;
+        options.transparent = true;
     }
     static QList<AppelCanvas> lignes(const CanvasEnregistreur& c)
     {
@@ -472,8 +472,8 @@ protected:
 TEST_F(PapierStiff, QuadrilleMillimetre)
 {
     eau_stiff("1", "1"); // a numbered water is not drawn on graph paper
-    options.RadioGroup4 = 4;
-    options.Edit8 = QStringLiteral("30"); // 10 pixels between lines
+    options.type_papier = 4;
+    options.pas_papier = QStringLiteral("30"); // 10 pixels between lines
     CanvasEnregistreur c;
     EXPECT_FALSE(dessiner(c));
     EXPECT_EQ(c.nombre(QStringLiteral("polygone")), 0);
@@ -487,21 +487,21 @@ TEST_F(PapierStiff, QuadrilleMillimetre)
     EXPECT_EQ(l[171].points, (QList<QPoint>{{900, 0}, {900, 900}}));
     // Bold every tenth line, starting with the first.
     for (int k : {0, 10, 90, 91, 101}) {
-        EXPECT_EQ(l[k].etat.couleur_crayon, options.Panel_color_gras) << k;
+        EXPECT_EQ(l[k].etat.couleur_crayon, options.couleur_grasse) << k;
         EXPECT_EQ(l[k].etat.epaisseur_crayon, 2) << k;
     }
     for (int k : {1, 9, 92}) {
-        EXPECT_EQ(l[k].etat.couleur_crayon, options.Panel_color_1) << k;
+        EXPECT_EQ(l[k].etat.couleur_crayon, options.couleur_fine) << k;
         EXPECT_EQ(l[k].etat.epaisseur_crayon, 1) << k;
     }
 }
 
 TEST_F(PapierStiff, FacteursDeLImprimante)
 {
-    options.RadioGroup4 = 4;
-    options.Edit8 = QStringLiteral("30");
-    options.Edit14 = QStringLiteral("3");
-    options.Edit15 = QStringLiteral("2"); // 15 pixels apart: 10 * 3 / 2
+    options.type_papier = 4;
+    options.pas_papier = QStringLiteral("30");
+    options.f_mul = QStringLiteral("3");
+    options.f_div = QStringLiteral("2"); // 15 pixels apart: 10 * 3 / 2
     CanvasEnregistreur c;
     dessiner(c);
     const QList<AppelCanvas> l = lignes(c);
@@ -511,7 +511,7 @@ TEST_F(PapierStiff, FacteursDeLImprimante)
 
 TEST_F(PapierStiff, AxonometriqueHorizontale)
 {
-    options.RadioGroup4 = 0;
+    options.type_papier = 0;
     CanvasEnregistreur c;
     dessiner(c);
     // 200 lines 25 apart from -2000, every other one with its two slants (t = 1732).
@@ -526,8 +526,8 @@ TEST_F(PapierStiff, InterligneNulOuInfime)
 {
     for (const char* s : {"0", "-5", "0.0000001"}) {
         for (int cas = 0; cas <= 4; ++cas) {
-            options.RadioGroup4 = cas;
-            options.Edit8 = QString::fromUtf8(s);
+            options.type_papier = cas;
+            options.pas_papier = QString::fromUtf8(s);
             CanvasEnregistreur c;
             problemes.vider();
             dessiner(c);

@@ -28,14 +28,14 @@ QByteArray octets(const QString& chemin)
 FichierTernaire exemple()
 {
     FichierTernaire f;
-    f.Edit21 = QStringLiteral("Roches carbonatées");
-    f.Edit22 = QStringLiteral("A. Dupré, B. Lefèvre");
-    f.Memo2 = {QStringLiteral("Bulletin, 2004"), QString(), QStringLiteral("  vol. 3")};
-    f.Edit24 = QStringLiteral("2");
-    f.Edit25 = QStringLiteral("4");
-    f.Edit26 = QStringLiteral("4");
-    f.tiret_CheckBox6 = true;
-    f.tiret_RadioGroup3 = 1;
+    f.titre_ternaire = QStringLiteral("Roches carbonatées");
+    f.auteurs = QStringLiteral("A. Dupré, B. Lefèvre");
+    f.publication = {QStringLiteral("Bulletin, 2004"), QString(), QStringLiteral("  vol. 3")};
+    f.nombre_droites = QStringLiteral("2");
+    f.nombre_zones = QStringLiteral("4");
+    f.nombre_surfaces = QStringLiteral("4");
+    f.sans_echelle = true;
+    f.zones_pointillees = 1;
     f.segments = {
         {QStringLiteral("100"), QStringLiteral("900"), QStringLiteral("700"), QStringLiteral("300"),
          QStringLiteral("a, b")},
@@ -50,7 +50,7 @@ FichierTernaire exemple()
     f.legendes = {QStringLiteral("Calcaires"), QString(), QStringLiteral(" Marnes ")};
     for (int i = 3; i < nb_groupes_ternaire; ++i)
         f.legendes.append(QString());
-    f.CheckBox_inverse = true;
+    f.symetrie = true;
     return f;
 }
 
@@ -59,31 +59,33 @@ class FichierTernaireTest : public TestDansDossierProgramme {};
 TEST_F(FichierTernaireTest, LitLeFichierEcritALaMain)
 {
     FichierTernaire depart;
-    depart.Edit22 = QStringLiteral("ancien auteur");
-    depart.Edit37 = QStringLiteral("33");
+    depart.auteurs = QStringLiteral("ancien auteur");
+    depart.taille_legende = QStringLiteral("33");
     depart.legendes = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
     const LectureTernaire r = lire_fichier_ternaire(fixture, depart, colonne_connue);
     ASSERT_TRUE(r.ok) << r.erreur.toStdString();
     const FichierTernaire& f = r.valeurs;
     EXPECT_TRUE(r.avertissements.isEmpty());
-    EXPECT_EQ(f.Edit21, QStringLiteral("Carbonates du Jura - été"));
-    EXPECT_EQ(f.Edit22, QString()); // no authors block: empty
-    EXPECT_EQ(f.Memo2, (QStringList{QStringLiteral("Revue de géologie, 1998"), QStringLiteral("  page 12")}));
-    EXPECT_EQ(QStringList({f.ComboBox1, f.ComboBox2, f.ComboBox3}),
+    EXPECT_EQ(f.titre_ternaire, QStringLiteral("Carbonates du Jura - été"));
+    EXPECT_EQ(f.auteurs, QString()); // no authors block: empty
+    EXPECT_EQ(f.publication,
+              (QStringList{QStringLiteral("Revue de géologie, 1998"), QStringLiteral("  page 12")}));
+    EXPECT_EQ(QStringList({f.grandeur_bas, f.grandeur_droite, f.grandeur_gauche}),
               (QStringList{QStringLiteral("Ca"), QStringLiteral("Mg"), QStringLiteral("SiO2")}));
-    EXPECT_EQ(QStringList({f.Edit14, f.Edit15, f.Edit16}),
+    EXPECT_EQ(QStringList({f.texte_bas, f.texte_droite, f.texte_gauche}),
               (QStringList{QStringLiteral("Ca"), QStringLiteral("5 * Mg"), QStringLiteral("10 * SiO2")}));
-    EXPECT_EQ(QStringList({f.Edit28, f.Edit29, f.Edit30, f.Edit34, f.Edit35, f.Edit36}),
+    EXPECT_EQ(QStringList({f.unite_bas, f.unite_droite, f.unite_gauche, f.diviseur_bas, f.diviseur_droite,
+                           f.diviseur_gauche}),
               (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1"),
                            QStringLiteral("1"), QStringLiteral("0")}));
     EXPECT_EQ(r.nb_droites, 2);
     EXPECT_EQ(r.nb_zones, 4);
     EXPECT_EQ(r.nb_surfaces, 4);
-    EXPECT_EQ(f.Edit20, QStringLiteral("4"));
-    EXPECT_EQ(f.Edit27, QStringLiteral("30"));
-    EXPECT_EQ(f.tiret_RadioGroup3, 1);
-    EXPECT_TRUE(f.tiret_CheckBox6);
-    EXPECT_FALSE(f.CheckBox_inverse);
+    EXPECT_EQ(f.epaisseur_zones, QStringLiteral("4"));
+    EXPECT_EQ(f.hauteur_sigles, QStringLiteral("30"));
+    EXPECT_EQ(f.zones_pointillees, 1);
+    EXPECT_TRUE(f.sans_echelle);
+    EXPECT_FALSE(f.symetrie);
     ASSERT_EQ(f.segments.size(), 2);
     EXPECT_EQ(f.segments[0],
               (FichierTernaire::Segment{QStringLiteral("120"), QStringLiteral("880"), QStringLiteral("700"),
@@ -101,10 +103,10 @@ TEST_F(FichierTernaireTest, LitLeFichierEcritALaMain)
     // The three legends listed replace the first three; the fourth stays.
     EXPECT_EQ(f.legendes, (QStringList{QStringLiteral("Calcaires"), QString(), QStringLiteral("Marnes"),
                                        QStringLiteral("d")}));
-    EXPECT_EQ(f.Edit8, QStringLiteral("60"));
-    EXPECT_EQ(f.Edit9, QStringLiteral("90"));
+    EXPECT_EQ(f.legende_x, QStringLiteral("60"));
+    EXPECT_EQ(f.legende_y, QStringLiteral("90"));
     EXPECT_FALSE(r.taille_legende_lue);
-    EXPECT_EQ(f.Edit37, QStringLiteral("33"));
+    EXPECT_EQ(f.taille_legende, QStringLiteral("33"));
 }
 
 TEST_F(FichierTernaireTest, EcrireLireEcrireRedonneLesMemesOctets)
@@ -115,11 +117,11 @@ TEST_F(FichierTernaireTest, EcrireLireEcrireRedonneLesMemesOctets)
         bool cp1252;
     };
     FichierTernaire grec = exemple();
-    grec.ComboBox3 = QStringLiteral("δ18O");
-    grec.Edit16 = QStringLiteral("δ18O ‰");
+    grec.grandeur_gauche = QStringLiteral("δ18O");
+    grec.texte_gauche = QStringLiteral("δ18O ‰");
     FichierTernaire neuf;
-    neuf.Edit24 = QStringLiteral("0");
-    neuf.Edit25 = neuf.Edit26 = QStringLiteral("1");
+    neuf.nombre_droites = QStringLiteral("0");
+    neuf.nombre_zones = neuf.nombre_surfaces = QStringLiteral("1");
     neuf.segments = {{}};
     neuf.surfaces = {{QStringLiteral("1"), {}, {}, {}, {}, {}}};
     // A fresh panel has no counts yet: its file must read back all the same.
@@ -181,7 +183,7 @@ TEST_F(FichierTernaireTest, FichierAbimeRefuseEnEntier)
         {"coupe", "& nombre\r\n2", ""},
     };
     FichierTernaire depart;
-    depart.Edit21 = QStringLiteral("garde");
+    depart.titre_ternaire = QStringLiteral("garde");
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         const QString texte = QStringLiteral("& titre\r\nnouveau\r\n") +
@@ -202,11 +204,11 @@ TEST_F(FichierTernaireTest, FichierAbimeRefuseEnEntier)
 TEST_F(FichierTernaireTest, BlocsFacultatifsEtGrandeursInconnues)
 {
     FichierTernaire depart;
-    depart.ComboBox2 = QStringLiteral("Na");
-    depart.tiret_RadioGroup3 = 1;
-    depart.tiret_CheckBox6 = depart.CheckBox_inverse = true;
-    depart.Edit8 = QStringLiteral("10");
-    depart.Edit9 = QStringLiteral("20");
+    depart.grandeur_droite = QStringLiteral("Na");
+    depart.zones_pointillees = 1;
+    depart.sans_echelle = depart.symetrie = true;
+    depart.legende_x = QStringLiteral("10");
+    depart.legende_y = QStringLiteral("20");
     depart.legendes = {QStringLiteral("a"), QStringLiteral("b")};
     const QString texte = QStringLiteral("& grandeurs\nCa\nXyz\nSiO2\n& nombre\n0\n1\n1\n"
                                          "& position légende\n\n70\n& taille légende\n40\n"
@@ -214,18 +216,18 @@ TEST_F(FichierTernaireTest, BlocsFacultatifsEtGrandeursInconnues)
     const LectureTernaire r = lire_texte_ternaire(texte, depart, colonne_connue);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.avertissements, QStringList{QStringLiteral("grandeur 2 non trouvée <Xyz>")});
-    EXPECT_EQ(r.valeurs.ComboBox2, QStringLiteral("Na"));
-    EXPECT_EQ(r.valeurs.ComboBox3, QStringLiteral("SiO2"));
+    EXPECT_EQ(r.valeurs.grandeur_droite, QStringLiteral("Na"));
+    EXPECT_EQ(r.valeurs.grandeur_gauche, QStringLiteral("SiO2"));
     // Missing: solid lines, scale and mirror off; the legends stay.
-    EXPECT_EQ(r.valeurs.tiret_RadioGroup3, 0);
-    EXPECT_FALSE(r.valeurs.tiret_CheckBox6);
-    EXPECT_FALSE(r.valeurs.CheckBox_inverse);
+    EXPECT_EQ(r.valeurs.zones_pointillees, 0);
+    EXPECT_FALSE(r.valeurs.sans_echelle);
+    EXPECT_FALSE(r.valeurs.symetrie);
     EXPECT_EQ(r.valeurs.legendes, depart.legendes);
     // An empty legend position value leaves that coordinate alone.
-    EXPECT_EQ(r.valeurs.Edit8, QStringLiteral("10"));
-    EXPECT_EQ(r.valeurs.Edit9, QStringLiteral("70"));
+    EXPECT_EQ(r.valeurs.legende_x, QStringLiteral("10"));
+    EXPECT_EQ(r.valeurs.legende_y, QStringLiteral("70"));
     EXPECT_TRUE(r.taille_legende_lue);
-    EXPECT_EQ(r.valeurs.Edit37, QStringLiteral("40"));
+    EXPECT_EQ(r.valeurs.taille_legende, QStringLiteral("40"));
     // Rounded halves to even, text 0, empty cells stay empty.
     ASSERT_EQ(r.valeurs.segments.size(), 1);
     EXPECT_EQ(r.valeurs.segments[0],
@@ -246,10 +248,10 @@ TEST_F(FichierTernaireTest, ListesCourtesEtMarquesManquantes)
                                          "1,+A,1,un,1,2\n2,-A,2,deux,3,4\n3,+A,3,trois,5,6\n");
     const LectureTernaire r = lire_texte_ternaire(texte, depart, colonne_connue);
     ASSERT_TRUE(r.ok);
-    EXPECT_EQ(r.valeurs.Memo2, QStringList{QStringLiteral("ligne 1")});
+    EXPECT_EQ(r.valeurs.publication, QStringList{QStringLiteral("ligne 1")});
     EXPECT_EQ(r.valeurs.legendes,
               (QStringList{QStringLiteral("G1"), QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_TRUE(r.valeurs.CheckBox_inverse);
+    EXPECT_TRUE(r.valeurs.symetrie);
     // Every surface the file holds is read, even past the count it gives.
     EXPECT_EQ(r.valeurs.surfaces.size(), 3);
     EXPECT_EQ(r.nb_surfaces, 1);

@@ -57,7 +57,7 @@ protected:
         EXPECT_NE(w, nullptr) << nom;
         return w;
     }
-    Grille& styles() { return reglages_fenetres().schoeller.StringGrid1; }
+    Grille& styles() { return reglages_fenetres().schoeller.styles; }
 
     std::unique_ptr<TForm4> fenetre;
     int larg_avant = 0, haut_avant = 0;
@@ -105,7 +105,7 @@ TEST_F(FenetreSchoeller, ControlesAvecLeursNomsEtValeursDeDepart)
     EXPECT_TRUE(controle<QRadioButton>("RadioGroup3_0")->isChecked());
     EXPECT_FALSE(fenetre->Panel3->isVisibleTo(fenetre.get()));
     EXPECT_EQ(fenetre->ListBox1->count(), 14);
-    EXPECT_EQ(fenetre->Button10.nom, QStringLiteral("ARIAL"));
+    EXPECT_EQ(fenetre->police_options.nom, QStringLiteral("ARIAL"));
     EXPECT_EQ(couleurs_schoeller[1], rgb(152, 60, 3));
     EXPECT_EQ(couleurs_schoeller[15], clBlack);
     EXPECT_NE(source_export(QStringLiteral("Schoeller")), nullptr);
@@ -131,7 +131,7 @@ TEST_F(FenetreSchoeller, EchelleRefuseeRemetLesValeursDessinees)
     fenetre->Edit2_edit->setText(QStringLiteral("0"));
     fenetre->schoeller_graphe(QLatin1Char('E'));
     EXPECT_EQ(fenetre->Edit2_edit->text(), QStringLiteral("0,001"));
-    EXPECT_EQ(fenetre->Edit2, QStringLiteral("0,001"));
+    EXPECT_EQ(fenetre->echelle_bas, QStringLiteral("0,001"));
     ASSERT_FALSE(script.vus.isEmpty());
 }
 
@@ -140,7 +140,7 @@ TEST_F(FenetreSchoeller, ExportLaisseLesPositionsDeLEcran)
     const int r = eau("1", "W1");
     fenetre->schoeller_graphe(QLatin1Char('E'));
     CanvasEnregistreur c;
-    fenetre->Edit1 = QStringLiteral("3000");
+    fenetre->echelle_haut = QStringLiteral("3000");
     fenetre->traite_canvas(QLatin1Char('C'), c, 500, 500);
     larg_ecran = haut_ecran = 1000;
     EXPECT_EQ(positions_schoeller().y[static_cast<size_t>(r)][1], 508);

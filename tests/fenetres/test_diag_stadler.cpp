@@ -80,8 +80,8 @@ TEST_F(FenetreStabler, ControlesNommesAvecLeursValeursDeDepart)
         }
     }
     // The panels start with the drawing's default colours.
-    EXPECT_EQ(fenetre->options().coul_OH_Panel, (PanneauIon{clNavy, clWhite}));
-    EXPECT_EQ(fenetre->options().coul_4_Panel, clNavy);
+    EXPECT_EQ(fenetre->options().ion_oh, (PanneauIon{clNavy, clWhite}));
+    EXPECT_EQ(fenetre->options().couleur_noms, clNavy);
     EXPECT_EQ(fenetre->cle_fenetre, QStringLiteral("Stabler"));
     EXPECT_EQ(fenetre->cle_export, QStringLiteral("Stadler"));
     const SourceExport* s = source_export(QStringLiteral("Stadler"));
@@ -106,7 +106,7 @@ TEST_F(FenetreStabler, ListeDAlcalinite)
     // The choice reaches the drawing and stays over a rebuilt list.
     fenetre->ComboBox1->setCurrentText(QStringLiteral("CO3"));
     fenetre->FormActivate();
-    EXPECT_EQ(fenetre->options().ComboBox1, QStringLiteral("CO3"));
+    EXPECT_EQ(fenetre->options().colonne_alcalinite, QStringLiteral("CO3"));
 }
 
 TEST_F(FenetreStabler, TexteAlcaliniteRenommeLePanneauEtLeSegment)
@@ -130,18 +130,18 @@ TEST_F(FenetreStabler, CouleursDesPanneauxSansRedessin)
         return true;
     };
     fenetre->coul_PanelMouseDown(fenetre->coul_ca_Panel, Qt::LeftButton);
-    EXPECT_EQ(fenetre->options().coul_ca_Panel, (PanneauIon{rgb(1, 2, 3), clBlack}));
+    EXPECT_EQ(fenetre->options().ion_ca, (PanneauIon{rgb(1, 2, 3), clBlack}));
     fenetre->coul_PanelMouseDown(fenetre->coul_so4_Panel, Qt::RightButton);
-    EXPECT_EQ(fenetre->options().coul_so4_Panel, (PanneauIon{rgb(0, 255, 255), rgb(1, 2, 3)}));
+    EXPECT_EQ(fenetre->options().ion_so4, (PanneauIon{rgb(0, 255, 255), rgb(1, 2, 3)}));
     // The names' panel takes its colour from either button.
     fenetre->coul_PanelMouseDown(fenetre->coul_4_Panel, Qt::RightButton);
-    EXPECT_EQ(fenetre->options().coul_4_Panel, rgb(1, 2, 3));
+    EXPECT_EQ(fenetre->options().couleur_noms, rgb(1, 2, 3));
     EXPECT_EQ(questions, 3);
     EXPECT_TRUE(fenetre->image().isNull());
     // Cancelled: nothing changes.
     liaisons().choisir_couleur = [](Couleur&, QWidget*) { return false; };
     fenetre->coul_PanelMouseDown(fenetre->coul_mg_Panel, Qt::LeftButton);
-    EXPECT_EQ(fenetre->options().coul_mg_Panel, (PanneauIon{rgb(128, 128, 0), clBlack}));
+    EXPECT_EQ(fenetre->options().ion_mg, (PanneauIon{rgb(128, 128, 0), clBlack}));
 }
 
 TEST_F(FenetreStabler, LesControlesArriventAuDessin)
@@ -210,7 +210,7 @@ TEST_F(StablerDansLeProgramme, CouleursDeDepartEtExportParSaCle)
 {
     ASSERT_TRUE(Form11);
     poser_couleurs_initiales();
-    EXPECT_EQ(Form11->options().coul_ca_Panel.fond, rgb(242, 196, 98));
+    EXPECT_EQ(Form11->options().ion_ca.fond, rgb(242, 196, 98));
     const SourceExport* s = source_export(QStringLiteral("Stadler"));
     ASSERT_TRUE(s);
     CanvasEnregistreur c;

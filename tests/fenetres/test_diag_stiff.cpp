@@ -92,10 +92,10 @@ TEST_F(FenetreStiff, ControlesNommesAvecLeursValeursDeDepart)
     EXPECT_EQ(fenetre->format_a4_RadioGroup1->ItemIndex(), 1);
     // The colours the window gives the project.
     const ReglagesStiff& r = reglages_fenetres().stiff;
-    EXPECT_EQ(r.coul_1_Panel, rgb(10, 32, 135));
-    EXPECT_EQ(r.coul_2_Panel, rgb(128, 255, 255));
-    EXPECT_EQ(r.coul_3_Panel, rgb(1, 125, 135));
-    EXPECT_EQ(r.coul_4_Panel, rgb(5, 9, 135));
+    EXPECT_EQ(r.couleur_contour, rgb(10, 32, 135));
+    EXPECT_EQ(r.couleur_remplissage, rgb(128, 255, 255));
+    EXPECT_EQ(r.couleur_cadres, rgb(1, 125, 135));
+    EXPECT_EQ(r.couleur_noms, rgb(5, 9, 135));
     EXPECT_EQ(fenetre->cle_export, QStringLiteral("Stiff"));
 }
 
@@ -151,13 +151,13 @@ TEST_F(FenetreStiff, LieuSaisiGardeDansLeProjet)
 {
     fenetre->Edit6->clear();
     QTest::keyClicks(fenetre->Edit6, QStringLiteral("Aubrac"));
-    EXPECT_EQ(reglages_fenetres().stiff.Edit6, QStringLiteral("Aubrac"));
+    EXPECT_EQ(reglages_fenetres().stiff.lieu, QStringLiteral("Aubrac"));
     EXPECT_TRUE(donnees_modifiees);
     // A project read since: the window shows its place at the next drawing.
-    reglages_fenetres().stiff.Edit6 = QStringLiteral("Causse");
+    reglages_fenetres().stiff.lieu = QStringLiteral("Causse");
     fenetre->stiff_graphe(QLatin1Char('E'));
     EXPECT_EQ(fenetre->Edit6->text(), QStringLiteral("Causse"));
-    EXPECT_EQ(fenetre->options().Edit6, QStringLiteral("Causse"));
+    EXPECT_EQ(fenetre->options().titre, QStringLiteral("Causse"));
 }
 
 TEST_F(FenetreStiff, CouleurDesPanneaux)
@@ -171,20 +171,20 @@ TEST_F(FenetreStiff, CouleurDesPanneaux)
     // Left button: a redraw only.
     fenetre->coul_PanelMouseDown(2, Qt::LeftButton);
     EXPECT_EQ(questions, 0);
-    EXPECT_EQ(reglages_fenetres().stiff.coul_2_Panel, rgb(128, 255, 255));
+    EXPECT_EQ(reglages_fenetres().stiff.couleur_remplissage, rgb(128, 255, 255));
     EXPECT_FALSE(donnees_modifiees);
     fenetre->coul_PanelMouseDown(2, Qt::RightButton);
     EXPECT_EQ(questions, 1);
-    EXPECT_EQ(reglages_fenetres().stiff.coul_2_Panel, rgb(1, 2, 3));
-    EXPECT_EQ(fenetre->options().coul_2_Panel, rgb(1, 2, 3));
+    EXPECT_EQ(reglages_fenetres().stiff.couleur_remplissage, rgb(1, 2, 3));
+    EXPECT_EQ(fenetre->options().couleur_remplissage, rgb(1, 2, 3));
     EXPECT_TRUE(donnees_modifiees);
     // The graph paper's colours stay in their panels.
     fenetre->Panel_colorMouseDown(true);
-    EXPECT_EQ(fenetre->options().Panel_color_gras, rgb(1, 2, 3));
+    EXPECT_EQ(fenetre->options().couleur_grasse, rgb(1, 2, 3));
     // Cancelled: nothing changes.
     liaisons().choisir_couleur = [](Couleur&, QWidget*) { return false; };
     fenetre->coul_PanelMouseDown(1, Qt::RightButton);
-    EXPECT_EQ(reglages_fenetres().stiff.coul_1_Panel, rgb(10, 32, 135));
+    EXPECT_EQ(reglages_fenetres().stiff.couleur_contour, rgb(10, 32, 135));
 }
 
 TEST_F(FenetreStiff, GrillesAuLieuDuDiagramme)
@@ -192,7 +192,7 @@ TEST_F(FenetreStiff, GrillesAuLieuDuDiagramme)
     eau_stiff("1", "2");
     fenetre->SpeedButton1Click();
     EXPECT_FALSE(fenetre->Panel_grilles->isHidden());
-    EXPECT_TRUE(fenetre->options().Panel_grilles);
+    EXPECT_TRUE(fenetre->options().papier);
     CanvasEnregistreur c;
     fenetre->traite_canvas(QLatin1Char('E'), c, 1000, 1000);
     EXPECT_EQ(c.nombre(QStringLiteral("polygone")), 0);

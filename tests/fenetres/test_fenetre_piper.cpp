@@ -35,7 +35,7 @@ protected:
         ligne_piper_surlignee = -1;
         // A fresh window gives the titles their defaults.
         ReglagesPiper& rp = reglages_fenetres().piper;
-        for (QString* t : {&rp.Edit2, &rp.Edit6, &rp.Edit7, &rp.Titre2_Edit3})
+        for (QString* t : {&rp.titre, &rp.titre_cations, &rp.titre_anions, &rp.titre2})
             t->clear();
         fenetre = std::make_unique<TForm3>();
         larg_ecran = haut_ecran = 1000;
@@ -117,12 +117,12 @@ TEST_F(FenetrePiperSouris, ControlesNommesCommeLesLegendesLesCherchent)
     }
     // The font button is a button; the font itself stays an option of the drawing.
     EXPECT_EQ(fenetre->Button8_bouton->objectName(), QStringLiteral("Button8"));
-    EXPECT_EQ(fenetre->Button8.nom, QStringLiteral("ARIAL"));
+    EXPECT_EQ(fenetre->police_options.nom, QStringLiteral("ARIAL"));
     // Window defaults.
     EXPECT_TRUE(item("RadioGroup2", 2)->isChecked());
     EXPECT_FALSE(fenetre->findChild<QCheckBox*>(QStringLiteral("CheckBox2"))->isChecked());
     EXPECT_TRUE(fenetre->findChild<QCheckBox*>(QStringLiteral("CheckBox1"))->isChecked());
-    EXPECT_EQ(fenetre->coul_croix_Panel3, rgb(41, 241, 101));
+    EXPECT_EQ(fenetre->couleur_cercles, rgb(41, 241, 101));
     EXPECT_TRUE(fenetre->SpeedButton1->isChecked());
     EXPECT_EQ(fenetre->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(),
               QStringLiteral("Diagramme de Piper"));
@@ -248,12 +248,12 @@ TEST_F(FenetrePiperSouris, LegendeDeplaceeDansLeDessinSeulement)
 {
     fenetre->SpeedButton2->click();
     clic(QPoint(300, 400), Qt::LeftButton);
-    EXPECT_EQ(fenetre->Edit8, QStringLiteral("300"));
-    EXPECT_EQ(fenetre->Edit9, QStringLiteral("400"));
+    EXPECT_EQ(fenetre->legende_x, QStringLiteral("300"));
+    EXPECT_EQ(fenetre->legende_y, QStringLiteral("400"));
     clic(QPoint(0, 500), Qt::LeftButton);
     clic(QPoint(500, 1000), Qt::LeftButton);
-    EXPECT_EQ(fenetre->Edit8, QStringLiteral("300"));
-    EXPECT_EQ(fenetre->Edit9, QStringLiteral("400"));
+    EXPECT_EQ(fenetre->legende_x, QStringLiteral("300"));
+    EXPECT_EQ(fenetre->legende_y, QStringLiteral("400"));
 }
 
 TEST_F(FenetrePiperSouris, SurlignageXorDessineDeuxFoisRendLImage)
@@ -301,9 +301,9 @@ TEST_F(FenetrePiperSouris, ChoixChangeDeDisposition)
 {
     const QPoint global = cation(s1);
     item("Choix", 1)->click();
-    EXPECT_EQ(fenetre->Choix, 1);
+    EXPECT_EQ(fenetre->disposition, 1);
     EXPECT_NE(cation(s1), global); // one large triangle
-    EXPECT_EQ(reglages_fenetres().piper.Edit6, ww(348));
+    EXPECT_EQ(reglages_fenetres().piper.titre_cations, ww(348));
     EXPECT_FALSE(fenetre->roche_Panel3->isVisibleTo(fenetre.get()));
     EXPECT_TRUE(fenetre->RadioGroup3_groupe->isVisibleTo(fenetre.get()));
 
@@ -317,9 +317,9 @@ TEST_F(FenetrePiperSouris, ChoixChangeDeDisposition)
         EXPECT_EQ(grille().Cells(indice(QStringLiteral("Piper")), i), QStringLiteral("CA"));
     EXPECT_TRUE(donnees_modifiees);
 
-    fenetre->tiret_CheckBox6 = true;
+    fenetre->sans_echelle = true;
     item("Choix", 0)->click();
-    EXPECT_FALSE(fenetre->tiret_CheckBox6);
+    EXPECT_FALSE(fenetre->sans_echelle);
     EXPECT_EQ(cation(s1), global);
 }
 
@@ -334,14 +334,14 @@ TEST_F(FenetrePiperSouris, TernaireLaissePiperRempliQuandUneCelluleLEst)
 TEST_F(FenetrePiperSouris, OrientationMarqueLeTitre)
 {
     item("RadioGroup3_cations", 1)->click();
-    EXPECT_EQ(reglages_fenetres().piper.Edit2, QStringLiteral("Diagramme de Piper (modifié)"));
+    EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("Diagramme de Piper (modifié)"));
     EXPECT_EQ(fenetre->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(),
               QStringLiteral("Diagramme de Piper (modifié)"));
     item("RadioGroup4_anions", 2)->click();
     item("RadioGroup3_cations", 0)->click();
-    EXPECT_TRUE(reglages_fenetres().piper.Edit2.endsWith(QStringLiteral(" (modifié)")));
+    EXPECT_TRUE(reglages_fenetres().piper.titre.endsWith(QStringLiteral(" (modifié)")));
     item("RadioGroup4_anions", 0)->click();
-    EXPECT_EQ(reglages_fenetres().piper.Edit2, QStringLiteral("Diagramme de Piper"));
+    EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("Diagramme de Piper"));
 }
 
 // Every write the window makes to the table or to a saved setting marks the data modified.
@@ -371,7 +371,7 @@ TEST_F(FenetrePiperSouris, EcrituresMarquentLesDonneesModifiees)
         EXPECT_TRUE(donnees_modifiees) << c.cas;
     }
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 4), QStringLiteral("Calcaire"));
-    EXPECT_EQ(reglages_fenetres().xy.StringGrid2.Cells(2, 4), QStringLiteral("Calcaire"));
+    EXPECT_EQ(reglages_fenetres().xy.groupes.Cells(2, 4), QStringLiteral("Calcaire"));
     EXPECT_EQ(fenetre->StringGrid2.Cells(3, 2), QString());
     fenetre->StringGrid2DblClick(3, 2);
     EXPECT_EQ(fenetre->StringGrid2.Cells(3, 2), QStringLiteral("x"));
@@ -509,7 +509,7 @@ TEST_F(FenetrePiperSouris, Titre2SuitLeTitreDuTableau)
     e->setFocus();
     QTest::keyClick(e, Qt::Key_B);
     EXPECT_EQ(principal, QStringLiteral("Campagne 2025b"));
-    EXPECT_EQ(reglages_fenetres().piper.Titre2_Edit3, QStringLiteral("Campagne 2025b"));
+    EXPECT_EQ(reglages_fenetres().piper.titre2, QStringLiteral("Campagne 2025b"));
     EXPECT_TRUE(donnees_modifiees);
     liaisons().titre_principal = nullptr;
     liaisons().titre_principal_modifie = nullptr;

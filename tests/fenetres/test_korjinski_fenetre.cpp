@@ -109,7 +109,7 @@ TEST_F(FenetreKorjinski, ControlesAvecLeursNomsEtTextes)
     EXPECT_TRUE(controle<QRadioButton>("RadioGroup2_3")->isChecked()); // "n°"
     EXPECT_TRUE(controle<QGroupBox>("RadioGroup3")->isHidden());
     EXPECT_TRUE(controle<QPlainTextEdit>("Memo2")->isHidden());
-    EXPECT_EQ(fenetre->Button8.nom, QStringLiteral("ARIAL"));
+    EXPECT_EQ(fenetre->police_options.nom, QStringLiteral("ARIAL"));
     EXPECT_NE(controle<VueGrille>("StringGrid1"), nullptr);
     EXPECT_NE(controle<VueGrille>("StringGrid2"), nullptr);
     EXPECT_NE(source_export(QStringLiteral("Korj")), nullptr);
@@ -132,7 +132,7 @@ TEST_F(FenetreKorjinski, ChoixDesAxesEtTroisiemeVariable)
 {
     controle<QComboBox>("ComboBox1")->setCurrentIndex(4);
     EXPECT_EQ(controle<QLineEdit>("X_Edit4")->text(), QStringLiteral("Log Mg++/H+²"));
-    EXPECT_EQ(fenetre->ComboBox1, 4);
+    EXPECT_EQ(fenetre->axe_x, 4);
     controle<QComboBox>("ComboBox2")->setCurrentIndex(2);
     EXPECT_EQ(controle<QLineEdit>("Y_Edit3")->text(), QStringLiteral("Log K+/H+"));
     controle<QComboBox>("ComboBox3")->setCurrentIndex(0);
@@ -161,17 +161,19 @@ TEST_F(FenetreKorjinski, FlechesDeplacentOuElargissent)
         {2, true, "-5", "11", ligne_axes_korj::Y},     {3, true, "-6", "10", ligne_axes_korj::Y},
     };
     for (const Cas& c : cas) {
-        init_StringGrid2_korjinski(fenetre->StringGrid2);
+        init_StringGrid2_korjinski(fenetre->grille_axes);
         fenetre->ctrl_enfonce = c.ctrl;
         fenetre->SpeedButtonClick(c.sens);
-        EXPECT_EQ(fenetre->StringGrid2.Cells(col_axes_korj::mini, c.ligne), QString::fromUtf8(c.mini)) << c.sens;
-        EXPECT_EQ(fenetre->StringGrid2.Cells(col_axes_korj::maxi, c.ligne), QString::fromUtf8(c.maxi)) << c.sens;
+        EXPECT_EQ(fenetre->grille_axes.Cells(col_axes_korj::mini, c.ligne), QString::fromUtf8(c.mini))
+            << c.sens;
+        EXPECT_EQ(fenetre->grille_axes.Cells(col_axes_korj::maxi, c.ligne), QString::fromUtf8(c.maxi))
+            << c.sens;
     }
 }
 
 TEST_F(FenetreKorjinski, DroiteParDeuxClicsEtPosition)
 {
-    Grille& axes = fenetre->StringGrid2;
+    Grille& axes = fenetre->grille_axes;
     axes.setCells(col_axes_korj::mini, ligne_axes_korj::X, QStringLiteral("0"));
     axes.setCells(col_axes_korj::maxi, ligne_axes_korj::X, QStringLiteral("8"));
     axes.setCells(col_axes_korj::mini, ligne_axes_korj::Y, QStringLiteral("0"));

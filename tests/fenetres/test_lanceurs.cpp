@@ -122,14 +122,14 @@ TEST_F(Lanceurs, PiperSurLExempleEtRetourAuTableau)
 TEST_F(Lanceurs, PiperApresLesTernaires)
 {
     Form1->Ternaire1->trigger();
-    EXPECT_EQ(Form3->Choix, 3);
+    EXPECT_EQ(Form3->disposition, 3);
     Form3->Panel2Click();
     Form1->Piper1->trigger();
-    EXPECT_EQ(Form3->Choix, 0);
-    Form3->Choix = 2;
+    EXPECT_EQ(Form3->disposition, 0);
+    Form3->disposition = 2;
     Form3->Panel2Click();
     Form1->Piper1->trigger();
-    EXPECT_EQ(Form3->Choix, 2);
+    EXPECT_EQ(Form3->disposition, 2);
 }
 
 // Every other launcher: same protocol, square drawing only where it is asked;

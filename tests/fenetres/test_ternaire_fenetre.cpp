@@ -74,8 +74,8 @@ TEST_F(FenetreTernaire, OuvrirRemplitLePanneauEtRetientLeFichier)
 {
     ouvrir(carbonates);
     TForm3& f = *fenetre;
-    EXPECT_EQ(f.Edit21, QStringLiteral("Carbonates du Jura - été"));
-    EXPECT_EQ(texte_vu("Edit21"), f.Edit21);
+    EXPECT_EQ(f.titre_ternaire, QStringLiteral("Carbonates du Jura - été"));
+    EXPECT_EQ(texte_vu("Edit21"), f.titre_ternaire);
     EXPECT_EQ(texte_vu("Edit15"), QStringLiteral("5 * Mg"));
     EXPECT_EQ(f.ComboBox_listes[2]->currentText(), QStringLiteral("SiO2"));
     EXPECT_EQ(f.Edit23, QStringLiteral("carbonates.ternaire.txt"));
@@ -89,9 +89,9 @@ TEST_F(FenetreTernaire, OuvrirRemplitLePanneauEtRetientLeFichier)
     ASSERT_EQ(f.zone_StringGrid1.RowCount(), 5);
     EXPECT_EQ(f.zone_StringGrid1.Cells(3, 1), QStringLiteral("calcaire, dolomie"));
     EXPECT_EQ(f.zone_StringGrid1.Cells(4, 1), QStringLiteral("400"));
-    EXPECT_EQ(f.tiret_RadioGroup3, 1);
-    EXPECT_EQ(f.Edit8, QStringLiteral("60"));
-    EXPECT_FALSE(f.Panel3);
+    EXPECT_EQ(f.zones_pointillees, 1);
+    EXPECT_EQ(f.legende_x, QStringLiteral("60"));
+    EXPECT_FALSE(f.panneau_ternaire);
     // The legends go to the Piper table and on to the main legend.
     EXPECT_EQ(f.StringGrid2.Cells(2, 1), QStringLiteral("Calcaires"));
     EXPECT_EQ(f.StringGrid2.Cells(2, 3), QStringLiteral("Marnes"));
@@ -129,7 +129,7 @@ TEST_F(FenetreTernaire, FichierAbimeNeChangeRien)
     f.write("& titre\r\nautre\r\n& nombre\r\ndeux\r\n1\r\n1\r\n");
     f.close();
     ouvrir(abime);
-    EXPECT_EQ(fenetre->Edit21, QStringLiteral("Carbonates du Jura - été"));
+    EXPECT_EQ(fenetre->titre_ternaire, QStringLiteral("Carbonates du Jura - été"));
     EXPECT_EQ(fenetre->ligne_StringGrid.RowCount(), 3);
     EXPECT_EQ(fenetre->Edit23, QStringLiteral("carbonates.ternaire.txt"));
     EXPECT_TRUE(message_contient(QStringLiteral("Rien n'a été changé")));
@@ -145,10 +145,10 @@ TEST_F(FenetreTernaire, GrandeurInconnueSignaleeLeResteLu)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(t);
     f.close();
-    fenetre->ComboBox2 = QStringLiteral("Na");
+    fenetre->grandeur_droite = QStringLiteral("Na");
     ouvrir(autre);
     EXPECT_TRUE(message_contient(QStringLiteral("grandeur 2 non trouvée <Xyz>")));
-    EXPECT_EQ(fenetre->ComboBox2, QStringLiteral("Na"));
+    EXPECT_EQ(fenetre->grandeur_droite, QStringLiteral("Na"));
     EXPECT_EQ(fenetre->nb_droites, 2);
 }
 
@@ -156,7 +156,7 @@ TEST_F(FenetreTernaire, SauverSurUnFichierExistant)
 {
     ouvrir(carbonates);
     const QByteArray avant = octets(carbonates);
-    fenetre->Edit21 = QStringLiteral("modifié");
+    fenetre->titre_ternaire = QStringLiteral("modifié");
     const QString autre = programme.chemin(QStringLiteral("autre.ternaire.txt"));
     ASSERT_TRUE(retenir_fichier_ternaire(autre));
     // No: nothing written, the name is still remembered.
@@ -197,16 +197,17 @@ TEST_F(FenetreTernaire, NouveauDemandeAvantDEffacer)
     ouvrir(carbonates);
     script.reponses_confirmer.push_back(false);
     fenetre->SpeedButton8Click();
-    EXPECT_TRUE(fenetre->Panel3);
-    EXPECT_EQ(fenetre->Edit21, QStringLiteral("Carbonates du Jura - été"));
+    EXPECT_TRUE(fenetre->panneau_ternaire);
+    EXPECT_EQ(fenetre->titre_ternaire, QStringLiteral("Carbonates du Jura - été"));
 
     script.reponses_confirmer.push_back(true);
     fenetre->SpeedButton8Click();
     TForm3& f = *fenetre;
-    EXPECT_EQ(f.Edit21, QString());
+    EXPECT_EQ(f.titre_ternaire, QString());
     EXPECT_EQ(f.Edit23, QString());
     EXPECT_EQ(texte_vu("Edit14"), QString());
-    EXPECT_EQ(QStringList({f.Edit17, f.Edit18, f.Edit19, f.Edit24, f.Edit25, f.Edit26}),
+    EXPECT_EQ(QStringList({f.facteur_bas, f.facteur_droite, f.facteur_gauche, f.nombre_droites,
+                           f.nombre_zones, f.nombre_surfaces}),
               (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"),
                            QStringLiteral("1"), QStringLiteral("1")}));
     EXPECT_EQ(f.nb_droites, 0);
@@ -214,10 +215,10 @@ TEST_F(FenetreTernaire, NouveauDemandeAvantDEffacer)
     EXPECT_EQ(f.ligne_StringGrid.RowCount(), 2);
     EXPECT_EQ(f.ligne_StringGrid.Cells(2, 1), QString());
     EXPECT_EQ(f.zone_StringGrid1.RowCount(), 2);
-    EXPECT_EQ(f.tiret_RadioGroup3, 1);
-    EXPECT_FALSE(f.tiret_CheckBox6);
+    EXPECT_EQ(f.zones_pointillees, 1);
+    EXPECT_FALSE(f.sans_echelle);
     EXPECT_EQ(f.couleur_droites_ternaire, clBlack);
-    EXPECT_FALSE(f.Legende_CheckBox1);
+    EXPECT_FALSE(f.legende_montree);
     EXPECT_TRUE(donnees_modifiees);
     // What New leaves is saved and read back the same.
     const QString a = programme.chemin(QStringLiteral("neuf.ternaire.txt"));
@@ -244,9 +245,9 @@ TEST_F(FenetreTernaire, ChoixTernaireLitLeDernierFichier)
 {
     ASSERT_TRUE(retenir_fichier_ternaire(carbonates));
     ASSERT_FALSE(donnees_modifiees);
-    fenetre->Choix = 3;
+    fenetre->disposition = 3;
     fenetre->ChoixClick();
-    EXPECT_EQ(fenetre->Edit21, QStringLiteral("Carbonates du Jura - été"));
+    EXPECT_EQ(fenetre->titre_ternaire, QStringLiteral("Carbonates du Jura - été"));
     EXPECT_EQ(fenetre->ComboBox_listes[0]->currentText(), QStringLiteral("Ca"));
 }
 
@@ -260,7 +261,7 @@ TEST_F(FenetreTernaire, UnFichierDisparuEstOublieALaCreation)
     // The new window reads the last file when its ternary layout is chosen.
     ASSERT_TRUE(retenir_fichier_ternaire(carbonates));
     donnees_modifiees = false;
-    fenetre->Choix = 3;
+    fenetre->disposition = 3;
     fenetre->ChoixClick();
     EXPECT_EQ(fenetre->Edit23, QStringLiteral("carbonates.ternaire.txt"));
 }

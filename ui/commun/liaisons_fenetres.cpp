@@ -20,7 +20,7 @@ void LiaisonsFenetres::quitter_sans_question()
 
 QList<Grille*> LiaisonsFenetres::tables_groupes_xy()
 {
-    return {&reglages_fenetres().xy.StringGrid2};
+    return {&reglages_fenetres().xy.groupes};
 }
 
 void LiaisonsFenetres::ouvrir_avec_le_bureau(const QString& chemin)

@@ -127,20 +127,20 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("P i p e r  "));
     // The window's own defaults, where the drawing's differ.
-    CheckBox2 = false;
-    RadioGroup2 = 2;
-    CheckBox1 = true;
-    coul_font_Panel3 = 0x800000;
-    coul_croix_Panel3 = rgb(41, 241, 101);
-    Button8.nom = QStringLiteral("ARIAL");
+    titre_gras = false;
+    texte_points = 2;
+    cercles_couleur_groupe = true;
+    couleur_etiquettes = 0x800000;
+    couleur_cercles = rgb(41, 241, 101);
+    police_options.nom = QStringLiteral("ARIAL");
 
     init_fenetre_diagramme(QStringLiteral("Piper"));
     ajustement = Ajustement::fenetre_visible;
     init_grille_legende(StringGrid2);
     ReglagesPiper& rp = reglages_fenetres().piper;
-    if (rp.Edit2.isEmpty()) rp.Edit2 = QStringLiteral("Diagramme de Piper");
-    if (rp.Edit6.isEmpty()) rp.Edit6 = QStringLiteral("Cations");
-    if (rp.Edit7.isEmpty()) rp.Edit7 = QStringLiteral("Anions");
+    if (rp.titre.isEmpty()) rp.titre = QStringLiteral("Diagramme de Piper");
+    if (rp.titre_cations.isEmpty()) rp.titre_cations = QStringLiteral("Cations");
+    if (rp.titre_anions.isEmpty()) rp.titre_anions = QStringLiteral("Anions");
     construire_panneau();
     largeur_panneau1_init = Panel1->width();
     largeur_grille2_init = StringGrid2_vue->width();
@@ -294,82 +294,84 @@ void TForm3::construire_panneau()
         QStringLiteral("Choix"), QStringLiteral("Diagramme"),
         {QStringLiteral("Global"), QStringLiteral("Cations"), QStringLiteral("Anions"),
          QStringLiteral("Ternaire")},
-        Choix, [this] { ChoixClick(); }, contenu);
+        disposition, [this] { ChoixClick(); }, contenu);
     RadioGroup1_groupe = groupe_radio_piper(QStringLiteral("RadioGroup1"), QString(),
                                             {QStringLiteral("couleur"), QStringLiteral("n && b"),
                                              QStringLiteral("gris"), QStringLiteral("transparent")},
-                                            RadioGroup1, redessiner, contenu);
+                                            mode_couleur, redessiner, contenu);
     ligne({Choix_groupe, RadioGroup1_groupe});
 
     // Titles.
     ReglagesPiper& rp = reglages_fenetres().piper;
-    ligne({case_("Titre_CheckBox1", QStringLiteral("Titre du diagramme"), Titre_CheckBox1, redessiner),
-           case_("CheckBox2", QStringLiteral("Gras"), CheckBox2, redessiner), edit("Edit5", Edit5, false)});
-    Edit2_edit = edit("Edit2", rp.Edit2, false, true);
+    ligne({case_("Titre_CheckBox1", QStringLiteral("Titre du diagramme"), titre_montre, redessiner),
+           case_("CheckBox2", QStringLiteral("Gras"), titre_gras, redessiner),
+           edit("Edit5", hauteur_titre, false)});
+    Edit2_edit = edit("Edit2", rp.titre, false, true);
     l->addWidget(Edit2_edit);
-    ligne({edit("Edit6", rp.Edit6, false, true), edit("Edit7", rp.Edit7, false, true)});
-    Titre2_Edit3_edit = edit("Titre2_Edit3", rp.Titre2_Edit3, true, true);
+    ligne({edit("Edit6", rp.titre_cations, false, true), edit("Edit7", rp.titre_anions, false, true)});
+    Titre2_Edit3_edit = edit("Titre2_Edit3", rp.titre2, true, true);
     connect(Titre2_Edit3_edit, &QLineEdit::textEdited, this, [](const QString& t) {
         if (liaisons().titre_principal_modifie) liaisons().titre_principal_modifie(t);
     });
-    ligne({case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), Titre2_CheckBox1, redessiner),
-           Titre2_Edit3_edit});
+    ligne(
+        {case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), titre2_montre, redessiner), Titre2_Edit3_edit});
 
     Button8_bouton = bouton("Button8", QStringLiteral("Fonte"), [this] { Button8Click(); });
     Button8_bouton->setFont(QFont(QStringLiteral("Arial")));
     Button7 = bouton("Button7", QStringLiteral("Tableau + diagramme"), [this] { Button7Click(); });
     Button7->setToolTip(QStringLiteral("visualise le lien tableau-diagramme "));
     ligne({Button8_bouton, Button7});
-    l->addWidget(case_("CheckBox3", QStringLiteral("Masquer Ca, Cl... "), CheckBox3, redessiner));
+    l->addWidget(case_("CheckBox3", QStringLiteral("Masquer Ca, Cl... "), masquer_ions, redessiner));
 
     // Sample texts.
     RadioGroup2_groupe =
         groupe_radio_piper(QStringLiteral("RadioGroup2"), QStringLiteral("Sigle d'affichage"),
                            {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
                             QStringLiteral("n°"), QStringLiteral("date")},
-                           RadioGroup2, redessiner, contenu);
+                           texte_points, redessiner, contenu);
     l->addWidget(RadioGroup2_groupe);
-    QLineEdit* edit13 = edit("Edit13", Edit13, true);
+    QLineEdit* edit13 = edit("Edit13", angle_etiquettes, true);
     edit13->setToolTip(QStringLiteral("Angle d'écriture"));
-    ligne({etiquette("Label4", QStringLiteral("Taille")), edit("Edit1", Edit1, true), edit13,
-           case_("CheckBox4", QStringLiteral("Transparent"), CheckBox4, redessiner)});
-    ligne({case_("CheckBox5", QString(), CheckBox5, redessiner),
-           panneau_couleur("coul_font_Panel3", coul_font_Panel3, true)});
+    ligne({etiquette("Label4", QStringLiteral("Taille")), edit("Edit1", hauteur_etiquettes, true), edit13,
+           case_("CheckBox4", QStringLiteral("Transparent"), etiquettes_transparentes, redessiner)});
+    ligne({case_("CheckBox5", QString(), une_couleur, redessiner),
+           panneau_couleur("coul_font_Panel3", couleur_etiquettes, true)});
 
     // Legend.
-    Edit8_edit = edit("Edit8", Edit8, false);
-    Edit9_edit = edit("Edit9", Edit9, false);
+    Edit8_edit = edit("Edit8", legende_x, false);
+    Edit9_edit = edit("Edit9", legende_y, false);
     Edit8_edit->hide();
     Edit9_edit->hide();
-    ligne({case_("Legende_CheckBox1", QStringLiteral("Légende"), Legende_CheckBox1, redessiner),
-           etiquette("Label3", QStringLiteral("Taille")), edit("Edit10", Edit10, true), Edit8_edit,
+    ligne({case_("Legende_CheckBox1", QStringLiteral("Légende"), legende_montree, redessiner),
+           etiquette("Label3", QStringLiteral("Taille")), edit("Edit10", hauteur_legende, true), Edit8_edit,
            Edit9_edit});
-    ligne({etiquette("Label7", QStringLiteral("Tailles")), edit("Edit11", Edit11, false),
-           edit("Edit12", Edit12, false)});
+    ligne({etiquette("Label7", QStringLiteral("Tailles")), edit("Edit11", hauteur_axes, false),
+           edit("Edit12", hauteur_graduations, false)});
 
     // Water types, circles, nitrate, triangles.
     l->addWidget(etiquette("Label11", QStringLiteral("Types d'eaux")));
-    ligne({case_("Exemple_CheckBox1", QStringLiteral("dessinés avant les polygones"), Exemple_CheckBox1,
+    ligne({case_("Exemple_CheckBox1", QStringLiteral("dessinés avant les polygones"), types_eaux_avant,
                  redessiner),
-           case_("Exemple_CheckBox2", QStringLiteral("dessinés après"), Exemple_CheckBox2, redessiner)});
-    ligne({case_("cercles_CheckBox1", QStringLiteral("Cercles : D,A="), cercles_CheckBox1, redessiner),
-           etiquette("Label5", QStringLiteral("TDS x ")), edit("Edit3", Edit3, true),
-           edit("Edit4", Edit4, true), panneau_couleur("coul_croix_Panel3", coul_croix_Panel3, false)});
-    ligne({case_("CheckBox1", QStringLiteral("Couleur groupe"), CheckBox1, redessiner),
-           case_("CheckBox_aire", QStringLiteral("Aire proporrtionnelle"), CheckBox_aire, redessiner)});
-    ligne({case_("CheckBox_no3", QStringLiteral("sans NO3-"), CheckBox_no3, redessiner),
-           case_("CheckBox_triangle_plein", QStringLiteral("triangles -----___"), CheckBox_triangle_plein,
+           case_("Exemple_CheckBox2", QStringLiteral("dessinés après"), types_eaux_apres, redessiner)});
+    ligne({case_("cercles_CheckBox1", QStringLiteral("Cercles : D,A="), cercles, redessiner),
+           etiquette("Label5", QStringLiteral("TDS x ")), edit("Edit3", facteur_cercles, true),
+           edit("Edit4", epaisseur_cercles, true),
+           panneau_couleur("coul_croix_Panel3", couleur_cercles, false)});
+    ligne({case_("CheckBox1", QStringLiteral("Couleur groupe"), cercles_couleur_groupe, redessiner),
+           case_("CheckBox_aire", QStringLiteral("Aire proporrtionnelle"), cercles_aire, redessiner)});
+    ligne({case_("CheckBox_no3", QStringLiteral("sans NO3-"), sans_no3, redessiner),
+           case_("CheckBox_triangle_plein", QStringLiteral("triangles -----___"), triangles_pleins,
                  [this] { redessiner_si(nb_analyse < 300); })});
     const auto orientation = [this] { orientation_changee(); };
     RadioGroup3_groupe = groupe_radio_piper(
         QStringLiteral("RadioGroup3_cations"), QStringLiteral("Triangle cations"),
         {QStringLiteral("  Ca    + Mg"), QStringLiteral("Na+K + Mg"), QStringLiteral("Na+K + Ca")},
-        RadioGroup3_cations, orientation, contenu);
+        orientation_cations, orientation, contenu);
     RadioGroup4_groupe =
         groupe_radio_piper(QStringLiteral("RadioGroup4_anions"), QStringLiteral("Triangle anions"),
                            {QStringLiteral("Cl+NO3 + SO4"), QStringLiteral("Cl+NO3 + HCO3+CO3"),
                             QStringLiteral("SO4      + HCO3+CO3 ")},
-                           RadioGroup4_anions, orientation, contenu);
+                           orientation_anions, orientation, contenu);
     ligne({RadioGroup3_groupe, RadioGroup4_groupe});
 
     // The ternary tools take this place when "Ternaire" is chosen.
@@ -495,8 +497,8 @@ void TForm3::remettre_reglages()
 {
     const ReglagesPiper& rp = reglages_fenetres().piper;
     const std::pair<const char*, const QString*> champs[] = {
-        {"Edit2", &rp.Edit2}, {"Edit6", &rp.Edit6}, {"Edit7", &rp.Edit7}, {"Titre2_Edit3", &rp.Titre2_Edit3},
-        {"Edit8", &Edit8},    {"Edit9", &Edit9}};
+        {"Edit2", &rp.titre},         {"Edit6", &rp.titre_cations}, {"Edit7", &rp.titre_anions},
+        {"Titre2_Edit3", &rp.titre2}, {"Edit8", &legende_x},        {"Edit9", &legende_y}};
     for (auto [nom, texte] : champs)
         if (auto* e = findChild<QLineEdit*>(QLatin1String(nom)); e && e->text() != *texte) {
             const QSignalBlocker bloque(e);
@@ -537,7 +539,7 @@ void TForm3::afficher_image()
 void TForm3::trianguler(int ligne)
 {
     synchroniser_image();
-    if (Image1 == nullptr || Choix != 0) return;
+    if (Image1 == nullptr || disposition != 0) return;
     constexpr Couleur couleur = 0xFFFF00;
     for (qsizetype k = 0; k < marques_.size(); ++k) {
         if (marques_[k].ligne == ligne) {
@@ -625,9 +627,9 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
         }
         return;
     }
-    if (nb_analyse == 0 || Exemple_CheckBox1) return;
+    if (nb_analyse == 0 || types_eaux_avant) return;
     if (bouton == Qt::RightButton && !ctrl && !alt) {
-        if (RadioGroup2 == 0) invite().afficher(ww(354));
+        if (texte_points == 0) invite().afficher(ww(354));
         QChar code = QLatin1Char('P');
         const int i0 = point_le_plus_proche(p.x(), p.y(), code);
         const QChar repere = lettre_repere(code);
@@ -646,7 +648,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
                 placer_info_en_bas();
             }
             g.Row = i;
-            if (Choix == 0) maj_piper_ligne(i);
+            if (disposition == 0) maj_piper_ligne(i);
             ligne_info_piper = i;
             if (liaisons().ouvrir_choix_echantillon) liaisons().ouvrir_choix_echantillon(i, repere);
         } else {
@@ -697,8 +699,8 @@ void TForm3::FormMouseUp(QPoint p)
     if (Image1 == nullptr) return;
     Image1->setCursor(Qt::ArrowCursor);
     if (SpeedButton2->isChecked() && position_legende_valide(mid(p.x()), mid(p.y()))) {
-        Edit8 = QString::number(mid(p.x()));
-        Edit9 = QString::number(mid(p.y()));
+        legende_x = QString::number(mid(p.x()));
+        legende_y = QString::number(mid(p.y()));
         redessiner_apres_evenement();
     }
     curseur_du_mode();
@@ -796,7 +798,7 @@ void TForm3::Button6Click()
 
 void TForm3::ChoixClick()
 {
-    const bool ternaire = Choix == 3;
+    const bool ternaire = disposition == 3;
     roche_Panel3->setVisible(ternaire);
     RadioGroup3_groupe->setVisible(!ternaire);
     RadioGroup4_groupe->setVisible(!ternaire);
@@ -826,10 +828,10 @@ void TForm3::ChoixClick()
         }
         if (ecrit) donnees_modifiees = true;
     } else {
-        tiret_CheckBox6 = false;
+        sans_echelle = false;
     }
-    if (Choix == 1) {
-        QString& e6 = reglages_fenetres().piper.Edit6;
+    if (disposition == 1) {
+        QString& e6 = reglages_fenetres().piper.titre_cations;
         if (e6 != ww(348)) {
             e6 = ww(348);
             donnees_modifiees = true;
@@ -840,8 +842,8 @@ void TForm3::ChoixClick()
 
 void TForm3::orientation_changee()
 {
-    QString& titre = reglages_fenetres().piper.Edit2;
-    const QString t = titre_selon_orientation(titre, RadioGroup3_cations == 0 && RadioGroup4_anions == 0);
+    QString& titre = reglages_fenetres().piper.titre;
+    const QString t = titre_selon_orientation(titre, orientation_cations == 0 && orientation_anions == 0);
     if (t != titre) {
         titre = t;
         donnees_modifiees = true;
@@ -874,13 +876,13 @@ void TForm3::Button7Click()
 
 void TForm3::Button8Click()
 {
-    if (!choix_police(Button8, this)) return;
-    QFont f(Button8.nom);
-    f.setBold(Button8.gras);
-    f.setItalic(Button8.italique);
+    if (!choix_police(police_options, this)) return;
+    QFont f(police_options.nom);
+    f.setBold(police_options.gras);
+    f.setItalic(police_options.italique);
     f.setPointSize(12);
     Button8_bouton->setFont(f);
-    Button8_bouton->setText(Button8.nom);
+    Button8_bouton->setText(police_options.nom);
     Button1Click();
 }
 
@@ -973,7 +975,7 @@ void TForm3::FormActivate()
 {
     if (liaisons().titre_principal) {
         const QString t = liaisons().titre_principal();
-        reglages_fenetres().piper.Titre2_Edit3 = t;
+        reglages_fenetres().piper.titre2 = t;
         remettre_reglages();
     }
     mode_lot = false;
@@ -1055,11 +1057,11 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
         if (e->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
             if (w->objectName() == u"coul_font_Panel3") {
-                choisir_couleur(coul_font_Panel3, w, true);
+                choisir_couleur(couleur_etiquettes, w, true);
                 return true;
             }
             if (w->objectName() == u"coul_croix_Panel3") {
-                choisir_couleur(coul_croix_Panel3, w, false);
+                choisir_couleur(couleur_cercles, w, false);
                 return true;
             }
         }
@@ -1152,17 +1154,17 @@ void TForm3::construire_panneau_ternaire()
     connect(SpeedButton13, &QToolButton::clicked, roche_Panel3, &QWidget::hide);
     ligne({SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton10, SpeedButton13});
     ligne({edit("Edit23", Edit23), edit("Edit33", Edit33)});
-    ligne({etiquette("Label_titre_ternaire", QStringLiteral("titre")), edit("Edit21", Edit21)});
-    ligne({etiquette("Label_auteurs_ternaire", QStringLiteral("auteurs")), edit("Edit22", Edit22)});
+    ligne({etiquette("Label_titre_ternaire", QStringLiteral("titre")), edit("Edit21", titre_ternaire)});
+    ligne({etiquette("Label_auteurs_ternaire", QStringLiteral("auteurs")), edit("Edit22", auteurs)});
     auto* memo2 = new QPlainTextEdit(roche_Panel3);
     memo2->setObjectName(QStringLiteral("Memo2"));
     memo2->setFixedHeight(44);
     connect(memo2, &QPlainTextEdit::textChanged, this, [this, memo2] {
         const QString t = memo2->toPlainText();
-        Memo2 = t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
+        publication = t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
     });
     remises_ternaire_.push_back([this, memo2] {
-        const QString t = Memo2.join(QLatin1Char('\n'));
+        const QString t = publication.join(QLatin1Char('\n'));
         if (memo2->toPlainText() == t) return;
         const QSignalBlocker bloque(memo2);
         memo2->setPlainText(t);
@@ -1175,12 +1177,13 @@ void TForm3::construire_panneau_ternaire()
         QString *nom, *facteur, *indice, *diviseur;
         const char *n_nom, *n_facteur, *n_indice, *n_diviseur, *n_legende, *legende;
     };
-    const Grandeur grandeurs[3] = {{&ComboBox1, &Edit14, &Edit17, &Edit28, &Edit34, "Edit14", "Edit17",
-                                    "Edit28", "Edit34", "Label14", "bas"},
-                                   {&ComboBox2, &Edit15, &Edit18, &Edit29, &Edit35, "Edit15", "Edit18",
-                                    "Edit29", "Edit35", "Label15", "droite"},
-                                   {&ComboBox3, &Edit16, &Edit19, &Edit30, &Edit36, "Edit16", "Edit19",
-                                    "Edit30", "Edit36", "Label16", "gauche"}};
+    const Grandeur grandeurs[3] = {
+        {&grandeur_bas, &texte_bas, &facteur_bas, &unite_bas, &diviseur_bas, "Edit14", "Edit17", "Edit28",
+         "Edit34", "Label14", "bas"},
+        {&grandeur_droite, &texte_droite, &facteur_droite, &unite_droite, &diviseur_droite, "Edit15",
+         "Edit18", "Edit29", "Edit35", "Label15", "droite"},
+        {&grandeur_gauche, &texte_gauche, &facteur_gauche, &unite_gauche, &diviseur_gauche, "Edit16",
+         "Edit19", "Edit30", "Edit36", "Label16", "gauche"}};
     for (int k = 0; k < 3; ++k) {
         const Grandeur& g = grandeurs[k];
         auto* liste = new QComboBox(roche_Panel3);
@@ -1195,7 +1198,7 @@ void TForm3::construire_panneau_ternaire()
                edit(g.n_facteur, *g.facteur), indice, diviseur});
     }
     remises_ternaire_.push_back([this] {
-        const QString* colonnes[] = {&ComboBox1, &ComboBox2, &ComboBox3};
+        const QString* colonnes[] = {&grandeur_bas, &grandeur_droite, &grandeur_gauche};
         for (size_t k = 0; k < 3; ++k) {
             QComboBox* liste = ComboBox_listes[k];
             const QSignalBlocker bloque(liste);
@@ -1203,15 +1206,15 @@ void TForm3::construire_panneau_ternaire()
         }
         // Mirrored, the captions of the right and left rows change places.
         if (auto* l15 = findChild<QLabel*>(QStringLiteral("Label15")))
-            l15->setText(ww(CheckBox_inverse ? 1258 : 1257));
+            l15->setText(ww(symetrie ? 1258 : 1257));
         if (auto* l16 = findChild<QLabel*>(QStringLiteral("Label16")))
-            l16->setText(ww(CheckBox_inverse ? 1257 : 1258));
+            l16->setText(ww(symetrie ? 1257 : 1258));
     });
-    QLineEdit* e24 = edit("Edit24", Edit24);
+    QLineEdit* e24 = edit("Edit24", nombre_droites);
     e24->setToolTip(QStringLiteral("nombre de droites"));
-    QLineEdit* e25 = edit("Edit25", Edit25);
+    QLineEdit* e25 = edit("Edit25", nombre_zones);
     e25->setToolTip(QStringLiteral("nombre de zones"));
-    QLineEdit* e26 = edit("Edit26", Edit26);
+    QLineEdit* e26 = edit("Edit26", nombre_surfaces);
     e26->setToolTip(QStringLiteral("nbre surfaces élémentaires"));
     ligne({e24, e25, e26});
 
@@ -1223,27 +1226,28 @@ void TForm3::construire_panneau_ternaire()
         [this] { poser_couleur_panneau(coul_trait_roche_Panel3, couleur_droites_ternaire); });
     auto* tirets = groupe_radio_piper(
         QStringLiteral("tiret_RadioGroup3"), QString(),
-        {QStringLiteral("_______"), QStringLiteral("_ _ _ _ _")}, tiret_RadioGroup3,
+        {QStringLiteral("_______"), QStringLiteral("_ _ _ _ _")}, zones_pointillees,
         [this] { Button1Click(); }, roche_Panel3);
-    remises_ternaire_.push_back([this, tirets] { tirets->setItemIndex(tiret_RadioGroup3); });
-    ligne({etiquette("Label18", QStringLiteral("épaisseur")), edit("Edit20", Edit20), coul_trait_roche_Panel3,
-           tirets, case_("tiret_CheckBox6", QStringLiteral("sans échelle"), tiret_CheckBox6)});
+    remises_ternaire_.push_back([this, tirets] { tirets->setItemIndex(zones_pointillees); });
+    ligne({etiquette("Label18", QStringLiteral("épaisseur")), edit("Edit20", epaisseur_zones),
+           coul_trait_roche_Panel3, tirets,
+           case_("tiret_CheckBox6", QStringLiteral("sans échelle"), sans_echelle)});
     const auto legende_suit = [this] {
-        Legende_CheckBox1 = CheckBox6;
+        legende_montree = CheckBox6;
         if (auto* c = findChild<QCheckBox*>(QStringLiteral("Legende_CheckBox1"))) {
             const QSignalBlocker bloque(c);
-            c->setChecked(Legende_CheckBox1);
+            c->setChecked(legende_montree);
         }
     };
     const auto taille_suit = [this] {
-        Edit10 = Edit37;
-        if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit10")); e && e->text() != Edit10)
-            e->setText(Edit10);
+        hauteur_legende = taille_legende;
+        if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit10")); e && e->text() != hauteur_legende)
+            e->setText(hauteur_legende);
     };
-    ligne({etiquette("Label_sigles", QStringLiteral("taille sigles")), edit("Edit27", Edit27),
+    ligne({etiquette("Label_sigles", QStringLiteral("taille sigles")), edit("Edit27", hauteur_sigles),
            case_("CheckBox6", QStringLiteral("Légende"), CheckBox6, legende_suit),
-           edit("Edit37", Edit37, taille_suit)});
-    l->addWidget(case_("CheckBox_inverse", QStringLiteral("symétrie gauche/droite"), CheckBox_inverse,
+           edit("Edit37", taille_legende, taille_suit)});
+    l->addWidget(case_("CheckBox_inverse", QStringLiteral("symétrie gauche/droite"), symetrie,
                        [this] { remettre_ternaire(); }));
 
     // The editing panel: the lines and the elementary surfaces.
@@ -1295,7 +1299,7 @@ void TForm3::remettre_ternaire()
 
 void TForm3::montrer_panel3(bool oui)
 {
-    Panel3 = oui;
+    panneau_ternaire = oui;
     if (Panel3_panneau) Panel3_panneau->setVisible(oui);
 }
 
@@ -1317,9 +1321,9 @@ void TForm3::remplir_grandeurs()
 
 void TForm3::ComboBoxClick(int k)
 {
-    QString* colonnes[] = {&ComboBox1, &ComboBox2, &ComboBox3};
-    QString* noms[] = {&Edit14, &Edit15, &Edit16};
-    const QString* facteurs[] = {&Edit17, &Edit18, &Edit19};
+    QString* colonnes[] = {&grandeur_bas, &grandeur_droite, &grandeur_gauche};
+    QString* noms[] = {&texte_bas, &texte_droite, &texte_gauche};
+    const QString* facteurs[] = {&facteur_bas, &facteur_droite, &facteur_gauche};
     const size_t i = static_cast<size_t>(k - 1);
     const QString item = ComboBox_listes[i]->currentText();
     *colonnes[i] = item;
@@ -1333,31 +1337,31 @@ void TForm3::ComboBoxClick(int k)
 FichierTernaire TForm3::fichier_ternaire() const
 {
     FichierTernaire f;
-    f.Edit21 = Edit21;
-    f.Edit22 = Edit22;
-    f.Memo2 = Memo2;
-    f.ComboBox1 = ComboBox1;
-    f.ComboBox2 = ComboBox2;
-    f.ComboBox3 = ComboBox3;
-    f.Edit14 = Edit14;
-    f.Edit15 = Edit15;
-    f.Edit16 = Edit16;
-    f.Edit28 = Edit28;
-    f.Edit29 = Edit29;
-    f.Edit30 = Edit30;
-    f.Edit17 = Edit17;
-    f.Edit18 = Edit18;
-    f.Edit19 = Edit19;
-    f.Edit34 = Edit34;
-    f.Edit35 = Edit35;
-    f.Edit36 = Edit36;
-    f.Edit24 = Edit24;
-    f.Edit25 = Edit25;
-    f.Edit26 = Edit26;
-    f.Edit20 = Edit20;
-    f.tiret_CheckBox6 = tiret_CheckBox6;
-    f.Edit27 = Edit27;
-    f.tiret_RadioGroup3 = tiret_RadioGroup3;
+    f.titre_ternaire = titre_ternaire;
+    f.auteurs = auteurs;
+    f.publication = publication;
+    f.grandeur_bas = grandeur_bas;
+    f.grandeur_droite = grandeur_droite;
+    f.grandeur_gauche = grandeur_gauche;
+    f.texte_bas = texte_bas;
+    f.texte_droite = texte_droite;
+    f.texte_gauche = texte_gauche;
+    f.unite_bas = unite_bas;
+    f.unite_droite = unite_droite;
+    f.unite_gauche = unite_gauche;
+    f.facteur_bas = facteur_bas;
+    f.facteur_droite = facteur_droite;
+    f.facteur_gauche = facteur_gauche;
+    f.diviseur_bas = diviseur_bas;
+    f.diviseur_droite = diviseur_droite;
+    f.diviseur_gauche = diviseur_gauche;
+    f.nombre_droites = nombre_droites;
+    f.nombre_zones = nombre_zones;
+    f.nombre_surfaces = nombre_surfaces;
+    f.epaisseur_zones = epaisseur_zones;
+    f.sans_echelle = sans_echelle;
+    f.hauteur_sigles = hauteur_sigles;
+    f.zones_pointillees = zones_pointillees;
     for (int r = 1; r < ligne_StringGrid.RowCount(); ++r)
         f.segments.append({ligne_StringGrid.Cells(2, r), ligne_StringGrid.Cells(3, r),
                            ligne_StringGrid.Cells(4, r), ligne_StringGrid.Cells(5, r),
@@ -1370,41 +1374,41 @@ FichierTernaire TForm3::fichier_ternaire() const
     const Grille& legende = tableau().StringGrid2;
     for (int r = 1; r <= nb_groupes_ternaire; ++r)
         f.legendes.append(cellule_legende(legende, 1, r));
-    f.CheckBox_inverse = CheckBox_inverse;
-    f.Edit8 = Edit8;
-    f.Edit9 = Edit9;
-    f.Edit37 = Edit37;
+    f.symetrie = symetrie;
+    f.legende_x = legende_x;
+    f.legende_y = legende_y;
+    f.taille_legende = taille_legende;
     return f;
 }
 
 void TForm3::appliquer_ternaire(const LectureTernaire& lecture)
 {
     const FichierTernaire& f = lecture.valeurs;
-    Edit21 = f.Edit21;
-    Edit22 = f.Edit22;
-    Memo2 = f.Memo2;
-    ComboBox1 = f.ComboBox1;
-    ComboBox2 = f.ComboBox2;
-    ComboBox3 = f.ComboBox3;
-    Edit14 = f.Edit14;
-    Edit15 = f.Edit15;
-    Edit16 = f.Edit16;
-    Edit28 = f.Edit28;
-    Edit29 = f.Edit29;
-    Edit30 = f.Edit30;
-    Edit17 = f.Edit17;
-    Edit18 = f.Edit18;
-    Edit19 = f.Edit19;
-    Edit34 = f.Edit34;
-    Edit35 = f.Edit35;
-    Edit36 = f.Edit36;
-    Edit24 = f.Edit24;
-    Edit25 = f.Edit25;
-    Edit26 = f.Edit26;
-    Edit20 = f.Edit20;
-    tiret_CheckBox6 = f.tiret_CheckBox6;
-    Edit27 = f.Edit27;
-    tiret_RadioGroup3 = f.tiret_RadioGroup3;
+    titre_ternaire = f.titre_ternaire;
+    auteurs = f.auteurs;
+    publication = f.publication;
+    grandeur_bas = f.grandeur_bas;
+    grandeur_droite = f.grandeur_droite;
+    grandeur_gauche = f.grandeur_gauche;
+    texte_bas = f.texte_bas;
+    texte_droite = f.texte_droite;
+    texte_gauche = f.texte_gauche;
+    unite_bas = f.unite_bas;
+    unite_droite = f.unite_droite;
+    unite_gauche = f.unite_gauche;
+    facteur_bas = f.facteur_bas;
+    facteur_droite = f.facteur_droite;
+    facteur_gauche = f.facteur_gauche;
+    diviseur_bas = f.diviseur_bas;
+    diviseur_droite = f.diviseur_droite;
+    diviseur_gauche = f.diviseur_gauche;
+    nombre_droites = f.nombre_droites;
+    nombre_zones = f.nombre_zones;
+    nombre_surfaces = f.nombre_surfaces;
+    epaisseur_zones = f.epaisseur_zones;
+    sans_echelle = f.sans_echelle;
+    hauteur_sigles = f.hauteur_sigles;
+    zones_pointillees = f.zones_pointillees;
     nb_droites = lecture.nb_droites;
     nb_zones = lecture.nb_zones;
     nb_surfaces = lecture.nb_surfaces;
@@ -1432,14 +1436,14 @@ void TForm3::appliquer_ternaire(const LectureTernaire& lecture)
     for (int r = 1; r <= nb_groupes_ternaire && r < StringGrid2.RowCount(); ++r)
         StringGrid2.setCells(2, r, f.legendes.value(r - 1));
     StringGrid2Exit();
-    CheckBox_inverse = f.CheckBox_inverse;
-    Edit8 = f.Edit8;
-    Edit9 = f.Edit9;
-    Edit37 = f.Edit37;
-    if (lecture.taille_legende_lue) Edit10 = f.Edit37;
-    if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit10")); e && e->text() != Edit10) {
+    symetrie = f.symetrie;
+    legende_x = f.legende_x;
+    legende_y = f.legende_y;
+    taille_legende = f.taille_legende;
+    if (lecture.taille_legende_lue) hauteur_legende = f.taille_legende;
+    if (auto* e = findChild<QLineEdit*>(QStringLiteral("Edit10")); e && e->text() != hauteur_legende) {
         const QSignalBlocker bloque(e);
-        e->setText(Edit10);
+        e->setText(hauteur_legende);
     }
     remettre_reglages();
     remettre_ternaire();
@@ -1530,14 +1534,14 @@ void TForm3::SpeedButton7Click()
 void TForm3::SpeedButton8Click()
 {
     montrer_panel3(true);
-    if (!Edit24.isEmpty() && !invite().confirmer(ww(1475)))
+    if (!nombre_droites.isEmpty() && !invite().confirmer(ww(1475)))
         return;
-    for (QString* t : {&Edit23, &Edit21, &Edit22, &Edit14, &Edit15, &Edit16})
+    for (QString* t : {&Edit23, &titre_ternaire, &auteurs, &texte_bas, &texte_droite, &texte_gauche})
         t->clear();
-    Memo2.clear();
-    Edit17 = Edit18 = Edit19 = QStringLiteral("1");
-    Edit24 = QStringLiteral("0");
-    Edit25 = Edit26 = QStringLiteral("1");
+    publication.clear();
+    facteur_bas = facteur_droite = facteur_gauche = QStringLiteral("1");
+    nombre_droites = QStringLiteral("0");
+    nombre_zones = nombre_surfaces = QStringLiteral("1");
     nb_droites = 0;
     nb_zones = nb_surfaces = 1;
     for (Grille* g : {&ligne_StringGrid, &zone_StringGrid1}) {
@@ -1546,10 +1550,10 @@ void TForm3::SpeedButton8Click()
             g->setCells(c, 1, QString());
         g->Row = 1;
     }
-    tiret_CheckBox6 = false;
-    tiret_RadioGroup3 = 1;
+    sans_echelle = false;
+    zones_pointillees = 1;
     couleur_droites_ternaire = clBlack;
-    CheckBox6 = Legende_CheckBox1 = false;
+    CheckBox6 = legende_montree = false;
     if (auto* c = findChild<QCheckBox*>(QStringLiteral("Legende_CheckBox1"))) {
         const QSignalBlocker bloque(c);
         c->setChecked(false);

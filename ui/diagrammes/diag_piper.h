@@ -30,9 +30,9 @@ class QScrollArea;
 class QToolButton;
 class VueGrille;
 
-// The Piper diagram window. Its drawing choices are plain members named after
-// their controls (OptionsPiper); titles and the group table are the project's.
-// The option font is OptionsPiper::Button8 (what the drawing reads); the
+// The Piper diagram window. Its drawing choices are plain members (OptionsPiper)
+// that its controls are bound to; titles and the group table are the project's.
+// The option font is OptionsPiper::police_options (what the drawing reads); the
 // "Fonte" button itself is Button8_bouton, named "Button8" like the control.
 class TForm3 : public TFormDiagramme, public OptionsPiper {
     Q_OBJECT
@@ -146,12 +146,12 @@ public:
     void SpeedButton10Click();             // "Editer TXT"
     void remplir_grandeurs();              // the quantity lists from the table's headers
     void ComboBoxClick(int k);             // quantity k (1..3) chosen
-    QString Edit22;                        // authors
-    QStringList Memo2;                     // publication
+    QString auteurs;                       // authors
+    QStringList publication;               // publication
     QString Edit23;                        // file name, without folder
     QString Edit33;                        // its folder
-    QString Edit24, Edit25, Edit26;        // counts of lines, zones, surfaces
-    QString Edit37 = QStringLiteral("25"); // legend size, as Edit10
+    QString nombre_droites, nombre_zones, nombre_surfaces; // counts of lines, zones, surfaces
+    QString taille_legende = QStringLiteral("25");         // legend size, as hauteur_legende
     bool CheckBox6 = true;                 // legend shown
     Grille ligne_StringGrid{6, 2};
     Grille zone_StringGrid1{6, 2};

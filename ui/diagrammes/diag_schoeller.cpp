@@ -10,9 +10,9 @@
 #include "platform/invite.h"
 #include "render/export_dessin.h"
 #include "ui/commun/colonne_controles.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QGroupBox>
@@ -26,7 +26,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -40,28 +39,12 @@ namespace {
 
 const QString cle_schoeller = QStringLiteral("Schoeller");
 
-// A radio group whose index is an OptionsSchoeller field.
-QGroupBox* groupe_radio(const char* nom, const QString& titre, const QStringList& items, int& choix,
-                        std::function<void()> apres, QWidget* parent)
+// A radio group whose index is a field of the options.
+RadioGroup* groupe_radio(const char* nom, const QString& titre, const QStringList& items, int& choix,
+                         std::function<void()> apres, QWidget* parent)
 {
-    auto* g = new QGroupBox(titre, parent);
-    g->setObjectName(QLatin1String(nom));
-    auto* boutons = new QButtonGroup(g);
-    auto* l = new QVBoxLayout(g);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setSpacing(0);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], g);
-        b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(nom)).arg(i));
-        boutons->addButton(b, i);
-        l->addWidget(b);
-    }
-    if (QAbstractButton* b = boutons->button(choix)) b->setChecked(true);
-    QObject::connect(boutons, &QButtonGroup::idToggled, g, [&choix, apres](int id, bool coche) {
-        if (!coche) return;
-        choix = id;
-        apres();
-    });
+    auto* g = new RadioGroup(QLatin1String(nom), titre, items, choix, parent);
+    g->suivre(choix, std::move(apres));
     return g;
 }
 
@@ -120,23 +103,23 @@ void TForm4::construire_panneau()
     Button10_bouton->setToolTip(QStringLiteral("après chaque modification : REDESSINER [F4]"));
     colonne.ligne({Button7, Button10_bouton});
 
-    Titre_CheckBox1_case = case_("Titre_CheckBox1", QStringLiteral("Titre"), Titre_CheckBox1, {});
+    Titre_CheckBox1_case = case_("Titre_CheckBox1", QStringLiteral("Titre"), lieu_montre, {});
     ReglagesSchoeller& rs = reglages_fenetres().schoeller;
-    if (rs.Edit6.isEmpty()) rs.Edit6 = QStringLiteral("Lieu");
-    Edit6_edit = new QLineEdit(rs.Edit6, contenu);
+    if (rs.lieu.isEmpty()) rs.lieu = QStringLiteral("Lieu");
+    Edit6_edit = new QLineEdit(rs.lieu, contenu);
     Edit6_edit->setObjectName(QStringLiteral("Edit6"));
     connect(Edit6_edit, &QLineEdit::textEdited, this, [](const QString& t) {
-        reglages_fenetres().schoeller.Edit6 = t;
+        reglages_fenetres().schoeller.lieu = t;
         donnees_modifiees = true;
     });
     connect(Edit6_edit, &QLineEdit::returnPressed, this, redessiner);
     colonne.ligne({Titre_CheckBox1_case, Edit6_edit});
-    colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Taille")), edit("Edit7", Edit7),
-                   case_("CheckBox2", QStringLiteral("Gras"), CheckBox2, {})});
-    colonne.ligne({case_("Titre2_CheckBox1", QStringLiteral("Schöeller-Berkaloff"), Titre2_CheckBox1, {})});
+    colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Taille")), edit("Edit7", hauteur_legende),
+                   case_("CheckBox2", QStringLiteral("Gras"), titre_gras, {})});
+    colonne.ligne({case_("Titre2_CheckBox1", QStringLiteral("Schöeller-Berkaloff"), titre_montre, {})});
 
-    Edit1_edit = edit("Edit1", Edit1);
-    Edit2_edit = edit("Edit2", Edit2);
+    Edit1_edit = edit("Edit1", echelle_haut);
+    Edit2_edit = edit("Edit2", echelle_bas);
     Edit4_edit = new QLineEdit(contenu);
     Edit4_edit->setObjectName(QStringLiteral("Edit4"));
     Edit4_edit->setReadOnly(true);
@@ -149,24 +132,24 @@ void TForm4::construire_panneau()
                    colonne.etiquette("Label8", QStringLiteral("valeurs lues"))});
     colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Max.")), Edit1_edit, Edit4_edit});
     colonne.ligne({colonne.etiquette("Label6", QStringLiteral("Min.")), Edit2_edit, Edit5_edit});
-    auto* vide = case_("CheckBox_vide", QStringLiteral("cellule vide (meq) ="), CheckBox_vide, redessiner);
-    auto* edit3 = edit("Edit3", Edit3);
+    auto* vide = case_("CheckBox_vide", QStringLiteral("cellule vide (meq) ="), remplacer_vides, redessiner);
+    auto* edit3 = edit("Edit3", valeur_vide);
     connect(edit3, &QLineEdit::textEdited, this, redessiner);
     colonne.ligne({vide, edit3});
 
     l->addWidget(groupe_radio("RadioGroup2", QStringLiteral("afficher"),
                               {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
                                QStringLiteral("n°"), QStringLiteral("Date")},
-                              RadioGroup2, redessiner, contenu));
+                              texte_points, redessiner, contenu));
     l->addWidget(
         groupe_radio("RadioGroup3", QString(),
                      {QStringLiteral("couleur"), QStringLiteral("noir et blanc"), QStringLiteral("gris")},
-                     RadioGroup3, redessiner, contenu));
-    CheckBox1_case = case_("CheckBox1", QStringLiteral("tirets"), CheckBox1, [this] { CheckBox1Click(); });
+                     mode_couleur, redessiner, contenu));
+    CheckBox1_case = case_("CheckBox1", QStringLiteral("tirets"), tirets, [this] { CheckBox1Click(); });
     colonne.ligne(
-        {CheckBox1_case, colonne.etiquette("Label9", QStringLiteral("écart")), edit("Edit8", Edit8)});
+        {CheckBox1_case, colonne.etiquette("Label9", QStringLiteral("écart")), edit("Edit8", ecart_tirets)});
 
-    Grille& g = rs.StringGrid1;
+    Grille& g = rs.styles;
     const int largeurs[] = {20, 23, 55, 50};
     for (int c = 0; c < 4; ++c)
         g.setColWidths(c, largeurs[c]);
@@ -263,12 +246,12 @@ void TForm4::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     const ResultatSchoeller r =
         dessiner_schoeller(*this, mode, canvas, larg, haut, positions_schoeller(), problemes_dessin);
-    if (Edit6_edit->text() != reglages_fenetres().schoeller.Edit6) {
+    if (Edit6_edit->text() != reglages_fenetres().schoeller.lieu) {
         const QSignalBlocker bloque(Edit6_edit);
-        Edit6_edit->setText(reglages_fenetres().schoeller.Edit6);
+        Edit6_edit->setText(reglages_fenetres().schoeller.lieu);
     }
-    Edit4_edit->setText(r.Edit4);
-    Edit5_edit->setText(r.Edit5);
+    Edit4_edit->setText(r.echelle_haut_lue);
+    Edit5_edit->setText(r.echelle_bas_lue);
     if (r.echelle_refusee) {
         // What is drawn is what the fields say.
         Edit1_edit->setText(QStringLiteral("300"));
@@ -342,12 +325,12 @@ void TForm4::Button7Click()
 
 void TForm4::Button10Click()
 {
-    if (choix_police(Button10, this)) Button1Click();
+    if (choix_police(police_options, this)) Button1Click();
 }
 
 void TForm4::CheckBox1Click()
 {
-    if (!CheckBox1) Panel3->hide();
+    if (!tirets) Panel3->hide();
     Button1Click();
 }
 
@@ -425,7 +408,7 @@ void TForm4::StringGrid1MouseDown(int col, int row, Qt::MouseButton bouton)
 {
     if (bouton != Qt::RightButton || row < 1 || row > 25 || col < 0) return;
     StringGrid1_vue->placer_cellule(col, row);
-    Grille& g = reglages_fenetres().schoeller.StringGrid1;
+    Grille& g = reglages_fenetres().schoeller.styles;
     if (col == 0) {
         const QColor c =
             QColorDialog::getColor(en_qcolor(couleurs_schoeller[static_cast<size_t>(row)]), this);
@@ -450,7 +433,7 @@ void TForm4::StringGrid1KeyDown(int& touche)
     touche = 0;
     const QRect sel = StringGrid1_vue->rectangle_selection();
     if (sel.width() != 1 || sel.height() != 1) return;
-    Grille& g = reglages_fenetres().schoeller.StringGrid1;
+    Grille& g = reglages_fenetres().schoeller.styles;
     const int col = sel.left(), row = sel.top();
     const QString texte = g.Cells(col, row);
     const QString question = (texte.isEmpty() ? QStringLiteral("< > ") : texte) + ww(303);
@@ -466,7 +449,7 @@ void TForm4::ListBox1Click(int item)
 {
     const QRect sel = StringGrid1_vue->rectangle_selection();
     if (item < 0 || sel.left() != 2 || sel.top() < 1) return;
-    reglages_fenetres().schoeller.StringGrid1.setCells(2, sel.top(), QString::number(item + 1));
+    reglages_fenetres().schoeller.styles.setCells(2, sel.top(), QString::number(item + 1));
     donnees_modifiees = true;
     StringGrid1_vue->repeindre();
 }

@@ -34,16 +34,16 @@ struct PanneauFenetre {
 };
 
 const PanneauFenetre panneaux_ions[] = {
-    {&TForm11::coul_ca_Panel, &OptionsStabler::coul_ca_Panel, "coul_ca_Panel", "Ca"},
-    {&TForm11::coul_mg_Panel, &OptionsStabler::coul_mg_Panel, "coul_mg_Panel", "Mg"},
-    {&TForm11::coul_k_Panel, &OptionsStabler::coul_k_Panel, "coul_k_Panel", "K"},
-    {&TForm11::coul_na_Panel, &OptionsStabler::coul_na_Panel, "coul_na_Panel", "Na"},
-    {&TForm11::coul_H_Panel, &OptionsStabler::coul_H_Panel, "coul_H_Panel", "H+"},
-    {&TForm11::coul_alk_Panel, &OptionsStabler::coul_alk_Panel, "coul_alk_Panel", nullptr},
-    {&TForm11::coul_so4_Panel, &OptionsStabler::coul_so4_Panel, "coul_so4_Panel", "SO4"},
-    {&TForm11::coul_no3_Panel, &OptionsStabler::coul_no3_Panel, "coul_no3_Panel", "NO3"},
-    {&TForm11::coul_cl_Panel, &OptionsStabler::coul_cl_Panel, "coul_cl_Panel", "Cl"},
-    {&TForm11::coul_OH_Panel, &OptionsStabler::coul_OH_Panel, "coul_OH_Panel", "OH-"},
+    {&TForm11::coul_ca_Panel, &OptionsStabler::ion_ca, "coul_ca_Panel", "Ca"},
+    {&TForm11::coul_mg_Panel, &OptionsStabler::ion_mg, "coul_mg_Panel", "Mg"},
+    {&TForm11::coul_k_Panel, &OptionsStabler::ion_k, "coul_k_Panel", "K"},
+    {&TForm11::coul_na_Panel, &OptionsStabler::ion_na, "coul_na_Panel", "Na"},
+    {&TForm11::coul_H_Panel, &OptionsStabler::ion_h, "coul_H_Panel", "H+"},
+    {&TForm11::coul_alk_Panel, &OptionsStabler::ion_alk, "coul_alk_Panel", nullptr},
+    {&TForm11::coul_so4_Panel, &OptionsStabler::ion_so4, "coul_so4_Panel", "SO4"},
+    {&TForm11::coul_no3_Panel, &OptionsStabler::ion_no3, "coul_no3_Panel", "NO3"},
+    {&TForm11::coul_cl_Panel, &OptionsStabler::ion_cl, "coul_cl_Panel", "Cl"},
+    {&TForm11::coul_OH_Panel, &OptionsStabler::ion_oh, "coul_OH_Panel", "OH-"},
 };
 
 Couleur fond_panneau(const QWidget* p)
@@ -139,42 +139,42 @@ void TForm11::construire_panneau()
     });
     colonne.ligne({Button1, Button5, Button6});
 
-    Edit4 = edit("Edit4", o.Edit4);
+    Edit4 = edit("Edit4", o.pas_vertical);
     colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Hauteur d'un élément")), Edit4});
-    Edit1 = edit("Edit1", o.Edit1);
+    Edit1 = edit("Edit1", o.hauteur_noms);
     colonne.ligne({colonne.etiquette("Label1", QStringLiteral("Taille des noms")), Edit1});
-    Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), o.Titre_CheckBox1);
-    CheckBox2 = case_("CheckBox2", QStringLiteral("Gras"), o.CheckBox2);
-    Edit7 = edit("Edit7", o.Edit7);
+    Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), o.titre_montre);
+    CheckBox2 = case_("CheckBox2", QStringLiteral("Gras"), o.titre_gras);
+    Edit7 = edit("Edit7", o.hauteur_titre);
     colonne.ligne({Titre_CheckBox1, CheckBox2, colonne.etiquette("Label7", QStringLiteral("Taille")), Edit7});
-    Edit6 = edit("Edit6", o.Edit6);
+    Edit6 = edit("Edit6", o.titre);
     Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
     l->addWidget(Edit6);
     RadioGroup3 =
         new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
                        {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")},
-                       o.RadioGroup3, contenu);
+                       o.position_titre, contenu);
     l->addWidget(RadioGroup3);
-    Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stabler"), o.Titre2_CheckBox1);
+    Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stabler"), o.nom_diagramme);
     l->addWidget(Titre2_CheckBox1);
     RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
                                  {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
                                   QStringLiteral("n°"), QStringLiteral("Date")},
-                                 o.RadioGroup2, contenu);
+                                 o.texte_points, contenu);
     RadioGroup2->quand_choisi(this, redessiner);
     format_a4_RadioGroup1 =
         new RadioGroup(QStringLiteral("format_a4_RadioGroup1"), QStringLiteral("Format"),
-                       {QStringLiteral("carré"), QStringLiteral("A4 ")}, o.format_a4_RadioGroup1, contenu);
+                       {QStringLiteral("carré"), QStringLiteral("A4 ")}, o.format_a4, contenu);
     format_a4_RadioGroup1->quand_choisi(this, [this] {
         format_a4_RadioGroup1Click();
         Button1Click();
     });
     colonne.ligne({RadioGroup2, format_a4_RadioGroup1});
     CheckBox_exterieur =
-        case_("CheckBox_exterieur", QStringLiteral("écriture extérieure"), o.CheckBox_exterieur);
+        case_("CheckBox_exterieur", QStringLiteral("écriture extérieure"), o.noms_exterieurs);
     l->addWidget(CheckBox_exterieur);
 
-    Edit2 = edit("Edit2", o.Edit2);
+    Edit2 = edit("Edit2", o.nom_alcalinite);
     Edit2->setMaximumWidth(QWIDGETSIZE_MAX);
     colonne.ligne({colonne.etiquette("Label2", QStringLiteral("Texte alcalinité")), Edit2});
     ComboBox1 = new QComboBox(contenu);
@@ -183,15 +183,15 @@ void TForm11::construire_panneau()
 
     for (const PanneauFenetre& p : panneaux_ions) {
         const PanneauIon& defaut = o.*(p.options);
-        this->*(p.panneau) =
-            panneau(p.nom, p.legende ? QString::fromUtf8(p.legende) : o.Edit2, defaut.fond, defaut.texte);
+        this->*(p.panneau) = panneau(p.nom, p.legende ? QString::fromUtf8(p.legende) : o.nom_alcalinite,
+                                     defaut.fond, defaut.texte);
     }
     colonne.ligne({coul_ca_Panel, coul_mg_Panel, coul_k_Panel, coul_na_Panel, coul_H_Panel});
     colonne.ligne({coul_alk_Panel, coul_so4_Panel, coul_no3_Panel, coul_cl_Panel, coul_OH_Panel});
     auto* aide = colonne.etiquette(
         "Label_couleurs", QStringLiteral("Clik gauche => couleur fond\nClik droit => couleur  texte"));
     l->addWidget(aide);
-    coul_4_Panel = panneau("coul_4_Panel", QStringLiteral("Noms"), o.coul_4_Panel, clWhite);
+    coul_4_Panel = panneau("coul_4_Panel", QStringLiteral("Noms"), o.couleur_noms, clWhite);
     Button10 = colonne.bouton("Button10", police_Button10.nom, [this] { Button10Click(); });
     colonne.ligne({coul_4_Panel, Button10});
     l->addStretch(1);
@@ -228,26 +228,26 @@ void TForm11::remplir_ComboBox1()
 OptionsStabler TForm11::options() const
 {
     OptionsStabler o;
-    o.Edit4 = Edit4->text();
-    o.Edit1 = Edit1->text();
-    o.Edit6 = Edit6->text();
-    o.Edit7 = Edit7->text();
-    o.Titre_CheckBox1 = Titre_CheckBox1->isChecked();
-    o.CheckBox2 = CheckBox2->isChecked();
-    o.RadioGroup3 = RadioGroup3->ItemIndex();
-    o.Titre2_CheckBox1 = Titre2_CheckBox1->isChecked();
-    o.RadioGroup2 = RadioGroup2->ItemIndex();
-    o.format_a4_RadioGroup1 = format_a4_RadioGroup1->ItemIndex();
-    o.CheckBox_exterieur = CheckBox_exterieur->isChecked();
-    o.Edit2 = Edit2->text();
+    o.pas_vertical = Edit4->text();
+    o.hauteur_noms = Edit1->text();
+    o.titre = Edit6->text();
+    o.hauteur_titre = Edit7->text();
+    o.titre_montre = Titre_CheckBox1->isChecked();
+    o.titre_gras = CheckBox2->isChecked();
+    o.position_titre = RadioGroup3->ItemIndex();
+    o.nom_diagramme = Titre2_CheckBox1->isChecked();
+    o.texte_points = RadioGroup2->ItemIndex();
+    o.format_a4 = format_a4_RadioGroup1->ItemIndex();
+    o.noms_exterieurs = CheckBox_exterieur->isChecked();
+    o.nom_alcalinite = Edit2->text();
     // No column chosen (an empty table): the usual alkalinity.
-    if (!ComboBox1->currentText().isEmpty()) o.ComboBox1 = ComboBox1->currentText();
-    o.coul_4_Panel = fond_panneau(coul_4_Panel);
+    if (!ComboBox1->currentText().isEmpty()) o.colonne_alcalinite = ComboBox1->currentText();
+    o.couleur_noms = fond_panneau(coul_4_Panel);
     for (const PanneauFenetre& p : panneaux_ions) {
         const QLabel* panneau = this->*(p.panneau);
         o.*(p.options) = PanneauIon{fond_panneau(panneau), texte_panneau(panneau)};
     }
-    o.Button10 = police_Button10;
+    o.police_options = police_Button10;
     return o;
 }
 

@@ -47,7 +47,7 @@ void colorer_panneau(QWidget* panneau, Couleur c)
 Couleur& couleur_reglee(int numero)
 {
     ReglagesStiff& r = reglages_fenetres().stiff;
-    Couleur* couleurs[] = {&r.coul_1_Panel, &r.coul_2_Panel, &r.coul_3_Panel, &r.coul_4_Panel};
+    Couleur* couleurs[] = {&r.couleur_contour, &r.couleur_remplissage, &r.couleur_cadres, &r.couleur_noms};
     return *couleurs[std::clamp(numero, 1, 4) - 1];
 }
 
@@ -62,11 +62,11 @@ TForm5::TForm5(QWidget* parent) : TFormDiagramme(parent)
     // The window's colours, kept in the project from now on.
     const OptionsStiff defaut;
     ReglagesStiff& r = reglages_fenetres().stiff;
-    r.coul_1_Panel = defaut.coul_1_Panel;
-    r.coul_2_Panel = defaut.coul_2_Panel;
-    r.coul_3_Panel = defaut.coul_3_Panel;
-    r.coul_4_Panel = defaut.coul_4_Panel;
-    if (r.Edit6.isEmpty()) r.Edit6 = defaut.Edit6;
+    r.couleur_contour = defaut.couleur_contour;
+    r.couleur_remplissage = defaut.couleur_remplissage;
+    r.couleur_cadres = defaut.couleur_cadres;
+    r.couleur_noms = defaut.couleur_noms;
+    if (r.lieu.isEmpty()) r.lieu = defaut.titre;
     construire_panneau();
     format_a4_RadioGroup1Click();
     disposer();
@@ -142,74 +142,76 @@ void TForm5::construire_panneau()
     });
     colonne.ligne({Button1, Button5, Button6});
 
-    Edit2 = edit("Edit2", o.Edit2);
-    Edit3 = edit("Edit3", o.Edit3);
+    Edit2 = edit("Edit2", o.meq_bord);
+    Edit3 = edit("Edit3", o.pas_graduation);
     colonne.ligne({colonne.etiquette("Label1", QStringLiteral("Max (meq) ")), Edit2,
                    colonne.etiquette("Label2", QStringLiteral("Pas (meq)")), Edit3});
-    Edit4 = edit("Edit4", o.Edit4);
+    Edit4 = edit("Edit4", o.pas_vertical);
     colonne.ligne({colonne.etiquette("Label3", QStringLiteral("distance entre polygone")), Edit4});
     Edit5 = edit("Edit5", QString());
     Button_zoom_tout =
         colonne.bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] { Button_zoom_toutClick(); });
     colonne.ligne({colonne.etiquette("Label4", QStringLiteral("valeurs lues")), Edit5,
                    colonne.etiquette("meq_Label7", QStringLiteral("meq/L")), Button_zoom_tout});
-    Edit1 = edit("Edit1", o.Edit1);
-    Edit10 = edit("Edit10", o.Edit10);
+    Edit1 = edit("Edit1", o.hauteur_noms);
+    Edit10 = edit("Edit10", o.hauteur_ions);
     colonne.ligne({Edit1, colonne.etiquette("Label5", QStringLiteral("Taille (Na+..")), Edit10});
 
-    Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), o.Titre_CheckBox1);
-    CheckBox2 = case_("CheckBox2", QStringLiteral("Gras"), o.CheckBox2);
-    Edit7 = edit("Edit7", o.Edit7);
+    Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), o.titre_montre);
+    CheckBox2 = case_("CheckBox2", QStringLiteral("Gras"), o.titre_gras);
+    Edit7 = edit("Edit7", o.hauteur_titre);
     colonne.ligne({Titre_CheckBox1, CheckBox2, colonne.etiquette("Label7", QStringLiteral("Taille")), Edit7});
-    Edit6 = edit("Edit6", reglages_fenetres().stiff.Edit6);
+    Edit6 = edit("Edit6", reglages_fenetres().stiff.lieu);
     Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
     connect(Edit6, &QLineEdit::textEdited, this, [](const QString& t) {
-        reglages_fenetres().stiff.Edit6 = t;
+        reglages_fenetres().stiff.lieu = t;
         donnees_modifiees = true;
     });
     l->addWidget(Edit6);
     RadioGroup3 =
         new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
                        {QStringLiteral("à droite"), QStringLiteral("centré"), QStringLiteral("à gauche")},
-                       o.RadioGroup3, contenu);
+                       o.position_titre, contenu);
     l->addWidget(RadioGroup3);
-    Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stiff"), o.Titre2_CheckBox1);
+    Titre2_CheckBox1 = case_("Titre2_CheckBox1", QStringLiteral("Stiff"), o.nom_diagramme);
     l->addWidget(Titre2_CheckBox1);
 
     RadioGroup1 = new RadioGroup(QStringLiteral("RadioGroup1"), QString(),
                                  {QStringLiteral("couleur"), QStringLiteral("noir et blanc"),
                                   QStringLiteral("gris"), QStringLiteral("couleur groupe")},
-                                 o.RadioGroup1, contenu);
+                                 o.mode_couleur, contenu);
     RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
                                  {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
                                   QStringLiteral("n°"), QStringLiteral("Date")},
-                                 o.RadioGroup2, contenu);
+                                 o.texte_points, contenu);
     colonne.ligne({RadioGroup1, RadioGroup2});
     format_a4_RadioGroup1 =
         new RadioGroup(QStringLiteral("format_a4_RadioGroup1"), QStringLiteral("Format"),
-                       {QStringLiteral("carré"), QStringLiteral("A4 ")}, o.format_a4_RadioGroup1, contenu);
+                       {QStringLiteral("carré"), QStringLiteral("A4 ")}, o.format_a4, contenu);
     l->addWidget(format_a4_RadioGroup1);
 
     une_seule_zone_CheckBox = case_("une_seule_zone_CheckBox", QStringLiteral("Stiff compact"), false);
     l->addWidget(une_seule_zone_CheckBox);
-    Edit11 = edit("Edit11", o.Edit11);
+    Edit11 = edit("Edit11", o.epaisseur_contour);
     colonne.ligne({colonne.etiquette("haut_Label8", QStringLiteral("épaisseur du trait")), Edit11});
-    Edit12 = edit("Edit12", o.Edit12);
+    Edit12 = edit("Edit12", o.interligne_noms);
     colonne.ligne({colonne.etiquette("Label6", QStringLiteral("interligne des noms")), Edit12});
-    Edit13 = edit("Edit13", o.Edit13);
+    Edit13 = edit("Edit13", o.eaux_par_colonne);
     colonne.ligne({colonne.etiquette("Label9", QStringLiteral("eaux maximum pour la 1ère colonne")), Edit13});
     CheckBox_af_que_polygone =
-        case_("CheckBox_af_que_polygone", QStringLiteral("N'afficher que les polygones"),
-              o.CheckBox_af_que_polygone);
-    CheckBox10 = case_("CheckBox10", QStringLiteral("Transparent"), o.CheckBox10);
+        case_("CheckBox_af_que_polygone", QStringLiteral("N'afficher que les polygones"), o.polygone_seul);
+    CheckBox10 = case_("CheckBox10", QStringLiteral("Transparent"), o.transparent);
     l->addWidget(CheckBox_af_que_polygone);
     l->addWidget(CheckBox10);
 
     const ReglagesStiff& r = reglages_fenetres().stiff;
-    coul_1_Panel = panneau_couleur("coul_1_Panel", QStringLiteral("Bord polygone"), r.coul_1_Panel, contenu);
-    coul_2_Panel = panneau_couleur("coul_2_Panel", QStringLiteral("Fond polygone"), r.coul_2_Panel, contenu);
-    coul_3_Panel = panneau_couleur("coul_3_Panel", QStringLiteral("Cadres Na+..."), r.coul_3_Panel, contenu);
-    coul_4_Panel = panneau_couleur("coul_4_Panel", QStringLiteral("Noms"), r.coul_4_Panel, contenu);
+    coul_1_Panel =
+        panneau_couleur("coul_1_Panel", QStringLiteral("Bord polygone"), r.couleur_contour, contenu);
+    coul_2_Panel =
+        panneau_couleur("coul_2_Panel", QStringLiteral("Fond polygone"), r.couleur_remplissage, contenu);
+    coul_3_Panel =
+        panneau_couleur("coul_3_Panel", QStringLiteral("Cadres Na+..."), r.couleur_cadres, contenu);
+    coul_4_Panel = panneau_couleur("coul_4_Panel", QStringLiteral("Noms"), r.couleur_noms, contenu);
     colonne.ligne({coul_1_Panel, coul_2_Panel});
     colonne.ligne({coul_3_Panel, coul_4_Panel});
     Button10 = colonne.bouton("Button10", police_Button10.nom, [this] { Button10Click(); });
@@ -229,10 +231,10 @@ void TForm5::construire_panneau()
                                  {QStringLiteral("AXONO horizontale"), QStringLiteral("AXONO verticale"),
                                   QStringLiteral("90°,135°,135°"), QStringLiteral("90°,120°,150°"),
                                   QStringLiteral("quadrillé (millimétré si..)")},
-                                 o.RadioGroup4, Panel_grilles);
+                                 o.type_papier, Panel_grilles);
     lg->addWidget(RadioGroup4);
-    Edit8 = edit("Edit8", o.Edit8, Panel_grilles);
-    Edit9 = edit("Edit9", o.Edit9, Panel_grilles);
+    Edit8 = edit("Edit8", o.pas_papier, Panel_grilles);
+    Edit9 = edit("Edit9", o.epaisseur_fine, Panel_grilles);
     colonne.ligne({colonne.etiquette("Label_interligne", QStringLiteral("Interligne"), Panel_grilles), Edit8,
                    colonne.etiquette("Label_epaisseur", QStringLiteral("épaisseur"), Panel_grilles), Edit9},
                   lg);
@@ -243,8 +245,8 @@ void TForm5::construire_panneau()
     colonne.ligne({colonne.etiquette("Label_f_mul", QStringLiteral("x"), Panel_grilles), Edit14,
                    colonne.etiquette("Label_f_div", QStringLiteral("/"), Panel_grilles), Edit15},
                   lg);
-    Panel_color_1 = panneau_couleur("Panel_color_1", QString(), o.Panel_color_1, Panel_grilles);
-    Panel_color_gras = panneau_couleur("Panel_color_gras", QString(), o.Panel_color_gras, Panel_grilles);
+    Panel_color_1 = panneau_couleur("Panel_color_1", QString(), o.couleur_fine, Panel_grilles);
+    Panel_color_gras = panneau_couleur("Panel_color_gras", QString(), o.couleur_grasse, Panel_grilles);
     colonne.ligne({Panel_color_1, Panel_color_gras}, lg);
     Panel_grilles->hide();
     l->addWidget(Panel_grilles);
@@ -265,39 +267,39 @@ OptionsStiff TForm5::options() const
 {
     OptionsStiff o;
     const ReglagesStiff& r = reglages_fenetres().stiff;
-    o.Edit1 = Edit1->text();
-    o.Edit2 = Edit2->text();
-    o.Edit3 = Edit3->text();
-    o.Edit4 = Edit4->text();
-    o.Edit6 = r.Edit6;
-    o.Edit7 = Edit7->text();
-    o.Edit10 = Edit10->text();
-    o.Edit11 = Edit11->text();
-    o.Edit12 = Edit12->text();
-    o.Edit13 = Edit13->text();
-    o.Titre_CheckBox1 = Titre_CheckBox1->isChecked();
-    o.CheckBox2 = CheckBox2->isChecked();
-    o.RadioGroup3 = RadioGroup3->ItemIndex();
-    o.Titre2_CheckBox1 = Titre2_CheckBox1->isChecked();
-    o.RadioGroup1 = RadioGroup1->ItemIndex();
-    o.RadioGroup2 = RadioGroup2->ItemIndex();
-    o.format_a4_RadioGroup1 = format_a4_RadioGroup1->ItemIndex();
-    o.une_seule_zone_CheckBox = une_seule_zone_CheckBox->isChecked();
-    o.CheckBox_af_que_polygone = CheckBox_af_que_polygone->isChecked();
-    o.CheckBox10 = CheckBox10->isChecked();
-    o.coul_1_Panel = r.coul_1_Panel;
-    o.coul_2_Panel = r.coul_2_Panel;
-    o.coul_3_Panel = r.coul_3_Panel;
-    o.coul_4_Panel = r.coul_4_Panel;
-    o.Button10 = police_Button10;
-    o.Panel_grilles = !Panel_grilles->isHidden();
-    o.RadioGroup4 = RadioGroup4->ItemIndex();
-    o.Edit8 = Edit8->text();
-    o.Edit9 = Edit9->text();
-    o.Edit14 = Edit14->text();
-    o.Edit15 = Edit15->text();
-    o.Panel_color_1 = couleur_panneau(Panel_color_1);
-    o.Panel_color_gras = couleur_panneau(Panel_color_gras);
+    o.hauteur_noms = Edit1->text();
+    o.meq_bord = Edit2->text();
+    o.pas_graduation = Edit3->text();
+    o.pas_vertical = Edit4->text();
+    o.titre = r.lieu;
+    o.hauteur_titre = Edit7->text();
+    o.hauteur_ions = Edit10->text();
+    o.epaisseur_contour = Edit11->text();
+    o.interligne_noms = Edit12->text();
+    o.eaux_par_colonne = Edit13->text();
+    o.titre_montre = Titre_CheckBox1->isChecked();
+    o.titre_gras = CheckBox2->isChecked();
+    o.position_titre = RadioGroup3->ItemIndex();
+    o.nom_diagramme = Titre2_CheckBox1->isChecked();
+    o.mode_couleur = RadioGroup1->ItemIndex();
+    o.texte_points = RadioGroup2->ItemIndex();
+    o.format_a4 = format_a4_RadioGroup1->ItemIndex();
+    o.une_seule_zone = une_seule_zone_CheckBox->isChecked();
+    o.polygone_seul = CheckBox_af_que_polygone->isChecked();
+    o.transparent = CheckBox10->isChecked();
+    o.couleur_contour = r.couleur_contour;
+    o.couleur_remplissage = r.couleur_remplissage;
+    o.couleur_cadres = r.couleur_cadres;
+    o.couleur_noms = r.couleur_noms;
+    o.police_options = police_Button10;
+    o.papier = !Panel_grilles->isHidden();
+    o.type_papier = RadioGroup4->ItemIndex();
+    o.pas_papier = Edit8->text();
+    o.epaisseur_fine = Edit9->text();
+    o.f_mul = Edit14->text();
+    o.f_div = Edit15->text();
+    o.couleur_fine = couleur_panneau(Panel_color_1);
+    o.couleur_grasse = couleur_panneau(Panel_color_gras);
     return o;
 }
 
@@ -413,11 +415,11 @@ bool TForm5::choisir_couleur(Couleur& couleur)
 void TForm5::remettre_reglages()
 {
     const ReglagesStiff& r = reglages_fenetres().stiff;
-    if (Edit6->text() != r.Edit6) Edit6->setText(r.Edit6);
-    const std::pair<QFrame*, Couleur> panneaux[] = {{coul_1_Panel, r.coul_1_Panel},
-                                                    {coul_2_Panel, r.coul_2_Panel},
-                                                    {coul_3_Panel, r.coul_3_Panel},
-                                                    {coul_4_Panel, r.coul_4_Panel}};
+    if (Edit6->text() != r.lieu) Edit6->setText(r.lieu);
+    const std::pair<QFrame*, Couleur> panneaux[] = {{coul_1_Panel, r.couleur_contour},
+                                                    {coul_2_Panel, r.couleur_remplissage},
+                                                    {coul_3_Panel, r.couleur_cadres},
+                                                    {coul_4_Panel, r.couleur_noms}};
     for (auto [p, c] : panneaux)
         if (couleur_panneau(p) != c) colorer_panneau(p, c);
 }

@@ -7,9 +7,9 @@
 #include "platform/canvas_qpainter.h"
 #include "render/export_dessin.h"
 #include "ui/commun/colonne_controles.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
-#include <QButtonGroup>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,7 +22,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,26 +34,11 @@ const QString cle_korjinski = QStringLiteral("Korj");
 constexpr int largeur_panneau = 430;
 
 // A radio group whose index is a field of the options.
-QGroupBox* groupe_radio(const char* nom, const QString& titre, const QStringList& items, int& choix,
-                        std::function<void()> apres, QWidget* parent)
+RadioGroup* groupe_radio(const char* nom, const QString& titre, const QStringList& items, int& choix,
+                         std::function<void()> apres, QWidget* parent)
 {
-    auto* g = nomme(new QGroupBox(titre, parent), nom);
-    auto* boutons = new QButtonGroup(g);
-    auto* l = new QVBoxLayout(g);
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setSpacing(0);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], g);
-        b->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(nom)).arg(i));
-        boutons->addButton(b, i);
-        l->addWidget(b);
-    }
-    if (QAbstractButton* b = boutons->button(choix)) b->setChecked(true);
-    QObject::connect(boutons, &QButtonGroup::idToggled, g, [&choix, apres](int id, bool coche) {
-        if (!coche) return;
-        choix = id;
-        if (apres) apres();
-    });
+    auto* g = new RadioGroup(QLatin1String(nom), titre, items, choix, parent);
+    g->suivre(choix, std::move(apres));
     return g;
 }
 
@@ -126,23 +110,23 @@ void TForm8::construire_panneau()
 
     Button1 = colonne.bouton("Button1", QStringLiteral("Valider"), redessiner);
     Button1->setToolTip(QStringLiteral("après chaque modification : REDESSINER [F4]"));
-    Edit2_edit = edit("Edit2", Edit2, true);
+    Edit2_edit = edit("Edit2", maille, true);
     colonne.ligne({Button1, colonne.etiquette("Label4", QStringLiteral("résolution = ")), Edit2_edit});
-    Edit5_edit = edit("Edit5", Edit5, true);
+    Edit5_edit = edit("Edit5", titre, true);
     colonne.ligne({Edit5_edit});
 
-    ComboBox1_choix = choix_axe("ComboBox1", ComboBox1, [this](int i) { ComboBox1Change(i); });
-    ComboBox2_choix = choix_axe("ComboBox2", ComboBox2, [this](int i) { ComboBox2Change(i); });
-    ComboBox3_choix = choix_axe("ComboBox3", ComboBox3, [this](int i) { ComboBox3Change(i); });
-    X_Edit4_edit = edit("X_Edit4", X_Edit4, true);
-    Y_Edit3_edit = edit("Y_Edit3", Y_Edit3, true);
-    Edit6_edit = edit("Edit6", Edit6, false);
+    ComboBox1_choix = choix_axe("ComboBox1", axe_x, [this](int i) { ComboBox1Change(i); });
+    ComboBox2_choix = choix_axe("ComboBox2", axe_y, [this](int i) { ComboBox2Change(i); });
+    ComboBox3_choix = choix_axe("ComboBox3", axe_tiers, [this](int i) { ComboBox3Change(i); });
+    X_Edit4_edit = edit("X_Edit4", titre_x, true);
+    Y_Edit3_edit = edit("Y_Edit3", titre_y, true);
+    Edit6_edit = edit("Edit6", texte_calcule, false);
     colonne.ligne({colonne.etiquette("Label8", QStringLiteral("Axe X")), ComboBox1_choix, X_Edit4_edit});
     colonne.ligne({colonne.etiquette("Label9", QStringLiteral("Axe Y")), ComboBox2_choix, Y_Edit3_edit});
     colonne.ligne({colonne.etiquette("Label7", QStringLiteral("Axe Z")), ComboBox3_choix, Edit6_edit});
 
-    Edit3_edit = edit("Edit3", Edit3, true);
-    Edit1_edit = edit("Edit1", Edit1, false);
+    Edit3_edit = edit("Edit3", valeur_tiers, true);
+    Edit1_edit = edit("Edit1", pas_fleches, false);
     Button4 = colonne.bouton("Button4", QStringLiteral("+"), [this] { Button4Click(); });
     Button7 = colonne.bouton("Button7", QStringLiteral("-"), [this] { Button7Click(); });
     colonne.ligne(
@@ -157,35 +141,35 @@ void TForm8::construire_panneau()
     StringGrid2_vue = nomme(new VueGrille(contenu), "StringGrid2");
     const int largeurs[] = {15, 25, 25, 25, 88, 88};
     for (int c = 0; c < 6; ++c)
-        StringGrid2.setColWidths(c, largeurs[c]);
-    StringGrid2_vue->setGrille(&StringGrid2);
+        grille_axes.setColWidths(c, largeurs[c]);
+    StringGrid2_vue->setGrille(&grille_axes);
     StringGrid2_vue->setEditionEnPlace(true);
     StringGrid2_vue->setMinimumHeight(90);
     colonne.ligne({colonne.etiquette("Label6", QStringLiteral("axes")), StringGrid2_vue});
 
     auto* radios = new QHBoxLayout;
     RadioGroup1_groupe = groupe_radio("RadioGroup1", QStringLiteral("Température"),
-                                      items_temperatures_korjinski(), RadioGroup1, redessiner, contenu);
+                                      items_temperatures_korjinski(), temperature, redessiner, contenu);
     RadioGroup2_groupe = groupe_radio("RadioGroup2", QStringLiteral("afficher"),
                                       {QStringLiteral("rien"), QStringLiteral("libellé"),
                                        QStringLiteral("nom"), QStringLiteral("n°"), QStringLiteral("Date")},
-                                      RadioGroup2, redessiner, contenu);
+                                      texte_points, redessiner, contenu);
     RadioGroup3_groupe =
         groupe_radio("RadioGroup3", QString(),
                      {QStringLiteral("couleur"), QStringLiteral("n && b"), QStringLiteral("gris")},
-                     RadioGroup3, redessiner, contenu);
+                     mode_couleur, redessiner, contenu);
     RadioGroup3_groupe->hide();
     radios->addWidget(RadioGroup1_groupe);
     radios->addWidget(RadioGroup2_groupe);
     l->addLayout(radios);
 
-    Edit4_edit = edit("Edit4", Edit4, false);
-    Edit7_edit = edit("Edit7", Edit7, false);
+    Edit4_edit = edit("Edit4", hauteur_mineraux, false);
+    Edit7_edit = edit("Edit7", hauteur_textes, false);
     coul_font_Panel3_panneau = nomme(new QFrame(contenu), "coul_font_Panel3");
     coul_font_Panel3_panneau->setFixedSize(30, 20);
     coul_font_Panel3_panneau->setFrameShape(QFrame::Box);
     coul_font_Panel3_panneau->installEventFilter(this);
-    couleur_police_choisie(coul_font_Panel3);
+    couleur_police_choisie(couleur_textes);
     colonne.ligne({colonne.etiquette("Label10", QStringLiteral("Taille texte")), Edit4_edit});
     colonne.ligne({colonne.etiquette("Label2", QStringLiteral("SiO2 amorphe, quartz")),
                    colonne.etiquette("Label12", QStringLiteral("taille")), Edit7_edit,
@@ -269,17 +253,17 @@ void TForm8::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     // Print and export targets keep their own positions: the screen's stay for the mouse.
     TablePoints copie;
-    dessiner_korjinski(*this, mode, canvas, larg, haut, table_korjinski(), reglages_fenetres().xy.StringGrid2,
+    dessiner_korjinski(*this, mode, canvas, larg, haut, table_korjinski(), reglages_fenetres().xy.groupes,
                        copie, problemes_dessin);
 }
 
 void TForm8::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    dessiner_korjinski(*this, mode, canvas, larg, haut, table_korjinski(), reglages_fenetres().xy.StringGrid2,
+    dessiner_korjinski(*this, mode, canvas, larg, haut, table_korjinski(), reglages_fenetres().xy.groupes,
                        reglages_fenetres().points_anions, problemes_dessin);
-    if (Edit6_edit->text() != Edit6) {
+    if (Edit6_edit->text() != texte_calcule) {
         const QSignalBlocker bloque(Edit6_edit);
-        Edit6_edit->setText(Edit6);
+        Edit6_edit->setText(texte_calcule);
     }
     StringGrid2_vue->repeindre();
 }
@@ -314,19 +298,19 @@ void TForm8::Button1Click()
 
 void TForm8::Button4Click()
 {
-    Edit3_edit->setText(FloatToStr(str_en_reel(Edit3) + str_en_reel(Edit1)));
+    Edit3_edit->setText(FloatToStr(str_en_reel(valeur_tiers) + str_en_reel(pas_fleches)));
     Button1Click();
 }
 
 void TForm8::Button7Click()
 {
-    Edit3_edit->setText(FloatToStr(str_en_reel(Edit3) - str_en_reel(Edit1)));
+    Edit3_edit->setText(FloatToStr(str_en_reel(valeur_tiers) - str_en_reel(pas_fleches)));
     Button1Click();
 }
 
 void TForm8::Button8Click()
 {
-    if (choix_police(Button8, this)) Button1Click();
+    if (choix_police(police_options, this)) Button1Click();
 }
 
 void TForm8::Button9Click()
@@ -352,7 +336,7 @@ void TForm8::SpeedButtonClick(int sens)
 {
     const bool ctrl = ctrl_enfonce || QGuiApplication::keyboardModifiers() == Qt::ControlModifier;
     const int ligne = sens < 2 ? ligne_axes_korj::X : ligne_axes_korj::Y;
-    const auto lire = [&](int c) { return str_en_reel(StringGrid2.cellule(c, ligne)); };
+    const auto lire = [&](int c) { return str_en_reel(grille_axes.cellule(c, ligne)); };
     const double mini = lire(col_axes_korj::mini), maxi = lire(col_axes_korj::maxi);
     const double pas = lire(col_axes_korj::pas);
     // Left and down lower the values, right and up raise them.
@@ -366,27 +350,27 @@ void TForm8::SpeedButtonClick(int sens)
     } else {
         n_maxi += pas;
     }
-    StringGrid2.setCells(col_axes_korj::mini, ligne, FloatToStr(n_mini));
-    StringGrid2.setCells(col_axes_korj::maxi, ligne, FloatToStr(n_maxi));
+    grille_axes.setCells(col_axes_korj::mini, ligne, FloatToStr(n_mini));
+    grille_axes.setCells(col_axes_korj::maxi, ligne, FloatToStr(n_maxi));
     Button1Click();
 }
 
 void TForm8::ComboBox1Change(int index)
 {
-    ComboBox1 = index;
+    axe_x = index;
     X_Edit4_edit->setText(items_axes_korjinski().value(index));
 }
 
 void TForm8::ComboBox2Change(int index)
 {
-    ComboBox2 = index;
+    axe_y = index;
     Y_Edit3_edit->setText(items_axes_korjinski().value(index));
 }
 
 void TForm8::ComboBox3Change(int index)
 {
-    ComboBox3 = index;
-    Edit6_edit->setText(items_axes_korjinski().value(index) + QLatin1Char('=') + Edit3);
+    axe_tiers = index;
+    Edit6_edit->setText(items_axes_korjinski().value(index) + QLatin1Char('=') + valeur_tiers);
 }
 
 void TForm8::Panel2Click()
@@ -396,7 +380,7 @@ void TForm8::Panel2Click()
 
 void TForm8::FormMouseDown(Qt::MouseButton bouton, QPoint p)
 {
-    const AxesKorjinski a = axes_korjinski(StringGrid2);
+    const AxesKorjinski a = axes_korjinski(grille_axes);
     double x = 0, y = 0;
     pixel_vers_donnees(a, echelle_ecran(), p.x(), p.y(), x, y);
     if (bouton == Qt::LeftButton) {
@@ -411,17 +395,17 @@ void TForm8::FormMouseDown(Qt::MouseButton bouton, QPoint p)
         return;
     }
     TableKorjinski& t = table_korjinski();
-    const int k = t.mineral_stable(x, y, str_en_reel(Edit3), *this);
+    const int k = t.mineral_stable(x, y, str_en_reel(valeur_tiers), *this);
     if (k < 1 || k >= t.StringGrid1.RowCount()) return;
     if (Image1) {
         QImage im = Image1->pixmap().toImage();
         if (!im.isNull()) {
             {
                 CanvasQPainter c(im);
-                c.definir_police(Button8);
+                c.definir_police(police_options);
                 c.definir_style_brosse(StyleBrosse::plein);
                 c.definir_couleur_brosse(t.couleurs_mineraux[k]);
-                c.definir_hauteur_police(dim(static_cast<int>(str_en_entier(Edit4))));
+                c.definir_hauteur_police(dim(static_cast<int>(str_en_entier(hauteur_mineraux))));
                 c.definir_couleur_police(clBlack);
                 c.texte(p.x(), p.y(), t.StringGrid1.Cells(0, k));
             }
@@ -437,7 +421,7 @@ void TForm8::FormMouseDown(Qt::MouseButton bouton, QPoint p)
 void TForm8::FormMouseMove(QPoint p)
 {
     double x = 0, y = 0;
-    pixel_vers_donnees(axes_korjinski(StringGrid2), echelle_ecran(), p.x(), p.y(), x, y);
+    pixel_vers_donnees(axes_korjinski(grille_axes), echelle_ecran(), p.x(), p.y(), x, y);
     Label1->setText(texte_position_korjinski(Label3->text(), x, y));
     aide({ww(577), ww(578), ww(579), QString()});
 }
@@ -473,7 +457,7 @@ void TForm8::aide(const QStringList& lignes)
 
 void TForm8::couleur_police_choisie(Couleur c)
 {
-    coul_font_Panel3 = c;
+    couleur_textes = c;
     fond(coul_font_Panel3_panneau, en_qcolor(c));
 }
 
@@ -510,7 +494,7 @@ bool TForm8::eventFilter(QObject* objet, QEvent* e)
     if (objet == coul_font_Panel3_panneau) {
         if (e->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
-            const QColor c = QColorDialog::getColor(en_qcolor(coul_font_Panel3), this);
+            const QColor c = QColorDialog::getColor(en_qcolor(couleur_textes), this);
             if (c.isValid()) couleur_police_choisie(rgb(c.red(), c.green(), c.blue()));
             return true;
         }

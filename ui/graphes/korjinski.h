@@ -30,9 +30,9 @@ public:
     // The window has no zoom: every drawing fits the window's height.
     void Korjinski_graphe(QChar mode);
 
-    void Button1Click();  // "Valider", F4, Enter in Edit2 / Edit3
-    void Button4Click();  // "+": Edit3 += Edit1
-    void Button7Click();  // "-": Edit3 -= Edit1
+    void Button1Click();  // "Valider", F4, Enter in maille / valeur_tiers
+    void Button4Click();  // "+": valeur_tiers += pas_fleches
+    void Button7Click();  // "-": valeur_tiers -= pas_fleches
     void Button8Click();  // "Fonte"
     void Button9Click();  // "Aide"
     void Button5Click();  // mineral table "Enregistrer"

@@ -12,6 +12,7 @@ RadioGroup::RadioGroup(const QString& nom, int nb_items, QWidget* parent)
     d->setContentsMargins(4, 2, 4, 2);
     for (int i = 0; i < nb_items; ++i) {
         auto* b = new QRadioButton(this);
+        b->setObjectName(nom + QLatin1Char('_') + QString::number(i));
         boutons_->addButton(b, i);
         d->addWidget(b);
     }

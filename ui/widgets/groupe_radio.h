@@ -13,7 +13,7 @@ class RadioGroup : public QGroupBox {
     Q_OBJECT
 
 public:
-    // nb_items buttons whose texts come later (setItems).
+    // nb_items buttons whose texts come later (setItems), named nom_0, nom_1...
     RadioGroup(const QString& nom, int nb_items, QWidget* parent);
     // One button an item, tightly stacked, item choix checked.
     RadioGroup(const QString& nom, const QString& titre, const QStringList& items, int choix,
