@@ -16,9 +16,15 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-QString page_telechargement() { return QStringLiteral("https://vellarin.org/telechargement"); }
+QString page_telechargement()
+{
+    return QStringLiteral("https://vellarin.org/telechargement");
+}
 
-QString adresse_mainteneur() { return QStringLiteral("contact@vellarin.org"); }
+QString adresse_mainteneur()
+{
+    return QStringLiteral("contact@vellarin.org");
+}
 
 namespace {
 
@@ -90,8 +96,7 @@ void TA_propos_Form6::lien_survole(QLabel* l, bool survole)
 bool TA_propos_Form6::eventFilter(QObject* o, QEvent* e)
 {
     auto* l = qobject_cast<QLabel*>(o);
-    if (!l)
-        return QDialog::eventFilter(o, e);
+    if (!l) return QDialog::eventFilter(o, e);
     switch (e->type()) {
     case QEvent::Enter:
         lien_survole(l, true);
@@ -101,8 +106,7 @@ bool TA_propos_Form6::eventFilter(QObject* o, QEvent* e)
         break;
     case QEvent::MouseButtonPress:
         if (l == Label4) {
-            invite().afficher(
-                ww(1466));
+            invite().afficher(ww(1466));
             QDesktopServices::openUrl(QUrl(page_telechargement()));
         } else {
             QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + adresse_mainteneur()));

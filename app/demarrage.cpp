@@ -2,11 +2,10 @@
 #include "app/liaisons_diagrammes.h"
 #include "ui/fenetres/bloc_notes.h"
 
-#include "ui/fenetres/choix_feuille_xls.h"
 #include "app/form1.h"
-#include "ui/fenetres/splash.h"
 #include "core/langue.h"
 #include "core/tableau.h"
+#include "platform/dossiers.h"
 #include "ui/commun/applique_langue.h"
 #include "ui/commun/form_constante.h"
 #include "ui/commun/invite_fenetres.h"
@@ -17,7 +16,8 @@
 #include "ui/diagrammes/diag_stiff.h"
 #include "ui/diagrammes/groupe.h"
 #include "ui/diagrammes/presse_papier.h"
-#include "platform/dossiers.h"
+#include "ui/fenetres/choix_feuille_xls.h"
+#include "ui/fenetres/splash.h"
 #include "ui/graphes/diag_xy.h"
 #include "ui/graphes/graph_divers.h"
 #include "ui/graphes/korjinski.h"
@@ -58,8 +58,7 @@ CrochetsProgramme& crochets()
         d.enregistrer_projet = [] { return Form1 && Form1->Button5Click(); };
         d.ecrire_sauvegarde_auto = [] { return sauvegarde_auto(ModeSauvegarde::sauvegarde).isEmpty(); };
         d.traite_parametre = [] {
-            if (Form1)
-                Form1->Traite_parametre();
+            if (Form1) Form1->Traite_parametre();
         };
         // The user has answered: the loop ends without a round of close
         // requests, which would bring the quit question back.
@@ -67,7 +66,8 @@ CrochetsProgramme& crochets()
         // No question about missing files when the language files are not installed.
         d.appliquer_langue = [] {
             const bool francais = fichier_langue == langue_francaise();
-            if (QFileInfo::exists(chercher_fichier_programme(francais ? langue_francaise() : langue_anglaise())))
+            if (QFileInfo::exists(
+                    chercher_fichier_programme(francais ? langue_francaise() : langue_anglaise())))
                 applique_langue(fichier_langue);
         };
         return d;
@@ -75,7 +75,10 @@ CrochetsProgramme& crochets()
     return c;
 }
 
-void supprimer_sauvegarde_auto() { sauvegarde_auto(ModeSauvegarde::sortie); }
+void supprimer_sauvegarde_auto()
+{
+    sauvegarde_auto(ModeSauvegarde::sortie);
+}
 
 QString fichier_depart_des_arguments(const QStringList& arguments)
 {
@@ -102,8 +105,7 @@ QRect geometrie_fenetre_principale(const QSize& ecran, const QRect& zone_travail
 QString chemin_verrou_instance()
 {
     QString d = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (d.isEmpty())
-        d = QDir::tempPath();
+    if (d.isEmpty()) d = QDir::tempPath();
     return d + QStringLiteral("/vellarin.lock");
 }
 
@@ -121,8 +123,7 @@ struct FenetreCreee {
     std::function<QWidget*()> creer;
 };
 
-template <class T>
-std::function<QWidget*()> fabrique(T*& variable)
+template <class T> std::function<QWidget*()> fabrique(T*& variable)
 {
     return [&variable]() -> QWidget* {
         variable = new T;
@@ -153,8 +154,7 @@ const std::vector<FenetreCreee>& fenetres()
     return f;
 }
 
-template <class T>
-void detruire(T*& variable)
+template <class T> void detruire(T*& variable)
 {
     delete variable;
     variable = nullptr;
@@ -203,8 +203,7 @@ int programme_principal(int argc, char** argv)
     // One copy per user; a second one ends at once, silently, before it even
     // reaches the display.
     QLockFile verrou(chemin_verrou_instance());
-    if (!prendre_instance_unique(verrou))
-        return 0;
+    if (!prendre_instance_unique(verrou)) return 0;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellarin"));
@@ -215,8 +214,7 @@ int programme_principal(int argc, char** argv)
     QCoreApplication::processEvents();
     creer_fenetres();
     poser_couleurs_initiales();
-    if (crochets().appliquer_langue)
-        crochets().appliquer_langue();
+    if (crochets().appliquer_langue) crochets().appliquer_langue();
     SplashForm->repaint();
     Form1->show();
     Form1->repaint();
@@ -224,8 +222,7 @@ int programme_principal(int argc, char** argv)
     SplashForm->deleteLater();
     SplashForm = nullptr;
 
-    if (crochets().traite_parametre)
-        crochets().traite_parametre();
+    if (crochets().traite_parametre) crochets().traite_parametre();
     const int statut = QApplication::exec();
     detruire_fenetres();
     // Freed only now: every text the windows show until the end is still there.

@@ -32,9 +32,9 @@ extern double limite_correction_TDS;
 extern double balance_limite_correction;
 extern double floutage_gaussien;
 extern double floutage_balance;
-extern double CO;  // initial tritium content
+extern double CO;     // initial tritium content
 extern QDateTime d3H; // tritium reference date
-extern double T1_2; // tritium half-life, years
+extern double T1_2;   // tritium half-life, years
 extern int n_col_lointaine;
 
 // What later parts of the program plug in; each has a default that lets the

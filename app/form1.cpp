@@ -7,10 +7,10 @@
 #include "core/parametres.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
-#include "ui/diagrammes/diag_stiff.h"
-#include "ui/diagrammes/presse_papier.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
+#include "ui/diagrammes/diag_stiff.h"
+#include "ui/diagrammes/presse_papier.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
@@ -27,8 +27,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -41,13 +41,25 @@ const QColor couleur_boutons(243, 227, 195);
 const QString oui_texte = QStringLiteral("true");
 const QString non_texte = QStringLiteral("false");
 
-QString cle(const char16_t* c) { return QString::fromUtf16(c); }
+QString cle(const char16_t* c)
+{
+    return QString::fromUtf16(c);
+}
 
-QString lire(const char16_t* c, const QString& defaut) { return lire_variable(fichier_parametre, cle(c), defaut); }
+QString lire(const char16_t* c, const QString& defaut)
+{
+    return lire_variable(fichier_parametre, cle(c), defaut);
+}
 
-bool lire_booleen(const char16_t* c) { return lire(c, non_texte) == oui_texte; }
+bool lire_booleen(const char16_t* c)
+{
+    return lire(c, non_texte) == oui_texte;
+}
 
-QString texte_booleen(bool b) { return b ? oui_texte : non_texte; }
+QString texte_booleen(bool b)
+{
+    return b ? oui_texte : non_texte;
+}
 
 // The window's background: the main window's gradient.
 class FondDegrade : public QWidget {
@@ -207,7 +219,8 @@ void TForm1::construire_menus()
     QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("Options1"));
     Excel1 = case_menu(options, QStringLiteral("Excel1"), QStringLiteral("Excel"));
-    OpenOffice1 = case_menu(options, QStringLiteral("OpenOffice1"), QStringLiteral("OpenOffice / LibreOffice"));
+    OpenOffice1 =
+        case_menu(options, QStringLiteral("OpenOffice1"), QStringLiteral("OpenOffice / LibreOffice"));
     Fichierstexte1 = case_menu(options, QStringLiteral("Fichierstexte1"), QStringLiteral("Fichiers texte"));
     utiliserlalibrairieExcel1 =
         case_menu(options, QStringLiteral("utiliserlalibrairieExcel1"), QStringLiteral("Librairie Excel"));
@@ -215,19 +228,22 @@ void TForm1::construire_menus()
         case_menu(options, QStringLiteral("utiliserlalibrairieOpenOfficeLibreOfficepourlescalculs1"),
                   QStringLiteral("Librairie OpenOffice / LibreOffice"));
     options->addSeparator();
-    ChercherNomquedanslafeuillen11 =
-        case_menu(options, QStringLiteral("ChercherNomquedanslafeuillen11"), QStringLiteral("Feuille 1 seulement"));
-    Quittersansconfirmation1 =
-        case_menu(options, QStringLiteral("Quittersansconfirmation1"), QStringLiteral("Quitter sans confirmation"));
+    ChercherNomquedanslafeuillen11 = case_menu(options, QStringLiteral("ChercherNomquedanslafeuillen11"),
+                                               QStringLiteral("Feuille 1 seulement"));
+    Quittersansconfirmation1 = case_menu(options, QStringLiteral("Quittersansconfirmation1"),
+                                         QStringLiteral("Quitter sans confirmation"));
     Aideflottante1 = case_menu(options, QStringLiteral("Aideflottante1"), QStringLiteral("Aide flottante"));
     nepasviderGroupesipb1 =
         case_menu(options, QStringLiteral("nepasviderGroupesipb1"), QStringLiteral("Ne pas vider Groupe"));
     calculdufacteurdeconcentration1 = case_menu(options, QStringLiteral("calculdufacteurdeconcentration1"),
                                                 QStringLiteral("Calcul du facteur de concentration"));
     TDSsansSiO21 = case_menu(options, QStringLiteral("TDSsansSiO21"), QStringLiteral("TDS sans SiO2"));
-    Zoomparmolette1 = case_menu(options, QStringLiteral("Zoomparmolette1"), QStringLiteral("Zoom par molette"));
-    EditiondecertainsparamtresTDSECtritium1 = options->addAction(QStringLiteral("Paramètres TDS, EC, tritium"));
-    EditiondecertainsparamtresTDSECtritium1->setObjectName(QStringLiteral("EditiondecertainsparamtresTDSECtritium1"));
+    Zoomparmolette1 =
+        case_menu(options, QStringLiteral("Zoomparmolette1"), QStringLiteral("Zoom par molette"));
+    EditiondecertainsparamtresTDSECtritium1 =
+        options->addAction(QStringLiteral("Paramètres TDS, EC, tritium"));
+    EditiondecertainsparamtresTDSECtritium1->setObjectName(
+        QStringLiteral("EditiondecertainsparamtresTDSECtritium1"));
     connect(EditiondecertainsparamtresTDSECtritium1, &QAction::triggered, this,
             &TForm1::lire_variable_fichier_parametre);
 
@@ -263,12 +279,15 @@ void TForm1::construire_options(QWidget* parent)
     CheckBox_aide_flottante->setObjectName(QStringLiteral("CheckBox_aide_flottante"));
     f->addRow(CheckBox_aide_flottante);
     Edit_coef_085_TDS_EC = champ(f, QStringLiteral("Edit_coef_085_TDS_EC"), QStringLiteral("TDS / EC"));
-    Edit_limite_correction_TDS = champ(f, QStringLiteral("Edit_limite_correction_TDS"), QStringLiteral("TDS %"));
+    Edit_limite_correction_TDS =
+        champ(f, QStringLiteral("Edit_limite_correction_TDS"), QStringLiteral("TDS %"));
     Edit_balance_limite_correction =
         champ(f, QStringLiteral("Edit_balance_limite_correction"), QStringLiteral("Balance %"));
     Edit_floutage_gaussien = champ(f, QStringLiteral("Edit_floutage_gaussien"), QStringLiteral("Floutage"));
-    Edit_floutage_balance = champ(f, QStringLiteral("Edit_floutage_balance"), QStringLiteral("Floutage balance"));
-    connect(CheckBox_aide_flottante, &QCheckBox::toggled, this, [this](bool b) { Aideflottante1->setChecked(b); });
+    Edit_floutage_balance =
+        champ(f, QStringLiteral("Edit_floutage_balance"), QStringLiteral("Floutage balance"));
+    connect(CheckBox_aide_flottante, &QCheckBox::toggled, this,
+            [this](bool b) { Aideflottante1->setChecked(b); });
     parent->layout()->addWidget(boite);
 }
 
@@ -278,15 +297,20 @@ void TForm1::initialisation()
     init_couleurs_groupes();
 }
 
-void TForm1::complement_initialisation() { ::complement_initialisation(); }
+void TForm1::complement_initialisation()
+{
+    ::complement_initialisation();
+}
 
-void TForm1::af_nb_analyse() { Label1->setText(texte_nb_analyse()); }
+void TForm1::af_nb_analyse()
+{
+    Label1->setText(texte_nb_analyse());
+}
 
 void TForm1::maj_titre(const QString& fichier)
 {
     QString court = raccourcir_chemin(fichier, long_max_nom_fichier);
-    if (court.isEmpty() && !fichier.isEmpty())
-        court = QFileInfo(fichier).fileName();
+    if (court.isEmpty() && !fichier.isEmpty()) court = QFileInfo(fichier).fileName();
     setWindowTitle(banniere_titre() + court);
     Label5->setText(court);
 }
@@ -299,23 +323,21 @@ void TForm1::FormCreate()
     af_nb_analyse();
     setWindowTitle(banniere_titre());
     rep_tmp = repertoire_temp();
-    if (rep_tmp.isEmpty())
-        rep_tmp = rep_programme_sans_barre() + QLatin1Char('/');
+    if (rep_tmp.isEmpty()) rep_tmp = rep_programme_sans_barre() + QLatin1Char('/');
     donnees_modifiees = false;
 
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
         // Small screens scroll over the designed height.
-        if (ecran->size().height() <= 660)
-            fond_->setMinimumHeight(660);
+        if (ecran->size().height() <= 660) fond_->setMinimumHeight(660);
         setGeometry(geometrie_fenetre_principale(ecran->size(), ecran->availableGeometry()));
         if (ecran->size().width() <= 1920 && ecran->size().height() <= 1080)
             setWindowState(Qt::WindowMaximized);
     }
     position_tableau = {0, tableau().StringGrid1.Col, tableau().StringGrid1.Row};
     const QColor couleur_tableau(184, 252, 240);
-    for (QWidget* w : std::initializer_list<QWidget*>{StringGrid1, StringGrid2, StringGrid3, Edit_coef_085_TDS_EC,
-                                                      Edit_limite_correction_TDS, Edit_balance_limite_correction,
-                                                      Edit_floutage_gaussien, Edit_floutage_balance}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             StringGrid1, StringGrid2, StringGrid3, Edit_coef_085_TDS_EC, Edit_limite_correction_TDS,
+             Edit_balance_limite_correction, Edit_floutage_gaussien, Edit_floutage_balance}) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Base, couleur_tableau);
         w->setPalette(pal);
@@ -339,7 +361,8 @@ void TForm1::FormCreate()
     liste_messages.clear();
 
     const QString dedicace = QStringLiteral("vellarin.~ded");
-    const QString premiere = QFileInfo::exists(rep_programme() + dedicace) ? lire_ligne_n(dedicace, 0) : QString();
+    const QString premiere =
+        QFileInfo::exists(rep_programme() + dedicace) ? lire_ligne_n(dedicace, 0) : QString();
     if (premiere.mid(2, 2) == QStringLiteral("di")) {
         Label_dedicace->setText(premiere + QLatin1Char('\n') + lire_ligne_n(dedicace, 1) + QLatin1Char('\n') +
                                 lire_ligne_n(dedicace, 2));
@@ -352,11 +375,9 @@ void TForm1::FormCreate()
     init_menu_anc_fic_nom();
 
     fichier_depart = fichier_depart_des_arguments(QCoreApplication::arguments().mid(1));
-    if (fichier_depart.contains(QStringLiteral("z_exe.vrn")))
-        fichier_depart = QStringLiteral("z_exe.vrn");
+    if (fichier_depart.contains(QStringLiteral("z_exe.vrn"))) fichier_depart = QStringLiteral("z_exe.vrn");
 
-    if (lire_booleen(u"options_minimum"))
-        RadioGroup_af_simple_avancer->setItemIndex(0);
+    if (lire_booleen(u"options_minimum")) RadioGroup_af_simple_avancer->setItemIndex(0);
     choisir_tableur(lire(u"tableur", QStringLiteral("OpenLibreOffice")));
     lire_variable_fichier_parametre();
     Aideflottante1->setChecked(CheckBox_aide_flottante->isChecked());
@@ -460,8 +481,7 @@ void TForm1::init_menu_anc_fic_nom()
                 menu->removeAction(a);
                 a->deleteLater();
             }
-    if (fichiers_recents[1].isEmpty())
-        return;
+    if (fichiers_recents[1].isEmpty()) return;
     Fichier1->addSeparator()->setObjectName(QStringLiteral("Rouvrir_separateur"));
     for (QMenu* menu : {Fichier1, Rouvrir1}) {
         for (int i = 1; i <= 5; ++i) {
@@ -479,8 +499,7 @@ void TForm1::sortie()
 {
     // One quit at a time, and none once the run is ending: a close request that
     // arrives meanwhile (window button, session) asks nothing more.
-    if (sortie_en_cours_ || fin_demandee_)
-        return;
+    if (sortie_en_cours_ || fin_demandee_) return;
     sortie_en_cours_ = true;
     const auto fin_sortie = qScopeGuard([this] { sortie_en_cours_ = false; });
 
@@ -488,10 +507,8 @@ void TForm1::sortie()
         QCursor::setPos(ecran->size().width() / 2 - 150, ecran->size().height() / 2);
     auto terminer = [this] {
         fin_demandee_ = true;
-        if (Form6)
-            Form6->Button2Click();
-        if (crochets().fin_programme)
-            crochets().fin_programme();
+        if (Form6) Form6->Button2Click();
+        if (crochets().fin_programme) crochets().fin_programme();
     };
 
     // Unsaved analyses: one question, whose answer is final.
@@ -500,8 +517,7 @@ void TForm1::sortie()
         switch (question_enregistrer(ww(98), ww(99))) {
         case ChoixEnregistrement::enregistrer:
             // Quitting after a save that did not happen would lose the data.
-            if (!crochets().enregistrer_projet || !crochets().enregistrer_projet())
-                return;
+            if (!crochets().enregistrer_projet || !crochets().enregistrer_projet()) return;
             break;
         case ChoixEnregistrement::abandonner:
             supprimer_sauvegarde_auto();
@@ -515,7 +531,8 @@ void TForm1::sortie()
     const bool excel = Excel1->isChecked();
     const bool openoffice = OpenOffice1->isChecked();
     if (excel || openoffice)
-        choisir_librairie(excel ? QStringLiteral("librairie Excel") : QStringLiteral("librairie OpenLibreOffice"));
+        choisir_librairie(excel ? QStringLiteral("librairie Excel")
+                                : QStringLiteral("librairie OpenLibreOffice"));
     const std::pair<const char16_t*, QString> cles[] = {
         {u"langage", fichier_langue},
         {u"options_minimum", texte_booleen(RadioGroup_af_simple_avancer->ItemIndex() == 0)},
@@ -542,13 +559,10 @@ void TForm1::sortie()
     QString erreur;
     for (const auto& [c, valeur] : cles) {
         // Without the Stiff window its factors stay as they were.
-        if (!Form5 && (c == std::u16string_view(u"f_mul") || c == std::u16string_view(u"f_div")))
-            continue;
-        if (erreur.isEmpty())
-            erreur = ecrire_variable(fichier_parametre, cle(c), valeur);
+        if (!Form5 && (c == std::u16string_view(u"f_mul") || c == std::u16string_view(u"f_div"))) continue;
+        if (erreur.isEmpty()) erreur = ecrire_variable(fichier_parametre, cle(c), valeur);
     }
-    if (!erreur.isEmpty())
-        invite().afficher(erreur);
+    if (!erreur.isEmpty()) invite().afficher(erreur);
 
     if (Quittersansconfirmation1->isChecked()) {
         // The backup offered at the next start must hold the table as it is now;
@@ -565,8 +579,8 @@ void TForm1::sortie()
         return;
     }
     // The save question was the one question: the data are saved, the run ends.
-    if (a_enregistrer ||
-        invite().message_dlg(ww(102), QStringLiteral("ON+"), ww(101), ww(101), QString()) == QLatin1Char('O')) {
+    if (a_enregistrer || invite().message_dlg(ww(102), QStringLiteral("ON+"), ww(101), ww(101), QString()) ==
+                             QLatin1Char('O')) {
         supprimer_sauvegarde_auto();
         terminer();
     }
@@ -587,8 +601,7 @@ void TForm1::closeEvent(QCloseEvent* e)
 void TForm1::changeEvent(QEvent* e)
 {
     QMainWindow::changeEvent(e);
-    if (e->type() != QEvent::ActivationChange)
-        return;
+    if (e->type() != QEvent::ActivationChange) return;
     const QModelIndex courant = StringGrid1->currentIndex();
     if (!isActiveWindow()) {
         position_tableau = {StringGrid1->columnAt(0), courant.column(), courant.row()};
@@ -618,8 +631,7 @@ void TForm1::FormPaint()
 
 void TForm1::traite_alignement_ecran()
 {
-    if (RadioGroup_af_simple_avancer->ItemIndex() != 0)
-        ajuster_hauteur_tableau();
+    if (RadioGroup_af_simple_avancer->ItemIndex() != 0) ajuster_hauteur_tableau();
     long_max_nom_fichier = std::max(100, qRound((width() - Label5->x() - Label5->width()) / 4.0));
 }
 

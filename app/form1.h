@@ -149,7 +149,7 @@ public:
     void calcul_apres_lecture();
     // Click on the current file's name: reads that file again.
     void Label5Click();
-    QString fichier_affiche; // the file Label5 names, in full
+    QString fichier_affiche;        // the file Label5 names, in full
     QPushButton* Panel12 = nullptr; // "Lire un fichier de données"
     QPushButton* Panel13 = nullptr; // "Lire uniquement les données  "
     QPushButton* Panel14 = nullptr; // "Enregistrer le tableau"
@@ -238,8 +238,8 @@ public:
     QLineEdit* Edit5 = nullptr; // search text
     QRadioButton* Modif_cellule_RadioButton1 = nullptr;
     QRadioButton* Modif_globale_RadioButton2 = nullptr;
-    QPushButton* Panel2 = nullptr; // "Modification par cellule"
-    QPushButton* Panel3 = nullptr; // "Saisie globale"
+    QPushButton* Panel2 = nullptr;  // "Modification par cellule"
+    QPushButton* Panel3 = nullptr;  // "Saisie globale"
     QPushButton* Panel30 = nullptr; // insert
     QPushButton* Panel31 = nullptr; // delete downwards
     QPushButton* Panel64 = nullptr; // delete upwards
@@ -378,7 +378,7 @@ public:
     void traite_phreeqc(QChar mode, int premiere, int derniere);
     QPushButton* Panel22 = nullptr; // "Phreeq"
     QAction* Phreeq1 = nullptr;
-    QFrame* Panel51 = nullptr; // the PHREEQC panel
+    QFrame* Panel51 = nullptr;      // the PHREEQC panel
     QPushButton* Panel52 = nullptr; // "Traiter "
     QPushButton* SpeedButton3 = nullptr;
     RadioGroup* RadioGroup8 = nullptr;

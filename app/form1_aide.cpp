@@ -2,10 +2,10 @@
 // the mouse, filled by the controls' mouse movements.
 
 #include "app/form1.h"
-#include "ui/fenetres/splash.h"
 #include "core/aide_flottante.h"
 #include "core/langue.h"
 #include "core/tableau.h"
+#include "ui/fenetres/splash.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QAbstractScrollArea>

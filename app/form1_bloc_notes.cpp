@@ -1,5 +1,5 @@
-#include "ui/fenetres/bloc_notes.h"
 #include "app/form1.h"
+#include "ui/fenetres/bloc_notes.h"
 
 #include "core/langue.h"
 #include "core/tableau.h"
@@ -24,13 +24,15 @@ void TForm1::construire_bloc_notes()
     };
     action("Colonnessupplmentaires1", QStringLiteral("Colonnes supplémentaires"),
            &TForm1::Colonnessupplmentaires1Click);
-    action("ListesdesindicesdesaturationpourPhreeqc1", QStringLiteral("Liste des indices de saturation pour Phreeqc"),
+    action("ListesdesindicesdesaturationpourPhreeqc1",
+           QStringLiteral("Liste des indices de saturation pour Phreeqc"),
            &TForm1::ListesdesindicesdesaturationpourPhreeqc1Click);
     action("ListedeslementssupplmentairesenvoyerversPhreeqc1",
            QStringLiteral("Liste des éléments supplémentaires à envoyer vers Phreeqc"),
            &TForm1::ListedeslementssupplmentairesenvoyerversPhreeqc1Click);
     Fichiersannexes1->addSeparator();
-    action("RpertoiredeWinPreeqc1", QStringLiteral("Répertoire de WinPreeqc"), &TForm1::RpertoiredeWinPreeqc1Click);
+    action("RpertoiredeWinPreeqc1", QStringLiteral("Répertoire de WinPreeqc"),
+           &TForm1::RpertoiredeWinPreeqc1Click);
     action("RpertoiredOpenOffice1", QStringLiteral("Répertoire d'OpenOffice/LibreOffice"),
            &TForm1::RpertoiredOpenOffice1Click);
 }
@@ -40,7 +42,8 @@ void TForm1::blocnote(const QString& rep, const QString& fichier)
     ::blocnote(rep, fichier);
 }
 
-void TForm1::blocnote_multi(const QString& f1, const QString& f2, const QString& f3, const QString& disposition)
+void TForm1::blocnote_multi(const QString& f1, const QString& f2, const QString& f3,
+                            const QString& disposition)
 {
     ::blocnote_multi({f1, f2, f3}, disposition);
 }
@@ -80,8 +83,7 @@ void TForm1::Colonnessupplmentaires1Click()
     const QString liste = rep_programme() + QStringLiteral("liste_mots_reserves.txt");
     // The list is only a reminder: when it cannot be written it still goes to the clipboard.
     const QString erreur = ecrire_fichier_lignes(liste, lignes);
-    if (!erreur.isEmpty())
-        invite().afficher(ww(1458).arg(liste) + QLatin1Char(' ') + erreur);
+    if (!erreur.isEmpty()) invite().afficher(ww(1458).arg(liste) + QLatin1Char(' ') + erreur);
     QGuiApplication::clipboard()->setText(lignes.join(QStringLiteral("\r\n")));
     blocnote_multi(liste, rep_programme() + QStringLiteral("colonnes_supplementaires.txt"), QString(),
                    QStringLiteral("biface"));

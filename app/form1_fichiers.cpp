@@ -1,16 +1,16 @@
 #include "app/demarrage.h"
-#include "io/lecture_fichiers.h"
-#include "io/projet_vrn.h"
 #include "app/form1.h"
 #include "core/calcul.h"
 #include "core/legende.h"
 #include "core/tableau.h"
+#include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
+#include "platform/invite.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/diag_schoeller.h"
 #include "ui/diagrammes/diag_stiff.h"
-#include "platform/invite.h"
-#include "ui/widgets/vue_grille.h"
 #include "ui/graphes/diag_xy.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -62,7 +62,8 @@ void TForm1::construire_import_texte()
     d->addWidget(Label_complet);
     RadioGroup_unite = new RadioGroup(QStringLiteral("RadioGroup_unite"), 3, Panel_fic_txt);
     RadioGroup_unite->setTitle(QStringLiteral("unité"));
-    RadioGroup_unite->setItems({QStringLiteral("mg/L, ppm"), QStringLiteral("meq/L"), QStringLiteral("mmol/L")});
+    RadioGroup_unite->setItems(
+        {QStringLiteral("mg/L, ppm"), QStringLiteral("meq/L"), QStringLiteral("mmol/L")});
     RadioGroup_unite->setItemIndex(0);
     d->addWidget(RadioGroup_unite);
     Panel66 = new QPushButton(QStringLiteral("Traiter"), Panel_fic_txt);
@@ -71,17 +72,16 @@ void TForm1::construire_import_texte()
     Panel_fic_txt->hide();
     connect(Panel66, &QPushButton::clicked, this, &TForm1::Panel66Click);
     connect(SpeedButton6, &QPushButton::clicked, this, &TForm1::SpeedButton6Click);
-    for (auto [touche, action] : {std::pair{Qt::Key_Return, &TForm1::Panel66Click},
-                                  std::pair{Qt::Key_Enter, &TForm1::Panel66Click},
-                                  std::pair{Qt::Key_Escape, &TForm1::SpeedButton6Click}})
+    for (auto [touche, action] :
+         {std::pair{Qt::Key_Return, &TForm1::Panel66Click}, std::pair{Qt::Key_Enter, &TForm1::Panel66Click},
+          std::pair{Qt::Key_Escape, &TForm1::SpeedButton6Click}})
         // Active only while the panel shows; the rest of the window is disabled meanwhile.
         connect(new QShortcut(QKeySequence(touche), Panel_fic_txt, nullptr, nullptr, Qt::WindowShortcut),
                 &QShortcut::activated, this, action);
 
     LiensImportTexte& liens = liens_import_texte();
     liens.choisir_unite = [](const QString& nom) -> std::optional<Unite> {
-        if (!Form1)
-            return std::nullopt;
+        if (!Form1) return std::nullopt;
         switch (Form1->choisir_unite_texte(nom)) {
         case 0:
             return Unite::mg_l;
@@ -94,12 +94,10 @@ void TForm1::construire_import_texte()
         }
     };
     liens.lieu_lu = [](const QString& lieu) {
-        if (Form1)
-            Form1->Titre_Edit3->setText(lieu);
+        if (Form1) Form1->Titre_Edit3->setText(lieu);
     };
     liens.progres = [](int ligne, int total) {
-        if (!Form1)
-            return;
+        if (!Form1) return;
         Form1->Label_patience->setText(QString::number(ligne) + QLatin1Char('/') + QString::number(total));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
@@ -108,8 +106,7 @@ void TForm1::construire_import_texte()
         if (Form1 && constantes().Label8.isEmpty())
             initialiser_constantes_programme(Form1->options_calcul().temperature_defaut);
         const bool lu = importer_fichier_texte(nom);
-        if (Form1)
-            Form1->Label_patience->clear();
+        if (Form1) Form1->Label_patience->clear();
         return lu;
     };
 }
@@ -134,8 +131,7 @@ int TForm1::choisir_unite_texte(const QString& nom)
     // Back from the open dialog or the question: the keys go to the panel.
     activateWindow();
     for (QRadioButton* b : RadioGroup_unite->findChildren<QRadioButton*>())
-        if (b->isChecked())
-            b->setFocus();
+        if (b->isChecked()) b->setFocus();
     unite_choisie_ = -1;
     QEventLoop attente;
     attente_unite_ = &attente;
@@ -152,15 +148,13 @@ int TForm1::choisir_unite_texte(const QString& nom)
 void TForm1::Panel66Click()
 {
     unite_choisie_ = RadioGroup_unite->ItemIndex();
-    if (attente_unite_)
-        attente_unite_->quit();
+    if (attente_unite_) attente_unite_->quit();
     Panel_fic_txt->hide();
 }
 
 void TForm1::SpeedButton6Click()
 {
     unite_choisie_ = -1;
-    if (attente_unite_)
-        attente_unite_->quit();
+    if (attente_unite_) attente_unite_->quit();
     Panel_fic_txt->hide();
 }

@@ -1,6 +1,4 @@
 #include "app/demarrage.h"
-#include "io/lecture_fichiers.h"
-#include "io/projet_vrn.h"
 #include "app/form1.h"
 #include "core/calcul.h"
 #include "core/colonnes.h"
@@ -8,12 +6,14 @@
 #include "core/langue.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
-#include "ui/commun/applique_langue.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
+#include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "platform/processus.h"
+#include "ui/commun/applique_langue.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
@@ -99,8 +99,7 @@ void TForm1::construire_calcul()
     // A value typed into the table is computed at once, with the options shown.
     QPointer<TForm1> moi(this);
     fonction_recalcul = [moi](int) {
-        if (!moi)
-            return;
+        if (!moi) return;
         arret_demande = false;
         recalcul_seul = true;
         moi->lancer_calcul();

@@ -1,8 +1,8 @@
-#include "io/phreeqc.h"
 #include "app/form1.h"
 #include "core/grille.h"
 #include "core/langue.h"
 #include "core/tableau.h"
+#include "io/phreeqc.h"
 #include "platform/invite.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -154,6 +154,5 @@ void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
     if (blocnote_multi_crochet)
         blocnote_multi_crochet(r.fichiers_a_afficher, r.disposition);
     else
-        invite().afficher(ww(1335) + QLatin1Char('\n') +
-                          r.fichiers_a_afficher.join(QLatin1Char('\n')));
+        invite().afficher(ww(1335) + QLatin1Char('\n') + r.fichiers_a_afficher.join(QLatin1Char('\n')));
 }

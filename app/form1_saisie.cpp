@@ -182,7 +182,8 @@ void TForm1::brancher_saisie()
     StringGrid1->sur_molette = [this](int sens) { return StringGrid1MouseWheel(sens); };
     // Releasing a key applies the rules of the selection columns ("Piper" letters, "Groupe" digits).
     StringGrid1->sur_touche_relachee = [this](int touche, Qt::KeyboardModifiers m) {
-        selection_touche_relachee(touche, m.testFlag(Qt::KeypadModifier) && touche >= Qt::Key_0 && touche <= Qt::Key_9);
+        selection_touche_relachee(touche, m.testFlag(Qt::KeypadModifier) && touche >= Qt::Key_0 &&
+                                              touche <= Qt::Key_9);
     };
     StringGrid1->setEditionEnPlace(false);
 }

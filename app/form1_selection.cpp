@@ -4,10 +4,10 @@
 #include "core/langue.h"
 #include "core/selection.h"
 #include "core/tableau.h"
-#include "ui/commun/u_message_dlg.h"
 #include "core/util_nombres.h"
-#include "ui/diagrammes/diag_piper.h"
 #include "platform/invite.h"
+#include "ui/commun/u_message_dlg.h"
+#include "ui/diagrammes/diag_piper.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QAction>
@@ -29,8 +29,7 @@ VueGrille::Peintre peintre(std::optional<DessinCellule> (*dessin)(const Grille&,
 {
     return [dessin, &g](int col, int row) -> std::optional<VueGrille::StyleCellule> {
         const auto d = dessin(g, col, row, couleur_boutons_defaut);
-        if (!d)
-            return std::nullopt;
+        if (!d) return std::nullopt;
         return VueGrille::StyleCellule{en_qcolor(d->fond), en_qcolor(d->texte), d->gras, d->texte_affiche};
     };
 }
@@ -45,8 +44,7 @@ QPushButton* panneau(const QString& nom, const QString& texte, QWidget* parent)
 // The extra fields of the question box, shown for one question.
 void champs_question(bool montrer)
 {
-    if (!Form9)
-        return;
+    if (!Form9) return;
     for (QWidget* w : std::initializer_list<QWidget*>{Form9->Edit1, Form9->Label3})
         w->setVisible(montrer);
 }
@@ -69,8 +67,7 @@ void TForm1::installer_selection()
         souris_col = c;
         souris_row = r;
         Grille& g = tableau().StringGrid1;
-        if (r > 0 && r < g.RowCount())
-            g.Row = r;
+        if (r > 0 && r < g.RowCount()) g.Row = r;
         StringGrid1DblClick();
     });
     connect(StringGrid1, &VueGrille::celluleSurvolee, this, &TForm1::StringGrid1MouseMove);
@@ -98,20 +95,17 @@ void TForm1::installer_selection()
 void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, int col, int row)
 {
     // A press that extends the selection leaves the cells alone.
-    if (touches & (Qt::ShiftModifier | Qt::ControlModifier))
-        return;
+    if (touches & (Qt::ShiftModifier | Qt::ControlModifier)) return;
     Grille& g = tableau().StringGrid1;
     souris_col = col;
     souris_row = row;
     if (row > 0 && row < g.RowCount()) {
         g.Row = row;
-        if (col >= 0)
-            g.Col = col;
+        if (col >= 0) g.Col = col;
         StringGrid1->repeindre();
     }
     if (bouton == Qt::LeftButton) {
-        if (Form3 && Form3->isVisible())
-            maj_piper_ligne(row);
+        if (Form3 && Form3->isVisible()) maj_piper_ligne(row);
         // "Modification par cellule" types values in the entry box, except in "Groupe".
         if (const auto* par_cellule =
                 findChild<QRadioButton*>(QStringLiteral("Modif_cellule_RadioButton1"))) {
@@ -122,8 +116,7 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
     } else if (!question_colonne(col, g.Row) && bouton == Qt::RightButton && col >= 0 &&
                g.Row <= nb_analyse) {
         const QChar r = question_phreeqc_ligne(g.Row);
-        if ((r == u'O' || r == u'N') && crochet_traite_phreeqc)
-            crochet_traite_phreeqc(r, g.Row, g.Row);
+        if ((r == u'O' || r == u'N') && crochet_traite_phreeqc) crochet_traite_phreeqc(r, g.Row, g.Row);
     }
     StringGrid1->repeindre();
 }
@@ -133,8 +126,7 @@ void TForm1::StringGrid1DblClick()
     Grille& g = tableau().StringGrid1;
     if (souris_row == 0) {
         const int fixes = colonnes_figees_apres_double_clic(souris_col, g.FixedCols());
-        if (fixes >= 0)
-            g.setFixedCols(fixes);
+        if (fixes >= 0) g.setFixedCols(fixes);
     } else if (souris_row >= 1 && souris_col >= 1) {
         inverse_groupe_ou_aff(souris_col);
     }
@@ -153,8 +145,7 @@ void TForm1::StringGrid1MouseMove(int col, int row)
 
 void TForm1::selection_touche_relachee(int touche, bool chiffre_du_pave)
 {
-    if (touche_relachee_selection(touche, chiffre_du_pave))
-        QApplication::beep();
+    if (touche_relachee_selection(touche, chiffre_du_pave)) QApplication::beep();
     StringGrid1->repeindre();
 }
 
@@ -209,8 +200,7 @@ void TForm1::StringGrid2MouseDown(Qt::MouseButton bouton, int col, int row)
         }
     }
     Label42->setText(l.Cells(0, l.Row));
-    if (bouton == Qt::RightButton && row >= 1 && (col == 2 || col == 3))
-        invite().afficher(ww(935));
+    if (bouton == Qt::RightButton && row >= 1 && (col == 2 || col == 3)) invite().afficher(ww(935));
     StringGrid2->repeindre();
     StringGrid1->repeindre();
 }
@@ -224,8 +214,7 @@ void TForm1::Button15Click(QObject* Sender)
         const QChar r =
             invite().message_dlg(titre, QStringLiteral("ONE"),
                                  ww(172) + CR2 + ww(173) + QStringLiteral(" 30 ") + ww(174), noms, libelles);
-        if (r == u'O' || r == u'N')
-            copier_noms_vers_legende(r == u'N');
+        if (r == u'O' || r == u'N') copier_noms_vers_legende(r == u'N');
     } else {
         seuil_groupe = 2;
         QString seuil = QString::number(seuil_groupe);
@@ -250,8 +239,7 @@ void TForm1::Button15Click(QObject* Sender)
             champs_question(false);
         }
         seuil_groupe = static_cast<int>(str_en_entier(seuil));
-        if (r == u'O' || r == u'N')
-            groupe_echantillons_vers_legende(r == u'N', longueur, seuil_groupe);
+        if (r == u'O' || r == u'N') groupe_echantillons_vers_legende(r == u'N', longueur, seuil_groupe);
     }
     StringGrid1->repeindre();
     StringGrid2->repeindre();
@@ -272,7 +260,6 @@ void TForm1::Button22Click()
         k = static_cast<int>(str_en_entier(Form9->Edit1->text()));
         champs_question(false);
     }
-    if (r == u'O')
-        groupes_cycliques(k, tableau().StringGrid1.Row);
+    if (r == u'O') groupes_cycliques(k, tableau().StringGrid1.Row);
     StringGrid1->repeindre();
 }

@@ -2,11 +2,11 @@
 
 #include "app/form1.h"
 #include "render/dessin.h"
+#include "render/export_dessin.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/diag_schoeller.h"
 #include "ui/diagrammes/diag_stadler.h"
 #include "ui/diagrammes/diag_stiff.h"
-#include "render/export_dessin.h"
 #include "ui/diagrammes/groupe.h"
 #include "ui/diagrammes/presse_papier.h"
 #include "ui/graphes/diag_xy.h"
@@ -17,8 +17,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QLabel>
 #include <QEvent>
+#include <QLabel>
 
 #include <algorithm>
 
@@ -86,7 +86,8 @@ void installer_liaisons_diagrammes()
         Form7->ouvrir_pour_lot(lignes);
     };
     if (Form7 && Form3) {
-        QObject::connect(Form7, &TForm7::groupesModifies, Form3, &TForm3::groupes_modifies, Qt::UniqueConnection);
+        QObject::connect(Form7, &TForm7::groupesModifies, Form3, &TForm3::groupes_modifies,
+                         Qt::UniqueConnection);
         // A batch given its group ends the painting on the diagram.
         QObject::connect(Form7, &TForm7::lotTermine, Form3, [] {
             if (Form3) Form3->mode_lot = false;

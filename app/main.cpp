@@ -1,3 +1,6 @@
 #include "app/demarrage.h"
 
-int main(int argc, char** argv) { return programme_principal(argc, argv); }
+int main(int argc, char** argv)
+{
+    return programme_principal(argc, argv);
+}

@@ -18,7 +18,8 @@
 
 namespace {
 
-double memoire_Mo(const char* cle) {
+double memoire_Mo(const char* cle)
+{
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& l : f.readAll().split('\n'))
@@ -27,7 +28,8 @@ double memoire_Mo(const char* cle) {
     return 0;
 }
 
-void preparer_constantes() {
+void preparer_constantes()
+{
     static bool fait = false;
     if (fait) return;
     fait = true;
@@ -47,7 +49,8 @@ void preparer_constantes() {
 
 // A new standard table of `lignes` analyses, drawn at random in realistic
 // ranges, some analytes missing.
-void remplir(int lignes) {
+void remplir(int lignes)
+{
     Tableau& t = tableau();
     t.liste_colonnes_supplementaires.clear();
     init_stringGrid1_n_analyse();
@@ -88,7 +91,8 @@ void remplir(int lignes) {
     nb_analyse = lignes;
 }
 
-void BM_CalculTableauLu(benchmark::State& state) {
+void BM_CalculTableauLu(benchmark::State& state)
+{
     preparer_constantes();
     const int lignes = static_cast<int>(state.range(0));
     const OptionsCalcul options;
@@ -107,7 +111,8 @@ void BM_CalculTableauLu(benchmark::State& state) {
 }
 BENCHMARK(BM_CalculTableauLu)->Arg(100)->Arg(10500)->Unit(benchmark::kMillisecond);
 
-void BM_Recalcul(benchmark::State& state) {
+void BM_Recalcul(benchmark::State& state)
+{
     preparer_constantes();
     const int lignes = static_cast<int>(state.range(0));
     OptionsCalcul options;

@@ -22,8 +22,7 @@ const QString& classeur_xlsx()
 {
     static QTemporaryDir dossier;
     static QString chemin;
-    if (!chemin.isEmpty())
-        return chemin;
+    if (!chemin.isEmpty()) return chemin;
     chemin = dossier.filePath(QStringLiteral("grand.xlsx"));
     QFile::copy(QStringLiteral(VELLARIN_TEST_DATA "/classeurs/analyses_tableur.xlsx"), chemin);
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
@@ -50,8 +49,7 @@ void BM_ouvrir_xlsx_et_lister_les_feuilles(benchmark::State& state)
 {
     const QString& chemin = classeur_xlsx();
     for (auto _ : state) {
-        if (!_connecter_tableur(chemin))
-            state.SkipWithError("workbook not opened");
+        if (!_connecter_tableur(chemin)) state.SkipWithError("workbook not opened");
         benchmark::DoNotOptimize(liste_feuilles());
         _deconnecter_tableur();
     }

@@ -5,8 +5,8 @@
 #include "core/colonnes.h"
 #include "core/legende.h"
 #include "core/tableau.h"
-#include "render/piper_dessin.h"
 #include "platform/canvas_rendu.h"
+#include "render/piper_dessin.h"
 
 #include <QGuiApplication>
 

@@ -1,8 +1,8 @@
 // Saves and opens a full-size project (10,500 analyses) through memory buffers.
-#include "io/projet_vrn.h"
 #include "core/colonnes.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
+#include "io/projet_vrn.h"
 #include "platform/fichier_texte.h"
 
 #include <QBuffer>

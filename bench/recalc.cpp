@@ -3,12 +3,12 @@
 // chemistry run and saves the result as a project. A text file takes its unit
 // from its "#unit=" line, else from --unit, else mg/L. A harness for checking
 // files and comparing runs from a script; not installed.
-#include "io/import_texte.h"
-#include "io/projet_vrn.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/parametres.h"
 #include "core/tableau.h"
+#include "io/import_texte.h"
+#include "io/projet_vrn.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 
@@ -46,13 +46,11 @@ int main(int argc, char** argv)
     Unite unite = Unite::mg_l;
     if (arguments.size() >= 2 && arguments.first() == QLatin1String("--unit")) {
         const std::optional<Unite> u = unite_nommee(arguments.at(1));
-        if (!u)
-            return usage();
+        if (!u) return usage();
         unite = *u;
         arguments.remove(0, 2);
     }
-    if (arguments.size() != 2)
-        return usage();
+    if (arguments.size() != 2) return usage();
     InviteConsole console;
     InviteTemporaire garde(console);
     // Refusals are told in the language the program speaks.
@@ -85,8 +83,7 @@ int main(int argc, char** argv)
     const QString entree = arguments.at(0);
     const QString sortie = arguments.at(1);
     ajout_colonne_auto = true;
-    if (!ouvrir_vrn(entree, true))
-        return 1;
+    if (!ouvrir_vrn(entree, true)) return 1;
     const QString e = enregistrer_vrn(sortie);
     if (!e.isEmpty()) {
         std::fprintf(stderr, "%s : %s\n", qPrintable(sortie), qPrintable(e));

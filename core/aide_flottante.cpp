@@ -111,8 +111,8 @@ std::optional<LignesAide> aide_legende(const Grille& legende, int col, int row)
         const int r = legende.Row;
         return LignesAide{ww(240),
                           {},
-                          ww(1499) + QLatin1Char(' ') + legende.Cells(0, r) +
-                              QStringLiteral("     (") + legende.Cells(1, r) + QStringLiteral(")")};
+                          ww(1499) + QLatin1Char(' ') + legende.Cells(0, r) + QStringLiteral("     (") +
+                              legende.Cells(1, r) + QStringLiteral(")")};
     }
     return LignesAide{};
 }

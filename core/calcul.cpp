@@ -53,7 +53,8 @@ enum MessageCalcul {
 };
 
 // A message followed by a blank and a value.
-QString ww_et(int n, const QString& valeur) {
+QString ww_et(int n, const QString& valeur)
+{
     return ww(n) + QLatin1Char(' ') + valeur;
 }
 
@@ -63,7 +64,8 @@ enum class Mesure { vide, nombre, illisible };
 // A cell read as the run reads numbers (its leading number), told apart: no
 // value, a value, or a text that gives none (words, "1-2", a lone sign). A
 // number beyond a double reads as infinite, for the caller's range to refuse.
-Mesure lire_mesure(QStringView texte, QChar sep, double& v) {
+Mesure lire_mesure(QStringView texte, QChar sep, double& v)
+{
     v = 0;
     const QStringView t = premier_champ_barre(texte);
     if (t.isEmpty()) return Mesure::vide;
@@ -82,7 +84,8 @@ Mesure lire_mesure(QStringView texte, QChar sep, double& v) {
                                                                                 : Mesure::illisible;
 }
 
-QString u16(const char16_t* s) {
+QString u16(const char16_t* s)
+{
     return QString::fromUtf16(s);
 }
 
@@ -94,18 +97,21 @@ public:
     explicit InviteCollectrice(Invite& suivante) : suivante_(suivante) {}
 
     QChar message_dlg(const QString& titre, const QString& options, const QString& message,
-                      const QString& bouton_oui, const QString& bouton_non) override {
+                      const QString& bouton_oui, const QString& bouton_non) override
+    {
         return suivante_.message_dlg(titre, options, message, bouton_oui, bouton_non);
     }
     bool confirmer(const QString& texte) override { return suivante_.confirmer(texte); }
-    void afficher(const QString& texte) override {
+    void afficher(const QString& texte) override
+    {
         if (int& n = compte_[texte]; n++ == 0) textes.append(texte);
     }
-    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override {
+    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
+    {
         return suivante_.fichier_a_ouvrir(titre, dossier, filtre);
     }
-    QString fichier_a_enregistrer(const QString& titre, const QString& chemin,
-                                  const QString& filtre) override {
+    QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override
+    {
         return suivante_.fichier_a_enregistrer(titre, chemin, filtre);
     }
 
@@ -140,7 +146,9 @@ struct Especes {
 class Execution {
 public:
     Execution(Grille& g, int nb, const OptionsCalcul& o, const RappelProgres& p)
-        : g_(g), nb_(nb), o_(o), progres_(p), sep_(separateur_decimal()) {}
+        : g_(g), nb_(nb), o_(o), progres_(p), sep_(separateur_decimal())
+    {
+    }
 
     ResumeCalcul lancer();
 
@@ -152,7 +160,8 @@ private:
     double lire(QStringView texte, int c);
     double lire(int c) { return lire(cellule(c), c); }
     // A warning on the current row, then on one of its cells, whose text is quoted.
-    void signaler(const QString& motif) {
+    void signaler(const QString& motif)
+    {
         r_.lignes_signalees.push_back(
             {e_.ligne, ww_et(msg_ligne, QString::number(e_.ligne)) + QStringLiteral(" : ") + motif});
     }
@@ -187,11 +196,13 @@ private:
     double mmol(int k) const { return k == 0 ? 0 : e_.especes[static_cast<size_t>(k)].mmol; }
     static void ajoute_rc(QString& s, double x, int p, int d) { ajouter_reel_en_chaine(s, x, p, d); }
     // The text being built for a cell: one buffer for the whole run.
-    QString& neuf() {
+    QString& neuf()
+    {
         t_.truncate(0);
         return t_;
     }
-    void ecrire_rc(int c, double x, int p, int d) {
+    void ecrire_rc(int c, double x, int p, int d)
+    {
         if (c < 0) return;
         ajoute_rc(neuf(), x, p, d);
         ecrire(c, t_);
@@ -231,13 +242,15 @@ private:
     int n_balance = 0, n_ecart = 0;
 };
 
-double Execution::lire(QStringView texte, int c) {
+double Execution::lire(QStringView texte, int c)
+{
     double v = 0;
     if (lire_mesure(texte, sep_, v) == Mesure::illisible) signaler_cellule(c, texte, ww(msg_pas_un_nombre));
     return v;
 }
 
-void Execution::signaler_cellule(int c, QStringView texte, const QString& motif) {
+void Execution::signaler_cellule(int c, QStringView texte, const QString& motif)
+{
     r_.lignes_signalees.push_back(
         {e_.ligne, ww_et(msg_ligne, QString::number(e_.ligne)) +
                        ww_et(msg_colonne, trim_gauche_droite(g_.cellule(c, 0))) + QStringLiteral(" : <") +
@@ -247,7 +260,8 @@ void Execution::signaler_cellule(int c, QStringView texte, const QString& motif)
 // A measured concentration in mg/L. A text or a negative value counts as
 // nothing and is reported; a value no water holds refuses the row rather than
 // overflow its sums.
-double Execution::concentration(int c, bool& refusee) {
+double Execution::concentration(int c, bool& refusee)
+{
     const QStringView texte = cellule(c);
     double v = 0;
     switch (lire_mesure(texte, sep_, v)) {
@@ -271,7 +285,8 @@ double Execution::concentration(int c, bool& refusee) {
     return v;
 }
 
-bool Execution::progresser(int ligne, int total, const QString& label66, const QString& label5) {
+bool Execution::progresser(int ligne, int total, const QString& label66, const QString& label5)
+{
     if (progres_) {
         ProgresCalcul p;
         p.ligne = ligne;
@@ -283,7 +298,8 @@ bool Execution::progresser(int ligne, int total, const QString& label66, const Q
     return !arret_demande;
 }
 
-void Execution::preparer() {
+void Execution::preparer()
+{
     e_.options = &o_;
     e_.grille = &g_;
     e_.ecriture_differee = true;
@@ -390,7 +406,8 @@ void Execution::preparer() {
     e_.ecart_cond_max = -300000;
 }
 
-void Execution::raz_variables() {
+void Execution::raz_variables()
+{
     e_.TDS_somme = 0;
     e_.somme_cations = 0;
     e_.somme_anions = 0;
@@ -398,7 +415,8 @@ void Execution::raz_variables() {
     e_.cond_calculee = 0;
 }
 
-void Execution::lire_ions_ligne() {
+void Execution::lire_ions_ligne()
+{
     for (size_t i = 0; i < chargees_.size(); ++i) {
         const ColonneEspece& c = chargees_[i];
         fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
@@ -418,7 +436,8 @@ void Execution::lire_ions_ligne() {
 
 // Activities at the row's temperature. The computed conductivity is the one
 // at 25 °C, what the "c25°C" column holds: its activities are those at 25 °C.
-void Execution::activites_ions(bool conductivite) {
+void Execution::activites_ions(bool conductivite)
+{
     e_.T_kelvin = e_.T_celsius + 273.15;
     e_.A_DH = A_debye_huckel(e_.T_kelvin);
     e_.B_DH = B_debye_huckel(e_.T_kelvin);
@@ -436,7 +455,8 @@ void Execution::activites_ions(bool conductivite) {
     }
 }
 
-void Execution::calcul_H3O_OH() {
+void Execution::calcul_H3O_OH()
+{
     const double g_H3O = s_.H3O == 0 ? 1.0 : e_.especes[static_cast<size_t>(s_.H3O)].gamma;
     const double g_OH = s_.OH == 0 ? 1.0 : e_.especes[static_cast<size_t>(s_.OH)].gamma;
     double h = 1e-7, oh = 1e-7;
@@ -448,7 +468,8 @@ void Execution::calcul_H3O_OH() {
     e_.OH_mg_l = oh * s_.M_OH * 1000;
 }
 
-void Execution::silice() {
+void Execution::silice()
+{
     // The row's writes wait for its end: this view of the grid stays valid.
     const QStringView champ = premier_champ_barre(cellule(c_SiO2));
     if (champ.isEmpty()) return;
@@ -477,7 +498,8 @@ void Execution::silice() {
     ecrire(c_SiO2, t);
 }
 
-void Execution::option_HCO3() {
+void Execution::option_HCO3()
+{
     if (c_HCO3 < 0) return;
     QString t;
     switch (o_.option_HCO3) {
@@ -505,7 +527,8 @@ void Execution::option_HCO3() {
     }
 }
 
-bool Execution::option_Alu() {
+bool Execution::option_Alu()
+{
     if (!o_.alu || c_Al < 0) return false;
     const double M_H3O = s_.M_H3O > 0 ? s_.M_H3O : 1;
     switch (o_.option_Alu) {
@@ -523,7 +546,8 @@ bool Execution::option_Alu() {
     }
 }
 
-void Execution::activites_finales() {
+void Execution::activites_finales()
+{
     activites_ions(false);
     QString& t = t_;
     for (const ColonneEspece& c : activites_) {
@@ -549,7 +573,8 @@ void Execution::activites_finales() {
     }
 }
 
-void Execution::balance() {
+void Execution::balance()
+{
     const double somme = e_.somme_cations + e_.somme_anions;
     if (somme == 0) {
         // No ion left in the row: its former results must not stay.
@@ -582,7 +607,8 @@ void Execution::balance() {
     ecrire_rc(c_anions, e_.somme_anions, 5, 5);
 }
 
-void Execution::conductivite() {
+void Execution::conductivite()
+{
     if (c_cCALC < 0) return;
     double T_ref = o_.temperature_defaut;
     if (T_ref == 0) T_ref = 25;
@@ -622,7 +648,8 @@ void Execution::conductivite() {
     if (c_refaire >= 0) ecrire(c_refaire, refaire());
 }
 
-const QString& Execution::refaire() {
+const QString& Execution::refaire()
+{
     const double b = e_.balance, ec = e_.ecart_cond;
     // Each hint that holds goes in front of the diagnosis, the last one first.
     const std::pair<bool, QLatin1String> indices[] = {
@@ -643,7 +670,8 @@ const QString& Execution::refaire() {
     return t;
 }
 
-void Execution::ecrire_indice(int c, double SI) {
+void Execution::ecrire_indice(int c, double SI)
+{
     if (c < 0) return;
     QString& t = neuf();
     ajoute_rc(t, SI, 5, 2);
@@ -652,7 +680,8 @@ void Execution::ecrire_indice(int c, double SI) {
     ecrire(c, t);
 }
 
-void Execution::indices_saturation() {
+void Execution::indices_saturation()
+{
     const double pH = e_.pH;
     e_.log_aCO3 = activite(s_.HCO3) > 0 ? log_activite(s_.HCO3) + e_.log_K_espece(u"K2") + pH : 0;
     const bool ca = activite(s_.Ca) > 0, hco3 = activite(s_.HCO3) > 0;
@@ -709,7 +738,8 @@ void Execution::indices_saturation() {
 
 // Reads and checks the row's measured values: temperature, pH, conductivity and
 // concentrations. True when one of them refuses the row; each is reported.
-bool Execution::valeurs_refusees() {
+bool Execution::valeurs_refusees()
+{
     bool refusee = false;
 
     const QStringView T = cellule(c_T);
@@ -764,7 +794,8 @@ bool Execution::valeurs_refusees() {
 
 // A row the run does not compute: every cell it would write is emptied and each
 // measured cell keeps its value as typed, so that no result of other data stays.
-void Execution::refuser_ligne() {
+void Execution::refuser_ligne()
+{
     refusees_[static_cast<size_t>(e_.ligne)] = 1;
     const bool silice_calculee = c_SiO2 >= 0 && !premier_champ_barre(cellule(c_SiO2)).isEmpty();
     for (int c : resultats_)
@@ -782,7 +813,8 @@ void Execution::refuser_ligne() {
 }
 
 // One analysis row; false when the row could not be computed.
-bool Execution::ligne_calcul() {
+bool Execution::ligne_calcul()
+{
     for (fiche_calcul& f : e_.especes)
         f = fiche_calcul{};
     e_.balance = 0;
@@ -866,7 +898,8 @@ bool Execution::ligne_calcul() {
     return true;
 }
 
-bool Execution::facteur_concentration() {
+bool Execution::facteur_concentration()
+{
     if (!o_.facteur_concentration || c_premier_ion < 0 || c_dernier_ion < c_premier_ion) return true;
     std::vector<std::pair<int, double>> colonnes; // column, molar mass
     for (int c = c_premier_ion; c <= c_dernier_ion; ++c) {
@@ -922,7 +955,8 @@ bool Execution::facteur_concentration() {
     return true;
 }
 
-bool Execution::frequences() {
+bool Execution::frequences()
+{
     if (!o_.frequence_visible) return true;
     r_.frequences_calculees = true;
     TableFrequences& table = r_.table_frequences;
@@ -970,7 +1004,8 @@ bool Execution::frequences() {
     return true;
 }
 
-void Execution::resume() {
+void Execution::resume()
+{
     // Means and ranges over the rows that gave a value; "-" when none did.
     auto moyenne = [](double somme, int n) {
         return n == 0 ? QStringLiteral("-") : FloatToStr(std::round(somme / n));
@@ -1008,7 +1043,8 @@ void Execution::resume() {
                              QStringLiteral("Ok"));
 }
 
-QString Execution::message_final(const InviteCollectrice& collecte) const {
+QString Execution::message_final(const InviteCollectrice& collecte) const
+{
     QStringList lignes;
     const auto& signalees = r_.lignes_signalees;
     for (size_t i = 0; i < signalees.size() && lignes.size() < lignes_message_max; ++i)
@@ -1027,7 +1063,8 @@ QString Execution::message_final(const InviteCollectrice& collecte) const {
            ww(msg_signalements) + QStringLiteral("\n\n") + lignes.join(QLatin1Char('\n'));
 }
 
-ResumeCalcul Execution::lancer() {
+ResumeCalcul Execution::lancer()
+{
     r_.Label65 = QString::number(nb_) + QLatin1Char(' ') + ww(97);
     if (arret_demande) return r_;
     r_.debut_calcul = QDateTime::currentDateTime();
@@ -1068,21 +1105,25 @@ ResumeCalcul Execution::lancer() {
 
 } // namespace
 
-double permittivite_eau(double Tk) {
+double permittivite_eau(double Tk)
+{
     // The fit holds from 0 to 100 °C; beyond, its end value rather than a wild cubic.
     const double t = std::clamp(Tk - 273.15, 0.0, 100.0);
     return 87.74 - 0.40008 * t + 9.398e-4 * t * t - 1.410e-6 * t * t * t;
 }
 
-double A_debye_huckel(double Tk) {
+double A_debye_huckel(double Tk)
+{
     return 1820000 * std::pow(permittivite_eau(Tk) * Tk, -1.5);
 }
 
-double B_debye_huckel(double Tk) {
+double B_debye_huckel(double Tk)
+{
     return 50.3 * std::pow(permittivite_eau(Tk) * Tk, -0.5);
 }
 
-double log_gamma_modele(int modele, int z, double a, double b, double I, double A, double B) {
+double log_gamma_modele(int modele, int z, double a, double b, double I, double A, double B)
+{
     const double r = std::sqrt(I);
     const double z2 = static_cast<double>(z) * z;
     switch (modele) {
@@ -1101,7 +1142,8 @@ double log_gamma_modele(int modele, int z, double a, double b, double I, double 
     }
 }
 
-QString classe_ryznar(double R) {
+QString classe_ryznar(double R)
+{
     if (R >= 9) return QStringLiteral("Très fortement corrosive");
     if (R >= 7.5) return QStringLiteral("Fortement corrosive");
     if (R >= 7) return QStringLiteral("Légèrement corrosive");
@@ -1112,11 +1154,13 @@ QString classe_ryznar(double R) {
 }
 
 ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options,
-                    const RappelProgres& progres) {
+                    const RappelProgres& progres)
+{
     Execution x(grille, nb_analyse, options, progres);
     return x.lancer();
 }
 
-ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres) {
+ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres)
+{
     return calcul(tableau().StringGrid1, ::nb_analyse, options, progres);
 }

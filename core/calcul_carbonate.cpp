@@ -172,11 +172,35 @@ void bilan_nul(EtatCalcul& e)
 
 void vider_carbonate(EtatCalcul& e)
 {
-    vider(e, {u"H2CO3 éq.[mmol/L]", u"pCO2 éq.[atm]", u"CO3calc", u"CMTD", u"_TAC", u"_H2CO3", u"_HCO3",
-              u"_CO3", u"_pCO2", u"dureté[°THf]", u"IEB", u"Cl/Cl+HCO3", u"Na+K/Na+K+Ca", u"Mg/Ca", u"Sr/Ca",
-              u"Ca/Mg", u"Na/K", u"Cl/Na", u"Na+K", u"Ca+Mg", u"Ca+Mg-Na-K", u"Durov_Y_NaK_Ca",
-              u"HCO3+CO3-Cl-SO4", u"Durov_X_SO4_HCO3", u"Br/Cl", u"Act.Rés.Ca", u"Act.Rés.Ca+Mg",
-              u"Bal=0% si HCO3=", u"Bal=0% si Ca="});
+    vider(e, {u"H2CO3 éq.[mmol/L]",
+              u"pCO2 éq.[atm]",
+              u"CO3calc",
+              u"CMTD",
+              u"_TAC",
+              u"_H2CO3",
+              u"_HCO3",
+              u"_CO3",
+              u"_pCO2",
+              u"dureté[°THf]",
+              u"IEB",
+              u"Cl/Cl+HCO3",
+              u"Na+K/Na+K+Ca",
+              u"Mg/Ca",
+              u"Sr/Ca",
+              u"Ca/Mg",
+              u"Na/K",
+              u"Cl/Na",
+              u"Na+K",
+              u"Ca+Mg",
+              u"Ca+Mg-Na-K",
+              u"Durov_Y_NaK_Ca",
+              u"HCO3+CO3-Cl-SO4",
+              u"Durov_X_SO4_HCO3",
+              u"Br/Cl",
+              u"Act.Rés.Ca",
+              u"Act.Rés.Ca+Mg",
+              u"Bal=0% si HCO3=",
+              u"Bal=0% si Ca="});
 }
 
 void etape_carbonate(EtatCalcul& e)

@@ -13,7 +13,10 @@ double EtatCalcul::valeur_espece(const QString& nom) const
     return k == 0 ? 1.0 : especes[static_cast<size_t>(k)].activite;
 }
 
-double EtatCalcul::log_valeur_espece(const QString& nom) const { return std::log10(valeur_espece(nom) / 1000); }
+double EtatCalcul::log_valeur_espece(const QString& nom) const
+{
+    return std::log10(valeur_espece(nom) / 1000);
+}
 
 double EtatCalcul::mmol_espece(const QString& nom) const
 {
@@ -39,12 +42,9 @@ double EtatCalcul::log_K_espece(QStringView cle) const
         constantes_.push_back(ConstanteMemorisee{cle.toString(), ligne_constante(cle), {}});
         c = &constantes_.back();
     }
-    if (c->ligne < 0)
-        return 0;
-    if (const auto it = c->log_K.constFind(T_kelvin); it != c->log_K.constEnd())
-        return it.value();
-    if (c->log_K.size() > 4096)
-        c->log_K.clear();
+    if (c->ligne < 0) return 0;
+    if (const auto it = c->log_K.constFind(T_kelvin); it != c->log_K.constEnd()) return it.value();
+    if (c->log_K.size() > 4096) c->log_K.clear();
     const double v = calcul_log_K(c->ligne, T_kelvin);
     c->log_K.insert(T_kelvin, v);
     return v;
@@ -52,10 +52,8 @@ double EtatCalcul::log_K_espece(QStringView cle) const
 
 double EtatCalcul::log_Kw_espece() const
 {
-    if (const auto it = log_Kw_.constFind(T_kelvin); it != log_Kw_.constEnd())
-        return it.value();
-    if (log_Kw_.size() > 4096)
-        log_Kw_.clear();
+    if (const auto it = log_Kw_.constFind(T_kelvin); it != log_Kw_.constEnd()) return it.value();
+    if (log_Kw_.size() > 4096) log_Kw_.clear();
     const double v = log_Kw(T_kelvin);
     log_Kw_.insert(T_kelvin, v);
     return v;
@@ -63,20 +61,24 @@ double EtatCalcul::log_Kw_espece() const
 
 int EtatCalcul::colonne(const QString& nom) const
 {
-    if (!grille)
-        return -1;
+    if (!grille) return -1;
     const auto it = colonnes_.constFind(nom);
-    if (it != colonnes_.constEnd())
-        return it.value();
+    if (it != colonnes_.constEnd()) return it.value();
     const QString cle = trim_gauche_droite(nom);
     const int c = cle.isEmpty() ? -1 : grille->colonneEntete(cle);
     colonnes_.insert(nom, c);
     return c;
 }
 
-QString EtatCalcul::cellule(const QString& nom) const { return cellule_colonne(colonne(nom)).toString(); }
+QString EtatCalcul::cellule(const QString& nom) const
+{
+    return cellule_colonne(colonne(nom)).toString();
+}
 
-void EtatCalcul::ecrire(const QString& nom, const QString& texte) { ecrire_colonne(colonne(nom), texte); }
+void EtatCalcul::ecrire(const QString& nom, const QString& texte)
+{
+    ecrire_colonne(colonne(nom), texte);
+}
 
 void EtatCalcul::oublier_caches()
 {
@@ -88,8 +90,7 @@ void EtatCalcul::oublier_caches()
 
 QStringView EtatCalcul::cellule_colonne(int c) const
 {
-    if (!grille || c < 0)
-        return {};
+    if (!grille || c < 0) return {};
     if (static_cast<size_t>(c) < changees_.size() && changees_[static_cast<size_t>(c)])
         return textes_[static_cast<size_t>(c)];
     return grille->cellule(c, ligne);
@@ -97,8 +98,7 @@ QStringView EtatCalcul::cellule_colonne(int c) const
 
 void EtatCalcul::ecrire_colonne(int c, QStringView texte)
 {
-    if (!grille || c < 0)
-        return;
+    if (!grille || c < 0) return;
     if (!ecriture_differee) {
         grille->setCells(c, ligne, texte.toString());
         return;
@@ -117,8 +117,7 @@ void EtatCalcul::ecrire_colonne(int c, QStringView texte)
 
 void EtatCalcul::finir_ligne()
 {
-    if (!grille || !ecriture_differee)
-        return;
+    if (!grille || !ecriture_differee) return;
     grille->setCellsLigne(ligne, textes_, changees_);
     std::fill(changees_.begin(), changees_.end(), 0);
 }

@@ -28,16 +28,16 @@ struct fiche_calcul {
 
 // What the run reads of the main window's option controls and parameter edits.
 struct OptionsCalcul {
-    int modele_activite = 0;                    // RadioGroup1.ItemIndex, 0 "WATEQ Debye-Hückel"
+    int modele_activite = 0; // RadioGroup1.ItemIndex, 0 "WATEQ Debye-Hückel"
     QString option_H = QStringLiteral("avec H+");
-    int option_HCO3 = 2;                        // RadioGroup_HCO3.ItemIndex, 2 "ne pas modifier"
-    bool alu = false;                           // CheckBox_Alu
-    int option_Alu = 2;                         // RadioGroup_Alu.ItemIndex
-    double temperature_defaut = 25;             // Edit3
-    bool correction_ions = false;               // CheckBox_correction_ions (factors: tableau().StringGrid3)
-    bool tds_sans_sio2 = false;                 // menu TDSsansSiO21
-    bool correction_BCa = false;                // CheckBox_correction_BCa
-    bool frequence_visible = false;             // XY window's frequency panel shown
+    int option_HCO3 = 2;            // RadioGroup_HCO3.ItemIndex, 2 "ne pas modifier"
+    bool alu = false;               // CheckBox_Alu
+    int option_Alu = 2;             // RadioGroup_Alu.ItemIndex
+    double temperature_defaut = 25; // Edit3
+    bool correction_ions = false;   // CheckBox_correction_ions (factors: tableau().StringGrid3)
+    bool tds_sans_sio2 = false;     // menu TDSsansSiO21
+    bool correction_BCa = false;    // CheckBox_correction_BCa
+    bool frequence_visible = false; // XY window's frequency panel shown
     // The five parameter globals.
     double coef_085_TDS_EC = 0.85;
     double limite_correction_TDS = 20;
@@ -47,20 +47,20 @@ struct OptionsCalcul {
     // Seed of the correction noise, so that runs can be repeated.
     std::uint64_t graine = 5489;
 
-    bool facteur_concentration = false;         // menu calculdufacteurdeconcentration1
-    bool recalcul_seul = false;                 // run started by TForm1.recalcule
-    bool import_multiple = false;               // several files in one command: no closing dialog
-    QDateTime debut_lecture;                    // start of the last file import; invalid when none
+    bool facteur_concentration = false; // menu calculdufacteurdeconcentration1
+    bool recalcul_seul = false;         // run started by TForm1.recalcule
+    bool import_multiple = false;       // several files in one command: no closing dialog
+    QDateTime debut_lecture;            // start of the last file import; invalid when none
 
     // The XY window's frequency panel (read only while frequence_visible).
-    QString frequence_colonne;                  // TForm2.ComboBox1, the selected header
+    QString frequence_colonne;                   // TForm2.ComboBox1, the selected header
     QString frequence_pas = QStringLiteral("1"); // TForm2.StringGrid1 cell (3, 1), class width
-    QString frequence_nb_classes;               // TForm2.Edit17
-    bool frequence_tous_groupes = true;         // TForm2.CheckBox21
-    bool frequence_un_groupe = false;           // TForm2.CheckBox20
-    QString frequence_groupe;                   // TForm2.Edit21
-    int frequence_unite = 1;                    // TForm2.RadioGroup1: 0 meq/L, 1 mg/L, 2 "Fact. Conc."
-    bool frequence_cumulee = false;             // TForm2.RadioGroup4 item 0
+    QString frequence_nb_classes;                // TForm2.Edit17
+    bool frequence_tous_groupes = true;          // TForm2.CheckBox21
+    bool frequence_un_groupe = false;            // TForm2.CheckBox20
+    QString frequence_groupe;                    // TForm2.Edit21
+    int frequence_unite = 1;                     // TForm2.RadioGroup1: 0 meq/L, 1 mg/L, 2 "Fact. Conc."
+    bool frequence_cumulee = false;              // TForm2.RadioGroup4 item 0
 
     // --- Read by the later stages (carbonate, isotopes, corrections).
     double tritium_initial = 8.1;     // parameter "CO"
@@ -103,9 +103,9 @@ struct EtatCalcul {
     double ecart_cond_max = -300000;
 
     // Row values the later stages read.
-    double balance = 0;     // ion balance, %; 0 when the row has no ion
-    double ecart_cond = 0;  // computed against measured conductivity, %; 0 without a measure
-    double log_aCO3 = 0;    // log10 of the CO3 activity (mol/L); 0 without HCO3 activity
+    double balance = 0;    // ion balance, %; 0 when the row has no ion
+    double ecart_cond = 0; // computed against measured conductivity, %; 0 without a measure
+    double log_aCO3 = 0;   // log10 of the CO3 activity (mol/L); 0 without HCO3 activity
 
     std::mt19937_64 alea{5489};
 
@@ -164,6 +164,6 @@ private:
     mutable QHash<QString, int> colonnes_;
     mutable std::vector<ConstanteMemorisee> constantes_;
     mutable QHash<double, double> log_Kw_;
-    std::vector<QString> textes_;   // by column: what the row gets
-    std::vector<char> changees_;    // by column: written during the row
+    std::vector<QString> textes_; // by column: what the row gets
+    std::vector<char> changees_;  // by column: written during the row
 };

@@ -11,18 +11,21 @@ namespace {
 
 constexpr QChar blanc = QLatin1Char(' ');
 
-bool chiffre(char16_t c) {
+bool chiffre(char16_t c)
+{
     return c >= u'0' && c <= u'9';
 }
 
 } // namespace
 
-bool lire_reel_calcul(QStringView texte, QChar sep, double& v) {
+bool lire_reel_calcul(QStringView texte, QChar sep, double& v)
+{
     bool depassement = false;
     return lire_reel_calcul(texte, sep, v, depassement);
 }
 
-bool lire_reel_calcul(QStringView texte, QChar sep, double& v, bool& depassement) {
+bool lire_reel_calcul(QStringView texte, QChar sep, double& v, bool& depassement)
+{
     v = 0;
     depassement = false;
     const char16_t s_sep = sep.unicode();
@@ -102,7 +105,8 @@ bool lire_reel_calcul(QStringView texte, QChar sep, double& v, bool& depassement
     return true;
 }
 
-QStringView premier_champ_barre(QStringView s) {
+QStringView premier_champ_barre(QStringView s)
+{
     qsizetype a = 0;
     while (a < s.size() && s[a] == QLatin1Char('|'))
         ++a;

@@ -26,8 +26,7 @@ void signaler_colonne_manquante(const QString& nom)
 {
     // One report per missing name: a loop over thousands of rows must not
     // raise the same message for each of them.
-    if (colonnes_signalees().contains(nom))
-        return;
+    if (colonnes_signalees().contains(nom)) return;
     colonnes_signalees().insert(nom);
     const Tableau& t = tableau();
     invite().afficher(QStringLiteral("0- indice_grid  ") + QString::number(t.StringGrid1.ColCount()) +
@@ -38,16 +37,17 @@ void signaler_colonne_manquante(const QString& nom)
 
 } // namespace
 
-void oublier_colonnes_signalees() { colonnes_signalees().clear(); }
+void oublier_colonnes_signalees()
+{
+    colonnes_signalees().clear();
+}
 
 int indice_grid(Grille& grille, const QString& nom)
 {
     const QStringView cle = vue_trim(nom);
-    if (cle.isEmpty())
-        return -1;
+    if (cle.isEmpty()) return -1;
     int resultat = grille.colonneEntete(cle);
-    if (resultat >= 0)
-        return resultat;
+    if (resultat >= 0) return resultat;
     if (ajout_colonne_auto) {
         for (int c = 0; c < grille.ColCount(); ++c) {
             if (vue_trim(grille.cellule(c, 0)).isEmpty()) {
@@ -64,9 +64,15 @@ int indice_grid(Grille& grille, const QString& nom)
     return -1;
 }
 
-int indice(const QString& nom) { return indice_grid(tableau().StringGrid1, nom); }
+int indice(const QString& nom)
+{
+    return indice_grid(tableau().StringGrid1, nom);
+}
 
-int indice_piper(const QString& nom) { return indice_grid(groupes_piper(), nom); }
+int indice_piper(const QString& nom)
+{
+    return indice_grid(groupes_piper(), nom);
+}
 
 bool colonne_existe(const Grille& grille, const QString& nom)
 {
@@ -77,20 +83,21 @@ bool colonne_existe(const Grille& grille, const QString& nom)
 int indice_ion(const QString& nom)
 {
     for (int k = 1; k <= 31; ++k)
-        if (table_ions[static_cast<size_t>(k)].nom == nom)
-            return k;
+        if (table_ions[static_cast<size_t>(k)].nom == nom) return k;
     return 0;
 }
 
-int rang_ion(const QString& nom) { return indice_ion(nom); }
+int rang_ion(const QString& nom)
+{
+    return indice_ion(nom);
+}
 
 double constante_ion(QChar lettre, const QString& nom)
 {
     const QStringView cle = QStringView(nom).left(80);
     for (int k = 1; k <= 31; ++k) {
         const fiche_ion& f = table_ions[static_cast<size_t>(k)];
-        if (vue_trim(f.nom) != cle)
-            continue;
+        if (vue_trim(f.nom) != cle) continue;
         switch (lettre.unicode()) {
         case 'M':
             return f.masse_molaire;
@@ -111,11 +118,9 @@ double constante_ion(QChar lettre, const QString& nom)
 
 double valeur(const QString& nom, int ligne)
 {
-    if (nom.isEmpty())
-        return 0;
+    if (nom.isEmpty()) return 0;
     const int c = indice(nom);
-    if (c < 0)
-        return 0;
+    if (c < 0) return 0;
     return str_en_reel(tableau().StringGrid1.cellule(c, ligne));
 }
 
@@ -123,19 +128,16 @@ double valeur_mmol(const QString& nom, int ligne)
 {
     double v = valeur(nom, ligne);
     const fiche_ion& f = table_ions[static_cast<size_t>(rang_ion(nom))];
-    if (f.masse_molaire != 0)
-        v /= f.masse_molaire;
+    if (f.masse_molaire != 0) v /= f.masse_molaire;
     return v;
 }
 
 double valeur_meq(const QString& nom, int ligne)
 {
     const fiche_ion& f = table_ions[static_cast<size_t>(rang_ion(nom))];
-    if (f.charge == 0)
-        return valeur_mmol(nom, ligne);
+    if (f.charge == 0) return valeur_mmol(nom, ligne);
     double v = valeur(nom, ligne);
-    if (f.masse_molaire != 0)
-        v = v / f.masse_molaire * std::abs(f.charge);
+    if (f.masse_molaire != 0) v = v / f.masse_molaire * std::abs(f.charge);
     return v;
 }
 
@@ -143,23 +145,23 @@ double valeur_fois_masse(const QString& nom, int ligne)
 {
     double v = valeur(nom, ligne);
     const fiche_ion& f = table_ions[static_cast<size_t>(rang_ion(nom))];
-    if (f.masse_molaire != 0)
-        v *= f.masse_molaire;
+    if (f.masse_molaire != 0) v *= f.masse_molaire;
     return v;
 }
 
 void multiplier_c25(int ligne_debut)
 {
     const int c = indice(QStringLiteral("c25°C"));
-    if (c < 0)
-        return;
+    if (c < 0) return;
     Grille& g = tableau().StringGrid1;
     for (int r = std::max(ligne_debut, 1); r <= nb_analyse; ++r) {
         const QString cell = g.Cells(c, r);
-        if (!est_nombre(cell))
-            continue;
+        if (!est_nombre(cell)) continue;
         g.setCells(c, r, reel_en_str_point(str_en_reel(cell) * facteur_conductivite));
     }
 }
 
-double puissance(double x, double y) { return std::pow(x, y); }
+double puissance(double x, double y)
+{
+    return std::pow(x, y);
+}

@@ -12,9 +12,9 @@
 struct Constantes {
     Grille StringGrid1{6, 32}; // ions: "espèce", "g/Mol", "charge", "Cond Mol.", "R[nm]", "coef-b"
     Grille StringGrid2{13, 4}; // constants: "n°", "minéral_ions", "équilibre", "cste", "Log(K(T))", ...
-    QString Label5; // reports of the readers and of calcul_tous_les_KT
-    QString Label7; // where the constants come from
-    QString Label8; // number of constants
+    QString Label5;            // reports of the readers and of calcul_tous_les_KT
+    QString Label7;            // where the constants come from
+    QString Label8;            // number of constants
     int derniere_ligne_especes = 0; // last row read from SOLUTION_SPECIES (painted apart)
 };
 

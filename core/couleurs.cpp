@@ -16,9 +16,7 @@ Couleur couleur_grise(Couleur c)
 
 Couleur couleur_impression(Couleur c, QChar premiere_lettre)
 {
-    if (premiere_lettre == QLatin1Char('n'))
-        return (c & 0xFFFFFF) == clWhite ? clWhite : clBlack;
-    if (premiere_lettre == QLatin1Char('g'))
-        return couleur_grise(c);
+    if (premiere_lettre == QLatin1Char('n')) return (c & 0xFFFFFF) == clWhite ? clWhite : clBlack;
+    if (premiere_lettre == QLatin1Char('g')) return couleur_grise(c);
     return c;
 }

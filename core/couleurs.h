@@ -11,12 +11,27 @@ constexpr Couleur rgb(int r, int g, int b)
 {
     return Couleur(r & 0xFF) | (Couleur(g & 0xFF) << 8) | (Couleur(b & 0xFF) << 16);
 }
-constexpr int rouge(Couleur c) { return int(c & 0xFF); }
-constexpr int vert(Couleur c) { return int((c >> 8) & 0xFF); }
-constexpr int bleu(Couleur c) { return int((c >> 16) & 0xFF); }
+constexpr int rouge(Couleur c)
+{
+    return int(c & 0xFF);
+}
+constexpr int vert(Couleur c)
+{
+    return int((c >> 8) & 0xFF);
+}
+constexpr int bleu(Couleur c)
+{
+    return int((c >> 16) & 0xFF);
+}
 
-inline QColor en_qcolor(Couleur c) { return QColor(rouge(c), vert(c), bleu(c)); }
-inline Couleur de_qcolor(const QColor& q) { return rgb(q.red(), q.green(), q.blue()); }
+inline QColor en_qcolor(Couleur c)
+{
+    return QColor(rouge(c), vert(c), bleu(c));
+}
+inline Couleur de_qcolor(const QColor& q)
+{
+    return rgb(q.red(), q.green(), q.blue());
+}
 
 constexpr Couleur clWhite = 0xFFFFFF;
 constexpr Couleur clBlack = 0x000000;

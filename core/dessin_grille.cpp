@@ -30,10 +30,8 @@ DessinCellule fond_groupe(int groupe)
 
 std::optional<DessinCellule> entete_tableau(const Grille& g, int col, Couleur boutons)
 {
-    if (entre(g, col, u"T°C", u"c25°C"))
-        return DessinCellule{boutons, clMaroon, true, std::nullopt};
-    if (entre(g, col, u"Ca", u"K"))
-        return DessinCellule{boutons, clRed, false, std::nullopt};
+    if (entre(g, col, u"T°C", u"c25°C")) return DessinCellule{boutons, clMaroon, true, std::nullopt};
+    if (entre(g, col, u"Ca", u"K")) return DessinCellule{boutons, clRed, false, std::nullopt};
     if (entre(g, col, u"HCO3", u"Br") || entre(g, col, u"IEB", u"Durov_Y_NaK_Ca"))
         return DessinCellule{clWhite, clNavy, false, std::nullopt};
     const int groupe = g.colonneEntete(u"Groupe");
@@ -46,8 +44,7 @@ std::optional<DessinCellule> entete_tableau(const Grille& g, int col, Couleur bo
 constexpr int D = -1;
 QString ligne_message(int n)
 {
-    if (n == 0)
-        return {};
+    if (n == 0) return {};
     return ww(n == D ? 184 : n);
 }
 
@@ -124,17 +121,18 @@ constexpr std::array mineraux{
     Mineral{u"IsAnhydrite", nullptr, u"Ka", u"  Ka ", nullptr},
 };
 
-QString s(const char16_t* t) { return QString::fromUtf16(t); }
+QString s(const char16_t* t)
+{
+    return QString::fromUtf16(t);
+}
 
 std::optional<QStringList> explication_mineral(const QString& nom)
 {
     for (const Mineral& m : mineraux) {
-        if (nom != s(m.is) && (m.phs == nullptr || nom != s(m.phs)))
-            continue;
+        if (nom != s(m.is) && (m.phs == nullptr || nom != s(m.phs))) continue;
         const QString cle = s(m.cle);
         QString l1 = ww(234) + s(m.avant) + ww(237);
-        if (m.apres)
-            l1 += s(m.apres) + ww(851);
+        if (m.apres) l1 += s(m.apres) + ww(851);
         // Calcite says its constant in message 235; the others in 238.
         const QString l2 = cle == u"Kc" ? ww(235) + cherche_logk(cle)
                                         : ww(238) + QStringLiteral(" log ") + cle + QStringLiteral("(25)=") +
@@ -156,22 +154,17 @@ std::optional<QStringList> explication_composee(const QString& nom, const Contex
                                QLatin1Char(')'),
                            ww(190), ww(184)};
     }
-    if (nom == u"Libellé")
-        return QStringList{ww(202), QString(14, QLatin1Char(' ')), ww(184)};
-    if (nom == u"Schoeller")
-        return QStringList{ww(203) + QStringLiteral(" 25 ") + ww(204), ww(192), ww(184)};
+    if (nom == u"Libellé") return QStringList{ww(202), QString(14, QLatin1Char(' ')), ww(184)};
+    if (nom == u"Schoeller") return QStringList{ww(203) + QStringLiteral(" 25 ") + ww(204), ww(192), ww(184)};
     if (nom == u"TDS") {
         const QString l3 = ctx.tds_sans_sio2
                                ? QStringLiteral("     Menu/Options =>     ") + ww(1034)
                                : QString(9, QLatin1Char(' ')) + extrait(ww(209), 1, QLatin1Char(':'));
         return QStringList{ww(209), ww(210), l3};
     }
-    if (nom == entete_ryznar_langelier())
-        return QStringList{ww(874), ww(875), ww(876)};
-    if (nom == u"cCALC")
-        return QStringList{ww(214), ww(215) + tc + QStringLiteral(") "), QString()};
-    if (nom == u"T°C")
-        return QStringList{ww(218) + tc + QLatin1Char(')'), ww(219) + tc + ww(220), QString()};
+    if (nom == entete_ryznar_langelier()) return QStringList{ww(874), ww(875), ww(876)};
+    if (nom == u"cCALC") return QStringList{ww(214), ww(215) + tc + QStringLiteral(") "), QString()};
+    if (nom == u"T°C") return QStringList{ww(218) + tc + QLatin1Char(')'), ww(219) + tc + ww(220), QString()};
     if (nom == u"H2CO3 éq.[mmol/L]")
         return QStringList{ww(227) + QStringLiteral("  logK0(25)=") + cherche_logk(QStringLiteral("K0")) +
                                QStringLiteral("  logK1(25)=") + cherche_logk(QStringLiteral("K1")),
@@ -194,14 +187,16 @@ std::optional<QStringList> explication_composee(const QString& nom, const Contex
         return QStringList{QStringLiteral("  ") + ww(1496) + QLatin1Char(' '),
                            QStringLiteral("                 PISTON : T=T1/2/ln(2)xln(C0/Ct)  |  EXP : "
                                           "T=T1/2/ln(2)*(Co-Ct)/Ct"),
-                           QStringLiteral(" C0 = ") + FloatToStr(ctx.CO) +
-                               QLatin1Char(' ') + ww(1497)};
+                           QStringLiteral(" C0 = ") + FloatToStr(ctx.CO) + QLatin1Char(' ') + ww(1497)};
     return explication_mineral(nom);
 }
 
 } // namespace
 
-Couleur texte_lisible(Couleur fond) { return luminosite(fond) < seuil_luminosite ? clWhite : clBlack; }
+Couleur texte_lisible(Couleur fond)
+{
+    return luminosite(fond) < seuil_luminosite ? clWhite : clBlack;
+}
 
 int groupe_de(QStringView cellule)
 {
@@ -212,24 +207,19 @@ int groupe_de(QStringView cellule)
 std::optional<DessinCellule> dessin_cellule_tableau(const Grille& g, int col, int row,
                                                     Couleur couleur_boutons)
 {
-    if (col < 0 || col >= g.ColCount() || row < 0 || row >= g.RowCount())
-        return std::nullopt;
-    if (row == 0)
-        return entete_tableau(g, col, couleur_boutons);
+    if (col < 0 || col >= g.ColCount() || row < 0 || row >= g.RowCount()) return std::nullopt;
+    if (row == 0) return entete_tableau(g, col, couleur_boutons);
     const int groupe = g.colonneEntete(u"Groupe");
     if (col == groupe) {
-        if (!est_nombre(g.cellule(col, row)))
-            return std::nullopt;
+        if (!est_nombre(g.cellule(col, row))) return std::nullopt;
         return fond_groupe(groupe_de(g.cellule(col, row)));
     }
     if (col == 0 && row != g.Row) {
-        if (!est_nombre(g.cellule(0, row)))
-            return std::nullopt;
+        if (!est_nombre(g.cellule(0, row))) return std::nullopt;
         return fond_groupe(groupe >= 0 ? groupe_de(g.cellule(groupe, row)) : 0);
     }
     if (row == g.Row) {
-        if (col == g.Col)
-            return DessinCellule{clYellow, clNavy, false, std::nullopt};
+        if (col == g.Col) return DessinCellule{clYellow, clNavy, false, std::nullopt};
         return DessinCellule{clLime, clMaroon, false, std::nullopt};
     }
     return std::nullopt;
@@ -238,15 +228,13 @@ std::optional<DessinCellule> dessin_cellule_tableau(const Grille& g, int col, in
 std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, int col, int row,
                                                     Couleur couleur_boutons)
 {
-    if (col < 0 || row < 0 || row >= legende.RowCount())
-        return std::nullopt;
+    if (col < 0 || row < 0 || row >= legende.RowCount()) return std::nullopt;
     const bool groupe = row >= 1 && row <= nb_groupes;
     if (col == 2 && groupe)
         return DessinCellule{couleurs_groupes[static_cast<size_t>(row)].fond, clBlack, false, std::nullopt};
     if (col == 3 && groupe)
         return DessinCellule{couleurs_groupes[static_cast<size_t>(row)].bord, clBlack, false, std::nullopt};
-    if (col == 0)
-        return DessinCellule{couleur_boutons, clBlack, false, std::nullopt};
+    if (col == 0) return DessinCellule{couleur_boutons, clBlack, false, std::nullopt};
     if (col == 1 && row >= 1) {
         if (legende.Col == 1 && legende.Row == row)
             return DessinCellule{bleu_clair_legende, clBlack, false, std::nullopt};
@@ -254,8 +242,7 @@ std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, int c
     }
     if (row == 0 && col <= 3) {
         DessinCellule d{couleur_boutons, clBlack, false, std::nullopt};
-        if (col == 1)
-            d.texte_affiche = QString(14, QLatin1Char(' ')) + entete_affichee(legende.Cells(1, 0));
+        if (col == 1) d.texte_affiche = QString(14, QLatin1Char(' ')) + entete_affichee(legende.Cells(1, 0));
         return d;
     }
     return std::nullopt;
@@ -270,8 +257,7 @@ QString cherche_logk(const QString& cste)
     if (c >= 0 && k >= 0) {
         for (int r = 0; r < g.RowCount(); ++r) {
             if (trim_gauche_droite(g.cellule(c, r)).compare(cle, Qt::CaseInsensitive) == 0) {
-                if (r == 0)
-                    break;
+                if (r == 0) break;
                 return g.Cells(k, r);
             }
         }
@@ -282,8 +268,7 @@ QString cherche_logk(const QString& cste)
 std::optional<QStringList> explication_cellule(const Grille& g, int col, int row,
                                                const ContexteExplication& ctx)
 {
-    if (col == 1)
-        return QStringList{ww(185), QString(), ww(186)};
+    if (col == 1) return QStringList{ww(185), QString(), ww(186)};
     const int ca = g.colonneEntete(u"Ca");
     const int h4 = g.colonneEntete(u"H4SiO4");
     const QString nom = col >= 0 && col < g.ColCount() ? trim_gauche_droite(g.cellule(col, 0)) : QString();
@@ -291,12 +276,10 @@ std::optional<QStringList> explication_cellule(const Grille& g, int col, int row
         const int l1 = nom == u"H3SiO4" ? 807 : nom == u"H2SiO4" ? 805 : nom == u"H4SiO4" ? 808 : 187;
         return QStringList{ww(l1), ww(188), ww(740)};
     }
-    if (col < 0 || row < 0)
-        return std::nullopt;
+    if (col < 0 || row < 0) return std::nullopt;
     for (const Explication& e : explications)
         if (nom == e.entete)
             return QStringList{ligne_message(e.l1), ligne_message(e.l2), ligne_message(e.l3)};
-    if (auto composee = explication_composee(nom, ctx))
-        return composee;
+    if (auto composee = explication_composee(nom, ctx)) return composee;
     return QStringList{QString(), QString(), QString()};
 }

@@ -42,8 +42,8 @@ QString cherche_logk(const QString& cste);
 // What the explanation of a cell takes from the main window.
 struct ContexteExplication {
     QString temperature_reference; // the reference-temperature box
-    double CO = 0;                  // initial tritium content
-    bool tds_sans_sio2 = false;     // menu item "TDS sans SiO2" checked
+    double CO = 0;                 // initial tritium content
+    bool tds_sans_sio2 = false;    // menu item "TDS sans SiO2" checked
 };
 
 // The three explanation lines for the table's cell (col, row); nullopt when the

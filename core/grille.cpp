@@ -5,59 +5,51 @@
 #include <algorithm>
 
 Grille::Grille(int colonnes, int lignes, QObject* parent)
-    : QAbstractTableModel(parent), lignes_(static_cast<size_t>(std::max(0, lignes))), col_count_(std::max(0, colonnes))
+    : QAbstractTableModel(parent), lignes_(static_cast<size_t>(std::max(0, lignes))),
+      col_count_(std::max(0, colonnes))
 {
 }
 
 QStringView Grille::cellule(int col, int row) const
 {
-    if (row < 0 || row >= RowCount() || col < 0 || col >= col_count_)
-        return {};
+    if (row < 0 || row >= RowCount() || col < 0 || col >= col_count_) return {};
     const Ligne& l = lignes_[static_cast<size_t>(row)];
-    if (col >= static_cast<int>(l.fins.size()))
-        return {};
+    if (col >= static_cast<int>(l.fins.size())) return {};
     const int debut = col == 0 ? 0 : l.fins[static_cast<size_t>(col - 1)];
     return QStringView(l.texte).sliced(debut, l.fins[static_cast<size_t>(col)] - debut);
 }
 
 void Grille::setCells(int col, int row, const QString& texte)
 {
-    if (row < 0 || col < 0)
-        return;
+    if (row < 0 || col < 0) return;
     // Writing beyond the counts grows them, as a string grid keeps such cells.
-    if (row >= RowCount())
-        setRowCount(row + 1);
-    if (col >= col_count_)
-        setColCount(col + 1);
+    if (row >= RowCount()) setRowCount(row + 1);
+    if (col >= col_count_) setColCount(col + 1);
     Ligne& l = lignes_[static_cast<size_t>(row)];
     if (col >= static_cast<int>(l.fins.size())) {
-        if (texte.isEmpty())
-            return;
+        if (texte.isEmpty()) return;
         l.fins.resize(static_cast<size_t>(col) + 1, static_cast<int>(l.texte.size()));
     }
     const int debut = col == 0 ? 0 : l.fins[static_cast<size_t>(col - 1)];
     const int fin = l.fins[static_cast<size_t>(col)];
     const int delta = static_cast<int>(texte.size()) - (fin - debut);
-    if (delta == 0 && QStringView(l.texte).sliced(debut, fin - debut) == texte)
-        return;
-    if (row == 0)
-        entetes_changees();
+    if (delta == 0 && QStringView(l.texte).sliced(debut, fin - debut) == texte) return;
+    if (row == 0) entetes_changees();
     l.texte.replace(debut, fin - debut, texte);
     for (size_t i = static_cast<size_t>(col); i < l.fins.size(); ++i)
         l.fins[i] += delta;
     // Trailing empty cells need no offsets.
-    while (!l.fins.empty() && (l.fins.size() == 1 ? l.fins.back() == 0 : l.fins.back() == l.fins[l.fins.size() - 2]))
+    while (!l.fins.empty() &&
+           (l.fins.size() == 1 ? l.fins.back() == 0 : l.fins.back() == l.fins[l.fins.size() - 2]))
         l.fins.pop_back();
-    if (l.fins.empty())
-        l.texte.clear();
+    if (l.fins.empty()) l.texte.clear();
     signaler_cellule(col, row);
 }
 
 void Grille::setColCount(int n)
 {
     n = std::max(0, n);
-    if (n == col_count_)
-        return;
+    if (n == col_count_) return;
     debut_changement_structure();
     if (n < col_count_) {
         for (Ligne& l : lignes_) {
@@ -71,20 +63,17 @@ void Grille::setColCount(int n)
         }
     }
     col_count_ = n;
-    if (static_cast<int>(largeurs_.size()) > n)
-        largeurs_.resize(static_cast<size_t>(n));
+    if (static_cast<int>(largeurs_.size()) > n) largeurs_.resize(static_cast<size_t>(n));
     fin_changement_structure();
 }
 
 void Grille::setRowCount(int n)
 {
     n = std::max(0, n);
-    if (n == RowCount())
-        return;
+    if (n == RowCount()) return;
     debut_changement_structure();
     lignes_.resize(static_cast<size_t>(n));
-    if (static_cast<int>(hauteurs_.size()) > n)
-        hauteurs_.resize(static_cast<size_t>(n));
+    if (static_cast<int>(hauteurs_.size()) > n) hauteurs_.resize(static_cast<size_t>(n));
     fin_changement_structure();
 }
 
@@ -96,8 +85,7 @@ void Grille::setFixedCols(int n)
 
 void Grille::setFixedRows(int n)
 {
-    if (n == fixed_rows_)
-        return;
+    if (n == fixed_rows_) return;
     debut_changement_structure();
     fixed_rows_ = std::max(0, n);
     fin_changement_structure();
@@ -123,8 +111,7 @@ void Grille::insererLigne(int ligne)
 
 void Grille::supprimerLigne(int ligne)
 {
-    if (ligne < 0 || ligne >= RowCount())
-        return;
+    if (ligne < 0 || ligne >= RowCount()) return;
     debut_changement_structure();
     lignes_.erase(lignes_.begin() + ligne);
     fin_changement_structure();
@@ -132,11 +119,9 @@ void Grille::supprimerLigne(int ligne)
 
 void Grille::echangerLignes(int a, int b)
 {
-    if (a == b || a < 0 || b < 0 || a >= RowCount() || b >= RowCount())
-        return;
+    if (a == b || a < 0 || b < 0 || a >= RowCount() || b >= RowCount()) return;
     std::swap(lignes_[static_cast<size_t>(a)], lignes_[static_cast<size_t>(b)]);
-    if (a == 0 || b == 0)
-        entetes_changees();
+    if (a == 0 || b == 0) entetes_changees();
     if (lot_ == 0) {
         for (int r : {a, b}) {
             if (r < fixed_rows_)
@@ -149,26 +134,21 @@ void Grille::echangerLignes(int a, int b)
 
 void Grille::setCellsLigne(int row, const std::vector<QString>& textes, const std::vector<char>& changees)
 {
-    if (row < 0)
-        return;
+    if (row < 0) return;
     const int n = static_cast<int>(std::min(textes.size(), changees.size()));
     int derniere = -1;
     qsizetype ajout = 0;
     for (int c = 0; c < n; ++c) {
-        if (!changees[static_cast<size_t>(c)])
-            continue;
+        if (!changees[static_cast<size_t>(c)]) continue;
         const QStringView avant = cellule(c, row);
         if (avant != textes[static_cast<size_t>(c)]) {
             derniere = c;
             ajout += textes[static_cast<size_t>(c)].size() - avant.size();
         }
     }
-    if (derniere < 0)
-        return;
-    if (row >= RowCount())
-        setRowCount(row + 1);
-    if (derniere >= col_count_)
-        setColCount(derniere + 1);
+    if (derniere < 0) return;
+    if (row >= RowCount()) setRowCount(row + 1);
+    if (derniere >= col_count_) setColCount(derniere + 1);
     Ligne& l = lignes_[static_cast<size_t>(row)];
     const int cellules = std::max(static_cast<int>(l.fins.size()), derniere + 1);
     QString texte;
@@ -184,15 +164,12 @@ void Grille::setCellsLigne(int row, const std::vector<QString>& textes, const st
     // Trailing empty cells need no offsets.
     while (!fins.empty() && (fins.size() == 1 ? fins.back() == 0 : fins.back() == fins[fins.size() - 2]))
         fins.pop_back();
-    if (row == 0)
-        entetes_changees();
+    if (row == 0) entetes_changees();
     l.texte = std::move(texte);
     l.fins = std::move(fins);
-    if (l.fins.empty())
-        l.texte.clear();
+    if (l.fins.empty()) l.texte.clear();
     for (int c = 0; c <= derniere; ++c)
-        if (changees[static_cast<size_t>(c)])
-            signaler_cellule(c, row);
+        if (changees[static_cast<size_t>(c)]) signaler_cellule(c, row);
 }
 
 int Grille::ColWidths(int col) const
@@ -204,13 +181,10 @@ int Grille::ColWidths(int col) const
 
 void Grille::setColWidths(int col, int largeur)
 {
-    if (col < 0)
-        return;
-    if (col >= static_cast<int>(largeurs_.size()))
-        largeurs_.resize(static_cast<size_t>(col) + 1, -1);
+    if (col < 0) return;
+    if (col >= static_cast<int>(largeurs_.size())) largeurs_.resize(static_cast<size_t>(col) + 1, -1);
     largeurs_[static_cast<size_t>(col)] = largeur;
-    if (lot_ == 0)
-        emit geometrieChangee();
+    if (lot_ == 0) emit geometrieChangee();
 }
 
 int Grille::RowHeights(int row) const
@@ -222,19 +196,15 @@ int Grille::RowHeights(int row) const
 
 void Grille::setRowHeights(int row, int hauteur)
 {
-    if (row < 0)
-        return;
-    if (row >= static_cast<int>(hauteurs_.size()))
-        hauteurs_.resize(static_cast<size_t>(row + 1), -1);
+    if (row < 0) return;
+    if (row >= static_cast<int>(hauteurs_.size())) hauteurs_.resize(static_cast<size_t>(row + 1), -1);
     hauteurs_[static_cast<size_t>(row)] = hauteur;
-    if (lot_ == 0)
-        emit geometrieChangee();
+    if (lot_ == 0) emit geometrieChangee();
 }
 
 Grille::Lot::Lot(Grille& g) : g_(g)
 {
-    if (g_.lot_++ == 0)
-        g_.beginResetModel();
+    if (g_.lot_++ == 0) g_.beginResetModel();
 }
 
 Grille::Lot::~Lot()
@@ -247,8 +217,7 @@ Grille::Lot::~Lot()
 
 void Grille::signaler_cellule(int col, int row)
 {
-    if (lot_ > 0)
-        return;
+    if (lot_ > 0) return;
     if (row < fixed_rows_)
         emit headerDataChanged(Qt::Horizontal, col, col);
     else
@@ -258,8 +227,7 @@ void Grille::signaler_cellule(int col, int row)
 void Grille::debut_changement_structure()
 {
     entetes_changees();
-    if (lot_++ == 0)
-        beginResetModel();
+    if (lot_++ == 0) beginResetModel();
 }
 
 void Grille::fin_changement_structure()
@@ -275,12 +243,14 @@ int Grille::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : std::max(0, RowCount() - fixed_rows_);
 }
 
-int Grille::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : col_count_; }
+int Grille::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : col_count_;
+}
 
 QVariant Grille::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid())
-        return {};
+    if (!index.isValid()) return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return cellule(index.column(), index.row() + fixed_rows_).toString();
     return {};
@@ -288,11 +258,9 @@ QVariant Grille::data(const QModelIndex& index, int role) const
 
 QVariant Grille::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole)
-        return {};
+    if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal) {
-        if (fixed_rows_ == 0)
-            return QString::number(section);
+        if (fixed_rows_ == 0) return QString::number(section);
         // A header may hold TABs (it splits into columns once pasted in a spreadsheet).
         QString t = cellule(section, 0).toString();
         t.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -308,8 +276,7 @@ Qt::ItemFlags Grille::flags(const QModelIndex& index) const
 
 bool Grille::setData(const QModelIndex& index, const QVariant& valeur, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole)
-        return false;
+    if (!index.isValid() || role != Qt::EditRole) return false;
     setCells(index.column(), index.row() + fixed_rows_, valeur.toString());
     return true;
 }
@@ -339,10 +306,8 @@ std::vector<LigneTexte> Grille::remplacerLignes(std::vector<LigneTexte> lignes, 
         colonnes = std::max(colonnes, l.nb_champs());
     col_count_ = std::max(0, colonnes);
     lignes_.swap(lignes);
-    if (static_cast<int>(largeurs_.size()) > col_count_)
-        largeurs_.resize(static_cast<size_t>(col_count_));
-    if (hauteurs_.size() > lignes_.size())
-        hauteurs_.resize(lignes_.size());
+    if (static_cast<int>(largeurs_.size()) > col_count_) largeurs_.resize(static_cast<size_t>(col_count_));
+    if (hauteurs_.size() > lignes_.size()) hauteurs_.resize(lignes_.size());
     entetes_changees();
     fin_changement_structure();
     return lignes;
@@ -350,18 +315,14 @@ std::vector<LigneTexte> Grille::remplacerLignes(std::vector<LigneTexte> lignes, 
 
 void Grille::setLigneTexte(int row, QString texte, std::vector<int> fins)
 {
-    if (row < 0)
-        return;
-    if (row >= RowCount())
-        setRowCount(row + 1);
-    if (static_cast<int>(fins.size()) > col_count_)
-        setColCount(static_cast<int>(fins.size()));
+    if (row < 0) return;
+    if (row >= RowCount()) setRowCount(row + 1);
+    if (static_cast<int>(fins.size()) > col_count_) setColCount(static_cast<int>(fins.size()));
     // Trailing empty cells need no offsets.
     while (!fins.empty() && (fins.size() == 1 ? fins.back() == 0 : fins.back() == fins[fins.size() - 2]))
         fins.pop_back();
     texte.truncate(fins.empty() ? 0 : fins.back());
-    if (row == 0)
-        entetes_changees();
+    if (row == 0) entetes_changees();
     Ligne& l = lignes_[static_cast<size_t>(row)];
     l.texte = std::move(texte);
     l.fins = std::move(fins);

@@ -15,8 +15,7 @@ struct LigneTexte {
     int nb_champs() const { return static_cast<int>(fins.size()); }
     QStringView champ(int i) const
     {
-        if (i < 0 || i >= nb_champs())
-            return {};
+        if (i < 0 || i >= nb_champs()) return {};
         const int debut = i == 0 ? 0 : fins[static_cast<size_t>(i - 1)];
         return QStringView(texte).sliced(debut, fins[static_cast<size_t>(i)] - debut);
     }

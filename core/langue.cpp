@@ -16,12 +16,14 @@ bool langue_avec_numeros = false;
 
 QString ww(int n)
 {
-    if (n >= 0 && n < liste_messages.size())
-        return liste_messages.at(n);
+    if (n >= 0 && n < liste_messages.size()) return liste_messages.at(n);
     return QStringLiteral("ww(") + QString::number(n) + QStringLiteral(")=?");
 }
 
-void affiche_ww(int n) { invite().afficher(ww(n)); }
+void affiche_ww(int n)
+{
+    invite().afficher(ww(n));
+}
 
 QString entete_affichee(const QString& entete)
 {
@@ -74,14 +76,12 @@ bool charger_langue(const QString& nom)
         return false;
     }
     const bool livree = est_langue_livree(nom);
-    if (livree)
-        liste_messages = QStringList{QStringLiteral(" ")};
+    if (livree) liste_messages = QStringList{QStringLiteral(" ")};
     QString texte;
     int numero = 0;
     for (const QString& brute : decouper_lignes(lu.texte)) {
         const QString ligne = trim_gauche_droite(brute);
-        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\'')))
-            continue;
+        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\''))) continue;
         decoupe_ligne_langue(ligne, texte, numero);
         if (livree)
             liste_messages.append(texte);
@@ -95,6 +95,5 @@ void charger_langue_choisie(const QString& fichier_langue)
 {
     const bool francais = fichier_langue == langue_francaise();
     charger_langue(francais ? langue_francaise() : langue_anglaise());
-    if (!francais && fichier_langue != langue_anglaise())
-        charger_langue(fichier_langue);
+    if (!francais && fichier_langue != langue_anglaise()) charger_langue(fichier_langue);
 }

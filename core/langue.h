@@ -20,10 +20,22 @@ void affiche_ww(int n);
 QString entete_affichee(const QString& entete);
 
 // The four files read by line order; any other name overlays by number.
-inline QString langue_francaise() { return QStringLiteral("Vellarin_lng.fr.txt"); }
-inline QString langue_anglaise() { return QStringLiteral("Vellarin_lng.en.txt"); }
-inline QString langue_allemande() { return QStringLiteral("Vellarin_lng.de.txt"); }
-inline QString langue_espagnole() { return QStringLiteral("Vellarin_lng.es.txt"); }
+inline QString langue_francaise()
+{
+    return QStringLiteral("Vellarin_lng.fr.txt");
+}
+inline QString langue_anglaise()
+{
+    return QStringLiteral("Vellarin_lng.en.txt");
+}
+inline QString langue_allemande()
+{
+    return QStringLiteral("Vellarin_lng.de.txt");
+}
+inline QString langue_espagnole()
+{
+    return QStringLiteral("Vellarin_lng.es.txt");
+}
 // Case matters: "Vellarin_lng.FR.txt" is an overlay file.
 bool est_langue_livree(const QString& nom);
 

@@ -17,8 +17,7 @@ std::function<void()>& bip_refus()
 
 void refuser()
 {
-    if (bip_refus())
-        bip_refus()();
+    if (bip_refus()) bip_refus()();
 }
 
 } // namespace
@@ -46,14 +45,18 @@ const std::array<CouleursGroupe, 31>& couleurs_groupes_defaut()
     return d;
 }
 
-void init_couleurs_groupes() { couleurs_groupes = couleurs_groupes_defaut(); }
+void init_couleurs_groupes()
+{
+    couleurs_groupes = couleurs_groupes_defaut();
+}
 
 const QStringList& entetes_table_groupes()
 {
     static const QStringList e = {
-        QStringLiteral("Gr."),    QStringLiteral("Bord"),   QStringLiteral("Légende"), QStringLiteral("Affiche"),
-        QStringLiteral("Taille"), QStringLiteral("Polyg."), QStringLiteral("Penché"),  QStringLiteral("Plein"),
-        QStringLiteral("épais."), QStringLiteral("Croix"),
+        QStringLiteral("Gr."),     QStringLiteral("Bord"),   QStringLiteral("Légende"),
+        QStringLiteral("Affiche"), QStringLiteral("Taille"), QStringLiteral("Polyg."),
+        QStringLiteral("Penché"),  QStringLiteral("Plein"),  QStringLiteral("épais."),
+        QStringLiteral("Croix"),
     };
     return e;
 }
@@ -85,31 +88,32 @@ void init_grille_legende(Grille& grille)
 QStringList aide_grille_legende(const Grille& grille, int col, int row)
 {
     QStringList lignes(3);
-    if (col < 0 || row <= 0 || col >= grille.ColCount())
-        return lignes;
+    if (col < 0 || row <= 0 || col >= grille.ColCount()) return lignes;
     struct Aide {
         const char16_t* entete;
         int l0, l1, l2;
     };
     static const Aide aides[] = {
-        {u"Affiche", 657, 658, 0}, {u"Taille", 659, 660, 0}, {u"Gr.", 661, 662, 0},   {u"Bord", 661, 663, 0},
-        {u"Polyg.", 664, 665, 0},  {u"Penché", 666, 658, 0}, {u"Plein", 667, 658, 0}, {u"épais.", 668, 660, 0},
-        {u"Croix", 669, 658, 0},   {u"Légende", 670, 671, 672},
+        {u"Affiche", 657, 658, 0},   {u"Taille", 659, 660, 0}, {u"Gr.", 661, 662, 0},
+        {u"Bord", 661, 663, 0},      {u"Polyg.", 664, 665, 0}, {u"Penché", 666, 658, 0},
+        {u"Plein", 667, 658, 0},     {u"épais.", 668, 660, 0}, {u"Croix", 669, 658, 0},
+        {u"Légende", 670, 671, 672},
     };
     const QString entete = grille.Cells(col, 0).trimmed();
     for (const Aide& a : aides) {
-        if (entete != QString::fromUtf16(a.entete))
-            continue;
+        if (entete != QString::fromUtf16(a.entete)) continue;
         lignes[0] = ww(a.l0);
         lignes[1] = ww(a.l1);
-        if (a.l2 != 0)
-            lignes[2] = ww(a.l2);
+        if (a.l2 != 0) lignes[2] = ww(a.l2);
         break;
     }
     return lignes;
 }
 
-QString banniere_titre() { return QStringLiteral("   V  e  l  l  a  r  i  n     ( v 9.31 )    "); }
+QString banniere_titre()
+{
+    return QStringLiteral("   V  e  l  l  a  r  i  n     ( v 9.31 )    ");
+}
 
 TitresFenetres titres_fenetres(const QString& nom)
 {
@@ -145,4 +149,7 @@ bool zoom_moins(int& largeur, int& hauteur)
     return true;
 }
 
-void definir_bip_refus(std::function<void()> f) { bip_refus() = std::move(f); }
+void definir_bip_refus(std::function<void()> f)
+{
+    bip_refus() = std::move(f);
+}

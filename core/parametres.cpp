@@ -39,13 +39,11 @@ LignesFichier lire_lignes(const QString& chemin)
 {
     LignesFichier r;
     r.existe = QFileInfo::exists(chemin);
-    if (!r.existe)
-        return r;
+    if (!r.existe) return r;
     const LectureTexte lu = lire_fichier_texte(chemin);
     r.ok = lu.ok;
     r.erreur = lu.erreur;
-    if (lu.ok)
-        r.lignes = decouper_lignes(lu.texte);
+    if (lu.ok) r.lignes = decouper_lignes(lu.texte);
     return r;
 }
 
@@ -54,8 +52,7 @@ std::optional<QString> valeur_cle(const QStringList& lignes, const QString& cle)
 {
     for (const QString& l : lignes) {
         LigneParametre p = analyser_ligne_parametre(l);
-        if (p.est_cle && p.cle == cle)
-            return std::move(p.valeur);
+        if (p.est_cle && p.cle == cle) return std::move(p.valeur);
     }
     return std::nullopt;
 }
@@ -65,13 +62,15 @@ QString nouveau_fichier_parametre(const QString& fichier, const QString& cle, co
     return ecrire_fichier_lignes(fichier, {commentaire_fichier_parametre(), ligne_cle(cle, valeur)});
 }
 
-QString chemin_liste(const QString& fichier_liste) { return rep_programme() + fichier_liste; }
+QString chemin_liste(const QString& fichier_liste)
+{
+    return rep_programme() + fichier_liste;
+}
 
 // The first TAB field of a memo line, trimmed; an entirely empty line has none.
 bool premier_champ(const QString& ligne, QString& champ)
 {
-    if (ligne.isEmpty())
-        return false;
+    if (ligne.isEmpty()) return false;
     const qsizetype p = ligne.indexOf(QLatin1Char('\t'));
     champ = trim_gauche_droite(p < 0 ? QStringView(ligne) : QStringView(ligne).first(p));
     return true;
@@ -79,7 +78,10 @@ bool premier_champ(const QString& ligne, QString& champ)
 
 } // namespace
 
-QString chemin_fichier_parametre() { return rep_programme() + QStringLiteral("~vellarin.~prm"); }
+QString chemin_fichier_parametre()
+{
+    return rep_programme() + QStringLiteral("~vellarin.~prm");
+}
 
 QString commentaire_fichier_parametre()
 {
@@ -92,8 +94,7 @@ LigneParametre analyser_ligne_parametre(const QString& ligne)
     t.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char(';'), QLatin1Char(' '));
     t = trim_gauche_droite(t);
     LigneParametre r;
-    if (t.isEmpty() || t.startsWith(QLatin1Char('\'')))
-        return r;
+    if (t.isEmpty() || t.startsWith(QLatin1Char('\''))) return r;
     r.est_cle = true;
     const qsizetype p = t.indexOf(egal);
     if (p < 0) {
@@ -123,18 +124,15 @@ QString lire_variable(const QString& fichier, const QString& cle, const QString&
     } else {
         e = ecrire_fichier_lignes(fichier, f.lignes + QStringList{ligne_cle(cle, defaut)});
     }
-    if (erreur)
-        *erreur = e;
+    if (erreur) *erreur = e;
     return valeur;
 }
 
 QString ecrire_variable(const QString& fichier, const QString& cle, const QString& valeur)
 {
     LignesFichier f = lire_lignes(fichier);
-    if (!f.existe)
-        return nouveau_fichier_parametre(fichier, cle, valeur);
-    if (!f.ok)
-        return f.erreur;
+    if (!f.existe) return nouveau_fichier_parametre(fichier, cle, valeur);
+    if (!f.ok) return f.erreur;
     bool remplace = false;
     for (QString& l : f.lignes) {
         const LigneParametre p = analyser_ligne_parametre(l);
@@ -166,24 +164,24 @@ bool ecrire_ligne_fichier(const QString& nom, const QString& ligne)
     return ecrire_fichier_lignes(rep_programme() + nom, {ligne}).isEmpty();
 }
 
-QString lire_ligne_fichier(const QString& nom) { return lire_ligne_n(nom, 0); }
+QString lire_ligne_fichier(const QString& nom)
+{
+    return lire_ligne_n(nom, 0);
+}
 
 QString lire_ligne_n(const QString& nom, int n)
 {
     const LignesFichier f = lire_lignes(chercher_fichier_programme(nom));
-    if (f.lignes.isEmpty())
-        return {};
+    if (f.lignes.isEmpty()) return {};
     return f.lignes.at(qBound(0, n, int(f.lignes.size()) - 1));
 }
 
 QString ajouter_fichier_recent(const QString& fichier_liste, const QString& nom)
 {
-    if (nom.isEmpty())
-        return {};
+    if (nom.isEmpty()) return {};
     const QString chemin = chemin_liste(fichier_liste);
     // A file already listed keeps its place.
-    if (lire_lignes(chemin).lignes.contains(nom) || fichiers_recents[1] == nom)
-        return {};
+    if (lire_lignes(chemin).lignes.contains(nom) || fichiers_recents[1] == nom) return {};
     for (std::size_t i = 5; i > 1; --i)
         fichiers_recents[i] = fichiers_recents[i - 1];
     fichiers_recents[1] = nom;
@@ -200,17 +198,13 @@ QString lire_fichiers_recents(const QString& fichier_liste)
         s.clear();
     const QString chemin = chemin_liste(fichier_liste);
     const LignesFichier f = lire_lignes(chemin);
-    if (!f.existe)
-        return {};
-    if (!f.ok)
-        return f.erreur;
+    if (!f.existe) return {};
+    if (!f.ok) return f.erreur;
     std::size_t k = 1;
     for (const QString& l : f.lignes) {
-        if (k > 5)
-            break;
+        if (k > 5) break;
         const auto pris = std::find(fichiers_recents.begin() + 1, fichiers_recents.begin() + k, l);
-        if (l.isEmpty() || pris != fichiers_recents.begin() + k || !QFileInfo::exists(l))
-            continue;
+        if (l.isEmpty() || pris != fichiers_recents.begin() + k || !QFileInfo::exists(l)) continue;
         fichiers_recents[k++] = l;
     }
     return ecrire_fichier_lignes(chemin, QStringList(fichiers_recents.begin() + 1, fichiers_recents.end()));
@@ -219,14 +213,11 @@ QString lire_fichiers_recents(const QString& fichier_liste)
 QString raccourcir_chemin(const QString& chemin, int n)
 {
     QString c = trim_gauche_droite(chemin);
-    if (c.isEmpty() || !QFileInfo(c).isFile())
-        return {};
-    if (c.size() <= n)
-        return c;
+    if (c.isEmpty() || !QFileInfo(c).isFile()) return {};
+    if (c.size() <= n) return c;
     // The first folder, an ellipsis and the file name: "/home/.../eaux.vrn".
     const qsizetype p = c.indexOf(QLatin1Char('/'), 1);
-    if (p < 0)
-        return c;
+    if (p < 0) return c;
     const QString court = c.first(p + 1) + QStringLiteral(".../") + QFileInfo(c).fileName();
     return court.size() < c.size() ? court : c;
 }
@@ -234,8 +225,7 @@ QString raccourcir_chemin(const QString& chemin, int n)
 QString repertoire_temp()
 {
     QString r = QDir::cleanPath(QDir::tempPath());
-    if (!r.endsWith(QLatin1Char('/')))
-        r += QLatin1Char('/');
+    if (!r.endsWith(QLatin1Char('/'))) r += QLatin1Char('/');
     return r;
 }
 
@@ -245,8 +235,7 @@ void bloc_memo6(const QStringList& lignes, const QString& cle, int& debut, int& 
     fin = -1;
     QString champ;
     for (int i = 0; i < lignes.size(); ++i) {
-        if (!premier_champ(lignes.at(i), champ))
-            continue;
+        if (!premier_champ(lignes.at(i), champ)) continue;
         if (champ == cle)
             debut = i;
         else if (debut >= 0 && champ.isEmpty()) {
@@ -254,8 +243,7 @@ void bloc_memo6(const QStringList& lignes, const QString& cle, int& debut, int& 
             break;
         }
     }
-    if (debut < 0)
-        return;
+    if (debut < 0) return;
     ++debut;
     fin = fin < 0 ? int(lignes.size()) - 1 : fin - 1;
 }

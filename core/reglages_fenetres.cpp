@@ -42,10 +42,10 @@ void forme_droites_xy(Grille& g)
 
 void forme_styles_schoeller(Grille& g)
 {
-    static constexpr Couleur couleurs[] = {rgb(152, 60, 3),   rgb(5, 88, 30),    rgb(120, 125, 13), rgb(5, 61, 190),
-                                           rgb(136, 6, 151),  rgb(139, 12, 44),  rgb(0, 145, 137),  rgb(252, 130, 53),
-                                           rgb(105, 48, 30),  rgb(180, 85, 43),  rgb(105, 31, 190), rgb(236, 6, 151),
-                                           rgb(239, 6, 44),   rgb(100, 75, 137)};
+    static constexpr Couleur couleurs[] = {
+        rgb(152, 60, 3),   rgb(5, 88, 30),   rgb(120, 125, 13), rgb(5, 61, 190),  rgb(136, 6, 151),
+        rgb(139, 12, 44),  rgb(0, 145, 137), rgb(252, 130, 53), rgb(105, 48, 30), rgb(180, 85, 43),
+        rgb(105, 31, 190), rgb(236, 6, 151), rgb(239, 6, 44),   rgb(100, 75, 137)};
     Grille::Lot lot(g);
     g.setColCount(4);
     g.setRowCount(26);
@@ -64,9 +64,8 @@ void forme_styles_schoeller(Grille& g)
 bool garder_marques_xy = false;
 
 ReglagesFenetres::ReglagesFenetres()
-    : piper{QString(), QString(), QString(), QString(), groupes_piper()},
-      points_anions(nb_points_max + 1), points_losange(nb_points_max + 1), points_cations(nb_points_max + 1),
-      points_xy(nb_points_max + 1)
+    : piper{QString(), QString(), QString(), QString(), groupes_piper()}, points_anions(nb_points_max + 1),
+      points_losange(nb_points_max + 1), points_cations(nb_points_max + 1), points_xy(nb_points_max + 1)
 {
     reinitialiser();
 }
@@ -104,8 +103,7 @@ ReglagesFenetres& reglages_fenetres()
 
 void raz_marques_xy()
 {
-    if (garder_marques_xy)
-        return;
+    if (garder_marques_xy) return;
     TablePoints& p = reglages_fenetres().points_xy;
     for (int i = 1; i <= std::min(nb_analyse, nb_points_max); ++i)
         p[static_cast<size_t>(i)].deplacee = 0;
@@ -118,8 +116,7 @@ void init_comboBox12_liste1()
     QStringList items;
     for (const char16_t* nom : {u"n", u"TDS", u"Libellé", u"Groupe"}) {
         const QString n = QString::fromUtf16(nom);
-        if (colonne_existe(g, n))
-            items.append(n);
+        if (colonne_existe(g, n)) items.append(n);
     }
     const QString premiere = QStringLiteral("T°C");
     if (colonne_existe(g, premiere)) {

@@ -21,8 +21,8 @@ struct point_dessin {
     int ligne = 0; // analysis row
     int etiquette_x = 0;
     int etiquette_y = 0;
-    QChar code;            // plot code
-    quint8 deplacee = 0;   // the user dragged the label
+    QChar code;          // plot code
+    quint8 deplacee = 0; // the user dragged the label
 };
 
 constexpr int nb_points_max = 10500;

@@ -84,8 +84,7 @@ public:
         ResultatFormule r;
         double v = expression();
         sauter_blancs();
-        if (erreur_.isEmpty() && i_ < s_.size())
-            erreur_ = ww(1336).arg(s_.toString());
+        if (erreur_.isEmpty() && i_ < s_.size()) erreur_ = ww(1336).arg(s_.toString());
         if (erreur_.isEmpty() && !std::isfinite(v)) erreur_ = ww(1337);
         r.ok = erreur_.isEmpty();
         r.valeur = r.ok ? v : 0;

@@ -20,47 +20,51 @@ constexpr int lignes_max_groupe_tous = 10500;
 
 const QChar CR(u'\r');
 
-Grille& table() { return tableau().StringGrid1; }
-Grille& legende() { return tableau().StringGrid2; }
+Grille& table()
+{
+    return tableau().StringGrid1;
+}
+Grille& legende()
+{
+    return tableau().StringGrid2;
+}
 
 // Writes a cell of the table and marks the data modified when it changes.
 void ecrire(int col, int ligne, const QString& texte)
 {
     Grille& g = table();
-    if (col < 0 || ligne < 1 || ligne >= g.RowCount() || g.cellule(col, ligne) == texte)
-        return;
+    if (col < 0 || ligne < 1 || ligne >= g.RowCount() || g.cellule(col, ligne) == texte) return;
     g.setCells(col, ligne, texte);
     donnees_modifiees = true;
 }
 
-QString entete(int col) { return trim_gauche_droite(table().cellule(col, 0)); }
+QString entete(int col)
+{
+    return trim_gauche_droite(table().cellule(col, 0));
+}
 
 // The order number of a Schoeller or Stiff cell, 0 when it is empty or not a number.
 int numero_cellule(QStringView cellule)
 {
     // Read from the cell itself: a scan of a big table makes no string per row.
     const QStringView t = vue_trim(cellule);
-    if (t.isEmpty())
-        return 0;
+    if (t.isEmpty()) return 0;
     bool ok = false;
     const int k = t.toInt(&ok);
     return ok ? k : 0;
 }
 
-template <size_t N>
-int reconstruire(const QString& nom, std::array<EauSelection, N>& eaux)
+template <size_t N> int reconstruire(const QString& nom, std::array<EauSelection, N>& eaux)
 {
     for (EauSelection& e : eaux)
         e = {};
     const Grille& g = table();
     const int col = g.colonneEntete(nom);
-    if (col < 0)
-        return 0;
+    if (col < 0) return 0;
     int nb = 0;
     for (int r = 1; r < g.RowCount(); ++r) {
         const int k = numero_cellule(g.cellule(col, r));
-        if (k < 1 || k >= static_cast<int>(N) || eaux[static_cast<size_t>(k)].ligne != 0)
-            continue;
+        if (k < 1 || k >= static_cast<int>(N) || eaux[static_cast<size_t>(k)].ligne != 0) continue;
         eaux[static_cast<size_t>(k)] = {QString::number(k), r};
         ++nb;
     }
@@ -69,9 +73,9 @@ int reconstruire(const QString& nom, std::array<EauSelection, N>& eaux)
 
 const QStringList& cycle_piper()
 {
-    static const QStringList c{QString(),         QStringLiteral("CAL"), QStringLiteral("C"),
-                               QStringLiteral("A"), QStringLiteral("L"),   QStringLiteral("CA"),
-                               QStringLiteral("CL"), QStringLiteral("AL")};
+    static const QStringList c{
+        QString(),           QStringLiteral("CAL"), QStringLiteral("C"),  QStringLiteral("A"),
+        QStringLiteral("L"), QStringLiteral("CA"),  QStringLiteral("CL"), QStringLiteral("AL")};
     return c;
 }
 
@@ -80,8 +84,7 @@ void inverse_schoeller(int col, int ligne)
     reconstruire_eaux_schoeller();
     const QString t = trim_gauche_droite(table().cellule(col, ligne));
     if (t.isEmpty()) {
-        if (nb_eaux_schoeller >= nb_max_schoeller)
-            return;
+        if (nb_eaux_schoeller >= nb_max_schoeller) return;
         const QString numero = numero_schoeller_libre();
         eaux_schoeller[static_cast<size_t>(numero.toInt())].ligne = ligne;
         ++nb_eaux_schoeller;
@@ -102,8 +105,7 @@ void inverse_stiff(int col, int ligne)
     reconstruire_eaux_stiff();
     const QString t = trim_gauche_droite(table().cellule(col, ligne));
     if (t.isEmpty()) {
-        if (nb_eaux_stiff >= nb_max_stiff)
-            return;
+        if (nb_eaux_stiff >= nb_max_stiff) return;
         // The first free number: the next one while the numbers are contiguous.
         int k = 1;
         while (eaux_stiff[static_cast<size_t>(k)].ligne != 0)
@@ -126,8 +128,7 @@ QString paragraphes(std::initializer_list<QString> morceaux)
 {
     QString s;
     for (const QString& m : morceaux) {
-        if (!s.isEmpty())
-            s += QString(2, CR);
+        if (!s.isEmpty()) s += QString(2, CR);
         s += m;
     }
     return s;
@@ -145,11 +146,9 @@ void oui_ou_vide(QChar reponse, const QString& nom)
 // 'N' empties the column; 'O' also numbers 1..max from row depuis.
 void numeroter_depuis(const QString& nom, QChar reponse, int depuis, int max)
 {
-    if (reponse != u'O' && reponse != u'N')
-        return;
+    if (reponse != u'O' && reponse != u'N') return;
     remplir_colonne(nom, QString());
-    if (reponse == u'N')
-        return;
+    if (reponse == u'N') return;
     const int col = indice(nom);
     Grille::Lot lot(table());
     for (int r = std::max(depuis, 1), k = 1; r <= nb_analyse && k <= max; ++r, ++k)
@@ -160,8 +159,7 @@ QStringList contenu_ligne(int ligne)
 {
     const Grille& g = table();
     QStringList l;
-    if (ligne < 1 || ligne >= g.RowCount())
-        return l;
+    if (ligne < 1 || ligne >= g.RowCount()) return l;
     l.reserve(g.ColCount());
     for (int c = 0; c < g.ColCount(); ++c)
         l.append(g.Cells(c, ligne));
@@ -179,13 +177,10 @@ QStringList& contenu_surligne()
 int retrouver_ligne_surlignee()
 {
     const QStringList& c = contenu_surligne();
-    if (c.isEmpty())
-        return -1;
-    if (contenu_ligne(ligne_piper_surlignee) == c)
-        return ligne_piper_surlignee;
+    if (c.isEmpty()) return -1;
+    if (contenu_ligne(ligne_piper_surlignee) == c) return ligne_piper_surlignee;
     for (int r = 1; r < table().RowCount(); ++r)
-        if (contenu_ligne(r) == c)
-            return r;
+        if (contenu_ligne(r) == c) return r;
     return -1;
 }
 
@@ -193,8 +188,14 @@ int retrouver_ligne_surlignee()
 
 int seuil_groupe = 2;
 
-QString texte_oui() { return QStringLiteral("oui"); }
-QString xy_eteint() { return QStringLiteral("     "); }
+QString texte_oui()
+{
+    return QStringLiteral("oui");
+}
+QString xy_eteint()
+{
+    return QStringLiteral("     ");
+}
 
 QString groupe_selectionne()
 {
@@ -213,8 +214,7 @@ QString piper_suivant(QStringView cellule)
     const QString t = trim_gauche_droite(cellule);
     const QStringList& c = cycle_piper();
     const qsizetype i = c.indexOf(t);
-    if (i < 0)
-        return cellule.toString();
+    if (i < 0) return cellule.toString();
     return c.at((i + 1) % c.size());
 }
 
@@ -226,7 +226,10 @@ QString xy_bascule(QStringView cellule)
     return s;
 }
 
-QString oui_bascule(QStringView cellule) { return cellule == texte_oui() ? QString() : texte_oui(); }
+QString oui_bascule(QStringView cellule)
+{
+    return cellule == texte_oui() ? QString() : texte_oui();
+}
 
 QString groupe_bascule(QStringView cellule, const QString& selectionne)
 {
@@ -253,7 +256,10 @@ void reconstruire_eaux_schoeller()
     nb_eaux_schoeller = reconstruire(QStringLiteral("Schoeller"), eaux_schoeller);
 }
 
-void reconstruire_eaux_stiff() { nb_eaux_stiff = reconstruire(QStringLiteral("Stiff"), eaux_stiff); }
+void reconstruire_eaux_stiff()
+{
+    nb_eaux_stiff = reconstruire(QStringLiteral("Stiff"), eaux_stiff);
+}
 
 void reconstruire_listes_selection()
 {
@@ -294,8 +300,7 @@ QString numero_schoeller_libre()
 void inverse_groupe_ou_aff(int colonne, int ligne)
 {
     Grille& g = table();
-    if (colonne < 0 || colonne >= g.ColCount() || ligne < 1 || ligne >= g.RowCount())
-        return;
+    if (colonne < 0 || colonne >= g.ColCount() || ligne < 1 || ligne >= g.RowCount()) return;
     const QString nom = entete(colonne);
     const QStringView cellule = g.cellule(colonne, ligne);
     if (nom == u"Groupe")
@@ -322,16 +327,14 @@ int colonnes_figees_apres_double_clic(int colonne, int fixes)
     default:
         break;
     }
-    if (colonne >= 2 && colonne <= 4)
-        return fixes < colonne + 1 ? colonne + 1 : colonne;
+    if (colonne >= 2 && colonne <= 4) return fixes < colonne + 1 ? colonne + 1 : colonne;
     return -1;
 }
 
 void remplir_colonne(const QString& nom, const QString& valeur)
 {
     const int col = indice(nom);
-    if (col < 0)
-        return;
+    if (col < 0) return;
     Grille& g = table();
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r)
@@ -342,8 +345,7 @@ void groupe_tous(const QString& valeur)
 {
     const int col = indice(QStringLiteral("Groupe"));
     const int nom = indice(QStringLiteral("Nom"));
-    if (col < 0 || nom < 0)
-        return;
+    if (col < 0 || nom < 0) return;
     Grille& g = table();
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount() && r <= lignes_max_groupe_tous && !g.estVide(nom, r); ++r)
@@ -366,8 +368,7 @@ void remplir_libelle(int colonne)
 {
     const int libelle = indice(QStringLiteral("Libellé"));
     Grille& g = table();
-    if (libelle < 0 || colonne < 0 || colonne >= g.ColCount())
-        return;
+    if (libelle < 0 || colonne < 0 || colonne >= g.ColCount()) return;
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r)
         ecrire(libelle, r, colonne == 0 ? QString::number(r) : g.Cells(colonne, r));
@@ -376,8 +377,7 @@ void remplir_libelle(int colonne)
 void numeroter_n()
 {
     const int n = indice(QStringLiteral("n"));
-    if (n < 0)
-        return;
+    if (n < 0) return;
     Grille& g = table();
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r)
@@ -386,8 +386,7 @@ void numeroter_n()
 
 bool question_colonne(int colonne, int ligne_courante)
 {
-    if (colonne < 0 || colonne >= table().ColCount())
-        return false;
+    if (colonne < 0 || colonne >= table().ColCount()) return false;
     const QString nom = entete(colonne);
     const QString oui = ww(139);
     const QString non = ww(140);
@@ -399,8 +398,7 @@ bool question_colonne(int colonne, int ligne_courante)
         else if (r == u'N')
             remplir_libelle(indice(QStringLiteral("Nom")));
     } else if (nom == u"n") {
-        if (demander(131, CR + ww(132) + CR + CR, ww(133), ww(134)) == u'O')
-            numeroter_n();
+        if (demander(131, CR + ww(132) + CR + CR, ww(133), ww(134)) == u'O') numeroter_n();
     } else if (nom == u"Groupe") {
         const QString g = groupe_selectionne();
         const QChar r = demander(
@@ -457,18 +455,15 @@ bool touche_relachee_selection(int touche, bool chiffre_du_pave)
     Grille& g = table();
     const int col = g.Col;
     const int ligne = g.Row;
-    if (touche == Qt::Key_Up || touche == Qt::Key_Down)
-        maj_piper_ligne(ligne);
-    if (col < 0 || col >= g.ColCount() || ligne < 1 || ligne >= g.RowCount())
-        return false;
+    if (touche == Qt::Key_Up || touche == Qt::Key_Down) maj_piper_ligne(ligne);
+    if (col < 0 || col >= g.ColCount() || ligne < 1 || ligne >= g.RowCount()) return false;
     const QString nom = entete(col);
     if (nom == u"Piper") {
         bool bip = false;
         ecrire(col, ligne, piper_touche(g.cellule(col, ligne), touche, bip));
         return bip;
     }
-    if (nom == u"Groupe" && !chiffre_du_pave)
-        ecrire(col, ligne, garder_chiffres(g.cellule(col, ligne)));
+    if (nom == u"Groupe" && !chiffre_du_pave) ecrire(col, ligne, garder_chiffres(g.cellule(col, ligne)));
     return false;
 }
 
@@ -481,20 +476,17 @@ CrochetPiper& crochet_piper()
 void maj_piper_ligne(int ligne)
 {
     // A click on the headers keeps the mark where it is: it could no longer be erased.
-    if (ligne <= 0 || ligne >= table().RowCount())
-        return;
+    if (ligne <= 0 || ligne >= table().RowCount()) return;
     const CrochetPiper& p = crochet_piper();
     if (ligne_piper_surlignee > 0) {
         const int ancienne = retrouver_ligne_surlignee();
         if (ancienne > 0) {
-            if (p.trianguler)
-                p.trianguler(ancienne);
+            if (p.trianguler) p.trianguler(ancienne);
         } else if (p.redessiner) {
             p.redessiner();
         }
     }
-    if (p.trianguler)
-        p.trianguler(ligne);
+    if (p.trianguler) p.trianguler(ligne);
     ligne_piper_surlignee = ligne;
     contenu_surligne() = contenu_ligne(ligne);
 }
@@ -509,8 +501,7 @@ void copier_noms_vers_legende(bool par_libelle)
 {
     const int source = indice(par_libelle ? QStringLiteral("Libellé") : QStringLiteral("Nom"));
     const int groupe = indice(QStringLiteral("Groupe"));
-    if (source < 0 || groupe < 0)
-        return;
+    if (source < 0 || groupe < 0) return;
     Grille& l = legende();
     {
         Grille::Lot lot(table());
@@ -520,33 +511,28 @@ void copier_noms_vers_legende(bool par_libelle)
         }
     }
     donnees_modifiees = true;
-    if (crochet_legende_modifiee())
-        crochet_legende_modifiee()();
+    if (crochet_legende_modifiee()) crochet_legende_modifiee()();
 }
 
 int groupe_echantillons_vers_legende(bool par_libelle, const QString& longueur, int seuil)
 {
     const int source = indice(par_libelle ? QStringLiteral("Libellé") : QStringLiteral("Nom"));
-    if (source < 0)
-        return 0;
+    if (source < 0) return 0;
     const int n = static_cast<int>(str_en_entier(longueur));
     QStringList cles;
     std::array<int, nb_groupes> compte{};
     const Grille& g = table();
     for (int r = 1; r < g.RowCount(); ++r) {
         QString cle = trim_gauche_droite(g.cellule(source, r));
-        if (n > 0)
-            cle.truncate(n);
+        if (n > 0) cle.truncate(n);
         // A blank name makes no group (it would get a blank legend).
-        if (cle.isEmpty())
-            continue;
+        if (cle.isEmpty()) continue;
         qsizetype i = cles.indexOf(cle);
         if (i < 0) {
             cles.append(cle);
             i = cles.size() - 1;
         }
-        if (i < nb_groupes)
-            ++compte[static_cast<size_t>(i)];
+        if (i < nb_groupes) ++compte[static_cast<size_t>(i)];
     }
     Grille& l = legende();
     const int derniere = std::min(nb_groupes, l.RowCount() - 1);
@@ -562,8 +548,7 @@ int groupe_echantillons_vers_legende(bool par_libelle, const QString& longueur, 
     // The legends are saved with the project.
     donnees_modifiees = true;
     invite().afficher(ww(1344).arg(nb).arg(seuil));
-    if (crochet_legende_modifiee())
-        crochet_legende_modifiee()();
+    if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     return nb;
 }
 
@@ -572,8 +557,7 @@ int nb_legendes_remplies()
     const Grille& l = legende();
     int k = 0;
     for (int r = 1; r <= nb_groupes && r < l.RowCount(); ++r)
-        if (!trim_gauche_droite(l.cellule(1, r)).isEmpty())
-            ++k;
+        if (!trim_gauche_droite(l.cellule(1, r)).isEmpty()) ++k;
     return k;
 }
 
@@ -582,8 +566,7 @@ void groupes_cycliques(int k, int depuis)
     const Grille& l = legende();
     k = std::min({k, nb_groupes, l.RowCount() - 1});
     const int col = indice(QStringLiteral("Groupe"));
-    if (k < 1 || col < 0)
-        return;
+    if (k < 1 || col < 0) return;
     Grille& g = table();
     Grille::Lot lot(g);
     for (int r = std::max(depuis, 1), i = 0; r < g.RowCount(); ++r, i = (i + 1) % k)

@@ -56,18 +56,18 @@ const QStringList& colonnes_fixes()
 
 const QStringList& colonnes_bilan()
 {
-    static const QStringList l =
-        liste({u"T°C", u"pH", u"c25°C", u"c25Lab", u"cCALC", u"cC±%", u"BCa_ca", u"BCa_bic", u"BCa_tds",
-               u"Bal=0% si HCO3=", u"Bal=0% si Ca=", u"Balance", u"refaire", u"Cations[meq]", u"Anions[meq]"});
+    static const QStringList l = liste({u"T°C", u"pH", u"c25°C", u"c25Lab", u"cCALC", u"cC±%", u"BCa_ca",
+                                        u"BCa_bic", u"BCa_tds", u"Bal=0% si HCO3=", u"Bal=0% si Ca=",
+                                        u"Balance", u"refaire", u"Cations[meq]", u"Anions[meq]"});
     return l;
 }
 
 const QStringList& colonnes_ions()
 {
-    static const QStringList l =
-        liste({u"Ca",  u"Mg",  u"Na",  u"K",   u"Fer", u"Fe(II)", u"Fe(III)", u"Mn",     u"Sr",     u"Li+",
-               u"Al",  u"NH4", u"H3O+", u"HCO3", u"CO3", u"Cl",    u"SO4",     u"PO4",    u"NO3",    u"NO2",
-               u"HS-", u"S2-", u"OH-", u"H2SiO4", u"H3SiO4", u"F", u"Br",      u"CO2",    u"SiO2",   u"H4SiO4"});
+    static const QStringList l = liste(
+        {u"Ca",  u"Mg",  u"Na",   u"K",      u"Fer",    u"Fe(II)", u"Fe(III)", u"Mn",  u"Sr",   u"Li+",
+         u"Al",  u"NH4", u"H3O+", u"HCO3",   u"CO3",    u"Cl",     u"SO4",     u"PO4", u"NO3",  u"NO2",
+         u"HS-", u"S2-", u"OH-",  u"H2SiO4", u"H3SiO4", u"F",      u"Br",      u"CO2", u"SiO2", u"H4SiO4"});
     return l;
 }
 
@@ -79,8 +79,8 @@ QString entete_ryznar_langelier()
 const QStringList& colonnes_divers()
 {
     static const QStringList l = [] {
-        QStringList r = liste({u"TOC", u"18O", u"13C", u"a_C14", u"2H", u"3H", u"age3H", u"eH", u"densité", u"O2",
-                               u"Débit", u"TAC", u"dureté[°THf]", u"IEB"});
+        QStringList r = liste({u"TOC", u"18O", u"13C", u"a_C14", u"2H", u"3H", u"age3H", u"eH", u"densité",
+                               u"O2", u"Débit", u"TAC", u"dureté[°THf]", u"IEB"});
         r.append(entete_ryznar_langelier());
         r += liste({u"Na+K/Na+K+Ca", u"Cl/Cl+HCO3", u"Mg/Ca", u"Sr/Ca", u"Ca/Mg", u"Na/K", u"Ca+Mg", u"Na+K",
                     u"Cl/Na", u"Br/Cl", u"Act.Rés.Ca", u"Act.Rés.Ca+Mg", u"Ca+Mg-Na-K", u"HCO3+CO3-Cl-SO4",
@@ -92,11 +92,18 @@ const QStringList& colonnes_divers()
 
 const QStringList& colonnes_calculees()
 {
-    static const QStringList l =
-        liste({u"IsCalcite", u"pHs calcite", u"IsAragonite", u"pHs aragonite", u"IsDolomite", u"pHs dolomite",
-               u"IsGypse", u"IsAnhydrite", u"pCO2 éq.[atm]", u"H2CO3 éq.[mmol/L]", u"CO3calc", u"CMTD", u"_TAC",
-               u"_H2CO3", u"_HCO3", u"_CO3", u"_pCO2", u"C14calc", u"C13calc", u"C13Ouvert", u"C13Fermé",
-               u"C13gazOuvert", u"C13gazFermé", u"FI"});
+    static const QStringList l = liste({u"IsCalcite",     u"pHs calcite",
+                                        u"IsAragonite",   u"pHs aragonite",
+                                        u"IsDolomite",    u"pHs dolomite",
+                                        u"IsGypse",       u"IsAnhydrite",
+                                        u"pCO2 éq.[atm]", u"H2CO3 éq.[mmol/L]",
+                                        u"CO3calc",       u"CMTD",
+                                        u"_TAC",          u"_H2CO3",
+                                        u"_HCO3",         u"_CO3",
+                                        u"_pCO2",         u"C14calc",
+                                        u"C13calc",       u"C13Ouvert",
+                                        u"C13Fermé",      u"C13gazOuvert",
+                                        u"C13gazFermé",   u"FI"});
     return l;
 }
 
@@ -145,7 +152,8 @@ void complement_initialisation()
             g.setCells(compteur, 0, nom);
             ++compteur;
         };
-        for (const QStringList* bloc : {&colonnes_bilan(), &colonnes_ions(), &colonnes_divers(), &colonnes_calculees()})
+        for (const QStringList* bloc :
+             {&colonnes_bilan(), &colonnes_ions(), &colonnes_divers(), &colonnes_calculees()})
             for (const QString& nom : *bloc)
                 ajoute_colonne(nom);
         for (const QString& nom : t.liste_colonnes_supplementaires)
@@ -158,8 +166,7 @@ void complement_initialisation()
     t.colonnes_extraction.clear();
     for (const char16_t* nom : {u"n", u"TDS", u"Libellé"}) {
         const int c = indice(QString::fromUtf16(nom));
-        if (c >= 0)
-            t.colonnes_extraction.append(g.Cells(c, 0));
+        if (c >= 0) t.colonnes_extraction.append(g.Cells(c, 0));
     }
     const int premiere = indice(QStringLiteral("T°C"));
     if (premiere >= 0)
@@ -174,8 +181,7 @@ void init_stringgrid3()
     Grille& f = t.StringGrid3;
     const int premier = indice(QStringLiteral("Ca"));
     const int dernier = indice(QStringLiteral("SiO2"));
-    if (premier < 0 || dernier < premier)
-        return;
+    if (premier < 0 || dernier < premier) return;
     Grille::Lot lot(f);
     f.vider();
     f.setColCount(dernier - premier + 1);
@@ -201,15 +207,12 @@ void lire_colonnes_supplementaires(const QString& chemin)
 {
     QStringList& l = tableau().liste_colonnes_supplementaires;
     l.clear();
-    if (chemin.isEmpty() || !QFileInfo::exists(chemin))
-        return;
+    if (chemin.isEmpty() || !QFileInfo::exists(chemin)) return;
     const LectureTexte lu = lire_fichier_texte(chemin);
-    if (!lu.ok)
-        return;
+    if (!lu.ok) return;
     for (const QString& ligne : decouper_lignes(lu.texte)) {
         const QString nom = trim_gauche_droite(ligne);
-        if (nom.isEmpty() || nom.startsWith(QLatin1Char('\'')))
-            continue;
+        if (nom.isEmpty() || nom.startsWith(QLatin1Char('\''))) continue;
         l.append(nom);
     }
 }
@@ -250,16 +253,12 @@ QString texte_nb_analyse()
 
 bool xy_present()
 {
-    if (nb_analyse <= 0)
-        return true;
-    const int c = colonne_existe(tableau().StringGrid1, QStringLiteral("XY"))
-                      ? indice(QStringLiteral("XY"))
-                      : -1;
-    if (c < 0)
-        return false;
+    if (nb_analyse <= 0) return true;
+    const int c =
+        colonne_existe(tableau().StringGrid1, QStringLiteral("XY")) ? indice(QStringLiteral("XY")) : -1;
+    if (c < 0) return false;
     for (int r = 1; r <= nb_analyse; ++r)
-        if (!tableau().StringGrid1.cellule(c, r).isEmpty())
-            return true;
+        if (!tableau().StringGrid1.cellule(c, r).isEmpty()) return true;
     return false;
 }
 
@@ -268,15 +267,13 @@ QString ordonne_CAL(QStringView s)
     const QString m = majuscules(s);
     QString r;
     for (QChar c : {QLatin1Char('C'), QLatin1Char('A'), QLatin1Char('L')})
-        if (m.contains(c))
-            r += c;
+        if (m.contains(c)) r += c;
     return r;
 }
 
 void efface_grille_stat(Grille& grille)
 {
-    if (arret_demande)
-        return;
+    if (arret_demande) return;
     Grille::Lot lot(grille);
     for (int r = 1; r < grille.RowCount(); ++r)
         for (int c = 1; c < grille.ColCount(); ++c)

@@ -16,8 +16,7 @@ namespace {
 bool a_entourer(QStringView s)
 {
     for (QChar c : s)
-        if (c.unicode() <= u' ' || c == QLatin1Char('"') || c == QLatin1Char(','))
-            return true;
+        if (c.unicode() <= u' ' || c == QLatin1Char('"') || c == QLatin1Char(',')) return true;
     return false;
 }
 
@@ -46,12 +45,10 @@ void ajouter_champ(QString& r, QStringView s, bool une_ligne)
 
 QString en_texte_virgules(const QStringList& champs)
 {
-    if (champs.size() == 1 && champs.front().isEmpty())
-        return QStringLiteral("\"\"");
+    if (champs.size() == 1 && champs.front().isEmpty()) return QStringLiteral("\"\"");
     QString r;
     for (qsizetype i = 0; i < champs.size(); ++i) {
-        if (i > 0)
-            r += QLatin1Char(',');
+        if (i > 0) r += QLatin1Char(',');
         ajouter_champ(r, champs[i], false);
     }
     return r;
@@ -64,8 +61,7 @@ void ajouter_ligne_grille(QString& sortie, const Grille& g, int r)
         return;
     }
     for (int c = 0; c < g.ColCount(); ++c) {
-        if (c > 0)
-            sortie += QLatin1Char(',');
+        if (c > 0) sortie += QLatin1Char(',');
         ajouter_champ(sortie, g.cellule(c, r), true);
     }
 }
@@ -96,8 +92,7 @@ void classer_ligne(const char16_t* src, qsizetype n, uint64_t* masque)
     }
 #endif
     for (; p < n; ++p)
-        if (src[p] <= u' ' || src[p] == u',')
-            masque[p >> 6] |= uint64_t{1} << (p & 63);
+        if (src[p] <= u' ' || src[p] == u',') masque[p >> 6] |= uint64_t{1} << (p & 63);
 }
 
 // Copies `longueur` characters; blocks of eight are moved whole when the
@@ -126,14 +121,11 @@ LigneTexte lire_ligne_virgules(QStringView ligne)
     const qsizetype n = ligne.size();
     // The fields never hold more characters than the line, plus room for the
     // last block of eight a copy stores whole.
-    if (tampon.size() < static_cast<size_t>(n) + 8)
-        tampon.resize(static_cast<size_t>(n) + 8);
+    if (tampon.size() < static_cast<size_t>(n) + 8) tampon.resize(static_cast<size_t>(n) + 8);
     // A field takes at least one character or comma, and one more may end the line.
-    if (tampon_fins.size() < static_cast<size_t>(n) + 2)
-        tampon_fins.resize(static_cast<size_t>(n) + 2);
+    if (tampon_fins.size() < static_cast<size_t>(n) + 2) tampon_fins.resize(static_cast<size_t>(n) + 2);
     const qsizetype mots = (n + 63) / 64;
-    if (tampon_masque.size() < static_cast<size_t>(mots))
-        tampon_masque.resize(static_cast<size_t>(mots));
+    if (tampon_masque.size() < static_cast<size_t>(mots)) tampon_masque.resize(static_cast<size_t>(mots));
     // Plain pointers and counters, kept in registers through the loop.
     const char16_t* src = ligne.utf16();
     char16_t* d = tampon.data();
@@ -165,13 +157,11 @@ LigneTexte lire_ligne_virgules(QStringView ligne)
             while (i < n) {
                 // Up to the next quote in one search and one copy.
                 qsizetype q = ligne.indexOf(QLatin1Char('"'), i);
-                if (q < 0)
-                    q = n;
+                if (q < 0) q = n;
                 std::copy(src + i, src + q, d + longueur);
                 longueur += static_cast<int>(q - i);
                 i = q;
-                if (i >= n)
-                    break;
+                if (i >= n) break;
                 if (i + 1 < n && src[i + 1] == u'"') {
                     d[longueur++] = u'"';
                     i += 2;
@@ -200,8 +190,7 @@ LigneTexte lire_ligne_virgules(QStringView ligne)
         fins[nb_fins++] = longueur;
         sauter_blancs();
         if (i < n && src[i] == u',') {
-            if (i + 1 == n)
-                fins[nb_fins++] = longueur;
+            if (i + 1 == n) fins[nb_fins++] = longueur;
             ++i;
             sauter_blancs();
         }
@@ -238,8 +227,7 @@ std::vector<LigneTexte> lire_lignes_virgules(std::span<const QStringView> lignes
             finies.count_down();
         };
         // A busy pool does not hold the read up: the part is read here instead.
-        if (!pool->tryStart(tache))
-            tache();
+        if (!pool->tryStart(tache)) tache();
     }
     lire(0, part);
     finies.wait();
@@ -258,10 +246,8 @@ QStringList lire_texte_virgules(QStringView ligne)
 
 void ligne_grille_depuis_champs(Grille& g, int r, const QStringList& champs)
 {
-    if (champs.size() > g.ColCount())
-        g.setColCount(static_cast<int>(champs.size()));
-    if (r >= g.RowCount())
-        g.setRowCount(r + 1);
+    if (champs.size() > g.ColCount()) g.setColCount(static_cast<int>(champs.size()));
+    if (r >= g.RowCount()) g.setRowCount(r + 1);
     for (int c = 0; c < g.ColCount(); ++c)
         g.setCells(c, r, champs.value(c));
 }

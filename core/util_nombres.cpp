@@ -14,9 +14,15 @@ namespace {
 
 constexpr QChar blanc = QLatin1Char(' ');
 
-bool est_chiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool est_chiffre(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
-bool est_exposant(QChar c) { return c == QLatin1Char('E') || c == QLatin1Char('e'); }
+bool est_exposant(QChar c)
+{
+    return c == QLatin1Char('E') || c == QLatin1Char('e');
+}
 
 bool car_numerique(QChar c, QChar sep)
 {
@@ -45,8 +51,7 @@ bool convertir(QStringView s, QChar sep, double& v)
     qsizetype i = 0;
     const qsizetype n = s.size();
     if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) {
-        if (s[i] == QLatin1Char('-'))
-            a += '-';
+        if (s[i] == QLatin1Char('-')) a += '-';
         ++i;
     }
     int chiffres = 0;
@@ -64,8 +69,7 @@ bool convertir(QStringView s, QChar sep, double& v)
             ++chiffres;
         }
     }
-    if (chiffres == 0)
-        return false;
+    if (chiffres == 0) return false;
     if (i < n && est_exposant(s[i])) {
         a += 'e';
         ++i;
@@ -79,25 +83,21 @@ bool convertir(QStringView s, QChar sep, double& v)
             ++i;
             ++ce;
         }
-        if (ce == 0)
-            return false;
+        if (ce == 0) return false;
     }
-    if (i != n)
-        return false;
+    if (i != n) return false;
     const char* debut = a.data();
     double x = 0;
     auto [fin, ec] = std::from_chars(debut, debut + a.size(), x);
     if (ec == std::errc::result_out_of_range) {
         // An underflow reads as the tiny value it is; an overflow does not convert.
         const double grand = std::strtod(a.c_str(), nullptr);
-        if (std::isinf(grand))
-            return false;
+        if (std::isinf(grand)) return false;
         x = grand;
         fin = debut + a.size();
         ec = std::errc();
     }
-    if (ec != std::errc() || fin != debut + a.size())
-        return false;
+    if (ec != std::errc() || fin != debut + a.size()) return false;
     v = x;
     return true;
 }
@@ -113,17 +113,16 @@ struct Decimal {
 Decimal en_decimal(double x, int precision = 15)
 {
     Decimal d;
-    if (x == 0 || !std::isfinite(x))
-        return d;
+    if (x == 0 || !std::isfinite(x)) return d;
     d.negatif = x < 0;
     // The same digits as printf's "%.*e", without its cost: a table run
     // formats millions of numbers.
     char buf[64];
-    const auto fin = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, precision - 1).ptr;
+    const auto fin =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, precision - 1).ptr;
     const char* e = std::find(buf, fin, 'e');
     for (const char* p = buf; p < e; ++p)
-        if (*p != '.')
-            d.chiffres += *p;
+        if (*p != '.') d.chiffres += *p;
     int exposant = 0;
     std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), fin, exposant);
     d.exposant = exposant + 1;
@@ -136,8 +135,7 @@ Decimal en_decimal(double x, int precision = 15)
 void arrondir(Decimal& d, int decimales)
 {
     const int garder = d.exposant + decimales;
-    if (garder >= static_cast<int>(d.chiffres.size()))
-        return;
+    if (garder >= static_cast<int>(d.chiffres.size())) return;
     if (garder < 0) {
         d.chiffres.clear();
         return;
@@ -166,8 +164,7 @@ thread_local std::uint64_t non_finis_formates = 0;
 QString non_fini(double x)
 {
     ++non_finis_formates;
-    if (std::isnan(x))
-        return QStringLiteral("NAN");
+    if (std::isnan(x)) return QStringLiteral("NAN");
     return x < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
@@ -180,21 +177,22 @@ void parties(const Decimal& d, std::string& entier, std::string& fraction)
     if (d.exposant > 0) {
         for (int i = 0; i < d.exposant; ++i)
             entier += i < n ? d.chiffres[static_cast<size_t>(i)] : '0';
-        if (d.exposant < n)
-            fraction = d.chiffres.substr(static_cast<size_t>(d.exposant));
+        if (d.exposant < n) fraction = d.chiffres.substr(static_cast<size_t>(d.exposant));
     } else if (n > 0) {
         fraction.assign(static_cast<size_t>(-d.exposant), '0');
         fraction += d.chiffres;
     }
 }
 
-QChar sep_ou_systeme(QChar sep) { return sep.isNull() ? separateur_decimal() : sep; }
+QChar sep_ou_systeme(QChar sep)
+{
+    return sep.isNull() ? separateur_decimal() : sep;
+}
 
 QString scientifique(const Decimal& d, QChar sep)
 {
     QString r;
-    if (d.negatif)
-        r += QLatin1Char('-');
+    if (d.negatif) r += QLatin1Char('-');
     r += QLatin1Char(d.chiffres[0]);
     if (d.chiffres.size() > 1) {
         r += sep;
@@ -209,15 +207,12 @@ QString fixe(const Decimal& d, int decimales, QChar sep)
 {
     std::string entier, fraction;
     parties(d, entier, fraction);
-    if (entier.empty())
-        entier.assign(1, '0');
-    if (decimales >= 0)
-        fraction.resize(static_cast<size_t>(decimales), '0');
+    if (entier.empty()) entier.assign(1, '0');
+    if (decimales >= 0) fraction.resize(static_cast<size_t>(decimales), '0');
     // One allocation: workbooks bring hundreds of thousands of numbers.
     QString r;
     r.reserve(static_cast<qsizetype>(entier.size() + fraction.size()) + 2);
-    if (d.negatif && !d.chiffres.empty())
-        r += QLatin1Char('-');
+    if (d.negatif && !d.chiffres.empty()) r += QLatin1Char('-');
     r += QLatin1StringView(entier.data(), static_cast<qsizetype>(entier.size()));
     if (!fraction.empty()) {
         r += sep;
@@ -228,7 +223,10 @@ QString fixe(const Decimal& d, int decimales, QChar sep)
 
 } // namespace
 
-bool str_en_reel_strict(QStringView s, double& v) { return convertir(s, separateur_decimal(), v); }
+bool str_en_reel_strict(QStringView s, double& v)
+{
+    return convertir(s, separateur_decimal(), v);
+}
 
 double str_en_reel(QStringView texte)
 {
@@ -237,10 +235,8 @@ double str_en_reel(QStringView texte)
     const QChar sep = separateur_decimal();
     const QChar point = QLatin1Char('.'), virgule = QLatin1Char(',');
     qsizetype remplace = -1;
-    if (sep != point)
-        remplace = texte.indexOf(point);
-    if (remplace < 0 && sep != virgule)
-        remplace = texte.indexOf(virgule);
+    if (sep != point) remplace = texte.indexOf(point);
+    if (remplace < 0 && sep != virgule) remplace = texte.indexOf(virgule);
     const auto car = [&](qsizetype i) { return i == remplace ? sep : texte[i]; };
 
     qsizetype a = 0, b = texte.size();
@@ -248,20 +244,16 @@ double str_en_reel(QStringView texte)
         ++a;
     while (b > a && texte[b - 1] == blanc)
         --b;
-    if (a < b && texte[a] == QLatin1Char('<'))
-        ++a;
-    if (b - a == 1 && car(a) == sep)
-        return 0;
+    if (a < b && texte[a] == QLatin1Char('<')) ++a;
+    if (b - a == 1 && car(a) == sep) return 0;
     qsizetype n = a;
     while (n < b && car_numerique(car(n), sep))
         ++n;
     const qsizetype longueur = n - a;
-    if (longueur == 0)
-        return 0;
+    if (longueur == 0) return 0;
     if (longueur == 1) {
         const QChar c = car(a);
-        if (c == QLatin1Char('+') || c == QLatin1Char('-') || est_exposant(c))
-            return 0;
+        if (c == QLatin1Char('+') || c == QLatin1Char('-') || est_exposant(c)) return 0;
     }
     // The prefix holds only ASCII characters and the separator.
     QChar tampon[64];
@@ -278,8 +270,7 @@ double str_en_reel(QStringView texte)
         prefixe = long_prefixe;
     }
     double v = 0;
-    if (convertir(prefixe, sep, v))
-        return v;
+    if (convertir(prefixe, sep, v)) return v;
     invite().afficher(QStringLiteral("EConvertError\n\r'") + prefixe.toString() +
                       QStringLiteral("' is not a valid floating point value"));
     return 0;
@@ -289,11 +280,9 @@ bool est_nombre(QStringView texte)
 {
     const QChar sep = separateur_decimal();
     const QString s = trim_gauche_droite(premier_separateur_local(texte, sep));
-    if (s.isEmpty() || s == QLatin1String("-") || s.count(QLatin1Char('/')) >= 2)
-        return false;
+    if (s.isEmpty() || s == QLatin1String("-") || s.count(QLatin1Char('/')) >= 2) return false;
     for (QChar c : s)
-        if (!car_numerique(c, sep) && c != QLatin1Char('*') && c != QLatin1Char('/'))
-            return false;
+        if (!car_numerique(c, sep) && c != QLatin1Char('*') && c != QLatin1Char('/')) return false;
     return true;
 }
 
@@ -301,16 +290,14 @@ QString garder_chiffres(QStringView s)
 {
     QString r;
     for (QChar c : s)
-        if (est_chiffre(c))
-            r += c;
+        if (est_chiffre(c)) r += c;
     return r;
 }
 
 long long str_en_entier(QStringView s)
 {
     const QString c = garder_chiffres(s);
-    if (c.isEmpty() || !est_nombre(c))
-        return 0;
+    if (c.isEmpty() || !est_nombre(c)) return 0;
     bool ok = false;
     const long long v = c.toLongLong(&ok);
     return ok ? v : 0;
@@ -318,20 +305,23 @@ long long str_en_entier(QStringView s)
 
 QString format_general(double x, int precision, QChar sep)
 {
-    if (!std::isfinite(x))
-        return non_fini(x);
+    if (!std::isfinite(x)) return non_fini(x);
     const Decimal d = en_decimal(x, precision);
-    if (d.chiffres.empty())
-        return QStringLiteral("0");
+    if (d.chiffres.empty()) return QStringLiteral("0");
     sep = sep_ou_systeme(sep);
-    if (d.exposant > precision || d.exposant < -3)
-        return scientifique(d, sep);
+    if (d.exposant > precision || d.exposant < -3) return scientifique(d, sep);
     return fixe(d, -1, sep);
 }
 
-QString FloatToStr(double x) { return format_general(x, 15); }
+QString FloatToStr(double x)
+{
+    return format_general(x, 15);
+}
 
-std::uint64_t nombres_non_finis_formates() { return non_finis_formates; }
+std::uint64_t nombres_non_finis_formates()
+{
+    return non_finis_formates;
+}
 
 namespace {
 
@@ -341,19 +331,17 @@ namespace {
 // Appended to r, padded to largeur_remplie as complete_gauche does.
 bool fixe_rapide(double x, int precision, int decimales, QChar sep, QString& r, int largeur_remplie = 0)
 {
-    static constexpr double puissances[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+    static constexpr double puissances[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6, 1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
     const double ax = std::fabs(x);
     if (decimales < 0 || decimales > 14 || precision < 0 || precision > 14 ||
         ax >= puissances[precision] * (1 - 1e-13))
         return false;
     const double y = ax * puissances[decimales];
-    if (!(y < 1e13))
-        return false;
+    if (!(y < 1e13)) return false;
     const double entier = std::floor(y);
     const double reste = y - entier;
-    if (std::fabs(reste - 0.5) <= y * 1e-13 + 1e-9)
-        return false;
+    if (std::fabs(reste - 0.5) <= y * 1e-13 + 1e-9) return false;
     const auto n = static_cast<unsigned long long>(reste > 0.5 ? entier + 1 : entier);
     char16_t buf[96];
     int k = 96;
@@ -362,14 +350,12 @@ bool fixe_rapide(double x, int precision, int decimales, QChar sep, QString& r, 
         buf[--k] = static_cast<char16_t>(u'0' + v % 10);
         v /= 10;
     }
-    if (decimales > 0)
-        buf[--k] = sep.unicode();
+    if (decimales > 0) buf[--k] = sep.unicode();
     do {
         buf[--k] = static_cast<char16_t>(u'0' + v % 10);
         v /= 10;
     } while (v > 0);
-    if (x < 0 && n > 0)
-        buf[--k] = u'-';
+    if (x < 0 && n > 0) buf[--k] = u'-';
     // Padded as complete_gauche does: two blanks per missing character.
     for (int manque = 2 * std::max(0, largeur_remplie - (96 - k)); manque > 0; --manque)
         buf[--k] = u' ';
@@ -381,23 +367,19 @@ bool fixe_rapide(double x, int precision, int decimales, QChar sep, QString& r, 
 
 QString format_fixe(double x, int precision, int decimales, QChar sep)
 {
-    if (!std::isfinite(x))
-        return non_fini(x);
+    if (!std::isfinite(x)) return non_fini(x);
     sep = sep_ou_systeme(sep);
     // A table run formats millions of numbers: most take the short way.
-    if (QString r; fixe_rapide(x, precision, decimales, sep, r))
-        return r;
+    if (QString r; fixe_rapide(x, precision, decimales, sep, r)) return r;
     Decimal d = en_decimal(x);
-    if (d.exposant > precision)
-        return format_general(x, precision, sep);
+    if (d.exposant > precision) return format_general(x, precision, sep);
     arrondir(d, decimales);
     return fixe(d, decimales, sep);
 }
 
 QString FormatFloat(const QString& motif, double x)
 {
-    if (!std::isfinite(x))
-        return non_fini(x);
+    if (!std::isfinite(x)) return non_fini(x);
     // Sections: positive;negative;zero. The negative section shows no sign of its own.
     QStringList sections;
     {
@@ -405,8 +387,7 @@ QString FormatFloat(const QString& motif, double x)
         QChar guillemet;
         for (QChar c : motif) {
             if (!guillemet.isNull()) {
-                if (c == guillemet)
-                    guillemet = QChar();
+                if (c == guillemet) guillemet = QChar();
             } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
                 guillemet = c;
             } else if (c == QLatin1Char(';')) {
@@ -434,8 +415,7 @@ QString FormatFloat(const QString& motif, double x)
         for (qsizetype i = 0; i < section.size(); ++i) {
             const QChar c = section[i];
             if (!guillemet.isNull()) {
-                if (c == guillemet)
-                    guillemet = QChar();
+                if (c == guillemet) guillemet = QChar();
                 continue;
             }
             if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -443,20 +423,17 @@ QString FormatFloat(const QString& motif, double x)
                 continue;
             }
             if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-                if (premier < 0)
-                    premier = i;
+                if (premier < 0) premier = i;
                 dernier = i;
                 if (point) {
                     ++max_dec;
-                    if (c == QLatin1Char('0'))
-                        min_dec = max_dec;
+                    if (c == QLatin1Char('0')) min_dec = max_dec;
                 } else if (c == QLatin1Char('0')) {
                     ++min_entier;
                 }
             } else if (c == QLatin1Char('.') && !point) {
                 point = true;
-                if (premier < 0)
-                    premier = i;
+                if (premier < 0) premier = i;
                 dernier = i;
             } else if (c == QLatin1Char(',') && premier >= 0 && !point) {
                 milliers = true;
@@ -475,8 +452,7 @@ QString FormatFloat(const QString& motif, double x)
         fraction += '0';
 
     QString nombre;
-    if (d.negatif && !d.chiffres.empty() && !signe_dans_section)
-        nombre += QLatin1Char('-');
+    if (d.negatif && !d.chiffres.empty() && !signe_dans_section) nombre += QLatin1Char('-');
     if (milliers) {
         for (size_t i = 0; i < entier.size(); ++i) {
             if (i > 0 && (entier.size() - i) % 3 == 0)
@@ -495,16 +471,18 @@ QString FormatFloat(const QString& motif, double x)
     auto litteral = [](QStringView t) {
         QString r;
         for (QChar c : t)
-            if (c != QLatin1Char('"') && c != QLatin1Char('\''))
-                r += c;
+            if (c != QLatin1Char('"') && c != QLatin1Char('\'')) r += c;
         return r;
     };
-    if (premier < 0)
-        return litteral(section);
-    return litteral(QStringView(section).first(premier)) + nombre + litteral(QStringView(section).sliced(dernier + 1));
+    if (premier < 0) return litteral(section);
+    return litteral(QStringView(section).first(premier)) + nombre +
+           litteral(QStringView(section).sliced(dernier + 1));
 }
 
-QString reel_en_str_point(double x) { return format_general(x, 15, QLatin1Char('.')); }
+QString reel_en_str_point(double x)
+{
+    return format_general(x, 15, QLatin1Char('.'));
+}
 
 QString reel_en_chaine(double x, int precision, int decimales)
 {
@@ -512,8 +490,7 @@ QString reel_en_chaine(double x, int precision, int decimales)
     if (QString r; decimales >= 0 && std::isfinite(x) &&
                    fixe_rapide(x, largeur, decimales, separateur_decimal(), r, largeur))
         return r;
-    if (decimales >= 0)
-        return complete_gauche(format_fixe(x, largeur, decimales), largeur);
+    if (decimales >= 0) return complete_gauche(format_fixe(x, largeur, decimales), largeur);
     return format_fixe(x, largeur, std::abs(decimales + 1));
 }
 
@@ -542,8 +519,7 @@ void normaliser_nombre(QString& s)
     if (!s.contains(QLatin1Char('|'))) {
         for (QChar c : s)
             if (c == point || c == virgule) {
-                if (n == 0)
-                    premier = c;
+                if (n == 0) premier = c;
                 dernier = c;
                 ++n;
             }
@@ -563,8 +539,7 @@ void corriger_separateur_decimal(QString& s)
 {
     const QChar sep = separateur_decimal();
     for (QChar& c : s)
-        if (c == QLatin1Char('.') || c == QLatin1Char(','))
-            c = sep;
+        if (c == QLatin1Char('.') || c == QLatin1Char(',')) c = sep;
 }
 
 QChar car_separateur_decimal(QChar c)
@@ -575,12 +550,20 @@ QChar car_separateur_decimal(QChar c)
 void separateur_en_point(QString& s)
 {
     const QChar sep = separateur_decimal();
-    if (sep != QLatin1Char('.'))
-        s.replace(sep, QLatin1Char('.'));
+    if (sep != QLatin1Char('.')) s.replace(sep, QLatin1Char('.'));
 }
 
-void echange(double& a, double& b) { std::swap(a, b); }
+void echange(double& a, double& b)
+{
+    std::swap(a, b);
+}
 
-QString booleen_en_chaine(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
+QString booleen_en_chaine(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
 
-bool chaine_en_booleen(QStringView s) { return s == QLatin1String("true"); }
+bool chaine_en_booleen(QStringView s)
+{
+    return s == QLatin1String("true");
+}

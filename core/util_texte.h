@@ -16,7 +16,10 @@ QString trim_droite(QStringView s);
 QString supprimer_blancs(QStringView s);
 
 // The text extrait_champ and extrait give for an empty input.
-inline QString texte_extrait_vide() { return QStringLiteral("_extraitUTIL<>"); }
+inline QString texte_extrait_vide()
+{
+    return QStringLiteral("_extraitUTIL<>");
+}
 
 // n-th field between separators, empty fields kept; a leading separator does not
 // open an empty field. n = 0 or past the last field gives "".

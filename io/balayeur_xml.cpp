@@ -7,7 +7,10 @@ namespace classeur {
 
 namespace {
 
-bool blanc(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool blanc(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 std::string_view sans_prefixe(std::string_view n)
 {
@@ -43,10 +46,10 @@ void utf8(char32_t c, std::string& s)
 
 } // namespace
 
-BalayeurXml::BalayeurXml(const QByteArray& octets) : p_(octets.constData()), fin_(octets.constData() + octets.size())
+BalayeurXml::BalayeurXml(const QByteArray& octets)
+    : p_(octets.constData()), fin_(octets.constData() + octets.size())
 {
-    if (commence("\xEF\xBB\xBF"))
-        p_ += 3;
+    if (commence("\xEF\xBB\xBF")) p_ += 3;
 }
 
 BalayeurXml::Jeton BalayeurXml::suivant()
@@ -57,8 +60,7 @@ BalayeurXml::Jeton BalayeurXml::suivant()
         return fin;
     }
     for (;;) {
-        if (p_ >= fin_)
-            return profondeur_ == 0 ? termine : erreur;
+        if (p_ >= fin_) return profondeur_ == 0 ? termine : erreur;
         if (*p_ != '<') {
             const char* a = p_;
             p_ = chercher('<');
@@ -67,27 +69,22 @@ BalayeurXml::Jeton BalayeurXml::suivant()
             return texte;
         }
         if (commence("<?")) {
-            if (!sauter("?>"))
-                return erreur;
+            if (!sauter("?>")) return erreur;
         } else if (commence("<!--")) {
-            if (!sauter("-->"))
-                return erreur;
+            if (!sauter("-->")) return erreur;
         } else if (commence("<![CDATA[")) {
             const char* a = p_ + 9;
             p_ = a;
-            if (!sauter("]]>"))
-                return erreur;
+            if (!sauter("]]>")) return erreur;
             texte_ = {a, static_cast<size_t>(p_ - 3 - a)};
             cdata_ = true;
             return texte;
         } else if (commence("<!")) {
-            if (!sauter(">"))
-                return erreur;
+            if (!sauter(">")) return erreur;
         } else if (commence("</")) {
             const char* a = p_ + 2;
             p_ = chercher('>');
-            if (p_ >= fin_ || profondeur_ == 0)
-                return erreur;
+            if (p_ >= fin_ || profondeur_ == 0) return erreur;
             nom_ = sans_blancs_finaux({a, static_cast<size_t>(p_ - a)});
             local_ = sans_prefixe(nom_);
             ++p_;
@@ -108,8 +105,7 @@ bool BalayeurXml::sauter_element()
             ++niveau;
             break;
         case fin:
-            if (--niveau == 0)
-                return true;
+            if (--niveau == 0) return true;
             break;
         case texte:
             break;
@@ -123,24 +119,21 @@ bool BalayeurXml::sauter_element()
 std::string_view BalayeurXml::attribut(std::string_view nom_qualifie) const
 {
     for (const auto& [n, v] : attributs_)
-        if (n == nom_qualifie)
-            return v;
+        if (n == nom_qualifie) return v;
     return {};
 }
 
 std::string_view BalayeurXml::attribut_local(std::string_view local) const
 {
     for (const auto& [n, v] : attributs_)
-        if (sans_prefixe(n) == local)
-            return v;
+        if (sans_prefixe(n) == local) return v;
     return {};
 }
 
 std::string BalayeurXml::prefixe(std::string_view uri) const
 {
     for (const auto& [p, u] : espaces_)
-        if (u == uri)
-            return p;
+        if (u == uri) return p;
     return {};
 }
 
@@ -176,9 +169,9 @@ void BalayeurXml::decoder(std::string_view brut, std::string& s)
         else if (ref.size() > 1 && ref[0] == '#') {
             const bool hexa = ref[1] == 'x' || ref[1] == 'X';
             unsigned v = 0;
-            const auto r = std::from_chars(ref.data() + (hexa ? 2 : 1), ref.data() + ref.size(), v, hexa ? 16 : 10);
-            if (r.ec == std::errc() && r.ptr == ref.data() + ref.size() && v > 0 && v <= 0x10FFFF)
-                code = v;
+            const auto r =
+                std::from_chars(ref.data() + (hexa ? 2 : 1), ref.data() + ref.size(), v, hexa ? 16 : 10);
+            if (r.ec == std::errc() && r.ptr == ref.data() + ref.size() && v > 0 && v <= 0x10FFFF) code = v;
         }
         if (code == 0) {
             s += c; // not a reference: kept as written
@@ -204,8 +197,7 @@ bool BalayeurXml::sauter(std::string_view s)
 {
     const std::string_view reste(p_, static_cast<size_t>(fin_ - p_));
     const size_t i = reste.find(s, 1);
-    if (i == std::string_view::npos)
-        return false;
+    if (i == std::string_view::npos) return false;
     p_ += i + s.size();
     return true;
 }
@@ -222,15 +214,13 @@ BalayeurXml::Jeton BalayeurXml::balise_ouvrante()
     for (;;) {
         while (q < fin_ && blanc(*q))
             ++q;
-        if (q >= fin_)
-            return erreur;
+        if (q >= fin_) return erreur;
         if (*q == '>') {
             p_ = q + 1;
             break;
         }
         if (*q == '/') {
-            if (q + 1 >= fin_ || q[1] != '>')
-                return erreur;
+            if (q + 1 >= fin_ || q[1] != '>') return erreur;
             p_ = q + 2;
             fin_en_attente_ = true;
             break;
@@ -241,19 +231,16 @@ BalayeurXml::Jeton BalayeurXml::balise_ouvrante()
         const std::string_view nom_attribut(n, static_cast<size_t>(q - n));
         while (q < fin_ && blanc(*q))
             ++q;
-        if (q >= fin_ || *q != '=')
-            return erreur;
+        if (q >= fin_ || *q != '=') return erreur;
         ++q;
         while (q < fin_ && blanc(*q))
             ++q;
-        if (q >= fin_ || (*q != '"' && *q != '\''))
-            return erreur;
+        if (q >= fin_ || (*q != '"' && *q != '\'')) return erreur;
         const char guillemet = *q++;
         const char* v = q;
         while (q < fin_ && *q != guillemet)
             ++q;
-        if (q >= fin_)
-            return erreur;
+        if (q >= fin_) return erreur;
         const std::string_view valeur(v, static_cast<size_t>(q - v));
         attributs_.emplace_back(nom_attribut, valeur);
         if (nom_attribut.substr(0, 6) == "xmlns:")

@@ -27,14 +27,12 @@ public:
     // After debut: walks the element's children up to its end tag; each child's
     // start tag goes to sur_debut, which reads or skips that child (false stops
     // everything), each text to sur_texte. False when the text ends first.
-    template <typename SurDebut, typename SurTexte>
-    bool enfants(SurDebut&& sur_debut, SurTexte&& sur_texte)
+    template <typename SurDebut, typename SurTexte> bool enfants(SurDebut&& sur_debut, SurTexte&& sur_texte)
     {
         for (;;) {
             switch (suivant()) {
             case debut:
-                if (!sur_debut())
-                    return false;
+                if (!sur_debut()) return false;
                 break;
             case texte:
                 sur_texte();
@@ -47,8 +45,7 @@ public:
             }
         }
     }
-    template <typename SurDebut>
-    bool enfants(SurDebut&& sur_debut)
+    template <typename SurDebut> bool enfants(SurDebut&& sur_debut)
     {
         return enfants(sur_debut, [] {});
     }

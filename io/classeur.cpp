@@ -16,39 +16,39 @@
 
 QString FeuilleClasseur::lire_cellule(int ligne, int colonne) const
 {
-    if (ligne < 1 || ligne > static_cast<int>(lignes_.size()))
-        return {};
+    if (ligne < 1 || ligne > static_cast<int>(lignes_.size())) return {};
     const auto& l = lignes_[static_cast<size_t>(ligne - 1)];
     const auto it = std::lower_bound(l.begin(), l.end(), colonne,
                                      [](const Cellule& c, int col) { return c.colonne < col; });
     return it != l.end() && it->colonne == colonne ? it->texte : QString();
 }
 
-int FeuilleClasseur::nb_lignes() const { return static_cast<int>(lignes_.size()); }
+int FeuilleClasseur::nb_lignes() const
+{
+    return static_cast<int>(lignes_.size());
+}
 
-int FeuilleClasseur::nb_colonnes() const { return nb_colonnes_; }
+int FeuilleClasseur::nb_colonnes() const
+{
+    return nb_colonnes_;
+}
 
 void FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
 {
-    if (ligne < 1 || ligne > lignes_max_classeur || colonne < 1 || colonne > colonnes_max_classeur)
-        return;
+    if (ligne < 1 || ligne > lignes_max_classeur || colonne < 1 || colonne > colonnes_max_classeur) return;
     if (texte.isEmpty()) {
-        if (ligne > static_cast<int>(lignes_.size()))
-            return;
+        if (ligne > static_cast<int>(lignes_.size())) return;
         auto& l = lignes_[static_cast<size_t>(ligne - 1)];
         const auto it = std::lower_bound(l.begin(), l.end(), colonne,
                                          [](const Cellule& c, int col) { return c.colonne < col; });
-        if (it != l.end() && it->colonne == colonne)
-            l.erase(it);
+        if (it != l.end() && it->colonne == colonne) l.erase(it);
         return;
     }
-    if (ligne > static_cast<int>(lignes_.size()))
-        lignes_.resize(static_cast<size_t>(ligne));
+    if (ligne > static_cast<int>(lignes_.size())) lignes_.resize(static_cast<size_t>(ligne));
     auto& l = lignes_[static_cast<size_t>(ligne - 1)];
     nb_colonnes_ = std::max(nb_colonnes_, colonne);
     // A new row is as wide as the last one filled, as a rule.
-    if (l.empty())
-        l.reserve(taille_derniere_ligne_);
+    if (l.empty()) l.reserve(taille_derniere_ligne_);
     // Readers give the cells of a row in order: appending is the usual case.
     if (l.empty() || l.back().colonne < colonne) {
         l.push_back({colonne, texte});
@@ -83,38 +83,29 @@ QString lettres_colonne(int colonne)
 FormatClasseur format_classeur(const QString& chemin)
 {
     QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return FormatClasseur::inconnu;
+    if (!f.open(QIODevice::ReadOnly)) return FormatClasseur::inconnu;
     const QByteArray debut = f.read(8);
     f.close();
-    if (debut == QByteArray::fromHex("d0cf11e0a1b11ae1"))
-        return FormatClasseur::xls;
-    if (!debut.startsWith("PK\x03\x04"))
-        return FormatClasseur::inconnu;
+    if (debut == QByteArray::fromHex("d0cf11e0a1b11ae1")) return FormatClasseur::xls;
+    if (!debut.startsWith("PK\x03\x04")) return FormatClasseur::inconnu;
     const classeur::Archive a(chemin);
-    if (!a.ouverte())
-        return FormatClasseur::inconnu;
-    if (a.contient(QStringLiteral("[Content_Types].xml")))
-        return FormatClasseur::xlsx;
+    if (!a.ouverte()) return FormatClasseur::inconnu;
+    if (a.contient(QStringLiteral("[Content_Types].xml"))) return FormatClasseur::xlsx;
     QByteArray type;
     if (a.lire(QStringLiteral("mimetype"), type) &&
         type.trimmed().startsWith("application/vnd.oasis.opendocument.spreadsheet"))
         return FormatClasseur::ods;
-    if (a.contient(QStringLiteral("content.xml")))
-        return FormatClasseur::ods;
+    if (a.contient(QStringLiteral("content.xml"))) return FormatClasseur::ods;
     return FormatClasseur::inconnu;
 }
 
 ResultatClasseur lire_classeur(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
 {
     noms.clear();
-    if (feuille)
-        feuille->vider();
+    if (feuille) feuille->vider();
     const QFileInfo info(chemin);
-    if (!info.exists())
-        return classeur::echec(ErreurClasseur::introuvable, chemin);
-    if (!info.isFile() || !info.isReadable())
-        return classeur::echec(ErreurClasseur::illisible, chemin);
+    if (!info.exists()) return classeur::echec(ErreurClasseur::introuvable, chemin);
+    if (!info.isFile() || !info.isReadable()) return classeur::echec(ErreurClasseur::illisible, chemin);
     ResultatClasseur r;
     switch (format_classeur(chemin)) {
     case FormatClasseur::xlsx:
@@ -136,8 +127,7 @@ ResultatClasseur lire_classeur(const QString& chemin, QStringList& noms, int num
     }
     }
     // Half a sheet would pass for a whole one.
-    if (!r.ok() && feuille)
-        feuille->vider();
+    if (!r.ok() && feuille) feuille->vider();
     return r;
 }
 
@@ -147,12 +137,14 @@ namespace classeur {
 
 QString texte_nombre(double v)
 {
-    if (v == 0)
-        return QStringLiteral("0");
+    if (v == 0) return QStringLiteral("0");
     return reel_en_str_point(v);
 }
 
-QString texte_vrai_faux(bool v) { return v ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+QString texte_vrai_faux(bool v)
+{
+    return v ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
 
 QString texte_heure(int heures, int minutes, int secondes)
 {
@@ -175,14 +167,12 @@ QString texte_date(int annee, int mois, int jour, int heures, int minutes, int s
 
 QString texte_serie_date(double serie, bool base1904)
 {
-    if (!std::isfinite(serie) || serie < 0 || serie > 2958466)
-        return texte_nombre(serie);
+    if (!std::isfinite(serie) || serie < 0 || serie > 2958466) return texte_nombre(serie);
     // To the second, a time of 23:59:59.6 going on to the next day.
     const auto secondes_total = static_cast<long long>(std::llround(serie * 86400.0));
     const long long jours = secondes_total / 86400;
     const int s = static_cast<int>(secondes_total % 86400);
-    if (jours == 0)
-        return texte_heure(s / 3600, s / 60 % 60, s % 60);
+    if (jours == 0) return texte_heure(s / 3600, s / 60 % 60, s % 60);
     QDate d;
     if (base1904)
         d = QDate(1904, 1, 1).addDays(jours);
@@ -219,17 +209,16 @@ QString texte_date_iso(QStringView s)
 {
     bool ok = true;
     const int a = chiffres(s, 0, 4, ok), mo = chiffres(s, 5, 2, ok), j = chiffres(s, 8, 2, ok);
-    if (!ok || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || !QDate::isValid(a, mo, j))
-        return {};
+    if (!ok || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-') || !QDate::isValid(a, mo, j)) return {};
     int h = 0, mi = 0, se = 0;
     if (s.size() > 10 && (s[10] == QLatin1Char('T') || s[10] == QLatin1Char(' '))) {
         h = chiffres(s, 11, 2, ok);
         mi = chiffres(s, 14, 2, ok);
         se = s.size() >= 19 ? chiffres(s, 17, 2, ok) : 0;
-        if (!ok)
-            return {};
+        if (!ok) return {};
         // Fractions of a second rounded, as for the serial dates.
-        if (s.size() > 20 && s[19] == QLatin1Char('.') && s[20] >= QLatin1Char('5') && s[20] <= QLatin1Char('9')) {
+        if (s.size() > 20 && s[19] == QLatin1Char('.') && s[20] >= QLatin1Char('5') &&
+            s[20] <= QLatin1Char('9')) {
             const QDateTime t = QDateTime(QDate(a, mo, j), QTime(h, mi, se)).addSecs(1);
             return texte_date(t.date().year(), t.date().month(), t.date().day(), t.time().hour(),
                               t.time().minute(), t.time().second());
@@ -240,8 +229,8 @@ QString texte_date_iso(QStringView s)
 
 bool format_numero_est_date(int numero)
 {
-    return (numero >= 14 && numero <= 22) || (numero >= 27 && numero <= 36) || (numero >= 45 && numero <= 47) ||
-           (numero >= 50 && numero <= 58);
+    return (numero >= 14 && numero <= 22) || (numero >= 27 && numero <= 36) ||
+           (numero >= 45 && numero <= 47) || (numero >= 50 && numero <= 58);
 }
 
 bool code_format_est_date(QStringView code)
@@ -255,8 +244,7 @@ bool code_format_est_date(QStringView code)
             return false;
         case '"': {
             const qsizetype fin = code.indexOf(QLatin1Char('"'), i + 1);
-            if (fin < 0)
-                return false;
+            if (fin < 0) return false;
             i = fin;
             break;
         }
@@ -267,12 +255,12 @@ bool code_format_est_date(QStringView code)
             break;
         case '[': {
             const qsizetype fin = code.indexOf(QLatin1Char(']'), i + 1);
-            if (fin < 0)
-                return false;
+            if (fin < 0) return false;
             // [h], [mm], [ss]: elapsed time.
             const QStringView dedans = code.mid(i + 1, fin - i - 1);
-            if (!dedans.isEmpty() && (dedans[0].toLower() == QLatin1Char('h') || dedans[0].toLower() == QLatin1Char('m') ||
-                                      dedans[0].toLower() == QLatin1Char('s')) &&
+            if (!dedans.isEmpty() &&
+                (dedans[0].toLower() == QLatin1Char('h') || dedans[0].toLower() == QLatin1Char('m') ||
+                 dedans[0].toLower() == QLatin1Char('s')) &&
                 dedans.size() <= 3)
                 return true;
             i = fin;
@@ -298,16 +286,20 @@ bool code_format_est_date(QStringView code)
 
 namespace {
 
-char16_t car(QStringView s, qsizetype i) { return s[i].unicode(); }
-char16_t car(std::string_view s, size_t i) { return static_cast<unsigned char>(s[i]); }
+char16_t car(QStringView s, qsizetype i)
+{
+    return s[i].unicode();
+}
+char16_t car(std::string_view s, size_t i)
+{
+    return static_cast<unsigned char>(s[i]);
+}
 
-template <typename Vue>
-bool reference(Vue ref, int& ligne, int& colonne)
+template <typename Vue> bool reference(Vue ref, int& ligne, int& colonne)
 {
     size_t i = 0;
     const auto n = static_cast<size_t>(ref.size());
-    if (i < n && car(ref, i) == u'$')
-        ++i;
+    if (i < n && car(ref, i) == u'$') ++i;
     int col = 0;
     for (; i < n; ++i) {
         const char16_t c = car(ref, i);
@@ -317,23 +309,18 @@ bool reference(Vue ref, int& ligne, int& colonne)
             col = col * 26 + (c - u'a' + 1);
         else
             break;
-        if (col > colonnes_max_classeur)
-            return false;
+        if (col > colonnes_max_classeur) return false;
     }
-    if (i < n && car(ref, i) == u'$')
-        ++i;
+    if (i < n && car(ref, i) == u'$') ++i;
     long long lig = 0;
     const size_t debut_chiffres = i;
     for (; i < n; ++i) {
         const char16_t c = car(ref, i);
-        if (c < u'0' || c > u'9')
-            return false;
+        if (c < u'0' || c > u'9') return false;
         lig = lig * 10 + (c - u'0');
-        if (lig > lignes_max_classeur)
-            return false;
+        if (lig > lignes_max_classeur) return false;
     }
-    if (col == 0 || i == debut_chiffres || lig == 0)
-        return false;
+    if (col == 0 || i == debut_chiffres || lig == 0) return false;
     ligne = static_cast<int>(lig);
     colonne = col;
     return true;
@@ -341,9 +328,15 @@ bool reference(Vue ref, int& ligne, int& colonne)
 
 } // namespace
 
-bool lire_reference(QStringView ref, int& ligne, int& colonne) { return reference(ref, ligne, colonne); }
+bool lire_reference(QStringView ref, int& ligne, int& colonne)
+{
+    return reference(ref, ligne, colonne);
+}
 
-bool lire_reference(std::string_view ref, int& ligne, int& colonne) { return reference(ref, ligne, colonne); }
+bool lire_reference(std::string_view ref, int& ligne, int& colonne)
+{
+    return reference(ref, ligne, colonne);
+}
 
 // ---- "_xHHHH_" escapes
 
@@ -352,25 +345,22 @@ namespace {
 int hexa(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
     return -1;
 }
 
 // The code of an escape at i ("_x000D_"), -1 when there is none.
 int echappement(const QString& s, qsizetype i)
 {
-    if (i + 7 > s.size() || s[i] != QLatin1Char('_') || s[i + 1] != QLatin1Char('x') || s[i + 6] != QLatin1Char('_'))
+    if (i + 7 > s.size() || s[i] != QLatin1Char('_') || s[i + 1] != QLatin1Char('x') ||
+        s[i + 6] != QLatin1Char('_'))
         return -1;
     int v = 0;
     for (qsizetype k = i + 2; k < i + 6; ++k) {
         const int h = hexa(s[k]);
-        if (h < 0)
-            return -1;
+        if (h < 0) return -1;
         v = v * 16 + h;
     }
     return v;
@@ -380,8 +370,7 @@ int echappement(const QString& s, qsizetype i)
 
 QString decoder_xstring(const QString& s)
 {
-    if (!s.contains(QLatin1String("_x")))
-        return s;
+    if (!s.contains(QLatin1String("_x"))) return s;
     QString r;
     r.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -404,8 +393,10 @@ QString encoder_xstring(const QString& s)
         const QChar c = s[i];
         if (echappement(s, i) >= 0)
             r += QLatin1String("_x005F_"); // a literal "_x000D_" stays literal
-        else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
-            r += QStringLiteral("_x") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')) +
+        else if (c.unicode() < 0x20 && c != QLatin1Char('\t') && c != QLatin1Char('\n') &&
+                 c != QLatin1Char('\r'))
+            r += QStringLiteral("_x") +
+                 QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')) +
                  QLatin1Char('_');
         else
             r += c;
@@ -423,8 +414,7 @@ Archive::Archive(const QString& chemin)
 
 Archive::~Archive()
 {
-    if (z_)
-        zip_discard(z_);
+    if (z_) zip_discard(z_);
 }
 
 bool Archive::contient(const QString& partie) const
@@ -435,21 +425,17 @@ bool Archive::contient(const QString& partie) const
 bool Archive::lire(const QString& partie, QByteArray& octets) const
 {
     octets.clear();
-    if (!z_)
-        return false;
+    if (!z_) return false;
     const zip_int64_t index = zip_name_locate(z_, partie.toUtf8().constData(), ZIP_FL_NOCASE);
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         return false;
     // A part of a gigabyte is no workbook of analyses: refuse it rather than exhaust memory.
-    if (st.size > (zip_uint64_t(1) << 30))
-        return false;
+    if (st.size > (zip_uint64_t(1) << 30)) return false;
     zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(index), 0);
-    if (!f)
-        return false;
+    if (!f) return false;
     octets.resize(static_cast<qsizetype>(st.size));
     const zip_int64_t lu = zip_fread(f, octets.data(), st.size);
     zip_fclose(f);
@@ -463,8 +449,7 @@ bool Archive::lire(const QString& partie, QByteArray& octets) const
 QString texte_xml(const QByteArray& octets)
 {
     QString s = QString::fromUtf8(octets);
-    if (s.startsWith(QChar(0xFEFF)))
-        s.remove(0, 1);
+    if (s.startsWith(QChar(0xFEFF))) s.remove(0, 1);
     return s;
 }
 

@@ -25,13 +25,16 @@ namespace {
 // An element of an XML text and where it lies: [debut, fin), its start tag
 // ending at fin_balise.
 struct Element {
-    QString nom;     // local name
+    QString nom;      // local name
     QString qualifie; // with its prefix
     qsizetype debut = 0, fin_balise = 0, fin = 0;
     QXmlStreamAttributes attributs;
 };
 
-qsizetype debut_balise(const QString& xml, qsizetype fin_balise) { return xml.lastIndexOf(QLatin1Char('<'), fin_balise - 1); }
+qsizetype debut_balise(const QString& xml, qsizetype fin_balise)
+{
+    return xml.lastIndexOf(QLatin1Char('<'), fin_balise - 1);
+}
 
 // The element whose start tag the reader just read, its attributes aside.
 Element element_ouvert(const QXmlStreamReader& r, const QString& xml)
@@ -55,15 +58,13 @@ bool elements(const QString& xml, int profondeur, std::vector<Element>& l, QStri
         r.readNext();
         if (r.isStartElement()) {
             Element e = element_ouvert(r, xml);
-            if (static_cast<int>(pile.size()) == profondeur)
-                e.attributs = r.attributes();
+            if (static_cast<int>(pile.size()) == profondeur) e.attributs = r.attributes();
             pile.push_back(e);
         } else if (r.isEndElement()) {
             Element e = std::move(pile.back());
             pile.pop_back();
             e.fin = r.characterOffset();
-            if (static_cast<int>(pile.size()) == profondeur)
-                l.push_back(std::move(e));
+            if (static_cast<int>(pile.size()) == profondeur) l.push_back(std::move(e));
         }
     }
     if (r.hasError()) {
@@ -83,20 +84,18 @@ QString prefixe(const Element& e)
 // leading zero ("007" stays a text, as a sample name would).
 bool nombre_ecrit(const QString& texte, QString& valeur)
 {
-    static const QRegularExpression motif(QStringLiteral("^[+-]?(0|[1-9][0-9]*)?([.,][0-9]+)?([eE][+-]?[0-9]+)?$"));
+    static const QRegularExpression motif(
+        QStringLiteral("^[+-]?(0|[1-9][0-9]*)?([.,][0-9]+)?([eE][+-]?[0-9]+)?$"));
     const QString t = texte.trimmed();
     // "", "-", ".5" and "-,5" are no numbers a cell would hold.
     const bool signe = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'));
-    if (t.size() <= (signe ? 1 : 0) || !t[signe ? 1 : 0].isDigit())
-        return false;
-    if (!motif.match(t).hasMatch())
-        return false;
+    if (t.size() <= (signe ? 1 : 0) || !t[signe ? 1 : 0].isDigit()) return false;
+    if (!motif.match(t).hasMatch()) return false;
     QString point = t;
     point.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     const double v = point.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return false;
+    if (!ok || !std::isfinite(v)) return false;
     valeur = QString::number(v, 'g', QLocale::FloatingPointShortest);
     return true;
 }
@@ -105,8 +104,7 @@ QString cellule_xml(const QString& p, const QString& ref, const QString& style, 
 {
     const QString debut = QLatin1Char('<') + p + QStringLiteral("c r=\"") + ref + QLatin1Char('"') +
                           (style.isEmpty() ? QString() : QStringLiteral(" s=\"") + style + QLatin1Char('"'));
-    if (texte.isEmpty())
-        return style.isEmpty() ? QString() : debut + QStringLiteral("/>");
+    if (texte.isEmpty()) return style.isEmpty() ? QString() : debut + QStringLiteral("/>");
     QString valeur;
     if (nombre_ecrit(texte, valeur))
         return debut + QStringLiteral("><") + p + QStringLiteral("v>") + valeur + QStringLiteral("</") + p +
@@ -147,7 +145,7 @@ QString cellule_existante(const QString& xml, const Element& c, const QString& r
 struct CelluleLue {
     int colonne = 0;
     Element e;
-    QString si_partage; // the shared formula group it belongs to
+    QString si_partage;  // the shared formula group it belongs to
     bool maitre = false; // holds that group's formula
 };
 
@@ -204,7 +202,8 @@ bool lire_lignes(const QString& xml, const Element& donnees, std::vector<LigneLu
             if (cellule && e.nom == QLatin1String("c") && e.debut == cellule->e.debut) {
                 cellule->e.fin = e.fin;
                 cellule = nullptr;
-            } else if (courante && !cellule && e.nom == QLatin1String("row") && e.debut == courante->e.debut) {
+            } else if (courante && !cellule && e.nom == QLatin1String("row") &&
+                       e.debut == courante->e.debut) {
                 courante->e.fin = e.fin;
                 courante = nullptr;
             }
@@ -220,7 +219,8 @@ bool lire_lignes(const QString& xml, const Element& donnees, std::vector<LigneLu
 // A shared formula's cell without its formula: the group has lost its master.
 QString sans_formule(QString t)
 {
-    static const QRegularExpression f(QStringLiteral("<([A-Za-z0-9_]+:)?f\\b[^>]*(/>|>[^<]*</([A-Za-z0-9_]+:)?f>)"));
+    static const QRegularExpression f(
+        QStringLiteral("<([A-Za-z0-9_]+:)?f\\b[^>]*(/>|>[^<]*</([A-Za-z0-9_]+:)?f>)"));
     t.remove(f);
     return t;
 }
@@ -254,26 +254,25 @@ bool est_utf8(const QByteArray& octets)
     return !(octets.startsWith("\xff\xfe") || octets.startsWith("\xfe\xff"));
 }
 
-ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleEcrite>& cellules, QString& sortie)
+ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleEcrite>& cellules,
+                                  QString& sortie)
 {
     QString erreur;
     std::vector<Element> enfants;
-    if (!elements(xml, 1, enfants, erreur))
-        return echec(ErreurClasseur::contenu_invalide, erreur);
+    if (!elements(xml, 1, enfants, erreur)) return echec(ErreurClasseur::contenu_invalide, erreur);
     const auto donnees = std::find_if(enfants.begin(), enfants.end(),
                                       [](const Element& e) { return e.nom == QLatin1String("sheetData"); });
-    if (donnees == enfants.end())
-        return echec(ErreurClasseur::contenu_invalide, QStringLiteral("sheetData"));
+    if (donnees == enfants.end()) return echec(ErreurClasseur::contenu_invalide, QStringLiteral("sheetData"));
     const QString p = prefixe(*donnees);
 
     std::vector<LigneLue> lignes;
-    if (!lire_lignes(xml, *donnees, lignes, erreur))
-        return echec(ErreurClasseur::contenu_invalide, erreur);
+    if (!lire_lignes(xml, *donnees, lignes, erreur)) return echec(ErreurClasseur::contenu_invalide, erreur);
 
     // The last text written to a cell wins.
     std::map<int, std::map<int, QString>> ecrites;
     for (const CelluleEcrite& c : cellules)
-        if (c.ligne >= 1 && c.ligne <= lignes_max_classeur && c.colonne >= 1 && c.colonne <= colonnes_max_classeur)
+        if (c.ligne >= 1 && c.ligne <= lignes_max_classeur && c.colonne >= 1 &&
+            c.colonne <= colonnes_max_classeur)
             ecrites[c.ligne][c.colonne] = c.texte;
 
     // Overwriting the master of a shared formula leaves its group without a
@@ -282,8 +281,7 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
     for (const LigneLue& l : lignes)
         if (const auto it = ecrites.find(l.ligne); it != ecrites.end())
             for (const CelluleLue& c : l.cellules)
-                if (c.maitre && it->second.count(c.colonne))
-                    groupes_perdus.insert(c.si_partage);
+                if (c.maitre && it->second.count(c.colonne)) groupes_perdus.insert(c.si_partage);
 
     std::vector<Patch> patches;
     std::set<int> lignes_existantes;
@@ -311,9 +309,9 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
             for (const auto& [colonne, texte] : it->second) {
                 QString style;
                 for (const CelluleLue& c : l.cellules)
-                    if (c.colonne == colonne)
-                        style = c.e.attributs.value(QLatin1String("s")).toString();
-                contenu[colonne] = cellule_xml(p, lettres_colonne(colonne) + QString::number(l.ligne), style, texte);
+                    if (c.colonne == colonne) style = c.e.attributs.value(QLatin1String("s")).toString();
+                contenu[colonne] =
+                    cellule_xml(p, lettres_colonne(colonne) + QString::number(l.ligne), style, texte);
             }
         QString t = balise_ligne(xml, l.e, l.ligne);
         for (const auto& [colonne, x] : contenu)
@@ -325,16 +323,15 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
     // New rows, each before the first row that follows it.
     std::map<qsizetype, QString> insertions;
     for (const auto& [ligne, cols] : ecrites) {
-        if (lignes_existantes.count(ligne))
-            continue;
+        if (lignes_existantes.count(ligne)) continue;
         QString t;
         for (const auto& [colonne, texte] : cols)
             t += cellule_xml(p, lettres_colonne(colonne) + QString::number(ligne), QString(), texte);
-        if (t.isEmpty())
-            continue;
-        t = QLatin1Char('<') + p + QStringLiteral("row r=\"") + QString::number(ligne) + QStringLiteral("\">") + t +
-            QStringLiteral("</") + p + QStringLiteral("row>");
-        const auto suivante = std::find_if(lignes.begin(), lignes.end(), [&](const LigneLue& l) { return l.ligne > ligne; });
+        if (t.isEmpty()) continue;
+        t = QLatin1Char('<') + p + QStringLiteral("row r=\"") + QString::number(ligne) +
+            QStringLiteral("\">") + t + QStringLiteral("</") + p + QStringLiteral("row>");
+        const auto suivante =
+            std::find_if(lignes.begin(), lignes.end(), [&](const LigneLue& l) { return l.ligne > ligne; });
         qsizetype position;
         if (suivante != lignes.end())
             position = suivante->e.debut;
@@ -349,8 +346,9 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
             patches.push_back({position, position, t});
         } else {
             const QString q = donnees->qualifie;
-            patches.push_back({donnees->debut, donnees->fin,
-                               QLatin1Char('<') + q + QLatin1Char('>') + t + QStringLiteral("</") + q + QLatin1Char('>')});
+            patches.push_back(
+                {donnees->debut, donnees->fin,
+                 QLatin1Char('<') + q + QLatin1Char('>') + t + QStringLiteral("</") + q + QLatin1Char('>')});
         }
     }
 
@@ -372,7 +370,8 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
                     l1 = std::min(l1, ligne), c1 = std::min(c1, colonne), l2 = std::max(l2, ligne),
                     c2 = std::max(c2, colonne);
         if (l2 > 0) {
-            const QString a = lettres_colonne(c1) + QString::number(l1), b = lettres_colonne(c2) + QString::number(l2);
+            const QString a = lettres_colonne(c1) + QString::number(l1),
+                          b = lettres_colonne(c2) + QString::number(l2);
             patches.push_back({dimension->debut, dimension->fin,
                                QLatin1Char('<') + dimension->qualifie + QStringLiteral(" ref=\"") +
                                    (a == b ? a : a + QLatin1Char(':') + b) + QStringLiteral("\"/>")});
@@ -387,23 +386,25 @@ ResultatClasseur modifier_classeur(const QString& xml, QString& sortie)
 {
     QString erreur;
     std::vector<Element> enfants;
-    if (!elements(xml, 1, enfants, erreur))
-        return echec(ErreurClasseur::contenu_invalide, erreur);
+    if (!elements(xml, 1, enfants, erreur)) return echec(ErreurClasseur::contenu_invalide, erreur);
     std::vector<Patch> patches;
     const auto calcul = std::find_if(enfants.begin(), enfants.end(),
                                      [](const Element& e) { return e.nom == QLatin1String("calcPr"); });
     if (calcul != enfants.end()) {
         QString b = xml.mid(calcul->debut, calcul->fin_balise - calcul->debut);
-        static const QRegularExpression existant(QStringLiteral("\\s+fullCalcOnLoad\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+        static const QRegularExpression existant(
+            QStringLiteral("\\s+fullCalcOnLoad\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
         b.remove(existant);
         b.insert(calcul->qualifie.size() + 1, QStringLiteral(" fullCalcOnLoad=\"1\""));
         patches.push_back({calcul->debut, calcul->fin_balise, b});
     } else {
         // Its place in the workbook's sequence of elements.
         static const QStringList apres = {
-            QStringLiteral("oleSize"),       QStringLiteral("customWorkbookViews"), QStringLiteral("pivotCaches"),
-            QStringLiteral("smartTagPr"),    QStringLiteral("smartTagTypes"),       QStringLiteral("webPublishing"),
-            QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"),   QStringLiteral("extLst")};
+            QStringLiteral("oleSize"),        QStringLiteral("customWorkbookViews"),
+            QStringLiteral("pivotCaches"),    QStringLiteral("smartTagPr"),
+            QStringLiteral("smartTagTypes"),  QStringLiteral("webPublishing"),
+            QStringLiteral("fileRecoveryPr"), QStringLiteral("webPublishObjects"),
+            QStringLiteral("extLst")};
         std::vector<Element> racine;
         if (!elements(xml, 0, racine, erreur) || racine.empty())
             return echec(ErreurClasseur::contenu_invalide, erreur);
@@ -414,23 +415,23 @@ ResultatClasseur modifier_classeur(const QString& xml, QString& sortie)
                 break;
             }
         const QString p = prefixe(racine.front());
-        patches.push_back({position, position, QLatin1Char('<') + p + QStringLiteral("calcPr fullCalcOnLoad=\"1\"/>")});
+        patches.push_back(
+            {position, position, QLatin1Char('<') + p + QStringLiteral("calcPr fullCalcOnLoad=\"1\"/>")});
     }
     sortie = appliquer(xml, patches);
     return {};
 }
 
 // xml without the children of its root that a_retirer picks.
-ResultatClasseur retirer(const QString& xml, const std::function<bool(const Element&)>& a_retirer, QString& sortie)
+ResultatClasseur retirer(const QString& xml, const std::function<bool(const Element&)>& a_retirer,
+                         QString& sortie)
 {
     QString erreur;
     std::vector<Element> enfants;
-    if (!elements(xml, 1, enfants, erreur))
-        return echec(ErreurClasseur::contenu_invalide, erreur);
+    if (!elements(xml, 1, enfants, erreur)) return echec(ErreurClasseur::contenu_invalide, erreur);
     std::vector<Patch> patches;
     for (const Element& e : enfants)
-        if (a_retirer(e))
-            patches.push_back({e.debut, e.fin, QString()});
+        if (a_retirer(e)) patches.push_back({e.debut, e.fin, QString()});
     sortie = appliquer(xml, patches);
     return {};
 }
@@ -451,34 +452,33 @@ public:
     }
     ~ArchiveMemoire()
     {
-        if (z_)
-            zip_discard(z_);
-        if (source_)
-            zip_source_free(source_);
+        if (z_) zip_discard(z_);
+        if (source_) zip_source_free(source_);
     }
     bool ok() const { return z_ != nullptr; }
     bool ajouter(const QString& nom, const QByteArray& octets)
     {
         donnees_.push_back(octets);
-        zip_source_t* s = zip_source_buffer(z_, donnees_.back().constData(), static_cast<zip_uint64_t>(octets.size()), 0);
-        if (!s)
-            return false;
+        zip_source_t* s =
+            zip_source_buffer(z_, donnees_.back().constData(), static_cast<zip_uint64_t>(octets.size()), 0);
+        if (!s) return false;
         if (zip_file_add(z_, nom.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(s);
             return false;
         }
         return true;
     }
-    bool ajouter_dossier(const QString& nom) { return zip_dir_add(z_, nom.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0; }
+    bool ajouter_dossier(const QString& nom)
+    {
+        return zip_dir_add(z_, nom.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0;
+    }
     // The archive's bytes; the archive is closed.
     bool fermer(QByteArray& octets)
     {
-        if (zip_close(z_) != 0)
-            return false;
+        if (zip_close(z_) != 0) return false;
         z_ = nullptr;
         zip_stat_t st;
-        if (zip_source_stat(source_, &st) != 0 || zip_source_open(source_) != 0)
-            return false;
+        if (zip_source_stat(source_, &st) != 0 || zip_source_open(source_) != 0) return false;
         octets.resize(static_cast<qsizetype>(st.size));
         const zip_int64_t lu = zip_source_read(source_, octets.data(), st.size);
         zip_source_close(source_);
@@ -499,14 +499,12 @@ ResultatClasseur ecrire_xlsx_modifie(const QString& source, const QString& desti
                                      const std::vector<CelluleEcrite>& cellules)
 {
     using namespace classeur;
-    if (!QFileInfo::exists(source))
-        return echec(ErreurClasseur::introuvable, source);
+    if (!QFileInfo::exists(source)) return echec(ErreurClasseur::introuvable, source);
     if (format_classeur(source) != FormatClasseur::xlsx)
         return echec(ErreurClasseur::format_inconnu, QFileInfo(source).fileName());
     const Archive a(source);
     PartiesXlsx p;
-    if (ResultatClasseur r = lire_parties_xlsx(a, p); !r.ok())
-        return r;
+    if (ResultatClasseur r = lire_parties_xlsx(a, p); !r.ok()) return r;
     if (numero < 1 || numero > p.feuilles.size())
         return echec(ErreurClasseur::feuille_absente, QString::number(numero));
     const QString partie_feuille = p.feuilles.at(numero - 1);
@@ -514,63 +512,58 @@ ResultatClasseur ecrire_xlsx_modifie(const QString& source, const QString& desti
 
     QString chaine_calcul;
     for (const RelationXlsx& rel : lire_relations(a, p.classeur))
-        if (rel.type.endsWith(QLatin1String("/calcChain")))
-            chaine_calcul = rel.cible;
+        if (rel.type.endsWith(QLatin1String("/calcChain"))) chaine_calcul = rel.cible;
 
     ArchiveMemoire sortie;
-    if (!sortie.ok())
-        return echec(ErreurClasseur::ecriture, destination);
+    if (!sortie.ok()) return echec(ErreurClasseur::ecriture, destination);
     const zip_int64_t n = zip_get_num_entries(a.poignee(), 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         const QString nom = QString::fromUtf8(zip_get_name(a.poignee(), static_cast<zip_uint64_t>(i), 0));
         // The order of calculation is rebuilt by the spreadsheet program.
-        if (!chaine_calcul.isEmpty() && nom.compare(chaine_calcul, Qt::CaseInsensitive) == 0)
-            continue;
+        if (!chaine_calcul.isEmpty() && nom.compare(chaine_calcul, Qt::CaseInsensitive) == 0) continue;
         QByteArray octets;
         if (nom.endsWith(QLatin1Char('/'))) {
-            if (!sortie.ajouter_dossier(nom))
-                return echec(ErreurClasseur::ecriture, destination);
+            if (!sortie.ajouter_dossier(nom)) return echec(ErreurClasseur::ecriture, destination);
             continue;
         }
-        if (!a.lire(nom, octets))
-            return echec(ErreurClasseur::contenu_invalide, nom);
+        if (!a.lire(nom, octets)) return echec(ErreurClasseur::contenu_invalide, nom);
         QString modifie;
         ResultatClasseur r;
         const auto est = [&](const QString& partie) { return nom.compare(partie, Qt::CaseInsensitive) == 0; };
-        if (est(partie_feuille) || est(p.classeur) || (!chaine_calcul.isEmpty() && (est(rels_classeur) ||
-                                                                                    est(QStringLiteral("[Content_Types].xml"))))) {
-            if (!est_utf8(octets))
-                return echec(ErreurClasseur::contenu_invalide, nom);
+        if (est(partie_feuille) || est(p.classeur) ||
+            (!chaine_calcul.isEmpty() &&
+             (est(rels_classeur) || est(QStringLiteral("[Content_Types].xml"))))) {
+            if (!est_utf8(octets)) return echec(ErreurClasseur::contenu_invalide, nom);
             const QString xml = texte_xml(octets);
             if (est(partie_feuille))
                 r = modifier_feuille(xml, cellules, modifie);
             else if (est(p.classeur))
                 r = modifier_classeur(xml, modifie);
             else if (est(rels_classeur))
-                r = retirer(xml,
-                            [](const Element& e) {
-                                return e.attributs.value(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"));
-                            },
-                            modifie);
+                r = retirer(
+                    xml,
+                    [](const Element& e) {
+                        return e.attributs.value(QLatin1String("Type")).endsWith(QLatin1String("/calcChain"));
+                    },
+                    modifie);
             else
-                r = retirer(xml,
-                            [&](const Element& e) {
-                                return e.attributs.value(QLatin1String("PartName"))
-                                           .compare(QLatin1Char('/') + chaine_calcul, Qt::CaseInsensitive) == 0;
-                            },
-                            modifie);
+                r = retirer(
+                    xml,
+                    [&](const Element& e) {
+                        return e.attributs.value(QLatin1String("PartName"))
+                                   .compare(QLatin1Char('/') + chaine_calcul, Qt::CaseInsensitive) == 0;
+                    },
+                    modifie);
             if (!r.ok()) {
                 r.detail = nom + QStringLiteral(" : ") + r.detail;
                 return r;
             }
             octets = modifie.toUtf8();
         }
-        if (!sortie.ajouter(nom, octets))
-            return echec(ErreurClasseur::ecriture, destination);
+        if (!sortie.ajouter(nom, octets)) return echec(ErreurClasseur::ecriture, destination);
     }
     QByteArray zip_octets;
-    if (!sortie.fermer(zip_octets))
-        return echec(ErreurClasseur::ecriture, destination);
+    if (!sortie.fermer(zip_octets)) return echec(ErreurClasseur::ecriture, destination);
     QSaveFile f(destination);
     if (!f.open(QIODevice::WriteOnly) || f.write(zip_octets) != zip_octets.size() || !f.commit())
         return echec(ErreurClasseur::ecriture, destination + QStringLiteral(" : ") + f.errorString());

@@ -25,7 +25,10 @@ QString texte_heure(int heures, int minutes, int secondes);
 QString texte_serie_date(double serie, bool base1904);
 // "2021-03-15", "2021-03-15T10:30:05[.fff]" and "2021-03-15 10:30:05"; empty when malformed.
 QString texte_date_iso(QStringView s);
-inline QString illisible() { return QStringLiteral("???"); }
+inline QString illisible()
+{
+    return QStringLiteral("???");
+}
 
 // Number formats that show a date or a time: the built-in ones by number, the
 // others by their code.
@@ -70,7 +73,7 @@ QString resoudre_cible(const QString& dossier, const QString& cible);
 QList<RelationXlsx> lire_relations(const Archive& a, const QString& partie);
 
 struct PartiesXlsx {
-    QString classeur; // "xl/workbook.xml" as a rule
+    QString classeur;     // "xl/workbook.xml" as a rule
     QStringList noms;     // worksheets in workbook order
     QStringList feuilles; // their parts
     QString chaines, styles;
@@ -82,6 +85,9 @@ ResultatClasseur lire_xlsx(const QString& chemin, QStringList& noms, int numero,
 ResultatClasseur lire_ods(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille);
 ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille);
 
-inline ResultatClasseur echec(ErreurClasseur e, const QString& detail = {}) { return {e, detail}; }
+inline ResultatClasseur echec(ErreurClasseur e, const QString& detail = {})
+{
+    return {e, detail};
+}
 
 } // namespace classeur

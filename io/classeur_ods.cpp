@@ -16,8 +16,7 @@ QString texte_duree(QStringView s)
 {
     double jours = 0, heures = 0, minutes = 0, secondes = 0, nombre = 0, diviseur = 0;
     bool partie_temps = false, chiffre = false;
-    if (s.isEmpty() || s[0] != QLatin1Char('P'))
-        return {};
+    if (s.isEmpty() || s[0] != QLatin1Char('P')) return {};
     for (qsizetype i = 1; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c.isDigit()) {
@@ -50,12 +49,12 @@ QString texte_duree(QStringView s)
         nombre = 0;
         diviseur = 0;
     }
-    if (!chiffre)
-        return {};
-    const auto total = static_cast<long long>(std::llround(((jours * 24 + heures) * 60 + minutes) * 60 + secondes));
-    return texte_heure(static_cast<int>(total / 3600), static_cast<int>(total / 60 % 60), static_cast<int>(total % 60));
+    if (!chiffre) return {};
+    const auto total =
+        static_cast<long long>(std::llround(((jours * 24 + heures) * 60 + minutes) * 60 + secondes));
+    return texte_heure(static_cast<int>(total / 3600), static_cast<int>(total / 60 % 60),
+                       static_cast<int>(total % 60));
 }
-
 
 // The names of the elements and attributes read, with the prefixes the document
 // gives the three namespaces (the usual ones when it declares none).
@@ -110,8 +109,7 @@ int repetition(std::string_view v)
 bool texte_paragraphe(BalayeurXml& b, const Noms& n, std::string& s, int profondeur = 0)
 {
     // Spans within spans have a depth; a hundred levels is no document's.
-    if (profondeur > 100)
-        return b.sauter_element();
+    if (profondeur > 100) return b.sauter_element();
     return b.enfants(
         [&] {
             if (b.nom() == n.espaces) {
@@ -122,8 +120,7 @@ bool texte_paragraphe(BalayeurXml& b, const Noms& n, std::string& s, int profond
                 s += b.nom() == n.tabulation ? '\t' : '\n';
                 return b.sauter_element();
             }
-            if (b.nom() == n.note || b.nom() == n.commentaire)
-                return b.sauter_element();
+            if (b.nom() == n.note || b.nom() == n.commentaire) return b.sauter_element();
             return texte_paragraphe(b, n, s, profondeur + 1); // spans, links: their text counts
         },
         [&] { b.ajouter_texte(s); });
@@ -142,14 +139,17 @@ bool texte_cellule(BalayeurXml& b, const Noms& n, QString& resultat)
         double x = 0;
         const char* d = v.data() + (!v.empty() && v.front() == '+' ? 1 : 0);
         const auto r = std::from_chars(d, v.data() + v.size(), x);
-        resultat = r.ec == std::errc() && r.ptr == v.data() + v.size() && !v.empty() ? texte_nombre(x) : illisible();
+        resultat =
+            r.ec == std::errc() && r.ptr == v.data() + v.size() && !v.empty() ? texte_nombre(x) : illisible();
     } else if (type == "date") {
         resultat = texte_date_iso(QString::fromLatin1(b.attribut(n.date)));
     } else if (type == "time") {
         resultat = texte_duree(QString::fromLatin1(b.attribut(n.heure)));
     } else if (type == "boolean") {
         valeur = b.attribut(n.booleen);
-        resultat = valeur == "true" ? texte_vrai_faux(true) : valeur == "false" ? texte_vrai_faux(false) : QString();
+        resultat = valeur == "true"    ? texte_vrai_faux(true)
+                   : valeur == "false" ? texte_vrai_faux(false)
+                                       : QString();
     } else if (type == "string" && !(valeur = b.attribut(n.chaine)).empty()) {
         std::string s;
         BalayeurXml::decoder(valeur, s);
@@ -157,17 +157,14 @@ bool texte_cellule(BalayeurXml& b, const Noms& n, QString& resultat)
     } else {
         a_valeur = false;
     }
-    if (a_valeur && resultat.isEmpty())
-        resultat = illisible();
+    if (a_valeur && resultat.isEmpty()) resultat = illisible();
 
     // Strings, errors and cells without a type: the paragraphs, one per line.
     std::string paragraphes;
     bool premier = true;
     const bool ok = b.enfants([&] {
-        if (a_valeur || b.nom() != n.paragraphe)
-            return b.sauter_element(); // comments, shapes
-        if (!premier)
-            paragraphes += '\n';
+        if (a_valeur || b.nom() != n.paragraphe) return b.sauter_element(); // comments, shapes
+        if (!premier) paragraphes += '\n';
         premier = false;
         return texte_paragraphe(b, n, paragraphes);
     });
@@ -188,13 +185,11 @@ bool lire_ligne(BalayeurXml& b, const Noms& n, Lecture& l)
     int colonne = 0;
     const bool ok = b.enfants([&] {
         const bool cellule = b.nom() == n.cellule;
-        if (!cellule && b.nom() != n.couverte)
-            return b.sauter_element();
+        if (!cellule && b.nom() != n.couverte) return b.sauter_element();
         const int nb = repetition(b.attribut(n.colonnes_repetees));
         // Covered cells of a merged range take their place and hold nothing.
         QString texte;
-        if (!(cellule ? texte_cellule(b, n, texte) : b.sauter_element()))
-            return false;
+        if (!(cellule ? texte_cellule(b, n, texte) : b.sauter_element())) return false;
         if (!texte.isEmpty()) {
             // An empty row repeated a million times costs nothing; a filled one is bounded by the sheet.
             const int fin_colonne = std::min(colonne + nb, colonnes_max_classeur);
@@ -214,8 +209,7 @@ bool lire_ligne(BalayeurXml& b, const Noms& n, Lecture& l)
 bool lire_lignes_table(BalayeurXml& b, const Noms& n, Lecture& l, int profondeur = 0)
 {
     return b.enfants([&] {
-        if (b.nom() == n.ligne)
-            return lire_ligne(b, n, l);
+        if (b.nom() == n.ligne) return lire_ligne(b, n, l);
         if (profondeur < 100 && std::find(n.groupes.begin(), n.groupes.end(), b.nom()) != n.groupes.end())
             return lire_lignes_table(b, n, l, profondeur + 1);
         return b.sauter_element();
@@ -265,7 +259,8 @@ ResultatClasseur lire_ods(const QString& chemin, QStringList& noms, int numero, 
     if (!ok) {
         // An encrypted document's content is no XML.
         QByteArray manifeste;
-        if (a.lire(QStringLiteral("META-INF/manifest.xml"), manifeste) && manifeste.contains("encryption-data"))
+        if (a.lire(QStringLiteral("META-INF/manifest.xml"), manifeste) &&
+            manifeste.contains("encryption-data"))
             return echec(ErreurClasseur::protege);
         return echec(ErreurClasseur::contenu_invalide, QStringLiteral("content.xml"));
     }

@@ -23,7 +23,10 @@ quint16 u16(const QByteArray& b, qsizetype i)
     return static_cast<quint16>(static_cast<uchar>(b[i]) | static_cast<uchar>(b[i + 1]) << 8);
 }
 
-quint32 u32(const QByteArray& b, qsizetype i) { return u16(b, i) | static_cast<quint32>(u16(b, i + 2)) << 16; }
+quint32 u32(const QByteArray& b, qsizetype i)
+{
+    return u16(b, i) | static_cast<quint32>(u16(b, i + 2)) << 16;
+}
 
 class FichierComposite {
 public:
@@ -32,16 +35,13 @@ public:
     // The named stream of the root storage; nullopt when absent or broken.
     std::optional<QByteArray> flux(const QString& nom) const
     {
-        if (f_.size() < 512)
-            return std::nullopt;
+        if (f_.size() < 512) return std::nullopt;
         const int decalage = u16(f_, 0x1E);
         const int decalage_mini = u16(f_, 0x20);
-        if (decalage < 7 || decalage > 16 || decalage_mini > decalage)
-            return std::nullopt;
+        if (decalage < 7 || decalage > 16 || decalage_mini > decalage) return std::nullopt;
         taille_secteur_ = 1 << decalage;
         taille_mini_ = 1 << decalage_mini;
-        if (!lire_fat())
-            return std::nullopt;
+        if (!lire_fat()) return std::nullopt;
         const QByteArray repertoire = chaine(u32(f_, 0x30), fat_, taille_secteur_, nullptr);
         const quint32 seuil = u32(f_, 0x38);
         QByteArray racine;
@@ -56,16 +56,12 @@ public:
                 racine_lue = true;
                 continue;
             }
-            if (type != 2 || longueur < 2 || longueur > 64)
-                continue;
-            const QString n = QString::fromUtf16(reinterpret_cast<const char16_t*>(repertoire.constData() + e),
-                                                 longueur / 2 - 1);
-            if (n.compare(nom, Qt::CaseInsensitive) != 0)
-                continue;
-            if (taille >= seuil)
-                return chaine(debut, fat_, taille_secteur_, nullptr).left(taille);
-            if (!racine_lue || !lire_mini_fat())
-                return std::nullopt;
+            if (type != 2 || longueur < 2 || longueur > 64) continue;
+            const QString n = QString::fromUtf16(
+                reinterpret_cast<const char16_t*>(repertoire.constData() + e), longueur / 2 - 1);
+            if (n.compare(nom, Qt::CaseInsensitive) != 0) continue;
+            if (taille >= seuil) return chaine(debut, fat_, taille_secteur_, nullptr).left(taille);
+            if (!racine_lue || !lire_mini_fat()) return std::nullopt;
             return chaine(debut, mini_fat_, taille_mini_, &racine).left(taille);
         }
         return std::nullopt;
@@ -77,8 +73,7 @@ private:
     QByteArray secteur(quint32 n) const
     {
         const qint64 debut = (static_cast<qint64>(n) + 1) * taille_secteur_;
-        if (debut + taille_secteur_ > f_.size())
-            return {};
+        if (debut + taille_secteur_ > f_.size()) return {};
         return f_.mid(debut, taille_secteur_);
     }
 
@@ -89,13 +84,11 @@ private:
         for (size_t pas = 0; n < table.size() && pas <= table.size(); ++pas) {
             if (mini) {
                 const qint64 debut = static_cast<qint64>(n) * taille;
-                if (debut + taille > mini->size())
-                    break;
+                if (debut + taille > mini->size()) break;
                 r += mini->mid(debut, taille);
             } else {
                 const QByteArray s = secteur(n);
-                if (s.isEmpty())
-                    break;
+                if (s.isEmpty()) break;
                 r += s;
             }
             n = table[n];
@@ -108,24 +101,20 @@ private:
         std::vector<quint32> secteurs_fat;
         for (int i = 0; i < 109; ++i) {
             const quint32 s = u32(f_, 0x4C + 4 * i);
-            if (s < 0xFFFFFFFA)
-                secteurs_fat.push_back(s);
+            if (s < 0xFFFFFFFA) secteurs_fat.push_back(s);
         }
         quint32 difat = u32(f_, 0x44);
         for (quint32 k = 0; difat < 0xFFFFFFFA && k < u32(f_, 0x48) + 1 && k < 100000; ++k) {
             const QByteArray s = secteur(difat);
-            if (s.isEmpty())
-                return false;
+            if (s.isEmpty()) return false;
             for (int i = 0; i + 4 < taille_secteur_; i += 4)
-                if (const quint32 v = u32(s, i); v < 0xFFFFFFFA)
-                    secteurs_fat.push_back(v);
+                if (const quint32 v = u32(s, i); v < 0xFFFFFFFA) secteurs_fat.push_back(v);
             difat = u32(s, taille_secteur_ - 4);
         }
         fat_.clear();
         for (quint32 s : secteurs_fat) {
             const QByteArray b = secteur(s);
-            if (b.isEmpty())
-                return false;
+            if (b.isEmpty()) return false;
             for (int i = 0; i < taille_secteur_; i += 4)
                 fat_.push_back(u32(b, i));
         }
@@ -158,12 +147,10 @@ public:
     Enregistrements(const QByteArray& flux, qsizetype debut) : f_(flux), pos_(debut) {}
     bool suivant(Enregistrement& e)
     {
-        if (pos_ + 4 > f_.size())
-            return false;
+        if (pos_ + 4 > f_.size()) return false;
         e.type = u16(f_, pos_);
         const quint16 taille = u16(f_, pos_ + 2);
-        if (pos_ + 4 + taille > f_.size())
-            return false;
+        if (pos_ + 4 + taille > f_.size()) return false;
         e.donnees = f_.mid(pos_ + 4, taille);
         pos_ += 4 + taille;
         return true;
@@ -171,11 +158,9 @@ public:
     // The next record when it continues the current one.
     bool continuation(QByteArray& donnees)
     {
-        if (pos_ + 4 > f_.size() || u16(f_, pos_) != 0x003C)
-            return false;
+        if (pos_ + 4 > f_.size() || u16(f_, pos_) != 0x003C) return false;
         Enregistrement e;
-        if (!suivant(e))
-            return false;
+        if (!suivant(e)) return false;
         donnees = e.donnees;
         return true;
     }
@@ -188,13 +173,10 @@ private:
 // A BIFF8 string of n characters from b at i, continued on the next records when needed.
 QString lire_chaine(QByteArray b, qsizetype i, int n, Enregistrements& suite)
 {
-    if (i >= b.size())
-        return {};
+    if (i >= b.size()) return {};
     quint8 options = static_cast<quint8>(b[i++]);
-    if (options & 0x08)
-        i += 2; // rich-text runs count
-    if (options & 0x04)
-        i += 4; // extended data size
+    if (options & 0x08) i += 2; // rich-text runs count
+    if (options & 0x04) i += 4; // extended data size
     QString s;
     while (n > 0) {
         const bool large = options & 0x01;
@@ -203,8 +185,7 @@ QString lire_chaine(QByteArray b, qsizetype i, int n, Enregistrements& suite)
             i += large ? 2 : 1;
             --n;
         }
-        if (n == 0 || !suite.continuation(b) || b.isEmpty())
-            break;
+        if (n == 0 || !suite.continuation(b) || b.isEmpty()) break;
         // A continued string restates whether its characters are one or two bytes.
         options = static_cast<quint8>(b[0]);
         i = 1;
@@ -266,8 +247,7 @@ bool lire_globaux(const QByteArray& flux, ClasseurBiff& c)
         case 0x002F: // encrypted
             return false;
         case 0x0022:
-            if (d.size() >= 2)
-                c.base1904 = u16(d, 0) == 1;
+            if (d.size() >= 2) c.base1904 = u16(d, 0) == 1;
             break;
         case 0x0085: // sheet: position, state, kind, name
             if (d.size() >= 8 && static_cast<uchar>(d[5]) == 0) {
@@ -280,8 +260,7 @@ bool lire_globaux(const QByteArray& flux, ClasseurBiff& c)
                 formats.insert(u16(d, 0), code_format_est_date(lire_chaine(d, 4, u16(d, 2), recs)));
             break;
         case 0x00E0: // cell format
-            if (d.size() >= 4)
-                numeros.push_back(u16(d, 2));
+            if (d.size() >= 4) numeros.push_back(u16(d, 2));
             break;
         default:
             break;
@@ -295,13 +274,11 @@ void lire_formules(const QByteArray& flux, const ClasseurBiff& c, quint32 positi
 {
     Enregistrements recs(flux, position);
     Enregistrement e;
-    if (!recs.suivant(e) || e.type != 0x0809)
-        return;
+    if (!recs.suivant(e) || e.type != 0x0809) return;
     int ligne_chaine = -1, colonne_chaine = -1; // a string result comes in the next record
     while (recs.suivant(e)) {
         const QByteArray& d = e.donnees;
-        if (e.type == 0x000A)
-            return;
+        if (e.type == 0x000A) return;
         if (e.type == 0x0006 && d.size() >= 14) {
             const int ligne = u16(d, 0) + 1, colonne = u16(d, 2) + 1, format = u16(d, 4);
             ligne_chaine = -1;
@@ -324,8 +301,10 @@ void lire_formules(const QByteArray& flux, const ClasseurBiff& c, quint32 positi
             } else {
                 double v;
                 std::memcpy(&v, d.constData() + 6, sizeof v);
-                const bool date = format < static_cast<int>(c.dates.size()) && c.dates[static_cast<size_t>(format)];
-                feuille.poser(ligne, colonne, date && v >= 0 ? texte_serie_date(v, c.base1904) : texte_nombre(v));
+                const bool date =
+                    format < static_cast<int>(c.dates.size()) && c.dates[static_cast<size_t>(format)];
+                feuille.poser(ligne, colonne,
+                              date && v >= 0 ? texte_serie_date(v, c.base1904) : texte_nombre(v));
             }
         } else if (e.type == 0x0207 && ligne_chaine > 0 && d.size() >= 3) {
             feuille.poser(ligne_chaine, colonne_chaine, lire_chaine(d, 2, u16(d, 0), recs));
@@ -366,8 +345,7 @@ class PoigneeFreeXL {
 public:
     ~PoigneeFreeXL()
     {
-        if (h)
-            freexl_close(h);
+        if (h) freexl_close(h);
     }
     const void* h = nullptr;
 };
@@ -377,13 +355,11 @@ public:
 ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
 {
     QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly))
-        return echec(ErreurClasseur::illisible, chemin);
+    if (!f.open(QIODevice::ReadOnly)) return echec(ErreurClasseur::illisible, chemin);
     const FichierComposite composite(f.readAll());
     f.close();
     // An encrypted .xlsx is a compound file too.
-    if (composite.contient(QStringLiteral("EncryptedPackage")))
-        return echec(ErreurClasseur::protege);
+    if (composite.contient(QStringLiteral("EncryptedPackage"))) return echec(ErreurClasseur::protege);
 
     PoigneeFreeXL p;
     if (freexl_open(QFile::encodeName(chemin).constData(), &p.h) != FREEXL_OK)
@@ -400,8 +376,7 @@ ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, 
             return echec(ErreurClasseur::contenu_invalide, chemin);
         noms.append(QString::fromUtf8(nom));
     }
-    if (!feuille)
-        return {};
+    if (!feuille) return {};
     if (numero < 1 || numero > noms.size())
         return echec(ErreurClasseur::feuille_absente, QString::number(numero));
     if (freexl_select_active_worksheet(p.h, static_cast<unsigned short>(numero - 1)) != FREEXL_OK)
@@ -415,8 +390,7 @@ ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, 
             FreeXL_CellValue v;
             const QString texte =
                 freexl_get_cell_value(p.h, l, c, &v) == FREEXL_OK ? texte_freexl(v) : illisible();
-            if (!texte.isEmpty())
-                feuille->poser(static_cast<int>(l) + 1, c + 1, texte);
+            if (!texte.isEmpty()) feuille->poser(static_cast<int>(l) + 1, c + 1, texte);
         }
 
     const std::optional<QByteArray> flux = composite.flux(QStringLiteral("Workbook"));
@@ -431,8 +405,7 @@ ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, 
             }
         if (!trouvee && numero <= static_cast<int>(biff.feuilles.size()))
             trouvee = &biff.feuilles[static_cast<size_t>(numero - 1)];
-        if (trouvee)
-            lire_formules(*flux, biff, trouvee->position, *feuille);
+        if (trouvee) lire_formules(*flux, biff, trouvee->position, *feuille);
     }
     return {};
 }

@@ -15,9 +15,15 @@ namespace classeur {
 
 namespace {
 
-bool nom_est(const QXmlStreamReader& r, QLatin1StringView nom) { return r.name() == nom; }
+bool nom_est(const QXmlStreamReader& r, QLatin1StringView nom)
+{
+    return r.name() == nom;
+}
 
-bool vrai_xml(QStringView v) { return v == QLatin1String("1") || v == QLatin1String("true"); }
+bool vrai_xml(QStringView v)
+{
+    return v == QLatin1String("1") || v == QLatin1String("true");
+}
 
 // The text of a string item (<si>, <is>): its runs joined, phonetic runs left out.
 QString texte_chaine(QXmlStreamReader& r)
@@ -68,11 +74,9 @@ QString resoudre_cible(const QString& dossier, const QString& cible)
     const QString complet = c.startsWith(QLatin1Char('/')) ? c.mid(1) : dossier + c;
     QStringList parties;
     for (const QString& p : complet.split(QLatin1Char('/'))) {
-        if (p.isEmpty() || p == QLatin1String("."))
-            continue;
+        if (p.isEmpty() || p == QLatin1String(".")) continue;
         if (p == QLatin1String("..")) {
-            if (!parties.isEmpty())
-                parties.removeLast();
+            if (!parties.isEmpty()) parties.removeLast();
         } else {
             parties.append(p);
         }
@@ -84,16 +88,13 @@ QList<RelationXlsx> lire_relations(const Archive& a, const QString& partie)
 {
     QList<RelationXlsx> l;
     QByteArray octets;
-    if (!a.lire(relations_partie(partie), octets))
-        return l;
+    if (!a.lire(relations_partie(partie), octets)) return l;
     const QString dossier = dossier_partie(partie);
     QXmlStreamReader r(octets);
     while (!r.atEnd()) {
         r.readNext();
-        if (!r.isStartElement() || !nom_est(r, QLatin1String("Relationship")))
-            continue;
-        if (attribut(r, QLatin1String("TargetMode")) == QLatin1String("External"))
-            continue;
+        if (!r.isStartElement() || !nom_est(r, QLatin1String("Relationship"))) continue;
+        if (attribut(r, QLatin1String("TargetMode")) == QLatin1String("External")) continue;
         l.append({attribut(r, QLatin1String("Id")), attribut(r, QLatin1String("Type")),
                   resoudre_cible(dossier, attribut(r, QLatin1String("Target")))});
     }
@@ -105,8 +106,7 @@ ResultatClasseur lire_parties_xlsx(const Archive& a, PartiesXlsx& p)
     p = PartiesXlsx{};
     p.classeur = QStringLiteral("xl/workbook.xml");
     for (const RelationXlsx& rel : lire_relations(a, QString()))
-        if (rel.type.endsWith(QLatin1String("/officeDocument")))
-            p.classeur = rel.cible;
+        if (rel.type.endsWith(QLatin1String("/officeDocument"))) p.classeur = rel.cible;
 
     QHash<QString, RelationXlsx> relations;
     for (const RelationXlsx& rel : lire_relations(a, p.classeur)) {
@@ -118,13 +118,11 @@ ResultatClasseur lire_parties_xlsx(const Archive& a, PartiesXlsx& p)
     }
 
     QByteArray octets;
-    if (!a.lire(p.classeur, octets))
-        return echec(ErreurClasseur::contenu_invalide, p.classeur);
+    if (!a.lire(p.classeur, octets)) return echec(ErreurClasseur::contenu_invalide, p.classeur);
     QXmlStreamReader r(octets);
     while (!r.atEnd()) {
         r.readNext();
-        if (!r.isStartElement())
-            continue;
+        if (!r.isStartElement()) continue;
         if (nom_est(r, QLatin1String("workbookPr"))) {
             p.base1904 = vrai_xml(r.attributes().value(QLatin1String("date1904")));
         } else if (nom_est(r, QLatin1String("sheet"))) {
@@ -134,8 +132,7 @@ ResultatClasseur lire_parties_xlsx(const Archive& a, PartiesXlsx& p)
                     id = at.value().toString();
             const auto rel = relations.constFind(id);
             // Chart sheets hold no cells: only worksheets are listed.
-            if (rel == relations.constEnd() || !rel->type.endsWith(QLatin1String("/worksheet")))
-                continue;
+            if (rel == relations.constEnd() || !rel->type.endsWith(QLatin1String("/worksheet"))) continue;
             p.noms.append(attribut(r, QLatin1String("name")));
             p.feuilles.append(rel->cible);
         }
@@ -155,8 +152,7 @@ ResultatClasseur lire_chaines(const Archive& a, const QString& partie, QStringLi
     QXmlStreamReader r(octets);
     while (!r.atEnd()) {
         r.readNext();
-        if (r.isStartElement() && nom_est(r, QLatin1String("si")))
-            chaines.append(texte_chaine(r));
+        if (r.isStartElement() && nom_est(r, QLatin1String("si"))) chaines.append(texte_chaine(r));
     }
     if (r.hasError())
         return echec(ErreurClasseur::contenu_invalide, partie + QStringLiteral(" : ") + r.errorString());
@@ -167,8 +163,7 @@ ResultatClasseur lire_chaines(const Archive& a, const QString& partie, QStringLi
 ResultatClasseur lire_styles(const Archive& a, const QString& partie, std::vector<bool>& dates)
 {
     QByteArray octets;
-    if (partie.isEmpty() || !a.lire(partie, octets))
-        return {};
+    if (partie.isEmpty() || !a.lire(partie, octets)) return {};
     QHash<int, bool> codes_dates;
     std::vector<int> numeros;
     QXmlStreamReader r(octets);
@@ -212,20 +207,17 @@ struct CelluleBrute {
 QString texte_cellule(const CelluleBrute& c, const Contexte& ctx)
 {
     const std::string_view type = c.type;
-    if (type == "inlineStr")
-        return decoder_xstring(QString::fromUtf8(c.a_en_ligne ? c.en_ligne : c.valeur));
+    if (type == "inlineStr") return decoder_xstring(QString::fromUtf8(c.a_en_ligne ? c.en_ligne : c.valeur));
     if (!c.a_valeur)
         // A formula never computed has no value to give.
         return c.formule ? illisible() : QString();
     const std::string_view v = c.valeur;
     if (type.empty() || type == "n") {
-        if (v.empty())
-            return c.formule ? illisible() : QString();
+        if (v.empty()) return c.formule ? illisible() : QString();
         double x = 0;
         const char* debut = v.data() + (v.front() == '+' ? 1 : 0);
         const auto [fin, erreur] = std::from_chars(debut, v.data() + v.size(), x);
-        if (erreur != std::errc() || fin != v.data() + v.size())
-            return illisible();
+        if (erreur != std::errc() || fin != v.data() + v.size()) return illisible();
         if (c.style >= 0 && static_cast<size_t>(c.style) < ctx.dates.size() &&
             ctx.dates[static_cast<size_t>(c.style)] && x >= 0)
             return texte_serie_date(x, ctx.base1904);
@@ -238,17 +230,13 @@ QString texte_cellule(const CelluleBrute& c, const Contexte& ctx)
                    ? ctx.chaines.at(i)
                    : illisible();
     }
-    if (type == "str")
-        return decoder_xstring(QString::fromUtf8(c.valeur));
+    if (type == "str") return decoder_xstring(QString::fromUtf8(c.valeur));
     if (type == "b") {
-        if (v == "1" || v == "true")
-            return texte_vrai_faux(true);
-        if (v == "0" || v == "false")
-            return texte_vrai_faux(false);
+        if (v == "1" || v == "true") return texte_vrai_faux(true);
+        if (v == "0" || v == "false") return texte_vrai_faux(false);
         return illisible();
     }
-    if (type == "e")
-        return v.empty() ? illisible() : QString::fromUtf8(c.valeur);
+    if (type == "e") return v.empty() ? illisible() : QString::fromUtf8(c.valeur);
     if (type == "d") {
         const QString d = texte_date_iso(QString::fromUtf8(c.valeur).trimmed());
         return d.isEmpty() ? illisible() : d;
@@ -267,8 +255,7 @@ ResultatClasseur lire_feuille_xlsx(const Archive& a, const QString& partie, cons
                                    FeuilleClasseur& feuille)
 {
     QByteArray octets;
-    if (!a.lire(partie, octets))
-        return echec(ErreurClasseur::contenu_invalide, partie);
+    if (!a.lire(partie, octets)) return echec(ErreurClasseur::contenu_invalide, partie);
     if (octets.startsWith("\xff\xfe") || octets.startsWith("\xfe\xff"))
         return echec(ErreurClasseur::contenu_invalide, partie + QStringLiteral(" : UTF-16"));
     BalayeurXml b(octets);
@@ -323,8 +310,7 @@ ResultatClasseur lire_feuille_xlsx(const Archive& a, const QString& partie, cons
                 dans_cellule = dans_v = dans_is = dans_t = false;
                 dans_phonetique = dans_f = 0;
                 const QString texte = texte_cellule(c, ctx);
-                if (!texte.isEmpty())
-                    feuille.poser(ligne, colonne, texte);
+                if (!texte.isEmpty()) feuille.poser(ligne, colonne, texte);
             } else if (n == "v") {
                 dans_v = false;
             } else if (n == "f") {
@@ -357,22 +343,17 @@ ResultatClasseur lire_feuille_xlsx(const Archive& a, const QString& partie, cons
 ResultatClasseur lire_xlsx(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
 {
     const Archive a(chemin);
-    if (!a.ouverte())
-        return echec(ErreurClasseur::contenu_invalide, chemin);
+    if (!a.ouverte()) return echec(ErreurClasseur::contenu_invalide, chemin);
     PartiesXlsx p;
-    if (ResultatClasseur res = lire_parties_xlsx(a, p); !res.ok())
-        return res;
+    if (ResultatClasseur res = lire_parties_xlsx(a, p); !res.ok()) return res;
     noms = p.noms;
-    if (!feuille)
-        return {};
+    if (!feuille) return {};
     if (numero < 1 || numero > p.feuilles.size())
         return echec(ErreurClasseur::feuille_absente, QString::number(numero));
     Contexte ctx;
     ctx.base1904 = p.base1904;
-    if (ResultatClasseur res = lire_chaines(a, p.chaines, ctx.chaines); !res.ok())
-        return res;
-    if (ResultatClasseur res = lire_styles(a, p.styles, ctx.dates); !res.ok())
-        return res;
+    if (ResultatClasseur res = lire_chaines(a, p.chaines, ctx.chaines); !res.ok()) return res;
+    if (ResultatClasseur res = lire_styles(a, p.styles, ctx.dates); !res.ok()) return res;
     return lire_feuille_xlsx(a, p.feuilles.at(numero - 1), ctx, *feuille);
 }
 

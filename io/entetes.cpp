@@ -17,7 +17,7 @@ namespace {
 
 // One usable line of the alias file, its fields trimmed.
 struct LigneAlias {
-    QString colonne;      // first field as written
+    QString colonne;        // first field as written
     QStringList majuscules; // every field, upper-cased
 };
 
@@ -33,21 +33,17 @@ const std::vector<LigneAlias>& lignes_alias()
     const QFileInfo f(chemin);
     const qint64 taille = f.exists() ? f.size() : -1;
     const QDateTime date = f.exists() ? f.lastModified() : QDateTime();
-    if (chemin == chemin_lu && taille == taille_lue && date == date_lue)
-        return lignes;
+    if (chemin == chemin_lu && taille == taille_lue && date == date_lue) return lignes;
     chemin_lu = chemin;
     taille_lue = taille;
     date_lue = date;
     lignes.clear();
-    if (taille < 0)
-        return lignes;
+    if (taille < 0) return lignes;
     const LectureTexte lu = lire_fichier_texte(chemin);
-    if (!lu.ok)
-        return lignes;
+    if (!lu.ok) return lignes;
     for (const QString& brute : decouper_lignes(lu.texte)) {
         const QString ligne = brute.trimmed();
-        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\'')))
-            continue;
+        if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\''))) continue;
         LigneAlias l;
         const QStringList champs = ligne.split(QLatin1Char(','));
         l.colonne = champs.first().trimmed();
@@ -63,8 +59,7 @@ QString couper_aux_crochets(const QString& s)
     qsizetype fin = s.size();
     for (QChar c : {QLatin1Char('('), QLatin1Char('[')}) {
         const qsizetype i = s.indexOf(c);
-        if (i >= 0 && i < fin)
-            fin = i;
+        if (i >= 0 && i < fin) fin = i;
     }
     return s.left(fin);
 }
@@ -76,11 +71,21 @@ struct Orthographe {
 
 // Text files: the header, cut and upper-cased, renamed.
 constexpr Orthographe orthographes_texte[] = {
-    {u"CALCIUM", u"CA"},          {u"ALUMINIUM", u"Al"},      {u"CHLORURES", u"CL"},
-    {u"FER", u"Fer"},             {u"FLUOR", u"F"},           {u"MAGNESIUM", u"Mg"},
-    {u"MANGANESE", u"Mn"},        {u"NITRATES", u"NO3"},      {u"NITRITES", u"NO2"},
-    {u"POTASSIUM", u"K"},         {u"POTENTIEL REDOX", u"eH"}, {u"SILICE", u"SiO2"},
-    {u"SODIUM", u"Na"},           {u"SULFATES", u"SO4"},      {u"HYDROGÉNOCARBONATES", u"HCO3"},
+    {u"CALCIUM", u"CA"},
+    {u"ALUMINIUM", u"Al"},
+    {u"CHLORURES", u"CL"},
+    {u"FER", u"Fer"},
+    {u"FLUOR", u"F"},
+    {u"MAGNESIUM", u"Mg"},
+    {u"MANGANESE", u"Mn"},
+    {u"NITRATES", u"NO3"},
+    {u"NITRITES", u"NO2"},
+    {u"POTASSIUM", u"K"},
+    {u"POTENTIEL REDOX", u"eH"},
+    {u"SILICE", u"SiO2"},
+    {u"SODIUM", u"Na"},
+    {u"SULFATES", u"SO4"},
+    {u"HYDROGÉNOCARBONATES", u"HCO3"},
     {u"ORTHOPHOSPHATES", u"PO4"},
 };
 
@@ -114,7 +119,10 @@ constexpr Orthographe orthographes_feuille[] = {
     {u"PH", u"pH"},
 };
 
-QString texte(const char16_t* s) { return QString::fromUtf16(s); }
+QString texte(const char16_t* s)
+{
+    return QString::fromUtf16(s);
+}
 
 // The loose rule of the wanted column nom on the working header.
 bool regle(const QString& nom, const QString& travail)
@@ -123,32 +131,21 @@ bool regle(const QString& nom, const QString& travail)
     const auto debut = [&](const char* t) { return travail.startsWith(QLatin1String(t)); };
     if (nom == QStringLiteral("c25°C"))
         return dans("C.E.") || dans("COND") || travail.contains(QStringLiteral("C25°C"));
-    if (nom == QLatin1String("Ca"))
-        return debut("CA") && !dans("CAT");
-    if (nom == QLatin1String("K"))
-        return travail == QLatin1String("K");
-    if (nom == QLatin1String("HCO3"))
-        return debut("BICARB") || debut("CO3H");
-    if (nom == QLatin1String("Li+"))
-        return travail == QLatin1String("LI");
-    if (nom == QStringLiteral("T°C"))
-        return travail.startsWith(QStringLiteral("T°"));
-    if (nom == QStringLiteral("Débit"))
-        return debut("DEBIT");
-    if (nom == QLatin1String("TAC"))
-        return debut("TAC");
-    if (nom == QLatin1String("SO4"))
-        return debut("S04");
-    if (nom == QLatin1String("Na"))
-        return travail == QLatin1String("NA");
+    if (nom == QLatin1String("Ca")) return debut("CA") && !dans("CAT");
+    if (nom == QLatin1String("K")) return travail == QLatin1String("K");
+    if (nom == QLatin1String("HCO3")) return debut("BICARB") || debut("CO3H");
+    if (nom == QLatin1String("Li+")) return travail == QLatin1String("LI");
+    if (nom == QStringLiteral("T°C")) return travail.startsWith(QStringLiteral("T°"));
+    if (nom == QStringLiteral("Débit")) return debut("DEBIT");
+    if (nom == QLatin1String("TAC")) return debut("TAC");
+    if (nom == QLatin1String("SO4")) return debut("S04");
+    if (nom == QLatin1String("Na")) return travail == QLatin1String("NA");
     if (nom == QStringLiteral("Libellé"))
         return dans("LIBEL") || (debut("SAMPLESITENAME") && !libelle_present);
-    if (nom == QLatin1String("Date"))
-        return dans("DATE");
+    if (nom == QLatin1String("Date")) return dans("DATE");
     static const QStringList exclus = {QStringLiteral("K"),  QStringLiteral("Ca"), QStringLiteral("F"),
                                        QStringLiteral("Na"), QStringLiteral("Al"), QStringLiteral("pH")};
-    if (nom.size() >= 1 && nom.size() <= 4 && !exclus.contains(nom))
-        return travail.startsWith(nom.toUpper());
+    if (nom.size() >= 1 && nom.size() <= 4 && !exclus.contains(nom)) return travail.startsWith(nom.toUpper());
     return false;
 }
 
@@ -164,10 +161,8 @@ Trouve meilleur_de_la_ligne(const Feuille& f, int r, int depuis, int derniere, c
     Trouve regle_trouvee;
     for (int c = depuis; c <= derniere; ++c) {
         const EnteteReconnue e = reconnaitre_entete(f.lire_cellule(r, c), nom);
-        if (e.accord == Accord::exact)
-            return {c, e.en_ms};
-        if (e.accord == Accord::regle && regle_trouvee.col == 0)
-            regle_trouvee = {c, e.en_ms};
+        if (e.accord == Accord::exact) return {c, e.en_ms};
+        if (e.accord == Accord::regle && regle_trouvee.col == 0) regle_trouvee = {c, e.en_ms};
     }
     return regle_trouvee;
 }
@@ -180,15 +175,20 @@ int octet_windows(QChar c)
 
 } // namespace
 
-QString nom_fichier_correspondance() { return QStringLiteral("Vellarin_correspondance.txt"); }
+QString nom_fichier_correspondance()
+{
+    return QStringLiteral("Vellarin_correspondance.txt");
+}
 
-QString chemin_fichier_correspondance() { return chercher_fichier_programme(nom_fichier_correspondance()); }
+QString chemin_fichier_correspondance()
+{
+    return chercher_fichier_programme(nom_fichier_correspondance());
+}
 
 void lire_correspondance(QString& s)
 {
     const QString cle = s.trimmed().toUpper();
-    if (cle.isEmpty())
-        return;
+    if (cle.isEmpty()) return;
     for (const LigneAlias& l : lignes_alias())
         if (l.majuscules.contains(cle)) {
             s = l.colonne;
@@ -200,8 +200,7 @@ bool a_correspondance(const QString& nom, const QString& alias)
 {
     const QString cle = alias.trimmed().toUpper();
     for (const LigneAlias& l : lignes_alias()) {
-        if (l.colonne != nom)
-            continue;
+        if (l.colonne != nom) continue;
         return !cle.isEmpty() && l.majuscules.indexOf(cle, 1) >= 1;
     }
     return false;
@@ -223,8 +222,7 @@ bool entete_en_ms(const QString& entete)
 {
     const QString maj = entete.toUpper();
     for (qsizetype i = maj.indexOf(QLatin1String("MS")); i >= 0; i = maj.indexOf(QLatin1String("MS"), i + 1))
-        if (i == 0 || !maj.at(i - 1).isLetter())
-            return true;
+        if (i == 0 || !maj.at(i - 1).isLetter()) return true;
     return false;
 }
 
@@ -232,8 +230,7 @@ EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom)
 {
     EnteteReconnue r;
     r.s = brut.trimmed();
-    if (r.s.isEmpty() || nom.isEmpty())
-        return r;
+    if (r.s.isEmpty() || nom.isEmpty()) return r;
     const QString maj = r.s.toUpper();
     const bool conductivite = nom == QStringLiteral("c25°C") || nom == QStringLiteral("c25Lab");
     const auto accepte = [&](Accord a) {
@@ -241,19 +238,16 @@ EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom)
         r.en_ms = conductivite && entete_en_ms(maj);
         return r;
     };
-    if (r.s == nom)
-        return accepte(Accord::exact);
+    if (r.s == nom) return accepte(Accord::exact);
     const QString coupe = couper_aux_crochets(maj).trimmed();
     QString travail = coupe;
     travail.replace(QLatin1Char('+'), QLatin1Char(' ')).replace(QLatin1Char('-'), QLatin1Char(' '));
     travail = travail.trimmed();
     // Bicarbonate written CO3H is never the carbonate column.
-    if (nom == QLatin1String("CO3") && travail.startsWith(QLatin1String("CO3H")))
-        return r;
+    if (nom == QLatin1String("CO3") && travail.startsWith(QLatin1String("CO3H"))) return r;
     for (size_t i = 0; i < std::size(orthographes_feuille); ++i) {
         const Orthographe& o = orthographes_feuille[i];
-        if (maj != texte(o.entete))
-            continue;
+        if (maj != texte(o.entete)) continue;
         if (i < nb_orthographes_travail)
             travail = texte(o.colonne);
         else
@@ -272,7 +266,10 @@ EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom)
     return r;
 }
 
-QString nom_colonne_grille(const QString& s, const QString& nom) { return reconnaitre_entete(s, nom).s; }
+QString nom_colonne_grille(const QString& s, const QString& nom)
+{
+    return reconnaitre_entete(s, nom).s;
+}
 
 void chercher_entete(const Feuille& feuille, const QString& nom, int& ligne, int& col, bool suivant, int max)
 {
@@ -280,23 +277,19 @@ void chercher_entete(const Feuille& feuille, const QString& nom, int& ligne, int
     const int derniere_ligne = std::min(max, feuille.nb_lignes());
     const int derniere_col = std::min(255, feuille.nb_colonnes());
     const bool conductivite = nom == QStringLiteral("c25°C");
-    if (conductivite)
-        facteur_conductivite = 1;
+    if (conductivite) facteur_conductivite = 1;
     ligne = 0;
     col = 0;
     for (int r = premiere; r <= derniere_ligne; ++r) {
         Trouve t = meilleur_de_la_ligne(feuille, r, 1, derniere_col, nom);
-        if (t.col == 0)
-            continue;
+        if (t.col == 0) continue;
         if (suivant && feuille.lire_cellule(r + 1, t.col).trimmed().isEmpty()) {
             const Trouve second = meilleur_de_la_ligne(feuille, r, t.col + 1, derniere_col, nom);
-            if (second.col > 0)
-                t = second;
+            if (second.col > 0) t = second;
         }
         ligne = r;
         col = t.col;
-        if (conductivite && t.en_ms)
-            facteur_conductivite = 1000;
+        if (conductivite && t.en_ms) facteur_conductivite = 1000;
         return;
     }
 }
@@ -305,8 +298,7 @@ void chercher_nom(const Feuille& feuille, const QString& nom, int& ligne, int& c
 {
     ligne = -1;
     col = 255;
-    if (arret_demande)
-        return;
+    if (arret_demande) return;
     const QString cle = nom.toUpper();
     const bool lieu = cle == QLatin1String("LIEU");
     const bool noms = cle == QLatin1String("NOM");
@@ -324,8 +316,9 @@ void chercher_nom(const Feuille& feuille, const QString& nom, int& ligne, int& c
     };
     const bool trouve = chercher([&](const QString& cellule) {
         const QString maj = cellule.toUpper();
-        if (noms && ((maj.contains(QLatin1String("NAME")) && !maj.contains(QLatin1String("SAMPLESITENAME"))) ||
-                     maj.startsWith(QLatin1String("SAMPLE"))))
+        if (noms &&
+            ((maj.contains(QLatin1String("NAME")) && !maj.contains(QLatin1String("SAMPLESITENAME"))) ||
+             maj.startsWith(QLatin1String("SAMPLE"))))
             return true;
         return maj.contains(cle);
     });
@@ -350,8 +343,7 @@ void reparer_utf8(QString& s)
     const QChar a_tilde(0x00C3), a_circonflexe(0x00C2);
     // Each round mends one level of mis-decoding: a text decoded wrongly twice takes two.
     for (qsizetype tours = 0; tours < s.size(); ++tours) {
-        if (!s.contains(a_tilde) && !s.contains(a_circonflexe))
-            return;
+        if (!s.contains(a_tilde) && !s.contains(a_circonflexe)) return;
         QString r;
         r.reserve(s.size());
         bool change = false;
@@ -370,8 +362,7 @@ void reparer_utf8(QString& s)
             }
             r += c;
         }
-        if (!change)
-            return;
+        if (!change) return;
         s = r;
     }
 }
@@ -379,16 +370,14 @@ void reparer_utf8(QString& s)
 void remplace_sous_chaine(const QString& ancien, const QString& nouveau, QString& s)
 {
     const qsizetype i = ancien.isEmpty() ? -1 : s.indexOf(ancien);
-    if (i >= 0)
-        s.replace(i, ancien.size(), nouveau);
+    if (i >= 0) s.replace(i, ancien.size(), nouveau);
 }
 
 int poids_lettres(QStringView s)
 {
     int p = 0;
     for (QChar c : s.trimmed())
-        if (c.unicode() > u'9' || c == QLatin1Char('-') || c == QLatin1Char('/'))
-            p += c.unicode();
+        if (c.unicode() > u'9' || c == QLatin1Char('-') || c == QLatin1Char('/')) p += c.unicode();
     return p;
 }
 
@@ -396,19 +385,15 @@ int colonne_plus_lourde(std::span<const int> poids)
 {
     int meilleure = 0;
     for (size_t i = 1; i < poids.size(); ++i)
-        if (poids[i] > poids[static_cast<size_t>(meilleure)])
-            meilleure = static_cast<int>(i);
+        if (poids[i] > poids[static_cast<size_t>(meilleure)]) meilleure = static_cast<int>(i);
     return meilleure;
 }
 
 std::optional<Unite> unite_nommee(QStringView s)
 {
-    if (s == QLatin1String("mg/L"))
-        return Unite::mg_l;
-    if (s == QLatin1String("meq/L"))
-        return Unite::meq_l;
-    if (s == QLatin1String("mmol/L"))
-        return Unite::mmol_l;
+    if (s == QLatin1String("mg/L")) return Unite::mg_l;
+    if (s == QLatin1String("meq/L")) return Unite::meq_l;
+    if (s == QLatin1String("mmol/L")) return Unite::mmol_l;
     return std::nullopt;
 }
 
@@ -427,16 +412,13 @@ QString texte_unite(Unite u)
 
 void convertir_en_mg_l(QString& valeur, const QString& nom, Unite unite)
 {
-    if (unite == Unite::mg_l)
-        return;
+    if (unite == Unite::mg_l) return;
     const QStringList& ions = colonnes_ions();
     const qsizetype i = ions.indexOf(nom);
-    if (i < ions.indexOf(QStringLiteral("Ca")) || i > ions.indexOf(QStringLiteral("SiO2")))
-        return;
+    if (i < ions.indexOf(QStringLiteral("Ca")) || i > ions.indexOf(QStringLiteral("SiO2"))) return;
     const fiche_ion& ion = table_ions[static_cast<size_t>(indice_ion(nom))];
     double x = str_en_reel(valeur);
-    if (unite == Unite::meq_l && ion.charge != 0)
-        x /= std::abs(ion.charge);
+    if (unite == Unite::meq_l && ion.charge != 0) x /= std::abs(ion.charge);
     x *= ion.masse_molaire;
     valeur = x > 0 ? reel_en_chaine(x, 4, 3) : QString();
 }

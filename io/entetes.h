@@ -32,9 +32,9 @@ bool a_correspondance(const QString& nom, const QString& alias);
 // How well a sheet header names a wanted column.
 enum class Accord { aucun, regle, exact };
 struct EnteteReconnue {
-    QString s;               // the header, renamed when recognised
+    QString s; // the header, renamed when recognised
     Accord accord = Accord::aucun;
-    bool en_ms = false;      // a conductivity header in mS (values x 1000)
+    bool en_ms = false; // a conductivity header in mS (values x 1000)
 };
 // The sheet header s read for column nom: the spelling table, the alias file,
 // then the loose rules by wanted column.

@@ -24,8 +24,7 @@ public:
 
     QString lire_cellule(int ligne, int colonne) const override
     {
-        if (ligne < 1 || ligne > nb_lignes())
-            return {};
+        if (ligne < 1 || ligne > nb_lignes()) return {};
         return lignes_[static_cast<size_t>(ligne - 1)].value(colonne - 1);
     }
     int nb_lignes() const override { return static_cast<int>(lignes_.size()); }
@@ -38,10 +37,8 @@ public:
     }
     void ecrire_cellule(int ligne, int colonne, const QString& texte)
     {
-        if (ligne < 1 || colonne < 1)
-            return;
-        if (lignes_.size() < static_cast<size_t>(ligne))
-            lignes_.resize(static_cast<size_t>(ligne));
+        if (ligne < 1 || colonne < 1) return;
+        if (lignes_.size() < static_cast<size_t>(ligne)) lignes_.resize(static_cast<size_t>(ligne));
         QStringList& l = lignes_[static_cast<size_t>(ligne - 1)];
         while (l.size() < colonne)
             l.append(QString());

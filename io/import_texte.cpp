@@ -34,12 +34,14 @@ QString cle(QStringView s)
     QString r;
     r.reserve(s.size());
     for (QChar c : s)
-        if (c != QLatin1Char('+') && c != QLatin1Char('-') && c != guillemet)
-            r += c;
+        if (c != QLatin1Char('+') && c != QLatin1Char('-') && c != guillemet) r += c;
     return r.trimmed().toUpper();
 }
 
-bool contient_mot_nom(const QString& maj, const char* mot) { return maj.contains(QLatin1String(mot)); }
+bool contient_mot_nom(const QString& maj, const char* mot)
+{
+    return maj.contains(QLatin1String(mot));
+}
 
 bool ligne_a_mot_nom(QStringView ligne)
 {
@@ -61,11 +63,9 @@ int colonne_des_noms(const QStringList& entetes)
 {
     for (const char* mot : {"SAMPLE", "NAME", "NOM"})
         for (int i = 0; i < entetes.size(); ++i)
-            if (contient_mot_nom(entetes[i].toUpper(), mot))
-                return i;
+            if (contient_mot_nom(entetes[i].toUpper(), mot)) return i;
     for (int i = 0; i < entetes.size(); ++i)
-        if (alias_de_nom(entetes[i]))
-            return i;
+        if (alias_de_nom(entetes[i])) return i;
     return -1;
 }
 
@@ -85,15 +85,12 @@ qsizetype ligne_entetes_par_alias(const QList<QStringView>& lignes, const QStrin
 {
     for (qsizetype i = 0; i < lignes.size(); ++i) {
         const QChar sep = separateur_entete(lignes[i]);
-        if (sep.isNull())
-            continue;
+        if (sep.isNull()) continue;
         const QStringList champs = champs_repares(lignes[i], sep);
         const int noms = colonne_des_noms(champs);
-        if (noms < 0)
-            continue;
+        if (noms < 0) continue;
         for (int k = 0; k < champs.size(); ++k)
-            if (k != noms && !colonne_du_champ(champs[k], cibles).isEmpty())
-                return i;
+            if (k != noms && !colonne_du_champ(champs[k], cibles).isEmpty()) return i;
     }
     return -1;
 }
@@ -103,28 +100,26 @@ qsizetype ligne_entetes_par_alias(const QList<QStringView>& lignes, const QStrin
 QString lieu_des_lignes(const QList<QStringView>& lignes, qsizetype entetes, QChar sep)
 {
     for (qsizetype i = 0; i < entetes; ++i) {
-        if (!lignes[i].toString().toUpper().contains(QLatin1String("LIEU")))
-            continue;
+        if (!lignes[i].toString().toUpper().contains(QLatin1String("LIEU"))) continue;
         const QStringList champs = champs_repares(lignes[i], sep);
         for (int k = 0; k < champs.size(); ++k) {
             const qsizetype p = champs[k].toUpper().indexOf(QLatin1String("LIEU"));
-            if (p < 0)
-                continue;
+            if (p < 0) continue;
             QString reste = champs[k].mid(p + 4).trimmed();
-            if (reste.startsWith(QLatin1Char(':')))
-                reste = reste.mid(1).trimmed();
-            if (!reste.isEmpty())
-                return reste;
+            if (reste.startsWith(QLatin1Char(':'))) reste = reste.mid(1).trimmed();
+            if (!reste.isEmpty()) return reste;
             for (int j = k + 1; j < champs.size(); ++j)
-                if (!champs[j].isEmpty())
-                    return champs[j];
+                if (!champs[j].isEmpty()) return champs[j];
             return {};
         }
     }
     return QStringLiteral("Lieu :");
 }
 
-bool est_chiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool est_chiffre(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // A whole field as a number (sign, digits, one "." or ",", exponent), written
 // with the system's separator; false for anything else ("n.d.", "<0.5", "-").
@@ -133,8 +128,7 @@ bool nombre_du_champ(QStringView s, QString& sortie)
     s = s.trimmed();
     qsizetype i = 0;
     const qsizetype n = s.size();
-    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-        ++i;
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
     qsizetype chiffres = 0;
     qsizetype marque = -1;
     for (; i < n; ++i) {
@@ -145,23 +139,18 @@ bool nombre_du_champ(QStringView s, QString& sortie)
         else
             break;
     }
-    if (chiffres == 0)
-        return false;
+    if (chiffres == 0) return false;
     if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
         ++i;
-        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-            ++i;
+        if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
         const qsizetype debut = i;
         while (i < n && est_chiffre(s[i]))
             ++i;
-        if (i == debut)
-            return false;
+        if (i == debut) return false;
     }
-    if (i != n)
-        return false;
+    if (i != n) return false;
     sortie = s.toString();
-    if (marque >= 0)
-        sortie[marque] = separateur_decimal();
+    if (marque >= 0) sortie[marque] = separateur_decimal();
     return true;
 }
 
@@ -169,12 +158,9 @@ enum class Genre { texte, mesure, nombre, libre };
 
 Genre genre_colonne(const QString& c, qsizetype rang, qsizetype nb_integrees)
 {
-    if (rang >= nb_integrees)
-        return Genre::libre;
-    if (c == QStringLiteral("Libellé") || c == QLatin1String("Date"))
-        return Genre::texte;
-    if (c == QLatin1String("n") || c == QLatin1String("Groupe"))
-        return Genre::nombre;
+    if (rang >= nb_integrees) return Genre::libre;
+    if (c == QStringLiteral("Libellé") || c == QLatin1String("Date")) return Genre::texte;
+    if (c == QLatin1String("n") || c == QLatin1String("Groupe")) return Genre::nombre;
     return Genre::mesure;
 }
 
@@ -191,8 +177,7 @@ struct ColonneLue {
 int derniere_colonne(const QStringList& entetes, const QString& nom)
 {
     for (qsizetype c = entetes.size() - 1; c >= 0; --c)
-        if (entetes[c].trimmed() == nom)
-            return static_cast<int>(c);
+        if (entetes[c].trimmed() == nom) return static_cast<int>(c);
     return -1;
 }
 
@@ -223,31 +208,28 @@ private:
 // The value of a numeric field as the table keeps it; false when it is not a number.
 bool valeur_mesure(const ColonneLue& c, QStringView champ, Unite unite, QString& valeur)
 {
-    if (!nombre_du_champ(champ, valeur))
-        return false;
-    if (c.genre == Genre::nombre)
-        return true;
+    if (!nombre_du_champ(champ, valeur)) return false;
+    if (c.genre == Genre::nombre) return true;
     valeur = aligne_decimale(valeur, c.nom == QLatin1String("TAC") ? 2 : 4);
-    if (c.genre == Genre::mesure)
-        convertir_en_mg_l(valeur, c.nom, unite);
-    if (c.en_ms && !valeur.isEmpty())
-        valeur = reel_en_str_point(str_en_reel(valeur) * 1000);
+    if (c.genre == Genre::mesure) convertir_en_mg_l(valeur, c.nom, unite);
+    if (c.en_ms && !valeur.isEmpty()) valeur = reel_en_str_point(str_en_reel(valeur) * 1000);
     return true;
 }
 
-QString message_refus(const QString& texte) { return texte + QStringLiteral("\n\n") + ww(1543); }
+QString message_refus(const QString& texte)
+{
+    return texte + QStringLiteral("\n\n") + ww(1543);
+}
 
 // Lines of the "#unit=" key: the parameter-file reading, the trailing
 // separators of a spreadsheet's export left out.
 QString valeur_ligne_unit(QStringView ligne)
 {
-    if (!ligne.contains(QLatin1String("#unit")))
-        return {};
+    if (!ligne.contains(QLatin1String("#unit"))) return {};
     QString t = ligne.toString();
     t.remove(guillemet);
     const LigneParametre p = analyser_ligne_parametre(t);
-    if (!p.est_cle || p.cle != QLatin1String("#unit"))
-        return {};
+    if (!p.est_cle || p.cle != QLatin1String("#unit")) return {};
     QString v = p.valeur;
     while (v.endsWith(QLatin1Char(',')) || v.endsWith(QLatin1Char(' ')))
         v.chop(1);
@@ -259,11 +241,12 @@ QString valeur_ligne_unit(QStringView ligne)
 const QStringList& colonnes_texte()
 {
     static const QStringList l =
-        liste({u"n",   u"Cations", u"Anions", u"Libellé", u"TDS",    u"Date",    u"Groupe", u"T°C",   u"pH",    u"c25°C",
-               u"c25Lab", u"Ca",   u"Mg",     u"Na",      u"K",      u"Fer",     u"Fe(II)", u"Fe(III)", u"Mn",  u"Sr",
-               u"Li+", u"Al",      u"NH4",    u"HCO3",    u"CO3",    u"Cl",      u"SO4",    u"PO4",   u"NO3",   u"NO2",
-               u"HS-", u"S2-",     u"F",      u"Br",      u"CO2",    u"SiO2",    u"H4SiO4", u"TOC",   u"18O",   u"13C",
-               u"a_C14", u"2H",    u"3H",     u"eH",      u"densité", u"O2",     u"Débit",  u"TAC"});
+        liste({u"n",      u"Cations", u"Anions", u"Libellé", u"TDS",     u"Date", u"Groupe", u"T°C",
+               u"pH",     u"c25°C",   u"c25Lab", u"Ca",      u"Mg",      u"Na",   u"K",      u"Fer",
+               u"Fe(II)", u"Fe(III)", u"Mn",     u"Sr",      u"Li+",     u"Al",   u"NH4",    u"HCO3",
+               u"CO3",    u"Cl",      u"SO4",    u"PO4",     u"NO3",     u"NO2",  u"HS-",    u"S2-",
+               u"F",      u"Br",      u"CO2",    u"SiO2",    u"H4SiO4",  u"TOC",  u"18O",    u"13C",
+               u"a_C14",  u"2H",      u"3H",     u"eH",      u"densité", u"O2",   u"Débit",  u"TAC"});
     return l;
 }
 
@@ -302,8 +285,7 @@ QStringList decouper_champs(QStringView ligne, QChar sep)
             i = j;
         }
         champs.append(champ);
-        if (i >= n)
-            break;
+        if (i >= n) break;
         ++i; // the separator
         if (i == n) {
             champs.append(QString());
@@ -315,41 +297,38 @@ QStringList decouper_champs(QStringView ligne, QChar sep)
 
 QString extrait_tab(QStringView s, int n, QChar sep)
 {
-    if (n < 1)
-        return {};
+    if (n < 1) return {};
     return decouper_champs(s, sep).value(n - 1);
 }
 
 QChar separateur_entete(QStringView ligne)
 {
     for (QChar c : {tab, QChar(u';'), QChar(u',')})
-        if (ligne.contains(c))
-            return c;
+        if (ligne.contains(c)) return c;
     return {};
 }
 
 QString valeur_unit(QStringView texte)
 {
     for (QStringView l : decouper_vues(texte))
-        if (const QString v = valeur_ligne_unit(l); !v.isEmpty())
-            return v.trimmed();
+        if (const QString v = valeur_ligne_unit(l); !v.isEmpty()) return v.trimmed();
     return {};
 }
 
-std::optional<Unite> unite_du_fichier(QStringView texte) { return unite_nommee(valeur_unit(texte)); }
+std::optional<Unite> unite_du_fichier(QStringView texte)
+{
+    return unite_nommee(valeur_unit(texte));
+}
 
 QString colonne_du_champ(const QString& entete, const QStringList& cibles)
 {
     const auto chercher = [&](const QString& k) -> QString {
-        if (k.isEmpty())
-            return {};
+        if (k.isEmpty()) return {};
         for (const QString& c : cibles)
-            if (cle(c) == k)
-                return c;
+            if (cle(c) == k) return c;
         return {};
     };
-    if (QString c = chercher(cle(entete)); !c.isEmpty())
-        return c;
+    if (QString c = chercher(cle(entete)); !c.isEmpty()) return c;
     QString s = entete;
     s.remove(guillemet);
     nom_standard(s);
@@ -361,10 +340,8 @@ LigneEntetes trouver_entetes(const QList<QStringView>& lignes, const QString& no
     LigneEntetes e;
     qsizetype h = -1;
     for (qsizetype i = 0; i < lignes.size() && h < 0; ++i)
-        if (ligne_a_mot_nom(lignes[i]) && valeur_ligne_unit(lignes[i]).isEmpty())
-            h = i;
-    if (h < 0)
-        h = ligne_entetes_par_alias(lignes, cibles);
+        if (ligne_a_mot_nom(lignes[i]) && valeur_ligne_unit(lignes[i]).isEmpty()) h = i;
+    if (h < 0) h = ligne_entetes_par_alias(lignes, cibles);
     if (h < 0) {
         e.erreur = message_refus(nom + QLatin1Char('\n') + ww(895));
         return e;
@@ -387,8 +364,7 @@ LigneEntetes trouver_entetes(const QList<QStringView>& lignes, const QString& no
 }
 
 TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, const QStringList& entetes,
-                            const QStringList& supplementaires,
-                            const std::function<void(int, int)>& progres)
+                            const QStringList& supplementaires, const std::function<void(int, int)>& progres)
 {
     TexteLu r;
     const QList<QStringView> lignes = decouper_vues(texte);
@@ -411,8 +387,7 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
     pris[static_cast<size_t>(col_noms)] = 1;
     std::vector<QString> colonne_de(static_cast<size_t>(champs_entete.size()));
     for (int k = 0; k < champs_entete.size(); ++k)
-        if (k != col_noms)
-            colonne_de[static_cast<size_t>(k)] = colonne_du_champ(champs_entete[k], cibles);
+        if (k != col_noms) colonne_de[static_cast<size_t>(k)] = colonne_du_champ(champs_entete[k], cibles);
     for (qsizetype rang = 0; rang < cibles.size(); ++rang) {
         const QString& c = cibles[rang];
         ColonneLue l;
@@ -424,8 +399,7 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
                 pris[static_cast<size_t>(k)] = 1;
                 break;
             }
-        if (l.champ < 0 && c != QLatin1String("n") && c != QLatin1String("Groupe"))
-            continue;
+        if (l.champ < 0 && c != QLatin1String("n") && c != QLatin1String("Groupe")) continue;
         l.colonne = derniere_colonne(nouvelles, c);
         if (l.colonne < 0) {
             nouvelles.append(c);
@@ -451,8 +425,7 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
     QString valeur;
     for (qsizetype i = h + 1; i < lignes.size(); ++i) {
         if ((i & 255) == 0) {
-            if (progres)
-                progres(static_cast<int>(i), total);
+            if (progres) progres(static_cast<int>(i), total);
             if (arret_demande) {
                 r.erreur = message_refus(nom + QLatin1Char('\n') + ww(980));
                 r.rangs.clear();
@@ -460,27 +433,24 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
             }
         }
         const QStringView ligne = lignes[i];
-        if (ligne.trimmed().isEmpty() || !valeur_ligne_unit(ligne).isEmpty())
-            continue;
+        if (ligne.trimmed().isEmpty() || !valeur_ligne_unit(ligne).isEmpty()) continue;
         const QStringList champs = decouper_champs(ligne, sep);
         QString nom_analyse = champs.value(col_noms);
         reparer_utf8(nom_analyse);
         nom_analyse = nom_analyse.trimmed();
         // A line without a name is no analysis: none of its values is taken.
-        if (nom_analyse.isEmpty())
-            continue;
+        if (nom_analyse.isEmpty()) continue;
         ++r.nb_analyses;
         Rang rang(nb_col);
         rang[col_nom] = nom_analyse;
         for (ColonneLue& c : lues) {
             if (c.champ < 0) {
-                rang[c.colonne] = c.nom == QLatin1String("n") ? reel_en_chaine(r.nb_analyses, 4, 0)
-                                                               : QStringLiteral("1");
+                rang[c.colonne] =
+                    c.nom == QLatin1String("n") ? reel_en_chaine(r.nb_analyses, 4, 0) : QStringLiteral("1");
                 continue;
             }
             const QString champ = champs.value(c.champ);
-            if (champ.trimmed().isEmpty())
-                continue;
+            if (champ.trimmed().isEmpty()) continue;
             if (c.genre == Genre::texte) {
                 QString t = champ;
                 reparer_utf8(t);
@@ -504,7 +474,8 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
     }
     for (const ColonneLue& c : lues)
         if (c.non_numeriques > 0)
-            r.avertissement += QStringLiteral("\n   ") + c.nom + QStringLiteral(" : ") + QString::number(c.non_numeriques);
+            r.avertissement +=
+                QStringLiteral("\n   ") + c.nom + QStringLiteral(" : ") + QString::number(c.non_numeriques);
     if (!r.avertissement.isEmpty())
         r.avertissement = nom + QStringLiteral("\n\n") + ww(1541) + r.avertissement;
     r.ok = true;
@@ -528,17 +499,16 @@ bool lire_fichier_texte(const QString& nom, QStringView texte, Unite unite)
     const Tableau& t = tableau();
     QStringList entetes = colonnes_fixes() + colonnes_bilan() + colonnes_ions() + colonnes_divers() +
                           colonnes_calculees() + t.liste_colonnes_supplementaires;
-    TexteLu lu = lire_texte_analyses(texte, nom, unite, entetes, t.liste_colonnes_supplementaires, liens.progres);
+    TexteLu lu =
+        lire_texte_analyses(texte, nom, unite, entetes, t.liste_colonnes_supplementaires, liens.progres);
     if (!lu.ok) {
         invite().afficher(lu.erreur);
         return false;
     }
     ligne_piper_surlignee = -1;
-    if (liens.lieu_lu)
-        liens.lieu_lu(lu.lieu);
+    if (liens.lieu_lu) liens.lieu_lu(lu.lieu);
     installer_tableau_lu(nom, std::move(lu.rangs));
-    if (!lu.avertissement.isEmpty())
-        invite().afficher(lu.avertissement);
+    if (!lu.avertissement.isEmpty()) invite().afficher(lu.avertissement);
     return true;
 }
 
@@ -563,13 +533,13 @@ bool importer_fichier_texte(const QString& nom)
     }
     std::optional<Unite> unite = unite_du_fichier(lu.texte);
     if (unite) {
-        invite().afficher(QStringLiteral("\n l'unité indiquée dans le fichier <") + QFileInfo(nom).fileName() +
-                          QStringLiteral(">   \n\n      est [") + texte_unite(*unite) + QStringLiteral("]   \n"));
+        invite().afficher(QStringLiteral("\n l'unité indiquée dans le fichier <") +
+                          QFileInfo(nom).fileName() + QStringLiteral(">   \n\n      est [") +
+                          texte_unite(*unite) + QStringLiteral("]   \n"));
     } else {
         const LiensImportTexte& liens = liens_import_texte();
         unite = liens.choisir_unite ? liens.choisir_unite(nom) : std::optional<Unite>(Unite::mg_l);
-        if (!unite)
-            return false;
+        if (!unite) return false;
     }
     return lire_fichier_texte(nom, lu.texte, *unite);
 }

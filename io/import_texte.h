@@ -50,8 +50,8 @@ struct TexteLu {
     QString erreur;                // the message when the file is refused
     std::vector<LigneTexte> rangs; // the new table, row 0 its headers
     int nb_analyses = 0;
-    QString lieu;                  // for the title edit
-    QString avertissement;         // numeric columns that held other text, with their counts
+    QString lieu;          // for the title edit
+    QString avertissement; // numeric columns that held other text, with their counts
 };
 
 // Reads the text of the file nom. entetes: the header row of a new table;

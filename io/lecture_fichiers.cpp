@@ -1,11 +1,11 @@
 #include "io/lecture_fichiers.h"
 
-#include "io/projet_vrn.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/parametres.h"
 #include "core/tableau.h"
+#include "io/projet_vrn.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 
@@ -24,21 +24,35 @@ std::function<bool(const QString&)> fonction_import_tableur;
 
 namespace {
 
-QString extension(const QString& nom) { return QFileInfo(nom).suffix().toLower(); }
+QString extension(const QString& nom)
+{
+    return QFileInfo(nom).suffix().toLower();
+}
 
 bool est_extension(const QString& nom, std::initializer_list<const char*> liste)
 {
     const QString e = extension(nom);
     for (const char* x : liste)
-        if (e == QLatin1String(x))
-            return true;
+        if (e == QLatin1String(x)) return true;
     return false;
 }
 
-bool est_projet(const QString& nom) { return est_extension(nom, {"vrn"}); }
-bool est_texte(const QString& nom) { return est_extension(nom, {"txt", "csv"}); }
-bool est_prn(const QString& nom) { return est_extension(nom, {"prn"}); }
-bool est_classeur(const QString& nom) { return est_extension(nom, {"xls", "xlsx", "xlsm", "ods"}); }
+bool est_projet(const QString& nom)
+{
+    return est_extension(nom, {"vrn"});
+}
+bool est_texte(const QString& nom)
+{
+    return est_extension(nom, {"txt", "csv"});
+}
+bool est_prn(const QString& nom)
+{
+    return est_extension(nom, {"prn"});
+}
+bool est_classeur(const QString& nom)
+{
+    return est_extension(nom, {"xls", "xlsx", "xlsm", "ods"});
+}
 
 void ecrire_dossiers(const QString& nom)
 {
@@ -74,7 +88,8 @@ public:
     QChar message_dlg(const QString& titre, const QString& options, const QString& message,
                       const QString& bouton_oui, const QString& bouton_non) override
     {
-        return hors_chrono([&] { return dessous_.message_dlg(titre, options, message, bouton_oui, bouton_non); });
+        return hors_chrono(
+            [&] { return dessous_.message_dlg(titre, options, message, bouton_oui, bouton_non); });
     }
     bool confirmer(const QString& texte) override
     {
@@ -97,8 +112,7 @@ public:
     }
 
 private:
-    template <class F>
-    auto hors_chrono(F question) -> decltype(question())
+    template <class F> auto hors_chrono(F question) -> decltype(question())
     {
         const qint64 ecoule = debut_lecture.msecsTo(QDateTime::currentDateTime());
         auto reponse = question();
@@ -114,8 +128,7 @@ private:
 // when the user gives up or the save did not happen; nothing is read then.
 bool table_liberee(const QString& titre)
 {
-    if (!donnees_modifiees || nb_analyse < 1)
-        return true;
+    if (!donnees_modifiees || nb_analyse < 1) return true;
     switch (question_enregistrer(titre, ww(1170))) {
     case ChoixEnregistrement::enregistrer:
         return commande_enregistrer().lu;
@@ -129,23 +142,20 @@ bool table_liberee(const QString& titre)
 
 // Reads nom after the answer to the replace / append question; true when the
 // table changed.
-bool lire_selon_reponse(QChar reponse, const QString& nom, bool complet, bool ajout_possible, const QString& titre)
+bool lire_selon_reponse(QChar reponse, const QString& nom, bool complet, bool ajout_possible,
+                        const QString& titre)
 {
     const bool ajout = reponse == QLatin1Char('N') && ajout_possible;
-    if (!ajout && reponse != QLatin1Char('O') && reponse != QLatin1Char('N'))
-        return false;
-    if (!ajout && !table_liberee(titre))
-        return false;
+    if (!ajout && reponse != QLatin1Char('O') && reponse != QLatin1Char('N')) return false;
+    if (!ajout && !table_liberee(titre)) return false;
     ChronoLecture chrono;
     if (ajout) {
-        if (!lire_fichier_virgules(nom))
-            return false;
+        if (!lire_fichier_virgules(nom)) return false;
         // Appended rows belong to no saved file yet.
         donnees_modifiees = true;
         return true;
     }
-    if (!ouvrir_vrn(nom, complet))
-        return false;
+    if (!ouvrir_vrn(nom, complet)) return false;
     donnees_modifiees = false;
     return true;
 }
@@ -175,8 +185,7 @@ bool dossier_utilisateur(const QString& d)
 Affichage importer_classeur(const QString& nom)
 {
     Affichage a;
-    if (!fonction_import_tableur || !fonction_import_tableur(nom))
-        return a;
+    if (!fonction_import_tableur || !fonction_import_tableur(nom)) return a;
     a = textes_fenetre(nom);
     a.panneau_tableur = true;
     return a;
@@ -184,9 +193,15 @@ Affichage importer_classeur(const QString& nom)
 
 } // namespace
 
-QString nom_liste_recents() { return QStringLiteral("~vellarin.~rvr"); }
+QString nom_liste_recents()
+{
+    return QStringLiteral("~vellarin.~rvr");
+}
 
-QString fichier_sauvegarde_auto() { return rep_programme() + QStringLiteral("~vellarin.vrn"); }
+QString fichier_sauvegarde_auto()
+{
+    return rep_programme() + QStringLiteral("~vellarin.vrn");
+}
 
 Affichage finalise_lecture(const QString& nom)
 {
@@ -200,22 +215,18 @@ ChoixEnregistrement question_enregistrer(const QString& titre, const QString& te
 {
     const QChar r =
         invite().message_dlg(titre, QStringLiteral("ONE"), QStringLiteral("\r\r") + texte, ww(100), ww(1171));
-    if (r == QLatin1Char('O'))
-        return ChoixEnregistrement::enregistrer;
-    if (r == QLatin1Char('N'))
-        return ChoixEnregistrement::abandonner;
+    if (r == QLatin1Char('O')) return ChoixEnregistrement::enregistrer;
+    if (r == QLatin1Char('N')) return ChoixEnregistrement::abandonner;
     return ChoixEnregistrement::annuler;
 }
 
 QString dossier_dialogues(const QString& cle)
 {
     QString projet = dossier_projet();
-    if (!projet.isEmpty())
-        return projet;
+    if (!projet.isEmpty()) return projet;
     for (const QString& c : {cle, QStringLiteral("rep_vrn")}) {
         QString dernier = cle_parametre(c);
-        if (dossier_utilisateur(dernier))
-            return dernier;
+        if (dossier_utilisateur(dernier)) return dernier;
     }
     return QDir::homePath();
 }
@@ -230,7 +241,8 @@ QChar question_remplacer_ajouter(const QString& titre, const QString& message_de
 {
     if (ajout_possible)
         return invite().message_dlg(titre, QStringLiteral("ONE"),
-                                    message_debut + ww(180) + QStringLiteral("\r\r") + ww(181), ww(182), ww(183));
+                                    message_debut + ww(180) + QStringLiteral("\r\r") + ww(181), ww(182),
+                                    ww(183));
     return invite().message_dlg(titre, QStringLiteral("OE"), message_debut + ww(180) + QStringLiteral("\r\r"),
                                 ww(182), QString());
 }
@@ -240,15 +252,12 @@ Affichage ouvrir_fichier_choisi(const QString& nom_choisi, bool complet, const Q
     recalcul_seul = false;
     ajout_colonne_auto = true;
     QString nom = nom_choisi;
-    if (!QFileInfo(nom).fileName().contains(QLatin1Char('.')))
-        nom += QStringLiteral(".vrn");
+    if (!QFileInfo(nom).fileName().contains(QLatin1Char('.'))) nom += QStringLiteral(".vrn");
     QChar reponse = QLatin1Char('O');
     // A text file replaces the table or nothing: it is never appended.
     const bool ajout_possible = !est_texte(nom);
-    if (nb_analyse > 0)
-        reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
-    if (!lire_selon_reponse(reponse, nom, complet, ajout_possible, titre))
-        return {};
+    if (nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
+    if (!lire_selon_reponse(reponse, nom, complet, ajout_possible, titre)) return {};
     devenir_fichier_en_cours(nom);
     return finalise_lecture(nom);
 }
@@ -262,16 +271,14 @@ Affichage commande_ouvrir(bool complet, bool panel13)
                                    : ww(176) + QStringLiteral(" (*.vrn *.txt *.csv);;") + ww(1350) +
                                          QStringLiteral(" (*.txt);;") + ww(682) + QStringLiteral(" (*)");
     const QString nom = invite().fichier_a_ouvrir(titre, dossier, filtre);
-    if (nom.isEmpty())
-        return {};
+    if (nom.isEmpty()) return {};
     return ouvrir_fichier_choisi(nom, complet && !panel13, titre);
 }
 
 Affichage enregistrer_projet(const QString& nom_choisi)
 {
     QString nom = nom_choisi;
-    if (!est_projet(nom))
-        nom += QStringLiteral(".vrn");
+    if (!est_projet(nom)) nom += QStringLiteral(".vrn");
     const QString erreur = enregistrer_vrn(nom);
     if (!erreur.isEmpty()) {
         invite().afficher(ww(1345).arg(nom) + QLatin1Char('\n') + erreur + QLatin1Char('\n') + ww(1346));
@@ -290,14 +297,12 @@ Affichage commande_enregistrer()
         return {};
     }
     const QString dossier = dossier_dialogues();
-    if (nom_fichier_donnees.isEmpty())
-        nom_fichier_donnees = QFileInfo(fichier_en_cours).fileName();
+    if (nom_fichier_donnees.isEmpty()) nom_fichier_donnees = QFileInfo(fichier_en_cours).fileName();
     const qsizetype point = nom_fichier_donnees.indexOf(QLatin1Char('.'));
     const QString propose = point >= 1 ? nom_fichier_donnees.left(point) : QString();
     const QString filtre = ww(176) + QStringLiteral(" (*.vrn);;") + ww(682) + QStringLiteral(" (*)");
     const QString nom = invite().fichier_a_enregistrer(ww(175), QDir(dossier).filePath(propose), filtre);
-    if (nom.isEmpty())
-        return {};
+    if (nom.isEmpty()) return {};
     return enregistrer_projet(nom);
 }
 
@@ -309,8 +314,7 @@ Affichage lire_fichier_vrn(const QString& nom)
     if (nb_analyse > 0)
         reponse = question_remplacer_ajouter(ww(178), QFileInfo(nom).fileName() + QStringLiteral("\r\r"),
                                              ajout_possible);
-    if (!lire_selon_reponse(reponse, nom, true, ajout_possible, ww(178)))
-        return {};
+    if (!lire_selon_reponse(reponse, nom, true, ajout_possible, ww(178))) return {};
     devenir_fichier_en_cours(nom);
     return finalise_lecture(nom);
 }
@@ -319,8 +323,7 @@ QStringList entrees_rouvrir()
 {
     QStringList l;
     for (size_t i = 1; i < fichiers_recents.size(); ++i)
-        if (!fichiers_recents[i].isEmpty())
-            l.append(fichiers_recents[i]);
+        if (!fichiers_recents[i].isEmpty()) l.append(fichiers_recents[i]);
     return l;
 }
 
@@ -338,16 +341,13 @@ Affichage rouvrir(const QString& nom)
         QChar reponse = QLatin1Char('O');
         const bool ajout_possible = !fichiers_texte_seulement && !est_texte(nom);
         const QString titre = ww(103) + nom + QLatin1Char('>');
-        if (nb_analyse > 0)
-            reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
-        if (!lire_selon_reponse(reponse, nom, true, ajout_possible, titre))
-            return {};
+        if (nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
+        if (!lire_selon_reponse(reponse, nom, true, ajout_possible, titre)) return {};
         devenir_fichier_en_cours(nom);
         a = textes_fenetre(nom);
     } else {
         a = importer_classeur(nom);
-        if (!a.lu)
-            return a;
+        if (!a.lu) return a;
     }
     // The list keeps its order: reopening moves nothing.
     ecrire_dossiers(nom);
@@ -356,13 +356,11 @@ Affichage rouvrir(const QString& nom)
 
 Affichage recharger(const QString& nom)
 {
-    if (nom.isEmpty() || !QFileInfo(nom).isFile())
-        return {};
+    if (nom.isEmpty() || !QFileInfo(nom).isFile()) return {};
     if (est_projet(nom) || est_texte(nom)) {
         ajout_colonne_auto = true;
         Affichage a = lire_fichier_vrn(nom);
-        if (a.lu)
-            donnees_modifiees = false;
+        if (a.lu) donnees_modifiees = false;
         return a;
     }
     return importer_classeur(nom);
@@ -373,36 +371,30 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
     const QString fichier = fichier_sauvegarde_auto();
     switch (mode) {
     case ModeSauvegarde::entree:
-        if (!QFileInfo::exists(fichier))
-            return {};
+        if (!QFileInfo::exists(fichier)) return {};
         if (invite().confirmer(ww(864) + QStringLiteral("  ") + fichier + QStringLiteral("\n\n") + ww(865) +
                                QLatin1Char('\n'))) {
             ChronoLecture chrono;
-            if (!ouvrir_vrn(fichier, true))
-                return ww(1347);
+            if (!ouvrir_vrn(fichier, true)) return ww(1347);
             // The restored data are in no project file yet.
             donnees_modifiees = true;
-            if (affichage)
-                *affichage = textes_fenetre(fichier);
+            if (affichage) *affichage = textes_fenetre(fichier);
         } else {
             QFile::remove(fichier);
         }
         return {};
     case ModeSauvegarde::sauvegarde: {
-        if (nb_analyse <= 0)
-            return {};
+        if (nb_analyse <= 0) return {};
         QString e = enregistrer_vrn(fichier);
-        if (!e.isEmpty())
-            invite().afficher(ww(1348).arg(fichier) + QLatin1Char('\n') + e);
+        if (!e.isEmpty()) invite().afficher(ww(1348).arg(fichier) + QLatin1Char('\n') + e);
         return e;
     }
     case ModeSauvegarde::sortie:
-        if (!QFileInfo::exists(fichier))
-            return {};
+        if (!QFileInfo::exists(fichier)) return {};
         const bool res = QFile::remove(fichier);
         if (QFileInfo::exists(fichier)) {
             QString e = ww(866) + QStringLiteral(" (") + fichier + QStringLiteral(") res=") +
-                              QString::number(res ? 1 : 0);
+                        QString::number(res ? 1 : 0);
             invite().afficher(e);
             return e;
         }
@@ -445,8 +437,8 @@ QStringList texte_fichier_en_cours(const QString& dossier, const QString& nom)
 {
     const QString marge(20, QLatin1Char(' '));
     const QStorageInfo volume(dossier);
-    const QString texte_volume = volume.isValid()
-                                     ? volume.displayName() + QStringLiteral(" (") + volume.rootPath() + QLatin1Char(')')
-                                     : ww(1349);
+    const QString texte_volume =
+        volume.isValid() ? volume.displayName() + QStringLiteral(" (") + volume.rootPath() + QLatin1Char(')')
+                         : ww(1349);
     return {QString(), marge + texte_volume, QString(), marge + dossier, QString(), marge + nom};
 }

@@ -102,8 +102,7 @@ void montrer_remarques(const QStringList& remarques)
     constexpr int max = 20;
     QStringList l = remarques.mid(0, max);
     if (remarques.size() > max) l << QStringLiteral("...");
-    invite().afficher(
-        ww(1351) + QLatin1Char('\n') + l.join(QLatin1Char('\n')));
+    invite().afficher(ww(1351) + QLatin1Char('\n') + l.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -471,10 +470,9 @@ void lancer_winphreeqc(const QString& entree, ResultatPhreeqc& r)
             r.ok = true;
             return;
         }
-        if (invite().message_dlg(
-                ww(1355), QStringLiteral("ONE"),
-                ww(1356) + QStringLiteral("\r\r") + ww(1357) + QStringLiteral(" \r\r"),
-                ww(286), ww(287)) == u'O') {
+        if (invite().message_dlg(ww(1355), QStringLiteral("ONE"),
+                                 ww(1356) + QStringLiteral("\r\r") + ww(1357) + QStringLiteral(" \r\r"),
+                                 ww(286), ww(287)) == u'O') {
             r.fichiers_a_afficher = {rep_nom};
             r.disposition = QStringLiteral("cascade");
         }
@@ -491,8 +489,7 @@ void lancer_winphreeqc(const QString& entree, ResultatPhreeqc& r)
             return;
         }
     }
-    invite().afficher(
-        ww(1358) + QLatin1Char('\r') + ww(1359));
+    invite().afficher(ww(1358) + QLatin1Char('\r') + ww(1359));
 }
 
 void lancer_console(const QString& entree, const OptionsPhreeqc& options, ResultatPhreeqc& r)
@@ -510,9 +507,8 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
 
     QString base = base_phreeqc_par_defaut();
     if (options.RadioGroup8 == 1) {
-        const QString choisie =
-            invite().fichier_a_ouvrir(ww(1360), rep_programme_sans_barre(),
-                                      ww(1361) + QStringLiteral(" (*.dat)"));
+        const QString choisie = invite().fichier_a_ouvrir(ww(1360), rep_programme_sans_barre(),
+                                                          ww(1361) + QStringLiteral(" (*.dat)"));
         if (!choisie.isEmpty()) base = choisie;
     }
     if (!QFileInfo(base).isFile()) {
@@ -604,8 +600,8 @@ ResultatPhreeqc traite_phreeqc(QChar mode, int premiere, int derniere, const Opt
             invite().message_dlg(ww(116), QStringLiteral("K"), ww(117) + CR + CR + ww(118) + CR + CR,
                                  QString(), QString());
         else
-            invite().message_dlg(ww(119), QStringLiteral("K"), ww(120) + CR + CR + u' ' + CR + CR,
-                                 QString(), QString());
+            invite().message_dlg(ww(119), QStringLiteral("K"), ww(120) + CR + CR + u' ' + CR + CR, QString(),
+                                 QString());
         return r;
     }
     if (mode == u'O')

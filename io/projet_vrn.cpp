@@ -31,7 +31,6 @@ namespace {
 // The lines of a file, as views into its text.
 using Lignes = QList<QStringView>;
 
-
 // Tells fonction_lecture_en_cours for the lifetime of a read.
 class LectureEnCours {
 public:
@@ -43,8 +42,7 @@ public:
 private:
     void signaler(bool en_cours) const
     {
-        if (fonction_lecture_en_cours)
-            fonction_lecture_en_cours(nom_, en_cours);
+        if (fonction_lecture_en_cours) fonction_lecture_en_cours(nom_, en_cours);
     }
     QString nom_;
 };
@@ -72,14 +70,16 @@ const QString m_fin = QStringLiteral("~END");
 const QString entete_projet = QStringLiteral("n,Nom,Libellé");
 const QString entete_ancien = QStringLiteral("n,Nom,Libellé,Date");
 
-QString erreur_en_tete() { return ww(1376); }
+QString erreur_en_tete()
+{
+    return ww(1376);
+}
 
 // Edit texts are one line in the file.
 QString une_ligne(QString s)
 {
     for (QChar& c : s)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) c = QLatin1Char(' ');
     return s;
 }
 
@@ -112,8 +112,7 @@ public:
     {
         for (int i = 1; i < static_cast<int>(p.size()); ++i) {
             const point_dessin& d = p[static_cast<size_t>(i)];
-            if (!d.deplacee)
-                continue;
+            if (!d.deplacee) continue;
             ligne(i);
             ligne(d.x);
             ligne(d.y);
@@ -184,8 +183,7 @@ struct ErreurFichier {
 bool entier(QStringView s, long long& v)
 {
     const QString t = s.trimmed().toString();
-    if (t.isEmpty())
-        return false;
+    if (t.isEmpty()) return false;
     bool ok = false;
     v = t.toLongLong(&ok);
     return ok;
@@ -201,8 +199,7 @@ public:
     {
         for (qsizetype i = position; i < lignes.size(); ++i)
             // The marker alone on its line: "~PIPER" must not take "~PIPER_tableau".
-            if (lignes[i].startsWith(marque) && lignes[i].sliced(marque.size()).trimmed().isEmpty())
-                return i;
+            if (lignes[i].startsWith(marque) && lignes[i].sliced(marque.size()).trimmed().isEmpty()) return i;
         return -1;
     }
     // The section's count, or nullopt when its marker is absent (nothing moves).
@@ -210,8 +207,7 @@ public:
     {
         if (const qsizetype i = chercher(marque); i >= 0) {
             section_en_cours = marque;
-            if (i + 1 >= lignes.size())
-                throw ErreurFichier{tronquee()};
+            if (i + 1 >= lignes.size()) throw ErreurFichier{tronquee()};
             long long n = 0;
             if (!entier(lignes[i + 1], n) || n < 0 || n > 10000000)
                 throw ErreurFichier{mauvaise_valeur(i + 1)};
@@ -222,22 +218,20 @@ public:
     }
     QStringView suivante()
     {
-        if (position >= lignes.size())
-            throw ErreurFichier{tronquee()};
+        if (position >= lignes.size()) throw ErreurFichier{tronquee()};
         return lignes[position++];
     }
-    long long nombre(long long min = std::numeric_limits<int>::min(), long long max = std::numeric_limits<int>::max())
+    long long nombre(long long min = std::numeric_limits<int>::min(),
+                     long long max = std::numeric_limits<int>::max())
     {
         const qsizetype i = position;
         long long v = 0;
-        if (!entier(suivante(), v) || v < min || v > max)
-            throw ErreurFichier{mauvaise_valeur(i)};
+        if (!entier(suivante(), v) || v < min || v > max) throw ErreurFichier{mauvaise_valeur(i)};
         return v;
     }
     std::vector<QStringList> rangs(int n)
     {
-        if (position + n > lignes.size())
-            throw ErreurFichier{tronquee()};
+        if (position + n > lignes.size()) throw ErreurFichier{tronquee()};
         std::vector<QStringList> r;
         r.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
@@ -247,8 +241,7 @@ public:
     // The analysis table's rows, kept compact (a big table holds a million cells).
     std::vector<LigneTexte> lignes_texte(int n)
     {
-        if (position + n > lignes.size())
-            throw ErreurFichier{tronquee()};
+        if (position + n > lignes.size()) throw ErreurFichier{tronquee()};
         const std::span<const QStringView> vues(lignes.constData() + position, static_cast<size_t>(n));
         position += n;
         return lire_lignes_virgules(vues);
@@ -278,10 +271,7 @@ public:
     QString section_en_cours;
 
 private:
-    QString tronquee() const
-    {
-        return ww(1370).arg(section_en_cours).arg(lignes.size());
-    }
+    QString tronquee() const { return ww(1370).arg(section_en_cours).arg(lignes.size()); }
     QString mauvaise_valeur(qsizetype i) const
     {
         return ww(1371).arg(i + 1).arg(section_en_cours, lignes.value(i).toString());
@@ -289,8 +279,7 @@ private:
 };
 
 // Slots 1..n of a selection list: number text, then analysis row.
-template <size_t N>
-std::array<EauSelection, N> lire_eaux(Lecteur& l, int n)
+template <size_t N> std::array<EauSelection, N> lire_eaux(Lecteur& l, int n)
 {
     std::array<EauSelection, N> e{};
     for (int i = 1; i <= n; ++i) {
@@ -305,15 +294,12 @@ ProjetLu lire_sections(const Lignes& lignes)
     ProjetLu p;
     Lecteur l(lignes);
     const std::optional<int> r = l.section(m_donnees);
-    if (!r)
-        throw ErreurFichier{ww(1372).arg(m_donnees)};
-    if (*r < 1)
-        throw ErreurFichier{ww(1373).arg(m_donnees)};
+    if (!r) throw ErreurFichier{ww(1372).arg(m_donnees)};
+    if (*r < 1) throw ErreurFichier{ww(1373).arg(m_donnees)};
     p.donnees = l.lignes_texte(*r);
 
     auto rangs = [&](const QString& m) -> std::optional<std::vector<QStringList>> {
-        if (const std::optional<int> n = l.section(m))
-            return l.rangs(*n);
+        if (const std::optional<int> n = l.section(m)) return l.rangs(*n);
         return std::nullopt;
     };
     p.legende = rangs(m_legendes);
@@ -321,8 +307,7 @@ ProjetLu lire_sections(const Lignes& lignes)
         std::array<QString, 4> t;
         for (int i = 0; i < *n; ++i) {
             const QString s = l.suivante().toString();
-            if (i < 4)
-                t[i] = s;
+            if (i < 4) t[i] = s;
         }
         p.piper = t;
     }
@@ -332,8 +317,7 @@ ProjetLu lire_sections(const Lignes& lignes)
         for (int g = 1; g <= *n; ++g)
             for (int k = 0; k < 2; ++k) {
                 const auto v = static_cast<Couleur>(l.nombre(0, 0xFFFFFFFFLL));
-                if (g <= 30)
-                    (k == 0 ? c[g].fond : c[g].bord) = v;
+                if (g <= 30) (k == 0 ? c[g].fond : c[g].bord) = v;
             }
         p.couleurs = c;
     }
@@ -341,8 +325,7 @@ ProjetLu lire_sections(const Lignes& lignes)
         QString t;
         for (int i = 0; i < *n; ++i) {
             const QString s = l.suivante().toString();
-            if (i == 0)
-                t = s;
+            if (i == 0) t = s;
         }
         p.schoeller = t;
     }
@@ -366,8 +349,7 @@ ProjetLu lire_sections(const Lignes& lignes)
         p.stiff = s;
     }
     if (std::optional<int> n = l.section(m_stiff_tableau)) {
-        if (*n > 40)
-            throw ErreurFichier{ww(1374).arg(m_stiff_tableau).arg(*n)};
+        if (*n > 40) throw ErreurFichier{ww(1374).arg(m_stiff_tableau).arg(*n)};
         ProjetLu::StiffTableau s;
         s.eaux = lire_eaux<41>(l, *n);
         s.nb = static_cast<int>(l.nombre(0, 40));
@@ -426,8 +408,7 @@ void remplacer_rangs(Grille& g, const std::vector<QStringList>& rangs, bool ajus
     Grille::Lot lot(g);
     for (size_t r = 0; r < rangs.size(); ++r)
         ligne_grille_depuis_champs(g, static_cast<int>(r), rangs[r]);
-    if (ajuster_lignes)
-        g.setRowCount(static_cast<int>(rangs.size()));
+    if (ajuster_lignes) g.setRowCount(static_cast<int>(rangs.size()));
 }
 
 void remplacer_tableau(std::vector<LigneTexte> rangs)
@@ -454,8 +435,7 @@ void remplacer_tableau(std::vector<LigneTexte> rangs)
 void poser_etiquettes(TablePoints& t, const std::vector<EtiquetteLue>& l)
 {
     for (const EtiquetteLue& e : l) {
-        if (t.size() <= static_cast<size_t>(e.numero))
-            t.resize(static_cast<size_t>(e.numero) + 1);
+        if (t.size() <= static_cast<size_t>(e.numero)) t.resize(static_cast<size_t>(e.numero) + 1);
         point_dessin& d = t[static_cast<size_t>(e.numero)];
         const int ligne = d.ligne;
         d = e.point;
@@ -470,10 +450,9 @@ void appliquer_reglages(const ProjetLu& p)
     if (p.legende) {
         bool prendre = trim_gauche_droite(t.StringGrid2.Cells(1, 1)).isEmpty();
         if (!prendre)
-            prendre = invite().message_dlg(ww(1377), QStringLiteral("ON"),
-                                           QStringLiteral("\r\r") + ww(825), ww(286), ww(287)) == QLatin1Char('N');
-        if (prendre)
-            remplacer_rangs(t.StringGrid2, *p.legende, true);
+            prendre = invite().message_dlg(ww(1377), QStringLiteral("ON"), QStringLiteral("\r\r") + ww(825),
+                                           ww(286), ww(287)) == QLatin1Char('N');
+        if (prendre) remplacer_rangs(t.StringGrid2, *p.legende, true);
     }
     if (p.piper) {
         rf.piper.titre = (*p.piper)[0];
@@ -518,14 +497,12 @@ void appliquer_reglages(const ProjetLu& p)
     }
     Grille* grilles_xy[] = {&rf.xy.axes, &rf.xy.groupes, &rf.xy.droites};
     for (int i = 0; i < 3; ++i)
-        if (p.xy_tableaux[i])
-            remplacer_rangs(*grilles_xy[i], *p.xy_tableaux[i], false);
+        if (p.xy_tableaux[i]) remplacer_rangs(*grilles_xy[i], *p.xy_tableaux[i], false);
 
     garder_marques_xy = true;
     TablePoints* piper[] = {&rf.points_anions, &rf.points_losange, &rf.points_cations};
     for (int i = 0; i < 3; ++i)
-        if (p.etiquettes_piper[i])
-            poser_etiquettes(*piper[i], *p.etiquettes_piper[i]);
+        if (p.etiquettes_piper[i]) poser_etiquettes(*piper[i], *p.etiquettes_piper[i]);
     garder_marques_xy = false;
     raz_marques_xy();
     garder_marques_xy = true;
@@ -537,8 +514,7 @@ void appliquer_reglages(const ProjetLu& p)
 
 void fin_ouverture()
 {
-    if (fonction_calcul_apres_lecture)
-        fonction_calcul_apres_lecture();
+    if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
     init_comboBox12_liste1();
 }
 
@@ -546,16 +522,14 @@ QString ouvrir_lignes(const Lignes& lignes, bool complet)
 {
     const bool en_tete_1 = !lignes.isEmpty() && lignes[0].startsWith(entete_projet);
     const bool en_tete_3 = lignes.size() > 2 && lignes[2].startsWith(entete_projet);
-    if (!en_tete_1 && !en_tete_3)
-        return erreur_en_tete();
+    if (!en_tete_1 && !en_tete_3) return erreur_en_tete();
     try {
         if (lignes[0].startsWith(entete_ancien)) {
             remplacer_tableau(lire_ancien_format(lignes));
         } else {
             ProjetLu p = lire_sections(lignes);
             remplacer_tableau(std::move(p.donnees));
-            if (complet)
-                appliquer_reglages(p);
+            if (complet) appliquer_reglages(p);
         }
     } catch (const ErreurFichier& e) {
         return e.texte;
@@ -574,10 +548,8 @@ QString message_illisible(const QString& nom, const QString& raison)
 
 QString nom_sans_guillemets(QString nom)
 {
-    if (nom.startsWith(QLatin1Char('"')))
-        nom.remove(0, 1);
-    if (nom.endsWith(QLatin1Char('"')))
-        nom.chop(1);
+    if (nom.startsWith(QLatin1Char('"'))) nom.remove(0, 1);
+    if (nom.endsWith(QLatin1Char('"'))) nom.chop(1);
     return nom;
 }
 
@@ -590,8 +562,7 @@ bool est_texte(const QString& nom)
 QString lire_lignes(QIODevice& source, QString& texte, Lignes& lignes)
 {
     LectureTexte lu = lire_texte(source);
-    if (!lu.ok)
-        return lu.erreur;
+    if (!lu.ok) return lu.erreur;
     texte = std::move(lu.texte);
     lignes.clear();
     // Views into the text: a big table's lines are not copied one by one.
@@ -696,9 +667,15 @@ QString texte_vrn()
     return e.texte;
 }
 
-QString enregistrer_vrn(QIODevice& sortie) { return ecrire_texte(sortie, texte_vrn()); }
+QString enregistrer_vrn(QIODevice& sortie)
+{
+    return ecrire_texte(sortie, texte_vrn());
+}
 
-QString enregistrer_vrn(const QString& nom) { return ecrire_fichier_texte(nom, texte_vrn()); }
+QString enregistrer_vrn(const QString& nom)
+{
+    return ecrire_fichier_texte(nom, texte_vrn());
+}
 
 QString ouvrir_vrn(QIODevice& source, bool complet)
 {
@@ -706,16 +683,14 @@ QString ouvrir_vrn(QIODevice& source, bool complet)
     QString texte;
     Lignes lignes;
     QString e = lire_lignes(source, texte, lignes);
-    if (!e.isEmpty())
-        return e;
+    if (!e.isEmpty()) return e;
     return ouvrir_lignes(lignes, complet);
 }
 
 bool ouvrir_vrn(const QString& nom_donne, bool complet)
 {
     debut_lecture = QDateTime::currentDateTime();
-    if (QFileInfo(nom_donne).fileName() == QLatin1String("z_exe.vrn"))
-        return false;
+    if (QFileInfo(nom_donne).fileName() == QLatin1String("z_exe.vrn")) return false;
     const QString nom = nom_sans_guillemets(nom_donne);
     if (!QFileInfo::exists(nom)) {
         invite().afficher(ww(1383).arg(nom) + QStringLiteral(" \n ") + ww(1384) + QStringLiteral("\n  ") +
@@ -723,8 +698,7 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
         return false;
     }
     if (est_texte(nom)) {
-        if (fonction_import_texte)
-            return fonction_import_texte(nom);
+        if (fonction_import_texte) return fonction_import_texte(nom);
         invite().afficher(ww(1386).arg(nom));
         return false;
     }
@@ -759,17 +733,14 @@ QString lire_fichier_virgules(QIODevice& source)
     QString texte;
     Lignes lignes;
     QString e = lire_lignes(source, texte, lignes);
-    if (!e.isEmpty())
-        return e;
+    if (!e.isEmpty()) return e;
     std::vector<QStringList> rangs;
     QStringList entetes;
     if (!lignes.isEmpty() && lignes[0].contains(entete_projet)) {
         entetes = lire_texte_virgules(lignes[0]);
         for (qsizetype i = 1; i < lignes.size(); ++i) {
-            if (lignes[i] == QLatin1String("~"))
-                break;
-            if (!lignes[i].isEmpty())
-                rangs.push_back(lire_texte_virgules(lignes[i]));
+            if (lignes[i] == QLatin1String("~")) break;
+            if (!lignes[i].isEmpty()) rangs.push_back(lire_texte_virgules(lignes[i]));
         }
     } else if (lignes.size() > 2 && lignes[2].startsWith(entete_projet)) {
         // A sectioned project file lends its analyses the same way.
@@ -808,13 +779,11 @@ QString lire_fichier_virgules(QIODevice& source)
             for (int c = 1; c < g.ColCount(); ++c)
                 if (place[static_cast<size_t>(c)] >= 0)
                     g.setCells(c, nb_analyse, champs.value(place[static_cast<size_t>(c)]));
-            if (col_n >= 0)
-                g.setCells(col_n, nb_analyse, reel_en_chaine(nb_analyse, 4, 0));
+            if (col_n >= 0) g.setCells(col_n, nb_analyse, reel_en_chaine(nb_analyse, 4, 0));
         }
         g.setRowCount(nb_analyse + 1);
     }
-    if (fonction_calcul_apres_lecture)
-        fonction_calcul_apres_lecture();
+    if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
     return {};
 }
 
@@ -831,8 +800,7 @@ bool lire_fichier_virgules(const QString& nom_donne)
         LectureEnCours lecture(nom);
         e = lire_fichier_virgules(f);
     }
-    if (e.isEmpty())
-        return true;
+    if (e.isEmpty()) return true;
     if (e == erreur_en_tete())
         invite().afficher(message_pas_vellarin(nom, 1));
     else
@@ -855,8 +823,7 @@ QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, in
     QString texte;
     Lignes lignes;
     QString e = lire_lignes(source, texte, lignes);
-    if (!e.isEmpty())
-        return e;
+    if (!e.isEmpty()) return e;
     Lecteur l(lignes);
     l.section_en_cours = QStringLiteral(".dls");
     int colonnes = 0;
@@ -876,14 +843,11 @@ QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, in
         remplacer_rangs(grille, rangs, true);
     }
     nb = 0;
-    if (grille.RowCount() < 2)
-        return {};
+    if (grille.RowCount() < 2) return {};
     for (int c = 0; c < grille.ColCount(); ++c) {
-        if (trim_gauche_droite(grille.Cells(c, 1)) != QLatin1String("x"))
-            continue;
+        if (trim_gauche_droite(grille.Cells(c, 1)) != QLatin1String("x")) continue;
         const QString nom = grille.Cells(c, 0);
-        if (!colonne_existe(tableau().StringGrid1, nom))
-            continue;
+        if (!colonne_existe(tableau().StringGrid1, nom)) continue;
         cible.setCells(indice(nom), 1, QStringLiteral("x"));
         ++nb;
     }
@@ -893,7 +857,6 @@ QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, in
 QString lire_liste_colonnes(Grille& cible, Grille& grille, const QString& fichier, int& nb, int& n)
 {
     QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly))
-        return f.errorString();
+    if (!f.open(QIODevice::ReadOnly)) return f.errorString();
     return lire_liste_colonnes(cible, grille, f, nb, n);
 }

@@ -1,8 +1,8 @@
 #include "io/tableur.h"
 
+#include "core/langue.h"
 #include "io/lecture_fichiers.h"
 #include "io/phreeqc.h"
-#include "core/langue.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
@@ -51,13 +51,15 @@ QString raison(const ResultatClasseur& r)
     case ErreurClasseur::format_inconnu:
         return ww(1602);
     case ErreurClasseur::contenu_invalide:
-        return ww(1603) + (r.detail.isEmpty() ? QString() : QStringLiteral(" (") + r.detail + QLatin1Char(')'));
+        return ww(1603) +
+               (r.detail.isEmpty() ? QString() : QStringLiteral(" (") + r.detail + QLatin1Char(')'));
     case ErreurClasseur::protege:
         return ww(1604);
     case ErreurClasseur::feuille_absente:
         return ww(1605) + QLatin1Char(' ') + r.detail;
     case ErreurClasseur::ecriture:
-        return ww(1606) + (r.detail.isEmpty() ? QString() : QStringLiteral(" (") + r.detail + QLatin1Char(')'));
+        return ww(1606) +
+               (r.detail.isEmpty() ? QString() : QStringLiteral(" (") + r.detail + QLatin1Char(')'));
     }
     return {};
 }
@@ -71,8 +73,7 @@ bool _connecter_tableur_open_visible(const QString& fichier, bool visible, bool 
         invite().afficher(ww(897));
         return false;
     }
-    if (connexion().ouverte)
-        _deconnecter_tableur();
+    if (connexion().ouverte) _deconnecter_tableur();
     Connexion& c = connexion();
     const ResultatClasseur r = lire_classeur(fichier, c.noms, numero_feuille, &c.feuille);
     if (!r.ok()) {
@@ -101,13 +102,12 @@ bool _connecter_tableur(const QString& fichier)
         invite().afficher(ww(1111) + nom + ww(1112) + QStringLiteral("\n\n") + ww(1113) + QLatin1Char('\n'));
         return false;
     }
-    if (_connecter_tableur_open_visible(fichier, false, true))
-        return true;
+    if (_connecter_tableur_open_visible(fichier, false, true)) return true;
     const QString pourquoi = derniere_erreur;
     _deconnecter_tableur();
     derniere_erreur = pourquoi;
-    invite().afficher(ww(1117) + fichier + ww(1118) + QString::number(numero_feuille) + QStringLiteral(" \n\n") +
-                      pourquoi + QStringLiteral(" ...\n"));
+    invite().afficher(ww(1117) + fichier + ww(1118) + QString::number(numero_feuille) +
+                      QStringLiteral(" \n\n") + pourquoi + QStringLiteral(" ...\n"));
     return false;
 }
 
@@ -115,49 +115,60 @@ void _deconnecter_tableur()
 {
     Connexion& c = connexion();
     if (!c.ouverte) {
-        if (fichiers_texte_seulement)
-            invite().afficher(ww(897));
+        if (fichiers_texte_seulement) invite().afficher(ww(897));
         return;
     }
     bool montrer = c.visible;
     if (!c.ecrites.empty() && !c.copie) {
         if (c.format != FormatClasseur::xlsx) {
             invite().afficher(ww(1607) + c.chemin + ww(1608));
-        } else if (const ResultatClasseur r = ecrire_xlsx_modifie(c.chemin, c.chemin, c.numero, c.ecrites); !r.ok()) {
+        } else if (const ResultatClasseur r = ecrire_xlsx_modifie(c.chemin, c.chemin, c.numero, c.ecrites);
+                   !r.ok()) {
             invite().afficher(ww(1607) + c.chemin + QStringLiteral(">\n") + raison(r));
             montrer = false; // the user would see a workbook without the cells
         }
     }
     const QString chemin = c.chemin;
     c = Connexion{};
-    if (montrer)
-        ouvrir_dans_tableur(chemin);
+    if (montrer) ouvrir_dans_tableur(chemin);
 }
 
-bool tableur_connecte() { return connexion().ouverte; }
+bool tableur_connecte()
+{
+    return connexion().ouverte;
+}
 
-QString classeur_connecte() { return connexion().chemin; }
+QString classeur_connecte()
+{
+    return connexion().chemin;
+}
 
-QString erreur_tableur() { return derniere_erreur; }
+QString erreur_tableur()
+{
+    return derniere_erreur;
+}
 
 QString lire_cellule(int ligne, int colonne)
 {
     const Connexion& c = connexion();
-    if (!c.ouverte)
-        return QStringLiteral("???");
+    if (!c.ouverte) return QStringLiteral("???");
     return c.feuille.lire_cellule(ligne, colonne);
 }
 
 void ecrire_cellule(int ligne, int colonne, const QString& texte)
 {
     Connexion& c = connexion();
-    if (!c.ouverte || ligne < 1 || colonne < 1 || ligne > lignes_max_classeur || colonne > colonnes_max_classeur)
+    if (!c.ouverte || ligne < 1 || colonne < 1 || ligne > lignes_max_classeur ||
+        colonne > colonnes_max_classeur)
         return;
     c.feuille.poser(ligne, colonne, texte);
     c.ecrites.push_back({ligne, colonne, texte});
 }
 
-const Feuille* feuille_connectee() { return connexion().ouverte ? &connexion().feuille : nullptr; }
+const Feuille* feuille_connectee()
+{
+    return connexion().ouverte ? &connexion().feuille : nullptr;
+}
 
 ListeFeuilles liste_feuilles()
 {
@@ -166,19 +177,16 @@ ListeFeuilles liste_feuilles()
     l.noms = c.noms;
     l.classeur = QFileInfo(c.chemin).fileName();
     l.numero = c.ouverte ? c.numero : numero_feuille;
-    if (l.numero >= 1 && l.numero <= l.noms.size())
-        l.choisie = l.noms.at(l.numero - 1);
+    if (l.numero >= 1 && l.numero <= l.noms.size()) l.choisie = l.noms.at(l.numero - 1);
     return l;
 }
 
 QString executable_tableur()
 {
-    if (tableur_excel)
-        return {};
+    if (tableur_excel) return {};
     const QString fichier = QStringLiteral("rep_nom_openoffice_scalc.txt");
     const QString chemin = chercher_fichier_programme(fichier);
-    if (!QFileInfo::exists(chemin))
-        return {};
+    if (!QFileInfo::exists(chemin)) return {};
     const LectureTexte lu = lire_fichier_texte(chemin);
     const QStringList lignes = decouper_lignes(lu.texte);
     const QString dossier = lignes.size() > 1 ? lignes.at(1).trimmed() : QString();
@@ -194,8 +202,9 @@ QString executable_tableur()
     if (programme.isEmpty() && !(dossier.isEmpty() && nom.isEmpty())) {
         const QChar reponse = invite().message_dlg(
             QStringLiteral(" Problème de lancement de Open/LibreOffice "), QStringLiteral("ONE"),
-            QStringLiteral("le fichier <rep_nom_openoffice_scalc.txt> \n\rcontient des renseignements erronés\r\r"
-                           "Voulez-vous éditer ce fichier ? \r\r"),
+            QStringLiteral(
+                "le fichier <rep_nom_openoffice_scalc.txt> \n\rcontient des renseignements erronés\r\r"
+                "Voulez-vous éditer ce fichier ? \r\r"),
             QString(), QString());
         if (reponse == QLatin1Char('O') && blocnote_multi_crochet)
             blocnote_multi_crochet({chemin}, QStringLiteral("cascade"));

@@ -64,7 +64,8 @@ void CanvasEmf::ecrire_police(quint32 indice, const Police& p)
     o.u32(indice).i32(p.hauteur).i32(0).i32(p.echappement).i32(p.echappement).i32(p.gras ? 700 : 400);
     o.u8(p.italique).u8(0).u8(0).u8(0 /* ANSI */).u8(4 /* TT */).u8(0).u8(2 /* proof */).u8(0);
     const QString nom = p.nom.left(31);
-    for (int i = 0; i < 32; ++i) o.u16(i < nom.size() ? nom.at(i).unicode() : 0);
+    for (int i = 0; i < 32; ++i)
+        o.u16(i < nom.size() ? nom.at(i).unicode() : 0);
     enregistrement(emr::extcreatefontindirectw, o);
 }
 
@@ -104,10 +105,12 @@ void CanvasEmf::ecrire_rectangle(bool ellipse, int x1, int y1, int x2, int y2)
 void CanvasEmf::ecrire_polygone(const QList<QPoint>& sommets, bool ferme)
 {
     QRect b;
-    for (const QPoint& s : sommets) b |= QRect(s, QSize(1, 1));
+    for (const QPoint& s : sommets)
+        b |= QRect(s, QSize(1, 1));
     Octets o;
     rect(o, b.left(), b.top(), b.right(), b.bottom()).u32(quint32(sommets.size()));
-    for (const QPoint& s : sommets) o.i16(coordonnee_16(s.x())).i16(coordonnee_16(s.y()));
+    for (const QPoint& s : sommets)
+        o.i16(coordonnee_16(s.x())).i16(coordonnee_16(s.y()));
     o.aligner(4);
     enregistrement(ferme ? emr::polygon16 : emr::polyline16, o);
 }
@@ -132,9 +135,11 @@ void CanvasEmf::ecrire_texte(QPoint p, const QString& t)
     rect(o, gauche, p.y() - h, gauche + total, p.y() + h).u32(gm_compatible).f32(echelle).f32(echelle);
     o.i32(p.x()).i32(p.y()).u32(quint32(t.size())).u32(debut_texte).u32(0);
     rect(o, 0, 0, -1, -1).u32(debut_texte + taille_texte);
-    for (QChar c : t) o.u16(c.unicode());
+    for (QChar c : t)
+        o.u16(c.unicode());
     o.aligner(4);
-    for (quint32 a : avances) o.u32(a);
+    for (quint32 a : avances)
+        o.u32(a);
     enregistrement(emr::exttextoutw, o);
 }
 
@@ -151,7 +156,8 @@ QByteArray CanvasEmf::terminer()
     // description in UTF-16.
     constexpr quint32 taille_entete = 108;
     Octets desc;
-    for (QChar c : description_) desc.u16(c.unicode());
+    for (QChar c : description_)
+        desc.u16(c.unicode());
     desc.aligner(4);
     const quint32 taille_record = taille_entete + quint32(desc.taille());
     const int l = largeur(), h = hauteur();

@@ -46,6 +46,6 @@ private:
 namespace emr {
 constexpr quint32 header = 1, polygon16 = 86, polyline16 = 87, eof = 14, setmapmode = 17, setbkmode = 18,
                   setrop2 = 20, settextalign = 22, settextcolor = 24, setbkcolor = 25, movetoex = 27,
-                  selectobject = 37, createpen = 38, createbrushindirect = 39, deleteobject = 40, ellipse = 42,
-                  rectangle = 43, lineto = 54, exttextoutw = 84, extcreatefontindirectw = 82;
+                  selectobject = 37, createpen = 38, createbrushindirect = 39, deleteobject = 40,
+                  ellipse = 42, rectangle = 43, lineto = 54, exttextoutw = 84, extcreatefontindirectw = 82;
 }

@@ -19,7 +19,8 @@ QList<AppelCanvas> CanvasEnregistreur::appels_nommes(const QString& nom) const
 
 qsizetype CanvasEnregistreur::nombre(const QString& nom) const
 {
-    return std::count_if(appels_.cbegin(), appels_.cend(), [&](const AppelCanvas& a) { return a.nom == nom; });
+    return std::count_if(appels_.cbegin(), appels_.cend(),
+                         [&](const AppelCanvas& a) { return a.nom == nom; });
 }
 
 QStringList CanvasEnregistreur::textes() const
@@ -32,7 +33,8 @@ QStringList CanvasEnregistreur::textes() const
 
 const AppelCanvas* CanvasEnregistreur::appel_du_texte(const QString& t) const
 {
-    auto it = std::find_if(appels_.cbegin(), appels_.cend(), [&](const AppelCanvas& a) { return a.texte == t; });
+    auto it =
+        std::find_if(appels_.cbegin(), appels_.cend(), [&](const AppelCanvas& a) { return a.texte == t; });
     return it == appels_.cend() ? nullptr : &*it;
 }
 

@@ -42,7 +42,8 @@ Octets& Octets::octets(const QByteArray& b)
 
 Octets& Octets::aligner(int n)
 {
-    while (d_.size() % n) d_.append('\0');
+    while (d_.size() % n)
+        d_.append('\0');
     return *this;
 }
 
@@ -88,7 +89,8 @@ void CanvasMetafichier::choisir(std::optional<std::pair<T, quint32>>& choisi, co
 {
     if (choisi && choisi->first == voulu) return;
     quint32 i = premier_indice();
-    while (utilises_.contains(i)) ++i;
+    while (utilises_.contains(i))
+        ++i;
     utilises_.append(i);
     plus_grand_ = std::max(plus_grand_, i);
     (this->*creer)(i, voulu);

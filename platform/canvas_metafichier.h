@@ -30,9 +30,9 @@ qint16 coordonnee_16(int v);
 
 // Values of the drawing records shared by both metafile formats.
 namespace gdi {
-constexpr quint32 r2_masque = 9;  // R2_MASKPEN
-constexpr quint32 r2_xor = 7;     // R2_XORPEN
-constexpr quint32 r2_copie = 13;  // R2_COPYPEN
+constexpr quint32 r2_masque = 9; // R2_MASKPEN
+constexpr quint32 r2_xor = 7;    // R2_XORPEN
+constexpr quint32 r2_copie = 13; // R2_COPYPEN
 constexpr quint32 fond_transparent = 1;
 constexpr quint32 fond_opaque = 2;
 constexpr quint32 ps_null = 5;
@@ -96,7 +96,8 @@ protected:
     void dessiner_texte(QPoint p, const QString& t) override;
 
 private:
-    template <class T, class F> void choisir(std::optional<std::pair<T, quint32>>& choisi, const T& voulu, F creer);
+    template <class T, class F>
+    void choisir(std::optional<std::pair<T, quint32>>& choisi, const T& voulu, F creer);
     void preparer_trace(const CrayonGdi& crayon, const BrosseGdi& brosse, ModeCrayon mode);
     void liberer(quint32 indice);
     void regler(std::optional<quint32>& ecrit, Reglage r, quint32 voulu);

@@ -78,8 +78,9 @@ void CanvasQPainter::preparer(bool crayon, bool brosse, ModeCrayon mode_trace)
         p.setPen(Qt::NoPen);
     }
     // QPainter takes any new brush object as a change; compare the values.
-    const QBrush pinceau = brosse && e.style_brosse == StyleBrosse::plein ? QBrush(en_qcolor_gdi(e.couleur_brosse))
-                                                                          : QBrush(Qt::NoBrush);
+    const QBrush pinceau = brosse && e.style_brosse == StyleBrosse::plein
+                               ? QBrush(en_qcolor_gdi(e.couleur_brosse))
+                               : QBrush(Qt::NoBrush);
     if (p.brush() != pinceau) p.setBrush(pinceau);
 
     QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;

@@ -60,7 +60,10 @@ void CanvasWmf::ecrire_police(quint32, const Police& p)
 {
     Octets o;
     // Orientation = escapement, as in the EMF writer.
-    o.i16(coordonnee_16(p.hauteur)).i16(0).i16(coordonnee_16(p.echappement)).i16(coordonnee_16(p.echappement));
+    o.i16(coordonnee_16(p.hauteur))
+        .i16(0)
+        .i16(coordonnee_16(p.echappement))
+        .i16(coordonnee_16(p.echappement));
     o.i16(p.gras ? 700 : 400);
     o.u8(p.italique).u8(0).u8(0).u8(0 /* ANSI */).u8(4 /* TT */).u8(0).u8(2 /* proof */).u8(0);
     QByteArray nom = texte_cp1252(p.nom).left(31);
@@ -82,8 +85,8 @@ void CanvasWmf::ecrire_suppression(quint32 indice)
 // The 16-bit settings are followed by a reserved word: 32 bits for all.
 void CanvasWmf::ecrire_reglage(Reglage r, quint32 valeur)
 {
-    static constexpr quint16 fonctions[] = {meta::setrop2, meta::setbkmode, meta::setbkcolor, meta::settextcolor,
-                                            meta::settextalign};
+    static constexpr quint16 fonctions[] = {meta::setrop2, meta::setbkmode, meta::setbkcolor,
+                                            meta::settextcolor, meta::settextalign};
     enregistrement(fonctions[int(r)], Octets().u32(valeur));
 }
 
@@ -99,18 +102,17 @@ void CanvasWmf::ecrire_ligne_vers(QPoint p)
 
 void CanvasWmf::ecrire_rectangle(bool ellipse, int x1, int y1, int x2, int y2)
 {
-    enregistrement(ellipse ? meta::ellipse : meta::rectangle, Octets()
-                                                                  .i16(coordonnee_16(y2))
-                                                                  .i16(coordonnee_16(x2))
-                                                                  .i16(coordonnee_16(y1))
-                                                                  .i16(coordonnee_16(x1)));
+    enregistrement(
+        ellipse ? meta::ellipse : meta::rectangle,
+        Octets().i16(coordonnee_16(y2)).i16(coordonnee_16(x2)).i16(coordonnee_16(y1)).i16(coordonnee_16(x1)));
 }
 
 void CanvasWmf::ecrire_polygone(const QList<QPoint>& sommets, bool ferme)
 {
     Octets o;
     o.i16(coordonnee_16(int(sommets.size())));
-    for (const QPoint& s : sommets) o.i16(coordonnee_16(s.x())).i16(coordonnee_16(s.y()));
+    for (const QPoint& s : sommets)
+        o.i16(coordonnee_16(s.x())).i16(coordonnee_16(s.y()));
     enregistrement(ferme ? meta::polygon : meta::polyline, o);
 }
 
@@ -135,7 +137,8 @@ QByteArray CanvasWmf::terminer()
     placable.u16(unites_par_pouce).u32(0);
     quint16 somme = 0;
     for (int i = 0; i < 10; ++i)
-        somme ^= quint16(quint8(placable.donnees().at(2 * i)) | (quint8(placable.donnees().at(2 * i + 1)) << 8));
+        somme ^=
+            quint16(quint8(placable.donnees().at(2 * i)) | (quint8(placable.donnees().at(2 * i + 1)) << 8));
     placable.u16(somme);
 
     constexpr quint32 mots_entete = 9;

@@ -21,8 +21,7 @@ QString& rep_livre_force()
 
 QString avec_barre(QString s)
 {
-    if (!s.endsWith(QLatin1Char('/')))
-        s += QLatin1Char('/');
+    if (!s.endsWith(QLatin1Char('/'))) s += QLatin1Char('/');
     return s;
 }
 
@@ -48,23 +47,27 @@ QString rep_programme_sans_barre()
 
 QString rep_donnees_livrees()
 {
-    if (!rep_livre_force().isEmpty())
-        return avec_barre(rep_livre_force());
-    QString base = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    if (!rep_livre_force().isEmpty()) return avec_barre(rep_livre_force());
+    QString base =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return avec_barre(QDir::cleanPath(base + QStringLiteral("/../share/vellarin")));
 }
 
 QString chercher_fichier_programme(const QString& nom)
 {
     QString ecrivable = rep_programme() + nom;
-    if (QFileInfo::exists(ecrivable))
-        return ecrivable;
+    if (QFileInfo::exists(ecrivable)) return ecrivable;
     QString livre = rep_donnees_livrees() + nom;
-    if (QFileInfo::exists(livre))
-        return livre;
+    if (QFileInfo::exists(livre)) return livre;
     return ecrivable;
 }
 
-void definir_rep_programme(const QString& dossier) { rep_programme_force() = dossier; }
+void definir_rep_programme(const QString& dossier)
+{
+    rep_programme_force() = dossier;
+}
 
-void definir_rep_donnees_livrees(const QString& dossier) { rep_livre_force() = dossier; }
+void definir_rep_donnees_livrees(const QString& dossier)
+{
+    rep_livre_force() = dossier;
+}

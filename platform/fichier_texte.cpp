@@ -17,12 +17,10 @@ constexpr std::array<char16_t, 32> cp1252_haut = {
 
 int octet_cp1252(char16_t u)
 {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
     for (int i = 0; i < 32; ++i) {
         const char16_t v = cp1252_haut[i] ? cp1252_haut[i] : char16_t(0x80 + i);
-        if (v == u)
-            return 0x80 + i;
+        if (v == u) return 0x80 + i;
     }
     return -1;
 }
@@ -32,12 +30,10 @@ int octet_cp1252(char16_t u)
 QString decoder_texte(const QByteArray& octets)
 {
     QByteArrayView vue(octets);
-    if (vue.startsWith("\xEF\xBB\xBF"))
-        vue = vue.sliced(3);
+    if (vue.startsWith("\xEF\xBB\xBF")) vue = vue.sliced(3);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texte = utf8.decode(vue);
-    if (!utf8.hasError())
-        return texte;
+    if (!utf8.hasError()) return texte;
     texte.resize(vue.size());
     QChar* d = texte.data();
     for (qsizetype i = 0; i < vue.size(); ++i) {
@@ -53,15 +49,13 @@ QString decoder_texte(const QByteArray& octets)
 bool tient_en_cp1252(const QString& texte)
 {
     for (QChar c : texte)
-        if (octet_cp1252(c.unicode()) < 0)
-            return false;
+        if (octet_cp1252(c.unicode()) < 0) return false;
     return true;
 }
 
 QByteArray encoder_texte(const QString& texte)
 {
-    if (!tient_en_cp1252(texte))
-        return texte.toUtf8();
+    if (!tient_en_cp1252(texte)) return texte.toUtf8();
     QByteArray octets(texte.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < texte.size(); ++i)
         octets[i] = static_cast<char>(octet_cp1252(texte.at(i).unicode()));
@@ -100,22 +94,19 @@ QList<QStringView> decouper_vues(QStringView t)
     while (debut < n) {
         // Line feeds are found by the string search, which is vectorised.
         qsizetype p = t.indexOf(QLatin1Char('\n'), debut);
-        if (p < 0)
-            p = n;
+        if (p < 0) p = n;
         const QStringView segment = t.sliced(debut, p - debut);
         // A carriage return ends a line too, unless it is the first half of "\r\n".
         qsizetype d = 0;
-        for (qsizetype q = segment.indexOf(QLatin1Char('\r')); q >= 0; q = segment.indexOf(QLatin1Char('\r'), d)) {
-            if (q == segment.size() - 1 && p < n)
-                break;
+        for (qsizetype q = segment.indexOf(QLatin1Char('\r')); q >= 0;
+             q = segment.indexOf(QLatin1Char('\r'), d)) {
+            if (q == segment.size() - 1 && p < n) break;
             lignes.append(segment.sliced(d, q - d));
             d = q + 1;
         }
         QStringView reste = segment.sliced(d);
-        if (p < n && reste.endsWith(QLatin1Char('\r')))
-            reste.chop(1);
-        if (p < n || !reste.isEmpty())
-            lignes.append(reste);
+        if (p < n && reste.endsWith(QLatin1Char('\r'))) reste.chop(1);
+        if (p < n || !reste.isEmpty()) lignes.append(reste);
         debut = p + 1;
     }
     return lignes;
@@ -134,16 +125,14 @@ QStringList decouper_lignes(const QString& texte)
 QString ecrire_fichier_texte(const QString& chemin, const QString& texte)
 {
     QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly))
-        return f.errorString();
+    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
     const QByteArray octets = encoder_texte(texte);
     if (f.write(octets) != octets.size()) {
         QString e = f.errorString();
         f.cancelWriting();
         return e;
     }
-    if (!f.commit())
-        return f.errorString();
+    if (!f.commit()) return f.errorString();
     return {};
 }
 

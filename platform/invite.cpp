@@ -22,15 +22,17 @@ Invite& invite()
     return p ? *p : invite_silencieuse();
 }
 
-void definir_invite(Invite* p) { invite_installee() = p; }
+void definir_invite(Invite* p)
+{
+    invite_installee() = p;
+}
 
 QChar InviteScriptee::message_dlg(const QString& titre, const QString& options, const QString& message,
                                   const QString& bouton_oui, const QString& bouton_non)
 {
     vus.append(titre + QLatin1Char('\n') + message);
     questions.append({titre, options, message, bouton_oui, bouton_non});
-    if (reponses_dlg.empty())
-        return QLatin1Char('E');
+    if (reponses_dlg.empty()) return QLatin1Char('E');
     const QChar r = reponses_dlg.front();
     reponses_dlg.pop_front();
     return r;
@@ -39,31 +41,39 @@ QChar InviteScriptee::message_dlg(const QString& titre, const QString& options, 
 bool InviteScriptee::confirmer(const QString& texte)
 {
     vus.append(texte);
-    if (reponses_confirmer.empty())
-        return false;
+    if (reponses_confirmer.empty()) return false;
     const bool r = reponses_confirmer.front();
     reponses_confirmer.pop_front();
     return r;
 }
 
-void InviteScriptee::afficher(const QString& texte) { vus.append(texte); }
+void InviteScriptee::afficher(const QString& texte)
+{
+    vus.append(texte);
+}
 
 QString InviteScriptee::fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString&)
 {
     vus.append(titre);
     dossiers_dialogues.append(dossier);
-    if (reponses_fichiers.empty())
-        return {};
+    if (reponses_fichiers.empty()) return {};
     QString r = reponses_fichiers.front();
     reponses_fichiers.pop_front();
     return r;
 }
 
-QString InviteScriptee::fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre)
+QString InviteScriptee::fichier_a_enregistrer(const QString& titre, const QString& chemin,
+                                              const QString& filtre)
 {
     return fichier_a_ouvrir(titre, chemin, filtre);
 }
 
-InviteTemporaire::InviteTemporaire(Invite& p) : precedente_(invite_installee()) { definir_invite(&p); }
+InviteTemporaire::InviteTemporaire(Invite& p) : precedente_(invite_installee())
+{
+    definir_invite(&p);
+}
 
-InviteTemporaire::~InviteTemporaire() { definir_invite(precedente_); }
+InviteTemporaire::~InviteTemporaire()
+{
+    definir_invite(precedente_);
+}

@@ -22,7 +22,8 @@ public:
     virtual void afficher(const QString& texte) = 0;
     // File dialogs; an empty result means cancelled.
     virtual QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) = 0;
-    virtual QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) = 0;
+    virtual QString fichier_a_enregistrer(const QString& titre, const QString& chemin,
+                                          const QString& filtre) = 0;
 };
 
 // The interface in use. Without one installed, a silent one answers 'E', No and
@@ -42,7 +43,7 @@ public:
     std::deque<QChar> reponses_dlg;
     std::deque<bool> reponses_confirmer;
     std::deque<QString> reponses_fichiers;
-    QStringList vus; // every text shown, in order
+    QStringList vus;                // every text shown, in order
     QList<QuestionPosee> questions; // every message_dlg, in order
     QStringList dossiers_dialogues; // the folder (or proposed path) each file dialog opened at
 
@@ -51,7 +52,8 @@ public:
     bool confirmer(const QString& texte) override;
     void afficher(const QString& texte) override;
     QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override;
-    QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override;
+    QString fichier_a_enregistrer(const QString& titre, const QString& chemin,
+                                  const QString& filtre) override;
 };
 
 // Installs an interface for the lifetime of the guard, then restores the previous one.

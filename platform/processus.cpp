@@ -35,8 +35,7 @@ Registre& registre()
 QByteArray lire_proc(qint64 pid, const char* fichier)
 {
     QFile f(QStringLiteral("/proc/%1/").arg(pid) + QLatin1String(fichier));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
 }
 
@@ -51,23 +50,23 @@ std::optional<EtatProc> etat_proc(qint64 pid)
 {
     const QByteArray stat = lire_proc(pid, "stat");
     const qsizetype p = stat.lastIndexOf(')');
-    if (p < 0)
-        return std::nullopt;
+    if (p < 0) return std::nullopt;
     const QList<QByteArray> champs = stat.mid(p + 2).split(' ');
-    if (champs.size() < 20 || champs.at(0).isEmpty())
-        return std::nullopt;
+    if (champs.size() < 20 || champs.at(0).isEmpty()) return std::nullopt;
     return EtatProc{champs.at(0).at(0), champs.at(19).toULongLong()};
 }
 
-bool vivant(const EtatProc& e) { return e.etat != 'Z' && e.etat != 'X'; }
+bool vivant(const EtatProc& e)
+{
+    return e.etat != 'Z' && e.etat != 'X';
+}
 
 // The executable's name as the user knows it: base name, no extension, upper-cased.
 QString nom_normalise(const QString& nom)
 {
     QString n = QFileInfo(nom).fileName();
     const qsizetype point = n.lastIndexOf(QLatin1Char('.'));
-    if (point > 0)
-        n.truncate(point);
+    if (point > 0) n.truncate(point);
     return n.toUpper();
 }
 
@@ -78,8 +77,7 @@ QString nom_processus(qint64 pid)
     if (comm.size() >= 15) {
         const QByteArray ligne = lire_proc(pid, "cmdline");
         const QString arg0 = QFileInfo(QString::fromLocal8Bit(ligne.left(ligne.indexOf('\0')))).fileName();
-        if (arg0.startsWith(comm))
-            comm = arg0;
+        if (arg0.startsWith(comm)) comm = arg0;
     }
     return comm;
 }
@@ -88,17 +86,14 @@ std::vector<qint64> pids_nommes(const QString& nom)
 {
     std::vector<qint64> r;
     const QString cherche = nom_normalise(nom);
-    if (cherche.isEmpty())
-        return r;
+    if (cherche.isEmpty()) return r;
     const QStringList entrees = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& e : entrees) {
         bool ok = false;
         const qint64 pid = e.toLongLong(&ok);
-        if (!ok)
-            continue;
+        if (!ok) continue;
         const auto etat = etat_proc(pid);
-        if (etat && vivant(*etat) && nom_normalise(nom_processus(pid)) == cherche)
-            r.push_back(pid);
+        if (etat && vivant(*etat) && nom_normalise(nom_processus(pid)) == cherche) r.push_back(pid);
     }
     return r;
 }
@@ -121,13 +116,11 @@ void oublier(qint64 pid)
 bool est_a_nous(qint64 pid)
 {
     const auto etat = etat_proc(pid);
-    if (!etat)
-        return false;
+    if (!etat) return false;
     Registre& reg = registre();
     std::lock_guard garde(reg.verrou);
     for (const Lance& l : reg.lances)
-        if (l.pid == pid && l.debut == etat->debut)
-            return true;
+        if (l.pid == pid && l.debut == etat->debut) return true;
     return false;
 }
 
@@ -137,8 +130,7 @@ bool termine_dans(qint64 pid, int ms)
     t.start();
     do {
         const auto etat = etat_proc(pid);
-        if (!etat || !vivant(*etat))
-            return true;
+        if (!etat || !vivant(*etat)) return true;
         QThread::msleep(20);
     } while (t.elapsed() < ms);
     return false;
@@ -149,8 +141,7 @@ constexpr qsizetype sortie_max = 64 * 1024;
 void garder_sortie(QProcess& p, QByteArray& sortie)
 {
     sortie += p.readAll();
-    if (sortie.size() > sortie_max)
-        sortie.remove(0, sortie.size() - sortie_max);
+    if (sortie.size() > sortie_max) sortie.remove(0, sortie.size() - sortie_max);
 }
 
 } // namespace
@@ -163,8 +154,7 @@ ResultatExecution execute_et_attend(const QString& programme, const QStringList&
     QProcess p;
     p.setProgram(programme);
     p.setArguments(arguments);
-    if (!dossier.isEmpty())
-        p.setWorkingDirectory(dossier);
+    if (!dossier.isEmpty()) p.setWorkingDirectory(dossier);
     // Read as it comes, so that a talkative program never blocks on a full pipe.
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QIODevice::ReadOnly);
@@ -209,30 +199,27 @@ qint64 lancer_detache(const QString& programme, const QStringList& arguments, co
     QProcess p;
     p.setProgram(programme);
     p.setArguments(arguments);
-    if (!dossier.isEmpty())
-        p.setWorkingDirectory(dossier);
+    if (!dossier.isEmpty()) p.setWorkingDirectory(dossier);
     qint64 pid = 0;
-    if (!p.startDetached(&pid) || pid <= 0)
-        return 0;
+    if (!p.startDetached(&pid) || pid <= 0) return 0;
     enregistrer(pid);
     return pid;
 }
 
-int nb_processus(const QString& nom) { return int(pids_nommes(nom).size()); }
+int nb_processus(const QString& nom)
+{
+    return int(pids_nommes(nom).size());
+}
 
 bool tuer_processus(const QString& nom, bool tuer)
 {
     const std::vector<qint64> pids = pids_nommes(nom);
-    if (pids.empty())
-        return false;
-    if (!tuer)
-        return true;
+    if (pids.empty()) return false;
+    if (!tuer) return true;
     for (qint64 pid : pids) {
-        if (!est_a_nous(pid))
-            continue;
+        if (!est_a_nous(pid)) continue;
         ::kill(pid_t(pid), SIGTERM);
-        if (!termine_dans(pid, 500))
-            ::kill(pid_t(pid), SIGKILL);
+        if (!termine_dans(pid, 500)) ::kill(pid_t(pid), SIGKILL);
         oublier(pid);
         break;
     }

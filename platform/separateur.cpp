@@ -18,8 +18,17 @@ QChar& separateur_courant()
 
 } // namespace
 
-QChar separateur_decimal() { return separateur_courant(); }
+QChar separateur_decimal()
+{
+    return separateur_courant();
+}
 
-void definir_separateur_decimal(QChar c) { separateur_courant() = c; }
+void definir_separateur_decimal(QChar c)
+{
+    separateur_courant() = c;
+}
 
-void separateur_decimal_du_systeme() { separateur_courant() = separateur_locale(); }
+void separateur_decimal_du_systeme()
+{
+    separateur_courant() = separateur_locale();
+}

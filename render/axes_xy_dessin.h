@@ -2,8 +2,8 @@
 
 #include "render/axes_xy_calcul.h"
 
-#include "render/dessin.h"
 #include "platform/canvas.h"
+#include "render/dessin.h"
 
 #include <QChar>
 #include <QString>

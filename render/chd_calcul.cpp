@@ -208,8 +208,7 @@ bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclue
     e.N = static_cast<int>(e.lignes_chd.size());
     if (e.N < 2) {
         erreur = message_peu_d_echantillons(e.N);
-        if (!exclues.isEmpty())
-            erreur += QLatin1Char('\n') + ww(1400).arg(exclues.size());
+        if (!exclues.isEmpty()) erreur += QLatin1Char('\n') + ww(1400).arg(exclues.size());
         return false;
     }
     return true;
@@ -676,8 +675,7 @@ bool affecter_groupes_CHD()
     }
     const int k = e.nb_groupes_chd;
     if (k > nb_groupes_legende) {
-        invite().afficher(
-            ww(1407).arg(k).arg(nb_groupes_legende));
+        invite().afficher(ww(1407).arg(k).arg(nb_groupes_legende));
         return false;
     }
     Grille& g = tableau().StringGrid1;
@@ -695,12 +693,10 @@ bool affecter_groupes_CHD()
                    empreinte_ligne(g, r, e.colonnes_chd, colonne_nom) == e.empreintes_chd[x];
     }
     if (!inchange) {
-        invite().afficher(
-            ww(1408));
+        invite().afficher(ww(1408));
         return false;
     }
-    if (!invite().confirmer(QLatin1Char(' ') + ww(1409).arg(k).arg(e.N)))
-        return false;
+    if (!invite().confirmer(QLatin1Char(' ') + ww(1409).arg(k).arg(e.N))) return false;
     {
         Grille::Lot lot(g);
         for (int x = 0; x < e.N; ++x)

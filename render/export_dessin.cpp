@@ -206,9 +206,7 @@ QString ecrire_bmp(const QImage& image, const QString& chemin)
     QSaveFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly)) return fichier.errorString();
     if (!image.save(&fichier, "BMP")) {
-        QString erreur = fichier.error() != QFileDevice::NoError
-                                   ? fichier.errorString()
-                                   : ww(1411);
+        QString erreur = fichier.error() != QFileDevice::NoError ? fichier.errorString() : ww(1411);
         fichier.cancelWriting();
         return erreur;
     }
@@ -315,8 +313,7 @@ ResultatExport exporter_dessin(const DemandeExport& demande)
 
     const char mode = demande.mode.toLatin1();
     if (!trouvee) {
-        ajouter_probleme(r.problemes,
-                         ww(1415).arg(demande.cle));
+        ajouter_probleme(r.problemes, ww(1415).arg(demande.cle));
     } else if (mode == 'E' || mode == 'C' || mode == 'F') {
         const CibleDessin cible = mode == 'E'   ? CibleDessin::apercu_export
                                   : mode == 'C' ? CibleDessin::presse_papier

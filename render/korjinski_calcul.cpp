@@ -408,8 +408,7 @@ QString TableKorjinski::preparer_stabilite(const OptionsKorjinski& options)
     temp = options.temperature >= 0 && options.temperature < nb_temperatures_korj ? options.temperature : 0;
     const QStringList inutilisables = mineraux_inutilisables();
     if (inutilisables.isEmpty()) return {};
-    QString message =
-        ww(1420) + QLatin1Char('\n') + inutilisables.join(QLatin1Char('\n'));
+    QString message = ww(1420) + QLatin1Char('\n') + inutilisables.join(QLatin1Char('\n'));
     invite().afficher(message);
     return message;
 }
@@ -467,7 +466,8 @@ void TableKorjinski::trier(int colonne)
             for (int j = 1; j <= n - ecart; ++j) {
                 if (ecart > 0 && desordre(j, j + ecart)) {
                     echanger_lignes(j, j + ecart);
-                    std::swap(cles_texte[static_cast<size_t>(j)], cles_texte[static_cast<size_t>(j) + static_cast<size_t>(ecart)]);
+                    std::swap(cles_texte[static_cast<size_t>(j)],
+                              cles_texte[static_cast<size_t>(j) + static_cast<size_t>(ecart)]);
                     std::swap(cles_nombre[static_cast<size_t>(j)],
                               cles_nombre[static_cast<size_t>(j) + static_cast<size_t>(ecart)]);
                     echange = true;
@@ -521,8 +521,7 @@ bool TableKorjinski::lire_table_korjinski(const QString& nom)
         if (ligne == QLatin1String("~")) break;
         // Blank lines (a file touched in an editor) are no minerals.
         if (vue_trim(ligne).isEmpty()) continue;
-        if (static_cast<int>(rangees.size()) >= n_max_min)
-            return refuser(ww(1423).arg(n_max_min));
+        if (static_cast<int>(rangees.size()) >= n_max_min) return refuser(ww(1423).arg(n_max_min));
         // Fields split exactly: an empty first cell must not shift the others.
         const QStringList champs = ligne.split(tab);
         if (champs.size() <= col_lgk25 + nb_temperatures_korj - 1)

@@ -129,8 +129,7 @@ void DessinKorjinski::champs_stabilite()
     bool un_coche = false;
     for (int i = 1; i <= n_max_min; ++i)
         un_coche = un_coche || table_.mineral[static_cast<size_t>(i)].flag;
-    if (!un_coche)
-        pb_.noter(ww(1430));
+    if (!un_coche) pb_.noter(ww(1430));
 
     int res = entier(o_.maille, 25, u"résolution, Edit2");
     if (res < 1 || res > resolution_max) {
@@ -361,8 +360,7 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
         if (l.size() > 20) t += QStringLiteral(", ...");
         return t;
     };
-    if (!sans_valeur.isEmpty())
-        pb_.noter(ww(1433).arg(liste(sans_valeur)));
+    if (!sans_valeur.isEmpty()) pb_.noter(ww(1433).arg(liste(sans_valeur)));
     for (const QString& g : groupes_inconnus)
         pb_.noter(ww(1434).arg(g));
 }

@@ -99,9 +99,7 @@ void dessiner_types_eaux(const ContextePiper& ctx)
         polyligne(ctx, {{640, 700}, {704, 812}});
         polyligne(ctx, {{399, 676}, {515, 477}, {614, 654}});
     }
-    if (!orientations_usuelles)
-        ctx.problemes.noter(
-            QLatin1Char(' ') + ww(1450));
+    if (!orientations_usuelles) ctx.problemes.noter(QLatin1Char(' ') + ww(1450));
 }
 
 namespace {
@@ -115,8 +113,7 @@ double facteur(const QString& texte, const QString& champ, ProblemesDessin& prob
     bool ok = false;
     const double v = t.toDouble(&ok);
     if (ok) return v;
-    problemes.noter(
-        ww(1428).arg(texte, champ));
+    problemes.noter(ww(1428).arg(texte, champ));
     return 1;
 }
 

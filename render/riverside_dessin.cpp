@@ -449,11 +449,11 @@ void DessinRiverside::noter_ecarts(const QList<EchantillonEcarte>& ecartes)
             break;
         case EcartRiverside::ion_manquant:
             texte = ww(1444).arg(liste, grandeur_ == grandeur_na_pourcent ? QStringLiteral("Ca, Mg, Na ou K")
-                                                                      : QStringLiteral("Ca, Mg ou Na"));
+                                                                          : QStringLiteral("Ca, Mg ou Na"));
             break;
         case EcartRiverside::denominateur_nul:
             texte = ww(1445).arg(liste, grandeur_ == grandeur_na_pourcent ? QStringLiteral("Ca + Mg + Na + K")
-                                                                      : QStringLiteral("Ca + Mg"));
+                                                                          : QStringLiteral("Ca + Mg"));
             break;
         }
         pb_.noter(texte + QStringLiteral(" : ") + ww(1446));

@@ -126,8 +126,7 @@ void DessinStabler::tout()
     else
         pb_.noter(ww(1448).arg(o_.pas_vertical));
     alcalinite_presente_ = tableau().StringGrid1.colonneEntete(o_.colonne_alcalinite.trimmed()) >= 0;
-    if (!alcalinite_presente_ && !lignes_.isEmpty())
-        pb_.noter(ww(1449).arg(o_.colonne_alcalinite));
+    if (!alcalinite_presente_ && !lignes_.isEmpty()) pb_.noter(ww(1449).arg(o_.colonne_alcalinite));
 
     const int etendue = mid(o_.format_a4 == 0 ? larg_ : haut_);
     const DispositionStiff d =

@@ -22,12 +22,14 @@ const QString nom_anions = QStringLiteral("Anions[meq]");
 int position_entete(const Grille& matrice, const QString& nom)
 {
     for (int r = 1; r < matrice.RowCount(); ++r)
-        if (matrice.Cells(0, r) == nom)
-            return r;
+        if (matrice.Cells(0, r) == nom) return r;
     return -1;
 }
 
-bool dans(int k, int debut, int fin) { return debut >= 0 && fin >= 0 && k >= debut && k <= fin; }
+bool dans(int k, int debut, int fin)
+{
+    return debut >= 0 && fin >= 0 && k >= debut && k <= fin;
+}
 
 QString texte_cellule(const Grille& g, int col, int row)
 {
@@ -36,9 +38,15 @@ QString texte_cellule(const Grille& g, int col, int row)
 
 } // namespace
 
-QString marque_export_stat() { return QStringLiteral("  x"); }
+QString marque_export_stat()
+{
+    return QStringLiteral("  x");
+}
 
-bool est_marque_export(QStringView texte) { return trim_gauche_droite(texte) == QLatin1String("x"); }
+bool est_marque_export(QStringView texte)
+{
+    return trim_gauche_droite(texte) == QLatin1String("x");
+}
 
 void entetes_stat(const Grille& table, Grille& matrice, EtatStat& etat)
 {
@@ -73,22 +81,19 @@ bool valeur_stat(QStringView cellule, double& v)
     qsizetype a = 0, b = cellule.size();
     while (a < b && cellule[a].isSpace())
         ++a;
-    if (a < b && cellule[a] == QLatin1Char('<'))
-        ++a;
+    if (a < b && cellule[a] == QLatin1Char('<')) ++a;
     QString prefixe;
     bool separateur_vu = false;
     for (qsizetype i = a; i < b; ++i) {
         QChar c = cellule[i];
         if (c == QLatin1Char('.') || c == QLatin1Char(',')) {
-            if (separateur_vu)
-                break;
+            if (separateur_vu) break;
             separateur_vu = true;
             c = sep;
         } else if (!c.isDigit() && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('e') &&
                    c != QLatin1Char('E'))
             break;
-        if (c.unicode() > 127 && c != sep)
-            break;
+        if (c.unicode() > 127 && c != sep) break;
         prefixe += c;
     }
     // A prefix that does not convert (a range such as 1-2) is no value either.
@@ -111,17 +116,13 @@ CorrelationStat::CorrelationStat(const Grille& table, const OptionsStat& options
 
     std::vector<int> lignes;
     for (int r = 1; r < table.RowCount(); ++r) {
-        if (texte_cellule(table, stat, r).isEmpty())
-            continue;
+        if (texte_cellule(table, stat, r).isEmpty()) continue;
         ++m_;
         // A balance that is not a number passes, as an empty one does.
         double b = 0;
-        if (balance >= 0 && !valeur_stat(table.cellule(balance, r), b))
-            b = 0;
-        if (std::abs(b) > bmax)
-            continue;
-        if (!groupe_choisi.isEmpty() && texte_cellule(table, groupe, r) != groupe_choisi)
-            continue;
+        if (balance >= 0 && !valeur_stat(table.cellule(balance, r), b)) b = 0;
+        if (std::abs(b) > bmax) continue;
+        if (!groupe_choisi.isEmpty() && texte_cellule(table, groupe, r) != groupe_choisi) continue;
         lignes.push_back(r);
     }
     retenues_ = static_cast<int>(lignes.size());
@@ -143,8 +144,7 @@ CorrelationStat::CorrelationStat(const Grille& table, const OptionsStat& options
 CoefStat CorrelationStat::coef_correlation(int i, int j, EtatStat& etat) const
 {
     CoefStat res;
-    if (i < 1 || j < 1 || i > N() || j > N())
-        return res;
+    if (i < 1 || j < 1 || i > N() || j > N()) return res;
     const std::vector<double>& xs = colonnes_[static_cast<size_t>(i - 1)];
     const std::vector<double>& ys = colonnes_[static_cast<size_t>(j - 1)];
     double sx = 0, sy = 0;
@@ -168,8 +168,8 @@ CoefStat CorrelationStat::coef_correlation(int i, int j, EtatStat& etat) const
         else if (const int rang = rang_ion(nom); rang > 0) {
             const fiche_ion& ion = table_ions[static_cast<size_t>(rang)];
             // A neutral species stays in mmol/L, as valeur_meq does.
-            const double masse_par_charge = ion.charge != 0 ? ion.masse_molaire / std::abs(ion.charge)
-                                                            : ion.masse_molaire;
+            const double masse_par_charge =
+                ion.charge != 0 ? ion.masse_molaire / std::abs(ion.charge) : ion.masse_molaire;
             moyenne = masse_par_charge != 0 ? mx / masse_par_charge : 0;
         }
         res.valeur = moyenne;
@@ -191,8 +191,7 @@ CoefStat CorrelationStat::coef_correlation(int i, int j, EtatStat& etat) const
     const auto constante = [n = res.n](double s, double moyenne) {
         return s / n <= 1e-20 * moyenne * moyenne || s <= 0;
     };
-    if (res.n < 2 || constante(sxx, mx) || constante(syy, my))
-        return res;
+    if (res.n < 2 || constante(sxx, mx) || constante(syy, my)) return res;
     const double r = std::clamp(sxy / std::sqrt(sxx * syy), -1.0, 1.0);
     res.valeur = r2_ ? r * r : r;
     res.defini = true;
@@ -209,8 +208,7 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
     const bool triangle = options.CheckBox1;
     const auto ecrire = [&](int i, int j, const QString& texte) {
         matrice.setCells(i, j, texte);
-        if (!triangle)
-            matrice.setCells(j, i, texte);
+        if (!triangle) matrice.setCells(j, i, texte);
     };
 
     if (cmin >= etat.seuil) {
@@ -219,8 +217,7 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
         for (int i = 1; i <= n; ++i)
             for (int j = i; j < matrice.RowCount(); ++j) {
                 const QString t = matrice.Cells(i, j);
-                if (est_nombre(t) && std::abs(str_en_reel(t)) < cmin)
-                    ecrire(i, j, QStringLiteral("_"));
+                if (est_nombre(t) && std::abs(str_en_reel(t)) < cmin) ecrire(i, j, QStringLiteral("_"));
             }
         resume.calcule = true;
         return resume;
@@ -230,8 +227,8 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
     resume.m = donnees.m();
     if (donnees.m() == 0) {
         efface_grille_stat(matrice);
-        resume.Label3 = QStringLiteral("0 sur 0 (") + QString::number(nb_analyses) + QLatin1Char(' ') + ww(647) +
-                        QLatin1Char(')');
+        resume.Label3 = QStringLiteral("0 sur 0 (") + QString::number(nb_analyses) + QLatin1Char(' ') +
+                        ww(647) + QLatin1Char(')');
         invite().afficher(ww(256) + QLatin1Char('\n') + ww(257));
         return resume;
     }
@@ -240,7 +237,8 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
     horloge.start();
     bool premier = true;
     const auto pourcentage = [](double valeur, double moyenne) {
-        return moyenne == 0 ? QStringLiteral("%") : reel_en_chaine(100 * valeur / moyenne, 3, 1) + QLatin1Char('%');
+        return moyenne == 0 ? QStringLiteral("%")
+                            : reel_en_chaine(100 * valeur / moyenne, 3, 1) + QLatin1Char('%');
     };
     const int nn = std::min(n, donnees.N());
     for (int i = 1; i <= nn; ++i) {
@@ -274,8 +272,7 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
                     texte = reel_en_chaine(r, 4, 2);
                 ecrire(i, j, texte);
             }
-            if (i + 1 <= n && j + 1 <= n)
-                matrice.setCells(i + 1, j + 1, QStringLiteral("<="));
+            if (i + 1 <= n && j + 1 <= n) matrice.setCells(i + 1, j + 1, QStringLiteral("<="));
             if (repeindre && horloge.elapsed() > 1000) {
                 repeindre();
                 horloge.restart();
@@ -298,8 +295,7 @@ void diagonale_a_un(Grille& matrice)
 
 void basculer_marque_export(Grille& matrice, int col)
 {
-    if (col < 1 || col >= matrice.ColCount() || matrice.RowCount() < 2)
-        return;
+    if (col < 1 || col >= matrice.ColCount() || matrice.RowCount() < 2) return;
     matrice.setCells(col, 1, est_marque_export(matrice.cellule(col, 1)) ? QString() : marque_export_stat());
 }
 
@@ -315,20 +311,16 @@ QString texte_export_stat(const Grille& matrice)
     const QChar tab = QLatin1Char('\t');
     QString texte;
     for (int r = 0; r <= n; ++r) {
-        if (r > 0 && !tout && !marque[static_cast<size_t>(r)])
-            continue;
+        if (r > 0 && !tout && !marque[static_cast<size_t>(r)]) continue;
         QString ligne;
         if (r == 0) {
-            if (!tout)
-                ligne += tab;
+            if (!tout) ligne += tab;
             for (int c = tout ? 0 : 1; c <= n; ++c)
-                if (tout || marque[static_cast<size_t>(c)])
-                    ligne += matrice.Cells(c, 0) + tab;
+                if (tout || marque[static_cast<size_t>(c)]) ligne += matrice.Cells(c, 0) + tab;
         } else {
             ligne += matrice.Cells(0, r) + tab;
             for (int c = 1; c <= n; ++c) {
-                if (!tout && !(marque[static_cast<size_t>(c)] && marque[static_cast<size_t>(r)]))
-                    continue;
+                if (!tout && !(marque[static_cast<size_t>(c)] && marque[static_cast<size_t>(r)])) continue;
                 QString champ = matrice.Cells(c, r);
                 // Row 1 holds the marks: they are not values. A coefficient
                 // it still holds (nothing marked) is exported as it stands.
@@ -351,8 +343,8 @@ ResultatExportStat exporter_stat(const Grille& matrice, const QString& dossier)
     const QString texte = texte_export_stat(matrice);
     const QString erreur = ecrire_fichier_texte(res.chemin, texte);
     if (!erreur.isEmpty()) {
-        invite().afficher(QStringLiteral("Le fichier ") + res.chemin + QStringLiteral(" n'a pas été enregistré :\n") +
-                          erreur);
+        invite().afficher(QStringLiteral("Le fichier ") + res.chemin +
+                          QStringLiteral(" n'a pas été enregistré :\n") + erreur);
         return res;
     }
     res.fait = true;
@@ -385,7 +377,6 @@ CouleursStat couleurs_cellule_stat(int col, int row, int Col, int Row, const Eta
 int taille_cellule_stat(int taille, int pas, int limite)
 {
     const int t = taille + pas;
-    if (pas > 0)
-        return std::min(limite, t);
+    if (pas > 0) return std::min(limite, t);
     return std::max(1, t);
 }

@@ -51,8 +51,8 @@ void entetes_stat(const Grille& table, Grille& matrice, EtatStat& etat);
 bool valeur_stat(QStringView cellule, double& v);
 
 struct CoefStat {
-    double valeur = 0; // r, r², or the mean on the diagonal of the ion block
-    int n = 0;         // rows used for the pair
+    double valeur = 0;   // r, r², or the mean on the diagonal of the ion block
+    int n = 0;           // rows used for the pair
     bool defini = false; // false: fewer than 2 rows or a constant column (valeur 0)
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/legende.h"
-#include "render/piper_dessin.h"
 #include "fixture_tableau.h"
+#include "render/piper_dessin.h"
 
 // A table whose nine Piper ions have a molar mass equal to their charge, so
 // that a cell in mg/L reads as the same number of meq/L and waters can be

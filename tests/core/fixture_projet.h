@@ -1,10 +1,10 @@
 #pragma once
 
-#include "io/lecture_fichiers.h"
-#include "io/projet_vrn.h"
 #include "core/fixture_tableau.h"
 #include "core/parametres.h"
 #include "core/reglages_fenetres.h"
+#include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
 #include "platform/dossiers.h"
 
 #include <QTemporaryDir>
@@ -56,7 +56,10 @@ protected:
     }
 
     QString chemin(const QString& nom) const { return dossier.filePath(nom); }
-    static QString donnee(const char* nom) { return QStringLiteral(VELLARIN_TEST_DATA "/") + QString::fromUtf8(nom); }
+    static QString donnee(const char* nom)
+    {
+        return QStringLiteral(VELLARIN_TEST_DATA "/") + QString::fromUtf8(nom);
+    }
     QString cellule(const char16_t* colonne, int ligne)
     {
         return grille().Cells(indice(QString::fromUtf16(colonne)), ligne);

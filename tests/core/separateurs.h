@@ -24,5 +24,5 @@ inline std::string nom_separateur(const ::testing::TestParamInfo<char>& i)
     return i.param == '.' ? "point" : "virgule";
 }
 
-#define SOUS_LES_DEUX_SEPARATEURS(suite)                                                                          \
+#define SOUS_LES_DEUX_SEPARATEURS(suite)                                                                     \
     INSTANTIATE_TEST_SUITE_P(Separateurs, suite, ::testing::Values('.', ','), nom_separateur)

@@ -4,10 +4,10 @@
 
 #include "core/langue.h"
 #include "core/reglages_fenetres.h"
-#include "render/dessin.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/invite.h"
 #include "render/axes_xy_dessin.h"
+#include "render/dessin.h"
 
 #include <gtest/gtest.h>
 

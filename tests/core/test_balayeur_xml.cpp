@@ -17,8 +17,7 @@ std::string jetons(const char* xml, bool& ok)
         switch (b.suivant()) {
         case BalayeurXml::debut:
             r += '<' + std::string(b.nom());
-            if (!b.attribut("a").empty())
-                r += " a=" + std::string(b.attribut("a"));
+            if (!b.attribut("a").empty()) r += " a=" + std::string(b.attribut("a"));
             r += '>';
             break;
         case BalayeurXml::fin:
@@ -48,7 +47,8 @@ TEST(BalayeurXml, JetonsEtErreurs)
         const char* jetons;
     } cas[] = {
         {"\xEF\xBB\xBF<?xml version=\"1.0\"?><r><x:c a='1'/></r>", true, "<r><x:c a=1></c></r>"},
-        {"<r>a &lt;&amp;&gt; &#176;&#xE9; &inconnu; &</r>", true, "<r>\"a <&> \xC2\xB0\xC3\xA9 &inconnu; &\"</r>"},
+        {"<r>a &lt;&amp;&gt; &#176;&#xE9; &inconnu; &</r>", true,
+         "<r>\"a <&> \xC2\xB0\xC3\xA9 &inconnu; &\"</r>"},
         {"<r><!-- <c> --><![CDATA[<b>&amp;]]></r>", true, "<r>\"<b>&amp;\"</r>"},
         {"<!DOCTYPE r><r a = \"x y\" ></r >", true, "<r a=x y></r>"},
         {"<r><c>", false, "<r><c>"},
@@ -66,8 +66,9 @@ TEST(BalayeurXml, JetonsEtErreurs)
 
 TEST(BalayeurXml, EspacesDeNomsEtSautDElements)
 {
-    const QByteArray octets("<d xmlns:t=\"urn:table\" xmlns:o=\"urn:office\"><t:a o:v=\"1\"><t:b><t:c/></t:b>x</t:a>"
-                            "<t:z t:n=\"A &amp; B\"/></d>");
+    const QByteArray octets(
+        "<d xmlns:t=\"urn:table\" xmlns:o=\"urn:office\"><t:a o:v=\"1\"><t:b><t:c/></t:b>x</t:a>"
+        "<t:z t:n=\"A &amp; B\"/></d>");
     BalayeurXml b(octets);
     ASSERT_EQ(b.suivant(), BalayeurXml::debut);
     EXPECT_EQ(b.prefixe("urn:table"), "t");

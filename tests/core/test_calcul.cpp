@@ -23,7 +23,8 @@ struct CasModele {
 
 class ModelesActivite : public ::testing::TestWithParam<CasModele> {};
 
-TEST_P(ModelesActivite, DonneLeLogGammaDuManuel) {
+TEST_P(ModelesActivite, DonneLeLogGammaDuManuel)
+{
     const CasModele c = GetParam();
     EXPECT_NEAR(log_gamma_modele(c.modele, c.z, c.a, c.b, c.I, 0.5085, 0.3281), c.log_gamma, 5e-5);
 }
@@ -45,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
         // No model chosen: ideal solution.
         CasModele{-1, 2, 5, 0.165, 0.1, 0}));
 
-TEST(Calcul, ConstantesDeDebyeHuckelSuivantLaTemperature) {
+TEST(Calcul, ConstantesDeDebyeHuckelSuivantLaTemperature)
+{
     // The standard tables' A and B, from the permittivity of water at each temperature.
     struct Cas {
         double T, A, B;
@@ -58,7 +60,8 @@ TEST(Calcul, ConstantesDeDebyeHuckelSuivantLaTemperature) {
     EXPECT_NEAR(permittivite_eau(298.15), 78.30, 0.01);
 }
 
-TEST(Calcul, ClassesDeRyznar) {
+TEST(Calcul, ClassesDeRyznar)
+{
     const std::pair<double, const char16_t*> cas[] = {{3.9, u"hors cadre"},
                                                       {4, u"Très incrustante"},
                                                       {5.5, u"Faiblement incrustante"},
@@ -72,7 +75,8 @@ TEST(Calcul, ClassesDeRyznar) {
 
 // The cells of the run
 
-TEST_F(CalculTest, CelluleDAnalyteValeurMeqGammaActivite) {
+TEST_F(CalculTest, CelluleDAnalyteValeurMeqGammaActivite)
+{
     options.modele_activite = 1;
     const int r = ajouter_analyse({{u"Ca", "12.5"}});
     lancer();
@@ -83,7 +87,8 @@ TEST_F(CalculTest, CelluleDAnalyteValeurMeqGammaActivite) {
     EXPECT_EQ(cell(u"Ca", r), QStringLiteral("    12.5     | 0.62375  | 0.88926  | 0.27734"));
 }
 
-TEST_F(CalculTest, CelluleVideDAnalyteRestesVidePuisChamps) {
+TEST_F(CalculTest, CelluleVideDAnalyteRestesVidePuisChamps)
+{
     const int r = ajouter_analyse({{u"Ca", "12.5"}});
     lancer();
     // Its first field stays blank (it still reads as 0); meq, gamma, activity follow.
@@ -94,7 +99,8 @@ TEST_F(CalculTest, CelluleVideDAnalyteRestesVidePuisChamps) {
     EXPECT_EQ(champ(u"H3SiO4", r, 2), QStringLiteral("0.00000"));
 }
 
-TEST_F(CalculTest, PHVideCalculeAvecSeptSansMessage) {
+TEST_F(CalculTest, PHVideCalculeAvecSeptSansMessage)
+{
     options.option_H = QStringLiteral("avec H+");
     const int r = ajouter_analyse({{u"Ca", "40.08"}});
     const ResumeCalcul res = lancer();
@@ -105,7 +111,8 @@ TEST_F(CalculTest, PHVideCalculeAvecSeptSansMessage) {
     EXPECT_TRUE(script.vus.isEmpty());
 }
 
-TEST_F(CalculTest, SansOptionHLesCellulesH3OEtOHValentZero) {
+TEST_F(CalculTest, SansOptionHLesCellulesH3OEtOHValentZero)
+{
     options.option_HCO3 = 3; // not applied without "avec H+"
     const int r = ajouter_analyse({{u"Ca", "40.08"}, {u"HCO3", "61.0171"}, {u"pH", "6"}});
     lancer();
@@ -114,7 +121,8 @@ TEST_F(CalculTest, SansOptionHLesCellulesH3OEtOHValentZero) {
     EXPECT_EQ(champ(u"HCO3", r, 1), QStringLiteral("61.0171"));
 }
 
-TEST_F(CalculTest, PasDeMessageDePHQuandLePanneauDesFrequencesEstVisible) {
+TEST_F(CalculTest, PasDeMessageDePHQuandLePanneauDesFrequencesEstVisible)
+{
     options.frequence_visible = true;
     const int r = ajouter_analyse({{u"Ca", "40"}, {u"pH", "-1"}});
     const ResumeCalcul res = lancer();
@@ -124,7 +132,8 @@ TEST_F(CalculTest, PasDeMessageDePHQuandLePanneauDesFrequencesEstVisible) {
     EXPECT_TRUE(cell(u"Balance", r).isEmpty());
 }
 
-TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions) {
+TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions)
+{
     options.modele_activite = 1;
     options.temperature_defaut = 15;
     const int r = ajouter_analyse({{u"Ca", "12.5"}});
@@ -135,7 +144,8 @@ TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions) {
     EXPECT_EQ(champ(u"Ca", r2, 3), QStringLiteral("0.89103"));
 }
 
-TEST_F(CalculTest, CoefficientDActiviteDuSulfate) {
+TEST_F(CalculTest, CoefficientDActiviteDuSulfate)
+{
     // Na2SO4 alone: I = 3c. WATEQ Debye-Hückel with a = 5.0, b = -0.04 at 25 °C.
     struct Cas {
         const char *Na, *SO4;
@@ -148,7 +158,8 @@ TEST_F(CalculTest, CoefficientDActiviteDuSulfate) {
     }
 }
 
-TEST_F(CalculTest, IonsDeLEauALaTemperatureDeLaLigne) {
+TEST_F(CalculTest, IonsDeLEauALaTemperatureDeLaLigne)
+{
     // At 61 °C log Kw is -13.01: pH 9.2 holds ten times more OH- than 10^-14 gives.
     options.option_H = QStringLiteral("avec H+");
     const int r = ajouter_analyse({{u"pH", "9.2"}, {u"T°C", "61"}});
@@ -157,7 +168,8 @@ TEST_F(CalculTest, IonsDeLEauALaTemperatureDeLaLigne) {
     EXPECT_NEAR(OH, 1.57e-4, 0.03e-4);
 }
 
-TEST_F(CalculTest, SilicePartageeEntreSesEspeces) {
+TEST_F(CalculTest, SilicePartageeEntreSesEspeces)
+{
     // pH 9.83 = pKa1 at 25 °C: H4SiO4 and H3SiO4- in equal parts.
     const int r = ajouter_analyse({{u"SiO2", "60.0843"}, {u"pH", "9.83"}, {u"Ca", "4"}});
     lancer();
@@ -170,7 +182,8 @@ TEST_F(CalculTest, SilicePartageeEntreSesEspeces) {
     EXPECT_NEAR(str_en_reel(champ(u"SiO2", r, 3)), -9.83, 0.005);
 }
 
-TEST_F(CalculTest, OptionHCO3EgalH) {
+TEST_F(CalculTest, OptionHCO3EgalH)
+{
     options.option_H = QStringLiteral("avec H+");
     options.option_HCO3 = 0;
     const int r = ajouter_analyse({{u"pH", "4"}, {u"Cl", "3.5453"}});
@@ -181,7 +194,8 @@ TEST_F(CalculTest, OptionHCO3EgalH) {
                 1e-9);
 }
 
-TEST_F(CalculTest, AluminiumSubstitueEntreDansLaBalance) {
+TEST_F(CalculTest, AluminiumSubstitueEntreDansLaBalance)
+{
     options.option_H = QStringLiteral("avec H+");
     options.alu = true;
     options.option_Alu = 0;
@@ -203,7 +217,8 @@ struct Eau {
 
 class EauxCalculees : public CalculTest, public ::testing::WithParamInterface<Eau> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CalculTest::SetUp();
         constantes_fixes({{u"K2", -10.33},
                           {u"Kc", -8.48},
@@ -216,7 +231,8 @@ protected:
 
 // Worked out by hand from the ion table (M, z, conductance, a, b), the WATEQ
 // Debye-Hückel law and the fixed log K above; the computed conductivity is at 25 °C.
-TEST_P(EauxCalculees, CellulesDeBilanEtDIndices) {
+TEST_P(EauxCalculees, CellulesDeBilanEtDIndices)
+{
     const Eau& eau = GetParam();
     const int r = ajouter_analyse({});
     for (auto [nom, texte] : eau.cellules)
@@ -306,7 +322,8 @@ struct CasBalance {
 
 class TexteBalance : public CalculTest, public ::testing::WithParamInterface<CasBalance> {};
 
-TEST_P(TexteBalance, PourcentageArrondi) {
+TEST_P(TexteBalance, PourcentageArrondi)
+{
     const int r = ajouter_analyse({{u"Ca", GetParam().ca}, {u"Cl", GetParam().cl}});
     lancer();
     EXPECT_EQ(cell(u"Balance", r), QString::fromUtf8(GetParam().attendu));
@@ -322,7 +339,8 @@ INSTANTIATE_TEST_SUITE_P(Calcul, TexteBalance,
                                            CasBalance{"40.08", "35.453", "+33%"},
                                            CasBalance{"", "35.453", " -100%"}));
 
-TEST_F(CalculTest, ConductiviteAuDelaDe40000Amortie) {
+TEST_F(CalculTest, ConductiviteAuDelaDe40000Amortie)
+{
     // 1 mol/L of NaCl gives far more than 40000 µS/cm before damping.
     const int r = ajouter_analyse({{u"Na", "22989.77"}, {u"Cl", "35453"}});
     lancer();
@@ -334,7 +352,8 @@ TEST_F(CalculTest, ConductiviteAuDelaDe40000Amortie) {
 
 // Faults mended: stale cells, rows left behind, appended fields
 
-TEST_F(CalculTest, CellulesDontLesDonneesOntDisparuSontVidees) {
+TEST_F(CalculTest, CellulesDontLesDonneesOntDisparuSontVidees)
+{
     const int r = ajouter_analyse(
         {{u"Ca", "100"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"pH", "7.5"}, {u"c25°C", "600"}});
     lancer();
@@ -360,7 +379,8 @@ TEST_F(CalculTest, CellulesDontLesDonneesOntDisparuSontVidees) {
         EXPECT_TRUE(cell(nom, r).isEmpty()) << QString::fromUtf16(nom).toStdString();
 }
 
-TEST_F(CalculTest, UnSecondCalculNeChangeRien) {
+TEST_F(CalculTest, UnSecondCalculNeChangeRien)
+{
     options.option_H = QStringLiteral("avec H+");
     options.facteur_concentration = true;
     ajouter_analyse({{u"Ca", "100"},
@@ -382,7 +402,8 @@ TEST_F(CalculTest, UnSecondCalculNeChangeRien) {
         EXPECT_EQ(second[i], premier[i]);
 }
 
-TEST_F(CalculTest, MasseMolaireNulleSignaleeSansArreterLeCalcul) {
+TEST_F(CalculTest, MasseMolaireNulleSignaleeSansArreterLeCalcul)
+{
     table_ions[static_cast<size_t>(indice_ion(QStringLiteral("Na")))].masse_molaire = 0;
     ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "70.906"}});
     const int r2 = ajouter_analyse({{u"Na", "23"}, {u"Ca", "40.08"}, {u"Cl", "70.906"}});
@@ -396,7 +417,8 @@ TEST_F(CalculTest, MasseMolaireNulleSignaleeSansArreterLeCalcul) {
     EXPECT_EQ(script.vus.size(), 1);
 }
 
-TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes) {
+TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes)
+{
     // A negative factor made the ionic strength negative and ended the loop.
     options.correction_ions = true;
     tableau().StringGrid3.setCells(0, 1, QStringLiteral("-1")); // "Ca"
@@ -408,7 +430,8 @@ TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes) {
     EXPECT_EQ(cell(u"Balance", 1), QString());
 }
 
-TEST_F(CalculTest, ArretApresLaLigneEnCours) {
+TEST_F(CalculTest, ArretApresLaLigneEnCours)
+{
     for (int i = 0; i < 6; ++i)
         ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "70.906"}});
     std::vector<int> vues;
@@ -425,7 +448,8 @@ TEST_F(CalculTest, ArretApresLaLigneEnCours) {
     EXPECT_TRUE(res.Label8.isEmpty());
 }
 
-TEST_F(CalculTest, DemandeDArretDejaPoseeNeCalculeRien) {
+TEST_F(CalculTest, DemandeDArretDejaPoseeNeCalculeRien)
+{
     ajouter_analyse({{u"Ca", "40.08"}});
     arret_demande = true;
     const ResumeCalcul res = lancer();
@@ -433,7 +457,8 @@ TEST_F(CalculTest, DemandeDArretDejaPoseeNeCalculeRien) {
     EXPECT_EQ(cell(u"Ca", 1), QStringLiteral("40.08"));
 }
 
-TEST_F(CalculTest, ProgressionToutesLesVingtLignes) {
+TEST_F(CalculTest, ProgressionToutesLesVingtLignes)
+{
     for (int i = 0; i < 45; ++i)
         ajouter_analyse({{u"Ca", "4"}});
     std::vector<int> avec_texte, avec_numero;
@@ -447,7 +472,8 @@ TEST_F(CalculTest, ProgressionToutesLesVingtLignes) {
 
 // Closing stages
 
-TEST_F(CalculTest, FacteurDeConcentrationRemplaceSonChamp) {
+TEST_F(CalculTest, FacteurDeConcentrationRemplaceSonChamp)
+{
     options.facteur_concentration = true;
     const int r1 = ajouter_analyse({{u"Ca", "80.16"}});  // 2 mmol/L, the smallest
     const int r2 = ajouter_analyse({{u"Ca", "240.48"}}); // 6 mmol/L
@@ -463,7 +489,8 @@ TEST_F(CalculTest, FacteurDeConcentrationRemplaceSonChamp) {
     EXPECT_TRUE(cell(u"SiO2", r1).isEmpty());
 }
 
-TEST_F(CalculTest, ResumeDesBalancesEtEcarts) {
+TEST_F(CalculTest, ResumeDesBalancesEtEcarts)
+{
     ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "35.453"}}); // +33 %
     ajouter_analyse({{u"Ca", "20.04"}, {u"Cl", "35.453"}}); // 0 %
     ajouter_analyse({{u"Nom", "sans ion"}});
@@ -478,7 +505,8 @@ TEST_F(CalculTest, ResumeDesBalancesEtEcarts) {
     EXPECT_TRUE(res.Label68.startsWith(QStringLiteral("TOTAL   00:00:")));
 }
 
-TEST_F(CalculTest, SansAucuneBalanceLeResumeMontreUnTiret) {
+TEST_F(CalculTest, SansAucuneBalanceLeResumeMontreUnTiret)
+{
     ajouter_analyse({{u"Nom", "a"}});
     ajouter_analyse({{u"Nom", "b"}});
     options.recalcul_seul = true;
@@ -488,7 +516,8 @@ TEST_F(CalculTest, SansAucuneBalanceLeResumeMontreUnTiret) {
     EXPECT_TRUE(res.Label66.startsWith(QStringLiteral("OK     ") + ww(971)));
 }
 
-TEST_F(CalculTest, DialogueDeFinApresUneLongueLecture) {
+TEST_F(CalculTest, DialogueDeFinApresUneLongueLecture)
+{
     ajouter_analyse({{u"Ca", "4"}});
     options.debut_lecture = QDateTime::currentDateTime().addSecs(-40);
     script.reponses_dlg.push_back(QLatin1Char('N'));
@@ -502,18 +531,21 @@ TEST_F(CalculTest, DialogueDeFinApresUneLongueLecture) {
 
 class Frequences : public CalculTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CalculTest::SetUp();
         options.frequence_visible = true;
         options.frequence_colonne = QStringLiteral("TOC");
         options.frequence_nb_classes = QStringLiteral("4");
         options.frequence_pas = QStringLiteral("10");
     }
-    void valeurs(std::initializer_list<const char*> l) {
+    void valeurs(std::initializer_list<const char*> l)
+    {
         for (const char* v : l)
             ajouter_analyse({{u"TOC", v}, {u"Groupe", "2"}});
     }
-    static std::vector<int> nombres(const ResumeCalcul& res) {
+    static std::vector<int> nombres(const ResumeCalcul& res)
+    {
         std::vector<int> n;
         for (int k = 1; k <= 4; ++k)
             n.push_back(res.table_frequences[static_cast<size_t>(k)].nombre);
@@ -521,7 +553,8 @@ protected:
     }
 };
 
-TEST_F(Frequences, ClassesEtPourcentages) {
+TEST_F(Frequences, ClassesEtPourcentages)
+{
     // 0 falls into class 1, exactly 10 into class 2; -1 and 5000 have no class.
     valeurs({"0", "9.9", "10", "25", "-1", "5000"});
     const ResumeCalcul res = lancer();
@@ -533,7 +566,8 @@ TEST_F(Frequences, ClassesEtPourcentages) {
     EXPECT_EQ(res.Edit22, QStringLiteral("4 classes [10]  n=6"));
 }
 
-TEST_F(Frequences, CumuleeEtPasNul) {
+TEST_F(Frequences, CumuleeEtPasNul)
+{
     options.frequence_pas = QStringLiteral("0"); // behaves as 1
     options.frequence_cumulee = true;
     valeurs({"0.5", "0.2", "1.5", "1.1", "1.7", "2", "2.2", "2.4", "2.6", "2.9"});
@@ -544,7 +578,8 @@ TEST_F(Frequences, CumuleeEtPasNul) {
     EXPECT_DOUBLE_EQ(res.table_frequences[1].centre, 0.5);
 }
 
-TEST_F(Frequences, UnGroupeSeulementEtAucunCompte) {
+TEST_F(Frequences, UnGroupeSeulementEtAucunCompte)
+{
     options.frequence_tous_groupes = false;
     options.frequence_un_groupe = true;
     options.frequence_groupe = QStringLiteral("3");
@@ -555,7 +590,8 @@ TEST_F(Frequences, UnGroupeSeulementEtAucunCompte) {
     EXPECT_DOUBLE_EQ(res.table_frequences[2].centre, 15);
 }
 
-TEST_F(Frequences, ChampDeLUnitePourLesAnalytes) {
+TEST_F(Frequences, ChampDeLUnitePourLesAnalytes)
+{
     // Field 2 of an analyte cell is its meq: 2.5 meq of Ca falls in class 3 of width 1.
     options.frequence_colonne = QStringLiteral("Ca");
     options.frequence_pas = QStringLiteral("1");
@@ -569,7 +605,8 @@ TEST_F(Frequences, ChampDeLUnitePourLesAnalytes) {
 
 namespace {
 
-TEST_F(CalculTest, ConstantesALaTemperatureDeChaqueLigne) {
+TEST_F(CalculTest, ConstantesALaTemperatureDeChaqueLigne)
+{
     // The same water at 25, 10 and 25 °C: the remembered constants must follow the row.
     for (const char* T : {"25", "10", "25"})
         ajouter_analyse({{u"Ca", "100"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"pH", "7.5"}, {u"T°C", T}});
@@ -585,7 +622,8 @@ TEST_F(CalculTest, ConstantesALaTemperatureDeChaqueLigne) {
     EXPECT_EQ(cell(u"IsCalcite", 1), a_10);
 }
 
-TEST_F(CalculTest, EcrituresDUneLigneDiffereesPuisPoseesEnsemble) {
+TEST_F(CalculTest, EcrituresDUneLigneDiffereesPuisPoseesEnsemble)
+{
     const int r = ajouter_analyse({{u"Ca", "1"}, {u"Mg", "2"}});
     EtatCalcul e;
     e.grille = &grille();
@@ -618,19 +656,22 @@ struct CasLangue {
 
 class SignalementsDuCalcul : public CalculTest, public ::testing::WithParamInterface<CasLangue> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CalculTest::SetUp();
         definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
         ASSERT_TRUE(charger_langue(QString::fromLatin1(GetParam().fichier)));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         liste_messages.clear();
         CalculTest::TearDown();
     }
     DossierProgrammeTemporaire programme; // the user's own files never answer
 };
 
-TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees) {
+TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees)
+{
     options.option_H = QStringLiteral("avec H+");
     auto ligne = [&](const char16_t* nom, const char* texte) {
         const int r = ajouter_analyse({{u"Ca", "100"},
@@ -689,7 +730,8 @@ TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees) {
     EXPECT_FALSE(cell(u"Balance", 9).isEmpty());
 }
 
-TEST_P(SignalementsDuCalcul, UnSeulMessageParCalcul) {
+TEST_P(SignalementsDuCalcul, UnSeulMessageParCalcul)
+{
     for (int i = 0; i < 30; ++i)
         ajouter_analyse({{u"Ca", "40"}, {u"pH", "15"}});
     for (int calcul = 0; calcul < 2; ++calcul) {

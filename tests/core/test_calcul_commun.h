@@ -18,19 +18,22 @@
 // that the expected values can be worked out by hand.
 class CalculTest : public TableauNeuf {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         TableauNeuf::SetUp();
         definir_separateur_decimal(QLatin1Char('.'));
         initialiser_constantes(dossier_vide.path(), 25);
         options.option_H = QStringLiteral("sans H+");
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         separateur_decimal_du_systeme();
         TableauNeuf::TearDown();
     }
 
     // Replaces the constants grid by rows of fixed log K (no temperature term).
-    static void constantes_fixes(std::initializer_list<std::pair<const char16_t*, double>> lignes) {
+    static void constantes_fixes(std::initializer_list<std::pair<const char16_t*, double>> lignes)
+    {
         Grille& g = constantes().StringGrid2;
         const int cste = g.colonneEntete(u"cste"), k25 = g.colonneEntete(u"Log(K(25))");
         g.setRowCount(static_cast<int>(lignes.size()) + 1);
@@ -46,15 +49,18 @@ protected:
     }
 
     ResumeCalcul lancer(const RappelProgres& progres = {}) { return calcul(options, progres); }
-    QString cell(const char16_t* nom, int ligne) {
+    QString cell(const char16_t* nom, int ligne)
+    {
         return grille().Cells(indice(QString::fromUtf16(nom)), ligne);
     }
     QString champ(const char16_t* nom, int ligne, int n) { return extrait_barre(cell(nom, ligne), n); }
-    void poser(const char16_t* nom, int ligne, const char* texte) {
+    void poser(const char16_t* nom, int ligne, const char* texte)
+    {
         grille().setCells(indice(QString::fromUtf16(nom)), ligne, QString::fromUtf8(texte));
     }
     // Every cell of the analysis rows, named, to compare two states of the table.
-    std::vector<std::string> contenu() {
+    std::vector<std::string> contenu()
+    {
         std::vector<std::string> l;
         for (int r = 0; r <= nb_analyse; ++r)
             for (int c = 0; c < grille().ColCount(); ++c)

@@ -21,7 +21,8 @@ namespace {
 const QString dossier = QStringLiteral(VELLARIN_TEST_DATA "/phreeqc_outputs/");
 
 // The analysis of a PHREEQC input in the program's in.pqi layout, as table cells.
-std::vector<std::pair<QString, QString>> analyse_pqi(const QString& fichier) {
+std::vector<std::pair<QString, QString>> analyse_pqi(const QString& fichier)
+{
     const QHash<QString, QString> colonnes = {{QStringLiteral("temp"), QStringLiteral("T°C")},
                                               {QStringLiteral("pH"), QStringLiteral("pH")},
                                               {QStringLiteral("Alkalinity"), QStringLiteral("HCO3")},
@@ -51,7 +52,8 @@ std::vector<std::pair<QString, QString>> analyse_pqi(const QString& fichier) {
 }
 
 // A number of PHREEQC's output: the first capture of the pattern.
-double lu_pqo(const QString& texte, const QString& motif) {
+double lu_pqo(const QString& texte, const QString& motif)
+{
     const QRegularExpressionMatch m =
         QRegularExpression(motif, QRegularExpression::MultilineOption).match(texte);
     EXPECT_TRUE(m.hasMatch()) << motif.toStdString();
@@ -67,14 +69,16 @@ struct CasPhreeqc {
 
 class ComparaisonPhreeqc : public CalculTest, public ::testing::WithParamInterface<CasPhreeqc> {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CalculTest::SetUp();
         initialiser_constantes(QStringLiteral(VELLARIN_TEST_DATA), 25);
         options = OptionsCalcul{}; // default options: "avec H+", WATEQ Debye-Hückel
     }
 };
 
-TEST_P(ComparaisonPhreeqc, ForceIoniqueEtIndicesDeSaturation) {
+TEST_P(ComparaisonPhreeqc, ForceIoniqueEtIndicesDeSaturation)
+{
     const CasPhreeqc& cas = GetParam();
     const QString nom = QString::fromLatin1(cas.eau);
     const int r = ajouter_analyse({});

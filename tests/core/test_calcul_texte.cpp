@@ -22,7 +22,8 @@ class TexteCalcul : public SousSeparateur {};
 // The program's rule for reel_en_chaine written out plainly: x to 15
 // significant digits, then rounded half away from zero at `decimales`, the
 // width padded by two blanks per missing character.
-QString reference(double x, int precision, int decimales, QChar sep) {
+QString reference(double x, int precision, int decimales, QChar sep)
+{
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
     std::string chiffres;
@@ -56,7 +57,8 @@ QString reference(double x, int precision, int decimales, QChar sep) {
     return t;
 }
 
-TEST_P(TexteCalcul, ReelEnChaineArrondiALaMainPresDesDemis) {
+TEST_P(TexteCalcul, ReelEnChaineArrondiALaMainPresDesDemis)
+{
     const int formats[][2] = {{5, 5}, {5, 0}, {4, 0}, {5, 2}, {5, 3}, {5, 4}, {5, 10},
                               {6, 5}, {4, 2}, {4, 3}, {9, 8}, {3, 0}, {2, 1}, {4, 5}};
     // Ties, values just beside them and widths at their limit included.
@@ -107,7 +109,8 @@ TEST_P(TexteCalcul, ReelEnChaineArrondiALaMainPresDesDemis) {
         }
 }
 
-TEST_P(TexteCalcul, LectureCommeStrEnReel) {
+TEST_P(TexteCalcul, LectureCommeStrEnReel)
+{
     InviteScriptee script;
     InviteTemporaire garde(script);
     const char* textes[] = {
@@ -124,7 +127,8 @@ TEST_P(TexteCalcul, LectureCommeStrEnReel) {
     }
 }
 
-TEST_P(TexteCalcul, NombreQuiNeSeConvertitPas) {
+TEST_P(TexteCalcul, NombreQuiNeSeConvertitPas)
+{
     for (const char* t : {"1-2", "1E", "--3", "1e999"}) {
         double v = -1;
         EXPECT_FALSE(lire_reel_calcul(QString::fromUtf8(t), sep(), v)) << t;

@@ -38,7 +38,8 @@ TEST(CanvasEnregistreur, PositionCouranteApresLesTextes)
     CanvasEnregistreur c;
     c.definir_hauteur_police(10);
     c.texte(100, 50, QStringLiteral("Ca"));
-    EXPECT_EQ(c.position(), QPoint(100 + CanvasEnregistreur::taille_texte(c.police(), QStringLiteral("Ca")).width(), 50));
+    EXPECT_EQ(c.position(),
+              QPoint(100 + CanvasEnregistreur::taille_texte(c.police(), QStringLiteral("Ca")).width(), 50));
     c.texte_dans_rectangle(0, 0, 200, 100, QStringLiteral("Titre"), AlignementRectangle::centre);
     c.tracer_vers(0, 0);
     const AppelCanvas* ligne = &c.appels().last();

@@ -137,7 +137,8 @@ int occurrences(const QString& svg, const char* motif)
 {
     int n = 0;
     auto it = QRegularExpression(QString::fromUtf8(motif)).globalMatch(svg);
-    while (it.hasNext()) it.next(), ++n;
+    while (it.hasNext())
+        it.next(), ++n;
     return n;
 }
 
@@ -151,7 +152,8 @@ TEST_P(CanvasMetafichierLu, LecteurIndependantRetrouveLeDessin)
 
     QStringList textes;
     auto it = QRegularExpression(QString::fromUtf8(f.texte)).globalMatch(svg);
-    while (it.hasNext()) textes.append(it.next().captured(1).trimmed());
+    while (it.hasNext())
+        textes.append(it.next().captured(1).trimmed());
     EXPECT_EQ(textes, textes_essai);
 
     EXPECT_EQ(occurrences(svg, f.ligne), 3);
@@ -185,7 +187,8 @@ TEST(CanvasEmf, EnteteDuFichier)
 
     const quint32 n = lire_u32(f, 60), pos = lire_u32(f, 64);
     const QString description = QString::fromUtf16(reinterpret_cast<const char16_t*>(f.constData() + pos), n);
-    EXPECT_EQ(description, QStringLiteral("Tavrin Odrel") + QChar(0) + QStringLiteral("Diagramme") + QChar(0) + QChar(0));
+    EXPECT_EQ(description,
+              QStringLiteral("Tavrin Odrel") + QChar(0) + QStringLiteral("Diagramme") + QChar(0) + QChar(0));
     EXPECT_EQ(valeurs(records, emr::setmapmode), QList<quint32>{1});
 }
 
@@ -194,22 +197,24 @@ TEST(CanvasWmf, EnteteDuFichier)
     const QByteArray f = rendre_wmf(dessin_essai, 420, 400);
     EXPECT_EQ(lire_u32(f, 0), 0x9AC6CDD7u);
     quint16 somme = 0;
-    for (int i = 0; i < 10; ++i) somme ^= lire_u16(f, 2 * i);
+    for (int i = 0; i < 10; ++i)
+        somme ^= lire_u16(f, 2 * i);
     EXPECT_EQ(lire_u16(f, 20), somme);
     EXPECT_EQ(lire_u16(f, 10), 420);
     EXPECT_EQ(lire_u16(f, 12), 400);
     EXPECT_EQ(lire_u16(f, 14), 96);
 
-    EXPECT_EQ(lire_u16(f, 22), 1);      // in memory
-    EXPECT_EQ(lire_u16(f, 24), 9);      // header words
-    EXPECT_EQ(lire_u16(f, 26), 0x300);  // version
+    EXPECT_EQ(lire_u16(f, 22), 1);     // in memory
+    EXPECT_EQ(lire_u16(f, 24), 9);     // header words
+    EXPECT_EQ(lire_u16(f, 26), 0x300); // version
     EXPECT_EQ(22 + 2 * qsizetype(lire_u32(f, 28)), f.size());
     const auto records = enregistrements_wmf(f);
     ASSERT_FALSE(records.isEmpty());
     EXPECT_EQ(records.last().type, meta::eof);
     EXPECT_EQ(records.last().parametres.size(), 0);
     qsizetype plus_long = 0;
-    for (const auto& r : records) plus_long = std::max(plus_long, (r.parametres.size() + 6) / 2);
+    for (const auto& r : records)
+        plus_long = std::max(plus_long, (r.parametres.size() + 6) / 2);
     EXPECT_EQ(lire_u32(f, 34), quint32(plus_long));
 }
 
@@ -242,10 +247,10 @@ struct Enregistreur {
     std::function<QByteArray(const RoutineDessin&, int, int)> rendre;
     std::function<QList<Enregistrement>(const QByteArray&)> lire;
     quint32 rop2, police, crayon, brosse, suppression, polygone;
-    int position_echappement;     // in the font record
-    int position_table;           // object table size in the file
-    int table_maxi;               // a pen, a brush, a font, the one replacing it (+ EMF's reserved 0)
-    int position_premier_sommet;  // x of the second vertex (the first is at 0, 0)
+    int position_echappement;    // in the font record
+    int position_table;          // object table size in the file
+    int table_maxi;              // a pen, a brush, a font, the one replacing it (+ EMF's reserved 0)
+    int position_premier_sommet; // x of the second vertex (the first is at 0, 0)
 };
 
 const Enregistreur enregistreurs[] = {

@@ -117,16 +117,25 @@ TEST(CanvasQPainter, XorDeuxFoisRendLImage)
 {
     const std::vector<std::pair<const char*, std::function<void(Canvas&)>>> formes = {
         {"ligne", [](Canvas& c) { c.deplacer_vers(5, 5), c.tracer_vers(100, 70); }},
-        {"ligne large", [](Canvas& c) { c.definir_epaisseur_crayon(9), c.deplacer_vers(5, 90), c.tracer_vers(100, 20); }},
-        {"point", [](Canvas& c) { c.definir_epaisseur_crayon(20), c.deplacer_vers(60, 60), c.tracer_vers(60, 60); }},
+        {"ligne large",
+         [](Canvas& c) { c.definir_epaisseur_crayon(9), c.deplacer_vers(5, 90), c.tracer_vers(100, 20); }},
+        {"point",
+         [](Canvas& c) { c.definir_epaisseur_crayon(20), c.deplacer_vers(60, 60), c.tracer_vers(60, 60); }},
         {"rectangle", [](Canvas& c) { c.rectangle(10, 10, 90, 80); }},
         {"ellipse", [](Canvas& c) { c.ellipse(20, 15, 110, 100); }},
-        {"polygone", [](Canvas& c) { c.polygone({{10, 100}, {60, 5}, {110, 100}}); }},
-        {"polyligne", [](Canvas& c) { c.polyligne({{0, 0}, {50, 100}, {100, 0}, {0, 0}}); }},
+        {"polygone",
+         [](Canvas& c) {
+             c.polygone({{10, 100}, {60, 5}, {110, 100}});
+         }},
+        {"polyligne",
+         [](Canvas& c) {
+             c.polyligne({{0, 0}, {50, 100}, {100, 0}, {0, 0}});
+         }},
     };
     QImage fond = image_blanche();
     for (int y = 0; y < fond.height(); ++y)
-        for (int x = 0; x < fond.width(); ++x) fond.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) & 0xFF));
+        for (int x = 0; x < fond.width(); ++x)
+            fond.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) & 0xFF));
     for (const auto& [nom, forme] : formes) {
         SCOPED_TRACE(nom);
         QImage im = fond;
@@ -194,7 +203,8 @@ TEST(CanvasQPainter, StylesDeCrayon)
             c.tracer_vers(100, 50);
         });
         int noirs = 0;
-        for (int x = 0; x < 100; ++x) noirs += pixel(im, x, 50) == noir;
+        for (int x = 0; x < 100; ++x)
+            noirs += pixel(im, x, 50) == noir;
         if (cas.continu)
             EXPECT_EQ(noirs, 100);
         else
@@ -220,9 +230,18 @@ TEST_F(CanvasQPainterTexte, AlignementsDuPointDeReference)
     };
     const QPoint p(150, 100);
     const std::vector<Cas> cas = {
-        {alignement::gauche | alignement::haut, [&](const QRect& z) { EXPECT_GE(z.left(), p.x() - 1); EXPECT_GE(z.top(), p.y()); }},
-        {alignement::droite | alignement::bas, [&](const QRect& z) { EXPECT_LE(z.right(), p.x()); EXPECT_LT(z.bottom(), p.y()); }},
-        {alignement::centre | alignement::ligne_de_base, [&](const QRect& z) {
+        {alignement::gauche | alignement::haut,
+         [&](const QRect& z) {
+             EXPECT_GE(z.left(), p.x() - 1);
+             EXPECT_GE(z.top(), p.y());
+         }},
+        {alignement::droite | alignement::bas,
+         [&](const QRect& z) {
+             EXPECT_LE(z.right(), p.x());
+             EXPECT_LT(z.bottom(), p.y());
+         }},
+        {alignement::centre | alignement::ligne_de_base,
+         [&](const QRect& z) {
              EXPECT_NEAR(z.center().x(), p.x(), 3);
              EXPECT_LE(z.bottom(), p.y());
              EXPECT_GT(z.bottom(), p.y() - 5);
@@ -260,7 +279,8 @@ TEST_F(CanvasQPainterTexte, FondEtRotation)
     auto jaunes = [&](QRect r) {
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) n += pixel(im, x, y) == couleur_gdi(255, 255, 0);
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += pixel(im, x, y) == couleur_gdi(255, 255, 0);
         return n;
     };
     EXPECT_GT(jaunes(QRect(0, 0, 150, 50)), 50);

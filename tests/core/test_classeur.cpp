@@ -21,7 +21,10 @@
 
 namespace {
 
-QString donnee(const QString& nom) { return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + nom; }
+QString donnee(const QString& nom)
+{
+    return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + nom;
+}
 
 struct Lu {
     ResultatClasseur r;
@@ -57,7 +60,8 @@ TEST_P(MemesCellules, FeuillesEtTextesDesCellules)
     const QString fichier = QStringLiteral("cellules.") + QString::fromUtf8(GetParam());
     Lu l = lire(donnee(fichier));
     ASSERT_TRUE(l.r.ok()) << qPrintable(l.r.detail);
-    EXPECT_EQ(l.noms, (QStringList{QStringLiteral("Cellules"), QStringLiteral("Données 2021"), QStringLiteral("Vide")}));
+    EXPECT_EQ(l.noms, (QStringList{QStringLiteral("Cellules"), QStringLiteral("Données 2021"),
+                                   QStringLiteral("Vide")}));
     verifier(l.feuille,
              {
                  {1, 1, "cas"},
@@ -69,17 +73,17 @@ TEST_P(MemesCellules, FeuillesEtTextesDesCellules)
                  {4, 2, "-0.25"},
                  {5, 2, "15/03/2021"},
                  {6, 2, "15/03/2021 10:30:05"},
-                 {7, 2, "24"},                 // the formula's last result
-                 {8, 2, "Ca2+"},               // runs joined, the phonetic guide left out
-                 {9, 2, "Forage n° 3"},        // an inline string in the .xlsx
+                 {7, 2, "24"},          // the formula's last result
+                 {8, 2, "Ca2+"},        // runs joined, the phonetic guide left out
+                 {9, 2, "Forage n° 3"}, // an inline string in the .xlsx
                  {10, 2, "TRUE"},
                  {11, 2, "#DIV/0!"},
                  {12, 1, "vide"},
                  {12, 2, ""},
-                 {13, 2, "abc"},               // a formula's text result
+                 {13, 2, "abc"}, // a formula's text result
                  {14, 2, "0.0001234"},
                  {15, 2, "123456789012"},
-                 {16, 1, ""},                  // rows missing from the file
+                 {16, 1, ""}, // rows missing from the file
                  {20, 1, "après un trou"},
                  {20, 2, "7"},
                  {21, 1, ""},
@@ -152,7 +156,8 @@ TEST_P(EnregistreParUnTableur, ChaqueCelluleCommeDansLeCsv)
             QString attendu = csv[r][c];
             // The program read the ISO dates as dates.
             if (attendu.size() == 10 && attendu[4] == QLatin1Char('-'))
-                attendu = attendu.mid(8, 2) + QLatin1Char('/') + attendu.mid(5, 2) + QLatin1Char('/') + attendu.left(4);
+                attendu = attendu.mid(8, 2) + QLatin1Char('/') + attendu.mid(5, 2) + QLatin1Char('/') +
+                          attendu.left(4);
             EXPECT_EQ(l.feuille.lire_cellule(r + 1, c + 1), attendu)
                 << qPrintable(fichier) << " " << qPrintable(lettres_colonne(c + 1)) << r + 1;
         }
@@ -170,9 +175,9 @@ TEST(Classeur, ParticularitesXlsx)
     ASSERT_TRUE(l.r.ok()) << qPrintable(l.r.detail);
     verifier(l.feuille,
              {
-                 {1, 1, "15/03/2021"},     // 1904 calendar, a date format of its own
-                 {1, 2, "10:30:05"},       // an elapsed time
-                 {2, 1, "premier"},        // cells that do not say where they are
+                 {1, 1, "15/03/2021"}, // 1904 calendar, a date format of its own
+                 {1, 2, "10:30:05"},   // an elapsed time
+                 {2, 1, "premier"},    // cells that do not say where they are
                  {2, 2, "deuxième"},
                  {2, 4, "4"},
                  {3, 1, "ligne suivante"}, // a row that does not say where it is
@@ -191,11 +196,24 @@ TEST(Classeur, ParticularitesOds)
     ASSERT_TRUE(l.r.ok()) << qPrintable(l.r.detail);
     verifier(l.feuille,
              {
-                 {1, 1, "x"}, {1, 3, "x"}, {1, 4, ""}, {1, 5, ""}, {1, 6, "y"}, // repeated columns
-                 {2, 1, "r"}, {4, 1, "r"}, {4, 2, "5"}, {5, 1, "fusion"},      // repeated rows
-                 {5, 2, ""},  {5, 3, "après"},                                 // a covered cell
-                 {6, 1, "ligne 1\nligne 2"}, {6, 2, "a   b"}, {6, 3, "visible"},
-                 {7, 1, "0.25"}, {7, 2, "10:30:05"}, {7, 3, "3.5"}, {7, 4, "???"},
+                 {1, 1, "x"},
+                 {1, 3, "x"},
+                 {1, 4, ""},
+                 {1, 5, ""},
+                 {1, 6, "y"}, // repeated columns
+                 {2, 1, "r"},
+                 {4, 1, "r"},
+                 {4, 2, "5"},
+                 {5, 1, "fusion"}, // repeated rows
+                 {5, 2, ""},
+                 {5, 3, "après"}, // a covered cell
+                 {6, 1, "ligne 1\nligne 2"},
+                 {6, 2, "a   b"},
+                 {6, 3, "visible"},
+                 {7, 1, "0.25"},
+                 {7, 2, "10:30:05"},
+                 {7, 3, "3.5"},
+                 {7, 4, "???"},
              },
              QStringLiteral("particularites.ods"));
     // A million empty rows repeated cost nothing and count for nothing.
@@ -207,7 +225,8 @@ TEST(Classeur, ParticularitesXls)
     Lu l = lire(donnee(QStringLiteral("particularites_1904.xls")));
     ASSERT_TRUE(l.r.ok()) << qPrintable(l.r.detail);
     // The 1904 calendar, for a date and for a formula's date result.
-    verifier(l.feuille, {{1, 1, "15/03/2021"}, {1, 2, "16/03/2021"}}, QStringLiteral("particularites_1904.xls"));
+    verifier(l.feuille, {{1, 1, "15/03/2021"}, {1, 2, "16/03/2021"}},
+             QStringLiteral("particularites_1904.xls"));
 }
 
 // ---- files that are not (whole) workbooks
@@ -230,7 +249,8 @@ TEST(Classeur, FichiersRefusesAvecLeurRaison)
     const QByteArray xls = source_xls.readAll();
 
     // A workbook whose sheet is cut short.
-    const auto couper = [&](const QString& nom, const QString& fixture, const char* partie, const char* moitie) {
+    const auto couper = [&](const QString& nom, const QString& fixture, const char* partie,
+                            const char* moitie) {
         QFile f(donnee(fixture));
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         const QString chemin = ecrire(nom, f.readAll());
@@ -242,14 +262,16 @@ TEST(Classeur, FichiersRefusesAvecLeurRaison)
         EXPECT_EQ(zip_close(z), 0);
         return chemin;
     };
-    const QString coupe_xlsx = couper(QStringLiteral("coupe.xlsx"), QStringLiteral("cellules.xlsx"), "xl/worksheets/sheet2.xml",
-                                      "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                                      "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v>");
-    const QString coupe_ods = couper(QStringLiteral("coupe.ods"), QStringLiteral("cellules.ods"), "content.xml",
-                                     "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-                                     "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body>"
-                                     "<office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
-                                     "<table:table-cell office:value-type=\"float\" office:value=\"1\"");
+    const QString coupe_xlsx =
+        couper(QStringLiteral("coupe.xlsx"), QStringLiteral("cellules.xlsx"), "xl/worksheets/sheet2.xml",
+               "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+               "<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v>");
+    const QString coupe_ods =
+        couper(QStringLiteral("coupe.ods"), QStringLiteral("cellules.ods"), "content.xml",
+               "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\"><office:body>"
+               "<office:spreadsheet><table:table table:name=\"A\"><table:table-row>"
+               "<table:table-cell office:value-type=\"float\" office:value=\"1\"");
 
     struct Cas {
         QString chemin;
@@ -305,9 +327,10 @@ TEST(Classeur, FormatsQuiMontrentUneDate)
         const char* code;
         bool date;
     } cas[] = {
-        {"dd/mm/yyyy", true},   {"yyyy-mm-dd;@", true}, {"[h]:mm:ss", true}, {"h:mm AM/PM", true},
-        {"General", false},     {"0.00", false},        {"0.00\" jours\"", false}, {"[Red]0.00", false},
-        {"#,##0.00\\ \"€\"", false}, {"\\d0", false},   {"_(* #,##0_)", false}, {"0;[Red]-0;\"d\"", false},
+        {"dd/mm/yyyy", true},      {"yyyy-mm-dd;@", true}, {"[h]:mm:ss", true},
+        {"h:mm AM/PM", true},      {"General", false},     {"0.00", false},
+        {"0.00\" jours\"", false}, {"[Red]0.00", false},   {"#,##0.00\\ \"€\"", false},
+        {"\\d0", false},           {"_(* #,##0_)", false}, {"0;[Red]-0;\"d\"", false},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(classeur::code_format_est_date(QString::fromUtf8(c.code)), c.date) << c.code;
@@ -320,8 +343,7 @@ QString python_avec_openpyxl()
 {
     for (const QString& dossier : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
         const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {dossier});
-        if (python.isEmpty())
-            continue;
+        if (python.isEmpty()) continue;
         QProcess p;
         p.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
         if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
@@ -332,9 +354,9 @@ QString python_avec_openpyxl()
 
 struct Ecrite {
     const char* ref;
-    const char* texte;   // written
-    const char* relu;    // read back by our reader
-    const char* type;    // openpyxl's data_type, "" for an empty cell
+    const char* texte;              // written
+    const char* relu;               // read back by our reader
+    const char* type;               // openpyxl's data_type, "" for an empty cell
     const char* openpyxl = nullptr; // what openpyxl reads, when not relu
 };
 
@@ -407,14 +429,15 @@ TEST_P(EcritureXlsx, RelueParNotreLecteurEtParOpenpyxl)
     QStringList refs;
     for (const Ecrite& e : ecrites)
         refs << QString::fromUtf8(e.ref);
-    QStringList arguments = {QStringLiteral("-c"),
-                     QStringLiteral("import json, sys, openpyxl\n"
-                                    "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                                    "ws = wb.worksheets[int(sys.argv[2]) - 1]\n"
-                                    "print(json.dumps({r: [ws[r].data_type if ws[r].value is not None else '', "
-                                    "ws[r].value if ws[r].value is None or isinstance(ws[r].value, (int, float, str)) "
-                                    "else str(ws[r].value)] for r in sys.argv[3:]}))\n"),
-                     chemin, QString::number(numero)};
+    QStringList arguments = {
+        QStringLiteral("-c"),
+        QStringLiteral("import json, sys, openpyxl\n"
+                       "wb = openpyxl.load_workbook(sys.argv[1])\n"
+                       "ws = wb.worksheets[int(sys.argv[2]) - 1]\n"
+                       "print(json.dumps({r: [ws[r].data_type if ws[r].value is not None else '', "
+                       "ws[r].value if ws[r].value is None or isinstance(ws[r].value, (int, float, str)) "
+                       "else str(ws[r].value)] for r in sys.argv[3:]}))\n"),
+        chemin, QString::number(numero)};
     QProcess p;
     p.start(python, arguments + refs);
     ASSERT_TRUE(p.waitForFinished(60000));
@@ -435,7 +458,8 @@ TEST_P(EcritureXlsx, RelueParNotreLecteurEtParOpenpyxl)
 // A workbook made by a library, one saved by a spreadsheet program, and a
 // sheet that is not the first.
 INSTANTIATE_TEST_SUITE_P(Sources, EcritureXlsx,
-                         ::testing::Values(std::pair{"cellules.xlsx", 1}, std::pair{"analyses_tableur.xlsx", 1},
+                         ::testing::Values(std::pair{"cellules.xlsx", 1},
+                                           std::pair{"analyses_tableur.xlsx", 1},
                                            std::pair{"cellules.xlsx", 2}, std::pair{"cellules.xlsx", 3}));
 
 TEST(Classeur, EcritureSurLaCelluleQuiPorteUneFormulePartagee)
@@ -462,11 +486,14 @@ TEST(Classeur, EcritureRefuseeSansToucherAuFichier)
     ASSERT_TRUE(d.isValid());
     const QString ods = d.filePath(QStringLiteral("c.ods"));
     ASSERT_TRUE(QFile::copy(donnee(QStringLiteral("cellules.ods")), ods));
-    EXPECT_EQ(ecrire_xlsx_modifie(ods, ods, 1, {{1, 1, QStringLiteral("x")}}).erreur, ErreurClasseur::format_inconnu);
+    EXPECT_EQ(ecrire_xlsx_modifie(ods, ods, 1, {{1, 1, QStringLiteral("x")}}).erreur,
+              ErreurClasseur::format_inconnu);
     const QString xlsx = d.filePath(QStringLiteral("c.xlsx"));
     ASSERT_TRUE(QFile::copy(donnee(QStringLiteral("cellules.xlsx")), xlsx));
-    EXPECT_EQ(ecrire_xlsx_modifie(xlsx, xlsx, 4, {{1, 1, QStringLiteral("x")}}).erreur, ErreurClasseur::feuille_absente);
-    EXPECT_EQ(ecrire_xlsx_modifie(xlsx, d.filePath(QStringLiteral("absent/sortie.xlsx")), 1, {{1, 1, QStringLiteral("x")}})
+    EXPECT_EQ(ecrire_xlsx_modifie(xlsx, xlsx, 4, {{1, 1, QStringLiteral("x")}}).erreur,
+              ErreurClasseur::feuille_absente);
+    EXPECT_EQ(ecrire_xlsx_modifie(xlsx, d.filePath(QStringLiteral("absent/sortie.xlsx")), 1,
+                                  {{1, 1, QStringLiteral("x")}})
                   .erreur,
               ErreurClasseur::ecriture);
     QFile a(donnee(QStringLiteral("cellules.xlsx"))), b(xlsx);

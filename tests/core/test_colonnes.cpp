@@ -94,8 +94,12 @@ protected:
         ion(3, "Na", 22.98977, 1);
         ion(4, "SiO2", 60.08, 0);
         ion(5, "Fer", 0, 3); // a zero mass is never divided by
-        ligne = ajouter_analyse({{u"Ca", "40.08"}, {u"SO4", "96"}, {u"Na", "45.97954 | 2 | 0.9"}, {u"SiO2", "<6,008"},
-                                 {u"TOC", "5"}, {u"Fer", "0.3"}});
+        ligne = ajouter_analyse({{u"Ca", "40.08"},
+                                 {u"SO4", "96"},
+                                 {u"Na", "45.97954 | 2 | 0.9"},
+                                 {u"SiO2", "<6,008"},
+                                 {u"TOC", "5"},
+                                 {u"Fer", "0.3"}});
     }
     int ligne = 0;
 };
@@ -108,8 +112,8 @@ struct CasUnite {
 TEST_F(Valeurs, MgParLitreEnMmolEtMeq)
 {
     const CasUnite cas[] = {
-        {"Ca", 40.08, 1, 2}, {"SO4", 96, 1, 2},  {"Na", 45.97954, 2, 2}, {"SiO2", 6.008, 0.1, 0.1},
-        {"TOC", 5, 5, 5},    {"Fer", 0.3, 0.3, 0.3},
+        {"Ca", 40.08, 1, 2},       {"SO4", 96, 1, 2}, {"Na", 45.97954, 2, 2},
+        {"SiO2", 6.008, 0.1, 0.1}, {"TOC", 5, 5, 5},  {"Fer", 0.3, 0.3, 0.3},
     };
     for (const char sep : {'.', ','}) {
         definir_separateur_decimal(QLatin1Char(sep));

@@ -276,8 +276,7 @@ TEST_F(Constantes_, FormesDeCalculDeLogK)
     const QString a_25 = cst().Cells(col(u"Log(K(T))"), ligne_constante(u"Kc"));
     EXPECT_EQ(cst().Cells(col(u"Log(K(T))"), loin), QStringLiteral("-4000"));
     EXPECT_EQ(cst().Cells(col(u"K(T)"), loin), QStringLiteral("0"));
-    EXPECT_EQ(constantes().Label5,
-              ww(514) + QString::number(loin) + ww(515));
+    EXPECT_EQ(constantes().Label5, ww(514) + QString::number(loin) + ww(515));
     EXPECT_EQ(cst().Cells(col(u"Log(K(T))"), fixe), QStringLiteral("-3.5"));
     EXPECT_EQ(cst().Cells(col(u"K(T)"), fixe), QStringLiteral("0.0003162278"));
     calcul_tous_les_KT(25);

@@ -112,7 +112,7 @@ TEST(DessinLegende, FondsBordsEtCelluleCourante)
     const struct {
         int col, row;
         Couleur fond;
-    } cas[] = {{2, 5, rgb(248, 121, 250)}, {3, 5, rgb(146, 0, 151)}, {0, 5, couleur_boutons_defaut},
+    } cas[] = {{2, 5, rgb(248, 121, 250)},     {3, 5, rgb(146, 0, 151)},   {0, 5, couleur_boutons_defaut},
                {0, 0, couleur_boutons_defaut}, {1, 5, bleu_clair_legende}, {3, 0, couleur_boutons_defaut}};
     for (const auto& c : cas) {
         const auto d = dessin_cellule_legende(l, c.col, c.row);

@@ -14,7 +14,10 @@
 
 namespace {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // A program folder of its own, with or without an alias file of the test's.
 class Entetes : public TestDansDossierProgramme {
@@ -54,34 +57,30 @@ TEST_P(EntetesDeFeuille, SelonLesReglesDeLaColonne)
     const EnteteReconnue e = reconnaitre_entete(u8(c.entete), u8(c.nom));
     EXPECT_EQ(e.accord, c.accord) << c.entete << " / " << c.nom;
     EXPECT_EQ(e.en_ms, c.en_ms) << c.entete;
-    EXPECT_EQ(nom_colonne_grille(u8(c.entete), u8(c.nom)) == u8(c.nom), c.accord != Accord::aucun) << c.entete;
+    EXPECT_EQ(nom_colonne_grille(u8(c.entete), u8(c.nom)) == u8(c.nom), c.accord != Accord::aucun)
+        << c.entete;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, EntetesDeFeuille,
-    ::testing::Values(CasEntete{"Ca (mg/L)", "Ca", Accord::exact, false},
-                      CasEntete{"Cations", "Ca", Accord::aucun, false},
-                      CasEntete{"CARBONATES", "Ca", Accord::regle, false},
-                      CasEntete{"CALCIUM", "Ca", Accord::exact, false},
-                      CasEntete{"COND mS/cm", "c25°C", Accord::regle, true},
-                      // The unit is read on the whole header, before the bracket is cut.
-                      CasEntete{"Conductivité (mS/cm)", "c25°C", Accord::regle, true},
-                      CasEntete{"Conductivité (µS/cm)", "c25°C", Accord::regle, false},
-                      CasEntete{"Conductivité à 25°C", "c25°C", Accord::exact, false},
-                      CasEntete{"S04", "SO4", Accord::regle, false},
-                      CasEntete{"CO3H", "CO3", Accord::aucun, false},
-                      CasEntete{"CO3H", "HCO3", Accord::regle, false},
-                      CasEntete{"CO3 (mg/L)", "CO3", Accord::exact, false},
-                      CasEntete{"NO3-N", "NO3", Accord::regle, false},
-                      CasEntete{"TK", "K", Accord::aucun, false},
-                      CasEntete{"K+", "K", Accord::exact, false},
-                      CasEntete{"ALUMINIUM", "Al", Accord::exact, false},
-                      CasEntete{"Magnésium", "Mg", Accord::exact, false},
-                      CasEntete{"Potentiel en Hydrogène (pH)", "pH", Accord::exact, false},
-                      CasEntete{"T° eau", "T°C", Accord::regle, false},
-                      CasEntete{"Groupes", "Groupe", Accord::exact, false},
-                      CasEntete{"Date de prélèvement", "Date", Accord::regle, false},
-                      CasEntete{"", "Ca", Accord::aucun, false}));
+    ::testing::Values(
+        CasEntete{"Ca (mg/L)", "Ca", Accord::exact, false}, CasEntete{"Cations", "Ca", Accord::aucun, false},
+        CasEntete{"CARBONATES", "Ca", Accord::regle, false}, CasEntete{"CALCIUM", "Ca", Accord::exact, false},
+        CasEntete{"COND mS/cm", "c25°C", Accord::regle, true},
+        // The unit is read on the whole header, before the bracket is cut.
+        CasEntete{"Conductivité (mS/cm)", "c25°C", Accord::regle, true},
+        CasEntete{"Conductivité (µS/cm)", "c25°C", Accord::regle, false},
+        CasEntete{"Conductivité à 25°C", "c25°C", Accord::exact, false},
+        CasEntete{"S04", "SO4", Accord::regle, false}, CasEntete{"CO3H", "CO3", Accord::aucun, false},
+        CasEntete{"CO3H", "HCO3", Accord::regle, false}, CasEntete{"CO3 (mg/L)", "CO3", Accord::exact, false},
+        CasEntete{"NO3-N", "NO3", Accord::regle, false}, CasEntete{"TK", "K", Accord::aucun, false},
+        CasEntete{"K+", "K", Accord::exact, false}, CasEntete{"ALUMINIUM", "Al", Accord::exact, false},
+        CasEntete{"Magnésium", "Mg", Accord::exact, false},
+        CasEntete{"Potentiel en Hydrogène (pH)", "pH", Accord::exact, false},
+        CasEntete{"T° eau", "T°C", Accord::regle, false},
+        CasEntete{"Groupes", "Groupe", Accord::exact, false},
+        CasEntete{"Date de prélèvement", "Date", Accord::regle, false},
+        CasEntete{"", "Ca", Accord::aucun, false}));
 
 TEST_F(Entetes, SampleSiteNameEstLeLibelleSeulementSansColonneLibelle)
 {
@@ -99,10 +98,10 @@ TEST_F(Entetes, AliasDeColonneReconnuCommeNomExact)
 // In a header row, the exact name or an alias beats a loose rule found earlier.
 TEST_F(Entetes, LaLigneDEntetesPrefereLeNomExact)
 {
-    const FeuilleEnMemoire f({{u8("titre")},
-                              {u8("Nom"), u8("CARBONATES"), u8("Ca"), u8("NO3-N"), u8("NO3"), u8("CO3H"), u8("TK"),
-                               u8("K")},
-                              {u8("A"), u8("1"), u8("2"), u8("3"), u8("4"), u8("5"), u8("6"), u8("7")}});
+    const FeuilleEnMemoire f(
+        {{u8("titre")},
+         {u8("Nom"), u8("CARBONATES"), u8("Ca"), u8("NO3-N"), u8("NO3"), u8("CO3H"), u8("TK"), u8("K")},
+         {u8("A"), u8("1"), u8("2"), u8("3"), u8("4"), u8("5"), u8("6"), u8("7")}});
     struct Attendu {
         const char* nom;
         int ligne, col;
@@ -123,7 +122,8 @@ TEST_F(Entetes, LaLigneDEntetesPrefereLeNomExact)
 
 TEST_F(Entetes, SuivantPrendLaSecondeColonneQuandLaPremiereEstVide)
 {
-    const FeuilleEnMemoire f({{u8("Nom"), u8("Ca"), u8("Mg"), u8("Ca")}, {u8("A"), u8(""), u8("1"), u8("2")}});
+    const FeuilleEnMemoire f(
+        {{u8("Nom"), u8("Ca"), u8("Mg"), u8("Ca")}, {u8("A"), u8(""), u8("1"), u8("2")}});
     int ligne = 1, col = 0;
     chercher_entete(f, u8("Ca"), ligne, col, true, 5);
     EXPECT_EQ(col, 4);
@@ -135,7 +135,8 @@ TEST_F(Entetes, SuivantPrendLaSecondeColonneQuandLaPremiereEstVide)
 TEST_F(Entetes, FacteurDeConductiviteSuitLaDerniereFeuille)
 {
     int ligne = 1, col = 0;
-    chercher_entete(FeuilleEnMemoire({{u8("Nom"), u8("Conductivité (mS/cm)")}}), u8("c25°C"), ligne, col, false, 3);
+    chercher_entete(FeuilleEnMemoire({{u8("Nom"), u8("Conductivité (mS/cm)")}}), u8("c25°C"), ligne, col,
+                    false, 3);
     EXPECT_EQ(col, 2);
     EXPECT_EQ(facteur_conductivite, 1000);
     // The next sheet in µS/cm must not keep the factor of the last one.
@@ -256,13 +257,13 @@ TEST_P(NomStandard, EnteteDeFichierTexte)
     EXPECT_EQ(s.trimmed(), u8(GetParam().attendu)) << GetParam().entete;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, NomStandard,
-                         ::testing::Values(CasStandard{"Calcium (mg/L)", "CA"}, CasStandard{"SULFATES [mg/l]", "SO4"},
-                                           CasStandard{"Hydrogénocarbonates", "HCO3"},
-                                           CasStandard{"Conductivité (µS/cm)", "c25°C"},
-                                           CasStandard{"Température (°C)", "T°C"}, CasStandard{"Sample ID", "Nom"},
-                                           CasStandard{"Forage", "Nom"}, CasStandard{"Bicarbonate", "HCO3"},
-                                           CasStandard{"Inconnu (u)", "Inconnu"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cas, NomStandard,
+    ::testing::Values(CasStandard{"Calcium (mg/L)", "CA"}, CasStandard{"SULFATES [mg/l]", "SO4"},
+                      CasStandard{"Hydrogénocarbonates", "HCO3"},
+                      CasStandard{"Conductivité (µS/cm)", "c25°C"}, CasStandard{"Température (°C)", "T°C"},
+                      CasStandard{"Sample ID", "Nom"}, CasStandard{"Forage", "Nom"},
+                      CasStandard{"Bicarbonate", "HCO3"}, CasStandard{"Inconnu (u)", "Inconnu"}));
 
 struct CasUtf8 {
     const char* abime;
@@ -280,7 +281,8 @@ TEST_P(ReparerUtf8, RendLesAccents)
 
 INSTANTIATE_TEST_SUITE_P(Cas, ReparerUtf8,
                          ::testing::Values(CasUtf8{"LibellÃ©", "Libellé"}, CasUtf8{"T Â°C", "T °C"},
-                                           CasUtf8{"ThÃ©rÃ¨se", "Thérèse"}, CasUtf8{"Ã\xC2\xA0 BÃ¢le", "à Bâle"},
+                                           CasUtf8{"ThÃ©rÃ¨se", "Thérèse"},
+                                           CasUtf8{"Ã\xC2\xA0 BÃ¢le", "à Bâle"},
                                            CasUtf8{"ForÃªt Ã®le Ã´ Ã»", "Forêt île ô û"},
                                            CasUtf8{"FaÃ§ade", "Façade"}, CasUtf8{"Ã‰cluse", "Écluse"},
                                            // Decoded wrongly twice.
@@ -343,18 +345,21 @@ TEST_P(ConversionMgL, VersLesMilligrammesParLitre)
     EXPECT_EQ(v.trimmed(), u8(c.attendu)) << c.nom << " " << c.valeur;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, ConversionMgL,
-    ::testing::Values(CasConversion{"Ca", "2", Unite::meq_l, "40.080"},   // 2 / 2 x 40.08
-                      CasConversion{"Ca", "2", Unite::mmol_l, "80.160"},  // 2 x 40.08
-                      CasConversion{"SO4", "1", Unite::meq_l, "48.029"},  // 96.0576 / 2
-                      CasConversion{"Na", "0.5", Unite::meq_l, "11.495"}, // 22.98977 / 2
-                      CasConversion{"HCO3", "3", Unite::meq_l, "183.051"},
-                      CasConversion{"SiO2", "1", Unite::meq_l, "60.084"}, // no charge: as mmol/L
-                      CasConversion{"Ca", "0", Unite::meq_l, ""}, CasConversion{"Ca", "-1", Unite::mmol_l, ""},
-                      CasConversion{"Ca", "2.5", Unite::mg_l, "2.5"}, CasConversion{"TAC", "2", Unite::meq_l, "2"},
-                      CasConversion{"T°C", "12", Unite::meq_l, "12"}, CasConversion{"c25°C", "350", Unite::mmol_l, "350"},
-                      CasConversion{"H4SiO4", "1", Unite::mmol_l, "1"}));
+INSTANTIATE_TEST_SUITE_P(Cas, ConversionMgL,
+                         ::testing::Values(CasConversion{"Ca", "2", Unite::meq_l, "40.080"},  // 2 / 2 x 40.08
+                                           CasConversion{"Ca", "2", Unite::mmol_l, "80.160"}, // 2 x 40.08
+                                           CasConversion{"SO4", "1", Unite::meq_l, "48.029"}, // 96.0576 / 2
+                                           CasConversion{"Na", "0.5", Unite::meq_l, "11.495"}, // 22.98977 / 2
+                                           CasConversion{"HCO3", "3", Unite::meq_l, "183.051"},
+                                           CasConversion{"SiO2", "1", Unite::meq_l,
+                                                         "60.084"}, // no charge: as mmol/L
+                                           CasConversion{"Ca", "0", Unite::meq_l, ""},
+                                           CasConversion{"Ca", "-1", Unite::mmol_l, ""},
+                                           CasConversion{"Ca", "2.5", Unite::mg_l, "2.5"},
+                                           CasConversion{"TAC", "2", Unite::meq_l, "2"},
+                                           CasConversion{"T°C", "12", Unite::meq_l, "12"},
+                                           CasConversion{"c25°C", "350", Unite::mmol_l, "350"},
+                                           CasConversion{"H4SiO4", "1", Unite::mmol_l, "1"}));
 
 TEST(Unites, NomsExacts)
 {

@@ -13,10 +13,16 @@ namespace {
 TEST(Encodage, LitUtf8SinonWindows1252)
 {
     const std::pair<QByteArray, QString> cas[] = {
-        {QByteArray("T\xC2\xB0" "C"), QStringLiteral("T°C")},       // UTF-8
-        {QByteArray("T\xB0" "C"), QStringLiteral("T°C")},           // Windows-1252
-        {QByteArray("\xEF\xBB\xBF" "abc"), QStringLiteral("abc")},  // BOM dropped
-        {QByteArray("\x80 \x9C"), QString::fromUtf16(u"€ œ")},      // the 0x80..0x9F block
+        {QByteArray("T\xC2\xB0"
+                    "C"),
+         QStringLiteral("T°C")}, // UTF-8
+        {QByteArray("T\xB0"
+                    "C"),
+         QStringLiteral("T°C")}, // Windows-1252
+        {QByteArray("\xEF\xBB\xBF"
+                    "abc"),
+         QStringLiteral("abc")},                               // BOM dropped
+        {QByteArray("\x80 \x9C"), QString::fromUtf16(u"€ œ")}, // the 0x80..0x9F block
         {QByteArray("Libell\xE9"), QStringLiteral("Libellé")},
         {QByteArray(), QString()},
     };
@@ -26,7 +32,8 @@ TEST(Encodage, LitUtf8SinonWindows1252)
 
 TEST(Encodage, EcritWindows1252QuandToutTientSinonUtf8)
 {
-    EXPECT_EQ(encoder_texte(QStringLiteral("T°C")), QByteArray("T\xB0" "C"));
+    EXPECT_EQ(encoder_texte(QStringLiteral("T°C")), QByteArray("T\xB0"
+                                                               "C"));
     EXPECT_EQ(encoder_texte(QString::fromUtf16(u"€")), QByteArray("\x80"));
     const QString grec = QString::fromUtf16(u"Ω °C");
     EXPECT_EQ(encoder_texte(grec), grec.toUtf8());
@@ -37,8 +44,9 @@ TEST(Encodage, EcritWindows1252QuandToutTientSinonUtf8)
 
 TEST(Lignes, DecoupeTousLesFinsDeLigne)
 {
-    EXPECT_EQ(decouper_lignes(QStringLiteral("a\r\nb\nc\rd")),
-              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(
+        decouper_lignes(QStringLiteral("a\r\nb\nc\rd")),
+        (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
     EXPECT_EQ(decouper_lignes(QStringLiteral("a\r\n\r\nb\r\n")),
               (QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}));
     EXPECT_TRUE(decouper_lignes(QString()).isEmpty());

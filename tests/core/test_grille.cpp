@@ -48,8 +48,7 @@ TEST(Grille, LeStockageCompactSeComporteCommeUneCaseParCellule)
             ref[static_cast<size_t>(r)][static_cast<size_t>(c)] = t;
         }
         comparer(g, ref, etape);
-        if (::testing::Test::HasFatalFailure())
-            return;
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "core/constantes.h"
-#include "core/langue.h"
 #include "core/fixture_projet.h"
+#include "core/langue.h"
 #include "core/util_nombres.h"
 #include "io/import_texte.h"
 #include "platform/fichier_texte.h"
@@ -10,7 +10,10 @@
 
 namespace {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
 
 // Text files imported through the program's dispatch, in a fresh table, with
 // the shipped alias file and the built-in ion table.
@@ -41,7 +44,10 @@ protected:
     }
 
     bool importer(const char* fichier) { return ouvrir_vrn(donnee(fichier), true); }
-    QString c(const char* colonne, int ligne) { return grille().Cells(grille().colonneEntete(u8(colonne)), ligne).trimmed(); }
+    QString c(const char* colonne, int ligne)
+    {
+        return grille().Cells(grille().colonneEntete(u8(colonne)), ligne).trimmed();
+    }
     double nombre(const char* colonne, int ligne) { return str_en_reel(c(colonne, ligne)); }
     // Reads a text given here, as a file named nom.txt would be.
     TexteLu lire(const char* texte, const QStringList& supplementaires = {})
@@ -50,7 +56,8 @@ protected:
         QStringList entetes;
         for (int col = 0; col < t.StringGrid1.ColCount(); ++col)
             entetes.append(t.StringGrid1.Cells(col, 0));
-        return lire_texte_analyses(u8(texte), QStringLiteral("nom.txt"), Unite::mg_l, entetes, supplementaires);
+        return lire_texte_analyses(u8(texte), QStringLiteral("nom.txt"), Unite::mg_l, entetes,
+                                   supplementaires);
     }
     // The cell of column nom in row r of what lire gave.
     static QString lu(const TexteLu& t, const char* nom, int r)
@@ -70,7 +77,8 @@ protected:
 TEST_F(ImportTexte, MemeTableauPourTabPointVirguleEtVirgule)
 {
     QString reference;
-    for (const char* f : {"texte_tab_points.txt", "texte_pointvirgule_virgules.csv", "texte_virgules_guillemets.csv"}) {
+    for (const char* f :
+         {"texte_tab_points.txt", "texte_pointvirgule_virgules.csv", "texte_virgules_guillemets.csv"}) {
         lieu.clear();
         ASSERT_TRUE(importer(f)) << f << script.vus.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(nb_analyse, 3) << f;
@@ -126,8 +134,8 @@ TEST_F(ImportTexte, UniteDuFichierSansPanneau)
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().contains(u8("est [meq/L]"))) << script.vus.first().toStdString();
     EXPECT_EQ(nb_analyse, 1);
-    EXPECT_EQ(c("Ca", 1), u8("40.080"));   // 2 meq/L: 2 / 2 x 40.08
-    EXPECT_EQ(c("Mg", 1), u8("24.305"));   // 2 meq/L: 2 / 2 x 24.305
+    EXPECT_EQ(c("Ca", 1), u8("40.080"));    // 2 meq/L: 2 / 2 x 40.08
+    EXPECT_EQ(c("Mg", 1), u8("24.305"));    // 2 meq/L: 2 / 2 x 24.305
     EXPECT_EQ(c("HCO3", 1), u8("183.051")); // 3 x 61.0171
     EXPECT_EQ(c("Na", 1), u8("11.495"));
     EXPECT_EQ(c("T°C", 1), u8("12"));
@@ -243,8 +251,8 @@ TEST_P(EnteteDesNoms, ReconnueParLeFichierLivre)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entetes, EnteteDesNoms,
-                         ::testing::Values("Sample", "Sample ID", "Name", "Nom", "Point", "Site", "Station", "Well",
-                                           "Puits", "Forage", "Code", "ID"));
+                         ::testing::Values("Sample", "Sample ID", "Name", "Nom", "Point", "Site", "Station",
+                                           "Well", "Puits", "Forage", "Code", "ID"));
 
 struct CasLieu {
     const char* lignes;
@@ -261,14 +269,15 @@ TEST_P(LigneDuLieu, TexteApresLieuSinonChampSuivant)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, LigneDuLieu,
-                         ::testing::Values(CasLieu{"Lieu : Larzac;;\n", "Larzac"}, CasLieu{"Lieu;;Aubrac\n", "Aubrac"},
+                         ::testing::Values(CasLieu{"Lieu : Larzac;;\n", "Larzac"},
+                                           CasLieu{"Lieu;;Aubrac\n", "Aubrac"},
                                            CasLieu{"Campagne;LIEU:;;Causses\n", "Causses"},
                                            CasLieu{"titre\n", "Lieu :"}, CasLieu{"Lieu :\n", ""}));
 
 TEST_F(ImportTexte, ColonnesSupplementairesTexteOuNombre)
 {
-    const TexteLu t = lire("Nom;Commune;Profondeur;Ca\nA;Saint-Jean, haut;12,5;n.d.\n",
-                           {u8("Commune"), u8("Profondeur")});
+    const TexteLu t =
+        lire("Nom;Commune;Profondeur;Ca\nA;Saint-Jean, haut;12,5;n.d.\n", {u8("Commune"), u8("Profondeur")});
     ASSERT_TRUE(t.ok);
     EXPECT_EQ(lu(t, "Commune", 1), u8("Saint-Jean, haut"));
     EXPECT_EQ(lu(t, "Profondeur", 1), u8("12.5"));
@@ -286,11 +295,10 @@ TEST_F(ImportTexte, ArretDemandeAbandonneLaLecture)
     for (int col = 0; col < t.StringGrid1.ColCount(); ++col)
         entetes.append(t.StringGrid1.Cells(col, 0));
     int appels = 0;
-    const TexteLu lu = lire_texte_analyses(u8(texte.c_str()), u8("gros.csv"), Unite::mg_l, entetes, {},
-                                           [&](int, int) {
-                                               if (++appels == 2)
-                                                   arret_demande = true;
-                                           });
+    const TexteLu lu =
+        lire_texte_analyses(u8(texte.c_str()), u8("gros.csv"), Unite::mg_l, entetes, {}, [&](int, int) {
+            if (++appels == 2) arret_demande = true;
+        });
     arret_demande = false;
     EXPECT_FALSE(lu.ok);
     EXPECT_TRUE(lu.rangs.empty());
@@ -321,7 +329,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, ChampsDeLigne,
     ::testing::Values(CasChamps{"a\tb\tc", '\t', {"a", "b", "c"}},
                       // An empty first field is a field: the values keep their columns.
-                      CasChamps{"\tA\t12", '\t', {"", "A", "12"}}, CasChamps{"a;;b;", ';', {"a", "", "b", ""}},
+                      CasChamps{"\tA\t12", '\t', {"", "A", "12"}},
+                      CasChamps{"a;;b;", ';', {"a", "", "b", ""}},
                       CasChamps{"\"x, y\",2,\"dit \"\"non\"\"\"", ',', {"x, y", "2", "dit \"non\""}},
                       CasChamps{"a,\"b\" c,d", ',', {"a", "b c", "d"}}, CasChamps{"", ',', {""}}));
 
@@ -370,7 +379,8 @@ TEST_F(ImportTexte, AvecDesAnalysesLaQuestionRemplacerOuAnnuler)
         EXPECT_EQ(nb_analyse, reponse == 'O' ? 3 : 1);
         // Cancelled: not even the unit is asked.
         EXPECT_EQ(unites_demandees.size(), demandes + (reponse == 'O' ? 1 : 0));
-        EXPECT_EQ(fichier_en_cours, reponse == 'O' ? donnee("texte_tab_points.txt") : u8("/donnees/avant.vrn"));
+        EXPECT_EQ(fichier_en_cours,
+                  reponse == 'O' ? donnee("texte_tab_points.txt") : u8("/donnees/avant.vrn"));
     }
     EXPECT_TRUE(entrees_rouvrir().contains(donnee("texte_tab_points.txt")));
 }

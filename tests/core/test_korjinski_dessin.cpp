@@ -32,13 +32,13 @@ TEST(AxesKorjinski, PlagesPasEtGraduations)
         int n;
     };
     const Cas cas[] = {
-        {"-4", "8", "1", 12, 1, 12},         // the default axis: 13 values -4..8
-        {"3", "3", "1", 1000, 1, 1000},      // no range: 1000, one graduation per unit
-        {"0", "5", "0", 5, 5, 1},            // no step: the range
-        {"2", "2", "0", 1000, 1000, 1},      // neither: one step over 1000, not a division by zero
-        {"0", "6", "-2", 6, 2, 3},           // a negative step by its size
+        {"-4", "8", "1", 12, 1, 12},    // the default axis: 13 values -4..8
+        {"3", "3", "1", 1000, 1, 1000}, // no range: 1000, one graduation per unit
+        {"0", "5", "0", 5, 5, 1},       // no step: the range
+        {"2", "2", "0", 1000, 1000, 1}, // neither: one step over 1000, not a division by zero
+        {"0", "6", "-2", 6, 2, 3},      // a negative step by its size
         {"0", "1", "0.0000001", 1, 1e-7, graduations_max_korj}, // kept from stalling
-        {"", "", "", 1000, 1000, 1},         // empty cells read 0
+        {"", "", "", 1000, 1000, 1},                            // empty cells read 0
     };
     for (const Cas& c : cas) {
         const AxesKorjinski a = axes_lus(c.mini, c.maxi, c.pas);
@@ -57,9 +57,11 @@ TEST(AxesKorjinski, DonneesEnMilliemesEtRetour)
         int mx, my;
     };
     const Cas cas[] = {
-        {-4, -5, 100, 900},  {8, 10, 900, 100}, {2, 2.5, 500, 500},
-        {-3, 3, 167, 473},   // 166.67 and 900 - 426.67
-        {-3.85, -5, 110, 900}, // 10 exactly
+        {-4, -5, 100, 900},
+        {8, 10, 900, 100},
+        {2, 2.5, 500, 500},
+        {-3, 3, 167, 473},               // 166.67 and 900 - 426.67
+        {-3.85, -5, 110, 900},           // 10 exactly
         {-9999, -9999, -100000, 100000}, // far away: held outside the frame, no wrap-around
     };
     for (const Cas& c : cas) {
@@ -86,16 +88,15 @@ TEST(LecturesKorjinski, DroiteParDeuxClics)
     };
     const Cas cas[] = {
         // Numbers padded as the program pads them: two blanks per missing character.
-        {0, 1, 2, 5, "Y=  2.00.X +  1.00"},
-        {1, 1, 2, 3, "Y=  2.00.X -  1.00"},
+        {0, 1, 2, 5, "Y=  2.00.X +  1.00"}, {1, 1, 2, 3, "Y=  2.00.X -  1.00"},
         {0, 0, 1, 2, "Y=  2.00.X -  0.00"}, // b of exactly 0
         {1.5, 1, 1.52, 4, "X=  1.50"},      // less than 0.03 across: the first point's x
-        {1, 2.25, 3, 2.26, "Y=  2.25"},
-        {0, 0, 1, -12.5, "Y=-12.50.X -  0.00"},
+        {1, 2.25, 3, 2.26, "Y=  2.25"},     {0, 0, 1, -12.5, "Y=-12.50.X -  0.00"},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(texte_droite_korjinski(c.x1, c.y1, c.x2, c.y2), QString::fromUtf8(c.texte)) << c.texte;
-    EXPECT_EQ(texte_position_korjinski(QStringLiteral("Y=a.X + b"), 1.5, -2), QStringLiteral("M1 = ( 1.5 , -2 )"));
+    EXPECT_EQ(texte_position_korjinski(QStringLiteral("Y=a.X + b"), 1.5, -2),
+              QStringLiteral("M1 = ( 1.5 , -2 )"));
     EXPECT_EQ(texte_position_korjinski(QStringLiteral("X= 1.50"), 0, 3), QStringLiteral("M2 = ( 0 , 3 )"));
 }
 
@@ -122,7 +123,8 @@ protected:
         for (int r : lignes)
             g.setCells(1, r, QStringLiteral("x"));
     }
-    int eau_korj(const char* groupe, const char* sio2, const char* na, const char* ph, const char* marque = "oui")
+    int eau_korj(const char* groupe, const char* sio2, const char* na, const char* ph,
+                 const char* marque = "oui")
     {
         const int i = eau(groupe, {{u"SiO2", sio2}, {u"Na", na}, {u"pH", ph}, {u"Korjinski", marque}});
         grille().setCells(indice(QStringLiteral("Nom")), i, QStringLiteral("eau%1").arg(i));
@@ -211,7 +213,7 @@ TEST_F(DessinKorjinskiTest, ParDefautTrameEtGraduations)
 
 TEST_F(DessinKorjinskiTest, ChampsDuQuartzSeul)
 {
-    selectionner({9}); // quartz, log K -4.00 at 25 °C
+    selectionner({9});                // quartz, log K -4.00 at 25 °C
     opt.maille = QStringLiteral("2"); // nodes at x = -4, 2, 8
     CanvasEnregistreur c;
     dessiner(c);
@@ -261,7 +263,8 @@ TEST_F(DessinKorjinskiTest, AucunMineralChoisiBlancEtSignale)
     dessiner(c);
     const QList<AppelCanvas> l = cellules(c);
     EXPECT_EQ(l.size(), 5);
-    EXPECT_TRUE(std::all_of(l.begin(), l.end(), [](const AppelCanvas& a) { return a.etat.couleur_brosse == clWhite; }));
+    EXPECT_TRUE(std::all_of(l.begin(), l.end(),
+                            [](const AppelCanvas& a) { return a.etat.couleur_brosse == clWhite; }));
     EXPECT_TRUE(problemes.message().contains(QStringLiteral("Aucun minéral")));
 }
 
@@ -332,11 +335,11 @@ TEST_F(DessinKorjinskiTest, NomDuMineralSeulementSurUnChamp)
 {
     selectionner({9});
     Grille& g = table->StringGrid1;
-    g.setCells(9, 9, QStringLiteral("2"));   // quartz field
+    g.setCells(9, 9, QStringLiteral("2")); // quartz field
     g.setCells(10, 9, QStringLiteral("2.5"));
     g.setCells(9, 5, QStringLiteral("-4.5")); // albite: outside the X range
     g.setCells(10, 5, QStringLiteral("0"));
-    g.setCells(9, 1, QStringLiteral("-4"));  // diaspore at a white point
+    g.setCells(9, 1, QStringLiteral("-4")); // diaspore at a white point
     g.setCells(10, 1, QStringLiteral("0"));
     CanvasEnregistreur c;
     dessiner(c);
@@ -365,11 +368,13 @@ TEST_F(DessinKorjinskiTest, ValeursDesEchantillons)
         std::optional<double> attendu;
     };
     const Cas cas[] = {
-        {0, a, -3.0},       {1, a, 3.0},
-        {3, a, -5 + 14.0},  // Ca: + 2 pH
+        {0, a, -3.0},
+        {1, a, 3.0},
+        {3, a, -5 + 14.0},    // Ca: + 2 pH
         {4, a, std::nullopt}, // no Mg
         {1, sans_ph, -4 + 7.01},
-        {1, ph_nul, std::nullopt}, {0, ph_nul, -3.0}, // pH 0 only matters with H+
+        {1, ph_nul, std::nullopt},
+        {0, ph_nul, -3.0}, // pH 0 only matters with H+
         {7, a, std::nullopt},
     };
     for (const Cas& c : cas) {
@@ -385,7 +390,7 @@ TEST_F(DessinKorjinskiTest, EchantillonsMarquesPlacesEtPlages)
 {
     groupes_piper().setCells(5, 1, QStringLiteral("0")); // group 1: circles
     const int a = eau_korj("1", "1", "0.1", "7");
-    eau_korj("1", "1", "0.1", "7", "");          // not marked
+    eau_korj("1", "1", "0.1", "7", ""); // not marked
     const int sans_na = eau_korj("1", "1", "", "7");
     const int inconnu = eau_korj("Zz", "10", "1", "7");
     const int sans_groupe = eau_korj("", "0.1", "0.1", "8");
@@ -402,7 +407,8 @@ TEST_F(DessinKorjinskiTest, EchantillonsMarquesPlacesEtPlages)
     // One symbol: the other placed waters have no known group.
     const QList<AppelCanvas> e = c.appels_nommes(QStringLiteral("ellipse"));
     ASSERT_EQ(e.size(), 1);
-    EXPECT_EQ(QRect(e[0].points[0], e[0].points[1]).center(), QRect(QPoint(158, 464), QPoint(176, 482)).center());
+    EXPECT_EQ(QRect(e[0].points[0], e[0].points[1]).center(),
+              QRect(QPoint(158, 464), QPoint(176, 482)).center());
     EXPECT_TRUE(problemes.message().contains(QStringLiteral("Groupe inconnu <Zz>")));
     EXPECT_TRUE(problemes.message().contains(QString::number(sans_na)));
     EXPECT_EQ(r.echantillons_sans_valeur, 1);

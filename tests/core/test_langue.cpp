@@ -10,7 +10,10 @@
 
 namespace {
 
-QString donnee(const char* nom) { return QStringLiteral(VELLARIN_TEST_DATA "/") + QLatin1String(nom); }
+QString donnee(const char* nom)
+{
+    return QStringLiteral(VELLARIN_TEST_DATA "/") + QLatin1String(nom);
+}
 
 // The fixtures copied under the names the loader expects.
 class Langue : public TestDansDossierProgramme {

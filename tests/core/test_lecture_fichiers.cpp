@@ -145,8 +145,12 @@ TEST_P(Aiguillage, SelonLaVraieExtension)
 }
 
 const CasExtension cas_extensions[] = {
-    {"campagne.TXT.d/projet.vrn", false}, {"mesures.txt.vrn", false}, {"Projet.VRN", false},
-    {"donnees.csv", true},                {"DONNEES.TXT", true},      {"export.vrn.d/x.csv", true},
+    {"campagne.TXT.d/projet.vrn", false},
+    {"mesures.txt.vrn", false},
+    {"Projet.VRN", false},
+    {"donnees.csv", true},
+    {"DONNEES.TXT", true},
+    {"export.vrn.d/x.csv", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cas, Aiguillage, ::testing::ValuesIn(cas_extensions));

@@ -26,7 +26,8 @@ TEST(GrilleLegende, DispositionEtValeursParDefaut)
     EXPECT_EQ(g.Cells(8, 7), u"2"_qs);
     EXPECT_EQ(g.Cells(9, 7), QString());
     // Vertices wrap at 15: group 1 has 3, group 13 none, group 14 one, group 30 two.
-    const std::pair<int, const char16_t*> sommets[] = {{1, u"3"}, {12, u"14"}, {13, u"0"}, {14, u"1"}, {30, u"2"}};
+    const std::pair<int, const char16_t*> sommets[] = {
+        {1, u"3"}, {12, u"14"}, {13, u"0"}, {14, u"1"}, {30, u"2"}};
     for (auto [groupe, attendu] : sommets)
         EXPECT_EQ(g.Cells(5, groupe), QString::fromUtf16(attendu)) << groupe;
 }
@@ -59,10 +60,8 @@ TEST(GrilleLegende, AideSelonLaColonne)
         QStringList attendu;
     };
     const Cas cas[] = {
-        {2, 3, {u"m670"_qs, u"m671"_qs, u"m672"_qs}},
-        {1, 3, {u"m661"_qs, u"m663"_qs, QString()}},
-        {6, 30, {u"m666"_qs, u"m658"_qs, QString()}},
-        {2, 0, {QString(), QString(), QString()}},  // headers
+        {2, 3, {u"m670"_qs, u"m671"_qs, u"m672"_qs}}, {1, 3, {u"m661"_qs, u"m663"_qs, QString()}},
+        {6, 30, {u"m666"_qs, u"m658"_qs, QString()}}, {2, 0, {QString(), QString(), QString()}}, // headers
         {-1, 5, {QString(), QString(), QString()}}, // outside the grid
     };
     for (const Cas& c : cas)
@@ -80,8 +79,9 @@ TEST(CouleursGroupes, ValeursParDefaut)
         int bord[3];
     };
     const Cas cas[] = {
-        {0, {255, 255, 255}, {0, 0, 128}},  {1, {255, 115, 50}, {112, 50, 3}},  {3, {255, 229, 61}, {130, 115, 13}},
-        {15, {155, 115, 50}, {155, 15, 50}}, {20, {154, 0, 6}, {124, 22, 86}},   {29, {121, 151, 131}, {30, 15, 78}},
+        {0, {255, 255, 255}, {0, 0, 128}},    {1, {255, 115, 50}, {112, 50, 3}},
+        {3, {255, 229, 61}, {130, 115, 13}},  {15, {155, 115, 50}, {155, 15, 50}},
+        {20, {154, 0, 6}, {124, 22, 86}},     {29, {121, 151, 131}, {30, 15, 78}},
         {30, {71, 145, 209}, {13, 130, 115}},
     };
     for (const Cas& c : cas) {

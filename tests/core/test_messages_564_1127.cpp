@@ -12,7 +12,8 @@ namespace {
 // Source table of messages 564..1127: number, where shown, then French, English, German, Spanish.
 const char* const chemin_table = VELLARIN_TEST_DATA "/../../data/langue/messages_564_1127.tsv";
 
-QStringList lignes_table() {
+QStringList lignes_table()
+{
     QFile fichier(QDir::cleanPath(QString::fromUtf8(chemin_table)));
     if (!fichier.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "cannot read " << chemin_table;
@@ -26,14 +27,16 @@ QStringList lignes_table() {
     return lignes;
 }
 
-bool tient_en_windows_1252(const QString& texte) {
+bool tient_en_windows_1252(const QString& texte)
+{
     // The language files are written in the ANSI code page when everything fits.
     for (const QChar c : texte)
         if (c.unicode() > 0x7F) return encoder_texte(texte) != texte.toUtf8();
     return true;
 }
 
-TEST(Messages564a1127, ChaqueNumeroUneFoisDansLOrdre) {
+TEST(Messages564a1127, ChaqueNumeroUneFoisDansLOrdre)
+{
     const QStringList lignes = lignes_table();
     ASSERT_FALSE(lignes.isEmpty()) << chemin_table;
     ASSERT_EQ(lignes.size(), 1127 - 564 + 1);
@@ -50,7 +53,8 @@ TEST(Messages564a1127, ChaqueNumeroUneFoisDansLOrdre) {
     }
 }
 
-TEST(Messages564a1127, SixColonnesEtAucunTexteVide) {
+TEST(Messages564a1127, SixColonnesEtAucunTexteVide)
+{
     for (const QString& ligne : lignes_table()) {
         EXPECT_FALSE(ligne.contains(QLatin1Char('\r'))) << qPrintable(ligne);
         const QStringList champs = ligne.split(QLatin1Char('\t'));
@@ -60,7 +64,8 @@ TEST(Messages564a1127, SixColonnesEtAucunTexteVide) {
     }
 }
 
-TEST(Messages564a1127, TextesEncodablesEnWindows1252) {
+TEST(Messages564a1127, TextesEncodablesEnWindows1252)
+{
     for (const QString& ligne : lignes_table()) {
         const QStringList champs = ligne.split(QLatin1Char('\t'));
         for (int i = 2; i < champs.size(); ++i)
@@ -68,7 +73,8 @@ TEST(Messages564a1127, TextesEncodablesEnWindows1252) {
     }
 }
 
-TEST(Messages564a1127, NumerosInutilisesNeutresDansLesQuatreLangues) {
+TEST(Messages564a1127, NumerosInutilisesNeutresDansLesQuatreLangues)
+{
     const QStringList neutres = {QStringLiteral("(réservé)"), QStringLiteral("(reserved)"),
                                  QStringLiteral("(reserviert)"), QStringLiteral("(reservado)")};
     for (const QString& ligne : lignes_table()) {

@@ -15,7 +15,10 @@ namespace {
 const QString commentaire =
     QStringLiteral("'les lignes commençant par une appostophe sont ignorées (commentaires)");
 
-QStringList lignes_de(const QString& chemin) { return decouper_lignes(lire_fichier_texte(chemin).texte); }
+QStringList lignes_de(const QString& chemin)
+{
+    return decouper_lignes(lire_fichier_texte(chemin).texte);
+}
 
 // Every test works in a folder of its own, never in the user's program folder.
 class DossierProgramme : public TestDansDossierProgramme {

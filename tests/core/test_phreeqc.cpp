@@ -2,9 +2,9 @@
 // and the console run against stand-in programs (PHREEQC itself is not needed).
 #include "fixture_tableau.h"
 
-#include "io/phreeqc.h"
 #include "core/grille.h"
 #include "core/langue.h"
+#include "io/phreeqc.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/separateur.h"

@@ -14,7 +14,10 @@
 
 namespace {
 
-QString sh() { return QStandardPaths::findExecutable(QStringLiteral("sh")); }
+QString sh()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("sh"));
+}
 
 TEST(ExecuteEtAttend, CodeDeSortieArgumentsEtDossier)
 {
@@ -91,8 +94,7 @@ TEST(ExecuteEtAttend, AnnulationEtDelai)
 bool en_vie(qint64 pid)
 {
     QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
+    if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray stat = f.readAll();
     const char etat = stat.at(stat.lastIndexOf(')') + 2);
     return etat != 'Z' && etat != 'X';

@@ -16,10 +16,19 @@ protected:
     // label coordinates, selections, colours and grids.
     void remplir()
     {
-        ajouter_analyse({{u"n", "1"}, {u"Nom", "Source de l'Écluse"}, {u"Libellé", "karst, Jura"},
-                         {u"Groupe", "1"}, {u"Piper", "CAL"}, {u"Ca", "98"}, {u"HCO3", "305"}});
-        ajouter_analyse({{u"n", "2"}, {u"Nom", "Πηγή Ωμέγα"}, {u"Libellé", "thermale \"chaude\""},
-                         {u"Groupe", "2"}, {u"Schoeller", "1"}, {u"Ca", "45"}});
+        ajouter_analyse({{u"n", "1"},
+                         {u"Nom", "Source de l'Écluse"},
+                         {u"Libellé", "karst, Jura"},
+                         {u"Groupe", "1"},
+                         {u"Piper", "CAL"},
+                         {u"Ca", "98"},
+                         {u"HCO3", "305"}});
+        ajouter_analyse({{u"n", "2"},
+                         {u"Nom", "Πηγή Ωμέγα"},
+                         {u"Libellé", "thermale \"chaude\""},
+                         {u"Groupe", "2"},
+                         {u"Schoeller", "1"},
+                         {u"Ca", "45"}});
         ajouter_analyse({{u"n", "3"}, {u"Nom", "Родник Байкал"}, {u"Groupe", "3"}, {u"Stiff", "1"}});
         Grille& legende = tableau().StringGrid2;
         legende.setCells(1, 1, QStringLiteral("Karst jurassien"));
@@ -171,10 +180,13 @@ TEST_F(Projet, LignesEcritesSelonLeFormat)
     EXPECT_TRUE(l[2].startsWith(QStringLiteral("n,Nom,Libellé,Date,Groupe,Piper,Schoeller")));
     EXPECT_TRUE(l[3].startsWith(QStringLiteral("1,\"Source de l'Écluse\",\"karst, Jura\",,1,CAL,")));
     EXPECT_TRUE(t.contains(QStringLiteral("\r\n~PIPER\r\n4\r\nCampagne 2024\r\nBassin de l'Ain\r\n")));
-    EXPECT_TRUE(t.contains(QStringLiteral("~COULEURS DES GROUPES\r\n30\r\n") + QString::number(rgb(255, 115, 50))));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("~COULEURS DES GROUPES\r\n30\r\n") + QString::number(rgb(255, 115, 50))));
     // Group 30: fill then border, the last two lines of the section.
-    EXPECT_TRUE(t.contains(QStringLiteral("\r\n197121\r\n16579578\r\n~SCHOELLER\r\n1\r\nLons-le-Saunier\r\n")));
-    EXPECT_TRUE(t.contains(QStringLiteral("~& piper étiquettes xy_i_A\r\n1\r\n7\r\n-15\r\n230\r\n-40\r\n260\r\nA\r\n")));
+    EXPECT_TRUE(
+        t.contains(QStringLiteral("\r\n197121\r\n16579578\r\n~SCHOELLER\r\n1\r\nLons-le-Saunier\r\n")));
+    EXPECT_TRUE(t.contains(
+        QStringLiteral("~& piper étiquettes xy_i_A\r\n1\r\n7\r\n-15\r\n230\r\n-40\r\n260\r\nA\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("~& XY étiquettes xy_i\r\n1\r\nCa\r\nHCO3\r\n2\r\n300\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("~XY_tableaau_1\r\n3\r\n")));
     EXPECT_TRUE(t.endsWith(QStringLiteral("~END\r\n")));
@@ -223,7 +235,8 @@ TEST_F(Projet, EtiquettesXYOublieesQuandLesAxesDifferent)
 {
     remplir();
     QString t = decoder_texte(ecrire());
-    t.replace(QStringLiteral("~& XY étiquettes xy_i\r\n1\r\nCa\r\n"), QStringLiteral("~& XY étiquettes xy_i\r\n1\r\nMg\r\n"));
+    t.replace(QStringLiteral("~& XY étiquettes xy_i\r\n1\r\nCa\r\n"),
+              QStringLiteral("~& XY étiquettes xy_i\r\n1\r\nMg\r\n"));
     vider_tout();
     reglages_fenetres().points_xy[2].deplacee = 1;
     ASSERT_EQ(lire(encoder_texte(t), true), "");
@@ -258,9 +271,10 @@ struct CasAbime {
 const CasAbime cas_abimes[] = {
     {"sans_donnees", "~DONNEES\r\n4\r\n", "~DONNEES_\r\n4\r\n", "~DONNEES"},
     {"compte_non_numerique", "~PIPER\r\n4\r\n", "~PIPER\r\nquatre\r\n", "~PIPER"},
-    {"couleur_illisible", "~COULEURS DES GROUPES\r\n30\r\n", "~COULEURS DES GROUPES\r\n30\r\nrouge\r\n", "rouge"},
-    {"etiquette_hors_table", "~& piper étiquettes xy_i_A\r\n1\r\n7\r\n", "~& piper étiquettes xy_i_A\r\n1\r\n10501\r\n",
-     "10501"},
+    {"couleur_illisible", "~COULEURS DES GROUPES\r\n30\r\n", "~COULEURS DES GROUPES\r\n30\r\nrouge\r\n",
+     "rouge"},
+    {"etiquette_hors_table", "~& piper étiquettes xy_i_A\r\n1\r\n7\r\n",
+     "~& piper étiquettes xy_i_A\r\n1\r\n10501\r\n", "10501"},
 };
 
 class ProjetAbime : public Projet, public ::testing::WithParamInterface<CasAbime> {};
@@ -282,7 +296,8 @@ TEST_P(ProjetAbime, MessageClairEtTableauIntact)
     reglages_fenetres().piper.titre = QStringLiteral("titre en place");
     EXPECT_FALSE(ouvrir_vrn(f.fileName(), true));
     ASSERT_FALSE(script.vus.isEmpty());
-    EXPECT_TRUE(script.vus.last().contains(QString::fromUtf8(c.indice_message))) << script.vus.last().toStdString();
+    EXPECT_TRUE(script.vus.last().contains(QString::fromUtf8(c.indice_message)))
+        << script.vus.last().toStdString();
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("n'a pas été modifié")));
     EXPECT_EQ(nb_analyse, 1);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("en place"));
@@ -298,18 +313,33 @@ TEST_F(Projet, DommagesAuHasardRefusesSansRienToucher)
 {
     remplir();
     const QStringList lignes = decoder_texte(ecrire()).split(QStringLiteral("\r\n"));
-    const QString dechets[] = {QString(), QStringLiteral("-1"), QStringLiteral("99999999999"), QStringLiteral("\""),
-                               QStringLiteral("\"a,\"\"b"), QString(QChar(0)), QStringLiteral("~END"),
-                               QStringLiteral("~PIPER"), QStringLiteral(",,,,,,,,,,,,,,,,"), QStringLiteral("2147483647")};
+    const QString dechets[] = {QString(),
+                               QStringLiteral("-1"),
+                               QStringLiteral("99999999999"),
+                               QStringLiteral("\""),
+                               QStringLiteral("\"a,\"\"b"),
+                               QString(QChar(0)),
+                               QStringLiteral("~END"),
+                               QStringLiteral("~PIPER"),
+                               QStringLiteral(",,,,,,,,,,,,,,,,"),
+                               QStringLiteral("2147483647")};
     std::mt19937 alea(2026);
     auto au_hasard = [&](qsizetype n) { return std::uniform_int_distribution<qsizetype>(0, n - 1)(alea); };
     for (int essai = 0; essai < 400; ++essai) {
         QStringList l = lignes;
         switch (essai % 4) {
-        case 0: l.removeAt(au_hasard(l.size())); break;
-        case 1: l[au_hasard(l.size())] = dechets[au_hasard(std::size(dechets))]; break;
-        case 2: l.insert(au_hasard(l.size()), dechets[au_hasard(std::size(dechets))]); break;
-        case 3: l = l.mid(0, au_hasard(l.size())); break;
+        case 0:
+            l.removeAt(au_hasard(l.size()));
+            break;
+        case 1:
+            l[au_hasard(l.size())] = dechets[au_hasard(std::size(dechets))];
+            break;
+        case 2:
+            l.insert(au_hasard(l.size()), dechets[au_hasard(std::size(dechets))]);
+            break;
+        case 3:
+            l = l.mid(0, au_hasard(l.size()));
+            break;
         }
         vider_tout();
         ASSERT_EQ(lire(encoder_texte(lignes.join(QStringLiteral("\r\n"))), true), "");
@@ -326,7 +356,8 @@ TEST_F(Projet, FichierTronqueRefuseOuQuIlSArrete)
     const QString t = decoder_texte(ecrire());
     const QStringList l = t.split(QStringLiteral("\r\n"));
     // Cut inside the table, at a section boundary and just before the end marker.
-    for (qsizetype n : {qsizetype(4), l.indexOf(QStringLiteral("~SCHOELLER")), l.indexOf(QStringLiteral("~END"))}) {
+    for (qsizetype n :
+         {qsizetype(4), l.indexOf(QStringLiteral("~SCHOELLER")), l.indexOf(QStringLiteral("~END"))}) {
         vider_tout();
         ajouter_analyse({{u"Nom", "en place"}});
         const QString coupe = l.mid(0, n).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");

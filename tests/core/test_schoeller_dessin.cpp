@@ -2,9 +2,9 @@
 #include "fixture_tableau.h"
 
 #include "core/reglages_fenetres.h"
-#include "render/schoeller_dessin.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/separateur.h"
+#include "render/schoeller_dessin.h"
 
 #include <gtest/gtest.h>
 
@@ -212,9 +212,9 @@ TEST_F(DessinSchoellerTest, ZeroTombeAuPiedEtCaseCelluleVideDonneLaValeur)
 struct CasSansValeur {
     const char* nom;
     std::vector<std::pair<const char16_t*, const char*>> cellules; // over 1 meq/L everywhere
-    std::set<std::pair<int, int>> segments; // ion columns joined by a line
-    int points;                             // circles drawn
-    QList<qsizetype> morceaux;              // points of each piece of the highlight
+    std::set<std::pair<int, int>> segments;                        // ion columns joined by a line
+    int points;                                                    // circles drawn
+    QList<qsizetype> morceaux;                                     // points of each piece of the highlight
 };
 
 class SansValeur : public DessinSchoellerTest, public ::testing::WithParamInterface<CasSansValeur> {};
@@ -260,19 +260,26 @@ INSTANTIATE_TEST_SUITE_P(
         CasSansValeur{"PremierCa", {{u"Ca", ""}}, {{2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}}, 6, {6}},
         CasSansValeur{"DeuxDeSuite", {{u"Cl", ""}, {u"SO4", "?"}}, {{1, 2}, {2, 3}, {6, 7}}, 5, {3, 2}},
         // Off the scale next to a missing value: no bridge over the cut.
-        CasSansValeur{"HorsEchellePuisVide", {{u"Cl", "35500"}, {u"SO4", ""}}, {{1, 2}, {2, 3}, {6, 7}}, 5,
-                      {3, 2}},
-        CasSansValeur{"VidePuisHorsEchelle", {{u"Cl", ""}, {u"SO4", "48050"}}, {{1, 2}, {2, 3}, {6, 7}}, 5,
-                      {3, 2}},
+        CasSansValeur{
+            "HorsEchellePuisVide", {{u"Cl", "35500"}, {u"SO4", ""}}, {{1, 2}, {2, 3}, {6, 7}}, 5, {3, 2}},
+        CasSansValeur{
+            "VidePuisHorsEchelle", {{u"Cl", ""}, {u"SO4", "48050"}}, {{1, 2}, {2, 3}, {6, 7}}, 5, {3, 2}},
         // Still values: off the scale (bridged), a detection limit, the first
         // field of a computed cell, Na without K.
-        CasSansValeur{"HorsEchellePonte", {{u"Cl", "35500"}}, {{1, 2}, {2, 3}, {3, 5}, {5, 6}, {6, 7}}, 6, {6}},
-        CasSansValeur{"LimiteDeDetection", {{u"Cl", "<35.5"}}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}},
-                      7, {7}},
-        CasSansValeur{"CelluleCalculee", {{u"Cl", "35.5 | 1 | 0.5"}},
-                      {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}}, 7, {7}},
-        CasSansValeur{"KSansValeur", {{u"K", "n.d."}}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}}, 7,
-                      {7}}),
+        CasSansValeur{
+            "HorsEchellePonte", {{u"Cl", "35500"}}, {{1, 2}, {2, 3}, {3, 5}, {5, 6}, {6, 7}}, 6, {6}},
+        CasSansValeur{"LimiteDeDetection",
+                      {{u"Cl", "<35.5"}},
+                      {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}},
+                      7,
+                      {7}},
+        CasSansValeur{"CelluleCalculee",
+                      {{u"Cl", "35.5 | 1 | 0.5"}},
+                      {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}},
+                      7,
+                      {7}},
+        CasSansValeur{
+            "KSansValeur", {{u"K", "n.d."}}, {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}}, 7, {7}}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(DessinSchoellerTest, GrandeCibleSansDebordementDesPixels)

@@ -76,9 +76,14 @@ TEST_F(ColonnesSelection, BasculesOuiEtXY)
         const char* avant;
         const char* apres;
     } cas[] = {
-        {u"Korjinski", "", "oui"},  {u"Korjinski", "oui", ""},   {u"Stat", "x", "oui"},
-        {u"Phreeq", "oui", ""},     {u"XY", "", "oui"},          {u"XY", "oui", "     "},
-        {u"XY", "oui|12|3", "     |12|3"}, {u"XY", "     |12", "oui|12"},
+        {u"Korjinski", "", "oui"},
+        {u"Korjinski", "oui", ""},
+        {u"Stat", "x", "oui"},
+        {u"Phreeq", "oui", ""},
+        {u"XY", "", "oui"},
+        {u"XY", "oui", "     "},
+        {u"XY", "oui|12|3", "     |12|3"},
+        {u"XY", "     |12", "oui|12"},
     };
     for (const auto& c : cas) {
         ecrire(c.colonne, 1, QString::fromUtf8(c.avant));
@@ -196,7 +201,7 @@ TEST_F(ColonnesSelection, ListesApresTriInsertionEtSuppression)
 {
     analyses(4);
     for (int r = 1; r <= 3; ++r)
-        double_clic(u"Stiff", r); // E1=1, E2=2, E3=3
+        double_clic(u"Stiff", r);  // E1=1, E2=2, E3=3
     grille().echangerLignes(1, 3); // a descending sort: E3, E2, E1
     double_clic(u"Stiff", 3);      // E1 (number 1) leaves
     EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"2", "1", "", ""}));
@@ -268,11 +273,11 @@ TEST_F(ColonnesSelection, SurlignagePiperSuitLEchantillon)
     std::vector<int> traces;
     int redessins = 0;
     crochet_piper() = {[&](int r) { traces.push_back(r); }, [&] { ++redessins; }};
-    maj_piper_ligne(2); // E2
+    maj_piper_ligne(2);            // E2
     grille().echangerLignes(2, 4); // sorted: E2 is now row 4
     maj_piper_ligne(1);
     EXPECT_EQ(traces, (std::vector<int>{2, 4, 1})); // the erase hits E2 where it now is
-    grille().supprimerLigne(1); // E1, highlighted, is deleted
+    grille().supprimerLigne(1);                     // E1, highlighted, is deleted
     --nb_analyse;
     traces.clear();
     maj_piper_ligne(2);

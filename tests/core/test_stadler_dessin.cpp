@@ -1,8 +1,8 @@
 #include "fixture_piper.h"
 
 #include "core/langue.h"
-#include "render/stadler_dessin.h"
 #include "platform/canvas_enregistreur.h"
+#include "render/stadler_dessin.h"
 
 #include <gtest/gtest.h>
 

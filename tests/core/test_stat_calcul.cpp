@@ -46,8 +46,7 @@ protected:
     int k(const char* nom) const
     {
         for (int r = 1; r < matrice.RowCount(); ++r)
-            if (matrice.Cells(0, r) == QString::fromUtf8(nom))
-                return r;
+            if (matrice.Cells(0, r) == QString::fromUtf8(nom)) return r;
         return -1;
     }
     CoefStat coef(const char* x, const char* y)
@@ -327,7 +326,8 @@ TEST_F(ExportStat, ToutOuLesColonnesMarquees)
     EXPECT_EQ(texte_export_stat(matrice), QStringLiteral("\tCa\t\r\nCa\t50.0%\t\r\n"));
     // The first column marked: its row is the mark row, exported as 1 and blanks.
     basculer_marque_export(matrice, 1);
-    EXPECT_EQ(texte_export_stat(matrice), QStringLiteral("\tTDS\tCa\t\r\nTDS\t1\t\t\r\nCa\t0.50\t50.0%\t\r\n"));
+    EXPECT_EQ(texte_export_stat(matrice),
+              QStringLiteral("\tTDS\tCa\t\r\nTDS\t1\t\t\r\nCa\t0.50\t50.0%\t\r\n"));
 }
 
 TEST_F(ExportStat, FichierEtPressePapier)
@@ -388,7 +388,7 @@ TEST(CouleursStat, ParPosition)
         {20, 30, 2, 2, false, clWhite, clBlack},
         {20, 39, 2, 2, true, 0, 0},
         {5, 7, 2, 2, true, 0, 0},
-        {2, 7, 2, 2, false, clLime, clBlack}, // current column
+        {2, 7, 2, 2, false, clLime, clBlack},  // current column
         {20, 2, 2, 2, false, clLime, clBlack}, // current row
     };
     for (const Cas& c : cas) {
@@ -420,9 +420,17 @@ TEST_P(ValeurStat, NombreEnTeteOuManquant)
         bool valeur;
         double v;
     } cas[] = {
-        {"12.5|0.62|x", true, 12.5}, {" <0,5 ", true, 0.5}, {"3.2 mg/L", true, 3.2}, {"-1.5E2", true, -150},
-        {"", false, 0},              {"  ", false, 0},      {"nd", false, 0},         {"-", false, 0},
-        {"1-2", false, 0},           {"E5", false, 0},      {"<", false, 0},
+        {"12.5|0.62|x", true, 12.5},
+        {" <0,5 ", true, 0.5},
+        {"3.2 mg/L", true, 3.2},
+        {"-1.5E2", true, -150},
+        {"", false, 0},
+        {"  ", false, 0},
+        {"nd", false, 0},
+        {"-", false, 0},
+        {"1-2", false, 0},
+        {"E5", false, 0},
+        {"<", false, 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.texte);

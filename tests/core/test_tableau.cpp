@@ -1,5 +1,5 @@
-#include "core/langue.h"
 #include "core/fixture_tableau.h"
+#include "core/langue.h"
 #include "platform/fichier_texte.h"
 
 #include <QFile>
@@ -9,24 +9,25 @@ namespace {
 
 // The headers of a standard table, in order, written out independently.
 const char16_t* const entetes_attendus[] = {
-    u"n", u"Nom", u"Libellé", u"Date", u"Groupe", u"Piper", u"Schoeller", u"Stiff", u"XY", u"Korjinski", u"Phreeq",
-    u"Stat", u"TDS",
+    u"n", u"Nom", u"Libellé", u"Date", u"Groupe", u"Piper", u"Schoeller", u"Stiff", u"XY", u"Korjinski",
+    u"Phreeq", u"Stat", u"TDS",
     // 13
-    u"T°C", u"pH", u"c25°C", u"c25Lab", u"cCALC", u"cC±%", u"BCa_ca", u"BCa_bic", u"BCa_tds", u"Bal=0% si HCO3=",
-    u"Bal=0% si Ca=", u"Balance", u"refaire", u"Cations[meq]", u"Anions[meq]",
+    u"T°C", u"pH", u"c25°C", u"c25Lab", u"cCALC", u"cC±%", u"BCa_ca", u"BCa_bic", u"BCa_tds",
+    u"Bal=0% si HCO3=", u"Bal=0% si Ca=", u"Balance", u"refaire", u"Cations[meq]", u"Anions[meq]",
     // 28
-    u"Ca", u"Mg", u"Na", u"K", u"Fer", u"Fe(II)", u"Fe(III)", u"Mn", u"Sr", u"Li+", u"Al", u"NH4", u"H3O+", u"HCO3",
-    u"CO3", u"Cl", u"SO4", u"PO4", u"NO3", u"NO2", u"HS-", u"S2-", u"OH-", u"H2SiO4", u"H3SiO4", u"F", u"Br", u"CO2",
-    u"SiO2", u"H4SiO4",
+    u"Ca", u"Mg", u"Na", u"K", u"Fer", u"Fe(II)", u"Fe(III)", u"Mn", u"Sr", u"Li+", u"Al", u"NH4", u"H3O+",
+    u"HCO3", u"CO3", u"Cl", u"SO4", u"PO4", u"NO3", u"NO2", u"HS-", u"S2-", u"OH-", u"H2SiO4", u"H3SiO4",
+    u"F", u"Br", u"CO2", u"SiO2", u"H4SiO4",
     // 58
     u"TOC", u"18O", u"13C", u"a_C14", u"2H", u"3H", u"age3H", u"eH", u"densité", u"O2", u"Débit", u"TAC",
     u"dureté[°THf]", u"IEB", u"Ryznar\tR-tendance\tLangelier\tL-tendance", u"Na+K/Na+K+Ca", u"Cl/Cl+HCO3",
-    u"Mg/Ca", u"Sr/Ca", u"Ca/Mg", u"Na/K", u"Ca+Mg", u"Na+K", u"Cl/Na", u"Br/Cl", u"Act.Rés.Ca", u"Act.Rés.Ca+Mg",
-    u"Ca+Mg-Na-K", u"HCO3+CO3-Cl-SO4", u"Durov_X_SO4_HCO3", u"Durov_Y_NaK_Ca",
+    u"Mg/Ca", u"Sr/Ca", u"Ca/Mg", u"Na/K", u"Ca+Mg", u"Na+K", u"Cl/Na", u"Br/Cl", u"Act.Rés.Ca",
+    u"Act.Rés.Ca+Mg", u"Ca+Mg-Na-K", u"HCO3+CO3-Cl-SO4", u"Durov_X_SO4_HCO3", u"Durov_Y_NaK_Ca",
     // 89
-    u"IsCalcite", u"pHs calcite", u"IsAragonite", u"pHs aragonite", u"IsDolomite", u"pHs dolomite", u"IsGypse",
-    u"IsAnhydrite", u"pCO2 éq.[atm]", u"H2CO3 éq.[mmol/L]", u"CO3calc", u"CMTD", u"_TAC", u"_H2CO3", u"_HCO3",
-    u"_CO3", u"_pCO2", u"C14calc", u"C13calc", u"C13Ouvert", u"C13Fermé", u"C13gazOuvert", u"C13gazFermé", u"FI"};
+    u"IsCalcite", u"pHs calcite", u"IsAragonite", u"pHs aragonite", u"IsDolomite", u"pHs dolomite",
+    u"IsGypse", u"IsAnhydrite", u"pCO2 éq.[atm]", u"H2CO3 éq.[mmol/L]", u"CO3calc", u"CMTD", u"_TAC",
+    u"_H2CO3", u"_HCO3", u"_CO3", u"_pCO2", u"C14calc", u"C13calc", u"C13Ouvert", u"C13Fermé",
+    u"C13gazOuvert", u"C13gazFermé", u"FI"};
 
 using Construction = TableauNeuf;
 
@@ -104,10 +105,12 @@ TEST_P(ColonnesSupplementaires, ApresLesColonnesPredefinies)
 INSTANTIATE_TEST_SUITE_P(
     Fichiers, ColonnesSupplementaires,
     ::testing::Values(
-        CasColonnesSupplementaires{"blancs_et_commentaires", "\n'commentaire\n   Uranium   \n",
-                                   {QStringLiteral("Uranium")}},
-        CasColonnesSupplementaires{"ordre_du_fichier", "Uranium\r\nArsenic\r\nBore\r\n",
-                                   {QStringLiteral("Uranium"), QStringLiteral("Arsenic"), QStringLiteral("Bore")}},
+        CasColonnesSupplementaires{
+            "blancs_et_commentaires", "\n'commentaire\n   Uranium   \n", {QStringLiteral("Uranium")}},
+        CasColonnesSupplementaires{
+            "ordre_du_fichier",
+            "Uranium\r\nArsenic\r\nBore\r\n",
+            {QStringLiteral("Uranium"), QStringLiteral("Arsenic"), QStringLiteral("Bore")}},
         CasColonnesSupplementaires{"doublon_d_une_predefinie", "Ca\n", {QStringLiteral("Ca")}},
         CasColonnesSupplementaires{"fichier_vide", "", {}},
         CasColonnesSupplementaires{"windows_1252", "Lithium \xB5g/L\n", {QStringLiteral("Lithium µg/L")}}),
@@ -142,8 +145,8 @@ TEST_F(Construction, LigneDEtat)
 
 TEST(Selection, OrdonneCAL)
 {
-    const std::pair<const char*, const char*> cas[] = {{"lc", "CL"}, {"lac", "CAL"}, {"AC", "CA"}, {"xyz", ""},
-                                                       {"", ""},     {"LLc", "CL"}};
+    const std::pair<const char*, const char*> cas[] = {{"lc", "CL"}, {"lac", "CAL"}, {"AC", "CA"},
+                                                       {"xyz", ""},  {"", ""},       {"LLc", "CL"}};
     for (auto [s, attendu] : cas)
         EXPECT_EQ(ordonne_CAL(QString::fromUtf8(s)), QString::fromUtf8(attendu)) << s;
 }

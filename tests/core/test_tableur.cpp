@@ -2,9 +2,9 @@
 // list, a workbook read anew at every open, cells written back into an .xlsx.
 #include "io/tableur.h"
 
-#include "io/lecture_fichiers.h"
 #include "core/dossier_programme_test.h"
 #include "core/langue.h"
+#include "io/lecture_fichiers.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,10 @@
 
 namespace {
 
-QString donnee(const QString& nom) { return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + nom; }
+QString donnee(const QString& nom)
+{
+    return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + nom;
+}
 
 class Tableur : public TestDansDossierProgramme {
 protected:
@@ -59,10 +62,13 @@ TEST_F(Tableur, RefusAvecSonMessage)
     const Cas cas[] = {
         {donnee(QStringLiteral("cellules.xlsx")), true, 1, ww(897)},
         {programme.chemin(QStringLiteral("macros.xla")), false, 1,
-         ww(1111) + QStringLiteral("macros.xla") + ww(1112) + QStringLiteral("\n\n") + ww(1113) + QLatin1Char('\n')},
+         ww(1111) + QStringLiteral("macros.xla") + ww(1112) + QStringLiteral("\n\n") + ww(1113) +
+             QLatin1Char('\n')},
         {programme.chemin(QStringLiteral("Macros.XLAM")), false, 1,
-         ww(1111) + QStringLiteral("Macros.XLAM") + ww(1112) + QStringLiteral("\n\n") + ww(1113) + QLatin1Char('\n')},
-        {absent, false, 1, ww(1117) + absent + ww(1118) + QStringLiteral("1 \n\n") + ww(1600) + QStringLiteral(" ...\n")},
+         ww(1111) + QStringLiteral("Macros.XLAM") + ww(1112) + QStringLiteral("\n\n") + ww(1113) +
+             QLatin1Char('\n')},
+        {absent, false, 1,
+         ww(1117) + absent + ww(1118) + QStringLiteral("1 \n\n") + ww(1600) + QStringLiteral(" ...\n")},
         {donnee(QStringLiteral("cellules.ods")), false, 4,
          ww(1117) + donnee(QStringLiteral("cellules.ods")) + ww(1118) + QStringLiteral("4 \n\n") + ww(1605) +
              QStringLiteral(" 4 ...\n")},
@@ -90,7 +96,8 @@ TEST_F(Tableur, FeuilleChoisieEtListeDesFeuilles)
         ASSERT_NE(feuille_connectee(), nullptr);
         EXPECT_EQ(feuille_connectee()->nb_lignes(), 2);
         const ListeFeuilles l = liste_feuilles();
-        EXPECT_EQ(l.noms, (QStringList{QStringLiteral("Cellules"), QStringLiteral("Données 2021"), QStringLiteral("Vide")}));
+        EXPECT_EQ(l.noms, (QStringList{QStringLiteral("Cellules"), QStringLiteral("Données 2021"),
+                                       QStringLiteral("Vide")}));
         EXPECT_EQ(l.classeur, fichier);
         EXPECT_EQ(l.numero, 2);
         EXPECT_EQ(l.choisie, QStringLiteral("Données 2021"));
@@ -167,8 +174,7 @@ TEST_F(Tableur, FichierLaisseIntactQuandIlNePeutEtreEcrit)
     };
     for (const Cas& c : cas) {
         questions.vus.clear();
-        const QString chemin =
-            copie(c.fixture, QStringLiteral("c.") + QFileInfo(c.fixture).suffix());
+        const QString chemin = copie(c.fixture, QStringLiteral("c.") + QFileInfo(c.fixture).suffix());
         const QByteArray avant = octets(chemin);
         ASSERT_TRUE(_connecter_tableur_open_visible(chemin, false, c.copie));
         ecrire_cellule(1, 1, QStringLiteral("écrit"));

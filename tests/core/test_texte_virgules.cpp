@@ -47,7 +47,8 @@ TEST(TexteVirgules, LectureCommeLesFichiersHistoriques)
 TEST(TexteVirgules, CaractereNulLuCommeUnBlanc)
 {
     const QString ligne = QStringLiteral("a,b") + QChar(0) + QStringLiteral("c,") + QChar(0);
-    EXPECT_EQ(lire_texte_virgules(ligne), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(lire_texte_virgules(ligne),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(lire_texte_virgules(QString(QChar(0))), QStringList{});
 }
 
@@ -86,8 +87,7 @@ QStringList lecture_de_reference(QStringView l)
         champs.append(champ);
         blancs();
         if (i < n && l[i] == u',') {
-            if (i + 1 == n)
-                champs.append(QString());
+            if (i + 1 == n) champs.append(QString());
             ++i;
             blancs();
         }
@@ -99,7 +99,8 @@ TEST(TexteVirgules, LignesAuHasardLuesCommeParLaRegle)
 {
     // Short alphabets make commas, quotes and blanks meet in every order; long
     // lines put fields across the reader's blocks of 16 and 64 characters.
-    const char16_t alphabet[] = {u'a', u'7', u'.', u',', u',', u'"', u' ', u'\t', u'\0', u'\u00e9', u'\u2013'};
+    const char16_t alphabet[] = {u'a', u'7',  u'.',  u',',      u',',     u'"',
+                                 u' ', u'\t', u'\0', u'\u00e9', u'\u2013'};
     std::mt19937 alea(12345);
     std::uniform_int_distribution<int> lettre(0, static_cast<int>(std::size(alphabet)) - 1);
     std::uniform_int_distribution<int> longueur(0, 300);

@@ -1,6 +1,6 @@
+#include "core/separateurs.h"
 #include "core/util_nombres.h"
 #include "platform/invite.h"
-#include "core/separateurs.h"
 
 #include <cmath>
 
@@ -56,8 +56,8 @@ TEST_P(Lecture, StrEnReelLitLesCellulesCommeLeProgramme)
 TEST_P(Lecture, EstNombreAccepteFormulesEtRefuseDates)
 {
     const std::pair<const char*, bool> cas[] = {
-        {"12/05/2003", false}, {"1/4", true},    {"2*3", true},  {"-", false},     {"<0,5", false},
-        {"", false},           {"  ", false},    {"1,5", true},  {"1.5", true},    {"1.9e-06", true},
+        {"12/05/2003", false}, {"1/4", true},    {"2*3", true},    {"-", false},  {"<0,5", false},
+        {"", false},           {"  ", false},    {"1,5", true},    {"1.5", true}, {"1.9e-06", true},
         {"abc", false},        {"  12  ", true}, {"12 mg", false}, {"3E2", true},
     };
     for (auto [texte, attendu] : cas)
@@ -102,7 +102,8 @@ TEST_P(Ecriture, ReelEnStrPointEcritAvecUnPointQuelQueSoitLeSysteme)
 
 TEST_P(Ecriture, ToutNombreEcritSeRelitALIdentique)
 {
-    const double valeurs[] = {1.5, 0.1, 1.0 / 3, 1.9e-6, -3.25e-8, 6.02214076e23, 2.5e-300, 40.08, 96.0576, -1e-5};
+    const double valeurs[] = {1.5,           0.1,      1.0 / 3, 1.9e-6,  -3.25e-8,
+                              6.02214076e23, 2.5e-300, 40.08,   96.0576, -1e-5};
     for (double x : valeurs) {
         const double relu = str_en_reel(reel_en_str_point(x));
         EXPECT_NEAR(relu, x, std::fabs(x) * 1e-14) << x;
@@ -143,8 +144,8 @@ TEST_P(Ecriture, FormatFloatDesMotifsDuProgramme)
         {"#0.##", 0.996, "1"},
         {"0 %   ", 45.6, "46 %   "},
         {"+0%", 3.4, "+3%"},
-        {"0%", -12.5, "-13%"},  // halves round away from zero
-        {"0", -0.3, "0"},       // no negative zero
+        {"0%", -12.5, "-13%"}, // halves round away from zero
+        {"0", -0.3, "0"},      // no negative zero
         {"0.0 s", 1.25, "1.3 s"},
         {"0.0 s", 0, "0.0 s"},
         {"000", 7, "007"},

@@ -1,10 +1,13 @@
 #include "core/couleurs.h"
-#include "core/util_texte.h"
 #include "core/separateurs.h"
+#include "core/util_texte.h"
 
 namespace {
 
-QString blancs(int n) { return QString(n, QLatin1Char(' ')); }
+QString blancs(int n)
+{
+    return QString(n, QLatin1Char(' '));
+}
 
 TEST(Champs, ExtraitChampGardeLesChampsVides)
 {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/demarrage.h"
-#include "core/messages_francais.h"
-#include "io/lecture_fichiers.h"
 #include "app/form1.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
+#include "core/messages_francais.h"
 #include "core/tableau.h"
+#include "io/lecture_fichiers.h"
 #include "platform/dossiers.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
+#include "core/messages_francais.h"
 #include "core/remise_a_zero.h"
 #include "ui/commun/liaisons_fenetres.h"
-#include "core/messages_francais.h"
 
 #include <QApplication>
 
@@ -18,8 +18,7 @@ class LiaisonsNeuves : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new RemiseAZero);
     ::testing::UnitTest::GetInstance()->listeners().Append(new LiaisonsNeuves);

@@ -1,7 +1,7 @@
 #include "core/langue.h"
-#include "ui/commun/applique_langue.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
+#include "ui/commun/applique_langue.h"
 
 #include <QAction>
 #include <QButtonGroup>

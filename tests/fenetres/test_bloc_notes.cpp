@@ -1,14 +1,14 @@
 // The text-file window: placement, reading, saving and closing with edits.
 #include "ui/fenetres/bloc_notes.h"
 
-#include "io/phreeqc.h"
 #include "app/form1.h"
-#include "core/tableau.h"
 #include "core/messages_francais.h"
+#include "core/tableau.h"
+#include "io/phreeqc.h"
 #include "platform/dossiers.h"
-#include "ui/diagrammes/diag_piper.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
+#include "ui/diagrammes/diag_piper.h"
 #include "ui/graphes/stat.h"
 
 #include <QAction>
@@ -37,7 +37,8 @@ TEST(CheminBlocNote, NomDossierOuCheminComplet)
         {"/prog", "", "/prog"},
     };
     for (const auto& c : cas)
-        EXPECT_EQ(chemin_blocnote(QString::fromUtf8(c.rep), QString::fromUtf8(c.fichier)), QString::fromUtf8(c.attendu))
+        EXPECT_EQ(chemin_blocnote(QString::fromUtf8(c.rep), QString::fromUtf8(c.fichier)),
+                  QString::fromUtf8(c.attendu))
             << c.fichier;
 }
 
@@ -116,8 +117,8 @@ TEST_F(BlocNotes, EnregistreLesModificationsSurLeFichier)
     b->Button_Enregistrer->click();
     EXPECT_FALSE(b->modifie());
     EXPECT_EQ(QFile(c).size(), QByteArray("Calcite\r\nGypse\r\n\r\nDolomite").size());
-    EXPECT_EQ(decouper_lignes(lire(c)), (QStringList{QStringLiteral("Calcite"), QStringLiteral("Gypse"), QString(),
-                                                     QStringLiteral("Dolomite")}));
+    EXPECT_EQ(decouper_lignes(lire(c)), (QStringList{QStringLiteral("Calcite"), QStringLiteral("Gypse"),
+                                                     QString(), QStringLiteral("Dolomite")}));
 }
 
 TEST_F(BlocNotes, FichierAbsentCreeAuPremierEnregistrement)
@@ -317,7 +318,8 @@ TEST_F(BlocNotes, FichiersAnnexesDuMenuDansLeDossierDuProgramme)
 TEST_F(BlocNotes, ColonnesSupplementairesListeLesMotsReservesACoteDuFichier)
 {
     EXPECT_EQ(lignes_mots_reserves(QStringLiteral("Mots"), {QStringLiteral("Nom"), QStringLiteral("Ca")}),
-              (QStringList{QStringLiteral("Mots"), QString(), QStringLiteral("1  \tNom"), QStringLiteral("2  \tCa")}));
+              (QStringList{QStringLiteral("Mots"), QString(), QStringLiteral("1  \tNom"),
+                           QStringLiteral("2  \tCa")}));
 
     definir_rep_programme(dir.path());
     TForm1 f;
@@ -337,7 +339,8 @@ TEST_F(BlocNotes, ColonnesSupplementairesListeLesMotsReservesACoteDuFichier)
     ASSERT_EQ(lignes.size(), 2 + g.ColCount());
     EXPECT_TRUE(lignes[1].isEmpty());
     EXPECT_EQ(lignes[2], QStringLiteral("1  \t") + g.Cells(0, 0));
-    EXPECT_EQ(lignes.last(), QString::number(g.ColCount()) + QStringLiteral("  \t") + g.Cells(g.ColCount() - 1, 0));
+    EXPECT_EQ(lignes.last(),
+              QString::number(g.ColCount()) + QStringLiteral("  \t") + g.Cells(g.ColCount() - 1, 0));
     EXPECT_EQ(decouper_lignes(QApplication::clipboard()->text()), lignes);
     const QList<TBlocNotes*> l = blocs_notes_ouverts();
     ASSERT_EQ(l.size(), 2);

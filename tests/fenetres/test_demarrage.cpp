@@ -1,26 +1,26 @@
 #include "app/a_propos.h"
 #include "app/demarrage.h"
 #include "app/form1.h"
-#include "ui/fenetres/splash.h"
 #include "core/langue.h"
 #include "core/legende.h"
-#include "fenetres/test_demarrage_cles.h"
 #include "core/parametres.h"
 #include "core/tableau.h"
-#include "ui/commun/u_message_dlg.h"
-#include "ui/diagrammes/diag_piper.h"
-#include "ui/diagrammes/diag_stiff.h"
+#include "fenetres/test_demarrage_cles.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
+#include "ui/commun/u_message_dlg.h"
+#include "ui/diagrammes/diag_piper.h"
+#include "ui/diagrammes/diag_stiff.h"
+#include "ui/fenetres/splash.h"
 #include "ui/graphes/diag_xy.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -33,8 +33,7 @@ QStringList cles_du_fichier(const QString& fichier)
     QStringList cles;
     for (const QString& l : decouper_lignes(lire_fichier_texte(fichier).texte)) {
         const LigneParametre p = analyser_ligne_parametre(l);
-        if (p.est_cle)
-            cles.append(p.cle);
+        if (p.est_cle) cles.append(p.cle);
     }
     return cles;
 }
@@ -61,7 +60,9 @@ protected:
     QString parametres() const { return rep_programme() + QStringLiteral("~vellarin.~prm"); }
     void ecrire_parametres(const QString& texte)
     {
-        ASSERT_TRUE(ecrire_fichier_texte(parametres(), commentaire_fichier_parametre() + QLatin1Char('\n') + texte).isEmpty());
+        ASSERT_TRUE(
+            ecrire_fichier_texte(parametres(), commentaire_fichier_parametre() + QLatin1Char('\n') + texte)
+                .isEmpty());
     }
 
     QTemporaryDir dossier_;
@@ -71,10 +72,10 @@ protected:
 TEST_F(Demarrage, SeizeFenetresDansLeurOrdre)
 {
     creer_fenetres();
-    const QStringList ordre = {
-        u"Form1"_qs,    u"Form3"_qs,    u"Form4"_qs, u"Form5"_qs,          u"Form2"_qs,  u"Form6"_qs,
-        u"Form_Constante"_qs, u"Form7"_qs, u"Form8"_qs, u"FormStat"_qs, u"Form9_pH"_qs, u"Form9"_qs,
-        u"Form10"_qs,   u"Form_choix_xls"_qs, u"Form11"_qs, u"Form_CHD"_qs};
+    const QStringList ordre = {u"Form1"_qs,  u"Form3"_qs,          u"Form4"_qs,          u"Form5"_qs,
+                               u"Form2"_qs,  u"Form6"_qs,          u"Form_Constante"_qs, u"Form7"_qs,
+                               u"Form8"_qs,  u"FormStat"_qs,       u"Form9_pH"_qs,       u"Form9"_qs,
+                               u"Form10"_qs, u"Form_choix_xls"_qs, u"Form11"_qs,         u"Form_CHD"_qs};
     EXPECT_EQ(ordre_creation_fenetres(), ordre);
     ASSERT_NE(Form1, nullptr);
     EXPECT_STREQ(Form1->metaObject()->className(), "TForm1");
@@ -122,8 +123,7 @@ TEST_F(Demarrage, MenusDesFichiersRecents)
     creer_fenetres();
     QStringList visibles;
     for (QAction* act : Form1->Rouvrir1->actions())
-        if (act->isVisible())
-            visibles.append(act->text());
+        if (act->isVisible()) visibles.append(act->text());
     EXPECT_EQ(visibles, (QStringList{a, b}));
     EXPECT_EQ(Form1->Rouvrir1->actions().size(), 5);
 }
@@ -148,7 +148,8 @@ TEST_P(CleesLues, ReglentLesCommandes)
     EXPECT_EQ(Form1->OpenOffice1->isChecked(), c.openoffice);
     EXPECT_EQ(Form1->Fichierstexte1->isChecked(), c.texte);
     EXPECT_EQ(Form1->utiliserlalibrairieExcel1->isChecked(), c.librairie_excel);
-    EXPECT_EQ(Form1->utiliserlalibrairieOpenOfficeLibreOfficepourlescalculs1->isChecked(), !c.librairie_excel);
+    EXPECT_EQ(Form1->utiliserlalibrairieOpenOfficeLibreOfficepourlescalculs1->isChecked(),
+              !c.librairie_excel);
     EXPECT_EQ(Form1->RadioGroup_af_simple_avancer->ItemIndex(), c.affichage);
     EXPECT_EQ(Form1->Quittersansconfirmation1->isChecked(), c.quitter_direct);
     EXPECT_EQ(Form1->CheckBox_aide_flottante->isChecked(), c.aide);
@@ -159,17 +160,17 @@ TEST_P(CleesLues, ReglentLesCommandes)
 INSTANTIATE_TEST_SUITE_P(
     Demarrage, CleesLues,
     ::testing::Values(
-        CasCles{"Excel", "tableur = Excel\nlibrairie = librairie Excel\n", true, false, false, true, 1, false, false,
-                0.85},
-        // "librairie texte" reads as OpenOffice for both flags, after "tableur" chose text files.
-        CasCles{"LibrairieTexte", "tableur = Texte\nlibrairie = librairie texte\n", false, true, true, false, 1, false,
+        CasCles{"Excel", "tableur = Excel\nlibrairie = librairie Excel\n", true, false, false, true, 1, false,
                 false, 0.85},
+        // "librairie texte" reads as OpenOffice for both flags, after "tableur" chose text files.
+        CasCles{"LibrairieTexte", "tableur = Texte\nlibrairie = librairie texte\n", false, true, true, false,
+                1, false, false, 0.85},
         CasCles{"OptionsCochees",
-                "options_minimum = true\nquit_direct = true\naide_flottante = true\ncoef_085_TDS_EC = 0,7\n", false,
-                true, false, false, 0, true, true, 0.7},
+                "options_minimum = true\nquit_direct = true\naide_flottante = true\ncoef_085_TDS_EC = 0,7\n",
+                false, true, false, false, 0, true, true, 0.7},
         // Only exactly "true" reads as true.
-        CasCles{"VraiEnMajuscules", "quit_direct = TRUE\naide_flottante = 1\n", false, true, false, false, 1, false,
-                false, 0.85}),
+        CasCles{"VraiEnMajuscules", "quit_direct = TRUE\naide_flottante = 1\n", false, true, false, false, 1,
+                false, false, 0.85}),
     [](const ::testing::TestParamInfo<CasCles>& i) { return std::string(i.param.nom); });
 
 TEST_F(Demarrage, LangueAbsenteRemplaceeParLeFrancais)
@@ -243,13 +244,18 @@ INSTANTIATE_TEST_SUITE_P(
         CasSortie{"AnnulerResteOuvert", true, 3, false, "E", true, true, 1, false, false, "ancienne", false},
         CasSortie{"EnregistrerEtFinir", true, 3, false, "O", true, true, 1, true, true, "", true},
         // A save that did not happen keeps the program running.
-        CasSortie{"EnregistrementAnnule", true, 3, false, "O", false, true, 1, true, false, "ancienne", false},
-        CasSortie{"SansAnalyseSeuleLaDerniereQuestion", true, 0, false, "O", true, true, 1, false, true, "", true},
-        CasSortie{"NonModifieesSeuleLaDerniereQuestion", false, 3, false, "O", true, true, 1, false, true, "", true},
+        CasSortie{"EnregistrementAnnule", true, 3, false, "O", false, true, 1, true, false, "ancienne",
+                  false},
+        CasSortie{"SansAnalyseSeuleLaDerniereQuestion", true, 0, false, "O", true, true, 1, false, true, "",
+                  true},
+        CasSortie{"NonModifieesSeuleLaDerniereQuestion", false, 3, false, "O", true, true, 1, false, true, "",
+                  true},
         // Quitting straight away: the backup then holds the table as it is.
         CasSortie{"DirectAvecAnalyses", true, 3, true, "", true, true, 0, false, true, "fraiche", true},
-        CasSortie{"DirectSansAnalyseEffaceLaSauvegarde", false, 0, true, "", true, true, 0, false, true, "", true},
-        CasSortie{"DirectSauvegardeImpossible", true, 3, true, "", true, false, 0, false, true, "ancienne", false}),
+        CasSortie{"DirectSansAnalyseEffaceLaSauvegarde", false, 0, true, "", true, true, 0, false, true, "",
+                  true},
+        CasSortie{"DirectSauvegardeImpossible", true, 3, true, "", true, false, 0, false, true, "ancienne",
+                  false}),
     [](const ::testing::TestParamInfo<CasSortie>& i) { return std::string(i.param.nom); });
 
 TEST_F(Demarrage, SortieDirecteSansEcrivainNeLaissePasLAncienneSauvegarde)
@@ -285,10 +291,11 @@ TEST_F(Demarrage, SortieEcritLesClesDesCommandes)
         const char16_t* valeur;
     } attendus[] = {
         {u"librairie", u"librairie Excel"}, {u"tableur", u"Excel"}, {u"options_minimum", u"true"},
-        {u"TDS_sans_SiO2", u"true"},       {u"f_mul", u"2"},       {u"quit_direct", u"false"},
+        {u"TDS_sans_SiO2", u"true"},        {u"f_mul", u"2"},       {u"quit_direct", u"false"},
     };
     for (const auto& a : attendus)
-        EXPECT_EQ(lire_variable_existante(parametres(), QString::fromUtf16(a.cle)), QString::fromUtf16(a.valeur))
+        EXPECT_EQ(lire_variable_existante(parametres(), QString::fromUtf16(a.cle)),
+                  QString::fromUtf16(a.valeur))
             << QString::fromUtf16(a.cle).toStdString();
     EXPECT_TRUE(Form1->utiliserlalibrairieExcel1->isChecked());
 }
@@ -322,8 +329,8 @@ TEST_F(Demarrage, BoiteAProposEtFenetreDAccueil)
     accueil.show();
     EXPECT_EQ(accueil.size(), QSize(418, 345));
     EXPECT_TRUE(accueil.windowFlags() & Qt::WindowStaysOnTopHint);
-    QMouseEvent passage(QEvent::MouseMove, QPointF(120, 120), accueil.mapToGlobal(QPointF(120, 120)), Qt::NoButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent passage(QEvent::MouseMove, QPointF(120, 120), accueil.mapToGlobal(QPointF(120, 120)),
+                        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&accueil, &passage);
     EXPECT_FALSE(accueil.isVisible());
 }
@@ -346,10 +353,12 @@ const QString nom_long = u"/home/hydro/"_qs + QString(280, QLatin1Char('a')) + u
 INSTANTIATE_TEST_SUITE_P(
     Demarrage, LigneDeCommande,
     ::testing::Values(CasArguments{"Aucun", {}, QString()},
-                      CasArguments{"AvecBlancs", {u"/home/hydro/Mes analyses/été 2024.vrn"_qs},
+                      CasArguments{"AvecBlancs",
+                                   {u"/home/hydro/Mes analyses/été 2024.vrn"_qs},
                                    u"/home/hydro/Mes analyses/été 2024.vrn"_qs},
                       // Unquoted, the shell splits the name at its blanks.
-                      CasArguments{"NonCite", {u"/home/hydro/Mes"_qs, u"analyses/x.vrn"_qs},
+                      CasArguments{"NonCite",
+                                   {u"/home/hydro/Mes"_qs, u"analyses/x.vrn"_qs},
                                    u"/home/hydro/Mes analyses/x.vrn"_qs},
                       CasArguments{"GuillemetsGardes", {u"\"/tmp/a b.vrn\""_qs}, u"/tmp/a b.vrn"_qs},
                       CasArguments{"PlusDe249Caracteres", {nom_long}, nom_long}),

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -22,8 +22,7 @@ namespace {
 // Messages 0 .. 300 as "m<n>", with message 9 carrying the key letter 'Q'.
 class MessagesEssai {
 public:
-    MessagesEssai()
-        : sauvegarde_(liste_messages)
+    MessagesEssai() : sauvegarde_(liste_messages)
     {
         liste_messages.clear();
         for (int n = 0; n <= 300; ++n)
@@ -42,7 +41,7 @@ struct CasDialogue {
     const char* nom;
     const char16_t* options;
     Geste geste;
-    char caractere;     // typed character, or panel clicked: 'O', 'N', 'E', 'K'
+    char caractere; // typed character, or panel clicked: 'O', 'N', 'E', 'K'
     char reponse;
     const char* visibles; // panels shown, in the order Oui, Non, Annuler, OK
 };
@@ -71,8 +70,7 @@ TEST_P(Dialogue, ReponseSelonOptionsEtTouches)
     QString visibles;
     QTimer::singleShot(0, &f, [&] {
         for (char l : {'O', 'N', 'E', 'K'})
-            if (panneau(f, l)->isVisible())
-                visibles += QLatin1Char(l);
+            if (panneau(f, l)->isVisible()) visibles += QLatin1Char(l);
         switch (c.geste) {
         case Geste::Echap:
             QTest::keyClick(&f, Qt::Key_Escape);
@@ -88,10 +86,10 @@ TEST_P(Dialogue, ReponseSelonOptionsEtTouches)
             break;
         }
         // Never leave the test hanging on a box that did not close.
-        if (f.isVisible())
-            f.done(99);
+        if (f.isVisible()) f.done(99);
     });
-    const QChar r = f.message_dlg(QStringLiteral("Titre"), QString::fromUtf16(c.options), QStringLiteral("Question ?"));
+    const QChar r =
+        f.message_dlg(QStringLiteral("Titre"), QString::fromUtf16(c.options), QStringLiteral("Question ?"));
     EXPECT_EQ(r, QLatin1Char(c.reponse));
     EXPECT_EQ(visibles, QLatin1String(c.visibles));
 }
@@ -124,7 +122,8 @@ TEST(QuestionBox, LegendesParDefautEtChampDeSaisie)
         taille_non = f.Button1p->font().pointSize();
         f.done(TForm9::mrCancel);
     });
-    f.message_dlg(QStringLiteral("T"), QStringLiteral("ON"), QStringLiteral("M"), {}, QStringLiteral("Plus tard"));
+    f.message_dlg(QStringLiteral("T"), QStringLiteral("ON"), QStringLiteral("M"), {},
+                  QStringLiteral("Plus tard"));
     EXPECT_EQ(oui, QStringLiteral("m286"));
     EXPECT_EQ(non, QStringLiteral("Plus tard"));
     EXPECT_EQ(taille_non, 9); // eight characters or more
@@ -139,8 +138,8 @@ TEST(QuestionBox, LegendesParDefautEtChampDeSaisie)
         champ = f.Edit1->text();
         QTest::keyClick(f.Edit1, Qt::Key_Enter);
     });
-    EXPECT_EQ(f.message_dlg(QStringLiteral("T"), QStringLiteral("ON"), QStringLiteral("M"), QStringLiteral("Oui!"),
-                            QStringLiteral("Non!")),
+    EXPECT_EQ(f.message_dlg(QStringLiteral("T"), QStringLiteral("ON"), QStringLiteral("M"),
+                            QStringLiteral("Oui!"), QStringLiteral("Non!")),
               QLatin1Char('O'));
     EXPECT_EQ(champ, QStringLiteral("x7"));
     EXPECT_EQ(f.Button2P->text(), QStringLiteral("Oui!"));
@@ -148,7 +147,8 @@ TEST(QuestionBox, LegendesParDefautEtChampDeSaisie)
     // Empty captions fall back on the messages again.
     f.Edit1->hide();
     QTimer::singleShot(0, &f, [&] { f.done(TForm9::mrNo); });
-    EXPECT_EQ(f.message_dlg(QStringLiteral("T"), QStringLiteral("ON"), QStringLiteral("M")), QLatin1Char('N'));
+    EXPECT_EQ(f.message_dlg(QStringLiteral("T"), QStringLiteral("ON"), QStringLiteral("M")),
+              QLatin1Char('N'));
     EXPECT_EQ(f.Button1p->text(), QStringLiteral("m287"));
 }
 
@@ -166,16 +166,16 @@ TEST(QuestionBox, SansBordArrondiEtDeplacable)
     QTimer::singleShot(0, &f, [&] {
         avant = f.pos();
         const QPoint depart(100, 100);
-        QMouseEvent appui(QEvent::MouseButtonPress, depart, f.mapToGlobal(depart), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent appui(QEvent::MouseButtonPress, depart, f.mapToGlobal(depart), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&f, &appui);
         QMouseEvent glisse(QEvent::MouseMove, QPointF(130, 90), f.mapToGlobal(QPointF(130, 90)), Qt::NoButton,
                            Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(&f, &glisse);
         apres = f.pos();
         // With a modifier key held the box stays put.
-        QMouseEvent glisse_ctrl(QEvent::MouseMove, QPointF(160, 90), f.mapToGlobal(QPointF(160, 90)), Qt::NoButton,
-                                Qt::LeftButton, Qt::ControlModifier);
+        QMouseEvent glisse_ctrl(QEvent::MouseMove, QPointF(160, 90), f.mapToGlobal(QPointF(160, 90)),
+                                Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
         QCoreApplication::sendEvent(&f, &glisse_ctrl);
         apres_ctrl = f.pos();
         QMouseEvent lache(QEvent::MouseButtonRelease, QPointF(130, 90), f.mapToGlobal(QPointF(130, 90)),
@@ -232,7 +232,8 @@ TEST_P(LignesDuMessage, CoupeesEtToutesVisibles)
     TForm9 f;
     const QString sep = QString::fromUtf16(c.separateur);
     const QStringList textes = {QStringLiteral("Où placer la nouvelle analyse ?"),
-                                QStringLiteral("Avant<20> <Lagune de Thau>"), QStringLiteral("Après<20> <Lagune de Thau>")};
+                                QStringLiteral("Avant<20> <Lagune de Thau>"),
+                                QStringLiteral("Après<20> <Lagune de Thau>")};
     QString affiche, titre;
     QRect texte, oui;
     int hauteur_utile = 0;
@@ -244,8 +245,8 @@ TEST_P(LignesDuMessage, CoupeesEtToutesVisibles)
         oui = f.Button2P->geometry();
         f.done(TForm9::mrYes);
     });
-    f.message_dlg(QStringLiteral("    ") + sep + QStringLiteral("Insérer"), QStringLiteral("ONE"), textes.join(sep + sep),
-                  QStringLiteral("Avant"), QStringLiteral("Après"));
+    f.message_dlg(QStringLiteral("    ") + sep + QStringLiteral("Insérer"), QStringLiteral("ONE"),
+                  textes.join(sep + sep), QStringLiteral("Avant"), QStringLiteral("Après"));
     // The title keeps to its one line.
     EXPECT_EQ(titre, QStringLiteral("Insérer"));
     QStringList attendu;
@@ -262,9 +263,12 @@ TEST_P(LignesDuMessage, CoupeesEtToutesVisibles)
 }
 
 INSTANTIATE_TEST_SUITE_P(QuestionBox, LignesDuMessage,
-                         ::testing::Values(CasLignes{"RetourChariot", u"\r", 1}, CasLignes{"CRLF", u"\r\n", 1},
-                                           CasLignes{"LFCR", u"\n\r", 1}, CasLignes{"SautDeLigne", u"\n", 1}),
-                         [](const ::testing::TestParamInfo<CasLignes>& i) { return std::string(i.param.nom); });
+                         ::testing::Values(CasLignes{"RetourChariot", u"\r", 1},
+                                           CasLignes{"CRLF", u"\r\n", 1}, CasLignes{"LFCR", u"\n\r", 1},
+                                           CasLignes{"SautDeLigne", u"\n", 1}),
+                         [](const ::testing::TestParamInfo<CasLignes>& i) {
+                             return std::string(i.param.nom);
+                         });
 
 // A long text makes the box taller; the picture of the quit question stands
 // beside the text; long captions widen their panels.
@@ -298,13 +302,12 @@ TEST(QuestionBox, RienNeSeChevauche)
             for (PanneauReponse* p : {f.Button2P, f.Button1p, f.Button3p})
                 if (p->isVisible()) {
                     panneaux.append(p->geometry());
-                    if (p->width() < p->fontMetrics().horizontalAdvance(p->text()))
-                        coupes.append(p->text());
+                    if (p->width() < p->fontMetrics().horizontalAdvance(p->text())) coupes.append(p->text());
                 }
             f.done(TForm9::mrCancel);
         });
-        f.message_dlg(QStringLiteral("Titre"), QStringLiteral("ONE"), c.message, QStringLiteral("Enregistrer"),
-                      QStringLiteral("Ne pas enregistrer du tout"));
+        f.message_dlg(QStringLiteral("Titre"), QStringLiteral("ONE"), c.message,
+                      QStringLiteral("Enregistrer"), QStringLiteral("Ne pas enregistrer du tout"));
         const std::string nom = c.message.left(20).toStdString();
         EXPECT_EQ(image_visible, c.image) << nom;
         if (image_visible) {
@@ -338,8 +341,9 @@ TEST(QuestionBox, InviteDesFenetresPasseParForm9)
         titre = f.Label2->text();
         QTest::keyClick(&f, Qt::Key_Escape);
     });
-    EXPECT_EQ(invite().message_dlg(QStringLiteral("Attention"), QStringLiteral("ONE"), QStringLiteral("?"), {}, {}),
-              QLatin1Char('E'));
+    EXPECT_EQ(
+        invite().message_dlg(QStringLiteral("Attention"), QStringLiteral("ONE"), QStringLiteral("?"), {}, {}),
+        QLatin1Char('E'));
     EXPECT_EQ(titre, QStringLiteral("Attention"));
     Form9 = nullptr;
 }
@@ -382,8 +386,7 @@ TEST_P(AvisPhreeqc, UnSeulBoutonOk)
                 boutons.append(p->text());
                 visible = p;
             }
-        if (boutons.size() == 1)
-            QTest::mouseClick(visible, Qt::LeftButton);
+        if (boutons.size() == 1) QTest::mouseClick(visible, Qt::LeftButton);
         if (Form9->isVisible()) Form9->done(TForm9::mrCancel);
     });
     veille.start(10);

@@ -43,8 +43,7 @@ bool attendre_parametres(const QString& fichier, int ms)
 {
     QDeadlineTimer fin(ms);
     while (!fin.hasExpired()) {
-        if (!lire_variable_existante(fichier, QStringLiteral("f_div")).isEmpty())
-            return true;
+        if (!lire_variable_existante(fichier, QStringLiteral("f_div")).isEmpty()) return true;
         QThread::msleep(50);
     }
     return false;
@@ -61,7 +60,8 @@ TEST(InstanceUnique, SecondDemarrageSortAussitot)
     ASSERT_TRUE(premier.processus().waitForStarted(10000));
     ASSERT_TRUE(attendre_parametres(parametres, 20000)) << "the first copy never wrote its parameter file";
     EXPECT_EQ(cles_du_fichier(parametres), cles_premier_demarrage());
-    EXPECT_EQ(lire_variable_existante(parametres, QStringLiteral("langage")), QStringLiteral("Vellarin_lng.fr.txt"));
+    EXPECT_EQ(lire_variable_existante(parametres, QStringLiteral("langage")),
+              QStringLiteral("Vellarin_lng.fr.txt"));
     EXPECT_EQ(lire_variable_existante(parametres, QStringLiteral("repertoire_presse_papier")),
               donnees.path() + QStringLiteral("/vellarin"));
 

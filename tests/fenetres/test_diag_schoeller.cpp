@@ -1,9 +1,9 @@
 #include "core/fixture_schoeller.h"
 #include "core/fixture_tableau.h"
 #include "core/reglages_fenetres.h"
-#include "ui/diagrammes/diag_schoeller.h"
-#include "render/export_dessin.h"
 #include "platform/canvas_enregistreur.h"
+#include "render/export_dessin.h"
+#include "ui/diagrammes/diag_schoeller.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QAbstractButton>

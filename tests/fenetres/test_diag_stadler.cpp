@@ -1,11 +1,11 @@
 #include "core/fixture_piper.h"
 #include "core/langue.h"
+#include "fenetres/fixture_fenetres.h"
+#include "platform/canvas_enregistreur.h"
+#include "render/export_dessin.h"
 #include "ui/commun/applique_langue.h"
 #include "ui/diagrammes/diag_stadler.h"
 #include "ui/diagrammes/diag_stiff.h"
-#include "render/export_dessin.h"
-#include "fenetres/fixture_fenetres.h"
-#include "platform/canvas_enregistreur.h"
 
 #include <QApplication>
 #include <QCheckBox>

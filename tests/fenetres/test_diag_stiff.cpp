@@ -2,12 +2,12 @@
 #include "core/langue.h"
 #include "core/parametres.h"
 #include "core/util_nombres.h"
-#include "ui/diagrammes/diag_piper.h"
-#include "ui/diagrammes/diag_stiff.h"
-#include "render/export_dessin.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/dossiers.h"
+#include "render/export_dessin.h"
+#include "ui/diagrammes/diag_piper.h"
+#include "ui/diagrammes/diag_stiff.h"
 
 #include <QApplication>
 #include <QCheckBox>

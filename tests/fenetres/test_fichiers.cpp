@@ -1,8 +1,8 @@
-#include "io/projet_vrn.h"
 #include "core/colonnes.h"
 #include "core/legende.h"
 #include "core/parametres.h"
 #include "fenetres/fixture_fenetres.h"
+#include "io/projet_vrn.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
 #include "ui/widgets/vue_grille.h"
@@ -171,7 +171,8 @@ TEST_P(OffreSauvegarde, SelonLaReponse)
     EXPECT_EQ(nb_analyse, c.analyses);
     EXPECT_EQ(donnees_modifiees, c.modifiees);
     EXPECT_EQ(QFile::exists(fichier_sauvegarde_auto()), c.sauvegarde_gardee);
-    EXPECT_EQ(static_cast<int>(script.vus.size()), c.questions) << script.vus.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(static_cast<int>(script.vus.size()), c.questions)
+        << script.vus.join(QStringLiteral(" / ")).toStdString();
     if (c.analyses > 0) {
         EXPECT_EQ(Form1->windowTitle(), banniere_titre() + Form1->Label5->text());
         EXPECT_TRUE(Form1->Label1->text().startsWith(QStringLiteral("20 ")));

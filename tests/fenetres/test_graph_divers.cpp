@@ -1,8 +1,8 @@
 #include "app/liaisons_diagrammes.h"
 #include "core/fixture_piper.h"
-#include "render/export_dessin.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_rendu.h"
+#include "render/export_dessin.h"
 #include "ui/graphes/graph_divers.h"
 
 #include <QFile>

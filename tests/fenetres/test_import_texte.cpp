@@ -24,9 +24,18 @@
 
 namespace {
 
-QString u8(const char* s) { return QString::fromUtf8(s); }
-QString donnee(const char* nom) { return QStringLiteral(VELLARIN_TEST_DATA "/") + QString::fromUtf8(nom); }
-QString exemple_csv() { return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/analyses_labo.csv")); }
+QString u8(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+QString donnee(const char* nom)
+{
+    return QStringLiteral(VELLARIN_TEST_DATA "/") + QString::fromUtf8(nom);
+}
+QString exemple_csv()
+{
+    return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/analyses_labo.csv"));
+}
 
 QString cellule(const char* colonne, int ligne)
 {
@@ -61,8 +70,7 @@ private:
     {
         if (!Form1 || Form1->Panel_fic_txt->isHidden()) {
             // A panel that never shows must not leave the test waiting forever.
-            if (depuis_.elapsed() > 20000 && Form1 && Form1->Panel_fic_txt->isHidden())
-                minuterie_.stop();
+            if (depuis_.elapsed() > 20000 && Form1 && Form1->Panel_fic_txt->isHidden()) minuterie_.stop();
             return;
         }
         ++vus;
@@ -81,7 +89,10 @@ private:
     QElapsedTimer depuis_;
 };
 
-QString programme_recalc() { return QStringLiteral(VELLARIN_BIN_DIR "/../bench/recalc"); }
+QString programme_recalc()
+{
+    return QStringLiteral(VELLARIN_BIN_DIR "/../bench/recalc");
+}
 
 // recalc run on arguments, with a program folder of its own under maison.
 void lancer_recalc(QProcess& p, const QTemporaryDir& maison, const QStringList& arguments)
@@ -127,8 +138,7 @@ protected:
     QAction* entree_rouvrir(const QString& nom)
     {
         for (QAction* a : Form1->Rouvrir1->actions())
-            if (a->data().toString() == nom && a->isVisible())
-                return a;
+            if (a->data().toString() == nom && a->isVisible()) return a;
         return nullptr;
     }
 
@@ -216,16 +226,15 @@ TEST_F(ImportTexteFenetre, ExempleEnMeqParLeBoutonLaLigneDeCommandeEtRouvrir)
 // recalc opens what the window opens: the same table from each file.
 struct CasRecalc {
     const char* fichier;
-    int item;           // the panel's answer
-    const char* unite;  // recalc's
+    int item;          // the panel's answer
+    const char* unite; // recalc's
 };
 
 class RecalcCommeLaFenetre : public ImportTexteFenetre, public ::testing::WithParamInterface<CasRecalc> {};
 
 TEST_P(RecalcCommeLaFenetre, MemeTableau)
 {
-    if (!QFile::exists(programme_recalc()))
-        GTEST_SKIP() << "recalc is not built";
+    if (!QFile::exists(programme_recalc())) GTEST_SKIP() << "recalc is not built";
     const CasRecalc& c = GetParam();
     const QString fichier = QString::fromUtf8(c.fichier).startsWith(QLatin1String("examples/"))
                                 ? exemple_csv()
@@ -259,8 +268,7 @@ INSTANTIATE_TEST_SUITE_P(Fichiers, RecalcCommeLaFenetre,
 
 TEST(Recalc, FichierRefuseSansSortie)
 {
-    if (!QFile::exists(programme_recalc()))
-        GTEST_SKIP() << "recalc is not built";
+    if (!QFile::exists(programme_recalc())) GTEST_SKIP() << "recalc is not built";
     QTemporaryDir maison;
     for (const char* f : {"texte_sans_separateur.txt", "texte_sans_nom.txt"}) {
         const QString sortie = maison.filePath(QStringLiteral("sortie.vrn"));

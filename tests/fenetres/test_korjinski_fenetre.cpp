@@ -1,9 +1,9 @@
 #include "core/fixture_tableau.h"
 #include "core/reglages_fenetres.h"
-#include "render/export_dessin.h"
 #include "platform/canvas_enregistreur.h"
-#include "ui/widgets/vue_grille.h"
+#include "render/export_dessin.h"
 #include "ui/graphes/korjinski.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -70,28 +70,31 @@ protected:
 TEST_F(FenetreKorjinski, ControlesAvecLeursNomsEtTextes)
 {
     const std::pair<const char*, const char*> boutons[] = {
-        {"Button1", "Valider"},        {"Button4", "+"},
-        {"Button7", "-"},              {"Button8", "Fonte"},
-        {"Button9", "Aide"},           {"Button2", "Enregistrer l'image"},
-        {"BitBtn1", "Presse papier"},  {"Button3", "Imprimer"},
-        {"Panel2", "Tableau"},         {"Quitter_Button7", "Quitter"},
-        {"Button5", "Enregistrer"},    {"Button6", "Charger"},
+        {"Button1", "Valider"},         {"Button4", "+"},           {"Button7", "-"},
+        {"Button8", "Fonte"},           {"Button9", "Aide"},        {"Button2", "Enregistrer l'image"},
+        {"BitBtn1", "Presse papier"},   {"Button3", "Imprimer"},    {"Panel2", "Tableau"},
+        {"Quitter_Button7", "Quitter"}, {"Button5", "Enregistrer"}, {"Button6", "Charger"},
     };
     for (auto [nom, texte] : boutons)
         if (auto* b = controle<QAbstractButton>(nom)) {
             EXPECT_EQ(b->text(), QString::fromUtf8(texte)) << nom;
         }
     const std::pair<const char*, const char*> edits[] = {
-        {"Edit2", "25"}, {"Edit3", "-4"}, {"Edit1", "0.1"}, {"Edit4", "30"}, {"Edit7", "20"},
-        {"Edit5", "Diagramme de Korjinski à "}, {"X_Edit4", "Log H4SiO4"}, {"Y_Edit3", "Log Na+/H+"},
+        {"Edit2", "25"},           {"Edit3", "-4"},           {"Edit1", "0.1"},
+        {"Edit4", "30"},           {"Edit7", "20"},           {"Edit5", "Diagramme de Korjinski à "},
+        {"X_Edit4", "Log H4SiO4"}, {"Y_Edit3", "Log Na+/H+"},
     };
     for (auto [nom, texte] : edits)
         if (auto* e = controle<QLineEdit>(nom)) {
             EXPECT_EQ(e->text(), QString::fromUtf8(texte)) << nom;
         }
     const std::pair<const char*, const char*> etiquettes[] = {
-        {"Label4", "résolution = "}, {"Label10", "Taille texte"}, {"Label12", "taille"},
-        {"Label2", "SiO2 amorphe, quartz"}, {"Label1", "M1"}, {"Label3", "Y=a.X + b"},
+        {"Label4", "résolution = "},
+        {"Label10", "Taille texte"},
+        {"Label12", "taille"},
+        {"Label2", "SiO2 amorphe, quartz"},
+        {"Label1", "M1"},
+        {"Label3", "Y=a.X + b"},
     };
     for (auto [nom, texte] : etiquettes)
         if (auto* l = controle<QLabel>(nom)) {
@@ -155,10 +158,10 @@ TEST_F(FenetreKorjinski, FlechesDeplacentOuElargissent)
     };
     // From X -4..8 and Y -5..10, steps 1.
     const Cas cas[] = {
-        {0, false, "-4.5", "7.5", ligne_axes_korj::X}, {1, false, "-3.5", "8.5", ligne_axes_korj::X},
+        {0, false, "-4.5", "7.5", ligne_axes_korj::X},  {1, false, "-3.5", "8.5", ligne_axes_korj::X},
         {2, false, "-4.5", "10.5", ligne_axes_korj::Y}, {3, false, "-5.5", "9.5", ligne_axes_korj::Y},
-        {0, true, "-5", "8", ligne_axes_korj::X},      {1, true, "-4", "9", ligne_axes_korj::X},
-        {2, true, "-5", "11", ligne_axes_korj::Y},     {3, true, "-6", "10", ligne_axes_korj::Y},
+        {0, true, "-5", "8", ligne_axes_korj::X},       {1, true, "-4", "9", ligne_axes_korj::X},
+        {2, true, "-5", "11", ligne_axes_korj::Y},      {3, true, "-6", "10", ligne_axes_korj::Y},
     };
     for (const Cas& c : cas) {
         init_StringGrid2_korjinski(fenetre->grille_axes);

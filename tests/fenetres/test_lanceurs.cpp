@@ -2,6 +2,8 @@
 #include "core/colonnes.h"
 #include "core/couleurs.h"
 #include "core/reglages_fenetres.h"
+#include "fenetres/fixture_fenetres.h"
+#include "platform/invite.h"
 #include "render/dessin.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/diag_schoeller.h"
@@ -9,14 +11,12 @@
 #include "ui/diagrammes/diag_stiff.h"
 #include "ui/diagrammes/groupe.h"
 #include "ui/diagrammes/presse_papier.h"
-#include "fenetres/fixture_fenetres.h"
-#include "platform/invite.h"
-#include "ui/widgets/vue_grille.h"
 #include "ui/graphes/diag_xy.h"
 #include "ui/graphes/graph_divers.h"
 #include "ui/graphes/korjinski.h"
 #include "ui/graphes/ph.h"
 #include "ui/graphes/stat.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -328,7 +328,6 @@ TEST_F(Lanceurs, GrandTableau)
     }
 }
 
-
 // The road of a typical use: the example opened, the Piper diagram drawn, a
 // right click on a sample's point opens the group chooser on it, and choosing
 // another group writes the table, marks the data modified and redraws.
@@ -343,8 +342,7 @@ TEST_F(Lanceurs, ClicDroitSurUnPointPuisChangementDeGroupe)
     int ligne = 0;
     for (int r = 1; r <= nb_analyse && ligne == 0; ++r) {
         const point_dessin& p = reglages_fenetres().points_cations[static_cast<size_t>(r)];
-        if (p.x > 0 && p.y > 0)
-            ligne = r;
+        if (p.x > 0 && p.y > 0) ligne = r;
     }
     ASSERT_GT(ligne, 0);
     const point_dessin& p = reglages_fenetres().points_cations[static_cast<size_t>(ligne)];

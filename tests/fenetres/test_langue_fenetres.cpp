@@ -19,8 +19,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHash>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -91,19 +91,18 @@ TEST_P(LanguesDesFenetres, AucunMessageManquant)
     ASSERT_GE(liste_messages.size(), 1128);
     int fenetres = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!w->objectName().startsWith(QStringLiteral("Form")))
-            continue;
+        if (!w->objectName().startsWith(QStringLiteral("Form"))) continue;
         ++fenetres;
         for (const QString& texte : textes_montres(w))
-            EXPECT_FALSE(texte.contains(QStringLiteral("ww("))) << w->objectName().toStdString() << ": "
-                                                                << texte.toStdString();
+            EXPECT_FALSE(texte.contains(QStringLiteral("ww(")))
+                << w->objectName().toStdString() << ": " << texte.toStdString();
     }
     EXPECT_EQ(fenetres, 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fichiers, LanguesDesFenetres,
-                         ::testing::Values("Vellarin_lng.fr.txt", "Vellarin_lng.en.txt", "Vellarin_lng.de.txt",
-                                           "Vellarin_lng.es.txt"),
+                         ::testing::Values("Vellarin_lng.fr.txt", "Vellarin_lng.en.txt",
+                                           "Vellarin_lng.de.txt", "Vellarin_lng.es.txt"),
                          [](const auto& i) { return std::string(i.param).substr(13, 2); });
 
 TEST(LanguesDesFenetres, FrancaisPuisAnglais)

@@ -1,6 +1,6 @@
-#include "fenetres/fixture_fenetres.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "fenetres/fixture_fenetres.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "ui/graphes/module_chd.h"
@@ -118,14 +118,15 @@ TEST_F(FenetreCHD, ComposantsEtLegendes)
 
     Form_CHD->show();
     for (QWidget* w : std::initializer_list<QWidget*>{Form_CHD->Button_exporter, Form_CHD->Button_parametre,
-                                                     Form_CHD->Memo1, Form_CHD->Memo2, Form_CHD->Edit1,
-                                                     Form_CHD->Edit2, Form_CHD->ListBox1, Form_CHD->Label18})
+                                                      Form_CHD->Memo1, Form_CHD->Memo2, Form_CHD->Edit1,
+                                                      Form_CHD->Edit2, Form_CHD->ListBox1, Form_CHD->Label18})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
 
     // "aide" shows the help; a click in it hides it.
     Form_CHD->Button1->click();
     ASSERT_TRUE(Form_CHD->Memo2->isVisible());
-    EXPECT_TRUE(Form_CHD->Memo2->toPlainText().contains(u"2- Outil pour regrouper les échantillons de VELLARIN"_qs));
+    EXPECT_TRUE(
+        Form_CHD->Memo2->toPlainText().contains(u"2- Outil pour regrouper les échantillons de VELLARIN"_qs));
     QTest::mouseClick(Form_CHD->Memo2->viewport(), Qt::LeftButton);
     EXPECT_FALSE(Form_CHD->Memo2->isVisible());
 }
@@ -167,7 +168,8 @@ TEST_F(FenetreCHD, ListeChargeeEtCalculSurLeTableau)
     EXPECT_EQ(Form_CHD->Edit2->text(), u"2"_qs);
     EXPECT_TRUE(Form_CHD->StringGrid4.Cells(indice(u"Mg"_qs), 1).isEmpty());
     EXPECT_EQ(Form_CHD->StringGrid4.Cells(indice(u"Cl"_qs), 1), u"x"_qs);
-    EXPECT_TRUE(Form_CHD->Memo3->toPlainText().contains(u"2- ===Normé==== seuil = 25\n2 Paramètres = Ca , Cl"_qs));
+    EXPECT_TRUE(
+        Form_CHD->Memo3->toPlainText().contains(u"2- ===Normé==== seuil = 25\n2 Paramètres = Ca , Cl"_qs));
     EXPECT_EQ(etat_chd().P, 2);
 
     // One left: refused with the message, the former results stay.
@@ -385,7 +387,8 @@ TEST_F(FenetreCHD, CopiesEtImage)
     Form_CHD->Button3->click();
     ASSERT_EQ(script.vus.size(), 2);
     EXPECT_EQ(script.vus[0], u"enregistrement de l'image"_qs);
-    EXPECT_TRUE(script.vus[1].startsWith(u"L'image n'a pas pu être enregistrée"_qs)) << script.vus[1].toStdString();
+    EXPECT_TRUE(script.vus[1].startsWith(u"L'image n'a pas pu être enregistrée"_qs))
+        << script.vus[1].toStdString();
 }
 
 // The list editor writes the list file and reloads it.

@@ -1,10 +1,10 @@
-#include "io/projet_vrn.h"
 #include "core/calcul_etat.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/parametres.h"
 #include "core/util_nombres.h"
 #include "fenetres/fixture_fenetres.h"
+#include "io/projet_vrn.h"
 #include "platform/invite.h"
 #include "ui/widgets/vue_grille.h"
 

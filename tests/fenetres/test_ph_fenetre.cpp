@@ -1,11 +1,11 @@
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
-#include "ui/diagrammes/diag_stiff.h"
-#include "render/export_dessin.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/invite.h"
-#include "ui/widgets/vue_grille.h"
+#include "render/export_dessin.h"
+#include "ui/diagrammes/diag_stiff.h"
 #include "ui/graphes/ph.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

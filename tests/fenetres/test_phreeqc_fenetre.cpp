@@ -1,11 +1,11 @@
 // The main window's PHREEQC panel and launcher, with a stand-in for PHREEQC
 // in the program folder.
-#include "io/phreeqc.h"
 #include "app/form1.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/messages_francais.h"
 #include "core/tableau.h"
+#include "io/phreeqc.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"

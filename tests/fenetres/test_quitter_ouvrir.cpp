@@ -60,7 +60,10 @@ private:
     }
 };
 
-QString nom_ligne(int r) { return tableau().StringGrid1.Cells(indice(QStringLiteral("Nom")), r); }
+QString nom_ligne(int r)
+{
+    return tableau().StringGrid1.Cells(indice(QStringLiteral("Nom")), r);
+}
 
 // Every text of a question, for the check that none is a missing message.
 QString textes(const QuestionPosee& q)
@@ -196,14 +199,13 @@ TEST_P(Quitter, UneQuestionUneIssue)
 
 INSTANTIATE_TEST_SUITE_P(
     Fichiers, Quitter,
-    ::testing::Values(
-        CasQuitter{"ModifieesEnregistrer", true, "O", "fin.vrn", true, true, false},
-        CasQuitter{"ModifieesNePasEnregistrer", true, "N", nullptr, true, false, false},
-        CasQuitter{"ModifieesAnnuler", true, "E", nullptr, false, false, true},
-        // A save given up in its dialog keeps the program and the data.
-        CasQuitter{"ModifieesEnregistrementAbandonne", true, "O", "", false, false, true},
-        CasQuitter{"NonModifieesQuitter", false, "O", nullptr, true, false, false},
-        CasQuitter{"NonModifieesNon", false, "N", nullptr, false, false, true}),
+    ::testing::Values(CasQuitter{"ModifieesEnregistrer", true, "O", "fin.vrn", true, true, false},
+                      CasQuitter{"ModifieesNePasEnregistrer", true, "N", nullptr, true, false, false},
+                      CasQuitter{"ModifieesAnnuler", true, "E", nullptr, false, false, true},
+                      // A save given up in its dialog keeps the program and the data.
+                      CasQuitter{"ModifieesEnregistrementAbandonne", true, "O", "", false, false, true},
+                      CasQuitter{"NonModifieesQuitter", false, "O", nullptr, true, false, false},
+                      CasQuitter{"NonModifieesNon", false, "N", nullptr, false, false, true}),
     [](const ::testing::TestParamInfo<CasQuitter>& i) { return std::string(i.param.nom); });
 
 struct CasOuvrir {
@@ -259,16 +261,27 @@ TEST_P(OuvrirPardessus, DemandeDEnregistrerAvantDeRemplacer)
 
 INSTANTIATE_TEST_SUITE_P(
     Fichiers, OuvrirPardessus,
-    ::testing::Values(
-        CasOuvrir{"RemplacerEnregistrer", true, "O" "O", "garde.vrn", true, 20, true, false},
-        CasOuvrir{"RemplacerNePasEnregistrer", true, "O" "N", nullptr, true, 20, false, false},
-        // Cancel leaves everything as it was, the unsaved edit included.
-        CasOuvrir{"RemplacerAnnuler", true, "O" "E", nullptr, false, 20, false, true},
-        CasOuvrir{"RemplacerEnregistrementAbandonne", true, "O" "O", "", false, 20, false, true},
-        // Appending loses nothing: no save question.
-        CasOuvrir{"Ajouter", true, "N", nullptr, false, 40, false, true},
-        CasOuvrir{"AnnulerDesLaPremiereQuestion", true, "E", nullptr, false, 20, false, true},
-        CasOuvrir{"NonModifieeRemplacee", false, "O", nullptr, true, 20, false, false}),
+    ::testing::Values(CasOuvrir{"RemplacerEnregistrer", true,
+                                "O"
+                                "O",
+                                "garde.vrn", true, 20, true, false},
+                      CasOuvrir{"RemplacerNePasEnregistrer", true,
+                                "O"
+                                "N",
+                                nullptr, true, 20, false, false},
+                      // Cancel leaves everything as it was, the unsaved edit included.
+                      CasOuvrir{"RemplacerAnnuler", true,
+                                "O"
+                                "E",
+                                nullptr, false, 20, false, true},
+                      CasOuvrir{"RemplacerEnregistrementAbandonne", true,
+                                "O"
+                                "O",
+                                "", false, 20, false, true},
+                      // Appending loses nothing: no save question.
+                      CasOuvrir{"Ajouter", true, "N", nullptr, false, 40, false, true},
+                      CasOuvrir{"AnnulerDesLaPremiereQuestion", true, "E", nullptr, false, 20, false, true},
+                      CasOuvrir{"NonModifieeRemplacee", false, "O", nullptr, true, 20, false, false}),
     [](const ::testing::TestParamInfo<CasOuvrir>& i) { return std::string(i.param.nom); });
 
 // The reading time of the status line, in seconds.
@@ -301,7 +314,8 @@ TEST_P(DureeDeLecture, SansLeTempsDesReponses)
     if (c.modifiees) modifier();
     Grille& legende = tableau().StringGrid2;
     for (int r = 1; r < legende.RowCount(); ++r)
-        legende.setCells(1, r, c.legende_remplie ? QStringLiteral("groupe ") + QString::number(r) : QString());
+        legende.setCells(1, r,
+                         c.legende_remplie ? QStringLiteral("groupe ") + QString::number(r) : QString());
     script.reponses_fichiers.push_back(fichier_exemple());
     repondre(c.reponses);
     script.reponses_fichiers.push_back(chemin(QStringLiteral("garde.vrn")));
@@ -320,7 +334,9 @@ INSTANTIATE_TEST_SUITE_P(Fichiers, DureeDeLecture,
                          ::testing::Values(CasDuree{"Ajouter", false, false, "N"},
                                            CasDuree{"RemplacerApresEnregistrement", true, false, "OO"},
                                            CasDuree{"QuestionPendantLaLecture", false, true, "OO"}),
-                         [](const ::testing::TestParamInfo<CasDuree>& i) { return std::string(i.param.nom); });
+                         [](const ::testing::TestParamInfo<CasDuree>& i) {
+                             return std::string(i.param.nom);
+                         });
 
 // Where the open, save and export dialogs start, and the folder the bottom bar names.
 class DossierDesDialogues : public FenetresNeuves {

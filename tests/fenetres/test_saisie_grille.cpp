@@ -164,7 +164,8 @@ protected:
     {
         const int nom = indice(QStringLiteral("Nom"));
         QHeaderView* entete = vue()->horizontalHeader();
-        const QPoint p(entete->sectionViewportPosition(nom) + entete->sectionSize(nom) / 2, entete->height() / 2);
+        const QPoint p(entete->sectionViewportPosition(nom) + entete->sectionSize(nom) / 2,
+                       entete->height() / 2);
         QTest::mouseDClick(entete->viewport(), Qt::LeftButton, {}, p);
         ASSERT_EQ(g().FixedCols(), 2);
         ASSERT_TRUE(vue_figee()->isVisible());
@@ -208,12 +209,14 @@ TEST_P(SaisieGrilleCas, ValeurGardeeDansLeTableauEtLeProjet)
         break;
     case Preparation::InsertionAvant:
     case Preparation::InsertionApres:
-        script.reponses_dlg = {cas.preparation == Preparation::InsertionAvant ? QLatin1Char('O') : QLatin1Char('N')};
+        script.reponses_dlg = {cas.preparation == Preparation::InsertionAvant ? QLatin1Char('O')
+                                                                              : QLatin1Char('N')};
         QTest::mouseClick(Form1->Panel30, Qt::LeftButton);
         ASSERT_EQ(nb_analyse, 21);
         premiere = cas.preparation == Preparation::InsertionAvant ? depart : depart + 1;
         EXPECT_TRUE(g().Cells(nom, premiere).isEmpty());
-        EXPECT_EQ(g().Cells(nom, cas.preparation == Preparation::InsertionAvant ? depart + 1 : depart), nom_depart);
+        EXPECT_EQ(g().Cells(nom, cas.preparation == Preparation::InsertionAvant ? depart + 1 : depart),
+                  nom_depart);
         break;
     case Preparation::Suppression:
         script.reponses_dlg = {QLatin1Char('O')};
@@ -297,7 +300,7 @@ std::vector<CasGrille> cas_grille()
 {
     const CasColonne colonnes[] = {
         {"Libelle", u"Libellé", false}, {"NomFige", u"Nom", true}, {"TC", u"T°C", false},
-        {"pH", u"pH", false},           {"Mg", u"Mg", false},       {"Derniere", u"Remarque", false},
+        {"pH", u"pH", false},           {"Mg", u"Mg", false},      {"Derniere", u"Remarque", false},
     };
     std::vector<CasGrille> l;
     for (Preparation p : {Preparation::Aucune, Preparation::InsertionAvant, Preparation::InsertionApres,

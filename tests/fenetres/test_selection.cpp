@@ -5,9 +5,9 @@
 #include "core/messages_francais.h"
 #include "core/selection.h"
 #include "core/tableau.h"
-#include "ui/commun/u_message_dlg.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
+#include "ui/commun/u_message_dlg.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QApplication>

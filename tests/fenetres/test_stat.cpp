@@ -78,9 +78,9 @@ TEST_F(FenetreStat, ComposantsEtLegendes)
         const char* nom;
         const char* texte;
     } boutons[] = {
-        {"Button_calcul", "Calcul"},   {"Button1", "Presse papier"},          {"Button2", "Diagonale à 1"},
-        {"Button3", "Aide"},           {"Button4", "X/Y-> D. binaire"},       {"Button_retour", "Retour"},
-        {"Panel2", "Tableau"},         {"Button_Quitter", "Quitter"},
+        {"Button_calcul", "Calcul"}, {"Button1", "Presse papier"},    {"Button2", "Diagonale à 1"},
+        {"Button3", "Aide"},         {"Button4", "X/Y-> D. binaire"}, {"Button_retour", "Retour"},
+        {"Panel2", "Tableau"},       {"Button_Quitter", "Quitter"},
     };
     for (const auto& b : boutons) {
         auto* w = FormStat->findChild<QPushButton*>(QLatin1String(b.nom));
@@ -106,7 +106,8 @@ TEST_F(FenetreStat, ComposantsEtLegendes)
 TEST_F(FenetreStat, CalculEtFiltre)
 {
     FormStat->Button_calcul->click();
-    EXPECT_TRUE(FormStat->Label3->text().contains(u" sur 20 (20 "_qs)) << FormStat->Label3->text().toStdString();
+    EXPECT_TRUE(FormStat->Label3->text().contains(u" sur 20 (20 "_qs))
+        << FormStat->Label3->text().toStdString();
     EXPECT_TRUE(cellule(u"Ca"_qs, u"Ca"_qs).endsWith(u'%'));
     EXPECT_TRUE(cellule(u"HCO3"_qs, u"HCO3"_qs).endsWith(u'%'));
     const QString r = cellule(u"Ca"_qs, u"HCO3"_qs);

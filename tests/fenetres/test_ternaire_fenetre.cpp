@@ -1,7 +1,7 @@
 #include "core/dossier_programme_test.h"
 #include "core/fixture_piper.h"
-#include "ui/diagrammes/diag_piper.h"
 #include "io/ternaire_fichier.h"
+#include "ui/diagrammes/diag_piper.h"
 
 #include <QCheckBox>
 #include <QComboBox>

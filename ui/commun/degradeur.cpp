@@ -7,8 +7,7 @@
 
 int mul_div(int a, int b, int c)
 {
-    if (c == 0)
-        return -1;
+    if (c == 0) return -1;
     const long long n = static_cast<long long>(a) * b;
     const long long an = std::llabs(n), ac = std::llabs(static_cast<long long>(c));
     const long long q = (an + ac / 2) / ac;
@@ -41,15 +40,15 @@ void TDegradeClass::degrade(QPainter& p, const QRect& zone, Couleur couleur1, Co
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     for (const BandeDegrade& b : bandes(zone.height(), couleur1, couleur2)) {
         if (b.bas > b.haut)
-            p.fillRect(QRect(zone.left(), zone.top() + b.haut, zone.width(), b.bas - b.haut), en_qcolor(b.couleur));
+            p.fillRect(QRect(zone.left(), zone.top() + b.haut, zone.width(), b.bas - b.haut),
+                       en_qcolor(b.couleur));
     }
     p.restore();
 }
 
 void TDegradeClass::degrade(QWidget* fenetre, Couleur couleur1, Couleur couleur2)
 {
-    if (!fenetre)
-        return;
+    if (!fenetre) return;
     QPainter p(fenetre);
     degrade(p, fenetre->rect(), couleur1, couleur2);
 }

@@ -10,7 +10,10 @@
 
 namespace {
 
-QWidget* fenetre_active() { return QApplication::activeWindow(); }
+QWidget* fenetre_active()
+{
+    return QApplication::activeWindow();
+}
 
 } // namespace
 
@@ -23,8 +26,7 @@ QString titre_application()
 QChar InviteFenetres::message_dlg(const QString& titre, const QString& options, const QString& message,
                                   const QString& bouton_oui, const QString& bouton_non)
 {
-    if (Form9)
-        return Form9->message_dlg(titre, options, message, bouton_oui, bouton_non);
+    if (Form9) return Form9->message_dlg(titre, options, message, bouton_oui, bouton_non);
     // Before the windows exist (or after they are gone) a box of the moment.
     TForm9 boite;
     return boite.message_dlg(titre, options, message, bouton_oui, bouton_non);
@@ -46,7 +48,8 @@ QString InviteFenetres::fichier_a_ouvrir(const QString& titre, const QString& do
     return QFileDialog::getOpenFileName(fenetre_active(), titre, dossier, filtre);
 }
 
-QString InviteFenetres::fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre)
+QString InviteFenetres::fichier_a_enregistrer(const QString& titre, const QString& chemin,
+                                              const QString& filtre)
 {
     return QFileDialog::getSaveFileName(fenetre_active(), titre, chemin, filtre);
 }

@@ -11,7 +11,8 @@ public:
     bool confirmer(const QString& texte) override;
     void afficher(const QString& texte) override;
     QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override;
-    QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override;
+    QString fichier_a_enregistrer(const QString& titre, const QString& chemin,
+                                  const QString& filtre) override;
 };
 
 // The program's title, as the message boxes carry it.

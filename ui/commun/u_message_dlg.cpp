@@ -91,8 +91,7 @@ PanneauReponse::PanneauReponse(const QString& nom, const QString& texte, int res
 void PanneauReponse::mousePressEvent(QMouseEvent* e)
 {
     e->accept();
-    if (auto* d = qobject_cast<QDialog*>(window()))
-        d->done(resultat_);
+    if (auto* d = qobject_cast<QDialog*>(window())) d->done(resultat_);
 }
 
 TForm9::TForm9(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -156,8 +155,7 @@ QChar TForm9::lettre_oui()
 {
     const QString m = ww(9);
     const int et = m.indexOf(QLatin1Char('&'));
-    if (m.size() < 2 || et <= 0)
-        return {};
+    if (m.size() < 2 || et <= 0) return {};
     return m.at(et - 1);
 }
 
@@ -219,7 +217,8 @@ void TForm9::FormActivate()
     const int gauche = image ? Image1->geometry().right() + 12 : marge;
     const int largeur_texte = largeur_boite - gauche - marge;
     const int hauteur_texte = std::max(hauteur_message, Label1->heightForWidth(largeur_texte));
-    setFixedSize(largeur_boite, std::max(hauteur_boite, haut_message + hauteur_texte + 6 + 2 * hauteur_panneau));
+    setFixedSize(largeur_boite,
+                 std::max(hauteur_boite, haut_message + hauteur_texte + 6 + 2 * hauteur_panneau));
     Label1->setGeometry(gauche, haut_message, largeur_texte, hauteur_texte);
     Image1->move(Image1->x(), haut_message + (hauteur_texte - hauteur_image) / 2);
 
@@ -232,8 +231,7 @@ void TForm9::FormActivate()
     int x = (width() - (largeur_panneaux + (n - 1) * ecart)) / 2;
     for (auto [p, lettre] : panneaux) {
         p->move(p->isVisible() ? x : p->x(), height() - 2 * hauteur_panneau);
-        if (p->isVisible())
-            x += p->width() + ecart;
+        if (p->isVisible()) x += p->width() + ecart;
     }
     if (image) {
         Image1->show();
@@ -252,7 +250,10 @@ void TForm9::resizeEvent(QResizeEvent* e)
     setMask(forme_arrondie(size()));
 }
 
-void TForm9::paintEvent(QPaintEvent*) { degradeur.degrade(this, rgb(0, 0, 140), rgb(28, 205, 208)); }
+void TForm9::paintEvent(QPaintEvent*)
+{
+    degradeur.degrade(this, rgb(0, 0, 140), rgb(28, 205, 208));
+}
 
 bool TForm9::traite_touche(QKeyEvent* e)
 {
@@ -268,11 +269,9 @@ bool TForm9::traite_touche(QKeyEvent* e)
         break;
     }
     const QString t = e->text();
-    if (t.isEmpty() || !t.at(0).isPrint())
-        return false;
+    if (t.isEmpty() || !t.at(0).isPrint()) return false;
     // Typed characters belong to the input field while it shows.
-    if (Edit1->isVisible())
-        return false;
+    if (Edit1->isVisible()) return false;
     const QChar l = lettre_oui();
     const QChar c = t.at(0);
     done(!l.isNull() && (c == l.toUpper() || c == l.toLower()) ? mrYes : mrCancel);
@@ -281,14 +280,12 @@ bool TForm9::traite_touche(QKeyEvent* e)
 
 void TForm9::keyPressEvent(QKeyEvent* e)
 {
-    if (!traite_touche(e))
-        QDialog::keyPressEvent(e);
+    if (!traite_touche(e)) QDialog::keyPressEvent(e);
 }
 
 bool TForm9::eventFilter(QObject* o, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && traite_touche(static_cast<QKeyEvent*>(e)))
-        return true;
+    if (e->type() == QEvent::KeyPress && traite_touche(static_cast<QKeyEvent*>(e))) return true;
     return QDialog::eventFilter(o, e);
 }
 
@@ -305,4 +302,7 @@ void TForm9::mouseMoveEvent(QMouseEvent* e)
         move(pos() + e->position().toPoint() - point_enfonce_);
 }
 
-void TForm9::mouseReleaseEvent(QMouseEvent*) { souris_enfoncee_ = false; }
+void TForm9::mouseReleaseEvent(QMouseEvent*)
+{
+    souris_enfoncee_ = false;
+}

@@ -44,8 +44,8 @@ public:
     // of message 9; null when there is none.
     static QChar lettre_oui();
 
-    QLabel* Label1 = nullptr; // message
-    QLabel* Label2 = nullptr; // title
+    QLabel* Label1 = nullptr;           // message
+    QLabel* Label2 = nullptr;           // title
     PanneauReponse* Button2P = nullptr; // Oui
     PanneauReponse* Button1p = nullptr; // Non
     PanneauReponse* Button3p = nullptr; // Annuler

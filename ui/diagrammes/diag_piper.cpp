@@ -1503,8 +1503,7 @@ void TForm3::SpeedButton6Click()
 {
     montrer_panel3(false);
     const QString depart = Edit23.trimmed().isEmpty() ? Edit33 : QDir(Edit33).filePath(Edit23);
-    const QString nom =
-        invite().fichier_a_ouvrir(ww(1472), depart, filtre_ternaire());
+    const QString nom = invite().fichier_a_ouvrir(ww(1472), depart, filtre_ternaire());
     if (nom.isEmpty() || !lire_ternaire(nom)) return;
     Button1Click();
     Edit33 = QFileInfo(nom).absolutePath();
@@ -1515,18 +1514,15 @@ void TForm3::SpeedButton6Click()
 
 void TForm3::SpeedButton7Click()
 {
-    const QString choisi =
-        invite().fichier_a_enregistrer(ww(1473), QDir(dernier_dossier_ternaire()).filePath(Edit23),
-                                       filtre_ternaire());
+    const QString choisi = invite().fichier_a_enregistrer(
+        ww(1473), QDir(dernier_dossier_ternaire()).filePath(Edit23), filtre_ternaire());
     if (choisi.isEmpty()) return;
     const QFileInfo info(choisi);
     retenir_dossier_ternaire(info.absolutePath());
     Edit23 = info.fileName();
     // The extension is added to a new name; the name it makes may exist already.
     const QString nom = QFileInfo::exists(choisi) ? choisi : nom_avec_extension_ternaire(choisi);
-    const bool remplacer =
-        !QFileInfo::exists(nom) ||
-        invite().confirmer(ww(1474));
+    const bool remplacer = !QFileInfo::exists(nom) || invite().confirmer(ww(1474));
     if (!remplacer || sauve_ternaire(nom)) retenir_fichier_ternaire(nom);
     remettre_ternaire();
 }
@@ -1534,8 +1530,7 @@ void TForm3::SpeedButton7Click()
 void TForm3::SpeedButton8Click()
 {
     montrer_panel3(true);
-    if (!nombre_droites.isEmpty() && !invite().confirmer(ww(1475)))
-        return;
+    if (!nombre_droites.isEmpty() && !invite().confirmer(ww(1475))) return;
     for (QString* t : {&Edit23, &titre_ternaire, &auteurs, &texte_bas, &texte_droite, &texte_gauche})
         t->clear();
     publication.clear();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/grille.h"
-#include "ui/commun/diag_base.h"
-#include "render/piper_dessin.h"
-#include "ui/diagrammes/piper_fenetre.h"
-#include "render/piper_types_dessin.h"
 #include "io/ternaire_fichier.h"
+#include "render/piper_dessin.h"
+#include "render/piper_types_dessin.h"
+#include "ui/commun/diag_base.h"
+#include "ui/diagrammes/piper_fenetre.h"
 
 #include <QList>
 #include <QPolygon>
@@ -140,19 +140,19 @@ public:
     void appliquer_ternaire(const LectureTernaire& lecture);
     // The lines and texts of the zones, as the drawing takes them.
     DefinitionTernaire definition_ternaire() const;
-    void SpeedButton6Click();              // "Ouvrir"
-    void SpeedButton7Click();              // "Sauver" (and SpeedButton11)
-    void SpeedButton8Click();              // "Nouveau"
-    void SpeedButton10Click();             // "Editer TXT"
-    void remplir_grandeurs();              // the quantity lists from the table's headers
-    void ComboBoxClick(int k);             // quantity k (1..3) chosen
-    QString auteurs;                       // authors
-    QStringList publication;               // publication
-    QString Edit23;                        // file name, without folder
-    QString Edit33;                        // its folder
+    void SpeedButton6Click();                              // "Ouvrir"
+    void SpeedButton7Click();                              // "Sauver" (and SpeedButton11)
+    void SpeedButton8Click();                              // "Nouveau"
+    void SpeedButton10Click();                             // "Editer TXT"
+    void remplir_grandeurs();                              // the quantity lists from the table's headers
+    void ComboBoxClick(int k);                             // quantity k (1..3) chosen
+    QString auteurs;                                       // authors
+    QStringList publication;                               // publication
+    QString Edit23;                                        // file name, without folder
+    QString Edit33;                                        // its folder
     QString nombre_droites, nombre_zones, nombre_surfaces; // counts of lines, zones, surfaces
     QString taille_legende = QStringLiteral("25");         // legend size, as hauteur_legende
-    bool CheckBox6 = true;                 // legend shown
+    bool CheckBox6 = true;                                 // legend shown
     Grille ligne_StringGrid{6, 2};
     Grille zone_StringGrid1{6, 2};
     Couleur couleur_droites_ternaire = 0x808080;

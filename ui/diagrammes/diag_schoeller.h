@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/commun/diag_base.h"
 #include "render/schoeller_dessin.h"
+#include "ui/commun/diag_base.h"
 
 #include <QImage>
 

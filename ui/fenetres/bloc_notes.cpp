@@ -145,9 +145,7 @@ bool TBlocNotes::lire()
 
 bool TBlocNotes::recharger()
 {
-    if (modifie() &&
-        !invite().confirmer(ww(1479).arg(QFileInfo(chemin_).fileName())))
-        return false;
+    if (modifie() && !invite().confirmer(ww(1479).arg(QFileInfo(chemin_).fileName()))) return false;
     return lire();
 }
 
@@ -175,8 +173,8 @@ void TBlocNotes::ouvrir_avec_editeur()
 void TBlocNotes::closeEvent(QCloseEvent* e)
 {
     if (modifie()) {
-        const QChar r = invite().message_dlg(
-            ww(1480), QStringLiteral("ONE"), ww(1481).arg(QFileInfo(chemin_).fileName()), ww(286), ww(287));
+        const QChar r = invite().message_dlg(ww(1480), QStringLiteral("ONE"),
+                                             ww(1481).arg(QFileInfo(chemin_).fileName()), ww(286), ww(287));
         if (r == QLatin1Char('E') || (r == QLatin1Char('O') && !enregistrer())) {
             e->ignore();
             return;

@@ -56,7 +56,8 @@ void TSplashForm::paintEvent(QPaintEvent*)
     const double g2 = gauche + c + ecart;
     const QPointF t2[] = {{g2, base}, {g2 + c, base}, {g2 + c / 2, base - h}};
     const QPointF bas(gauche + c + ecart / 2, base - ecart * 0.866);
-    const QPointF losange[] = {bas, bas + QPointF(c / 2, -h), bas + QPointF(0, -2 * h), bas + QPointF(-c / 2, -h)};
+    const QPointF losange[] = {bas, bas + QPointF(c / 2, -h), bas + QPointF(0, -2 * h),
+                               bas + QPointF(-c / 2, -h)};
     p.setPen(QPen(QColor(0, 0, 128), 2));
     p.setBrush(QColor(255, 115, 50, 160));
     p.drawPolygon(t1, 3);
@@ -66,7 +67,10 @@ void TSplashForm::paintEvent(QPaintEvent*)
     p.drawPolygon(losange, 4);
 }
 
-void TSplashForm::mouseMoveEvent(QMouseEvent*) { close(); }
+void TSplashForm::mouseMoveEvent(QMouseEvent*)
+{
+    close();
+}
 
 void TSplashForm::closeEvent(QCloseEvent* e)
 {

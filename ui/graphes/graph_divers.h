@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/grille.h"
-#include "ui/commun/diag_base.h"
 #include "render/riverside_dessin.h"
+#include "ui/commun/diag_base.h"
 
 // The Riverside and Wilcox irrigation diagrams window. Its drawing choices are
 // plain members named after their controls (OptionsRiverside).

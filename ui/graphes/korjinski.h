@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/commun/diag_base.h"
 #include "render/korjinski_dessin.h"
+#include "ui/commun/diag_base.h"
 
 #include <QPointF>
 
@@ -30,13 +30,13 @@ public:
     // The window has no zoom: every drawing fits the window's height.
     void Korjinski_graphe(QChar mode);
 
-    void Button1Click();  // "Valider", F4, Enter in maille / valeur_tiers
-    void Button4Click();  // "+": valeur_tiers += pas_fleches
-    void Button7Click();  // "-": valeur_tiers -= pas_fleches
-    void Button8Click();  // "Fonte"
-    void Button9Click();  // "Aide"
-    void Button5Click();  // mineral table "Enregistrer"
-    void Button6Click();  // mineral table "Charger"
+    void Button1Click(); // "Valider", F4, Enter in maille / valeur_tiers
+    void Button4Click(); // "+": valeur_tiers += pas_fleches
+    void Button7Click(); // "-": valeur_tiers -= pas_fleches
+    void Button8Click(); // "Fonte"
+    void Button9Click(); // "Aide"
+    void Button5Click(); // mineral table "Enregistrer"
+    void Button6Click(); // mineral table "Charger"
     // Arrows: pan by half a step, or widen by a step while Ctrl is held.
     void SpeedButtonClick(int sens); // 0 left, 1 right, 2 up, 3 down
     void ComboBox1Change(int index);
@@ -82,7 +82,7 @@ public:
     QGroupBox* RadioGroup2_groupe = nullptr;
     QGroupBox* RadioGroup3_groupe = nullptr;
     QFrame* coul_font_Panel3_panneau = nullptr; // named "coul_font_Panel3"
-    QPushButton* Button8_bouton = nullptr; // "Fonte", named "Button8"
+    QPushButton* Button8_bouton = nullptr;      // "Fonte", named "Button8"
     QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label5 = nullptr;

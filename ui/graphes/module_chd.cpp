@@ -1,12 +1,11 @@
 #include "ui/graphes/module_chd.h"
 
-#include "core/langue.h"
-#include "io/lecture_fichiers.h"
-#include "io/projet_vrn.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_texte.h"
+#include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
 #include "platform/canvas_rendu.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
@@ -142,11 +141,13 @@ TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
         return i;
     };
 
-    Label_titre = etiquette("Label_titre", QStringLiteral("Classification Hiérarchique Descendante , dendrogramme"));
+    Label_titre =
+        etiquette("Label_titre", QStringLiteral("Classification Hiérarchique Descendante , dendrogramme"));
     Button_import_vrn = bouton("Button_import_vrn", QStringLiteral("CHD avec les données de VELLARIN "),
                                &TForm_CHD::Button_import_vrnClick);
-    Button_test_alea = bouton("Button_test_alea", QStringLiteral("a- CHD avec un nouveau jeu de données aléatoires "),
-                              &TForm_CHD::Button_test_aleaClick);
+    Button_test_alea =
+        bouton("Button_test_alea", QStringLiteral("a- CHD avec un nouveau jeu de données aléatoires "),
+               &TForm_CHD::Button_test_aleaClick);
     Button_exporter = bouton("Button_exporter", QStringLiteral("Affectation de ces Groupes"),
                              &TForm_CHD::Button_exporterClick);
     Button_parametre = bouton("Button_parametre", QStringLiteral("choix des paramètres entrant "),
@@ -186,7 +187,8 @@ TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
     Label24 = etiquette("Label24", QString());
     Label22->setWordWrap(true);
     Label24->setWordWrap(true);
-    Label27 = etiquette("Label27", QStringLiteral("( dans VELLARIN, la touche F8 copie tout la colonne ciblée )"));
+    Label27 =
+        etiquette("Label27", QStringLiteral("( dans VELLARIN, la touche F8 copie tout la colonne ciblée )"));
     Label3 = etiquette("Label3", QStringLiteral("journal"));
     Label6 = etiquette("Label6", QString());
     Label7 = etiquette("Label7", QString());
@@ -245,10 +247,12 @@ TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(Button_parametres_annuler, &QPushButton::clicked, Panel_parametres, &QWidget::hide);
     {
         auto* l = new QVBoxLayout(Panel_parametres);
-        l->addWidget(nomme(new QLabel(
-            QStringLiteral("Listes des paramètres pour la Classification Hiérarchique Descendante  (fichier "
+        l->addWidget(nomme(
+            new QLabel(QStringLiteral(
+                           "Listes des paramètres pour la Classification Hiérarchique Descendante  (fichier "
                            "liste-cochée-CHD.dls) "),
-            Panel_parametres), "Label_parametres"));
+                       Panel_parametres),
+            "Label_parametres"));
         l->addWidget(ListBox_colonnes, 1);
         auto* b = new QHBoxLayout;
         b->addWidget(Button_parametres_ok);
@@ -289,11 +293,12 @@ TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
     principal->addWidget(Label_titre, 0, 0);
     principal->addWidget(Bevel1, 1, 0);
     auto* sous_images = new QVBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label22, Label23, Label24, Label27, Label18, Label19, Label6,
-                                                     Label7, Label15, Label16, Label3})
+    for (QWidget* w : std::initializer_list<QWidget*>{Label22, Label23, Label24, Label27, Label18, Label19,
+                                                      Label6, Label7, Label15, Label16, Label3})
         sous_images->addWidget(w);
     auto* travail = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label8, ListBox1, Label9, ListBox2, ListBox3, Label10, ListBox4})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label8, ListBox1, Label9, ListBox2, ListBox3, Label10, ListBox4})
         travail->addWidget(w);
     sous_images->addLayout(travail);
     sous_images->addWidget(Memo1, 1);
@@ -304,12 +309,14 @@ TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
     principal->addWidget(Button_arret, 3, 1);
 
     // FormCreate
-    for (QWidget* w : std::initializer_list<QWidget*>{Memo1, ListBox1, ListBox2, ListBox3, ListBox4, Label3, Label4,
-                                                     Label5, Label6, Label7, Label8, Label9, Label10, Label15,
-                                                     Label16, Label17, Label18, Label19, Edit1, Edit2, Memo2,
-                                                     Button_exporter, Button_parametre, Panel_parametres})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Memo1,   ListBox1, ListBox2, ListBox3,        ListBox4,         Label3,
+             Label4,  Label5,   Label6,   Label7,          Label8,           Label9,
+             Label10, Label15,  Label16,  Label17,         Label18,          Label19,
+             Edit1,   Edit2,    Memo2,    Button_exporter, Button_parametre, Panel_parametres})
         w->hide();
-    const int largeur = larg_image1 + larg_image3 + ecart_images + 2 * bord_bevel + Memo3->minimumWidth() + 50;
+    const int largeur =
+        larg_image1 + larg_image3 + ecart_images + 2 * bord_bevel + Memo3->minimumWidth() + 50;
     resize(largeur, haut_image1 + haut_image2 + 260);
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
         const QRect r = ecran->availableGeometry();
@@ -369,15 +376,16 @@ void TForm_CHD::traiter_CHD()
         const struct {
             QLabel* label;
             const QString& texte;
-        } labels[] = {{Label6, s.Label6},   {Label7, s.Label7},   {Label12, s.Label12}, {Label14, s.Label14},
-                      {Label18, s.Label18}, {Label19, s.Label19}, {Label22, s.Label22}, {Label23, s.Label23},
-                      {Label24, s.Label24}};
+        } labels[] = {{Label6, s.Label6},   {Label7, s.Label7},   {Label12, s.Label12},
+                      {Label14, s.Label14}, {Label18, s.Label18}, {Label19, s.Label19},
+                      {Label22, s.Label22}, {Label23, s.Label23}, {Label24, s.Label24}};
         for (const auto& l : labels)
             l.label->setText(l.texte);
         const struct {
             QListWidget* liste;
             const QStringList& lignes;
-        } listes[] = {{ListBox1, s.ListBox1}, {ListBox2, s.ListBox2}, {ListBox3, s.ListBox3}, {ListBox4, s.ListBox4}};
+        } listes[] = {
+            {ListBox1, s.ListBox1}, {ListBox2, s.ListBox2}, {ListBox3, s.ListBox3}, {ListBox4, s.ListBox4}};
         for (const auto& l : listes) {
             l.liste->clear();
             l.liste->addItems(l.lignes);
@@ -544,9 +552,15 @@ void TForm_CHD::Button_test_aleaClick()
     traiter_CHD();
 }
 
-void TForm_CHD::Button_calculClick() { traiter_CHD(); }
+void TForm_CHD::Button_calculClick()
+{
+    traiter_CHD();
+}
 
-void TForm_CHD::Button_arretClick() { arret_ = true; }
+void TForm_CHD::Button_arretClick()
+{
+    arret_ = true;
+}
 
 void TForm_CHD::CheckListBox1Click()
 {
@@ -597,7 +611,8 @@ void TForm_CHD::Button_parametreClick()
         if (nom.isEmpty()) continue;
         auto* item = new QListWidgetItem(nom, ListBox_colonnes);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool coche = c < StringGrid4.ColCount() && !trim_gauche_droite(StringGrid4.Cells(c, 1)).isEmpty();
+        const bool coche =
+            c < StringGrid4.ColCount() && !trim_gauche_droite(StringGrid4.Cells(c, 1)).isEmpty();
         item->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
     }
     Memo2->hide();
@@ -611,7 +626,8 @@ void TForm_CHD::Button_parametres_okClick()
     Grille liste(std::max(t.ColCount(), 1), 2);
     QSet<QString> coches;
     for (int i = 0; i < ListBox_colonnes->count(); ++i)
-        if (ListBox_colonnes->item(i)->checkState() == Qt::Checked) coches.insert(ListBox_colonnes->item(i)->text());
+        if (ListBox_colonnes->item(i)->checkState() == Qt::Checked)
+            coches.insert(ListBox_colonnes->item(i)->text());
     for (int c = 0; c < t.ColCount(); ++c) {
         liste.setCells(c, 0, t.Cells(c, 0));
         if (coches.contains(trim_gauche_droite(t.Cells(c, 0)))) liste.setCells(c, 1, QStringLiteral("x"));
@@ -631,12 +647,14 @@ void TForm_CHD::Button1Click()
     Memo2->setVisible(!Memo2->isVisible());
 }
 
-void TForm_CHD::Button2Click() { sortie(); }
+void TForm_CHD::Button2Click()
+{
+    sortie();
+}
 
 void TForm_CHD::Button3Click()
 {
-    QString nom = invite().fichier_a_enregistrer(ww(1488),
-                                                 dossier_dialogues(QStringLiteral("rep_image")),
+    QString nom = invite().fichier_a_enregistrer(ww(1488), dossier_dialogues(QStringLiteral("rep_image")),
                                                  QStringLiteral("Bitmaps (*.bmp)"));
     if (nom.isEmpty()) return;
     if (!nom.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) nom += QStringLiteral(".bmp");

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/grille.h"
-#include "ui/commun/diag_base.h"
 #include "render/ph_dessin.h"
+#include "ui/commun/diag_base.h"
 
 #include <QImage>
 #include <QPoint>

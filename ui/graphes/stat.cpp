@@ -4,8 +4,8 @@
 #include "core/util_texte.h"
 #include "io/lecture_fichiers.h"
 #include "platform/dossiers.h"
-#include "ui/commun/liaisons_fenetres.h"
 #include "ui/commun/applique_langue.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QButtonGroup>
@@ -132,8 +132,8 @@ TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
     };
     rangee({Label1, Edit1, Label2, Edit2, Label4, Edit3, CheckBox1});
     rangee({RadioGroup1, Button_calcul, Label3, Label5});
-    rangee({Label7, Label8, Button4, Button1, Button2, Button3, SpeedButton1, SpeedButton2, Button_retour, Panel2,
-            Button_Quitter});
+    rangee({Label7, Label8, Button4, Button1, Button2, Button3, SpeedButton1, SpeedButton2, Button_retour,
+            Panel2, Button_Quitter});
 
     StringGrid_stat = new VueGrille(this);
     StringGrid_stat->setObjectName(QStringLiteral("StringGrid_stat"));
@@ -144,15 +144,16 @@ TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
     StringGrid_stat->activerSouris();
     StringGrid_stat->setPeintre([this](int col, int row) -> std::optional<VueGrille::StyleCellule> {
         const CouleursStat c = couleurs_cellule_stat(col, row, grille_stat.Col, grille_stat.Row, etat);
-        if (c.defaut)
-            return std::nullopt;
+        if (c.defaut) return std::nullopt;
         VueGrille::StyleCellule s;
         s.fond = en_qcolor(c.fond);
         s.texte = en_qcolor(c.texte);
         return s;
     });
     connect(StringGrid_stat, &VueGrille::celluleEnfoncee, this,
-            [this](int col, int row, Qt::MouseButton, Qt::KeyboardModifiers) { StringGrid_statMouseDown(col, row); });
+            [this](int col, int row, Qt::MouseButton, Qt::KeyboardModifiers) {
+                StringGrid_statMouseDown(col, row);
+            });
     connect(StringGrid_stat, &VueGrille::celluleDoubleCliquee, this, [this] { StringGrid_statDblClick(); });
     principal->addWidget(StringGrid_stat, 1);
 
@@ -187,7 +188,10 @@ OptionsStat TFormStat::options() const
     return o;
 }
 
-void TFormStat::filtre_change() { etat.seuil = 2; }
+void TFormStat::filtre_change()
+{
+    etat.seuil = 2;
+}
 
 void TFormStat::FormActivate()
 {
@@ -204,16 +208,14 @@ void TFormStat::Button_calculClick()
     entetes_stat(tableau().StringGrid1, grille_stat, etat);
     const ResumeStat r = calcul_stat(tableau().StringGrid1, nb_analyse, grille_stat, options(), etat,
                                      [this] { StringGrid_stat->viewport()->repaint(); });
-    if (!r.Label3.isEmpty())
-        Label3->setText(r.Label3);
+    if (!r.Label3.isEmpty()) Label3->setText(r.Label3);
     StringGrid_stat->repeindre();
 }
 
 void TFormStat::CopierTOUTletableaudanslepressepapier1Click()
 {
     const ResultatExportStat r = exporter_stat(grille_stat, dossier_echanges() + QLatin1Char('/'));
-    if (!r.fait)
-        return;
+    if (!r.fait) return;
     // Straight to the clipboard: a text box would drop the CR of the line ends.
     QGuiApplication::clipboard()->setText(r.presse_papier);
     if (liaisons().ouvrir_texte_stat) liaisons().ouvrir_texte_stat(r.chemin);
@@ -243,7 +245,8 @@ void TFormStat::Button4Click()
 
 void TFormStat::SpeedButton1Click()
 {
-    grille_stat.setDefaultColWidth(taille_cellule_stat(grille_stat.DefaultColWidth(), -3, grille_stat.ColCount()));
+    grille_stat.setDefaultColWidth(
+        taille_cellule_stat(grille_stat.DefaultColWidth(), -3, grille_stat.ColCount()));
     grille_stat.setDefaultRowHeight(
         taille_cellule_stat(grille_stat.DefaultRowHeight(), -3, grille_stat.RowCount()));
     emit grille_stat.geometrieChangee();
@@ -251,8 +254,10 @@ void TFormStat::SpeedButton1Click()
 
 void TFormStat::SpeedButton2Click()
 {
-    grille_stat.setDefaultColWidth(taille_cellule_stat(grille_stat.DefaultColWidth(), 3, grille_stat.ColCount()));
-    grille_stat.setDefaultRowHeight(taille_cellule_stat(grille_stat.DefaultRowHeight(), 3, grille_stat.RowCount()));
+    grille_stat.setDefaultColWidth(
+        taille_cellule_stat(grille_stat.DefaultColWidth(), 3, grille_stat.ColCount()));
+    grille_stat.setDefaultRowHeight(
+        taille_cellule_stat(grille_stat.DefaultRowHeight(), 3, grille_stat.RowCount()));
     emit grille_stat.geometrieChangee();
 }
 
@@ -264,14 +269,11 @@ void TFormStat::Button_retourClick()
 
 void TFormStat::StringGrid_statMouseDown(int col, int row)
 {
-    if (col >= 1 && col < grille_stat.ColCount())
-        grille_stat.Col = col;
-    if (row >= 1 && row < grille_stat.RowCount())
-        grille_stat.Row = row;
+    if (col >= 1 && col < grille_stat.ColCount()) grille_stat.Col = col;
+    if (row >= 1 && row < grille_stat.RowCount()) grille_stat.Row = row;
     Label7->setText(grille_stat.Cells(grille_stat.Col, 0));
     Label8->setText(grille_stat.Cells(0, grille_stat.Row));
-    if (row == 1 && grille_stat.Row == 1)
-        basculer_marque_export(grille_stat, grille_stat.Col);
+    if (row == 1 && grille_stat.Row == 1) basculer_marque_export(grille_stat, grille_stat.Col);
     StringGrid_stat->repeindre();
 }
 
@@ -304,7 +306,6 @@ void TFormStat::keyPressEvent(QKeyEvent* e)
 
 bool TFormStat::eventFilter(QObject* objet, QEvent* e)
 {
-    if (objet == Memo2->viewport() && e->type() == QEvent::MouseButtonPress)
-        Memo2->hide();
+    if (objet == Memo2->viewport() && e->type() == QEvent::MouseButtonPress) Memo2->hide();
     return QWidget::eventFilter(objet, e);
 }

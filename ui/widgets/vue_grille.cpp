@@ -6,11 +6,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QWheelEvent>
 
 #include <limits>
 
@@ -21,8 +21,7 @@ public:
     DelegueFixe(const QColor& c, QObject* parent) : QStyledItemDelegate(parent), couleur(c) {}
     void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override
     {
-        if (couleur.isValid())
-            p->fillRect(o.rect, couleur);
+        if (couleur.isValid()) p->fillRect(o.rect, couleur);
         QStyledItemDelegate::paint(p, o, i);
     }
     QColor couleur;
@@ -189,7 +188,10 @@ public:
 
     bool editer(const QModelIndex& i, EditTrigger declencheur, QEvent* e) { return edit(i, declencheur, e); }
     void ecrire(QWidget* editeur) { QTableView::commitData(editeur); }
-    void fermer(QWidget* editeur, QAbstractItemDelegate::EndEditHint fin) { QTableView::closeEditor(editeur, fin); }
+    void fermer(QWidget* editeur, QAbstractItemDelegate::EndEditHint fin)
+    {
+        QTableView::closeEditor(editeur, fin);
+    }
 
 protected:
     bool edit(const QModelIndex& i, EditTrigger declencheur, QEvent* e) override
@@ -259,8 +261,7 @@ VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
 
 void VueGrille::setGrille(Grille* g)
 {
-    if (grille_)
-        disconnect(grille_, nullptr, this, nullptr);
+    if (grille_) disconnect(grille_, nullptr, this, nullptr);
     grille_ = g;
     setModel(g);
     figee_->setModel(g);
@@ -287,8 +288,7 @@ void VueGrille::setCouleurFixe(const QColor& c)
 
 void VueGrille::appliquer_geometrie()
 {
-    if (!grille_)
-        return;
+    if (!grille_) return;
     if (edition_.vue == figee_) terminer_edition();
     const int h = grille_->DefaultRowHeight();
     verticalHeader()->setDefaultSectionSize(h);
@@ -319,8 +319,7 @@ void VueGrille::appliquer_geometrie()
 
 void VueGrille::placer_vue_figee()
 {
-    if (!grille_ || !figee_->isVisible())
-        return;
+    if (!grille_ || !figee_->isVisible()) return;
     int largeur = 0;
     for (int c = 0; c < grille_->FixedCols(); ++c)
         largeur += columnWidth(c);
@@ -343,8 +342,7 @@ void VueGrille::updateGeometries()
 QModelIndex VueGrille::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex courant = QTableView::moveCursor(action, modifiers);
-    if (!grille_ || grille_->FixedCols() == 0)
-        return courant;
+    if (!grille_ || grille_->FixedCols() == 0) return courant;
     // Keep the current cell out from under the fixed columns.
     int largeur = 0;
     for (int c = 0; c < grille_->FixedCols(); ++c)
@@ -359,8 +357,7 @@ QModelIndex VueGrille::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
 
 void VueGrille::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    if (!grille_ || index.column() >= grille_->FixedCols())
-        QTableView::scrollTo(index, hint);
+    if (!grille_ || index.column() >= grille_->FixedCols()) QTableView::scrollTo(index, hint);
 }
 
 // Editing and keys.
@@ -569,7 +566,8 @@ void VueGrille::currentChanged(const QModelIndex& courant, const QModelIndex& pr
         grille_->Col == courant.column() && grille_->Row == courant.row() + grille_->FixedRows();
     grille_->Col = courant.column();
     grille_->Row = courant.row() + grille_->FixedRows();
-    if (sur_selection_cellule && !(retablissement_ && meme_cellule)) sur_selection_cellule(grille_->Col, grille_->Row);
+    if (sur_selection_cellule && !(retablissement_ && meme_cellule))
+        sur_selection_cellule(grille_->Col, grille_->Row);
 }
 
 bool VueGrille::edit(const QModelIndex& index, EditTrigger declencheur, QEvent* e)
@@ -615,7 +613,8 @@ void VueGrille::ecrire_editeur(QAbstractItemView* vue, QWidget* editeur)
         ecrite_ = CelluleEcrite{edition_.index.column(), edition_.index.row() + grille_->FixedRows()};
 }
 
-void VueGrille::fermer_editeur(QAbstractItemView* vue, QWidget* editeur, QAbstractItemDelegate::EndEditHint fin)
+void VueGrille::fermer_editeur(QAbstractItemView* vue, QWidget* editeur,
+                               QAbstractItemDelegate::EndEditHint fin)
 {
     const bool le_notre = editeur && editeur == edition_.editeur && vue == edition_.vue;
     const bool a_fermer = !le_notre || vue->indexWidget(edition_.index) == editeur;

@@ -127,7 +127,7 @@ private:
     };
     std::optional<CelluleEcrite> ecrite_;
     int largeur_colonnes_fixes() const;
-    int molette_ = 0; // wheel movement not yet made into steps
+    int molette_ = 0;             // wheel movement not yet made into steps
     bool retablissement_ = false; // the current cell put back after a rebuild
     Peintre peintre_;
 };
