@@ -2,6 +2,8 @@
 
 #include "platform/separateur.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 // Runs a test under the decimal separator given by the test parameter.
