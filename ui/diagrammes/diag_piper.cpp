@@ -204,7 +204,8 @@ void TForm3::construire_panneau()
         e->setMouseTracking(true);
         return e;
     };
-    const auto case_ = [&](const char* nom, const QString& texte, bool& champ, std::function<void()> apres) {
+    const auto case_ = [&](const char* nom, const QString& texte, bool& champ,
+                           const std::function<void()>& apres) {
         auto* c = new QCheckBox(texte, contenu);
         c->setObjectName(QLatin1String(nom));
         c->setChecked(champ);
@@ -1006,7 +1007,7 @@ void TForm3::keyPressEvent(QKeyEvent* e)
             return;
         }
     }
-    QWidget::keyPressEvent(e);
+    TFormDiagramme::keyPressEvent(e);
 }
 
 void TForm3::keyReleaseEvent(QKeyEvent* e)
@@ -1111,7 +1112,7 @@ void TForm3::construire_panneau_ternaire()
         return e;
     };
     // An edit bound to a text, put back from it after a read; Enter redraws.
-    const auto edit = [&](const char* nom, QString& champ, std::function<void()> apres = {}) {
+    const auto edit = [&](const char* nom, QString& champ, const std::function<void()>& apres = {}) {
         auto* e = new QLineEdit(champ, roche_Panel3);
         e->setObjectName(QLatin1String(nom));
         connect(e, &QLineEdit::textEdited, this, [&champ, apres](const QString& t) {
@@ -1127,7 +1128,7 @@ void TForm3::construire_panneau_ternaire()
         return e;
     };
     const auto case_ = [&](const char* nom, const QString& texte, bool& champ,
-                           std::function<void()> apres = {}) {
+                           const std::function<void()>& apres = {}) {
         auto* c = new QCheckBox(texte, roche_Panel3);
         c->setObjectName(QLatin1String(nom));
         c->setChecked(champ);

@@ -70,7 +70,8 @@ void TForm4::construire_panneau()
     QVBoxLayout* l = colonne.couche;
 
     const auto redessiner = [this] { Button1Click(); };
-    const auto case_ = [&](const char* nom, const QString& texte, bool& champ, std::function<void()> apres) {
+    const auto case_ = [&](const char* nom, const QString& texte, bool& champ,
+                           const std::function<void()>& apres) {
         QCheckBox* c = nomme(new QCheckBox(texte, contenu), nom);
         c->setChecked(champ);
         connect(c, &QCheckBox::toggled, this, [&champ, apres](bool v) {

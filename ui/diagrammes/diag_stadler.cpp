@@ -65,7 +65,7 @@ void colorer_texte(QWidget* p, Couleur c)
 
 } // namespace
 
-TForm11::TForm11(QWidget* parent) : TFormDiagramme(parent)
+TForm11::TForm11(QWidget* parent) : TFormColonneStiff(parent)
 {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Stabler"));
@@ -79,16 +79,13 @@ TForm11::TForm11(QWidget* parent) : TFormDiagramme(parent)
 
 void TForm11::construire_panneau()
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->resize(300, height());
-    const ColonneControles colonne(Panel1, false, this);
-    defilement_panneau_ = colonne.defilement;
+    const auto redessiner = [this] { Button1Click(); };
+    const ColonneControles colonne =
+        ouvrir_colonne({[this] { Button2Click(); }, [this] { Panel2Click(); }, redessiner});
     QWidget* contenu = colonne.contenu;
     QVBoxLayout* l = colonne.couche;
     const OptionsStabler o;
 
-    const auto redessiner = [this] { Button1Click(); };
     // The edits redraw only through "Valider".
     const auto edit = [&](const char* nom, const QString& texte) {
         auto* e = new QLineEdit(texte, contenu);
@@ -114,30 +111,6 @@ void TForm11::construire_panneau()
         p->installEventFilter(this);
         return p;
     };
-
-    Button4 = colonne.bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button2Click(); });
-    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { BitBtn1Click(); });
-    colonne.ligne({Button4, BitBtn1});
-    Button7 = colonne.bouton("Button7", QStringLiteral("Imprimer"), [this] {
-        Button3Click();
-        disposer();
-    });
-    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
-        if (liaisons().quitter_programme) liaisons().quitter_programme();
-    });
-    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
-    poser_couleur_panneau(Panel2, rgb(0, 255, 255));
-    colonne.ligne({Button7, Quitter_Button7, Panel2});
-    Button1 = colonne.bouton("Button1", QStringLiteral("Valider"), redessiner);
-    Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] {
-        Button5Click();
-        disposer();
-    });
-    Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] {
-        Button6Click();
-        disposer();
-    });
-    colonne.ligne({Button1, Button5, Button6});
 
     Edit4 = edit("Edit4", o.pas_vertical);
     colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Hauteur d'un élément")), Edit4});

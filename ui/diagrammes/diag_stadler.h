@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/stadler_dessin.h"
-#include "ui/commun/diag_base.h"
+#include "ui/diagrammes/colonne_stiff.h"
 
 class RadioGroup;
 class QCheckBox;
@@ -15,7 +15,7 @@ class QScrollArea;
 // The Stabler diagram window. The drawing is dessiner_stabler; the window only
 // reads its controls into OptionsStabler. Its waters are the Stiff window's;
 // its settings live in its controls for the run and are not saved.
-class TForm11 : public TFormDiagramme {
+class TForm11 : public TFormColonneStiff {
     Q_OBJECT
 
 public:
@@ -37,16 +37,7 @@ public:
     // coul_4_Panel takes its colour from either button. No redraw.
     void coul_PanelMouseDown(QLabel* panneau, Qt::MouseButton bouton);
 
-    QFrame* Panel1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* Button7 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button6 = nullptr;
     QPushButton* Button10 = nullptr;
-    QPushButton* Panel2 = nullptr;
-    QPushButton* Quitter_Button7 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
     QLineEdit* Edit4 = nullptr;
@@ -81,7 +72,6 @@ protected:
 private:
     void construire_panneau();
     void disposer() override;
-    QScrollArea* defilement_panneau_ = nullptr;
 };
 
 extern TForm11* Form11;

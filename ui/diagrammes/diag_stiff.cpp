@@ -53,7 +53,7 @@ Couleur& couleur_reglee(int numero)
 
 } // namespace
 
-TForm5::TForm5(QWidget* parent) : TFormDiagramme(parent)
+TForm5::TForm5(QWidget* parent) : TFormColonneStiff(parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Stiff"));
@@ -74,16 +74,14 @@ TForm5::TForm5(QWidget* parent) : TFormDiagramme(parent)
 
 void TForm5::construire_panneau()
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->resize(300, height());
-    const ColonneControles colonne(Panel1, false, this);
-    defilement_panneau_ = colonne.defilement;
+    const auto redessiner = [this] { Button1Click(); };
+    const ColonneControles colonne =
+        ouvrir_colonne({[this] { Button4Click(); }, [this] { RetourTableauClick(); }, redessiner});
+    Button1->setToolTip(QStringLiteral("[F4]"));
     QWidget* contenu = colonne.contenu;
     QVBoxLayout* l = colonne.couche;
     const OptionsStiff o;
 
-    const auto redessiner = [this] { Button1Click(); };
     const auto edit = [&](const char* nom, const QString& texte, QWidget* parent = nullptr) {
         auto* e = new QLineEdit(texte, parent ? parent : contenu);
         e->setObjectName(QLatin1String(nom));
@@ -115,32 +113,6 @@ void TForm5::construire_panneau()
         p->installEventFilter(this);
         return p;
     };
-
-    Button4 = colonne.bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] { Button4Click(); });
-    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"),
-                             [this] { TFormDiagramme::BitBtn1Click(); });
-    colonne.ligne({Button4, BitBtn1});
-    Button7 = colonne.bouton("Button7", QStringLiteral("Imprimer"), [this] {
-        TFormDiagramme::Button3Click();
-        disposer();
-    });
-    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
-        if (liaisons().quitter_programme) liaisons().quitter_programme();
-    });
-    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourTableauClick(); });
-    poser_couleur_panneau(Panel2, rgb(0, 255, 255));
-    colonne.ligne({Button7, Quitter_Button7, Panel2});
-    Button1 = colonne.bouton("Button1", QStringLiteral("Valider"), redessiner);
-    Button1->setToolTip(QStringLiteral("[F4]"));
-    Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] {
-        Button5Click();
-        disposer();
-    });
-    Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] {
-        Button6Click();
-        disposer();
-    });
-    colonne.ligne({Button1, Button5, Button6});
 
     Edit2 = edit("Edit2", o.meq_bord);
     Edit3 = edit("Edit3", o.pas_graduation);

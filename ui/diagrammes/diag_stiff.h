@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/stiff_dessin.h"
-#include "ui/commun/diag_base.h"
+#include "ui/diagrammes/colonne_stiff.h"
 #include "ui/widgets/groupe_radio.h"
 
 class QButtonGroup;
@@ -21,7 +21,7 @@ class QToolButton;
 // The Stiff diagram window. The drawing is dessiner_stiff; the window only
 // reads its controls into OptionsStiff. The place name and the four colours
 // are the project's (reglages_fenetres().stiff).
-class TForm5 : public TFormDiagramme {
+class TForm5 : public TFormColonneStiff {
     Q_OBJECT
 
 public:
@@ -45,17 +45,8 @@ public:
     void coul_PanelMouseDown(int numero, Qt::MouseButton bouton);
     void Panel_colorMouseDown(bool gras);
 
-    QFrame* Panel1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* Button7 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QPushButton* Button6 = nullptr;
     QPushButton* Button10 = nullptr;
     QPushButton* Button_zoom_tout = nullptr;
-    QPushButton* Panel2 = nullptr;
-    QPushButton* Quitter_Button7 = nullptr;
     QToolButton* SpeedButton1 = nullptr;
     QLineEdit* Edit1 = nullptr;
     QLineEdit* Edit2 = nullptr;
@@ -104,7 +95,6 @@ private:
     void remettre_reglages() override;
     // Asks for a colour; false when cancelled.
     bool choisir_couleur(Couleur& couleur);
-    QScrollArea* defilement_panneau_ = nullptr;
 };
 
 extern TForm5* Form5;
