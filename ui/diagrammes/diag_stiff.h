@@ -17,7 +17,6 @@ class QToolButton;
 
 #include <functional>
 
-// A radio group of the window: a titled box of numbered radio buttons.
 // The Stiff diagram window. The drawing is dessiner_stiff; the window only
 // reads its controls into OptionsStiff. The place name and the four colours
 // are the project's (reglages_fenetres().stiff).
