@@ -30,8 +30,7 @@ namespace {
 
 const QString marque = QStringLiteral("  x");
 
-template<class W>
-W* nomme(W* w, const char* nom)
+template <class W> W* nomme(W* w, const char* nom)
 {
     w->setObjectName(QLatin1String(nom));
     return w;
@@ -58,7 +57,41 @@ void montrer_extrait(const QString& dossier, const QString& nom)
     blocnote(dossier, nom);
 }
 
+// Precision (Edit11) and decimals (Edit12) are checked before any file is
+// touched: a refusal leaves the previous extract as it was.
+bool precision_valide(const TForm1::PanneauExtraits& e, int& chiffres, int& decimales)
+{
+    const auto p = entier_extrait(e.Edit11->text(), 1);
+    const auto d = entier_extrait(e.Edit12->text(), 0);
+    if (!p || !d) {
+        invite().afficher(ww(1850));
+        return false;
+    }
+    chiffres = *p;
+    decimales = *d;
+    return true;
+}
+
+template <class F> auto en_attente(F calcul)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto fin = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    return calcul();
+}
+
 } // namespace
+
+QFrame* cadre_flottant(const char* nom, const QColor& fond, QWidget* parent)
+{
+    auto* f = nomme(new QFrame(parent), nom);
+    f->setFrameShape(QFrame::Panel);
+    f->setFrameShadow(QFrame::Raised);
+    f->setAutoFillBackground(true);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, fond);
+    f->setPalette(p);
+    return f;
+}
 
 QString dossier_extraits()
 {
@@ -81,23 +114,19 @@ void TForm1::construire_extraits()
     e->Panel48->setToolTip(QStringLiteral("maxi-mini, moyenne, caractère unique"));
     if (auto* bas = qobject_cast<QBoxLayout*>(Panel4->layout())) bas->insertWidget(1, e->Panel48);
     connect(e->Panel48, &QPushButton::clicked, this, &TForm1::Panel48Click);
-    e->Extrairedesdonnes1 = nomme(new QAction(QStringLiteral("E&xtraire des données"), this), "Extrairedesdonnes1");
+    e->Extrairedesdonnes1 =
+        nomme(new QAction(QStringLiteral("E&xtraire des données"), this), "Extrairedesdonnes1");
     Fichier1->insertAction(Quitter1, e->Extrairedesdonnes1);
     connect(e->Extrairedesdonnes1, &QAction::triggered, this, &TForm1::Panel48Click);
 
-    e->Panel9 = nomme(new QFrame(this), "Panel9");
-    e->Panel9->setFrameShape(QFrame::Panel);
-    e->Panel9->setFrameShadow(QFrame::Raised);
-    e->Panel9->setAutoFillBackground(true);
-    QPalette p = e->Panel9->palette();
-    p.setColor(QPalette::Window, QColor(250, 236, 190));
-    e->Panel9->setPalette(p);
+    e->Panel9 = cadre_flottant("Panel9", QColor(250, 236, 190), this);
     auto* d = new QVBoxLayout(e->Panel9);
 
     auto* haut = new QHBoxLayout;
-    haut->addWidget(nomme(new QLabel(QStringLiteral("Colonnes à traiter à partir de [TDS]    (x)"), e->Panel9),
-                          "Label44"),
-                    1);
+    haut->addWidget(
+        nomme(new QLabel(QStringLiteral("Colonnes à traiter à partir de [TDS]    (x)"), e->Panel9),
+              "Label44"),
+        1);
     e->Button4 = nomme(new QPushButton(QStringLiteral("tout décocher"), e->Panel9), "Button4");
     e->SpeedButton5 = nomme(new QPushButton(QStringLiteral("X"), e->Panel9), "SpeedButton5");
     haut->addWidget(e->Button4);
@@ -110,18 +139,18 @@ void TForm1::construire_extraits()
     e->colonnes->setEntetesTraduits(false);
     e->StringGrid6->setGrille(e->colonnes);
     e->StringGrid6->activerSouris();
-    e->StringGrid6->setFixedHeight(64);
+    e->StringGrid6->setFixedHeight(76);
     d->addWidget(e->StringGrid6);
 
     auto* milieu = new QHBoxLayout;
     auto* calcul = new QVBoxLayout;
-    e->RadioGroup2 = new RadioGroup(QStringLiteral("RadioGroup2"), QString(),
-                                    {QStringLiteral("Mini - maxi"), QStringLiteral("Moyenne - écart type")}, 1,
-                                    e->Panel9);
-    e->RadioGroup_tout_ou_groupe =
-        new RadioGroup(QStringLiteral("RadioGroup_tout_ou_groupe"), QString(),
-                       {QStringLiteral("Toutes les analyses confondues"), QStringLiteral("Par Groupe séparé LÉGENDÉS")},
-                       1, e->Panel9);
+    e->RadioGroup2 =
+        new RadioGroup(QStringLiteral("RadioGroup2"), QString(),
+                       {QStringLiteral("Mini - maxi"), QStringLiteral("Moyenne - écart type")}, 1, e->Panel9);
+    e->RadioGroup_tout_ou_groupe = new RadioGroup(
+        QStringLiteral("RadioGroup_tout_ou_groupe"), QString(),
+        {QStringLiteral("Toutes les analyses confondues"), QStringLiteral("Par Groupe séparé LÉGENDÉS")}, 1,
+        e->Panel9);
     e->Button1 = nomme(new QPushButton(QStringLiteral("Calcul ->"), e->Panel9), "Button1");
     calcul->addWidget(e->RadioGroup2);
     calcul->addWidget(e->RadioGroup_tout_ou_groupe);
@@ -134,12 +163,13 @@ void TForm1::construire_extraits()
     e->ComboBox1 = nomme(new QComboBox(e->Panel9), "ComboBox1");
     e->ComboBox1->setMaxVisibleItems(20);
     colonne->addWidget(e->ComboBox1);
-    e->RadioGroup3 = new RadioGroup(
-        QStringLiteral("RadioGroup3"), QString(),
-        {QStringLiteral("mg/L                ou 1ère valeur"), QStringLiteral("meq/L              ou 2ème valeur "),
-         QStringLiteral("coef d'activité  ou 3ème ...."), QStringLiteral("activité mmol/L"), QStringLiteral("FC"),
-         QStringLiteral("mg/L et meq/L"), QStringLiteral("mmol/L")},
-        0, e->Panel9);
+    e->RadioGroup3 =
+        new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
+                       {QStringLiteral("mg/L                ou 1ère valeur"),
+                        QStringLiteral("meq/L              ou 2ème valeur "),
+                        QStringLiteral("coef d'activité  ou 3ème ...."), QStringLiteral("activité mmol/L"),
+                        QStringLiteral("FC"), QStringLiteral("mg/L et meq/L"), QStringLiteral("mmol/L")},
+                       0, e->Panel9);
     colonne->addWidget(e->RadioGroup3);
     colonne->addWidget(nomme(new QLabel(QStringLiteral("pour l'ensemble des Groupes"), e->Panel9), "Label2"));
     e->Par_colonne = nomme(new QPushButton(QStringLiteral("Extraire ->"), e->Panel9), "Par_colonne");
@@ -230,19 +260,11 @@ void TForm1::StringGrid6MouseDown(int col, int row)
 void TForm1::Button1Click()
 {
     PanneauExtraits& e = *extraits;
-    const auto chiffres = entier_extrait(e.Edit11->text(), 1);
-    const auto decimales = entier_extrait(e.Edit12->text(), 0);
-    // Refused before any file is touched: the previous extract stays.
-    if (!chiffres || !decimales) {
-        invite().afficher(ww(1850));
-        return;
-    }
     OptionsStatistiques o;
+    if (!precision_valide(e, o.chiffres, o.decimales)) return;
     o.mini_maxi = e.RadioGroup2->ItemIndex() == 0;
     o.par_groupe = e.RadioGroup_tout_ou_groupe->ItemIndex() == 1;
     o.precision = e.CheckBox7->isChecked();
-    o.chiffres = *chiffres;
-    o.decimales = *decimales;
     o.fichier = Label5->text();
 
     const Grille& table = tableau().StringGrid1;
@@ -252,42 +274,28 @@ void TForm1::Button1Click()
         if (enlever_espaces(e.colonnes->cellule(c, 1)) == QLatin1String("x")) colonnes << c;
     e.Label12->setText(QString::number(colonnes.size()));
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    auto curseur = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    const QStringList lignes = lignes_statistiques(table, nb_analyse, colonnes, tableau().StringGrid2, o);
+    const QStringList lignes = en_attente(
+        [&] { return lignes_statistiques(table, nb_analyse, colonnes, tableau().StringGrid2, o); });
     const QString dossier = dossier_extraits();
     const QString nom = QStringLiteral("extrait.txt");
-    if (!ecrire_extrait(dossier + QLatin1Char('/') + nom, lignes, true)) return;
-    curseur.dismiss();
-    QGuiApplication::restoreOverrideCursor();
-    montrer_extrait(dossier, nom);
+    if (ecrire_extrait(dossier + QLatin1Char('/') + nom, lignes, true)) montrer_extrait(dossier, nom);
 }
 
 void TForm1::Par_colonneClick()
 {
     PanneauExtraits& e = *extraits;
-    const auto chiffres = entier_extrait(e.Edit11->text(), 1);
-    const auto decimales = entier_extrait(e.Edit12->text(), 0);
-    if (!chiffres || !decimales) {
-        invite().afficher(ww(1850));
-        return;
-    }
     OptionsColonne o;
+    if (!precision_valide(e, o.chiffres, o.decimales)) return;
     o.colonne = tableau().StringGrid1.colonneEntete(e.ComboBox1->currentText().trimmed());
     o.champ = e.RadioGroup3->ItemIndex() + 1;
     o.precision = e.CheckBox7->isChecked();
-    o.chiffres = *chiffres;
-    o.decimales = *decimales;
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    auto curseur = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    const ExtraitColonne x = extrait_par_groupe(tableau().StringGrid1, nb_analyse, tableau().StringGrid2, o);
-    curseur.dismiss();
-    QGuiApplication::restoreOverrideCursor();
+    const ExtraitColonne x = en_attente(
+        [&] { return extrait_par_groupe(tableau().StringGrid1, nb_analyse, tableau().StringGrid2, o); });
     // Nothing to write: the previous extract stays.
     if (x.brut.isEmpty()) {
-        invite().afficher(
-            QStringLiteral(" Aucun résultat trouvé, car le Libellé des Groupes utilisés ne doit pas être vide."));
+        invite().afficher(QStringLiteral(
+            " Aucun résultat trouvé, car le Libellé des Groupes utilisés ne doit pas être vide."));
         return;
     }
     const QString dossier = dossier_extraits();

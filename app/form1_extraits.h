@@ -31,5 +31,8 @@ public:
     QPushButton* SpeedButton5 = nullptr;
 };
 
+// A raised panel shown over the main window (hidden until asked for).
+QFrame* cadre_flottant(const char* nom, const QColor& fond, QWidget* parent);
+
 // The folder of the extract files: key "rep_vrn", else the program folder.
 QString dossier_extraits();

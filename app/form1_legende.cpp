@@ -1,5 +1,6 @@
 #include "app/form1_legende.h"
 
+#include "app/form1_extraits.h"
 #include "core/langue.h"
 #include "core/selection.h"
 #include "core/tableau.h"
@@ -67,15 +68,18 @@ void TForm1::construire_outils_legende()
     auto* o = outils_legende = new OutilsLegende(this);
     QWidget* cote = StringGrid2->parentWidget();
     auto* rangee = new QHBoxLayout;
-    o->Panel53 = panneau("Panel53", QStringLiteral("Effacer"), QStringLiteral("à partir de la position courante"), cote);
+    o->Panel53 = panneau("Panel53", QStringLiteral("Effacer"),
+                         QStringLiteral("à partir de la position courante"), cote);
     o->Panel67 = panneau("Panel67", QStringLiteral("Trier"), QString(), cote);
     o->Panel56 = panneau("Panel56", QStringLiteral("Coller"), QString(), cote);
     o->Panel57 = panneau("Panel57", QStringLiteral("Copier"), QString(), cote);
     o->Panel55 = panneau("Panel55", QStringLiteral("Grouper"), QString(), cote);
     o->Panel55->setCheckable(true);
-    const std::pair<QPushButton*, void (TForm1::*)()> boutons[] = {
-        {o->Panel53, &TForm1::Panel53Click}, {o->Panel67, &TForm1::Panel67Click}, {o->Panel56, &TForm1::Panel56Click},
-        {o->Panel57, &TForm1::Panel57Click}, {o->Panel55, &TForm1::Panel55Click}};
+    const std::pair<QPushButton*, void (TForm1::*)()> boutons[] = {{o->Panel53, &TForm1::Panel53Click},
+                                                                   {o->Panel67, &TForm1::Panel67Click},
+                                                                   {o->Panel56, &TForm1::Panel56Click},
+                                                                   {o->Panel57, &TForm1::Panel57Click},
+                                                                   {o->Panel55, &TForm1::Panel55Click}};
     for (auto [b, clic] : boutons) {
         // The current legend row stays the one the user chose.
         b->setFocusPolicy(Qt::NoFocus);
@@ -93,38 +97,32 @@ void TForm1::construire_outils_legende()
     o->Memo1->setReadOnly(true);
     o->Memo1->hide();
 
-    o->Panel60 = new QFrame(this);
-    o->Panel60->setObjectName(QStringLiteral("Panel60"));
-    o->Panel60->setFrameShape(QFrame::Panel);
-    o->Panel60->setFrameShadow(QFrame::Raised);
-    o->Panel60->setAutoFillBackground(true);
-    QPalette p = o->Panel60->palette();
-    p.setColor(QPalette::Window, QColor(255, 240, 200));
-    o->Panel60->setPalette(p);
+    o->Panel60 = cadre_flottant("Panel60", QColor(255, 240, 200), this);
     auto* d = new QVBoxLayout(o->Panel60);
     o->RadioGroup9 = new RadioGroup(QStringLiteral("RadioGroup9"), QStringLiteral("en fonction des..."),
                                     {QStringLiteral("Noms"), QStringLiteral("Libellés")}, 0, o->Panel60);
     o->CheckBox6 = new QCheckBox(QStringLiteral("majuscule = minuscule"), o->Panel60);
     o->CheckBox6->setObjectName(QStringLiteral("CheckBox6"));
     o->CheckBox6->setChecked(true);
-    o->RadioGroup10 = new RadioGroup(QStringLiteral("RadioGroup10"), QString(),
-                                     {QStringLiteral("égalité complète"), QStringLiteral("égalité partielle du début"),
-                                      QStringLiteral("légende du groupe inclu dans le nom/libellé")},
-                                     0, o->Panel60);
-    o->RadioGroup11 =
-        new RadioGroup(QStringLiteral("RadioGroup11"), QStringLiteral("cible "),
-                       {QStringLiteral("tous les échantillons"), QStringLiteral("non affectés à un groupe")}, 0,
-                       o->Panel60);
+    o->RadioGroup10 =
+        new RadioGroup(QStringLiteral("RadioGroup10"), QString(),
+                       {QStringLiteral("égalité complète"), QStringLiteral("égalité partielle du début"),
+                        QStringLiteral("légende du groupe inclu dans le nom/libellé")},
+                       0, o->Panel60);
+    o->RadioGroup11 = new RadioGroup(
+        QStringLiteral("RadioGroup11"), QStringLiteral("cible "),
+        {QStringLiteral("tous les échantillons"), QStringLiteral("non affectés à un groupe")}, 0, o->Panel60);
     o->Panel61 = panneau("Panel61", QStringLiteral("Traiter "), QString(), o->Panel60);
-    o->Panel62 = panneau("Panel62", QStringLiteral("Annuler la dernière modification"), QString(), o->Panel60);
+    o->Panel62 =
+        panneau("Panel62", QStringLiteral("Annuler la dernière modification"), QString(), o->Panel60);
     o->Panel63 = panneau("Panel63", QStringLiteral("désaffecter tout (groupe=vide)"), QString(), o->Panel60);
     o->SpeedButton4 = panneau("SpeedButton4", QStringLiteral("X"), QString(), o->Panel60);
     auto* haut = new QHBoxLayout;
     haut->addWidget(o->RadioGroup9, 1);
     haut->addWidget(o->SpeedButton4, 0, Qt::AlignTop);
     d->addLayout(haut);
-    for (QWidget* w : std::initializer_list<QWidget*>{o->CheckBox6, o->RadioGroup10, o->RadioGroup11, o->Panel61,
-                                                      o->Panel62, o->Panel63})
+    for (QWidget* w : std::initializer_list<QWidget*>{o->CheckBox6, o->RadioGroup10, o->RadioGroup11,
+                                                      o->Panel61, o->Panel62, o->Panel63})
         d->addWidget(w);
     connect(o->Panel61, &QPushButton::clicked, this, &TForm1::Panel61Click);
     connect(o->Panel62, &QPushButton::clicked, this, &TForm1::Panel62Click);
@@ -241,7 +239,8 @@ void TForm1::Panel56Click()
 void TForm1::Panel57Click()
 {
     const QStringList l = legendes_a_copier(legende());
-    QGuiApplication::clipboard()->setText(l.isEmpty() ? QString() : l.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QGuiApplication::clipboard()->setText(l.isEmpty() ? QString()
+                                                      : l.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     invite().afficher(QStringLiteral("le tableau des groupes est copié dans le presse-papier"));
     donnees_modifiees = true;
 }
@@ -270,8 +269,8 @@ void TForm1::Panel61Click()
     OutilsLegende& o = *outils_legende;
     sauver_groupes();
     OptionsGrouper options;
-    options.vider_d_abord = invite().confirmer(ww(1119) + QStringLiteral("\n\n") + ww(1120) + QStringLiteral("\n\n") +
-                                               ww(1121) + QLatin1Char('\n'));
+    options.vider_d_abord = invite().confirmer(ww(1119) + QStringLiteral("\n\n") + ww(1120) +
+                                               QStringLiteral("\n\n") + ww(1121) + QLatin1Char('\n'));
     options.par_libelle = o.RadioGroup9->ItemIndex() == 1;
     options.sans_casse = o.CheckBox6->isChecked();
     options.mode = static_cast<ModeCorrespondance>(std::clamp(o.RadioGroup10->ItemIndex(), 0, 2));
@@ -290,8 +289,8 @@ void TForm1::Panel62Click()
         invite().afficher(ww(1851));
         return;
     }
-    if (invite().message_dlg(QStringLiteral(" restaurer l'affectation précédente"), QStringLiteral("ONE"), QString(),
-                             QString(), QString()) != QLatin1Char('O'))
+    if (invite().message_dlg(QStringLiteral(" restaurer l'affectation précédente"), QStringLiteral("ONE"),
+                             QString(), QString(), QString()) != QLatin1Char('O'))
         return;
     const int perdus = o.sauvegarde.restaurer(tableau().StringGrid1, nb_analyse, legende());
     // Undone once: a second undo would throw away what was done since.

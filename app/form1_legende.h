@@ -10,11 +10,11 @@ class TForm1::OutilsLegende : public QObject {
 public:
     using QObject::QObject;
 
-    QPushButton* Panel53 = nullptr; // "Effacer"
-    QPushButton* Panel67 = nullptr; // "Trier"
-    QPushButton* Panel56 = nullptr; // "Coller"
-    QPushButton* Panel57 = nullptr; // "Copier"
-    QPushButton* Panel55 = nullptr; // "Grouper"
+    QPushButton* Panel53 = nullptr;  // "Effacer"
+    QPushButton* Panel67 = nullptr;  // "Trier"
+    QPushButton* Panel56 = nullptr;  // "Coller"
+    QPushButton* Panel57 = nullptr;  // "Copier"
+    QPushButton* Panel55 = nullptr;  // "Grouper"
     QPlainTextEdit* Memo1 = nullptr; // what "Coller" is about to paste
     QFrame* Panel60 = nullptr;
     RadioGroup* RadioGroup9 = nullptr;  // names or labels

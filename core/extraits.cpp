@@ -147,7 +147,9 @@ QString paire(const StatColonne& s, const OptionsStatistiques& o, bool reel)
     if (s.n == 0) return QStringLiteral("_\t-\t_");
     const double a = o.mini_maxi ? s.minimum : s.moyenne;
     const double b = o.mini_maxi ? s.maximum : s.ecart_type;
-    const auto texte = [&](double x) { return reel ? reel_en_chaine(x, o.chiffres, o.decimales) : FloatToStr(x); };
+    const auto texte = [&](double x) {
+        return reel ? reel_en_chaine(x, o.chiffres, o.decimales) : FloatToStr(x);
+    };
     return texte(a) + tab + QLatin1Char('-') + tab + texte(b);
 }
 
@@ -207,8 +209,9 @@ QStringList lignes_statistiques(const Grille& table, int nb, const QList<int>& c
         stats.push_back(statistiques(valeurs_colonne(table, nb, c), o.par_groupe ? &groupes : nullptr));
 
     if (!o.par_groupe) {
-        lignes << (o.mini_maxi ? QStringLiteral("   MIN-MAX pour l'ensemble des échantillons de ")
-                               : QStringLiteral("   Moyenne-écart type pour l'ensemble des échantillons de  ")) +
+        lignes << (o.mini_maxi
+                       ? QStringLiteral("   MIN-MAX pour l'ensemble des échantillons de ")
+                       : QStringLiteral("   Moyenne-écart type pour l'ensemble des échantillons de  ")) +
                       o.fichier;
         lignes << QString();
         lignes << QString::number(nb) + tab + QStringLiteral("échantillons");
@@ -223,8 +226,8 @@ QStringList lignes_statistiques(const Grille& table, int nb, const QList<int>& c
     lignes << (o.mini_maxi ? QStringLiteral("   MIN-MAX type par Groupe     ")
                            : QStringLiteral("   Moyenne-écart type par Groupe     ")) +
                   o.fichier;
-    lignes << QStringLiteral("   n°") + tab + legende.Cells(0, 0).leftJustified(12) + tab + QStringLiteral("nb") +
-                  entetes(table, colonnes);
+    lignes << QStringLiteral("   n°") + tab + legende.Cells(0, 0).leftJustified(12) + tab +
+                  QStringLiteral("nb") + entetes(table, colonnes);
     std::array<int, nb_groupes_max + 1> membres{};
     for (size_t r = 1; r < groupes.size(); ++r)
         ++membres[static_cast<size_t>(groupes[r])];

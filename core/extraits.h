@@ -64,7 +64,8 @@ struct ExtraitColonne {
 // "Extraire ->": the column's values of each legended group's analyses, in
 // table order, under the group's number and legend. No legended group gives
 // two empty lists.
-ExtraitColonne extrait_par_groupe(const Grille& table, int nb, const Grille& legende, const OptionsColonne& o);
+ExtraitColonne extrait_par_groupe(const Grille& table, int nb, const Grille& legende,
+                                  const OptionsColonne& o);
 
 // The text of a file of lines, as it is written and put on the clipboard.
 QString texte_extrait(const QStringList& lignes);

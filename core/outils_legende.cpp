@@ -57,13 +57,19 @@ void sans_accents_majuscules(QString& s)
 {
     for (QChar& c : s) {
         switch (c.unicode()) {
-        case u'è': case u'é': case u'ê': case u'ë':
+        case u'è':
+        case u'é':
+        case u'ê':
+        case u'ë':
             c = QLatin1Char('E');
             break;
-        case u'à': case u'â': case u'ä':
+        case u'à':
+        case u'â':
+        case u'ä':
             c = QLatin1Char('A');
             break;
-        case u'ù': case u'ü':
+        case u'ù':
+        case u'ü':
             c = QLatin1Char('U');
             break;
         default:
@@ -86,8 +92,9 @@ void trier_legendes(Grille& legende, int depuis)
         const QString t = trim_gauche_droite(legende.cellule(1, r));
         if (!t.isEmpty()) l << t;
     }
-    std::stable_sort(l.begin(), l.end(),
-                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(l.begin(), l.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
     effacer_legendes(legende, depuis);
     for (qsizetype i = 0; i < l.size(); ++i)
         legende.setCells(1, depuis + static_cast<int>(i), l[i]);
@@ -175,7 +182,8 @@ ResultatGrouper grouper_par_noms(Grille& table, int nb, const Grille& legende, c
     return res;
 }
 
-SauvegardeGroupes::Echantillon SauvegardeGroupes::lire(const Grille& table, int r, const std::vector<int>& identite,
+SauvegardeGroupes::Echantillon SauvegardeGroupes::lire(const Grille& table, int r,
+                                                       const std::vector<int>& identite,
                                                        const std::vector<int>& autres, int colonne_groupe)
 {
     Echantillon e;
@@ -205,8 +213,8 @@ ColonnesEchantillon colonnes_echantillon(const Grille& table)
     c.identite = colonnes_nommees(table, {u"n", u"Nom", u"Libellé", u"Date"});
     c.groupe = table.colonneEntete(u"Groupe");
     // The selection columns change with a click: they do not tell samples apart.
-    const std::vector<int> selection =
-        colonnes_nommees(table, {u"Groupe", u"Piper", u"Schoeller", u"Stiff", u"XY", u"Korjinski", u"Phreeq", u"Stat"});
+    const std::vector<int> selection = colonnes_nommees(
+        table, {u"Groupe", u"Piper", u"Schoeller", u"Stiff", u"XY", u"Korjinski", u"Phreeq", u"Stat"});
     for (int i = 0; i < table.ColCount(); ++i)
         if (std::find(c.identite.begin(), c.identite.end(), i) == c.identite.end() &&
             std::find(selection.begin(), selection.end(), i) == selection.end())

@@ -35,11 +35,11 @@ bool copier_legende_vers_tables(const Grille& legende, const QList<Grille*>& tab
 enum class ModeCorrespondance { complete, debut, inclus };
 
 struct OptionsGrouper {
-    bool par_libelle = false;     // RadioGroup9: "Libellés", else "Noms"
-    bool sans_casse = true;       // CheckBox6: both sides folded by sans_accents_majuscules
+    bool par_libelle = false; // RadioGroup9: "Libellés", else "Noms"
+    bool sans_casse = true;   // CheckBox6: both sides folded by sans_accents_majuscules
     ModeCorrespondance mode = ModeCorrespondance::complete; // RadioGroup10
-    bool non_affectes = false;    // RadioGroup11: only analyses without a group
-    bool vider_d_abord = false;   // every "Groupe" emptied before matching
+    bool non_affectes = false;                              // RadioGroup11: only analyses without a group
+    bool vider_d_abord = false;                             // every "Groupe" emptied before matching
 };
 
 struct ResultatGrouper {

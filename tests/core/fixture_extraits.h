@@ -31,8 +31,9 @@ inline int remplir_analyses_extrait(Grille& table)
     if (table.RowCount() < nb + 1) table.setRowCount(nb + 1);
     for (int r = 1; r <= nb; ++r) {
         const AnalyseExtrait& a = analyses_extrait[r - 1];
-        const std::pair<const char16_t*, const char*> cellules[] = {
-            {u"n", a.n}, {u"Nom", a.nom}, {u"Groupe", a.groupe}, {u"TDS", a.tds}, {u"Ca", a.ca}, {u"Mg", a.mg}};
+        const std::pair<const char16_t*, const char*> cellules[] = {{u"n", a.n},           {u"Nom", a.nom},
+                                                                    {u"Groupe", a.groupe}, {u"TDS", a.tds},
+                                                                    {u"Ca", a.ca},         {u"Mg", a.mg}};
         for (auto [entete, texte] : cellules)
             table.setCells(table.colonneEntete(QStringView(entete)), r, QString::fromUtf8(texte));
     }

@@ -96,11 +96,14 @@ struct CasStat {
     const char* b;
 };
 
-class StatistiqueColonne : public ::testing::TestWithParam<CasStat> {
+// Cases run with numbers written with a point.
+template <class Cas> class AuPoint : public ::testing::TestWithParam<Cas> {
 protected:
     void SetUp() override { definir_separateur_decimal(QLatin1Char('.')); }
     void TearDown() override { separateur_decimal_du_systeme(); }
 };
+
+using StatistiqueColonne = AuPoint<CasStat>;
 
 TEST_P(StatistiqueColonne, Paire)
 {
@@ -148,11 +151,7 @@ struct CasChamp {
     const char* attendu;
 };
 
-class ChampExtrait : public ::testing::TestWithParam<CasChamp> {
-protected:
-    void SetUp() override { definir_separateur_decimal(QLatin1Char('.')); }
-    void TearDown() override { separateur_decimal_du_systeme(); }
-};
+using ChampExtrait = AuPoint<CasChamp>;
 
 TEST_P(ChampExtrait, Valeur)
 {
@@ -190,8 +189,15 @@ TEST(ReglagesExtrait, EntiersAcceptes)
         int minimum;
         std::optional<int> attendu;
     } cas[] = {
-        {"5", 1, 5},        {" 2 ", 0, 2},   {"0", 0, 0},          {"0", 1, std::nullopt}, {"5.5", 1, std::nullopt},
-        {"", 0, std::nullopt}, {"deux", 0, std::nullopt}, {"-1", 0, std::nullopt}, {"31", 0, std::nullopt},
+        {"5", 1, 5},
+        {" 2 ", 0, 2},
+        {"0", 0, 0},
+        {"0", 1, std::nullopt},
+        {"5.5", 1, std::nullopt},
+        {"", 0, std::nullopt},
+        {"deux", 0, std::nullopt},
+        {"-1", 0, std::nullopt},
+        {"31", 0, std::nullopt},
         {"+3", 0, 3},
     };
     for (const auto& c : cas)

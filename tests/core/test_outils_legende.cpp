@@ -8,9 +8,9 @@
 
 namespace {
 
-const QStringList entetes = {QStringLiteral("n"),      QStringLiteral("Nom"), QStringLiteral("Libellé"),
-                             QStringLiteral("Date"),   QStringLiteral("Groupe"), QStringLiteral("Piper"),
-                             QStringLiteral("TDS"),    QStringLiteral("Ca"),  QStringLiteral("Mg")};
+const QStringList entetes = {QStringLiteral("n"),    QStringLiteral("Nom"),    QStringLiteral("Libellé"),
+                             QStringLiteral("Date"), QStringLiteral("Groupe"), QStringLiteral("Piper"),
+                             QStringLiteral("TDS"),  QStringLiteral("Ca"),     QStringLiteral("Mg")};
 
 void preparer(Grille& table, Grille& legende)
 {
@@ -46,15 +46,15 @@ QStringList liste(std::initializer_list<const char*> textes)
     return l;
 }
 
-// The legend of group 3 matched against the six analyses, whose groups start as 1, 3, 1, -, 2, -.
+// The legend of group 3 matched against the six analyses, whose groups start
+// as 1, 3, 1, -, 2, -. Options: p folds the case and accents, n only assigns
+// analyses without a group, v empties every group first.
 struct CasGrouper {
     const char* nom;
     const char* legende;
     ModeCorrespondance mode;
-    bool sans_casse;
-    bool non_affectes;
-    bool vider;
-    std::vector<const char*> groupes;
+    const char* options;
+    const char* groupes; // "|"-separated, rows 1..6
     int correspondances;
     int modifications;
 };
@@ -67,16 +67,14 @@ TEST_P(Grouper, GroupesEtComptes)
     Grille table(9, 2), legende(4, 31);
     preparer(table, legende);
     legende.setCells(1, 3, QString::fromUtf8(c.legende));
+    const QString options = QLatin1String(c.options);
     OptionsGrouper o;
     o.mode = c.mode;
-    o.sans_casse = c.sans_casse;
-    o.non_affectes = c.non_affectes;
-    o.vider_d_abord = c.vider;
+    o.sans_casse = options.contains(QLatin1Char('p'));
+    o.non_affectes = options.contains(QLatin1Char('n'));
+    o.vider_d_abord = options.contains(QLatin1Char('v'));
     const ResultatGrouper r = grouper_par_noms(table, 6, legende, o);
-    QStringList attendu;
-    for (const char* g : c.groupes)
-        attendu << QString::fromUtf8(g);
-    EXPECT_EQ(groupes(table), attendu);
+    EXPECT_EQ(groupes(table), QString::fromUtf8(c.groupes).split(QLatin1Char('|')));
     EXPECT_EQ(r.correspondances, c.correspondances);
     EXPECT_EQ(r.modifications, c.modifications);
 }
@@ -84,17 +82,16 @@ TEST_P(Grouper, GroupesEtComptes)
 using M = ModeCorrespondance;
 INSTANTIATE_TEST_SUITE_P(
     Cas, Grouper,
-    ::testing::Values(
-        CasGrouper{"debut_plie", "Source, Forage", M::debut, true, false, true, {"3", "3", "3", "", "", ""}, 3, 3},
-        CasGrouper{"inclus", "puits", M::inclus, true, false, false, {"1", "3", "1", "3", "3", ""}, 2, 2},
-        CasGrouper{"non_affectes", "puits", M::inclus, true, true, false, {"1", "3", "1", "3", "2", ""}, 1, 1},
-        CasGrouper{"virgule_finale", "Source, Forage,", M::debut, true, false, true, {"3", "3", "3", "", "", ""}, 3, 3},
-        CasGrouper{"virgules_vides", ", ,puits", M::inclus, true, true, false, {"1", "3", "1", "3", "2", ""}, 1, 1},
-        CasGrouper{"deux_motifs_une_analyse", "S, SO", M::debut, true, false, true, {"3", "", "3", "", "", ""}, 4, 4},
-        CasGrouper{"egalite_complete", "source", M::complete, true, false, false, {"1", "3", "1", "", "2", ""}, 0, 0},
-        CasGrouper{"casse_respectee", "source", M::debut, false, false, false, {"1", "3", "3", "", "2", ""}, 1, 1},
-        CasGrouper{"accents_plies", "fontaine a eau", M::complete, true, false, false, {"1", "3", "1", "", "2", "3"}, 1, 1},
-        CasGrouper{"vider_d_abord", "forage f1", M::complete, true, false, true, {"", "3", "", "", "", ""}, 1, 3}),
+    ::testing::Values(CasGrouper{"debut_plie", "Source, Forage", M::debut, "pv", "3|3|3|||", 3, 3},
+                      CasGrouper{"inclus", "puits", M::inclus, "p", "1|3|1|3|3|", 2, 2},
+                      CasGrouper{"non_affectes", "puits", M::inclus, "pn", "1|3|1|3|2|", 1, 1},
+                      CasGrouper{"virgule_finale", "Source, Forage,", M::debut, "pv", "3|3|3|||", 3, 3},
+                      CasGrouper{"virgules_vides", ", ,puits", M::inclus, "pn", "1|3|1|3|2|", 1, 1},
+                      CasGrouper{"deux_motifs", "S, SO", M::debut, "pv", "3||3|||", 4, 4},
+                      CasGrouper{"egalite_complete", "source", M::complete, "p", "1|3|1||2|", 0, 0},
+                      CasGrouper{"casse_respectee", "source", M::debut, "", "1|3|3||2|", 1, 1},
+                      CasGrouper{"accents_plies", "fontaine a eau", M::complete, "p", "1|3|1||2|3", 1, 1},
+                      CasGrouper{"vider_d_abord", "forage f1", M::complete, "pv", "|3||||", 1, 3}),
     [](const auto& i) { return std::string(i.param.nom); });
 
 TEST(OutilsLegende, LegendesSuivantesGagnent)
@@ -240,8 +237,8 @@ TEST_F(Sauvegarde, ApresUnTriLesGroupesSuiventLesEchantillons)
     for (int r = 1; r <= 3; ++r)
         table.echangerLignes(r, 7 - r);
     EXPECT_EQ(sauvegarde.restaurer(table, 6, legende), 0);
-    const std::pair<const char*, const char*> attendus[] = {{"SOURCE 12", "1"}, {"Forage F1", "3"},
-                                                            {"source-b", "1"},  {"Puits 4", ""},
+    const std::pair<const char*, const char*> attendus[] = {{"SOURCE 12", "1"},     {"Forage F1", "3"},
+                                                            {"source-b", "1"},      {"Puits 4", ""},
                                                             {"Le puits Nord", "2"}, {"Fontaine à Eau", ""}};
     for (auto [nom, groupe] : attendus)
         EXPECT_EQ(groupe_de(nom), QLatin1String(groupe)) << nom;

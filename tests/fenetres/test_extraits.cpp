@@ -74,7 +74,8 @@ protected:
     void cliquer_colonne(const char16_t* entete, int row = 1)
     {
         VueGrille* v = e->StringGrid6;
-        const QModelIndex i = v->model()->index(row - 1, tableau().StringGrid1.colonneEntete(QStringView(entete)));
+        const QModelIndex i =
+            v->model()->index(row - 1, tableau().StringGrid1.colonneEntete(QStringView(entete)));
         static_cast<QTableView*>(v)->scrollTo(i);
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
     }

@@ -94,8 +94,8 @@ TEST_F(OutilsLegendeFenetre, QuitterLaLegendeCopieVersLesTroisTables)
     legende().setCells(1, 4, QStringLiteral("Forages"));
     Form1->StringGrid1->setFocus();
     QTRY_VERIFY(!Form1->StringGrid2->editionEnPlace());
-    for (Grille* g : {&groupes_piper(), &reglages_fenetres().xy.groupes, &Form2->StringGrid2, &Form3->StringGrid2,
-                      &Form10->StringGrid2}) {
+    for (Grille* g : {&groupes_piper(), &reglages_fenetres().xy.groupes, &Form2->StringGrid2,
+                      &Form3->StringGrid2, &Form10->StringGrid2}) {
         EXPECT_EQ(g->Cells(2, 4), QStringLiteral("Forages"));
         EXPECT_EQ(g->Cells(0, 4), QStringLiteral("4"));
     }
@@ -127,14 +127,14 @@ TEST_F(OutilsLegendeFenetre, F9RecopieVersLeBas)
         EXPECT_EQ(script.vus[0], QString::fromUtf8(c.texte) + ww(303));
         EXPECT_EQ(legendes().count(QString::fromUtf8(c.texte)), c.recopies) << c.texte;
     }
-    EXPECT_EQ(legendes().mid(26), QStringList({QString(), QStringLiteral("bas"), QStringLiteral("bas"),
-                                               QStringLiteral("bas")}));
+    EXPECT_EQ(legendes().mid(26),
+              QStringList({QString(), QStringLiteral("bas"), QStringLiteral("bas"), QStringLiteral("bas")}));
 }
 
 TEST_F(OutilsLegendeFenetre, EffacerTrierCollerCopier)
 {
-    const QStringList depart = {QStringLiteral("d"), QStringLiteral("c"), QString(), QStringLiteral("a"),
-                                QStringLiteral("zinc"), QStringLiteral("Alpha")};
+    const QStringList depart = {QStringLiteral("d"), QStringLiteral("c"),    QString(),
+                                QStringLiteral("a"), QStringLiteral("zinc"), QStringLiteral("Alpha")};
     for (int r = 1; r <= depart.size(); ++r)
         legende().setCells(1, r, depart[r - 1]);
 
@@ -145,9 +145,9 @@ TEST_F(OutilsLegendeFenetre, EffacerTrierCollerCopier)
     legende().Row = 4;
     script.reponses_confirmer = {true};
     o->Panel67->click();
-    EXPECT_EQ(legendes().mid(0, 6), QStringList({QStringLiteral("d"), QStringLiteral("c"), QString(),
-                                                 QStringLiteral("a"), QStringLiteral("Alpha"),
-                                                 QStringLiteral("zinc")}));
+    EXPECT_EQ(legendes().mid(0, 6),
+              QStringList({QStringLiteral("d"), QStringLiteral("c"), QString(), QStringLiteral("a"),
+                           QStringLiteral("Alpha"), QStringLiteral("zinc")}));
 
     // "Coller" shows the lines first; past group 30 they are dropped.
     QGuiApplication::clipboard()->setText(QStringLiteral("x\ny\nz\n"));
@@ -177,7 +177,8 @@ TEST_F(OutilsLegendeFenetre, GrouperPuisAnnulerApresUnTri)
     o->RadioGroup10->setItemIndex(1);
     script.reponses_confirmer = {true};
     o->Panel61->click();
-    EXPECT_EQ(script.vus.last(), QStringLiteral("4  correspondances  trouvées et 4 modifications effectuées"));
+    EXPECT_EQ(script.vus.last(),
+              QStringLiteral("4  correspondances  trouvées et 4 modifications effectuées"));
     EXPECT_EQ(groupe_de("source-b"), QStringLiteral("3"));
     EXPECT_EQ(groupe_de("Le puits Nord"), QString());
 
