@@ -202,6 +202,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     StringGrid3->setGrille(&t.StringGrid3);
     brancher_saisie();
     installer_selection();
+    construire_outils_legende();
+    construire_extraits();
     construire_aide_flottante();
 }
 

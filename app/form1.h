@@ -418,6 +418,34 @@ public:
     void Colonnessupplmentaires1Click();
     QMenu* Fichiersannexes1 = nullptr;
 
+    // Statistics extracts (form1_extraits.cpp) and the legend's tools (form1_legende.cpp)
+    class PanneauExtraits;
+    class OutilsLegende;
+    PanneauExtraits* extraits = nullptr;
+    OutilsLegende* outils_legende = nullptr;
+    void construire_extraits();
+    void construire_outils_legende();
+    void Panel48Click();
+    void SpeedButton5Click();
+    void StringGrid6MouseDown(int col, int row);
+    void Button1Click();
+    void Par_colonneClick();
+    void Panel53Click();
+    void Panel67Click();
+    void Panel56Click();
+    void Panel57Click();
+    void Panel55Click();
+    void SpeedButton4Click();
+    void Panel61Click();
+    void Panel62Click();
+    void Panel63Click();
+    void sauver_groupes();
+    void StringGrid2Enter();
+    void StringGrid2Exit();
+    void StringGrid2KeyDown(int touche);
+    void FormClick();
+    void ListedecorrespondancedescolonnesCaCalciumetc1Click();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;

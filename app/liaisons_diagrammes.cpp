@@ -1,6 +1,8 @@
 #include "app/liaisons_diagrammes.h"
 
 #include "app/form1.h"
+#include "core/reglages_fenetres.h"
+#include "core/tableau.h"
 #include "render/dessin.h"
 #include "render/export_dessin.h"
 #include "ui/diagrammes/diag_piper.h"
@@ -98,6 +100,17 @@ void installer_liaisons_diagrammes()
     };
     liaisons().taille_tableau = [] {
         if (Form1) Form1->taille_tableau();
+    };
+
+    // The tables the main window's legend feeds (the Riverside window may
+    // share the Piper one: copying twice changes nothing).
+    liaisons().tables_groupes_legende = [] {
+        QList<Grille*> l{&groupes_piper(), &reglages_fenetres().xy.groupes};
+        if (Form2) l << &Form2->StringGrid2;
+        if (Form3) l << &Form3->StringGrid2;
+        if (Form10) l << &Form10->StringGrid2;
+        if (Grille* m = liaisons().table_groupes_maitre ? liaisons().table_groupes_maitre() : nullptr) l << m;
+        return l;
     };
 
     if (!Form1) return;

@@ -118,6 +118,7 @@ TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
     connect(SpeedButton2, &QToolButton::clicked, this, &TFormStat::SpeedButton2Click);
     Button_retour = bouton("Button_retour", QStringLiteral("Retour"), &TFormStat::Button_retourClick);
     Panel2 = bouton("Panel2", QStringLiteral("Tableau"), &TFormStat::Button_retourClick);
+    Panel48 = bouton("Panel48", QStringLiteral("Extraire"), &TFormStat::Panel48Click);
     // The main window connects it to its one quit path (which asks to save).
     Button_Quitter = new QPushButton(QStringLiteral("Quitter"), this);
     Button_Quitter->setObjectName(QStringLiteral("Button_Quitter"));
@@ -133,7 +134,7 @@ TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
     rangee({Label1, Edit1, Label2, Edit2, Label4, Edit3, CheckBox1});
     rangee({RadioGroup1, Button_calcul, Label3, Label5});
     rangee({Label7, Label8, Button4, Button1, Button2, Button3, SpeedButton1, SpeedButton2, Button_retour,
-            Panel2, Button_Quitter});
+            Panel2, Panel48, Button_Quitter});
 
     StringGrid_stat = new VueGrille(this);
     StringGrid_stat->setObjectName(QStringLiteral("StringGrid_stat"));
@@ -265,6 +266,12 @@ void TFormStat::Button_retourClick()
 {
     // Closing gives the table back (the main window watches its windows close).
     close();
+}
+
+void TFormStat::Panel48Click()
+{
+    Button_retourClick();
+    if (liaisons().ouvrir_extraction) liaisons().ouvrir_extraction();
 }
 
 void TFormStat::StringGrid_statMouseDown(int col, int row)

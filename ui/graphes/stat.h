@@ -37,6 +37,8 @@ public:
     void SpeedButton1Click();
     void SpeedButton2Click();
     void Button_retourClick();
+    // Back to the table with its extraction panel.
+    void Panel48Click();
     // A press on a cell: X and Y labels, the export mark on row 1.
     void StringGrid_statMouseDown(int col, int row);
     void StringGrid_statDblClick();
@@ -67,6 +69,7 @@ public:
     QToolButton* SpeedButton2 = nullptr;
     QPushButton* Button_retour = nullptr;
     QPushButton* Panel2 = nullptr;
+    QPushButton* Panel48 = nullptr; // "Extraire"
     QPushButton* Button_Quitter = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
 
