@@ -180,6 +180,8 @@ public:
     void Edit25Change(const QString& texte);
     void Edit26Change(const QString& texte);
     void SpeedButton9Click(); // "modifier", "Utiliser": the editing panel shown or hidden
+    // "Diagramme" set from outside (the launchers), its radio item too, then ChoixClick.
+    void choisir_disposition(int choix);
     void zone_StringGrid1DblClick();
     int colonne_tri_zones = 0;
     int sigle_ternaire = 2;                            // "Sigle d'affichage" of the panel

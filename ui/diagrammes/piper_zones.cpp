@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -108,6 +109,18 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
         return e;
     };
 
+    // The panels take the height of what they hold, and the option panel keeps
+    // its width whatever the longest column name.
+    for (QWidget* w : {static_cast<QWidget*>(roche_Panel3), static_cast<QWidget*>(Panel3_panneau)})
+    {
+        w->setMinimumHeight(0);
+        w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    }
+    for (QComboBox* liste : ComboBox_listes) {
+        liste->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        liste->setMinimumContentsLength(6);
+    }
+
     // The zone operations.
     SpeedButton9 = new QToolButton(parent);
     SpeedButton9->setObjectName(QStringLiteral("SpeedButton9"));
@@ -120,7 +133,8 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
                                    [this] { roche_carbonatee_testClick(OperationZones::detecter); });
     affectation_auto_Button = bouton("affectation_auto_Button", ww(1734), QString(),
                                      [this] { roche_carbonatee_testClick(OperationZones::affecter); });
-    ligne(panneau, {SpeedButton9, juste_colorer_Button9, roche_carbonatee_test, affectation_auto_Button});
+    ligne(panneau, {SpeedButton9, roche_carbonatee_test});
+    ligne(panneau, {juste_colorer_Button9, affectation_auto_Button});
 
     // Sample texts, as the Piper panel has them.
     auto* sigles = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("Sigle d'affichage"),
@@ -283,6 +297,13 @@ void TForm3::SpeedButton9Click()
     montrer_panel3(!panneau_ternaire);
     donnees_modifiees = true;
     Button1Click();
+}
+
+void TForm3::choisir_disposition(int choix)
+{
+    disposition = choix;
+    if (auto* g = qobject_cast<RadioGroup*>(Choix_groupe)) g->setItemIndex(choix);
+    ChoixClick();
 }
 
 void TForm3::zone_StringGrid1DblClick()
