@@ -128,8 +128,7 @@ void peindre_balayage(QImage& image, const Echelle& e, QPainter::CompositionMode
     if (image.isNull()) return;
     QPainter p(&image);
     p.setCompositionMode(mode);
-    balayer_triangle(
-        [&](int x, int y) { p.fillRect(e.dim(x) - 2, e.dim(y) - 2, 4, 4, couleur(x, y)); });
+    balayer_triangle([&](int x, int y) { p.fillRect(e.dim(x) - 2, e.dim(y) - 2, 4, 4, couleur(x, y)); });
 }
 
 } // namespace
@@ -149,8 +148,8 @@ void colorer_surfaces(QImage& image, const Echelle& e, const std::vector<DroiteZ
         auto it = couleurs.constFind(code);
         if (it == couleurs.cend()) {
             const int r = ligne_du_code(surfaces, code);
-            it = couleurs.insert(code,
-                                 en_qcolor(couleur_zone(r > 0 ? surfaces.Cells(2, r) : QStringLiteral("30"))));
+            it = couleurs.insert(
+                code, en_qcolor(couleur_zone(r > 0 ? surfaces.Cells(2, r) : QStringLiteral("30"))));
         }
         return *it;
     });

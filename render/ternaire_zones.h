@@ -80,8 +80,8 @@ std::optional<QPoint> position_ternaire(const OptionsPiper& o, int ligne);
 // "Groupe" of every analysis := the group of the surface it falls in ("30"
 // outside every surface listed); analyses without a position keep theirs.
 struct BilanAffectation {
-    int changees = 0;       // cells written with another group
-    int sans_position = 0;  // analyses left as they were
+    int changees = 0;      // cells written with another group
+    int sans_position = 0; // analyses left as they were
 };
 // The data are marked modified only when a cell changed.
 BilanAffectation affecter_groupes_zones(const OptionsPiper& o, const std::vector<DroiteZone>& droites,

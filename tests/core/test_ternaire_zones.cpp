@@ -76,7 +76,7 @@ TEST(ZonesTernaire, UnPointSurUneDroiteEstAuDessus)
         {{0, 500, 1000, 500}, 300, 500, "+A"},   // on a horizontal line
         {{0, 500, 1000, 500}, 300, 499.5, "-A"}, // just above it on the screen
         {{0, 500, 1000, 500}, 300, 900, "+A"},
-        {croix_a, 600, 500, "+A"},  // on x + y = 1100
+        {croix_a, 600, 500, "+A"}, // on x + y = 1100
         {croix_a, 600, 499, "-A"},
         {{400, 100, 400, 700}, 401, 700, "+A"}, // a vertical line passes through (X1 + 1, Y2)
         {{400, 100, 400, 700}, 401, 699, "-A"},
@@ -180,9 +180,10 @@ TEST(ZonesTernaire, RemplirLaGrilleGardeLesPositionsDesTextes)
     g.setCells(5, 1, QStringLiteral("620"));
     remplir_grille_zones(g, {QStringLiteral("+A")});
     ASSERT_EQ(g.RowCount(), 2);
-    EXPECT_EQ(QStringList({g.Cells(0, 1), g.Cells(1, 1), g.Cells(2, 1), g.Cells(3, 1), g.Cells(4, 1), g.Cells(5, 1)}),
-              QStringList({QStringLiteral("1"), QStringLiteral("+A"), QStringLiteral("1"), QStringLiteral("g1"),
-                           QStringLiteral("410"), QStringLiteral("620")}));
+    EXPECT_EQ(QStringList(
+                  {g.Cells(0, 1), g.Cells(1, 1), g.Cells(2, 1), g.Cells(3, 1), g.Cells(4, 1), g.Cells(5, 1)}),
+              QStringList({QStringLiteral("1"), QStringLiteral("+A"), QStringLiteral("1"),
+                           QStringLiteral("g1"), QStringLiteral("410"), QStringLiteral("620")}));
     remplir_grille_zones(g, {QStringLiteral("+A"), QStringLiteral("-A")});
     EXPECT_EQ(colonne(g, 2), QStringList({QStringLiteral("2"), QStringLiteral("1")}));
     EXPECT_EQ(colonne(g, 3), QStringList({QStringLiteral("g2"), QStringLiteral("g1")}));
@@ -196,17 +197,20 @@ TEST(ZonesTernaire, TriDesSurfaces)
         QStringList groupes; // the "Groupe" column after the sort
     };
     const Cas cas[] = {
-        {2, true, {QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("10")}},  // numbers: 10 after 9
+        {2, true, {QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("10")}}, // numbers: 10 after 9
         {2, false, {QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("2")}},
-        {3, true, {QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("9")}},  // text: g10 before g9
-        {1, false, {QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("10")}}, // codes as text: - after +
+        {3, true, {QStringLiteral("10"), QStringLiteral("2"), QStringLiteral("9")}}, // text: g10 before g9
+        {1,
+         false,
+         {QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("10")}}, // codes as text: - after +
     };
     for (const Cas& c : cas) {
         Grille g(6, 1);
         poser_surfaces(g, {{"1", "-A+B", "9", "g9"}, {"2", "+A-B", "10", "g10"}, {"3", "-A-B", "2", "g2"}});
         trier_zones(g, c.colonne, c.croissant);
         EXPECT_EQ(colonne(g, 2), c.groupes) << c.colonne << (c.croissant ? " croissant" : " décroissant");
-        EXPECT_EQ(colonne(g, 0), QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+        EXPECT_EQ(colonne(g, 0),
+                  QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         // Whole rows move together.
         for (int r = 1; r < g.RowCount(); ++r)
             EXPECT_EQ(g.Cells(3, r), QLatin1Char('g') + g.Cells(2, r));
@@ -326,8 +330,8 @@ TEST_F(AffectationZones, SeulesLesCellulesMesureesPlacentLEau)
         const char* na;
         bool placee;
     };
-    const Cas cas[] = {{"8", true}, {"<8", true}, {"8  | 0.35 | 8", true}, {"", false},
-                       {"  ", false}, {"n.d.", false}, {"0", true}};
+    const Cas cas[] = {{"8", true},     {"<8", true}, {"8  | 0.35 | 8", true}, {"", false}, {"  ", false},
+                       {"n.d.", false}, {"0", true}};
     for (const Cas& c : cas) {
         const int i = eau("9", {{u"Ca", "1"}, {u"Mg", "1"}, {u"Na", c.na}});
         EXPECT_EQ(position_ternaire(options, i).has_value(), c.placee) << c.na;

@@ -1100,6 +1100,25 @@ QString cellule_legende(const Grille& g, int col, int r)
 
 } // namespace
 
+// A check box of the ternary panel bound to its field: a change redraws, a read puts it back.
+QCheckBox* TForm3::case_ternaire(const char* nom, const QString& texte, bool& champ,
+                                 std::function<void()> apres)
+{
+    auto* c = new QCheckBox(texte, roche_Panel3);
+    c->setObjectName(QLatin1String(nom));
+    c->setChecked(champ);
+    connect(c, &QCheckBox::toggled, this, [this, &champ, apres](bool v) {
+        champ = v;
+        if (apres) apres();
+        Button1Click();
+    });
+    remises_ternaire_.push_back([c, &champ] {
+        const QSignalBlocker bloque(c);
+        c->setChecked(champ);
+    });
+    return c;
+}
+
 void TForm3::construire_panneau_ternaire()
 {
     auto* l = new QVBoxLayout(roche_Panel3);
@@ -1134,21 +1153,9 @@ void TForm3::construire_panneau_ternaire()
         });
         return e;
     };
-    const auto case_ = [&](const char* nom, const QString& texte, bool& champ,
-                           std::function<void()> apres = {}) {
-        auto* c = new QCheckBox(texte, roche_Panel3);
-        c->setObjectName(QLatin1String(nom));
-        c->setChecked(champ);
-        connect(c, &QCheckBox::toggled, this, [this, &champ, apres](bool v) {
-            champ = v;
-            if (apres) apres();
-            Button1Click();
-        });
-        remises_ternaire_.push_back([c, &champ] {
-            const QSignalBlocker bloque(c);
-            c->setChecked(champ);
-        });
-        return c;
+    const auto case_ = [this](const char* nom, const QString& texte, bool& champ,
+                              std::function<void()> apres = {}) {
+        return case_ternaire(nom, texte, champ, std::move(apres));
     };
 
     SpeedButton6 = bouton("SpeedButton6", QStringLiteral("Ouvrir"), &TForm3::SpeedButton6Click);
@@ -1335,7 +1342,8 @@ void TForm3::ComboBoxClick(int k)
     const QString* facteurs[] = {&facteur_bas, &facteur_droite, &facteur_gauche};
     const size_t i = static_cast<size_t>(k - 1);
     // A list without a choice (a column the table lacks) keeps the quantity.
-    const QString item = ComboBox_listes[i]->currentIndex() >= 0 ? ComboBox_listes[i]->currentText() : *colonnes[i];
+    const QString item =
+        ComboBox_listes[i]->currentIndex() >= 0 ? ComboBox_listes[i]->currentText() : *colonnes[i];
     *colonnes[i] = item;
     QString f = facteurs[i]->trimmed();
     f.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -184,10 +184,10 @@ public:
     void choisir_disposition(int choix);
     void zone_StringGrid1DblClick();
     int colonne_tri_zones = 0;
-    int sigle_ternaire = 2;                            // "Sigle d'affichage" of the panel
+    int sigle_ternaire = 2;                              // "Sigle d'affichage" of the panel
     QString taille_sigles_points = QStringLiteral("25"); // Edit32, copied into Edit1
     QString angle_sigles_points = QStringLiteral("0");   // Edit31, copied into Edit13
-    bool CheckBox8 = true;                             // copied into CheckBox5
+    bool CheckBox8 = true;                               // copied into CheckBox5
     QToolButton* SpeedButton9 = nullptr;
     QToolButton* SpeedButton12 = nullptr;
     QPushButton* affectation_auto_Button = nullptr;
@@ -218,6 +218,7 @@ private:
     void construire_panneau_ternaire();
     void remettre_ternaire();
     void montrer_panel3(bool oui);
+    QCheckBox* case_ternaire(const char* nom, const QString& texte, bool& champ, std::function<void()> apres);
     void construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition);
     // Ctrl and Alt on the drawing while the editing panel is shown: true when taken.
     bool zones_souris_enfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p);

@@ -78,16 +78,9 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
         connect(b, &QPushButton::clicked, this, action);
         return b;
     };
-    const auto case_ = [&](const char* nom, const QString& texte, bool& champ, std::function<void()> apres) {
-        auto* c = new QCheckBox(texte, parent);
-        c->setObjectName(QLatin1String(nom));
-        c->setChecked(champ);
-        connect(c, &QCheckBox::toggled, this, [this, &champ, apres](bool v) {
-            champ = v;
-            if (apres) apres();
-            Button1Click();
-        });
-        return c;
+    const auto case_ = [this](const char* nom, const QString& texte, bool& champ,
+                              std::function<void()> apres) {
+        return case_ternaire(nom, texte, champ, std::move(apres));
     };
     const auto panneau_couleur = [&](const char* nom, Couleur couleur) {
         auto* p = new QFrame(parent);
@@ -111,8 +104,7 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
 
     // The panels take the height of what they hold, and the option panel keeps
     // its width whatever the longest column name.
-    for (QWidget* w : {static_cast<QWidget*>(roche_Panel3), static_cast<QWidget*>(Panel3_panneau)})
-    {
+    for (QWidget* w : {static_cast<QWidget*>(roche_Panel3), static_cast<QWidget*>(Panel3_panneau)}) {
         w->setMinimumHeight(0);
         w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     }
@@ -137,10 +129,10 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
     ligne(panneau, {juste_colorer_Button9, affectation_auto_Button});
 
     // Sample texts, as the Piper panel has them.
-    auto* sigles = new RadioGroup(QStringLiteral("RadioGroup3"), QStringLiteral("Sigle d'affichage"),
-                                  {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
-                                   QStringLiteral("n°")},
-                                  sigle_ternaire, parent);
+    auto* sigles = new RadioGroup(
+        QStringLiteral("RadioGroup3"), QStringLiteral("Sigle d'affichage"),
+        {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"), QStringLiteral("n°")},
+        sigle_ternaire, parent);
     sigles->suivre(sigle_ternaire, [this] {
         texte_points = sigle_ternaire;
         if (auto* g = qobject_cast<RadioGroup*>(RadioGroup2_groupe)) g->setItemIndex(texte_points);
@@ -150,14 +142,16 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
     taille->setObjectName(QStringLiteral("Label32"));
     QLineEdit* angle = copie("Edit31", angle_sigles_points, angle_etiquettes, "Edit13");
     angle->setToolTip(QStringLiteral("Angle d'écriture"));
-    ligne(panneau, {sigles, taille, copie("Edit32", taille_sigles_points, hauteur_etiquettes, "Edit1"), angle});
+    ligne(panneau,
+          {sigles, taille, copie("Edit32", taille_sigles_points, hauteur_etiquettes, "Edit1"), angle});
 
     // The group texts' own colour.
     auto* panel4 = panneau_couleur("Panel4", couleur_etiquettes);
     const auto couleur_textes = [this, panel4](Qt::MouseButton b) {
         if (b != Qt::RightButton || !liaisons().choisir_couleur(couleur_etiquettes, this)) return;
         poser_couleur_panneau(panel4, couleur_etiquettes);
-        if (auto* p = findChild<QWidget*>(QStringLiteral("coul_font_Panel3"))) poser_couleur_panneau(p, couleur_etiquettes);
+        if (auto* p = findChild<QWidget*>(QStringLiteral("coul_font_Panel3")))
+            poser_couleur_panneau(p, couleur_etiquettes);
     };
     new PresseSouris(panel4, couleur_textes);
     ligne(panneau, {case_("CheckBox8", QString(), CheckBox8,
@@ -188,10 +182,13 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
 
     // The counts.
     const std::pair<const char*, void (TForm3::*)(const QString&)> comptes[] = {
-        {"Edit24", &TForm3::Edit24Change}, {"Edit25", &TForm3::Edit25Change}, {"Edit26", &TForm3::Edit26Change}};
+        {"Edit24", &TForm3::Edit24Change},
+        {"Edit25", &TForm3::Edit25Change},
+        {"Edit26", &TForm3::Edit26Change}};
     for (auto [nom, action] : comptes)
         if (auto* e = findChild<QLineEdit*>(QLatin1String(nom)))
-            connect(e, &QLineEdit::textEdited, this, [this, action](const QString& t) { (this->*action)(t); });
+            connect(e, &QLineEdit::textEdited, this,
+                    [this, action](const QString& t) { (this->*action)(t); });
     // Enter on a factor or divisor makes the corner text again.
     const std::pair<const char*, int> grandeurs[] = {{"Edit17", 1}, {"Edit34", 1}, {"Edit35", 1},
                                                      {"Edit36", 1}, {"Edit18", 2}, {"Edit19", 3}};
@@ -219,8 +216,9 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
             if (zones && col == 2) {
                 bool ok = false;
                 g->Cells(2, row).trimmed().toInt(&ok);
-                if (ok) return VueGrille::StyleCellule{en_qcolor(couleur_zone(g->Cells(2, row))), Qt::black, false,
-                                                       std::nullopt};
+                if (ok)
+                    return VueGrille::StyleCellule{en_qcolor(couleur_zone(g->Cells(2, row))), Qt::black,
+                                                   false, std::nullopt};
             }
             return std::nullopt;
         });
@@ -238,7 +236,8 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
             v->repeindre();
     });
     // A double click sorts: it must not open the cell's editor (F2 or typing does).
-    zone_StringGrid1_vue->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    zone_StringGrid1_vue->setEditTriggers(QAbstractItemView::EditKeyPressed |
+                                          QAbstractItemView::AnyKeyPressed);
     zone_StringGrid1_vue->setToolTip(ww(1739));
     zone_StringGrid1_vue->activerSouris();
     connect(zone_StringGrid1_vue, &VueGrille::celluleEnfoncee, this,
@@ -308,8 +307,8 @@ void TForm3::choisir_disposition(int choix)
 
 void TForm3::zone_StringGrid1DblClick()
 {
-    const QChar r = invite().message_dlg(QString(), QStringLiteral("ONE"), ww(1757).arg(colonne_tri_zones + 1),
-                                         QString(), QString());
+    const QChar r = invite().message_dlg(QString(), QStringLiteral("ONE"),
+                                         ww(1757).arg(colonne_tri_zones + 1), QString(), QString());
     if (r != QLatin1Char('O') && r != QLatin1Char('N')) return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     trier_zones(zone_StringGrid1, colonne_tri_zones, r == QLatin1Char('O'));
@@ -415,8 +414,10 @@ bool TForm3::zones_souris_enfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers
             quoi = bouton == Qt::LeftButton ? EditionZones::extremite1 : EditionZones::extremite2;
         }
     } else {
-        if (bouton == Qt::LeftButton) roche_carbonatee_testClick(OperationZones::curseur, {x, y});
-        else placer_texte_zone(x, y);
+        if (bouton == Qt::LeftButton)
+            roche_carbonatee_testClick(OperationZones::curseur, {x, y});
+        else
+            placer_texte_zone(x, y);
         if (nb_zones >= 2) quoi = EditionZones::texte;
     }
     // Redrawn at the release: a new image now would lose the drag.
@@ -435,7 +436,8 @@ bool TForm3::zones_souris_deplacee(QPoint p)
         peintre.setPen(QPen(QColor(255, 0, 0), 2));
         if (edition_zones_.quoi == EditionZones::texte) {
             const int r = zone_StringGrid1.Row;
-            peintre.drawText(p, r >= 1 && r < zone_StringGrid1.RowCount() ? zone_StringGrid1.Cells(3, r) : QString());
+            peintre.drawText(p, r >= 1 && r < zone_StringGrid1.RowCount() ? zone_StringGrid1.Cells(3, r)
+                                                                          : QString());
         } else {
             peintre.drawLine(edition_zones_.depart, p);
         }
