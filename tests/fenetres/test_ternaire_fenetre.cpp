@@ -2,6 +2,7 @@
 #include "core/fixture_piper.h"
 #include "io/ternaire_fichier.h"
 #include "ui/diagrammes/diag_piper.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -428,6 +429,10 @@ TEST_F(ZonesFenetre, DetecterSauverRelireRedonneLesMemesSurfacesEtGroupes)
     EXPECT_EQ(fenetre->nb_surfaces, 7);
     EXPECT_EQ(texte_vu("Edit26"), QStringLiteral("7"));
     EXPECT_TRUE(message_contient(QStringLiteral("= 7")));
+    // Each "Groupe" cell in its group's colour.
+    const std::optional<VueGrille::StyleCellule> style = fenetre->zone_StringGrid1_vue->peintre()(2, 1);
+    ASSERT_TRUE(style.has_value());
+    EXPECT_EQ(style->fond, en_qcolor(couleurs_groupes[7].fond));
     EXPECT_FALSE(donnees_modifiees);
 
     affecter();
