@@ -196,17 +196,18 @@ void TForm1::piper()
     if (auto* roche = Form3->findChild<QWidget*>(QStringLiteral("roche_Panel3"))) roche->hide();
     if (auto* tiret = Form3->findChild<QAbstractButton*>(QStringLiteral("tiret_CheckBox6")))
         tiret->setChecked(false);
-    // Back from the ternary diagrams: the Piper diagram itself.
-    if (Form3->disposition == 3) Form3->disposition = 0;
     Form3->piper_graphe(QLatin1Char('E'));
+    // Back from the ternary diagrams: the Piper diagram itself.
+    if (Form3->disposition == 3) Form3->choisir_disposition(0);
 }
 
 void TForm1::Roches_Panel59Click()
 {
     lancer_fenetre(Form3, true);
     if (!Form3) return;
-    Form3->disposition = 3;
     Form3->piper_graphe(QLatin1Char('E'));
+    // The ternary tools come with the layout.
+    Form3->choisir_disposition(3);
 }
 
 void TForm1::SchoellerBoutonClick()

@@ -2,12 +2,18 @@
 #include "core/fixture_piper.h"
 #include "io/ternaire_fichier.h"
 #include "ui/diagrammes/diag_piper.h"
+#include "ui/widgets/vue_grille.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -264,6 +270,251 @@ TEST_F(FenetreTernaire, UnFichierDisparuEstOublieALaCreation)
     fenetre->disposition = 3;
     fenetre->ChoixClick();
     EXPECT_EQ(fenetre->Edit23, QStringLiteral("carbonates.ternaire.txt"));
+}
+
+// The zones: lines placed with the mouse, surfaces detected and named,
+// samples given the group of their surface.
+class ZonesFenetre : public FenetreTernaire {
+protected:
+    void SetUp() override
+    {
+        FenetreTernaire::SetUp();
+        ouvrir(carbonates);
+        fenetre->disposition = 3;
+        fenetre->ChoixClick();
+        fenetre->SpeedButton9Click(); // the editing panel
+        donnees_modifiees = false;
+    }
+    // Press at de, move, release at a (the same point: a click), on the image of the moment.
+    void souris(QPoint de, QPoint a, Qt::MouseButton bouton, Qt::KeyboardModifiers touches)
+    {
+        const auto envoyer = [&](QEvent::Type type, QPoint p, Qt::MouseButton b, Qt::MouseButtons tenus) {
+            QLabel* image = fenetre->Image1;
+            ASSERT_NE(image, nullptr);
+            QMouseEvent e(type, QPointF(p), image->mapToGlobal(QPointF(p)), b, tenus, touches);
+            QApplication::sendEvent(image, &e);
+        };
+        envoyer(QEvent::MouseButtonPress, de, bouton, bouton);
+        if (a != de) envoyer(QEvent::MouseMove, (de + a) / 2, Qt::NoButton, bouton);
+        envoyer(QEvent::MouseButtonRelease, a, bouton, Qt::NoButton);
+        // The redraw comes once the event is over.
+        QCoreApplication::processEvents();
+    }
+    QStringList cellules(const Grille& g, int r, int de, int a) const
+    {
+        QStringList l;
+        for (int c = de; c <= a; ++c)
+            l << g.Cells(c, r);
+        return l;
+    }
+    void taper(const char* nom, const char* texte)
+    {
+        auto* e = fenetre->findChild<QLineEdit*>(QLatin1String(nom));
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromUtf8(texte));
+    }
+    // Three lines: the cross x + y = 1100, y = x + 100, and y = 700. Seven
+    // surfaces in the triangle; sorted ('+' first) they get the groups 7 to 1.
+    void trois_droites()
+    {
+        taper("Edit24", "3");
+        const int v[3][4] = {{200, 900, 800, 300}, {200, 300, 800, 900}, {0, 700, 1000, 700}};
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 0; c < 4; ++c)
+                fenetre->ligne_StringGrid.setCells(c + 2, r, QString::number(v[r - 1][c]));
+    }
+    void detecter(QChar reponse = QLatin1Char('O'))
+    {
+        script.reponses_dlg.push_back(reponse);
+        fenetre->roche_carbonatee_test->click();
+    }
+    void affecter(QChar reponse = QLatin1Char('O'))
+    {
+        script.reponses_dlg.push_back(reponse);
+        fenetre->affectation_auto_Button->click();
+    }
+    // Waters by their quantities Ca, 5 Mg and 10 SiO2 (the file's factors),
+    // here (8, 1, 1), (1, 8, 1), (1, 1, 8) and (2, 2, 1): placed by hand at
+    // (185, 822), (815, 822), (500, 276) and (500, 744).
+    void quatre_eaux()
+    {
+        const char* q[4][3] = {
+            {"8", "0.2", "0.1"}, {"1", "1.6", "0.1"}, {"1", "0.2", "0.8"}, {"2", "0.4", "0.1"}};
+        for (auto& e : q)
+            eau("9", {{u"Ca", e[0]}, {u"Mg", e[1]}, {u"SiO2", e[2]}});
+    }
+    QStringList groupes() const
+    {
+        QStringList l;
+        const int c = indice(QStringLiteral("Groupe"));
+        for (int i = 1; i <= nb_analyse; ++i)
+            l << tableau().StringGrid1.Cells(c, i);
+        return l;
+    }
+};
+
+TEST_F(ZonesFenetre, CtrlPlaceLesExtremitesDeLaDroiteCourante)
+{
+    Grille& g = fenetre->ligne_StringGrid;
+    g.Row = 2;
+    // A drag draws the line from the press to the release.
+    souris({300, 400}, {600, 700}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(cellules(g, 2, 2, 5), liste_utf8({"300", "400", "600", "700"}));
+    // A right click moves the second end alone.
+    souris({650, 350}, {650, 350}, Qt::RightButton, Qt::ControlModifier);
+    EXPECT_EQ(cellules(g, 2, 2, 5), liste_utf8({"300", "400", "650", "350"}));
+    EXPECT_EQ(cellules(g, 1, 2, 5), liste_utf8({"120", "880", "700", "300"}));
+    // Mirrored, the drawing shows x at 1000 - x: the grid keeps the line's own x.
+    fenetre->symetrie = true;
+    souris({300, 450}, {300, 450}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(cellules(g, 2, 2, 3), liste_utf8({"700", "450"}));
+    EXPECT_EQ(fenetre->definition_ternaire().lignes.value(2).x1, QStringLiteral("700"));
+    // Without the editing panel the Ctrl click paints a batch instead.
+    fenetre->SpeedButton9Click();
+    souris({200, 800}, {200, 800}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(cellules(g, 2, 2, 3), liste_utf8({"700", "450"}));
+}
+
+TEST_F(ZonesFenetre, AltPlaceLeTexteDeLaZone)
+{
+    Grille& z = fenetre->zone_StringGrid1;
+    z.setCells(2, 1, QStringLiteral("4")); // surfaces 1 and 3 make one zone, group 4
+    // Alt + left click: the surface under the mouse becomes the current one.
+    souris({600, 500}, {600, 500}, Qt::LeftButton, Qt::AltModifier);
+    EXPECT_EQ(z.Row, 2); // x + y >= 1000, below the second line: +A-B
+    z.Row = 3;
+    // Alt + right drag: the zone's text follows the mouse, every surface of the group.
+    souris({100, 100}, {420, 640}, Qt::RightButton, Qt::AltModifier);
+    EXPECT_EQ(cellules(z, 1, 4, 5), liste_utf8({"420", "640"}));
+    EXPECT_EQ(cellules(z, 3, 4, 5), liste_utf8({"420", "640"}));
+    EXPECT_EQ(cellules(z, 2, 4, 5), liste_utf8({"600", "800"}));
+    EXPECT_FALSE(donnees_modifiees);
+}
+
+TEST_F(ZonesFenetre, LeNombreDeDroitesRefaitLesGrilles)
+{
+    taper("Edit24", "3");
+    EXPECT_EQ(fenetre->nb_droites, 3);
+    EXPECT_EQ(fenetre->nb_zones, 6);
+    EXPECT_EQ(fenetre->nb_surfaces, 6);
+    EXPECT_EQ(texte_vu("Edit25"), QStringLiteral("6"));
+    EXPECT_EQ(fenetre->ligne_StringGrid.RowCount(), 4);
+    EXPECT_EQ(cellules(fenetre->ligne_StringGrid, 1, 2, 5), liste_utf8({"", "", "", ""}));
+    EXPECT_EQ(fenetre->zone_StringGrid1.RowCount(), 7);
+    // An eleventh line has no letter: refused, the count stays.
+    taper("Edit24", "11");
+    EXPECT_TRUE(message_contient(QStringLiteral("au plus 10")));
+    EXPECT_EQ(fenetre->nb_droites, 1);
+    EXPECT_EQ(texte_vu("Edit24"), QStringLiteral("1"));
+    EXPECT_EQ(fenetre->ligne_StringGrid.RowCount(), 2);
+    taper("Edit24", "x");
+    EXPECT_EQ(fenetre->nb_droites, 1);
+}
+
+TEST_F(ZonesFenetre, DetecterSauverRelireRedonneLesMemesSurfacesEtGroupes)
+{
+    trois_droites();
+    quatre_eaux();
+    detecter(QLatin1Char('N'));
+    EXPECT_EQ(fenetre->zone_StringGrid1.RowCount(), 7);
+
+    detecter();
+    const Grille& z = fenetre->zone_StringGrid1;
+    ASSERT_EQ(z.RowCount(), 8);
+    EXPECT_EQ(cellules(z, 1, 0, 3), liste_utf8({"1", "+A+B+C", "7", "g7"}));
+    EXPECT_EQ(cellules(z, 7, 0, 3), liste_utf8({"7", "-A-B-C", "1", "g1"}));
+    // The counts follow the grid.
+    EXPECT_EQ(fenetre->nb_zones, 7);
+    EXPECT_EQ(fenetre->nb_surfaces, 7);
+    EXPECT_EQ(texte_vu("Edit26"), QStringLiteral("7"));
+    EXPECT_TRUE(message_contient(QStringLiteral("= 7")));
+    // Each "Groupe" cell in its group's colour.
+    const std::optional<VueGrille::StyleCellule> style = fenetre->zone_StringGrid1_vue->peintre()(2, 1);
+    ASSERT_TRUE(style.has_value());
+    EXPECT_EQ(style->fond, en_qcolor(couleurs_groupes[7].fond));
+    EXPECT_FALSE(donnees_modifiees);
+
+    affecter();
+    const QStringList attendus = liste_utf8({"3", "5", "1", "7"});
+    EXPECT_EQ(groupes(), attendus);
+    EXPECT_TRUE(donnees_modifiees);
+
+    const QString sauve = programme.chemin(QStringLiteral("sept.ternaire.txt"));
+    sauver(sauve);
+    EXPECT_TRUE(octets(sauve).contains("& nombre\r\n3\r\n7\r\n7\r\n"));
+    QList<QStringList> surfaces;
+    for (int r = 1; r < z.RowCount(); ++r)
+        surfaces << cellules(z, r, 0, 5);
+
+    script.reponses_confirmer.push_back(true);
+    fenetre->SpeedButton8Click();
+    ouvrir(sauve);
+    ASSERT_EQ(z.RowCount(), 8);
+    for (int r = 1; r < z.RowCount(); ++r)
+        EXPECT_EQ(cellules(z, r, 0, 5), surfaces[r - 1]);
+    EXPECT_EQ(fenetre->nb_surfaces, 7);
+    const int col = indice(QStringLiteral("Groupe"));
+    for (int i = 1; i <= nb_analyse; ++i)
+        tableau().StringGrid1.setCells(col, i, QStringLiteral("9"));
+    affecter();
+    EXPECT_EQ(groupes(), attendus);
+}
+
+TEST_F(ZonesFenetre, AffectationSansChangementNeMarquePasLesDonnees)
+{
+    trois_droites();
+    quatre_eaux();
+    detecter();
+    affecter(QLatin1Char('N'));
+    EXPECT_EQ(groupes(), liste_utf8({"9", "9", "9", "9"}));
+    affecter();
+    donnees_modifiees = false;
+    affecter();
+    EXPECT_FALSE(donnees_modifiees);
+    ASSERT_FALSE(script.questions.isEmpty());
+    EXPECT_TRUE(script.questions.last().message.contains(QStringLiteral("seront perdues")));
+}
+
+TEST_F(ZonesFenetre, UneSeuleZoneRienAFaire)
+{
+    script.reponses_confirmer.push_back(true);
+    fenetre->SpeedButton8Click();
+    detecter();
+    EXPECT_TRUE(message_contient(QStringLiteral("une seule zone")));
+    EXPECT_TRUE(script.questions.isEmpty());
+    EXPECT_EQ(fenetre->zone_StringGrid1.RowCount(), 2);
+}
+
+TEST_F(ZonesFenetre, ColorerPeintLesSurfacesSansToucherAuTableau)
+{
+    quatre_eaux();
+    const QImage avant = fenetre->image_affichee();
+    fenetre->juste_colorer_Button9->click();
+    const QImage apres = fenetre->image_affichee();
+    // The surface under (500, 400) is -A-B, group 5 in the file.
+    EXPECT_EQ(QColor(apres.pixel(500, 400)), en_qcolor(couleurs_groupes[5].fond));
+    EXPECT_NE(avant, apres);
+    EXPECT_EQ(groupes(), liste_utf8({"9", "9", "9", "9"}));
+    EXPECT_TRUE(message_contient(QStringLiteral("repérer les couleurs")));
+}
+
+TEST_F(ZonesFenetre, DoubleClicTrieLaGrilleDesSurfaces)
+{
+    Grille& z = fenetre->zone_StringGrid1;
+    z.setCells(2, 4, QStringLiteral("10"));
+    fenetre->colonne_tri_zones = 2;
+    script.reponses_dlg.push_back(QLatin1Char('N')); // No: descending
+    fenetre->zone_StringGrid1DblClick();
+    EXPECT_EQ(QStringList({z.Cells(2, 1), z.Cells(2, 2), z.Cells(2, 3), z.Cells(2, 4)}),
+              liste_utf8({"10", "4", "3", "2"}));
+    EXPECT_EQ(z.Cells(3, 1), QStringLiteral("silice"));
+    EXPECT_EQ(z.Cells(0, 1), QStringLiteral("1"));
+    script.reponses_dlg.push_back(QLatin1Char('E'));
+    fenetre->colonne_tri_zones = 3;
+    fenetre->zone_StringGrid1DblClick();
+    EXPECT_EQ(z.Cells(2, 1), QStringLiteral("10"));
+    EXPECT_TRUE(script.questions.last().message.contains(QStringLiteral("colonne 4")));
 }
 
 } // namespace

@@ -101,6 +101,12 @@ constexpr AideControle aides[] = {
     {"Panel1", {0, 372, 373}},
     {"SpeedButton5", {0, 786, 0}},
     {"CheckBox_triangle_plein", {1095, 1096, 1097}},
+    {"CheckBox8", {367, 368, 0}},
+    {"Label32", {374, 0, 0}},
+    {"Edit32", {374, 0, 0}},
+    {"Label18", {375, 0, 0}},
+    {"Edit20", {375, 0, 0}},
+    {"Edit37", {375, 0, 0}},
 };
 
 // Controls side by side, one row of the panel.
@@ -601,6 +607,7 @@ QList<int> TForm3::lot_peint()
 void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p)
 {
     synchroniser_image();
+    if (zones_souris_enfoncee(bouton, touches, p)) return;
     const bool ctrl = touches & Qt::ControlModifier;
     const bool alt = touches & Qt::AltModifier;
     const bool lot = SpeedButton5->isChecked();
@@ -676,7 +683,8 @@ void TForm3::FormMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touch
     Label2->setText(QString::number(mid(p.y())));
     aide(351, 352, 353);
     const bool ctrl = touches & Qt::ControlModifier;
-    if (glissement_en_cours) {
+    if (zones_souris_deplacee(p)) {
+    } else if (glissement_en_cours) {
         // Only the drawing's own drag scrolls: a label or the legend is
         // dragged over a still drawing.
         const bool defile = !SpeedButton2->isChecked() && !SpeedButton3->isChecked();
@@ -697,7 +705,7 @@ void TForm3::FormMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touch
 
 void TForm3::FormMouseUp(QPoint p)
 {
-    if (Image1 == nullptr) return;
+    if (Image1 == nullptr || zones_souris_relachee(p)) return;
     Image1->setCursor(Qt::ArrowCursor);
     if (SpeedButton2->isChecked() && position_legende_valide(mid(p.x()), mid(p.y()))) {
         legende_x = QString::number(mid(p.x()));
@@ -1093,6 +1101,25 @@ QString cellule_legende(const Grille& g, int col, int r)
 
 } // namespace
 
+// A check box of the ternary panel bound to its field: a change redraws, a read puts it back.
+QCheckBox* TForm3::case_ternaire(const char* nom, const QString& texte, bool& champ,
+                                 std::function<void()> apres)
+{
+    auto* c = new QCheckBox(texte, roche_Panel3);
+    c->setObjectName(QLatin1String(nom));
+    c->setChecked(champ);
+    connect(c, &QCheckBox::toggled, this, [this, &champ, apres](bool v) {
+        champ = v;
+        if (apres) apres();
+        Button1Click();
+    });
+    remises_ternaire_.push_back([c, &champ] {
+        const QSignalBlocker bloque(c);
+        c->setChecked(champ);
+    });
+    return c;
+}
+
 void TForm3::construire_panneau_ternaire()
 {
     auto* l = new QVBoxLayout(roche_Panel3);
@@ -1127,21 +1154,9 @@ void TForm3::construire_panneau_ternaire()
         });
         return e;
     };
-    const auto case_ = [&](const char* nom, const QString& texte, bool& champ,
-                           const std::function<void()>& apres = {}) {
-        auto* c = new QCheckBox(texte, roche_Panel3);
-        c->setObjectName(QLatin1String(nom));
-        c->setChecked(champ);
-        connect(c, &QCheckBox::toggled, this, [this, &champ, apres](bool v) {
-            champ = v;
-            if (apres) apres();
-            Button1Click();
-        });
-        remises_ternaire_.push_back([c, &champ] {
-            const QSignalBlocker bloque(c);
-            c->setChecked(champ);
-        });
-        return c;
+    const auto case_ = [this](const char* nom, const QString& texte, bool& champ,
+                              std::function<void()> apres = {}) {
+        return case_ternaire(nom, texte, champ, std::move(apres));
     };
 
     SpeedButton6 = bouton("SpeedButton6", QStringLiteral("Ouvrir"), &TForm3::SpeedButton6Click);
@@ -1287,6 +1302,7 @@ void TForm3::construire_panneau_ternaire()
     SpeedButton11 = bouton("SpeedButton11", QStringLiteral("Sauver"), &TForm3::SpeedButton7Click);
     SpeedButton11->setParent(Panel3_panneau);
     p3->addWidget(SpeedButton11);
+    construire_outils_zones(l, p3);
     Panel3_panneau->hide();
     l->addWidget(Panel3_panneau);
     remettre_ternaire();
@@ -1326,7 +1342,9 @@ void TForm3::ComboBoxClick(int k)
     QString* noms[] = {&texte_bas, &texte_droite, &texte_gauche};
     const QString* facteurs[] = {&facteur_bas, &facteur_droite, &facteur_gauche};
     const size_t i = static_cast<size_t>(k - 1);
-    const QString item = ComboBox_listes[i]->currentText();
+    // A list without a choice (a column the table lacks) keeps the quantity.
+    const QString item =
+        ComboBox_listes[i]->currentIndex() >= 0 ? ComboBox_listes[i]->currentText() : *colonnes[i];
     *colonnes[i] = item;
     QString f = facteurs[i]->trimmed();
     f.replace(QLatin1Char(','), QLatin1Char('.'));

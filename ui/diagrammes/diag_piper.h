@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QToolButton;
+class QVBoxLayout;
 class VueGrille;
 
 // The Piper diagram window. Its drawing choices are plain members (OptionsPiper)
@@ -169,6 +170,30 @@ public:
     VueGrille* ligne_StringGrid_vue = nullptr;
     VueGrille* zone_StringGrid1_vue = nullptr;
 
+    // Zones of the ternary diagram and the samples' groups (piper_zones.cpp).
+    enum class OperationZones { curseur, colorer, detecter, affecter };
+    // The cursor's surface (curseur, in thousandths as the lines are given),
+    // the surfaces coloured on the screen, detected into the surface grid,
+    // or the samples' groups assigned from them.
+    void roche_carbonatee_testClick(OperationZones operation, QPoint curseur = {});
+    void Edit24Change(const QString& texte); // number of lines: the grids made anew
+    void Edit25Change(const QString& texte);
+    void Edit26Change(const QString& texte);
+    void SpeedButton9Click(); // "modifier", "Utiliser": the editing panel shown or hidden
+    // "Diagramme" set from outside (the launchers), its radio item too, then ChoixClick.
+    void choisir_disposition(int choix);
+    void zone_StringGrid1DblClick();
+    int colonne_tri_zones = 0;
+    int sigle_ternaire = 2;                              // "Sigle d'affichage" of the panel
+    QString taille_sigles_points = QStringLiteral("25"); // Edit32, copied into Edit1
+    QString angle_sigles_points = QStringLiteral("0");   // Edit31, copied into Edit13
+    bool CheckBox8 = true;                               // copied into CheckBox5
+    QToolButton* SpeedButton9 = nullptr;
+    QToolButton* SpeedButton12 = nullptr;
+    QPushButton* affectation_auto_Button = nullptr;
+    QPushButton* juste_colorer_Button9 = nullptr;
+    QPushButton* roche_carbonatee_test = nullptr;
+
 protected:
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -193,6 +218,20 @@ private:
     void construire_panneau_ternaire();
     void remettre_ternaire();
     void montrer_panel3(bool oui);
+    QCheckBox* case_ternaire(const char* nom, const QString& texte, bool& champ, std::function<void()> apres);
+    void construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition);
+    // Ctrl and Alt on the drawing while the editing panel is shown: true when taken.
+    bool zones_souris_enfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p);
+    bool zones_souris_deplacee(QPoint p);
+    bool zones_souris_relachee(QPoint p);
+    void placer_texte_zone(int x, int y);
+    struct EditionZones {
+        enum Quoi { rien, extremite1, extremite2, texte } quoi = rien;
+        QPoint depart;
+        QImage image; // the image at the press, under the line or text dragged
+    };
+    EditionZones edition_zones_;
+    bool selection_sans_dessin_ = false; // a row made current by the mouse on the drawing
     std::vector<std::function<void()>> remises_ternaire_;
 
     QImage image_ecran_;
