@@ -126,25 +126,22 @@ private:
     void valeur_ion(QString& ligne, int c, QStringView cellule) const
     {
         if (o_.valeur == 6) {
-            // A missing value stays missing; a species of unknown mass gives nothing.
+            // A missing or unreadable value stays missing, and so does a species of
+            // unknown mass: a zero would read as a measurement.
             const QStringView v = champ_barre(cellule, 1);
             const double m = masses_[static_cast<size_t>(c)];
-            if (!vide_ou_blanc(v) && m > 0) ajouter_reel_en_chaine(ligne, str_en_reel(v) / m, 5, 5);
+            if (champ_numerique(v) && m > 0) ajouter_reel_en_chaine(ligne, str_en_reel(v) / m, 5, 5);
             return;
         }
         ligne += champ_barre(cellule, o_.valeur == 5 ? 1 : k_);
     }
 
-    static bool vide_ou_blanc(QStringView v) { return vue_trim(v).isEmpty(); }
-
+    // R takes no blank in a column title.
     void entete_ion(QString& ligne, int c, bool r_souligne) const
     {
-        QString e = t_.Cells(c, 0);
+        QString e = t_.Cells(c, 0) + u'[' + unites_[static_cast<size_t>(c)] + u']';
         if (r_souligne) e.replace(u' ', u'_');
         ligne += e;
-        ligne += u'[';
-        ligne += unites_[static_cast<size_t>(c)];
-        ligne += u']';
     }
 
     void finir(QString& ligne)

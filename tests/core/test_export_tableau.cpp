@@ -32,14 +32,14 @@ protected:
                          {u"Date", "12.05.2020"},
                          {u"Groupe", "1"},
                          {u"pH", "7,2"},
-                         {u"Ca", "40.078|2.000|0.55|0.61|1.2"},
-                         {u"SiO2", "12.0168|0.2"}});
+                         {u"Ca", "40.08|2.000|0.55|0.61|1.2"},
+                         {u"SiO2", "12.01686|0.2"}});
         ajouter_analyse({{u"n", "2"},
                          {u"Nom", "P2"},
                          {u"Libellé", "puits"},
                          {u"Groupe", "2"},
                          {u"pH", "<7.5"},
-                         {u"Ca", "80.156|4.000"}});
+                         {u"Ca", "80.16|4.000"}});
         ajouter_analyse({{u"n", "3"}, {u"Nom", "P2"}, {u"Groupe", "x"}, {u"Ca", "na"}, {u"SiO2", "'6"}});
         tableau().StringGrid2.setCells(1, 1, u"calcaire"_qs);
         tableau().StringGrid2.setCells(1, 2, u"granite"_qs);
