@@ -2,6 +2,7 @@
 
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "app/form1_panneaux.h"
 #include "app/form1_prn.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -41,25 +42,6 @@ const QString marque = QStringLiteral("  x");
 const QString script_r = QStringLiteral("rep_nom_R_script.txt");
 const QString liste_rapide = QStringLiteral("liste-cochée-CHD.dls");
 
-QPushButton* bouton(const char* nom, const QString& texte, QWidget* parent)
-{
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QLatin1String(nom));
-    return b;
-}
-
-QLabel* etiquette(const char* nom, const QString& texte, QWidget* parent)
-{
-    auto* l = new QLabel(texte, parent);
-    l->setObjectName(QLatin1String(nom));
-    return l;
-}
-
-struct Sablier {
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { QApplication::restoreOverrideCursor(); }
-};
-
 // The folder for display: long ones shortened in the middle.
 QString dossier_affiche(const QString& d)
 {
@@ -87,11 +69,11 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
 
     auto* d = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
-    Label19 = etiquette("Label19", QStringLiteral("Presse-papier et..."), this);
+    Label19 = etiquette_panneau("Label19", QStringLiteral("Presse-papier et..."), this);
     QFont gras = Label19->font();
     gras.setBold(true);
     Label19->setFont(gras);
-    SpeedButton8 = bouton("SpeedButton8", QStringLiteral("X"), this);
+    SpeedButton8 = bouton_panneau("SpeedButton8", QStringLiteral("X"), this);
     SpeedButton8->setFixedWidth(28);
     haut->addWidget(Label19, 1);
     haut->addWidget(SpeedButton8);
@@ -139,7 +121,7 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
     r->addWidget(RadioGroup_sans_nom_unique);
     r->addWidget(RadioGroup_idx_nomR);
     auto* liaison = new QHBoxLayout;
-    Label21 = etiquette("Label21", QStringLiteral("liaison"), this);
+    Label21 = etiquette_panneau("Label21", QStringLiteral("liaison"), this);
     Edit_car_liaison = new QLineEdit(QStringLiteral("_"), this);
     Edit_car_liaison->setObjectName(QStringLiteral("Edit_car_liaison"));
     Edit_car_liaison->setMaximumWidth(40);
@@ -148,7 +130,7 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
     Edit6->setMaximumWidth(60);
     liaison->addWidget(Label21);
     liaison->addWidget(Edit_car_liaison);
-    liaison->addWidget(etiquette("Label12", QStringLiteral("valeur manquante"), this));
+    liaison->addWidget(etiquette_panneau("Label12", QStringLiteral("valeur manquante"), this));
     liaison->addWidget(Edit6);
     r->addLayout(liaison);
     CheckBox_legende = new QCheckBox(QStringLiteral("légendes des groupes"), this);
@@ -161,17 +143,17 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
     d->addLayout(choix);
 
     auto* boutons = new QGridLayout;
-    Button_OK_pp = bouton("Button_OK_pp", QStringLiteral("Fichier pour les tableurs"), this);
-    Button_point = bouton("Button_point", QStringLiteral("Fichier pour R"), this);
-    BitBtn1 = bouton("BitBtn1", QStringLiteral("Lancer R"), this);
-    BitBtn_cluster_groupe = bouton("BitBtn_cluster_groupe", QStringLiteral("Clusters => Groupes"), this);
-    Button_decocher = bouton("Button_decocher", QStringLiteral("Tout décocher"), this);
-    BitBtn6 = bouton("BitBtn6", QStringLiteral("Enregistrer la liste"), this);
-    BitBtn3 = bouton("BitBtn3", QStringLiteral("Enregistrer la liste sous..."), this);
-    BitBtn2 = bouton("BitBtn2", QStringLiteral("Lire une liste..."), this);
-    BitBtn4 = bouton("BitBtn4", QStringLiteral("Sources R"), this);
-    BitBtn5 = bouton("BitBtn5", QStringLiteral("Aide"), this);
-    Button2 = bouton("Button2", QStringLiteral("Répertoire..."), this);
+    Button_OK_pp = bouton_panneau("Button_OK_pp", QStringLiteral("Fichier pour les tableurs"), this);
+    Button_point = bouton_panneau("Button_point", QStringLiteral("Fichier pour R"), this);
+    BitBtn1 = bouton_panneau("BitBtn1", QStringLiteral("Lancer R"), this);
+    BitBtn_cluster_groupe = bouton_panneau("BitBtn_cluster_groupe", QStringLiteral("Clusters => Groupes"), this);
+    Button_decocher = bouton_panneau("Button_decocher", QStringLiteral("Tout décocher"), this);
+    BitBtn6 = bouton_panneau("BitBtn6", QStringLiteral("Enregistrer la liste"), this);
+    BitBtn3 = bouton_panneau("BitBtn3", QStringLiteral("Enregistrer la liste sous..."), this);
+    BitBtn2 = bouton_panneau("BitBtn2", QStringLiteral("Lire une liste..."), this);
+    BitBtn4 = bouton_panneau("BitBtn4", QStringLiteral("Sources R"), this);
+    BitBtn5 = bouton_panneau("BitBtn5", QStringLiteral("Aide"), this);
+    Button2 = bouton_panneau("Button2", QStringLiteral("Répertoire..."), this);
     const QPushButton* ordre[] = {Button_OK_pp, Button_point, BitBtn1, BitBtn_cluster_groupe, Button_decocher, BitBtn6,
                                   BitBtn3,      BitBtn2,      BitBtn4, BitBtn5,               Button2};
     int i = 0;
@@ -180,9 +162,9 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
         ++i;
     }
     d->addLayout(boutons);
-    Label11 = etiquette("Label11", QStringLiteral("presse_papier.txt :"), this);
-    Label20 = etiquette("Label20", QString(), this);
-    Label47 = etiquette("Label47", QStringLiteral("Clic en ligne 2 : cocher / décocher une colonne"), this);
+    Label11 = etiquette_panneau("Label11", QStringLiteral("presse_papier.txt :"), this);
+    Label20 = etiquette_panneau("Label20", QString(), this);
+    Label47 = etiquette_panneau("Label47", QStringLiteral("Clic en ligne 2 : cocher / décocher une colonne"), this);
     auto* fichier = new QHBoxLayout;
     fichier->addWidget(Label11);
     fichier->addWidget(Label20, 1);
@@ -578,9 +560,9 @@ void TForm1::construire_prn_et_export()
 {
     Panel41 = new PanneauPrn(*this);
     Panel_presse_papier = new PanneauPressePapier(*this);
-    Panel44_lire_prn_0 = bouton("Panel44_lire_prn_0", QStringLiteral(" PRN (Cations)   "), Panel4);
+    Panel44_lire_prn_0 = bouton_panneau("Panel44_lire_prn_0", QStringLiteral(" PRN (Cations)   "), Panel4);
     Panel44_lire_prn_0->setToolTip(QStringLiteral("Seuls Ca Mg Na K Fe Mn Sr sont récupérés"));
-    Panel20 = bouton("Panel20", QStringLiteral("Presse-papier , R, ACP..."), Panel4);
+    Panel20 = bouton_panneau("Panel20", QStringLiteral("Presse-papier , R, ACP..."), Panel4);
     // Pressed while the panel shows.
     Panel20->setCheckable(true);
     if (auto* bas = qobject_cast<QBoxLayout*>(Panel4->layout())) {

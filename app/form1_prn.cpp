@@ -1,6 +1,7 @@
 #include "app/form1_prn.h"
 
 #include "app/form1.h"
+#include "app/form1_panneaux.h"
 #include "app/form1_export_tableau.h"
 #include "core/langue.h"
 #include "core/tableau.h"
@@ -25,20 +26,6 @@ namespace {
 
 const QString sans_fichier = QStringLiteral("fichier PRN");
 
-QPushButton* bouton(const char* nom, const QString& texte, QWidget* parent)
-{
-    auto* b = new QPushButton(texte, parent);
-    b->setObjectName(QLatin1String(nom));
-    return b;
-}
-
-QLabel* etiquette(const char* nom, const QString& texte, QWidget* parent)
-{
-    auto* l = new QLabel(texte, parent);
-    l->setObjectName(QLatin1String(nom));
-    return l;
-}
-
 QCheckBox* case_a_cocher(const char* nom, const QString& texte, QWidget* parent)
 {
     auto* c = new QCheckBox(texte, parent);
@@ -57,11 +44,6 @@ void panneau_flottant(QFrame* p, const QColor& fond)
     p->hide();
 }
 
-// The hourglass for the length of a block.
-struct Sablier {
-    Sablier() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Sablier() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -72,15 +54,15 @@ PanneauPrn::PanneauPrn(TForm1& f) : QFrame(&f), f_(f)
     const QString bulle = QStringLiteral("Seuls Ca Mg Na K Fe Mn Sr sont récupérés");
     auto* d = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
-    Panel44_lire_prn = bouton("Panel44_lire_prn", QStringLiteral("Choisir un fichier   *.PRN "), this);
+    Panel44_lire_prn = bouton_panneau("Panel44_lire_prn", QStringLiteral("Choisir un fichier   *.PRN "), this);
     Panel44_lire_prn->setToolTip(bulle);
-    SpeedButton9 = bouton("SpeedButton9", QStringLiteral("X"), this);
+    SpeedButton9 = bouton_panneau("SpeedButton9", QStringLiteral("X"), this);
     SpeedButton9->setFixedWidth(28);
     haut->addWidget(Panel44_lire_prn, 1);
     haut->addWidget(SpeedButton9);
     d->addLayout(haut);
-    Label22 = etiquette("Label22", sans_fichier, this);
-    Label24 = etiquette("Label24", QString(), this);
+    Label22 = etiquette_panneau("Label22", sans_fichier, this);
+    Label24 = etiquette_panneau("Label24", QString(), this);
     QFont gras = Label24->font();
     gras.setBold(true);
     Label24->setFont(gras);
@@ -102,8 +84,8 @@ PanneauPrn::PanneauPrn(TForm1& f) : QFrame(&f), f_(f)
     Edit9->setObjectName(QStringLiteral("Edit9"));
     Edit10 = new QLineEdit(QStringLiteral("1"), this);
     Edit10->setObjectName(QStringLiteral("Edit10"));
-    champs->addRow(etiquette("Label23", QStringLiteral("chaîne avant le facteur de dilution"), this), Edit9);
-    champs->addRow(etiquette("Label25", QStringLiteral("multiplicateur"), this), Edit10);
+    champs->addRow(etiquette_panneau("Label23", QStringLiteral("chaîne avant le facteur de dilution"), this), Edit9);
+    champs->addRow(etiquette_panneau("Label25", QStringLiteral("multiplicateur"), this), Edit10);
     d->addLayout(champs);
     CheckBox3 = case_a_cocher("CheckBox3", QStringLiteral("dilutions en fin de fichier"), this);
     CheckBox3->setToolTip(QStringLiteral("chaîne 'dilutions' avant les valeurs"));
@@ -114,13 +96,13 @@ PanneauPrn::PanneauPrn(TForm1& f) : QFrame(&f), f_(f)
     for (QCheckBox* c : {CheckBox3, CheckBox4, CheckBox5, CheckBox2})
         d->addWidget(c);
     auto* bas = new QHBoxLayout;
-    Panel_traite_prn = bouton("Panel_traite_prn", QStringLiteral("Traiter "), this);
+    Panel_traite_prn = bouton_panneau("Panel_traite_prn", QStringLiteral("Traiter "), this);
     Panel_traite_prn->setToolTip(bulle);
-    Label31 = etiquette("Label31", QStringLiteral("métal"), this);
+    Label31 = etiquette_panneau("Label31", QStringLiteral("métal"), this);
     bas->addWidget(Panel_traite_prn, 1);
     bas->addWidget(Label31);
     d->addLayout(bas);
-    Panel45 = bouton("Panel45", QStringLiteral("DIONEX remplacer n.a. et ./,  "), this);
+    Panel45 = bouton_panneau("Panel45", QStringLiteral("DIONEX remplacer n.a. et ./,  "), this);
     Panel45->setToolTip(QStringLiteral("le fichier XLS dans Excel"));
     d->addWidget(Panel45);
 
@@ -136,9 +118,9 @@ PanneauPrn::PanneauPrn(TForm1& f) : QFrame(&f), f_(f)
     panneau_flottant(Panel44, QColor(255, 255, 200));
     auto* c = new QVBoxLayout(Panel44);
     auto* titre = new QHBoxLayout;
-    Label27 = etiquette("Label27", QString(), Panel44);
+    Label27 = etiquette_panneau("Label27", QString(), Panel44);
     Label27->setFont(gras);
-    SpeedButton2 = bouton("SpeedButton2", QStringLiteral("X"), Panel44);
+    SpeedButton2 = bouton_panneau("SpeedButton2", QStringLiteral("X"), Panel44);
     SpeedButton2->setFixedWidth(28);
     titre->addWidget(Label27, 1);
     titre->addWidget(SpeedButton2);
@@ -147,12 +129,12 @@ PanneauPrn::PanneauPrn(TForm1& f) : QFrame(&f), f_(f)
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
     c->addWidget(ListBox2);
     auto* feuille = new QHBoxLayout;
-    Label29 = etiquette("Label29", QString(), Panel44);
-    Label28 = etiquette("Label28", QString(), Panel44);
+    Label29 = etiquette_panneau("Label29", QString(), Panel44);
+    Label28 = etiquette_panneau("Label28", QString(), Panel44);
     feuille->addWidget(Label29);
     feuille->addWidget(Label28, 1);
     c->addLayout(feuille);
-    Panel50 = bouton("Panel50", QStringLiteral("Traiter "), Panel44);
+    Panel50 = bouton_panneau("Panel50", QStringLiteral("Traiter "), Panel44);
     c->addWidget(Panel50);
     connect(ListBox2, &QListWidget::currentRowChanged, this, &PanneauPrn::ListBox2Click);
     connect(Panel50, &QPushButton::clicked, this, &PanneauPrn::Panel50Click);

@@ -1,4 +1,5 @@
 #include "io/export_tableau.h"
+#include "io/prn.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -41,38 +42,12 @@ QStringView champ_ou_premier(QStringView s, int k)
     return nb < k ? champ_barre(s, 1) : v;
 }
 
-// Length of the number a text begins with; 0 when none.
-qsizetype fin_nombre(QStringView s)
-{
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    const auto chiffre = [&](qsizetype k) { return k < n && s[k] >= u'0' && s[k] <= u'9'; };
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
-    int chiffres = 0;
-    for (; chiffre(i); ++i)
-        ++chiffres;
-    if (i < n && (s[i] == u'.' || s[i] == u',')) {
-        for (++i; chiffre(i); ++i)
-            ++chiffres;
-    }
-    if (chiffres == 0) return 0;
-    if (i < n && (s[i] == u'E' || s[i] == u'e')) {
-        qsizetype j = i + 1;
-        if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
-        if (!chiffre(j)) return 0;
-        while (chiffre(j))
-            ++j;
-        i = j;
-    }
-    return i;
-}
-
 // A field that is a number as a whole, blanks and a detection limit "<" aside.
 bool champ_numerique(QStringView f)
 {
     f = vue_trim(f);
     if (f.startsWith(u'<')) f = vue_trim(f.sliced(1));
-    return !f.isEmpty() && fin_nombre(f) == f.size();
+    return !f.isEmpty() && longueur_nombre_en_tete(f) == f.size();
 }
 
 bool vide_ou_manquant(QStringView v, const QString& manquant)

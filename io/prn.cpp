@@ -47,34 +47,6 @@ QString ligne_nette(QStringView ligne)
     return trim_gauche_droite(s);
 }
 
-// Length of the number a text begins with (sign, digits, one "." or ",",
-// exponent); 0 when it begins with none.
-qsizetype fin_nombre(QStringView s)
-{
-    qsizetype i = 0;
-    const qsizetype n = s.size();
-    const auto chiffre = [&](qsizetype k) { return k < n && s[k] >= u'0' && s[k] <= u'9'; };
-    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
-    int chiffres = 0;
-    for (; chiffre(i); ++i)
-        ++chiffres;
-    if (i < n && (s[i] == u'.' || s[i] == u',')) {
-        for (++i; chiffre(i); ++i)
-            ++chiffres;
-    }
-    if (chiffres == 0) return 0;
-    if (i < n && (s[i] == u'E' || s[i] == u'e')) {
-        qsizetype j = i + 1;
-        if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
-        if (chiffre(j)) {
-            while (chiffre(j))
-                ++j;
-            i = j;
-        }
-    }
-    return i;
-}
-
 bool convertir_nombre(QStringView s, double& x)
 {
     QString t = s.toString();
@@ -88,7 +60,7 @@ bool facteur_valide(const QString& texte, double& f)
 {
     const QStringView t = vue_trim(texte);
     double x = 0;
-    if (t.isEmpty() || fin_nombre(t) != t.size() || !convertir_nombre(t, x)) return false;
+    if (t.isEmpty() || longueur_nombre_en_tete(t) != t.size() || !convertir_nombre(t, x)) return false;
     if (!(x > 0) || !std::isfinite(x)) return false;
     f = x;
     return true;
@@ -344,6 +316,32 @@ void installer(const LecturePrn& l)
 
 } // namespace
 
+qsizetype longueur_nombre_en_tete(QStringView s)
+{
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    const auto chiffre = [&](qsizetype k) { return k < n && s[k] >= u'0' && s[k] <= u'9'; };
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+    int chiffres = 0;
+    for (; chiffre(i); ++i)
+        ++chiffres;
+    if (i < n && (s[i] == u'.' || s[i] == u',')) {
+        for (++i; chiffre(i); ++i)
+            ++chiffres;
+    }
+    if (chiffres == 0) return 0;
+    if (i < n && (s[i] == u'E' || s[i] == u'e')) {
+        qsizetype j = i + 1;
+        if (j < n && (s[j] == u'+' || s[j] == u'-')) ++j;
+        if (chiffre(j)) {
+            while (chiffre(j))
+                ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
 QString colonne_analyte_prn(const QString& analyte)
 {
     return analyte == u"Fe" ? QStringLiteral("Fe(II)") : analyte;
@@ -361,7 +359,7 @@ QString couper_nom_prn(const QString& nom, const OptionsPrn& options)
 bool nombre_en_tete(QStringView texte, double& x)
 {
     const QStringView s = vue_trim(texte);
-    const qsizetype n = fin_nombre(s);
+    const qsizetype n = longueur_nombre_en_tete(s);
     return n > 0 && convertir_nombre(s.left(n), x);
 }
 

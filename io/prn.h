@@ -32,6 +32,10 @@ struct ResultatPrn {
 // of the separator, except in the precision mode; trimmed in every case.
 QString couper_nom_prn(const QString& nom, const OptionsPrn& options);
 
+// Length of the number a text begins with (sign, digits, one "." or ",",
+// exponent); 0 when it begins with none.
+qsizetype longueur_nombre_en_tete(QStringView texte);
+
 // The number a text begins with ("12.5", "-0,3 mg", "1E-3"); false when it
 // begins with none.
 bool nombre_en_tete(QStringView texte, double& x);
