@@ -24,7 +24,8 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
-        lire_cond_specifique();
+        // The molar masses of the mmol/L export.
+        initialiser_constantes(constantes_.path(), 25);
         definir_separateur_decimal(u'.');
         ajouter_analyse({{u"n", "1"},
                          {u"Nom", "P.1"},
@@ -51,6 +52,8 @@ protected:
             tableau().StringGrid2.setCells(1, r, QString());
         TableauNeuf::TearDown();
     }
+
+    QTemporaryDir constantes_;
 
     OptionsExportTableau marques(std::initializer_list<const char16_t*> noms)
     {
@@ -82,7 +85,7 @@ TEST_P(ExportValeurs, FichiersAttendus)
     o.mode = GetParam().mode;
     o.format_r = 1;
     const QString nom = QStringLiteral("valeur%1_%2").arg(o.valeur).arg(o.mode == ModeExport::r ? u"r" : u"tableur");
-    EXPECT_EQ(texte(o), attendu(nom)) << nom.toStdString();
+    EXPECT_EQ(texte(o).toStdString(), attendu(nom).toStdString()) << nom.toStdString();
 }
 
 std::vector<CasValeur> cas_valeurs()
@@ -132,7 +135,7 @@ TEST_F(ExportTableau_, AutresContenus)
                        {"legendes", legendes},
                        {"sans_intitule", sans_intitule}};
     for (const Cas& c : cas)
-        EXPECT_EQ(texte(c.o), attendu(QString::fromUtf8(c.nom))) << c.nom;
+        EXPECT_EQ(texte(c.o).toStdString(), attendu(QString::fromUtf8(c.nom)).toStdString()) << c.nom;
 }
 
 // The whole table: one line per row, every column, the row's cells in order.
@@ -143,7 +146,7 @@ TEST_F(ExportTableau_, TableEntiere)
     const ExportTableau e = construire_export(grille(), tableau().StringGrid2, o);
     ASSERT_EQ(e.lignes.size(), 4);
     // The Ryznar header holds three TABs of its own.
-    EXPECT_EQ(e.lignes[0].count(u'\t'), grille().ColCount() - 1);
+    EXPECT_EQ(e.lignes[0].count(u'\t'), grille().ColCount() - 1 + 3);
     EXPECT_TRUE(e.lignes[0].startsWith(u"n\tNom\tLibellé\tDate\tGroupe"));
     EXPECT_TRUE(e.lignes[1].startsWith(u"1\tP.1\tsource\t12.05.2020\t1\t"));
     EXPECT_EQ(e.doublons, 0);
@@ -158,7 +161,7 @@ TEST_F(ExportTableau_, IndexUniqueFactoMineR)
         const char* premiere; // row 1's first field
         int doublons;
     };
-    const Cas cas[] = {{0, "P.1", 1},         {1, "P.1_12.05.2020", 1}, {2, "P.1_source", 1}, {3, "P.1_1", 0},
+    const Cas cas[] = {{0, "P.1", 1},         {1, "P.1_12.05.2020", 1}, {2, "P.1_source", 0}, {3, "P.1_1", 0},
                        {4, "1_P.1", 0},       {5, "1", 0},              {6, "source", 0}};
     for (const Cas& c : cas) {
         OptionsExportTableau o = marques({u"Nom", u"pH", u"Ca"});

@@ -156,7 +156,7 @@ TEST_F(PanneauExport, LancementDeREtClusters)
                                                                "printf '%s\\n' \"$@\" > \"$PWD/arguments.txt\"\n"
                                                                "printf 'idx\\tclust\\n1\\t2\\n2\\t3\\n' > \"%1\"\n"
                                                                "if [ -f \"$PWD/echec\" ]; then echo 'Erreur : objet introuvable'; exit 3; fi\n"
-                                                               "if [ -f \"$PWD/attendre\" ]; then sleep 30; fi\n")
+                                                               "while [ -f \"$PWD/attendre\" ]; do sleep 0.1; done\n")
                                                     .arg(QDir(echanges).filePath(u"acp_res_clusters.txt"_qs)))
                     .isEmpty());
     QFile::setPermissions(programme, QFile::permissions(programme) | QFileDevice::ExeOwner);
@@ -207,6 +207,8 @@ TEST_F(PanneauExport, LancementDeREtClusters)
     QTRY_VERIFY(pp->r_en_cours());
     pp->BitBtn1->click();
     EXPECT_TRUE(script.vus.last().contains(u"déjà en cours de faux_R")) << script.vus.last().toStdString();
+    QFile::remove(chemin(u"attendre"_qs));
+    QTRY_VERIFY(!pp->r_en_cours());
 }
 
 TEST_F(PanneauExport, ExplicationDesReglagesDeR)

@@ -730,9 +730,6 @@ constexpr ReglageLangue table_reglages[] = {
     {1301, "Form_CHD", "Label8", Reglage::Texte},
     {1302, "Form_CHD", "Label9", Reglage::Texte},
     {1303, "Form_CHD", "Label10", Reglage::Texte},
-    {1304, "Form_CHD", "Button_parametres_ok", Reglage::Texte},
-    {134, "Form_CHD", "Button_parametres_annuler", Reglage::Texte},
-    {1305, "Form_CHD", "Label_parametres", Reglage::Texte},
     {1306, "Form_CHD", "Memo2", Reglage::Aide, 1314},
     // Form1, its PHREEQC panel
     {789, "Form1", "Label34", Reglage::Texte},
