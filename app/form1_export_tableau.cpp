@@ -213,7 +213,7 @@ void PanneauPressePapier::Panel20Click()
     setVisible(!isVisible());
     if (f_.Panel20) f_.Panel20->setChecked(isVisible());
     copier_entetes();
-    Label19->setText(QStringLiteral("Presse-papier et..."));
+    Label19->setText(ww(1849));
     for (QWidget* w : std::initializer_list<QWidget*>{RadioGroup5, RadioGroup4, Button_OK_pp, Button2, Label11, Label47,
                                                       BitBtn4, BitBtn2, BitBtn3, CheckBox_sans_intitule})
         w->show();
@@ -223,8 +223,7 @@ void PanneauPressePapier::Panel20Click()
 
 void PanneauPressePapier::editer_liste_chd(const QString& fichier)
 {
-    Label19->setText(QStringLiteral("Listes des paramètres pour la Classification Hiérarchique Descendante  "
-                                    "(fichier liste-cochée-CHD.dls) "));
+    Label19->setText(ww(1305));
     for (QWidget* w : std::initializer_list<QWidget*>{RadioGroup5, RadioGroup4, Button_OK_pp, Button2, Label11, Label47,
                                                       BitBtn4, BitBtn2, BitBtn3, CheckBox_sans_intitule})
         w->hide();

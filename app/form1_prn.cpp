@@ -103,7 +103,6 @@ PanneauPrn::PanneauPrn(TForm1& f) : QFrame(&f), f_(f)
     bas->addWidget(Label31);
     d->addLayout(bas);
     Panel45 = bouton_panneau("Panel45", QStringLiteral("DIONEX remplacer n.a. et ./,  "), this);
-    Panel45->setToolTip(QStringLiteral("le fichier XLS dans Excel"));
     d->addWidget(Panel45);
 
     connect(Panel44_lire_prn, &QPushButton::clicked, this, &PanneauPrn::Panel44_lire_prnClick);
