@@ -99,22 +99,24 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
                                   QStringLiteral("tableau modèle Balance.xls avec intitulés"),
                                   QStringLiteral("tableau modèle Balance.xls sans intitulés")},
                                  3, this);
-    RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("valeur"),
-                                 {QStringLiteral("mg/L ou 1re valeur"), QStringLiteral("meq/L ou 2e valeur"),
-                                  QStringLiteral("coef. d'activité ou 3e valeur"),
-                                  QStringLiteral("activité (mmol/L)"), QStringLiteral("facteur de concentration"),
-                                  QStringLiteral("mg/L et meq/L"), QStringLiteral("mmol/L")},
-                                 0, this);
+    RadioGroup4 =
+        new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("valeur"),
+                       {QStringLiteral("mg/L ou 1re valeur"), QStringLiteral("meq/L ou 2e valeur"),
+                        QStringLiteral("coef. d'activité ou 3e valeur"), QStringLiteral("activité (mmol/L)"),
+                        QStringLiteral("facteur de concentration"), QStringLiteral("mg/L et meq/L"),
+                        QStringLiteral("mmol/L")},
+                       0, this);
     RadioGroup_sans_nom_unique =
         new RadioGroup(QStringLiteral("RadioGroup_sans_nom_unique"), QStringLiteral("format pour R"),
                        {QStringLiteral("ACP et CHD avec FactoMineR"), QStringLiteral("ACP et CHD sous Shiny"),
                         QStringLiteral("courbes de distribution (Ridges)")},
                        0, this);
-    RadioGroup_idx_nomR = new RadioGroup(
-        QStringLiteral("RadioGroup_idx_nomR"), QStringLiteral("index UNIQUE"),
-        {QStringLiteral("nom"), QStringLiteral("nom + date"), QStringLiteral("nom + libellé"), QStringLiteral("nom + n"),
-         QStringLiteral("n + nom"), QStringLiteral("n"), QStringLiteral("libellé")},
-        0, this);
+    RadioGroup_idx_nomR =
+        new RadioGroup(QStringLiteral("RadioGroup_idx_nomR"), QStringLiteral("index UNIQUE"),
+                       {QStringLiteral("nom"), QStringLiteral("nom + date"), QStringLiteral("nom + libellé"),
+                        QStringLiteral("nom + n"), QStringLiteral("n + nom"), QStringLiteral("n"),
+                        QStringLiteral("libellé")},
+                       0, this);
     choix->addWidget(RadioGroup5);
     choix->addWidget(RadioGroup4);
     auto* r = new QVBoxLayout;
@@ -146,7 +148,8 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
     Button_OK_pp = bouton_panneau("Button_OK_pp", QStringLiteral("Fichier pour les tableurs"), this);
     Button_point = bouton_panneau("Button_point", QStringLiteral("Fichier pour R"), this);
     BitBtn1 = bouton_panneau("BitBtn1", QStringLiteral("Lancer R"), this);
-    BitBtn_cluster_groupe = bouton_panneau("BitBtn_cluster_groupe", QStringLiteral("Clusters => Groupes"), this);
+    BitBtn_cluster_groupe =
+        bouton_panneau("BitBtn_cluster_groupe", QStringLiteral("Clusters => Groupes"), this);
     Button_decocher = bouton_panneau("Button_decocher", QStringLiteral("Tout décocher"), this);
     BitBtn6 = bouton_panneau("BitBtn6", QStringLiteral("Enregistrer la liste"), this);
     BitBtn3 = bouton_panneau("BitBtn3", QStringLiteral("Enregistrer la liste sous..."), this);
@@ -154,8 +157,9 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
     BitBtn4 = bouton_panneau("BitBtn4", QStringLiteral("Sources R"), this);
     BitBtn5 = bouton_panneau("BitBtn5", QStringLiteral("Aide"), this);
     Button2 = bouton_panneau("Button2", QStringLiteral("Répertoire..."), this);
-    const QPushButton* ordre[] = {Button_OK_pp, Button_point, BitBtn1, BitBtn_cluster_groupe, Button_decocher, BitBtn6,
-                                  BitBtn3,      BitBtn2,      BitBtn4, BitBtn5,               Button2};
+    const QPushButton* ordre[] = {Button_OK_pp,    Button_point, BitBtn1, BitBtn_cluster_groupe,
+                                  Button_decocher, BitBtn6,      BitBtn3, BitBtn2,
+                                  BitBtn4,         BitBtn5,      Button2};
     int i = 0;
     for (const QPushButton* b : ordre) {
         boutons->addWidget(const_cast<QPushButton*>(b), i / 4, i % 4);
@@ -164,7 +168,8 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
     d->addLayout(boutons);
     Label11 = etiquette_panneau("Label11", QStringLiteral("presse_papier.txt :"), this);
     Label20 = etiquette_panneau("Label20", QString(), this);
-    Label47 = etiquette_panneau("Label47", QStringLiteral("Clic en ligne 2 : cocher / décocher une colonne"), this);
+    Label47 =
+        etiquette_panneau("Label47", QStringLiteral("Clic en ligne 2 : cocher / décocher une colonne"), this);
     auto* fichier = new QHBoxLayout;
     fichier->addWidget(Label11);
     fichier->addWidget(Label20, 1);
@@ -187,11 +192,13 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
     connect(BitBtn1, &QPushButton::clicked, this, &PanneauPressePapier::Button_rClick);
     connect(BitBtn4, &QPushButton::clicked, this, &PanneauPressePapier::BitBtn4Click);
     connect(BitBtn5, &QPushButton::clicked, this, &PanneauPressePapier::BitBtn5Click);
-    connect(BitBtn_cluster_groupe, &QPushButton::clicked, this, &PanneauPressePapier::BitBtn_cluster_groupeClick);
+    connect(BitBtn_cluster_groupe, &QPushButton::clicked, this,
+            &PanneauPressePapier::BitBtn_cluster_groupeClick);
     RadioGroup5->quand_choisi(this, [this] { RadioGroup5Click(); });
     RadioGroup_sans_nom_unique->quand_choisi(this, [this] { RadioGroup_sans_nom_uniqueClick(); });
-    connect(StringGrid4, &VueGrille::celluleEnfoncee, this,
-            [this](int col, int row, Qt::MouseButton, Qt::KeyboardModifiers) { StringGrid4MouseDown(col, row); });
+    connect(
+        StringGrid4, &VueGrille::celluleEnfoncee, this,
+        [this](int col, int row, Qt::MouseButton, Qt::KeyboardModifiers) { StringGrid4MouseDown(col, row); });
     RadioGroup_sans_nom_uniqueClick();
 }
 
@@ -214,8 +221,9 @@ void PanneauPressePapier::Panel20Click()
     if (f_.Panel20) f_.Panel20->setChecked(isVisible());
     copier_entetes();
     Label19->setText(ww(1849));
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioGroup5, RadioGroup4, Button_OK_pp, Button2, Label11, Label47,
-                                                      BitBtn4, BitBtn2, BitBtn3, CheckBox_sans_intitule})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{RadioGroup5, RadioGroup4, Button_OK_pp, Button2, Label11, Label47,
+                                         BitBtn4, BitBtn2, BitBtn3, CheckBox_sans_intitule})
         w->show();
     Label20->setText(dossier_affiche(dossier_echanges()) + QStringLiteral("/presse_papier.txt"));
     if (isVisible()) raise();
@@ -224,8 +232,9 @@ void PanneauPressePapier::Panel20Click()
 void PanneauPressePapier::editer_liste_chd(const QString& fichier)
 {
     Label19->setText(ww(1305));
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioGroup5, RadioGroup4, Button_OK_pp, Button2, Label11, Label47,
-                                                      BitBtn4, BitBtn2, BitBtn3, CheckBox_sans_intitule})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{RadioGroup5, RadioGroup4, Button_OK_pp, Button2, Label11, Label47,
+                                         BitBtn4, BitBtn2, BitBtn3, CheckBox_sans_intitule})
         w->hide();
     copier_entetes();
     Button_decocherClick();
@@ -282,7 +291,8 @@ void PanneauPressePapier::RadioGroup5Click()
 void PanneauPressePapier::RadioGroup_sans_nom_uniqueClick()
 {
     const int i = RadioGroup_sans_nom_unique->ItemIndex();
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioGroup_idx_nomR, Edit_car_liaison, Label21, BitBtn_cluster_groupe})
+    for (QWidget* w : std::initializer_list<QWidget*>{RadioGroup_idx_nomR, Edit_car_liaison, Label21,
+                                                      BitBtn_cluster_groupe})
         w->setVisible(i == 0);
     CheckBox_legende->setChecked(i == 2);
 }
@@ -352,10 +362,10 @@ void PanneauPressePapier::Button_OK_ppClick(ModeExport mode)
     if (!w.ok) return;
     QGuiApplication::clipboard()->setText(w.texte);
     if (mode == ModeExport::r && o.format_r == 0 && e.doublons > 0)
-        invite().afficher(QStringLiteral(" pca et hcpc.FactomineR ne supportent pas les doublons dans la première "
-                                         "colonne,") +
-                          QString::number(e.doublons) +
-                          QStringLiteral(" doublon(s) détecté , choisir un index unique"));
+        invite().afficher(
+            QStringLiteral(" pca et hcpc.FactomineR ne supportent pas les doublons dans la première "
+                           "colonne,") +
+            QString::number(e.doublons) + QStringLiteral(" doublon(s) détecté , choisir un index unique"));
     const QFileInfo ecrit(w.chemin);
     blocnote(ecrit.absolutePath(), ecrit.fileName());
     QApplication::beep();
@@ -376,22 +386,23 @@ void PanneauPressePapier::Button2Click()
 void PanneauPressePapier::BitBtn6Click()
 {
     const QString fichier = rep_programme_sans_barre() + QLatin1Char('/') + liste_rapide;
-    const QString erreur = enregistrer_liste_colonnes(grille4, fichier, std::max(0, RadioGroup4->ItemIndex()));
+    const QString erreur =
+        enregistrer_liste_colonnes(grille4, fichier, std::max(0, RadioGroup4->ItemIndex()));
     if (!erreur.isEmpty()) {
         invite().afficher(ww(1487).arg(fichier) + QLatin1Char('\n') + erreur);
         return;
     }
-    invite().afficher(fichier + QStringLiteral(" a été enregistré \n\n") + QString::number(grille4.ColCount()) +
-                      QStringLiteral(" colonnes et ") + QString::number(grille4.RowCount()) +
-                      QStringLiteral(" lignes..."));
+    invite().afficher(fichier + QStringLiteral(" a été enregistré \n\n") +
+                      QString::number(grille4.ColCount()) + QStringLiteral(" colonnes et ") +
+                      QString::number(grille4.RowCount()) + QStringLiteral(" lignes..."));
     retour_vers_chd();
 }
 
 void PanneauPressePapier::Button_sauve_cocheClick()
 {
     const QString propose = rep_programme() + QFileInfo(fichier_en_cours).completeBaseName();
-    QString nom =
-        invite().fichier_a_enregistrer(QStringLiteral("ENREGISTRER la liste des cases cochées"), propose, filtre_listes());
+    QString nom = invite().fichier_a_enregistrer(QStringLiteral("ENREGISTRER la liste des cases cochées"),
+                                                 propose, filtre_listes());
     if (nom.isEmpty()) return;
     if (!nom.toUpper().contains(u".DLS")) nom += QStringLiteral(".dls");
     const QString erreur = enregistrer_liste_colonnes(grille4, nom, std::max(0, RadioGroup4->ItemIndex()));
@@ -406,9 +417,8 @@ void PanneauPressePapier::Button_sauve_cocheClick()
 
 void PanneauPressePapier::Button_lire_cocheClick()
 {
-    const QString nom =
-        invite().fichier_a_ouvrir(QStringLiteral("LIRE la liste des cases cochées"), rep_programme_sans_barre(),
-                                  filtre_listes());
+    const QString nom = invite().fichier_a_ouvrir(QStringLiteral("LIRE la liste des cases cochées"),
+                                                  rep_programme_sans_barre(), filtre_listes());
     if (nom.isEmpty()) return;
     if (!nom.toUpper().contains(u".DLS")) {
         invite().afficher(nom + QStringLiteral("  impossible, mauvaise extension de fichier *.dls"));
@@ -449,13 +459,15 @@ void PanneauPressePapier::Button_rClick()
         invite().afficher(QStringLiteral("1  session(s) déjà en cours de ") + nom);
         return;
     }
-    const QString programme =
-        QFileInfo(exe).isAbsolute() || !QFileInfo::exists(QDir(rep).filePath(exe)) ? exe : QDir(rep).filePath(exe);
-    const QChar r = invite().message_dlg(QStringLiteral(" Lancement de R "), QStringLiteral("ONE"),
-                                         QStringLiteral("\n") + QDir::toNativeSeparators(programme) +
-                                             QStringLiteral(" \"") + script + QStringLiteral("\"  \n\n") +
-                                             QStringLiteral("Ou voulez-vous éditer le fichier de paramétrage ? \n\n"),
-                                         QStringLiteral("Editer"), QStringLiteral("Lancer"));
+    const QString programme = QFileInfo(exe).isAbsolute() || !QFileInfo::exists(QDir(rep).filePath(exe))
+                                  ? exe
+                                  : QDir(rep).filePath(exe);
+    const QChar r =
+        invite().message_dlg(QStringLiteral(" Lancement de R "), QStringLiteral("ONE"),
+                             QStringLiteral("\n") + QDir::toNativeSeparators(programme) +
+                                 QStringLiteral(" \"") + script + QStringLiteral("\"  \n\n") +
+                                 QStringLiteral("Ou voulez-vous éditer le fichier de paramétrage ? \n\n"),
+                             QStringLiteral("Editer"), QStringLiteral("Lancer"));
     if (r == u'O') {
         blocnote(rep_programme_sans_barre(), script_r);
         return;
@@ -470,12 +482,13 @@ void PanneauPressePapier::Button_rClick()
         r_->setProcessChannelMode(QProcess::MergedChannels);
         connect(r_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
             if (e != QProcess::FailedToStart) return;
-            if (invite().message_dlg(QStringLiteral(" Problème de lancement de R "), QStringLiteral("ONE"),
-                                     ww(1808).arg(r_->errorString()) +
-                                         QStringLiteral("\n\rle fichier <rep_nom_R_script.txt> \n\rcontient des "
-                                                        "renseignements erronés\r\rVoulez-vous éditer ce fichier ? "
-                                                        "\r\r"),
-                                     QStringLiteral("Oui"), QStringLiteral("Non")) == u'O')
+            if (invite().message_dlg(
+                    QStringLiteral(" Problème de lancement de R "), QStringLiteral("ONE"),
+                    ww(1808).arg(r_->errorString()) +
+                        QStringLiteral("\n\rle fichier <rep_nom_R_script.txt> \n\rcontient des "
+                                       "renseignements erronés\r\rVoulez-vous éditer ce fichier ? "
+                                       "\r\r"),
+                    QStringLiteral("Oui"), QStringLiteral("Non")) == u'O')
                 blocnote(rep_programme_sans_barre(), script_r);
         });
         connect(r_, &QProcess::finished, this, [this](int code, QProcess::ExitStatus etat) {
@@ -483,8 +496,9 @@ void PanneauPressePapier::Button_rClick()
             // What R said goes to a file of the program folder, shown in the text window.
             const QString sortie = QString::fromLocal8Bit(r_->readAll());
             const QString fichier = rep_programme() + QStringLiteral("R_messages.txt");
-            const QString texte = ww(1807).arg(etat == QProcess::NormalExit ? QString::number(code) : r_->errorString()) +
-                                  QStringLiteral("\n\n") + sortie;
+            const QString texte =
+                ww(1807).arg(etat == QProcess::NormalExit ? QString::number(code) : r_->errorString()) +
+                QStringLiteral("\n\n") + sortie;
             if (ecrire_fichier_texte(fichier, texte).isEmpty())
                 blocnote(rep_programme_sans_barre(), QStringLiteral("R_messages.txt"));
             else
@@ -529,18 +543,18 @@ void PanneauPressePapier::BitBtn_cluster_groupeClick()
     const QString f = QDir(dossier).filePath(QStringLiteral("acp_res_clusters.txt"));
     RetourClusters r;
     if (QFileInfo::exists(f)) {
-        if (invite().message_dlg(QStringLiteral("Ré-affectation des Groupes en fonction des Clusters"),
-                                 QStringLiteral("ONE"),
-                                 QStringLiteral(" à partir du fichier     acp_res_clusters.txt sous R\r\r   dans   ") +
-                                     QDir::toNativeSeparators(dossier),
-                                 QStringLiteral("Oui"), QStringLiteral("Non")) != u'O')
+        if (invite().message_dlg(
+                QStringLiteral("Ré-affectation des Groupes en fonction des Clusters"), QStringLiteral("ONE"),
+                QStringLiteral(" à partir du fichier     acp_res_clusters.txt sous R\r\r   dans   ") +
+                    QDir::toNativeSeparators(dossier),
+                QStringLiteral("Oui"), QStringLiteral("Non")) != u'O')
             return;
         const bool garder =
-            invite().message_dlg(QStringLiteral("Ré-affectation des Groupes en fonction des Clusters"),
-                                 QStringLiteral("ON"),
-                                 QStringLiteral("stocker le n° des Groupes existant dans la colonne Libellé ?\r\r"
-                                                "(permet de comparer Groupes et clusters, à ne faire qu'une fois)"),
-                                 QStringLiteral("Oui"), QStringLiteral("Non")) == u'O';
+            invite().message_dlg(
+                QStringLiteral("Ré-affectation des Groupes en fonction des Clusters"), QStringLiteral("ON"),
+                QStringLiteral("stocker le n° des Groupes existant dans la colonne Libellé ?\r\r"
+                               "(permet de comparer Groupes et clusters, à ne faire qu'une fois)"),
+                QStringLiteral("Oui"), QStringLiteral("Non")) == u'O';
         const LectureTexte t = lire_fichier_texte(f);
         if (!t.ok) {
             invite().afficher(f + QLatin1Char('\n') + t.erreur);
@@ -574,7 +588,8 @@ void TForm1::construire_prn_et_export()
     Copierdanslepressepapier1 = new QAction(QStringLiteral("Copier dans le presse-papier"), this);
     Copierdanslepressepapier1->setObjectName(QStringLiteral("Copierdanslepressepapier1"));
     Fichier1->insertAction(Quitter1, Copierdanslepressepapier1);
-    connect(Copierdanslepressepapier1, &QAction::triggered, Panel_presse_papier, &PanneauPressePapier::Panel20Click);
+    connect(Copierdanslepressepapier1, &QAction::triggered, Panel_presse_papier,
+            &PanneauPressePapier::Panel20Click);
     if (Fichiersannexes1) {
         RpertoiredeRetscripts1 = Fichiersannexes1->addAction(QStringLiteral("Répertoire de R et scripts"));
         RpertoiredeRetscripts1->setObjectName(QStringLiteral("RpertoiredeRetscripts1"));

@@ -1,8 +1,8 @@
 #include "app/form1_prn.h"
 
 #include "app/form1.h"
-#include "app/form1_panneaux.h"
 #include "app/form1_export_tableau.h"
+#include "app/form1_panneaux.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "io/lecture_fichiers.h"
@@ -44,7 +44,6 @@ void panneau_flottant(QFrame* p, const QColor& fond)
     p->hide();
 }
 
-
 } // namespace
 
 PanneauPrn::PanneauPrn(TForm1& f) : QFrame(&f), f_(f)
@@ -54,7 +53,8 @@ PanneauPrn::PanneauPrn(TForm1& f) : QFrame(&f), f_(f)
     const QString bulle = QStringLiteral("Seuls Ca Mg Na K Fe Mn Sr sont récupérés");
     auto* d = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
-    Panel44_lire_prn = bouton_panneau("Panel44_lire_prn", QStringLiteral("Choisir un fichier   *.PRN "), this);
+    Panel44_lire_prn =
+        bouton_panneau("Panel44_lire_prn", QStringLiteral("Choisir un fichier   *.PRN "), this);
     Panel44_lire_prn->setToolTip(bulle);
     SpeedButton9 = bouton_panneau("SpeedButton9", QStringLiteral("X"), this);
     SpeedButton9->setFixedWidth(28);
@@ -84,7 +84,8 @@ PanneauPrn::PanneauPrn(TForm1& f) : QFrame(&f), f_(f)
     Edit9->setObjectName(QStringLiteral("Edit9"));
     Edit10 = new QLineEdit(QStringLiteral("1"), this);
     Edit10->setObjectName(QStringLiteral("Edit10"));
-    champs->addRow(etiquette_panneau("Label23", QStringLiteral("chaîne avant le facteur de dilution"), this), Edit9);
+    champs->addRow(etiquette_panneau("Label23", QStringLiteral("chaîne avant le facteur de dilution"), this),
+                   Edit9);
     champs->addRow(etiquette_panneau("Label25", QStringLiteral("multiplicateur"), this), Edit10);
     d->addLayout(champs);
     CheckBox3 = case_a_cocher("CheckBox3", QStringLiteral("dilutions en fin de fichier"), this);
@@ -229,9 +230,9 @@ void PanneauPrn::Panel45Click()
         invite().afficher(ww(897));
         return;
     }
-    const QString nom = invite().fichier_a_ouvrir(
-        ww(1811), dossier_dialogues(QStringLiteral("rep_xls")),
-        ww(1812) + QStringLiteral(" (*.xlsx *.ods *.xls);;") + ww(682) + QStringLiteral(" (*)"));
+    const QString nom = invite().fichier_a_ouvrir(ww(1811), dossier_dialogues(QStringLiteral("rep_xls")),
+                                                  ww(1812) + QStringLiteral(" (*.xlsx *.ods *.xls);;") +
+                                                      ww(682) + QStringLiteral(" (*)"));
     if (nom.isEmpty()) return;
     QStringList feuilles;
     const ResultatClasseur r = lire_classeur(nom, feuilles);
@@ -273,7 +274,8 @@ void PanneauPrn::Panel50Click()
         QStringLiteral("Fichier <") + Label27->text() + QStringLiteral(">  ") + Label29->text() +
             QStringLiteral(" / ") + Label28->text(),
         QStringLiteral("ONE"),
-        QStringLiteral(" Remplacer <n.a>  par <>\r\r et numériser les cellules dans une copie de la feuille :\r") +
+        QStringLiteral(
+            " Remplacer <n.a>  par <>\r\r et numériser les cellules dans une copie de la feuille :\r") +
             QFileInfo(copie).fileName() + QStringLiteral(" ?\r\r"),
         QStringLiteral("Oui"), QStringLiteral("Non"));
     if (r != u'O') return;

@@ -40,10 +40,15 @@ void remplir_tableau()
     for (int r = 1; r <= lignes; ++r) {
         for (int c = 0; c < g.ColCount(); ++c) {
             QString& t = textes[static_cast<size_t>(c)];
-            if (c == 0) t = QString::number(r);
-            else if (c == 1) t = QStringLiteral("Forage %1").arg(r);
+            if (c == 0)
+                t = QString::number(r);
+            else if (c == 1)
+                t = QStringLiteral("Forage %1").arg(r);
             else if (c >= ca && c <= sio2)
-                t = QStringLiteral("%1|%2|0.71|%3|1.0").arg(0.37 * (r % 997) + c, 0, 'f', 3).arg(0.02 * (r % 89), 0, 'f', 4).arg(0.01 * c, 0, 'f', 4);
+                t = QStringLiteral("%1|%2|0.71|%3|1.0")
+                        .arg(0.37 * (r % 997) + c, 0, 'f', 3)
+                        .arg(0.02 * (r % 89), 0, 'f', 4)
+                        .arg(0.01 * c, 0, 'f', 4);
             else
                 t = QString::number(0.13 * (r % 991) + c, 'f', 3);
         }

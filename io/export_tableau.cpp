@@ -90,9 +90,12 @@ public:
 
     ExportTableau construire()
     {
-        if (o_.contenu <= 1) selection();
-        else if (o_.contenu <= 4) table();
-        else modele();
+        if (o_.contenu <= 1)
+            selection();
+        else if (o_.contenu <= 4)
+            table();
+        else
+            modele();
         return std::move(res_);
     }
 
@@ -142,12 +145,16 @@ private:
                     continue;
                 } else if (col_.ion(c)) {
                     ligne += tab;
-                    if (r == 0 && item == 1) entete_ion(ligne, c, false);
-                    else valeur_ion(ligne, c, cellule);
+                    if (r == 0 && item == 1)
+                        entete_ion(ligne, c, false);
+                    else
+                        valeur_ion(ligne, c, cellule);
                     if (o_.valeur == 5) {
                         ligne += tab;
-                        if (r == 0) ligne += t_.cellule(c, 0), ligne += u"[meq/L]";
-                        else ligne += champ_barre(cellule, 2);
+                        if (r == 0)
+                            ligne += t_.cellule(c, 0), ligne += u"[meq/L]";
+                        else
+                            ligne += champ_barre(cellule, 2);
                     }
                 } else {
                     ligne += tab;
@@ -160,8 +167,10 @@ private:
                 }
             }
             finir(ligne);
-            if (r_) ligne = nettoyer_ligne_R(ligne, o_.manquant);
-            else separateur_des_nombres(ligne);
+            if (r_)
+                ligne = nettoyer_ligne_R(ligne, o_.manquant);
+            else
+                separateur_des_nombres(ligne);
             res_.lignes.append(std::move(ligne));
         }
     }
@@ -178,21 +187,30 @@ private:
         const auto cell = [&](int c) { return c < 0 ? QString() : trim_gauche_droite(t_.cellule(c, r)); };
         const QString& j = o_.liaison;
         switch (o_.index_r) {
-        case 1: return cell(col_.nom) + j + cell(col_.date);
-        case 2: return cell(col_.nom) + j + cell(col_.libelle);
-        case 3: return cell(col_.nom) + j + cell(col_.n);
-        case 4: return cell(col_.n) + j + cell(col_.nom);
-        case 5: return cell(col_.n);
-        case 6: return cell(col_.libelle);
-        default: return cell(col_.nom);
+        case 1:
+            return cell(col_.nom) + j + cell(col_.date);
+        case 2:
+            return cell(col_.nom) + j + cell(col_.libelle);
+        case 3:
+            return cell(col_.nom) + j + cell(col_.n);
+        case 4:
+            return cell(col_.n) + j + cell(col_.nom);
+        case 5:
+            return cell(col_.n);
+        case 6:
+            return cell(col_.libelle);
+        default:
+            return cell(col_.nom);
         }
     }
 
     void ajouter_manquant_r(QString& ligne, QStringView v) const
     {
         v = vue_trim(v);
-        if (vide_ou_manquant(v, o_.manquant)) ligne += vue_trim(o_.manquant);
-        else ligne += v;
+        if (vide_ou_manquant(v, o_.manquant))
+            ligne += vue_trim(o_.manquant);
+        else
+            ligne += v;
     }
 
     void table()
@@ -213,7 +231,8 @@ private:
                 const QStringView cellule = t_.cellule(c, r);
                 ligne += tab;
                 if (col_.ion(c)) {
-                    if (r == 0) entete_ion(ligne, c, r_);
+                    if (r == 0)
+                        entete_ion(ligne, c, r_);
                     else if (r_) {
                         valeur.clear();
                         valeur_ion(valeur, c, cellule);
@@ -223,9 +242,12 @@ private:
                     }
                     if (o_.valeur == 5) {
                         ligne += tab;
-                        if (r == 0) ligne += t_.cellule(c, 0), ligne += u"[meq/L]";
-                        else if (r_) ajouter_manquant_r(ligne, champ_barre(cellule, 2));
-                        else ligne += champ_barre(cellule, 2);
+                        if (r == 0)
+                            ligne += t_.cellule(c, 0), ligne += u"[meq/L]";
+                        else if (r_)
+                            ajouter_manquant_r(ligne, champ_barre(cellule, 2));
+                        else
+                            ligne += champ_barre(cellule, 2);
                     }
                     continue;
                 }
@@ -236,8 +258,10 @@ private:
                         if (ligne == u"\tNom" || ligne == u"\tn" || ligne == u"\tLibellé") ligne.clear();
                     } else {
                         const QString idx = index_r(r);
-                        if (index_vus.contains(idx)) ++res_.doublons;
-                        else index_vus.insert(idx);
+                        if (index_vus.contains(idx))
+                            ++res_.doublons;
+                        else
+                            index_vus.insert(idx);
                         ligne += idx;
                     }
                     continue;
@@ -254,8 +278,10 @@ private:
                     // A cell that holds no group number keeps its text.
                     if (ok && g >= 0 && g < leg_.RowCount()) legende = leg_.Cells(1, g), v = legende;
                 }
-                if (r_ && col_.tds >= 0 && c >= col_.tds) ajouter_manquant_r(ligne, v);
-                else ligne += v;
+                if (r_ && col_.tds >= 0 && c >= col_.tds)
+                    ajouter_manquant_r(ligne, v);
+                else
+                    ligne += v;
             }
             finir(ligne);
             separateur_des_nombres(ligne);
@@ -267,8 +293,10 @@ private:
     void modele()
     {
         static const QStringList especes = [] {
-            QStringList l = QStringLiteral("HCO3-\tF-\tCl-\tNO2-\tBr-\tNO3-\tPO4--\tSO4--\tNa+\tNH4+\tK+\tMg++\tCa++\tTOC\tSiO2")
-                                .split(tab);
+            QStringList l =
+                QStringLiteral(
+                    "HCO3-\tF-\tCl-\tNO2-\tBr-\tNO3-\tPO4--\tSO4--\tNa+\tNH4+\tK+\tMg++\tCa++\tTOC\tSiO2")
+                    .split(tab);
             for (QString& e : l) {
                 e.remove(u'+');
                 e.remove(u'-');
@@ -276,8 +304,9 @@ private:
             }
             return l;
         }();
-        static const QStringList suite{QStringLiteral("c25Lab"), QStringLiteral("O2"), QStringLiteral("c25°C"),
-                                       QStringLiteral("pH"),     QStringLiteral("T°C"), QStringLiteral("Date"),
+        static const QStringList suite{QStringLiteral("c25Lab"),  QStringLiteral("O2"),
+                                       QStringLiteral("c25°C"),   QStringLiteral("pH"),
+                                       QStringLiteral("T°C"),     QStringLiteral("Date"),
                                        QStringLiteral("Libellé"), QStringLiteral("Nom")};
         std::vector<int> c_especes, c_suite;
         for (const QString& e : especes)
@@ -290,7 +319,8 @@ private:
             for (qsizetype i = 0; i < especes.size(); ++i) {
                 const int c = c_especes[static_cast<size_t>(i)];
                 ligne += tab;
-                if (c < 0) ligne += QStringLiteral("problème <") + especes[i] + u'>';
+                if (c < 0)
+                    ligne += QStringLiteral("problème <") + especes[i] + u'>';
                 else if (r == 0) {
                     ligne += especes[i];
                     ligne += u'[';
@@ -326,12 +356,18 @@ private:
 QString unite_colonne(const QString& entete, int valeur)
 {
     switch (valeur) {
-    case 1: return entete == u"SiO2" ? QStringLiteral("mmol/L") : QStringLiteral("meq/L");
-    case 2: return QStringLiteral("coef activité");
-    case 3: return QStringLiteral("activité (mmol/L)");
-    case 4: return QStringLiteral("F.C.");
-    case 6: return QStringLiteral("mmol/L");
-    default: return QStringLiteral("mg/L");
+    case 1:
+        return entete == u"SiO2" ? QStringLiteral("mmol/L") : QStringLiteral("meq/L");
+    case 2:
+        return QStringLiteral("coef activité");
+    case 3:
+        return QStringLiteral("activité (mmol/L)");
+    case 4:
+        return QStringLiteral("F.C.");
+    case 6:
+        return QStringLiteral("mmol/L");
+    default:
+        return QStringLiteral("mg/L");
     }
 }
 

@@ -13,15 +13,15 @@
 enum class ModeExport { tableur, r };
 
 struct OptionsExportTableau {
-    int contenu = 3;                       // RadioGroup5: 0..1 selection, 2..4 table, 5..6 model table
-    int valeur = 0;                        // RadioGroup4: which value of a multi-valued cell
-    ModeExport mode = ModeExport::tableur; // the button that ran the export
-    int format_r = 0;                      // RadioGroup_sans_nom_unique: 0 FactoMineR, 1 Shiny, 2 Ridges
-    int index_r = 0;                       // RadioGroup_idx_nomR: the unique index of FactoMineR
-    QString liaison = QStringLiteral("_"); // Edit_car_liaison
+    int contenu = 3;                         // RadioGroup5: 0..1 selection, 2..4 table, 5..6 model table
+    int valeur = 0;                          // RadioGroup4: which value of a multi-valued cell
+    ModeExport mode = ModeExport::tableur;   // the button that ran the export
+    int format_r = 0;                        // RadioGroup_sans_nom_unique: 0 FactoMineR, 1 Shiny, 2 Ridges
+    int index_r = 0;                         // RadioGroup_idx_nomR: the unique index of FactoMineR
+    QString liaison = QStringLiteral("_");   // Edit_car_liaison
     QString manquant = QStringLiteral("NA"); // Edit6: a missing value for R
-    bool legendes = false;                 // CheckBox_legende: group legends for group numbers
-    bool sans_intitule = false;            // CheckBox_sans_intitule
+    bool legendes = false;                   // CheckBox_legende: group legends for group numbers
+    bool sans_intitule = false;              // CheckBox_sans_intitule
     // The column picker's marks, by table column (items 2 and 4).
     std::vector<char> colonnes;
     // The table's selected cells (items 0 and 1).
@@ -53,18 +53,18 @@ bool marques_acp(std::vector<char>& marques);
 // the program folder's when that fails.
 struct EcriturePressePapier {
     bool ok = false;
-    QString chemin;         // the file written
-    QString texte;          // what went into it, for the clipboard
-    QStringList messages;   // the failures met, as shown to the user
+    QString chemin;       // the file written
+    QString texte;        // what went into it, for the clipboard
+    QStringList messages; // the failures met, as shown to the user
 };
 EcriturePressePapier ecrire_presse_papier(const QString& dossier, const QStringList& lignes);
 
 // Cluster numbers computed by R back into the "Groupe" column.
 struct RetourClusters {
-    bool refuse = false;   // nothing was written (message says why)
+    bool refuse = false; // nothing was written (message says why)
     int reaffectations = 0;
-    int plus_grand = 0;    // the largest cluster
-    int ignorees = 0;      // lines whose cluster is no whole number from 1
+    int plus_grand = 0; // the largest cluster
+    int ignorees = 0;   // lines whose cluster is no whole number from 1
     QString message;
 };
 // texte: acp_res_clusters.txt (a header line, then one line per analysis in

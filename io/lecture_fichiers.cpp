@@ -191,7 +191,6 @@ bool table_liberee(const QString& titre)
     return false;
 }
 
-
 QString nom_liste_recents()
 {
     return QStringLiteral("~vellarin.~rvr");

@@ -95,14 +95,15 @@ ResultatNettoyage nettoyer_dionex(const QString& source, int numero)
     return r;
 }
 
-ResultatClasseur ecrire_xlsx_nouveau(const QString& destination, const QString& nom_feuille, const Feuille& feuille,
-                                     const std::vector<CelluleEcrite>& remplacees)
+ResultatClasseur ecrire_xlsx_nouveau(const QString& destination, const QString& nom_feuille,
+                                     const Feuille& feuille, const std::vector<CelluleEcrite>& remplacees)
 {
     std::map<std::pair<int, int>, QString> changees;
     for (const CelluleEcrite& c : remplacees)
         changees[{c.ligne, c.colonne}] = c.texte;
-    QByteArray donnees = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-                         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
+    QByteArray donnees =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>";
     for (int l = 1; l <= feuille.nb_lignes(); ++l) {
         QByteArray ligne;
         for (int c = 1; c <= feuille.nb_colonnes(); ++c) {
@@ -113,8 +114,8 @@ ResultatClasseur ecrire_xlsx_nouveau(const QString& destination, const QString& 
             if (nombre_point(t))
                 ligne += "<c r=\"" + ref + "\"><v>" + t.toLatin1() + "</v></c>";
             else
-                ligne += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + xml_texte(t) +
-                         "</t></is></c>";
+                ligne += "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" +
+                         xml_texte(t) + "</t></is></c>";
         }
         if (!ligne.isEmpty()) donnees += "<row r=\"" + QByteArray::number(l) + "\">" + ligne + "</row>";
     }
@@ -124,23 +125,25 @@ ResultatClasseur ecrire_xlsx_nouveau(const QString& destination, const QString& 
         {"[Content_Types].xml",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
          "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-         "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+         "<Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
          "<Override PartName=\"/xl/workbook.xml\" "
          "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
          "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
-         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>"},
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></"
+         "Types>"},
         {"_rels/.rels",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
          "<Relationship Id=\"rId1\" "
          "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
          "Target=\"xl/workbook.xml\"/></Relationships>"},
-        {"xl/workbook.xml",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
-         "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet name=\"" +
-             xml_texte(nom) + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/workbook.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                            "relationships\"><sheets><sheet name=\"" +
+                                xml_texte(nom) + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
          "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
@@ -157,7 +160,8 @@ ResultatClasseur ecrire_xlsx_nouveau(const QString& destination, const QString& 
     zip_t* z = zip_open(QFile::encodeName(provisoire).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!z) return erreur(ErreurClasseur::ecriture, destination);
     for (const auto& [partie, octets] : parties) {
-        zip_source_t* s = zip_source_buffer(z, octets.constData(), static_cast<zip_uint64_t>(octets.size()), 0);
+        zip_source_t* s =
+            zip_source_buffer(z, octets.constData(), static_cast<zip_uint64_t>(octets.size()), 0);
         if (!s || zip_file_add(z, partie, s, ZIP_FL_ENC_UTF_8) < 0) {
             if (s) zip_source_free(s);
             zip_discard(z);

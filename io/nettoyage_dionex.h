@@ -28,5 +28,5 @@ bool nettoyer_cellule(const QString& texte, QString& nouveau, bool& remplacement
 ResultatNettoyage nettoyer_dionex(const QString& source, int numero);
 
 // A new .xlsx of one sheet holding the given cells (numbers as numbers).
-ResultatClasseur ecrire_xlsx_nouveau(const QString& destination, const QString& nom_feuille, const Feuille& feuille,
-                                     const std::vector<CelluleEcrite>& remplacees);
+ResultatClasseur ecrire_xlsx_nouveau(const QString& destination, const QString& nom_feuille,
+                                     const Feuille& feuille, const std::vector<CelluleEcrite>& remplacees);

@@ -33,7 +33,8 @@ QString analyte_de_ligne(const QString& ligne_nette, bool tabulations)
 {
     if (tabulations) return analytes_prn().contains(ligne_nette) ? ligne_nette : QString();
     for (const QString& a : analytes_prn()) {
-        const QString bloc = QStringLiteral("\"\",\"\",\"%1%2\"").arg(a == u"K" ? QStringLiteral(" ") : QString(), a);
+        const QString bloc =
+            QStringLiteral("\"\",\"\",\"%1%2\"").arg(a == u"K" ? QStringLiteral(" ") : QString(), a);
         if (ligne_nette == bloc) return a;
     }
     return {};
@@ -135,7 +136,8 @@ private:
         for (qsizetype i = 0; i < lignes.size() && debut < 0; ++i)
             if (ligne_nette(lignes[i]) == u"dilutions") debut = i + 1;
         if (debut < 0) {
-            invite().afficher(QStringLiteral("pas trouvé la ligne intitulée \"dilutions\" \nsuivi des facteurs de dilution"));
+            invite().afficher(QStringLiteral(
+                "pas trouvé la ligne intitulée \"dilutions\" \nsuivi des facteurs de dilution"));
             return true;
         }
         for (qsizetype i = debut; i < lignes.size(); ++i) {
@@ -254,7 +256,8 @@ private:
                 if (etalon) continue;
                 groupe = QStringLiteral("1");
             } else if (etalon) {
-                groupe = QString::number(str_en_entier(garder_chiffres(extrait(brut, 2, QLatin1Char(' ')))) + 1);
+                groupe =
+                    QString::number(str_en_entier(garder_chiffres(extrait(brut, 2, QLatin1Char(' ')))) + 1);
             }
             if (champs.size() <= 4 || analyte.isEmpty()) continue;
             QString valeur = champ(o_.absorbance ? 6 : 3);

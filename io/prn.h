@@ -20,12 +20,12 @@ struct OptionsPrn {
 };
 
 struct ResultatPrn {
-    bool lu = false;          // the table was replaced
-    int nb_analyses = 0;      // rows read
-    QString analyte;          // the last analyte read, as the report names it
-    QStringList colonnes;     // the table columns the analytes went to, in order met
-    QStringList hors_blocs;   // TAB layout: names no earlier block held (rows added)
-    QString erreur;           // why the file was refused; the table is unchanged then
+    bool lu = false;        // the table was replaced
+    int nb_analyses = 0;    // rows read
+    QString analyte;        // the last analyte read, as the report names it
+    QStringList colonnes;   // the table columns the analytes went to, in order met
+    QStringList hors_blocs; // TAB layout: names no earlier block held (rows added)
+    QString erreur;         // why the file was refused; the table is unchanged then
 };
 
 // The sample name without its dilution suffix: cut before the first occurrence

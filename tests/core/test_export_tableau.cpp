@@ -12,7 +12,8 @@ namespace {
 
 QString attendu(const QString& nom)
 {
-    const LectureTexte t = lire_fichier_texte(QStringLiteral(VELLARIN_TEST_DATA "/export/") + nom + QStringLiteral(".txt"));
+    const LectureTexte t =
+        lire_fichier_texte(QStringLiteral(VELLARIN_TEST_DATA "/export/") + nom + QStringLiteral(".txt"));
     EXPECT_TRUE(t.ok) << nom.toStdString();
     return t.texte;
 }
@@ -84,7 +85,8 @@ TEST_P(ExportValeurs, FichiersAttendus)
     o.valeur = GetParam().valeur;
     o.mode = GetParam().mode;
     o.format_r = 1;
-    const QString nom = QStringLiteral("valeur%1_%2").arg(o.valeur).arg(o.mode == ModeExport::r ? u"r" : u"tableur");
+    const QString nom =
+        QStringLiteral("valeur%1_%2").arg(o.valeur).arg(o.mode == ModeExport::r ? u"r" : u"tableur");
     EXPECT_EQ(texte(o).toStdString(), attendu(nom).toStdString()) << nom.toStdString();
 }
 
@@ -161,8 +163,9 @@ TEST_F(ExportTableau_, IndexUniqueFactoMineR)
         const char* premiere; // row 1's first field
         int doublons;
     };
-    const Cas cas[] = {{0, "P.1", 1},         {1, "P.1_12.05.2020", 1}, {2, "P.1_source", 0}, {3, "P.1_1", 0},
-                       {4, "1_P.1", 0},       {5, "1", 0},              {6, "source", 0}};
+    const Cas cas[] = {{0, "P.1", 1},   {1, "P.1_12.05.2020", 1}, {2, "P.1_source", 0},
+                       {3, "P.1_1", 0}, {4, "1_P.1", 0},          {5, "1", 0},
+                       {6, "source", 0}};
     for (const Cas& c : cas) {
         OptionsExportTableau o = marques({u"Nom", u"pH", u"Ca"});
         o.mode = ModeExport::r;
@@ -255,7 +258,8 @@ TEST_F(Clusters, RetourDansLesGroupes)
     Grille& leg = tableau().StringGrid2;
     leg.setCells(1, 5, u"ancienne"_qs);
     // Two lines for three analyses: the third keeps its group.
-    RetourClusters r = clusters_en_groupes(u"idx\tclust\n'commentaire\nP.1\t3\nP2\t1\n"_qs, true, grille(), leg, 1);
+    RetourClusters r =
+        clusters_en_groupes(u"idx\tclust\n'commentaire\nP.1\t3\nP2\t1\n"_qs, true, grille(), leg, 1);
     ASSERT_FALSE(r.refuse);
     EXPECT_EQ(r.reaffectations, 2);
     EXPECT_EQ(r.plus_grand, 3);

@@ -31,10 +31,11 @@ TEST(NettoyageDionex, Cellule)
         bool remplacement;
     };
     const Cas cas[] = {
-        {'.', "n.a", true, "", true},        {'.', " n.a. ", true, "", true},   {'.', "12,5", true, "12.5", false},
-        {'.', "12.5", false, "", false},     {'.', "=A1*2,5", false, "", false}, {'.', "1.234,5", false, "", false},
-        {'.', "S12,b", false, "", false},    {',', "12.5", true, "12.5", false}, {',', "12,5", false, "", false},
-        {',', "-0.25E-3", true, "-0.25E-3", false},
+        {'.', "n.a", true, "", true},       {'.', " n.a. ", true, "", true},
+        {'.', "12,5", true, "12.5", false}, {'.', "12.5", false, "", false},
+        {'.', "=A1*2,5", false, "", false}, {'.', "1.234,5", false, "", false},
+        {'.', "S12,b", false, "", false},   {',', "12.5", true, "12.5", false},
+        {',', "12,5", false, "", false},    {',', "-0.25E-3", true, "-0.25E-3", false},
     };
     for (const Cas& c : cas) {
         definir_separateur_decimal(QLatin1Char(c.sep));
@@ -70,8 +71,8 @@ TEST(NettoyageDionex, CopieDuClasseur)
     const struct {
         int ligne, colonne;
         const char* texte;
-    } cellules[] = {{2, 2, ""},       {2, 3, "12.5"}, {3, 2, "3.25"}, {3, 3, ""}, {4, 2, "0.5"},
-                    {3, 4, "1.234,5"}, {2, 4, "3.5"},  {2, 6, "n.a"}, {4, 6, "12,5"}, {1, 1, "Nom"}};
+    } cellules[] = {{2, 2, ""},        {2, 3, "12.5"}, {3, 2, "3.25"}, {3, 3, ""},     {4, 2, "0.5"},
+                    {3, 4, "1.234,5"}, {2, 4, "3.5"},  {2, 6, "n.a"},  {4, 6, "12,5"}, {1, 1, "Nom"}};
     for (const auto& c : cellules)
         EXPECT_EQ(f.lire_cellule(c.ligne, c.colonne).toStdString(), c.texte) << c.ligne << "," << c.colonne;
 

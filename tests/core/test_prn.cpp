@@ -195,7 +195,8 @@ TEST_F(LecturePrn, ListeDesDilutions)
         {"dilutions\r\n5\r\n\r\n2.5\r\n", "5.000", "5.000", "2 dilutions de récupérées "},
         // Fewer factors than analyses: the others count 1.
         {"dilutions\r\n3\r\n", "3.000", "2.000", "1 dilutions de récupérées "},
-        {"", "1.000", "2.000", "pas trouvé la ligne intitulée \"dilutions\" \nsuivi des facteurs de dilution"},
+        {"", "1.000", "2.000",
+         "pas trouvé la ligne intitulée \"dilutions\" \nsuivi des facteurs de dilution"},
     };
     for (const Cas& c : cas) {
         script.vus.clear();
@@ -244,10 +245,11 @@ TEST_F(LecturePrn, FacteursRefusesAvantToutChangement)
         OptionsPrn o;
         o.multiplicateur = QString::fromUtf8(c.multiplicateur);
         o.dilutions_en_fin = c.en_fin;
-        const QString f = ecrire(QStringLiteral("\"\",\"\",\"Na\"\r\n\"1\",\"\",\"%1\",\"2.000\",\"\",\"\",\"\",\"\",\"\"\r\n"
-                                                "\"2\",\"\",\"S13\",\"1.000\",\"\",\"\",\"\",\"\",\"\"\r\n")
-                                     .arg(QString::fromUtf8(c.nom)) +
-                                 QString::fromUtf8(c.texte));
+        const QString f = ecrire(
+            QStringLiteral("\"\",\"\",\"Na\"\r\n\"1\",\"\",\"%1\",\"2.000\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                           "\"2\",\"\",\"S13\",\"1.000\",\"\",\"\",\"\",\"\",\"\"\r\n")
+                .arg(QString::fromUtf8(c.nom)) +
+            QString::fromUtf8(c.texte));
         const ResultatPrn r = lire_prn(f, o);
         if (*c.na == 0) {
             EXPECT_FALSE(r.lu) << c.nom << " " << c.multiplicateur;

@@ -1,7 +1,7 @@
 #include "app/form1_export_tableau.h"
 #include "core/parametres.h"
-#include "io/projet_vrn.h"
 #include "fenetres/fixture_fenetres.h"
+#include "io/projet_vrn.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
 #include "ui/fenetres/bloc_notes.h"
@@ -152,13 +152,16 @@ TEST_F(PanneauExport, ListesDeColonnes)
 TEST_F(PanneauExport, LancementDeREtClusters)
 {
     const QString programme = chemin(u"faux_R.sh"_qs);
-    ASSERT_TRUE(ecrire_fichier_texte(programme, QStringLiteral("#!/bin/sh\n"
-                                                               "printf '%s\\n' \"$@\" > \"$PWD/arguments.txt\"\n"
-                                                               "printf 'idx\\tclust\\n1\\t2\\n2\\t3\\n' > \"%1\"\n"
-                                                               "if [ -f \"$PWD/echec\" ]; then echo 'Erreur : objet introuvable'; exit 3; fi\n"
-                                                               "while [ -f \"$PWD/attendre\" ]; do sleep 0.1; done\n")
-                                                    .arg(QDir(echanges).filePath(u"acp_res_clusters.txt"_qs)))
-                    .isEmpty());
+    ASSERT_TRUE(
+        ecrire_fichier_texte(
+            programme,
+            QStringLiteral("#!/bin/sh\n"
+                           "printf '%s\\n' \"$@\" > \"$PWD/arguments.txt\"\n"
+                           "printf 'idx\\tclust\\n1\\t2\\n2\\t3\\n' > \"%1\"\n"
+                           "if [ -f \"$PWD/echec\" ]; then echo 'Erreur : objet introuvable'; exit 3; fi\n"
+                           "while [ -f \"$PWD/attendre\" ]; do sleep 0.1; done\n")
+                .arg(QDir(echanges).filePath(u"acp_res_clusters.txt"_qs)))
+            .isEmpty());
     QFile::setPermissions(programme, QFile::permissions(programme) | QFileDevice::ExeOwner);
     // Without the settings file, the user is told where it should be.
     pp->BitBtn1->click();

@@ -79,7 +79,8 @@ TEST_F(PanneauPrnTest, ExempleLuEtPretPourXY)
     PanneauPressePapier* pp = Form1->Panel_presse_papier;
     const std::vector<char> m = pp->marques();
     for (const char16_t* c : {u"Nom", u"Na", u"K", u"Mg", u"Ca"})
-        EXPECT_TRUE(m[static_cast<size_t>(indice(QString::fromUtf16(c)))]) << QString::fromUtf16(c).toStdString();
+        EXPECT_TRUE(m[static_cast<size_t>(indice(QString::fromUtf16(c)))])
+            << QString::fromUtf16(c).toStdString();
     EXPECT_FALSE(m[static_cast<size_t>(indice(u"Cl"_qs))]);
     EXPECT_EQ(pp->RadioGroup5->ItemIndex(), 4);
 
@@ -175,7 +176,8 @@ TEST_F(PanneauPrnTest, NettoyageDuClasseur)
     EXPECT_FALSE(p->Panel44->isVisible());
     ASSERT_FALSE(script.questions.isEmpty());
     EXPECT_EQ(script.questions.last().titre, u"Fichier <dionex.xlsx>  2 / Cations");
-    EXPECT_TRUE(script.vus.last().startsWith(u"2  remplacements et 3 numérisations")) << script.vus.last().toStdString();
+    EXPECT_TRUE(script.vus.last().startsWith(u"2  remplacements et 3 numérisations"))
+        << script.vus.last().toStdString();
     EXPECT_TRUE(QFile::exists(chemin(u"dionex_nettoye.xlsx"_qs)));
 }
 

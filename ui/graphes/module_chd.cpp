@@ -285,10 +285,9 @@ TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
 
     // FormCreate
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Memo1,   ListBox1, ListBox2, ListBox3,        ListBox4,         Label3,
-             Label4,  Label5,   Label6,   Label7,          Label8,           Label9,
-             Label10, Label15,  Label16,  Label17,         Label18,          Label19,
-             Edit1,   Edit2,    Memo2,    Button_exporter, Button_parametre})
+             Memo1,   ListBox1, ListBox2, ListBox3, ListBox4, Label3,          Label4,          Label5,
+             Label6,  Label7,   Label8,   Label9,   Label10,  Label15,         Label16,         Label17,
+             Label18, Label19,  Edit1,    Edit2,    Memo2,    Button_exporter, Button_parametre})
         w->hide();
     const int largeur =
         larg_image1 + larg_image3 + ecart_images + 2 * bord_bevel + Memo3->minimumWidth() + 50;
