@@ -446,6 +446,15 @@ public:
     void FormClick();
     void ListedecorrespondancedescolonnesCaCalciumetc1Click();
 
+    // PRN import; the table to spreadsheets and R (form1_prn.cpp, form1_export_tableau.cpp).
+    void construire_prn_et_export();
+    class PanneauPrn* Panel41 = nullptr;
+    class PanneauPressePapier* Panel_presse_papier = nullptr;
+    QPushButton* Panel44_lire_prn_0 = nullptr; // "PRN (Cations)"
+    QPushButton* Panel20 = nullptr;            // the export panel
+    QAction* Copierdanslepressepapier1 = nullptr;
+    QAction* RpertoiredeRetscripts1 = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "app/form1_prn.h"
 #include "core/calcul.h"
 #include "core/legende.h"
 #include "core/tableau.h"
@@ -143,6 +144,7 @@ void TForm1::finalise_lecture(const Affichage& a)
     // The bar names the folder the next dialogs open at.
     Label13->setText(dossier_echanges());
     if (!a.lu) return;
+    if (a.panneau_prn && Panel41) Panel41->montrer_fichier(a.nom);
     Label5->setText(a.Label5);
     fichier_affiche = a.nom;
     setWindowTitle(a.titre);

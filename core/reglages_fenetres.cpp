@@ -83,6 +83,7 @@ void ReglagesFenetres::reinitialiser()
     xy.colonnes.clear();
     xy.index_x = xy.index_y = -1;
     xy.choix_x = xy.choix_y = -1;
+    xy.etiquettes_points = 0;
     for (TablePoints* p : {&points_anions, &points_losange, &points_cations, &points_xy})
         std::fill(p->begin(), p->end(), point_dessin{});
     for (Grille* g : {&piper.groupes, &xy.groupes, &schoeller.styles, &xy.axes, &xy.droites})

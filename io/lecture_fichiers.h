@@ -44,6 +44,10 @@ Affichage finalise_lecture(const QString& nom);
 // The question asked when analyses are loaded: 'O' replace, 'N' append, 'E' cancel.
 QChar question_remplacer_ajouter(const QString& titre, const QString& message_debut, bool ajout_possible);
 
+// Before unsaved analyses are replaced: saved, or knowingly discarded. False
+// when the user gives up or the save did not happen; nothing is read then.
+bool table_liberee(const QString& titre);
+
 // The question asked before unsaved analyses would be lost (quitting, or a file
 // read in their place): save them, discard them, or give up.
 enum class ChoixEnregistrement { enregistrer, abandonner, annuler };

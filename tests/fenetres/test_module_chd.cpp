@@ -1,3 +1,6 @@
+#include "app/demarrage.h"
+#include "app/form1.h"
+#include "app/form1_export_tableau.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "fenetres/fixture_fenetres.h"
@@ -391,37 +394,58 @@ TEST_F(FenetreCHD, CopiesEtImage)
         << script.vus[1].toStdString();
 }
 
-// The list editor writes the list file and reloads it.
+// The list is edited in the main window's export panel; saving it goes back to
+// the clustering window, which reads it again.
 TEST_F(FenetreCHD, EditionDeLaListe)
 {
     liste("chd_liste.dls");
+    Form1->show();
     Form_CHD->show();
     Form_CHD->Button_import_vrn->click();
+    PanneauPressePapier* pp = Form1->Panel_presse_papier;
+    ASSERT_NE(pp, nullptr);
 
     script.reponses_confirmer.push_back(false);
     Form_CHD->Button_parametre->click();
-    EXPECT_FALSE(Form_CHD->Panel_parametres->isVisible());
+    EXPECT_FALSE(pp->isVisible());
+    EXPECT_TRUE(Form_CHD->isVisible());
 
     script.reponses_confirmer.push_back(true);
     Form_CHD->Button_parametre->click();
-    ASSERT_TRUE(Form_CHD->Panel_parametres->isVisible());
-    QListWidget* l = Form_CHD->ListBox_colonnes;
-    const auto item = [l](const QString& nom) {
-        const QList<QListWidgetItem*> t = l->findItems(nom, Qt::MatchExactly);
-        return t.isEmpty() ? nullptr : t[0];
+    ASSERT_TRUE(pp->isVisible());
+    EXPECT_FALSE(Form_CHD->isVisible());
+    EXPECT_TRUE(retour_chd);
+    EXPECT_TRUE(pp->Label19->text().startsWith(u"Listes des paramètres"));
+    // Only what the list needs: no export from here.
+    EXPECT_FALSE(pp->Button_OK_pp->isVisible());
+    EXPECT_FALSE(pp->RadioGroup5->isVisible());
+    const auto marquee = [pp](const char16_t* nom) {
+        return !pp->grille4.Cells(indice(QString::fromUtf16(nom)), 1).trimmed().isEmpty();
     };
-    ASSERT_NE(item(u"Na"_qs), nullptr);
-    EXPECT_EQ(item(u"Ca"_qs)->checkState(), Qt::Checked);
-    EXPECT_EQ(item(u"Na"_qs)->checkState(), Qt::Unchecked);
-    item(u"Na"_qs)->setCheckState(Qt::Checked);
-    item(u"Cl"_qs)->setCheckState(Qt::Unchecked);
-    Form_CHD->Button_parametres_ok->click();
-    EXPECT_FALSE(Form_CHD->Panel_parametres->isVisible());
+    EXPECT_TRUE(marquee(u"Ca"));
+    EXPECT_FALSE(marquee(u"Na"));
+    pp->StringGrid4MouseDown(indice(u"Na"_qs), 1);
+    pp->StringGrid4MouseDown(indice(u"Cl"_qs), 1);
+    EXPECT_TRUE(marquee(u"Na"));
+    EXPECT_FALSE(marquee(u"Cl"));
+
+    pp->BitBtn6->click();
+    EXPECT_FALSE(pp->isVisible());
+    EXPECT_FALSE(retour_chd);
+    EXPECT_TRUE(Form_CHD->isVisible());
+    Form_CHD->FormActivate();
     EXPECT_EQ(elements(Form_CHD->CheckListBox1), (QStringList{u"Ca"_qs, u"Mg"_qs, u"Na"_qs}));
     EXPECT_EQ(etat_chd().P, 3);
 
-    // What was saved reads back the same.
-    Form_CHD->Button_import_vrn->click();
+    // Closing the panel without saving goes back too, the list unchanged.
+    script.reponses_confirmer.push_back(true);
+    Form_CHD->Button_parametre->click();
+    ASSERT_TRUE(pp->isVisible());
+    pp->StringGrid4MouseDown(indice(u"Mg"_qs), 1);
+    pp->SpeedButton8->click();
+    EXPECT_FALSE(pp->isVisible());
+    EXPECT_TRUE(Form_CHD->isVisible());
+    Form_CHD->FormActivate();
     EXPECT_EQ(elements(Form_CHD->CheckListBox1), (QStringList{u"Ca"_qs, u"Mg"_qs, u"Na"_qs}));
 }
 

@@ -59,6 +59,9 @@ struct LiaisonsFenetres {
     std::function<void(const QString& chemin)> editer_ternaire = ouvrir_avec_le_bureau;
     std::function<void(const QString& chemin)> ouvrir_texte_stat = ouvrir_avec_le_bureau;
     std::function<void(const QString& chemin)> editeur_bureau = ouvrir_avec_le_bureau;
+    // The clustering window's list of columns (a ".dls" file) edited in the
+    // main window's export panel, which goes back to that window afterwards.
+    std::function<void(const QString& fichier)> editer_liste_chd;
     // The colour dialog of the colour panels; false when cancelled.
     std::function<bool(Couleur&, QWidget*)> choisir_couleur = choisir_couleur_dialogue;
     // The group tables of the XY, Piper and Riverside/Wilcox windows, which

@@ -11,6 +11,7 @@
 #include "platform/invite.h"
 #include "render/chd_dessin.h"
 #include "ui/commun/colonne_controles.h"
+#include "ui/commun/liaisons_fenetres.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -235,31 +236,6 @@ TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
     ListBox3 = liste("ListBox3");
     ListBox4 = liste("ListBox4");
 
-    Panel_parametres = new QWidget(this);
-    Panel_parametres->setObjectName(QStringLiteral("Panel_parametres"));
-    ListBox_colonnes = new QListWidget(Panel_parametres);
-    ListBox_colonnes->setObjectName(QStringLiteral("ListBox_colonnes"));
-    Button_parametres_ok = new QPushButton(QStringLiteral("Enregistrer la liste"), Panel_parametres);
-    Button_parametres_ok->setObjectName(QStringLiteral("Button_parametres_ok"));
-    connect(Button_parametres_ok, &QPushButton::clicked, this, &TForm_CHD::Button_parametres_okClick);
-    Button_parametres_annuler = new QPushButton(QStringLiteral("Annuler"), Panel_parametres);
-    Button_parametres_annuler->setObjectName(QStringLiteral("Button_parametres_annuler"));
-    connect(Button_parametres_annuler, &QPushButton::clicked, Panel_parametres, &QWidget::hide);
-    {
-        auto* l = new QVBoxLayout(Panel_parametres);
-        l->addWidget(nomme(
-            new QLabel(QStringLiteral(
-                           "Listes des paramètres pour la Classification Hiérarchique Descendante  (fichier "
-                           "liste-cochée-CHD.dls) "),
-                       Panel_parametres),
-            "Label_parametres"));
-        l->addWidget(ListBox_colonnes, 1);
-        auto* b = new QHBoxLayout;
-        b->addWidget(Button_parametres_ok);
-        b->addWidget(Button_parametres_annuler);
-        l->addLayout(b);
-    }
-
     // Everything but the stop button is set aside during a run: the log lets
     // events through and a second run must not start inside the first.
     commandes_ = new QWidget(this);
@@ -303,17 +279,15 @@ TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
     sous_images->addLayout(travail);
     sous_images->addWidget(Memo1, 1);
     sous_images->addWidget(Memo2, 1);
-    sous_images->addWidget(Panel_parametres, 1);
     principal->addLayout(sous_images, 2, 0);
     principal->addWidget(commandes_, 0, 1, 3, 1);
     principal->addWidget(Button_arret, 3, 1);
 
     // FormCreate
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Memo1,   ListBox1, ListBox2, ListBox3,        ListBox4,         Label3,
-             Label4,  Label5,   Label6,   Label7,          Label8,           Label9,
-             Label10, Label15,  Label16,  Label17,         Label18,          Label19,
-             Edit1,   Edit2,    Memo2,    Button_exporter, Button_parametre, Panel_parametres})
+             Memo1,   ListBox1, ListBox2, ListBox3, ListBox4, Label3,          Label4,          Label5,
+             Label6,  Label7,   Label8,   Label9,   Label10,  Label15,         Label16,         Label17,
+             Label18, Label19,  Edit1,    Edit2,    Memo2,    Button_exporter, Button_parametre})
         w->hide();
     const int largeur =
         larg_image1 + larg_image3 + ecart_images + 2 * bord_bevel + Memo3->minimumWidth() + 50;
@@ -516,6 +490,10 @@ void TForm_CHD::FormActivate()
     // The same data file still loaded: the former results and choices stay.
     // Checked on the file itself, not on its caption: without a file the caption
     // stays "Fichier", and every message box closing would load and ask again.
+    if (liste_a_relire_) {
+        liste_a_relire_ = false;
+        liste_chargee_ = false;
+    }
     if (liste_chargee_ && fichier_liste_charge == fichier_en_cours) return;
     Button_import_vrnClick();
 }
@@ -539,7 +517,6 @@ void TForm_CHD::Button_test_aleaClick()
     if (en_cours_) return;
     Button_exporter->hide();
     Button_parametre->hide();
-    Panel_parametres->hide();
     donnees_tableau_chd = false;
     for (QWidget* w : std::initializer_list<QWidget*>{Label4, Label5, Edit1, Edit2})
         w->show();
@@ -604,42 +581,11 @@ void TForm_CHD::Button_parametreClick()
     const QString fichier = fichier_liste_chd();
     QString message;
     if (!assurer_liste_chd(fichier, message) && !message.isEmpty()) invite().afficher(message);
-    const Grille& t = tableau().StringGrid1;
-    ListBox_colonnes->clear();
-    for (int c = 0; c < t.ColCount(); ++c) {
-        const QString nom = trim_gauche_droite(t.Cells(c, 0));
-        if (nom.isEmpty()) continue;
-        auto* item = new QListWidgetItem(nom, ListBox_colonnes);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        const bool coche =
-            c < StringGrid4.ColCount() && !trim_gauche_droite(StringGrid4.Cells(c, 1)).isEmpty();
-        item->setCheckState(coche ? Qt::Checked : Qt::Unchecked);
-    }
-    Memo2->hide();
-    Panel_parametres->show();
-}
-
-void TForm_CHD::Button_parametres_okClick()
-{
-    if (en_cours_) return;
-    const Grille& t = tableau().StringGrid1;
-    Grille liste(std::max(t.ColCount(), 1), 2);
-    QSet<QString> coches;
-    for (int i = 0; i < ListBox_colonnes->count(); ++i)
-        if (ListBox_colonnes->item(i)->checkState() == Qt::Checked)
-            coches.insert(ListBox_colonnes->item(i)->text());
-    for (int c = 0; c < t.ColCount(); ++c) {
-        liste.setCells(c, 0, t.Cells(c, 0));
-        if (coches.contains(trim_gauche_droite(t.Cells(c, 0)))) liste.setCells(c, 1, QStringLiteral("x"));
-    }
-    const QString fichier = fichier_liste_chd();
-    const QString erreur = enregistrer_liste_colonnes(liste, fichier, n_liste_);
-    if (!erreur.isEmpty()) {
-        invite().afficher(ww(1487).arg(fichier) + QLatin1Char('\n') + erreur);
-        return;
-    }
-    Panel_parametres->hide();
-    if (lire_liste_cochee_CHD(fichier) && assez_de_parametres()) traiter_CHD();
+    // The list is edited in the main window's export panel, which comes back here.
+    if (!liaisons().editer_liste_chd) return;
+    liste_a_relire_ = true;
+    liaisons().editer_liste_chd(fichier);
+    sortie();
 }
 
 void TForm_CHD::Button1Click()

@@ -43,7 +43,6 @@ public:
     void Button_calculClick();
     void Button_exporterClick();
     void Button_parametreClick();
-    void Button_parametres_okClick();
     void CheckListBox1Click();
     void Button1Click();
     void Button2Click();
@@ -117,11 +116,6 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
     QPlainTextEdit* Memo3 = nullptr;
-    // The editor of the parameter list: every column of the table.
-    QWidget* Panel_parametres = nullptr;
-    QListWidget* ListBox_colonnes = nullptr;
-    QPushButton* Button_parametres_ok = nullptr;
-    QPushButton* Button_parametres_annuler = nullptr;
 
 protected:
     bool event(QEvent* e) override;
@@ -141,6 +135,7 @@ private:
     bool en_cours_ = false;
     bool arret_ = false;
     bool liste_chargee_ = false;
+    bool liste_a_relire_ = false; // edited in the main window meanwhile
     int n_liste_ = 0;
 };
 
