@@ -791,6 +791,7 @@ constexpr ReglageLangue table_reglages[] = {
     {1824, "Form1", "Label47", Reglage::Texte},
     {1825, "Form1", "RadioGroup4", Reglage::Element, 2},
     {1826, "Form1", "RadioGroup4", Reglage::Element, 3},
+    {1869, "Form1", "RadioGroup4", Reglage::Element, 5},
     {1827, "Form1", "RadioGroup5", Reglage::Element, 0},
     {1828, "Form1", "RadioGroup5", Reglage::Element, 1},
     {1829, "Form1", "RadioGroup5", Reglage::Element, 2},
