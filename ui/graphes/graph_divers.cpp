@@ -79,7 +79,8 @@ TForm10::TForm10(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Riverside / Wilcox"));
     init_fenetre_diagramme(QStringLiteral("Riverside"));
-    ajustement = Ajustement::fenetre_visible;
+    // A launcher's placement keeps the size the other windows open with.
+    ajustement = Ajustement::par_l_utilisateur;
     // Laid out once; a table the Piper window already holds keeps its groups.
     if (StringGrid2.Cells(0, 0) != entetes_table_groupes().first()) init_grille_legende(StringGrid2);
     Button8.nom = QStringLiteral("ARIAL");
