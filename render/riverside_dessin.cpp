@@ -213,9 +213,28 @@ void DessinRiverside::textes_du_type()
     c_.texte_dans_rectangle(0, dim(type_ == type_wilcox ? 861 : 940), larg_, haut_, o_.Edit4,
                             AlignementRectangle::centre);
     if (type_ == type_riverside) {
+        // Each name in its zone of the column: where it always was when it
+        // fits above that place, else centred in the zone, smaller if need be.
+        const double f = axe_y_.f;
+        const int bornes[] = {y_donnee(axe_y_.ymax), y_donnee(limites_.gauche[1] * f),
+                              y_donnee(limites_.gauche[0] * f), y0_riverside};
         const std::pair<int, int> zones[] = {{745, 260}, {746, 480}, {747, 740}};
-        for (auto [message, y] : zones)
-            texte_tourne(100, y, ww(message), 900, couleur_texte_);
+        for (size_t k = 0; k < 3; ++k) {
+            const auto [message, y] = zones[k];
+            const QString nom = ww(message);
+            const int haut = bornes[k], bas = bornes[k + 1], place = bas - haut - 10;
+            int longueur = mid(c_.largeur_texte(nom));
+            if (longueur <= y - haut) {
+                texte_tourne(100, y, nom, 900, couleur_texte_);
+                continue;
+            }
+            if (longueur > place && longueur > 0) {
+                c_.definir_hauteur_police(std::max(1, dim(hauteur_titre_) * place / longueur));
+                longueur = mid(c_.largeur_texte(nom));
+            }
+            texte_tourne(100, bas - (bas - haut - longueur) / 2, nom, 900, couleur_texte_);
+            c_.definir_hauteur_police(dim(hauteur_titre_));
+        }
     } else if (type_ == type_wilcox_log) {
         const std::pair<const char16_t*, int> zones[] = {
             {u"S4", 185}, {u"S3", 338}, {u"S2", 505}, {u"S1", 717}};

@@ -1,5 +1,6 @@
 #include "fixture_piper.h"
 
+#include "core/langue.h"
 #include "platform/canvas_enregistreur.h"
 #include "render/riverside_dessin.h"
 
@@ -241,6 +242,37 @@ TEST_F(DessinRiversideTest, HorsDesAxesSurLeCadreAvecUneFleche)
             EXPECT_EQ(std::count_if(traits.begin(), traits.end(),
                                     [&](const AppelCanvas& t) { return t.points.value(0) == c.pointe; }),
                       2);
+        }
+    }
+}
+
+// The sodium zone names of the Riverside kind each stay inside their part of
+// the zone column, however long the language makes them.
+TEST_F(DessinRiversideTest, NomsDesZonesDansLeursCases)
+{
+    const struct {
+        int message, haut, bas;
+    } zones[] = {{745, 100, 308}, {746, 308, 516}, {747, 516, 800}};
+    struct Remise {
+        QStringList avant = liste_messages;
+        ~Remise() { liste_messages = avant; }
+    } remise;
+    while (liste_messages.size() <= 747)
+        liste_messages.append(QString());
+    for (const char* nom : {"court", "Un nom de zone bien trop long pour sa case, vraiment"}) {
+        SCOPED_TRACE(nom);
+        for (const auto& z : zones)
+            liste_messages[z.message] = QString::fromLatin1(nom) + QString::number(z.message);
+        CanvasEnregistreur c;
+        dessiner(c);
+        for (const auto& z : zones) {
+            const AppelCanvas* a = c.appel_du_texte(liste_messages[z.message]);
+            ASSERT_NE(a, nullptr) << z.message;
+            Police droite = a->etat.police;
+            droite.echappement = 0;
+            const int longueur = mesure_texte_police(droite, a->texte).width();
+            EXPECT_LE(a->points.value(0).y(), z.bas) << z.message;
+            EXPECT_GE(a->points.value(0).y() - longueur, z.haut) << z.message;
         }
     }
 }

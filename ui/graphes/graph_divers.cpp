@@ -86,7 +86,7 @@ TForm10::TForm10(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_
     Button8.nom = QStringLiteral("ARIAL");
     construire_panneau();
     montrer_qualificatifs();
-    disposer();
+    largeur_panneau(largeur_etroite);
 }
 
 TForm10::~TForm10()
@@ -107,6 +107,7 @@ void TForm10::construire_panneau()
     Panel1->resize(largeur_etroite, height());
     Panel1->setMouseTracking(true);
     const ColonneControles colonne(Panel1, true, this);
+    defilement_panneau_ = colonne.defilement;
     QWidget* contenu = colonne.contenu;
     QVBoxLayout* l = colonne.couche;
 
@@ -120,9 +121,10 @@ void TForm10::construire_panneau()
         });
         return c;
     };
-    // An edit bound to a text; Enter redraws.
-    const auto edit = [&](const char* nom, QString& champ) {
+    // An edit bound to a text; Enter redraws. A number takes little room.
+    const auto edit = [&](const char* nom, QString& champ, int largeur = 0) {
         QLineEdit* e = nomme(new QLineEdit(champ, contenu), nom);
+        if (largeur > 0) e->setFixedWidth(largeur);
         connect(e, &QLineEdit::textChanged, this, [&champ](const QString& t) { champ = t; });
         connect(e, &QLineEdit::returnPressed, this, redessiner);
         return e;
@@ -224,7 +226,7 @@ void TForm10::construire_panneau()
     colonne.ligne(
         {case_("Titre_CheckBox1", QStringLiteral("Titre"), Titre_CheckBox1, true), edit("Edit6", Edit6)});
     colonne.ligne({case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), Titre2_CheckBox1, true),
-                   colonne.etiquette("Label8", QStringLiteral("taille")), edit("Edit8", Edit8),
+                   colonne.etiquette("Label8", QStringLiteral("taille")), edit("Edit8", Edit8, 45),
                    case_("CheckBox3", QStringLiteral("Gras"), CheckBox3, true)});
     // Kept for the language table; the drawing has no use for it, so it stays out of sight.
     QCheckBox* checkbox2 = nomme(new QCheckBox(QStringLiteral("Gras"), contenu), "CheckBox2");
@@ -235,10 +237,10 @@ void TForm10::construire_panneau()
     colonne.ligne({edit("Edit7", Edit7), edit("Edit10", Edit10)});
 
     // Texts and lines.
-    QLineEdit* edit15 = edit("Edit15", Edit15);
+    QLineEdit* edit15 = edit("Edit15", Edit15, 45);
     edit15->setToolTip(QStringLiteral("Angle d'écriture"));
-    colonne.ligne({colonne.etiquette("Label9", QStringLiteral("Textes")), edit("Edit9", Edit9), edit15,
-                   colonne.etiquette("Label3", QStringLiteral("Trait")), edit("Edit3", Edit3),
+    colonne.ligne({colonne.etiquette("Label9", QStringLiteral("Textes")), edit("Edit9", Edit9, 45), edit15,
+                   colonne.etiquette("Label3", QStringLiteral("Trait")), edit("Edit3", Edit3, 45),
                    panneau_couleur("Panel23", Panel23)});
     QCheckBox* checkbox11 = case_("CheckBox11", QStringLiteral("étiquettes"), CheckBox11, true);
     checkbox11->setToolTip(QStringLiteral("Décalage d'affichage des groupes"));
@@ -320,7 +322,8 @@ void TForm10::disposer()
 
 void TForm10::largeur_panneau(int l)
 {
-    Panel1->resize(l, Panel1->height());
+    // Never narrower than its widest row: no control hides behind a scroll bar.
+    Panel1->resize(std::max(l, largeur_colonne(defilement_panneau_)), Panel1->height());
     disposer();
 }
 

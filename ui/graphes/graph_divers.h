@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class RadioGroup;
 class VueGrille;
@@ -133,6 +134,7 @@ private:
     int nb_dessines_ = 0;
     SuiviLignes suivi_;
     QButtonGroup* modes_souris_ = nullptr;
+    QScrollArea* defilement_panneau_ = nullptr;
 };
 
 extern TForm10* Form10;
