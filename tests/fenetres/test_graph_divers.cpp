@@ -370,6 +370,9 @@ TEST_F(RiversideExemple, ClicDroitChoisitLeGroupeDeLEchantillon)
     EXPECT_EQ(Form10->ligne_info, ligne);
     EXPECT_TRUE(
         Form10->panneau_info->text().startsWith(QString::number(ligne) + QStringLiteral(" : ") + nom));
+    // Shown on the image, not past its edge.
+    EXPECT_TRUE(Form10->panneau_info->isVisible());
+    EXPECT_TRUE(Form10->Image1->rect().contains(Form10->panneau_info->geometry()));
 
     const QString avant = cellule(u"Groupe", ligne);
     const int g = avant == u"5" ? 4 : 5;

@@ -466,6 +466,17 @@ int TForm10::nom_sous(QPoint p) const
     return 0;
 }
 
+void TForm10::placer_info(const QString& texte)
+{
+    if (!panneau_info) return;
+    panneau_info->setText(texte);
+    // Near the bottom right of the box, on the image whatever its size.
+    const QPoint p = Image1->mapFrom(ScrollBox, QPoint(ScrollBox->width() - 300, ScrollBox->height() - 40));
+    panneau_info->move(std::clamp(p.x(), 0, std::max(0, Image1->width() - panneau_info->width())),
+                       std::clamp(p.y(), 0, std::max(0, Image1->height() - panneau_info->height())));
+    panneau_info->show();
+}
+
 void TForm10::colorer_zone_groupe(int x, int y)
 {
     synchroniser_image();
@@ -519,12 +530,7 @@ void TForm10::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
     if (nb_analyse <= 0 || alt) return;
     if (bouton == Qt::RightButton && !ctrl && !maj) {
         if (mode_lot) {
-            if (panneau_info) {
-                panneau_info->setText(QString());
-                panneau_info->move(
-                    Image1->mapFrom(ScrollBox, QPoint(ScrollBox->width() - 300, ScrollBox->height() - 40)));
-                panneau_info->show();
-            }
+            placer_info(QString());
             ligne_info = 0;
             const QList<int> lignes = lot_peint();
             if (liaisons().ouvrir_choix_lot_de)
@@ -541,13 +547,8 @@ void TForm10::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
             const int c = g.colonneEntete(QStringView(nom));
             return c >= 0 ? g.Cells(c, r) : QString();
         };
-        if (panneau_info) {
-            panneau_info->setText(QString::number(r) + QStringLiteral(" : ") + cellule(u"Nom") +
-                                  QLatin1Char(' ') + cellule(u"Balance"));
-            panneau_info->move(
-                Image1->mapFrom(ScrollBox, QPoint(ScrollBox->width() - 300, ScrollBox->height() - 40)));
-            panneau_info->show();
-        }
+        placer_info(QString::number(r) + QStringLiteral(" : ") + cellule(u"Nom") + QLatin1Char(' ') +
+                    cellule(u"Balance"));
         if (const int c = g.colonneEntete(u"Nom"); c >= 0) g.Col = c;
         g.Row = r;
         ligne_info = r;

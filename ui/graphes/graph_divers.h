@@ -118,6 +118,7 @@ private:
     void afficher_image();
     void aide(int l0, int l1, int l2);
     void curseur_du_mode();
+    void placer_info(const QString& texte);
     void redessiner_apres_evenement();
     void montrer_qualificatifs();
     void choisir_couleur(Couleur& couleur, QWidget* panneau);
