@@ -87,6 +87,33 @@ void installer_liaisons_diagrammes()
         Form7->repere_crt->setText(QString(repere));
         Form7->ouvrir_pour_lot(lignes);
     };
+    liaisons().ouvrir_choix_echantillon_de = [](const QString& cle, int ligne, QChar repere) {
+        if (!Form7) return;
+        Form7->Label_Form->setText(cle);
+        Form7->repere_Label->setText(QString(repere));
+        Form7->ouvrir_pour_echantillon(ligne);
+    };
+    liaisons().ouvrir_choix_lot_de = [](const QString& cle, const QList<int>& lignes, QChar repere) {
+        if (!Form7) return;
+        Form7->Label_Form->setText(cle);
+        Form7->repere_Label->setText(QString(repere));
+        Form7->repere_crt->setText(QString(repere));
+        Form7->ouvrir_pour_lot(lignes);
+    };
+    if (Form7 && Form10) {
+        // The Riverside window is redrawn when the chooser it opened closes:
+        // the new groups show and the batch paint goes.
+        const auto depuis_riverside = [] { return Form7 && Form7->Label_Form->text() == u"Riverside"; };
+        // Installing again connects once.
+        QObject::disconnect(Form7, &TForm7::fermeture, Form10, nullptr);
+        QObject::disconnect(Form7, &TForm7::lotTermine, Form10, nullptr);
+        QObject::connect(Form7, &TForm7::fermeture, Form10, [depuis_riverside] {
+            if (depuis_riverside() && Form10) Form10->groupes_modifies();
+        });
+        QObject::connect(Form7, &TForm7::lotTermine, Form10, [depuis_riverside] {
+            if (depuis_riverside() && Form10) Form10->mode_lot = false;
+        });
+    }
     if (Form7 && Form3) {
         QObject::connect(Form7, &TForm7::groupesModifies, Form3, &TForm3::groupes_modifies,
                          Qt::UniqueConnection);

@@ -109,6 +109,34 @@ void copier_table_groupes(Grille& cible, const Grille& source)
             cible.setCells(c, r, c < source.ColCount() ? source.Cells(c, r) : QString());
 }
 
+bool recopier_table_groupes(const Grille& source, const QList<Grille*>& cibles, Grille& legende)
+{
+    bool change = false;
+    const auto copier = [&](Grille& cible, int col_source, int col_cible, int r) {
+        if (&cible == &source || col_cible >= cible.ColCount() || r >= cible.RowCount()) return;
+        const QString t = source.Cells(col_source, r);
+        if (cible.Cells(col_cible, r) != t) {
+            cible.setCells(col_cible, r, t);
+            change = true;
+        }
+    };
+    for (int r = 1; r < source.RowCount(); ++r) {
+        for (Grille* g : cibles)
+            for (int c = 0; c < 10 && c < source.ColCount(); ++c)
+                copier(*g, c, c, r);
+        copier(legende, 2, 1, r);
+    }
+    return change;
+}
+
+bool basculer_case_groupe(Grille& table, int col, int row)
+{
+    if (row < 1 || row >= table.RowCount()) return false;
+    if (col != 3 && col != 6 && col != 7 && col != 9) return false;
+    table.setCells(col, row, table.Cells(col, row).trimmed().isEmpty() ? QStringLiteral("x") : QString());
+    return true;
+}
+
 bool affecter_groupe(int ligne, const QString& groupe)
 {
     if (!ligne_valide(ligne)) return false;

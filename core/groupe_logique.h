@@ -31,6 +31,14 @@ std::optional<int> ligne_groupe_initiale(QStringView groupe, const Grille& table
 // row count of the source.
 void copier_table_groupes(Grille& cible, const Grille& source);
 
+// Leaving a window's group table: its ten columns go into each of `cibles`
+// (the source itself among them is skipped) and its legends (column 2) into
+// column 1 of the main legend. True when a cell changed.
+bool recopier_table_groupes(const Grille& source, const QList<Grille*>& cibles, Grille& legende);
+// A double click on "Affiche", "Penché", "Plein" or "Croix": "x" or nothing
+// (blanks count as nothing). True when a cell was toggled.
+bool basculer_case_groupe(Grille& table, int col, int row);
+
 // "Groupe" of analysis `ligne` := groupe. False when nothing changed.
 bool affecter_groupe(int ligne, const QString& groupe);
 

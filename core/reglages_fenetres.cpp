@@ -93,7 +93,34 @@ void ReglagesFenetres::reinitialiser()
     forme_styles_schoeller(schoeller.styles);
     forme_axes_xy(xy.axes);
     forme_droites_xy(xy.droites);
+    init_StringGrid_wilcox(riverside.qualificatifs);
     init_couleurs_groupes();
+}
+
+void init_StringGrid_wilcox(Grille& g)
+{
+    Grille::Lot lot(g);
+    g.setColCount(4);
+    g.setRowCount(6);
+    const int largeurs[] = {20, 75, 50, 50};
+    for (int c = 0; c < 4; ++c)
+        g.setColWidths(c, largeurs[c]);
+    entetes(g, {u"n", u"qualificatif", u"X", u"Y"});
+    struct Qualite {
+        const char16_t* nom;
+        int x, y;
+    };
+    const Qualite qualites[] = {
+        {u"Excellente", 209, 33}, {u"Bonne", 1200, 8},     {u"Admissible", 1035, 78},
+        {u"Médiocre", 2050, 86},  {u"Mauvaise", 2620, 97},
+    };
+    for (int r = 1; r <= 5; ++r) {
+        const Qualite& q = qualites[r - 1];
+        g.setCells(0, r, QString::number(r));
+        g.setCells(1, r, QString::fromUtf16(q.nom));
+        g.setCells(2, r, QString::number(q.x));
+        g.setCells(3, r, QString::number(q.y));
+    }
 }
 
 ReglagesFenetres& reglages_fenetres()

@@ -69,6 +69,15 @@ struct ReglagesXY {
     QString texte_y() const { return colonnes.value(index_y); }
 };
 
+struct ReglagesRiverside {
+    // The Wilcox quality names: "n", "qualificatif", "X" (µS/cm), "Y" (%),
+    // rows 1..5, where the names are written.
+    Grille qualificatifs{4, 6};
+};
+
+// The five Wilcox quality names at their usual places.
+void init_StringGrid_wilcox(Grille& grille);
+
 struct ReglagesFenetres {
     ReglagesFenetres();
     // Back to the settings of a fresh start.
@@ -78,6 +87,7 @@ struct ReglagesFenetres {
     ReglagesSchoeller schoeller;
     ReglagesStiff stiff;
     ReglagesXY xy;
+    ReglagesRiverside riverside;
 
     TablePoints points_anions;
     TablePoints points_losange;

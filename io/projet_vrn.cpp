@@ -65,6 +65,8 @@ const QString m_etiq_A = QStringLiteral("~& piper étiquettes xy_i_A");
 const QString m_etiq_L = QStringLiteral("~& piper étiquettes xy_i_L");
 const QString m_etiq_C = QStringLiteral("~& piper étiquettes xy_i_C");
 const QString m_etiq_xy = QStringLiteral("~& XY étiquettes xy_i");
+// Written after the sections every version reads: older readers skip it.
+const QString m_riverside_qualificatifs = QStringLiteral("~RIVERSIDE_qualificatifs");
 const QString m_fin = QStringLiteral("~END");
 
 const QString entete_projet = QStringLiteral("n,Nom,Libellé");
@@ -174,6 +176,7 @@ struct ProjetLu {
         std::vector<EtiquetteLue> liste;
     };
     std::optional<EtiquettesXY> etiquettes_xy;
+    std::optional<std::vector<QStringList>> riverside_qualificatifs;
 };
 
 struct ErreurFichier {
@@ -386,6 +389,7 @@ ProjetLu lire_sections(const Lignes& lignes)
         e.liste = l.etiquettes(*k, plus_grand);
         p.etiquettes_xy = e;
     }
+    p.riverside_qualificatifs = rangs(m_riverside_qualificatifs);
     // A file cut at a section boundary would otherwise pass for a whole one.
     if (l.chercher(m_fin) < 0) {
         l.section_en_cours = m_fin;
@@ -510,6 +514,12 @@ void appliquer_reglages(const ProjetLu& p)
     if (p.etiquettes_xy && p.etiquettes_xy->axe_x == rf.xy.texte_x() &&
         p.etiquettes_xy->axe_y == rf.xy.texte_y())
         poser_etiquettes(rf.points_xy, p.etiquettes_xy->liste);
+    if (p.riverside_qualificatifs) {
+        // The table keeps its size: rows beyond it are not the program's.
+        std::vector<QStringList> rangs = *p.riverside_qualificatifs;
+        rangs.resize(std::min(rangs.size(), static_cast<size_t>(rf.riverside.qualificatifs.RowCount())));
+        remplacer_rangs(rf.riverside.qualificatifs, rangs, false);
+    }
 }
 
 void fin_ouverture()
@@ -663,6 +673,7 @@ QString texte_vrn()
     e.ligne(une_ligne(rf.xy.texte_x()));
     e.ligne(une_ligne(rf.xy.texte_y()));
     e.etiquettes(rf.points_xy);
+    e.grille(m_riverside_qualificatifs, rf.riverside.qualificatifs);
     e.ligne(m_fin);
     return e.texte;
 }

@@ -25,6 +25,18 @@ int arrondi(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
+// Data to thousandths, unrounded: the frame clips before anything is rounded.
+double x_reel(const LimitesRiverside& l, double v)
+{
+    if (l.logarithmique)
+        return x0_riverside + std::log(v / l.xmin) / std::log(l.xmax / l.xmin) * cote_riverside;
+    return x0_riverside + (v - l.xmin) / (l.xmax - l.xmin) * cote_riverside;
+}
+double y_reel(double v, double ymax)
+{
+    return y0_riverside - v / ymax * cote_riverside;
+}
+
 // Rows of a group table, by column.
 namespace col {
 constexpr int groupe = 0, legende = 2, affiche = 3;
@@ -81,9 +93,9 @@ using StyleRiverside = StyleGroupe;
 class DessinRiverside : Echelle {
 public:
     DessinRiverside(const OptionsRiverside& o, QChar mode, Canvas& c, int larg, int haut,
-                    const Grille& groupes, TablePoints& points, ProblemesDessin& pb)
+                    const Grille& groupes, const Grille& maitre, TablePoints& points, ProblemesDessin& pb)
         : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), groupes_(groupes),
-          points_(points), pb_(pb), type_(std::clamp(o.RadioGroup2, 0, 2)),
+          maitre_(maitre), points_(points), pb_(pb), type_(std::clamp(o.RadioGroup2, 0, 2)),
           grandeur_(grandeur_effective(type_, o.RadioGroup5)), limites_(limites_riverside(type_)),
           axe_y_(axe_y_riverside(type_, grandeur_))
     {
@@ -109,6 +121,7 @@ private:
         texte_oriente(c_, dim(x), dim(y), t, angle, coul, clWhite, StyleBrosse::vide, ModeCrayon::copie);
     }
     int x_donnee(double v) const { return x_riverside(limites_, v); }
+
     int y_donnee(double v) const { return y_riverside(v, axe_y_.ymax); }
     void ligne_donnees(double x1, double y1, double x2, double y2)
     {
@@ -122,9 +135,10 @@ private:
     void lignes_de_classe();
     void echantillons(ResultatRiverside& r);
     void legende();
-    int rang_groupe(QStringView groupe) const;
-    StyleRiverside style(int rang, const QString& groupe);
+    static int rang_groupe(const Grille& table, QStringView groupe);
+    StyleRiverside style(const Grille& table, int rang, const QString& groupe);
     void symbole(const StyleRiverside& s, int x, int y);
+    void fleche(const StyleRiverside& s, const PositionCadre& p);
     void noter_ecarts(const QList<EchantillonEcarte>& ecartes);
 
     const OptionsRiverside& o_;
@@ -132,6 +146,7 @@ private:
     Canvas& c_;
     int larg_, haut_;
     const Grille& groupes_;
+    const Grille& maitre_;
     TablePoints& points_;
     ProblemesDessin& pb_;
     int type_, grandeur_;
@@ -198,9 +213,28 @@ void DessinRiverside::textes_du_type()
     c_.texte_dans_rectangle(0, dim(type_ == type_wilcox ? 861 : 940), larg_, haut_, o_.Edit4,
                             AlignementRectangle::centre);
     if (type_ == type_riverside) {
+        // Each name in its zone of the column: where it always was when it
+        // fits above that place, else centred in the zone, smaller if need be.
+        const double f = axe_y_.f;
+        const int bornes[] = {y_donnee(axe_y_.ymax), y_donnee(limites_.gauche[1] * f),
+                              y_donnee(limites_.gauche[0] * f), y0_riverside};
         const std::pair<int, int> zones[] = {{745, 260}, {746, 480}, {747, 740}};
-        for (auto [message, y] : zones)
-            texte_tourne(100, y, ww(message), 900, couleur_texte_);
+        for (size_t k = 0; k < 3; ++k) {
+            const auto [message, y] = zones[k];
+            const QString nom = ww(message);
+            const int haut = bornes[k], bas = bornes[k + 1], place = bas - haut - 10;
+            int longueur = mid(c_.largeur_texte(nom));
+            if (longueur <= y - haut) {
+                texte_tourne(100, y, nom, 900, couleur_texte_);
+                continue;
+            }
+            if (longueur > place && longueur > 0) {
+                c_.definir_hauteur_police(std::max(1, dim(hauteur_titre_) * place / longueur));
+                longueur = mid(c_.largeur_texte(nom));
+            }
+            texte_tourne(100, bas - (bas - haut - longueur) / 2, nom, 900, couleur_texte_);
+            c_.definir_hauteur_police(dim(hauteur_titre_));
+        }
     } else if (type_ == type_wilcox_log) {
         const std::pair<const char16_t*, int> zones[] = {
             {u"S4", 185}, {u"S3", 338}, {u"S2", 505}, {u"S1", 717}};
@@ -293,24 +327,48 @@ void DessinRiverside::lignes_de_classe()
     ligne_donnees(limites_.xmax, 0, limites_.xmin, 0);
 }
 
-int DessinRiverside::rang_groupe(QStringView groupe) const
+int DessinRiverside::rang_groupe(const Grille& table, QStringView groupe)
 {
     const QStringView g = vue_trim(groupe);
     if (g.isEmpty()) return -1;
-    for (int r = 1; r < groupes_.RowCount(); ++r)
-        if (vue_trim(groupes_.cellule(col::groupe, r)).compare(g, Qt::CaseInsensitive) == 0) return r;
+    for (int r = 1; r < table.RowCount(); ++r)
+        if (vue_trim(table.cellule(col::groupe, r)).compare(g, Qt::CaseInsensitive) == 0) return r;
     return -1;
 }
 
-StyleRiverside DessinRiverside::style(int r, const QString& groupe)
+StyleRiverside DessinRiverside::style(const Grille& table, int r, const QString& groupe)
 {
-    return style_groupe(groupes_, r, groupe, o_.RadioGroup1, pb_);
+    return style_groupe(table, r, groupe, o_.RadioGroup1, pb_);
 }
 
 void DessinRiverside::symbole(const StyleRiverside& s, int x, int y)
 {
     symbole_groupe(c_, *this, s, x, y);
     c_.definir_mode_crayon(ModeCrayon::copie);
+}
+
+// Out of the frame: a short arrow from the frame outwards, under the symbol.
+void DessinRiverside::fleche(const StyleRiverside& s, const PositionCadre& p)
+{
+    if (p.sens_x == 0 && p.sens_y == 0) return;
+    constexpr double longueur = 28, barbe = 9;
+    const double n = std::hypot(p.sens_x, p.sens_y);
+    const double ux = p.sens_x / n, uy = p.sens_y / n;
+    const QPointF pointe(p.x + ux * longueur, p.y + uy * longueur);
+    c_.definir_epaisseur_crayon(std::max(1, s.epais));
+    c_.definir_style_crayon(StyleCrayon::plein);
+    c_.definir_mode_crayon(ModeCrayon::copie);
+    c_.definir_couleur_crayon(s.bord);
+    const auto vers = [&](QPointF a, QPointF b) {
+        ligne(arrondi(a.x()), arrondi(a.y()), arrondi(b.x()), arrondi(b.y()));
+    };
+    vers(QPointF(p.x, p.y), pointe);
+    // The two barbs, 30 degrees either side of the shaft.
+    const double c30 = std::cos(std::numbers::pi / 6), s30 = std::sin(std::numbers::pi / 6);
+    for (int k : {-1, 1}) {
+        const double bx = -(ux * c30 - k * uy * s30), by = -(uy * c30 + k * ux * s30);
+        vers(pointe, pointe + QPointF(bx * barbe, by * barbe));
+    }
 }
 
 void DessinRiverside::echantillons(ResultatRiverside& r)
@@ -352,7 +410,7 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
     for (int i = 1; i <= nb_analyse && i < table.RowCount(); ++i) {
         // Hidden groups first: their waters are neither drawn nor reported.
         const QString groupe = trim_gauche_droite(cellule(c_groupe, i));
-        const int rang = rang_groupe(groupe);
+        const int rang = rang_groupe(groupes_, groupe);
         if (rang <= 0 || groupes_.estVide(col::affiche, rang)) continue;
 
         const QString texte_cond = trim_gauche_droite(cellule(c_cond, i));
@@ -360,12 +418,11 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
             r.ecartes.append({i, EcartRiverside::conductivite_illisible});
             continue;
         }
-        double x_valeur = str_en_reel(texte_cond);
+        const double x_valeur = str_en_reel(texte_cond);
         if (x_valeur <= 0) {
             r.ecartes.append({i, EcartRiverside::conductivite_nulle});
             continue;
         }
-        if (type_ == type_wilcox && x_valeur > 3700) x_valeur = 3700;
 
         bool ions_presents = true;
         for (int k = 0; k < nb_ions_requis; ++k)
@@ -385,11 +442,15 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
             r.ecartes.append({i, EcartRiverside::denominateur_nul});
             continue;
         }
-        const double y_valeur = *sodium > axe_y_.ymax ? axe_y_.ymax + 1 : *sodium;
-        const int x = x_donnee(x_valeur), y = y_donnee(y_valeur);
+        const PositionCadre cadre = dans_le_cadre(x_reel(limites_, x_valeur), y_reel(*sodium, axe_y_.ymax));
+        const int x = cadre.x, y = cadre.y;
 
-        auto st = styles.find(rang);
-        if (st == styles.end()) st = styles.emplace(rang, style(rang, groupe)).first;
+        // The symbol as the master table draws the group.
+        const int rang_maitre = rang_groupe(maitre_, groupe);
+        if (rang_maitre <= 0) continue;
+        auto st = styles.find(rang_maitre);
+        if (st == styles.end()) st = styles.emplace(rang_maitre, style(maitre_, rang_maitre, groupe)).first;
+        fleche(st->second, cadre);
         symbole(st->second, dim(x), dim(y));
 
         if (!vue_trim(cellule(c_xy, i)).isEmpty() && c_etiquette >= 0) {
@@ -414,18 +475,31 @@ void DessinRiverside::legende()
     const int x0 = entier(o_.Edit1, 830, u"position de la légende, Edit1");
     const int y0 = entier(o_.Edit2, 90, u"position de la légende, Edit2");
     c_.definir_hauteur_police(dim(h));
-    int k = -1;
+    struct Ligne {
+        int k, rang;
+        QString groupe, texte;
+    };
+    QList<Ligne> lignes;
+    int k = -1, largeur = 0;
     for (int i = 1; i < groupes_.RowCount(); ++i) {
         if (groupes_.estVide(col::affiche, i) || groupes_.estVide(col::legende, i)) continue;
         ++k;
         const QString groupe = trim_gauche_droite(groupes_.cellule(col::groupe, i));
-        const int rang = rang_groupe(groupe);
+        const int rang = rang_groupe(maitre_, groupe);
         if (rang <= 0) continue; // its line stays empty
-        const StyleRiverside s = style(rang, groupe);
-        const int x = x0 + 20, y = y0 + k * h;
+        // The text of the master table; the symbol of the window's own.
+        const QString texte = maitre_.Cells(col::legende, i);
+        largeur = std::max(largeur, c_.largeur_texte(texte));
+        lignes.append(Ligne{k, rang, groupe, texte});
+    }
+    // The longest text ends inside the drawing, a little off its edge.
+    const int x = std::max(0, std::min(x0, 990 - 40 - mid(largeur))) + 20;
+    for (const Ligne& l : std::as_const(lignes)) {
+        const StyleRiverside s = style(groupes_, l.rang, l.groupe);
+        const int y = y0 + l.k * h;
         symbole(s, dim(x), dim(y + h / 2));
-        texte_oriente(c_, dim(x + 20), dim(y), groupes_.Cells(col::legende, rang), 0, s.bord, clWhite,
-                      StyleBrosse::plein, ModeCrayon::copie);
+        texte_oriente(c_, dim(x + 20), dim(y), l.texte, 0, s.bord, clWhite, StyleBrosse::plein,
+                      ModeCrayon::copie);
     }
 }
 
@@ -462,38 +536,9 @@ void DessinRiverside::noter_ecarts(const QList<EchantillonEcarte>& ecartes)
 
 } // namespace
 
-void init_StringGrid_wilcox(Grille& g)
-{
-    Grille::Lot lot(g);
-    g.setColCount(4);
-    g.setRowCount(6);
-    const int largeurs[] = {20, 75, 50, 50};
-    for (int c = 0; c < 4; ++c)
-        g.setColWidths(c, largeurs[c]);
-    const char16_t* entetes[] = {u"n", u"qualificatif", u"X", u"Y"};
-    for (int c = 0; c < 4; ++c)
-        g.setCells(c, 0, QString::fromUtf16(entetes[c]));
-    struct Qualite {
-        const char16_t* nom;
-        int x, y;
-    };
-    const Qualite qualites[] = {
-        {u"Excellente", 209, 33}, {u"Bonne", 1200, 8},     {u"Admissible", 1035, 78},
-        {u"Médiocre", 2050, 86},  {u"Mauvaise", 2620, 97},
-    };
-    for (int r = 1; r <= 5; ++r) {
-        const Qualite& q = qualites[r - 1];
-        g.setCells(0, r, QString::number(r));
-        g.setCells(1, r, QString::fromUtf16(q.nom));
-        g.setCells(2, r, QString::number(q.x));
-        g.setCells(3, r, QString::number(q.y));
-    }
-}
-
 OptionsRiverside::OptionsRiverside()
 {
     Button8.nom = QStringLiteral("ARIAL");
-    init_StringGrid_wilcox(StringGrid1);
 }
 
 std::optional<double> grandeur_sodium(int grandeur, const IonsRiverside& i)
@@ -556,21 +601,92 @@ AxeYRiverside axe_y_riverside(int type, int grandeur)
 
 int x_riverside(const LimitesRiverside& l, double v)
 {
-    if (l.logarithmique)
-        return x0_riverside + arrondi(std::log(v / l.xmin) / std::log(l.xmax / l.xmin) * cote_riverside);
-    return x0_riverside + arrondi((v - l.xmin) / (l.xmax - l.xmin) * cote_riverside);
+    return arrondi(x_reel(l, v));
+}
+
+PositionCadre dans_le_cadre(double x, double y)
+{
+    PositionCadre p;
+    const auto borner = [](double v, int bas, int haut, int& sens) {
+        // A NaN goes nowhere rather than anywhere.
+        if (!(v >= bas)) {
+            sens = -1;
+            return bas;
+        }
+        if (v > haut) {
+            sens = 1;
+            return haut;
+        }
+        return arrondi(v);
+    };
+    p.x = borner(x, x0_riverside, x0_riverside + cote_riverside, p.sens_x);
+    p.y = borner(y, y0_riverside - cote_riverside, y0_riverside, p.sens_y);
+    return p;
+}
+
+int point_riverside_proche(const TablePoints& points, int nb, int x, int y)
+{
+    const int n = std::min(nb, static_cast<int>(points.size()) - 1);
+    int meilleur = 0;
+    long long d_min = static_cast<long long>(rayon_point_riverside) * rayon_point_riverside + 1;
+    for (int k = 1; k <= n; ++k) {
+        const point_dessin& p = points[static_cast<size_t>(k)];
+        const long long dx = p.x - x, dy = p.y - y;
+        const long long d = dx * dx + dy * dy;
+        if (d < d_min) {
+            d_min = d;
+            meilleur = k;
+        }
+    }
+    return meilleur;
+}
+
+QPointF donnees_wilcox(int x, int y)
+{
+    const LimitesRiverside& l = limites_riverside(type_wilcox);
+    return {l.xmin + (x - x0_riverside) * (l.xmax - l.xmin) / cote_riverside,
+            (y0_riverside - y) * 100.0 / cote_riverside};
+}
+
+std::array<QRect, 5> zones_qualificatifs(const OptionsRiverside& o, const Echelle& e)
+{
+    std::array<QRect, 5> zones{};
+    if (o.RadioGroup2 != type_wilcox || !o.af_qualif_CheckBox) return zones;
+    Police police = o.Button8;
+    police.gras = false;
+    // As the drawing reads the title height: not a number, its default.
+    ProblemesDessin sans_notes;
+    police.hauteur = e.dim(sans_notes.entier(o.Edit8, 42, QString())) / 2;
+    const LimitesRiverside& l = limites_riverside(type_wilcox);
+    const Grille& g = o.StringGrid1;
+    for (int r = 1; r <= 5 && r < g.RowCount(); ++r) {
+        const QString nom = g.Cells(1, r);
+        if (nom.isEmpty()) continue;
+        const int x = x_riverside(l, str_en_reel(g.cellule(2, r)));
+        const int y = y_riverside(str_en_reel(g.cellule(3, r)), 100);
+        const QSize t = mesure_texte_police(police, nom);
+        zones[static_cast<size_t>(r - 1)] = QRect(e.dim(x), e.dim(y), t.width(), t.height());
+    }
+    return zones;
 }
 
 int y_riverside(double v, double ymax)
 {
-    return y0_riverside - arrondi(v / ymax * cote_riverside);
+    return arrondi(y_reel(v, ymax));
+}
+
+ResultatRiverside dessiner_riverside(const OptionsRiverside& o, QChar mode, Canvas& canvas, int larg,
+                                     int haut, const Grille& groupes, const Grille& maitre,
+                                     TablePoints& points, ProblemesDessin& problemes)
+{
+    InviteDessin notes(problemes);
+    InviteTemporaire garde(notes);
+    return DessinRiverside(o, mode, canvas, larg, haut, groupes, maitre, points, problemes).tout();
 }
 
 ResultatRiverside dessiner_riverside(const OptionsRiverside& o, QChar mode, Canvas& canvas, int larg,
                                      int haut, const Grille& groupes, TablePoints& points,
                                      ProblemesDessin& problemes)
 {
-    InviteDessin notes(problemes);
-    InviteTemporaire garde(notes);
-    return DessinRiverside(o, mode, canvas, larg, haut, groupes, points, problemes).tout();
+    return dessiner_riverside(o, mode, canvas, larg, haut, groupes, groupes, points, problemes);
 }

@@ -6,6 +6,8 @@
 
 #include <QChar>
 #include <QList>
+#include <QPointF>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -23,9 +25,6 @@
 enum TypeRiverside { type_riverside = 0, type_wilcox_log = 1, type_wilcox = 2 };
 // The sodium quantities, in the order of the quantity radio group.
 enum GrandeurSodium { grandeur_sar = 0, grandeur_na_pourcent = 1, grandeur_esp = 2 };
-
-// The Wilcox quality names: rows 1..5 of "n", "qualificatif", "X" (µS/cm), "Y" (%).
-void init_StringGrid_wilcox(Grille& grille);
 
 // What the window's controls say at drawing time; the names are the controls'.
 struct OptionsRiverside {
@@ -56,8 +55,9 @@ struct OptionsRiverside {
     QString Edit1 = QStringLiteral("830"); // legend position, thousandths
     QString Edit2 = QStringLiteral("90");
     bool quadrillage_CheckBox = true;
-    bool af_qualif_CheckBox = true;        // Wilcox quality names shown
-    Grille StringGrid1{4, 6};              // their table (init_StringGrid_wilcox)
+    bool af_qualif_CheckBox = true; // Wilcox quality names shown
+    // Their table, kept in the project (init_StringGrid_wilcox).
+    const Grille& StringGrid1 = reglages_fenetres().riverside.qualificatifs;
     Couleur StringGrid1_couleur = clBlack; // that grid's font colour
     Police Button8;                        // the "Fonte" button's font
 };
@@ -121,12 +121,39 @@ struct ResultatRiverside {
 
 // The whole diagram for a target of larg x haut pixels, in thousandths of the
 // width; mode 'E' frames it.
-// Every water of a shown group of `groupes` (a table_groupes) is drawn, and
-// its position (thousandths, row, code ' ') recorded at 1..nb_points of
+// Every water of a shown group of `groupes` (the window's table_groupes) is
+// drawn with the symbol of its group in `maitre` (the master group table),
+// and its position (thousandths, row, code ' ') recorded at 1..nb_points of
 // `points`, whose x and y are first cleared for rows 1..nb_analyse; the label
 // fields stay. The screen's table (points_anions) also sets nb_points.
-// A water that cannot be placed is left out and noted once in problemes; the
-// rest of the drawing goes on.
+// A water beyond an axis is drawn on the frame with an arrow pointing out. A
+// water that cannot be placed is left out and noted once in problemes; the
+// rest of the drawing goes on. The legend is moved left as far as its
+// longest text needs to end inside the drawing.
+ResultatRiverside dessiner_riverside(const OptionsRiverside& o, QChar mode, Canvas& canvas, int larg,
+                                     int haut, const Grille& groupes, const Grille& maitre,
+                                     TablePoints& points, ProblemesDessin& problemes);
+// The same with one table for both.
 ResultatRiverside dessiner_riverside(const OptionsRiverside& o, QChar mode, Canvas& canvas, int larg,
                                      int haut, const Grille& groupes, TablePoints& points,
                                      ProblemesDessin& problemes);
+
+// A water out of the frame, clipped onto it: which sides it went beyond.
+struct PositionCadre {
+    int x = 0, y = 0; // thousandths, on or inside the frame
+    int sens_x = 0;   // -1 beyond the left edge, 1 beyond the right one
+    int sens_y = 0;   // -1 above the top, 1 below the bottom
+};
+PositionCadre dans_le_cadre(double x, double y);
+
+// Search radius of the mouse around a drawn point, thousandths.
+constexpr int rayon_point_riverside = 30;
+// The record (1..nb) of the drawn point nearest to (x, y) thousandths within
+// the radius, the first one on equal distances; 0 when none.
+int point_riverside_proche(const TablePoints& points, int nb, int x, int y);
+
+// The Wilcox quality names: where a point of the drawing is in data units
+// (µS/cm, %), and the rectangle (pixels) where each of the five names is
+// written, empty when not written.
+QPointF donnees_wilcox(int x, int y);
+std::array<QRect, 5> zones_qualificatifs(const OptionsRiverside& o, const Echelle& e);

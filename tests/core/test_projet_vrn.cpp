@@ -62,6 +62,8 @@ protected:
         rf.points_cations[1] = {0, 0, 0, -1, -2, QLatin1Char('C'), 1};
         rf.points_xy[2] = {300, 400, 0, -120, 410, QLatin1Char('x'), 1};
         rf.points_xy[3] = {1, 1, 0, 5, 5, QLatin1Char('x'), 0}; // not moved: not saved
+        rf.riverside.qualificatifs.setCells(2, 4, QStringLiteral("1850"));
+        rf.riverside.qualificatifs.setCells(1, 5, QStringLiteral("Très mauvaise, salée"));
     }
 
     void vider_tout()
@@ -189,7 +191,11 @@ TEST_F(Projet, LignesEcritesSelonLeFormat)
         QStringLiteral("~& piper étiquettes xy_i_A\r\n1\r\n7\r\n-15\r\n230\r\n-40\r\n260\r\nA\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("~& XY étiquettes xy_i\r\n1\r\nCa\r\nHCO3\r\n2\r\n300\r\n")));
     EXPECT_TRUE(t.contains(QStringLiteral("~XY_tableaau_1\r\n3\r\n")));
-    EXPECT_TRUE(t.endsWith(QStringLiteral("~END\r\n")));
+    // The Wilcox names after every section the format always had, before the end.
+    EXPECT_TRUE(
+        t.endsWith(QStringLiteral("~RIVERSIDE_qualificatifs\r\n6\r\nn,qualificatif,X,Y\r\n"
+                                  "1,Excellente,209,33\r\n2,Bonne,1200,8\r\n3,Admissible,1035,78\r\n"
+                                  "4,Médiocre,1850,86\r\n5,\"Très mauvaise, salée\",2620,97\r\n~END\r\n")));
     // 9: the 40 pairs and the count, 81 lines after the count line.
     const qsizetype i = l.indexOf(QStringLiteral("~STIFF_tableau"));
     ASSERT_GE(i, 0);
@@ -377,8 +383,10 @@ TEST_F(Projet, SectionAbsenteSauteeQuandLeFichierEstComplet)
     t.remove(debut, fin - debut);
     vider_tout();
     reglages_fenetres().points_anions[5].deplacee = 1;
+    reglages_fenetres().riverside.qualificatifs.setCells(3, 1, QStringLiteral("40"));
     ASSERT_EQ(lire(encoder_texte(t), true), "");
     EXPECT_TRUE(reglages_fenetres().points_anions[5].deplacee);
+    EXPECT_EQ(reglages_fenetres().riverside.qualificatifs.Cells(3, 1), QStringLiteral("40"));
     EXPECT_EQ(reglages_fenetres().stiff.lieu, QStringLiteral("Évian"));
 }
 
@@ -401,7 +409,9 @@ TEST_F(Projet, AccentsSeulsEcritsEnWindows1252)
     EXPECT_TRUE(octets.contains("Libell\xE9"));
     EXPECT_FALSE(octets.contains("Libell\xC3\xA9"));
     // No moved label and no axis chosen: the XY label section keeps its two axis lines.
-    EXPECT_TRUE(octets.endsWith("~& XY \xE9tiquettes xy_i\r\n0\r\n\r\n\r\n~END\r\n"));
+    EXPECT_TRUE(octets.contains("~& XY \xE9tiquettes xy_i\r\n0\r\n\r\n\r\n~RIVERSIDE_qualificatifs\r\n"));
+    EXPECT_TRUE(octets.contains("4,M\xE9"
+                                "diocre,2050,86\r\n"));
     vider_tout();
     ASSERT_EQ(lire(octets, true), "");
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Fontaine Sainte-Hélène"));

@@ -1,5 +1,6 @@
 #include "fixture_piper.h"
 
+#include "core/langue.h"
 #include "platform/canvas_enregistreur.h"
 #include "render/riverside_dessin.h"
 
@@ -198,30 +199,187 @@ TEST_F(DessinRiversideTest, ValeursEnMgParLitreConverties)
     EXPECT_EQ(p.y, 411); // 800 - 55.56 x 7
 }
 
-TEST_F(DessinRiversideTest, HorsDesAxes)
+// A water beyond an axis sits on the frame, an arrow pointing the way out;
+// a water inside has no arrow.
+TEST_F(DessinRiversideTest, HorsDesAxesSurLeCadreAvecUneFleche)
 {
     struct Cas {
-        int type;
-        const char* c25;
-        const char* na;
+        int type, grandeur;
+        const char *c25, *na;
         QPoint attendu;
+        QPoint pointe; // the arrow's tip; the point itself: no arrow
     };
     const Cas cas[] = {
-        {type_riverside, "750", "80", {608, 78}},   // SAR 80 / 2 = 40 is drawn at 33, just above the frame
-        {type_wilcox, "5000", "8", {940, 411}},     // beyond 3700 µS/cm: at 3700
-        {type_riverside, "15000", "8", {946, 712}}, // beyond xmax on a logarithmic axis: further right
+        {type_riverside, grandeur_sar, "750", "80", {608, 100}, {608, 72}},       // SAR 40 over 32
+        {type_wilcox, grandeur_na_pourcent, "5000", "8", {900, 411}, {928, 411}}, // beyond 3500 µS/cm
+        {type_riverside, grandeur_sar, "15000", "8", {900, 712}, {928, 712}},     // beyond 10000 µS/cm
+        {type_riverside, grandeur_sar, "10", "8", {200, 712}, {172, 712}},        // below 20 µS/cm
+        {type_riverside, grandeur_esp, "750", "0.1", {608, 800}, {608, 828}},     // ESP below 0
+        {type_riverside, grandeur_sar, "15000", "80", {900, 100}, {920, 80}},     // a corner: both ways
+        {type_riverside, grandeur_sar, "750", "8", {608, 712}, {608, 712}},       // inside
     };
+    const Couleur bord = couleurs_groupes[1].bord;
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.c25);
+        SCOPED_TRACE(std::string(c.c25) + " " + c.na);
         nb_analyse = 0;
         options.RadioGroup2 = c.type;
-        options.RadioGroup5 = c.type == type_wilcox ? grandeur_na_pourcent : grandeur_sar;
+        options.RadioGroup5 = c.grandeur;
         eau_riverside("1", c.c25, "4", "4", c.na, "2");
         CanvasEnregistreur canvas;
         dessiner(canvas);
         const point_dessin& p = reglages_fenetres().points_anions[1];
         EXPECT_EQ(QPoint(p.x, p.y), c.attendu);
+        EXPECT_EQ(centres_polygones(canvas), QList<QPoint>{c.attendu});
+        const QList<AppelCanvas> traits = canvas.appels_nommes(QStringLiteral("tracer_vers"));
+        const bool fleche = std::any_of(traits.begin(), traits.end(), [&](const AppelCanvas& t) {
+            return t.points.value(0) == c.attendu && t.etat.couleur_crayon == bord;
+        });
+        if (c.pointe == c.attendu) {
+            EXPECT_FALSE(fleche);
+        } else {
+            EXPECT_TRUE(ligne_tracee(canvas, c.attendu, c.pointe, bord));
+            // Two barbs back from the tip.
+            EXPECT_EQ(std::count_if(traits.begin(), traits.end(),
+                                    [&](const AppelCanvas& t) { return t.points.value(0) == c.pointe; }),
+                      2);
+        }
     }
+}
+
+// The sodium zone names of the Riverside kind each stay inside their part of
+// the zone column, however long the language makes them.
+TEST_F(DessinRiversideTest, NomsDesZonesDansLeursCases)
+{
+    const struct {
+        int message, haut, bas;
+    } zones[] = {{745, 100, 308}, {746, 308, 516}, {747, 516, 800}};
+    struct Remise {
+        QStringList avant = liste_messages;
+        ~Remise() { liste_messages = avant; }
+    } remise;
+    while (liste_messages.size() <= 747)
+        liste_messages.append(QString());
+    for (const char* nom : {"court", "Un nom de zone bien trop long pour sa case, vraiment"}) {
+        SCOPED_TRACE(nom);
+        for (const auto& z : zones)
+            liste_messages[z.message] = QString::fromLatin1(nom) + QString::number(z.message);
+        CanvasEnregistreur c;
+        dessiner(c);
+        for (const auto& z : zones) {
+            const AppelCanvas* a = c.appel_du_texte(liste_messages[z.message]);
+            ASSERT_NE(a, nullptr) << z.message;
+            Police droite = a->etat.police;
+            droite.echappement = 0;
+            const int longueur = mesure_texte_police(droite, a->texte).width();
+            EXPECT_LE(a->points.value(0).y(), z.bas) << z.message;
+            EXPECT_GE(a->points.value(0).y() - longueur, z.haut) << z.message;
+        }
+    }
+}
+
+// The window's table says which groups are drawn; the master table how their
+// samples look; the legend draws the window's symbols with the master's texts.
+TEST_F(DessinRiversideTest, SymbolesDeLaTableMaitre)
+{
+    options.Legende_CheckBox1 = true;
+    Grille maitre;
+    init_grille_legende(maitre);
+    Grille& fenetre = groupes_piper();
+    for (int g = 1; g <= 3; ++g) {
+        maitre.setCells(5, g, QStringLiteral("5")); // pentagons
+        fenetre.setCells(2, g, QStringLiteral("fenêtre"));
+    }
+    maitre.setCells(2, 1, QStringLiteral("Karst"));
+    fenetre.setCells(3, 2, QString());           // group 2 hidden in the window, shown in the master table
+    maitre.setCells(0, 3, QStringLiteral("33")); // group 3 unknown to the master table
+    const int s1 = eau_riverside("1", "750", "4", "4", "8");
+    eau_riverside("2", "750", "4", "4", "8");
+    eau_riverside("3", "1000", "4", "4", "8");
+    CanvasEnregistreur c;
+    const ResultatRiverside r = dessiner_riverside(options, QLatin1Char('E'), c, 1000, 1000, fenetre, maitre,
+                                                   reglages_fenetres().points_anions, problemes);
+    EXPECT_EQ(r.nb_points, 1);
+    EXPECT_EQ(reglages_fenetres().points_anions[1].ligne, s1);
+    const QList<AppelCanvas> symboles = c.appels_nommes(QStringLiteral("polygone"));
+    ASSERT_EQ(symboles.size(), 2); // the sample, then the legend's one line
+    EXPECT_EQ(symboles[0].points.size(), 5);
+    EXPECT_EQ(symboles[1].points.size(), 4);
+    EXPECT_NE(c.appel_du_texte(QStringLiteral("Karst")), nullptr);
+    EXPECT_EQ(c.appel_du_texte(QStringLiteral("fenêtre")), nullptr);
+}
+
+// A legend near the right edge moves left as far as its longest text needs.
+TEST_F(DessinRiversideTest, LegendeTientDansLeDessin)
+{
+    options.Legende_CheckBox1 = true;
+    const QString longue = QStringLiteral("Gypse et évaporites du Trias supérieur");
+    groupes_piper().setCells(2, 1, QStringLiteral("Karst"));
+    groupes_piper().setCells(2, 2, longue);
+    for (const char* x : {"830", "990"}) {
+        options.Edit1 = QString::fromLatin1(x);
+        CanvasEnregistreur c;
+        dessiner(c);
+        const AppelCanvas* a = c.appel_du_texte(longue);
+        ASSERT_NE(a, nullptr);
+        EXPECT_LE(a->points.value(1).x(), 990) << x;
+        EXPECT_LT(a->points.value(0).x(), 870) << x;
+        EXPECT_EQ(c.appel_du_texte(QStringLiteral("Karst"))->points.value(0).x(), a->points.value(0).x());
+    }
+    // Short texts keep the place asked for.
+    groupes_piper().setCells(2, 2, QStringLiteral("Marnes"));
+    options.Edit1 = QStringLiteral("830");
+    CanvasEnregistreur c;
+    dessiner(c);
+    EXPECT_EQ(c.appel_du_texte(QStringLiteral("Marnes"))->points.value(0).x(), 870);
+}
+
+TEST(PointRiversideProche, SeulementLesPointsDessinesDansLeRayon)
+{
+    TablePoints points(6);
+    points[1] = {400, 400, 7, 0, 0, QLatin1Char(' '), 0};
+    points[2] = {420, 400, 3, 0, 0, QLatin1Char(' '), 0};
+    points[3] = {410, 400, 9, 0, 0, QLatin1Char(' '), 0}; // beyond the points drawn
+    points[4] = {700, 700, 2, 0, 0, QLatin1Char(' '), 0};
+    struct Cas {
+        int nb, x, y, attendu;
+    };
+    const Cas cas[] = {
+        {2, 401, 401, 1},  {2, 419, 400, 2}, {2, 410, 400, 1}, // equal distances: the first
+        {4, 410, 400, 3},                                      // nearer, once drawn
+        {2, 450, 400, 2},                                      // 30 away: within
+        {2, 451, 400, 0},                                      // 31: a miss
+        {4, 680, 680, 4},                                      // 28.3 away
+        {4, 678, 678, 0},                                      // 31.1 away
+        {0, 400, 400, 0},                                      // nothing drawn
+        {99, 700, 700, 4},                                     // no further than the table
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(point_riverside_proche(points, c.nb, c.x, c.y), c.attendu) << c.nb << " " << c.x;
+}
+
+TEST(QualificatifsWilcox, DonneesEtZonesDesNoms)
+{
+    EXPECT_EQ(donnees_wilcox(200, 800), QPointF(0, 0));
+    EXPECT_EQ(donnees_wilcox(900, 100), QPointF(3500, 100));
+    EXPECT_EQ(donnees_wilcox(400, 450), QPointF(1000, 50));
+    OptionsRiverside o;
+    const Echelle e(1000, 1000);
+    std::array<QRect, 5> z = zones_qualificatifs(o, e);
+    EXPECT_EQ(z[0].topLeft(), QPoint(242, 569)); // 209 µS/cm, 33 %
+    for (const QRect& r : z) {
+        EXPECT_GT(r.width(), 0);
+        EXPECT_GT(r.height(), 0);
+    }
+    // Twice the size on a drawing twice as wide.
+    const std::array<QRect, 5> double_ = zones_qualificatifs(o, Echelle(2000, 2000));
+    EXPECT_EQ(double_[0].topLeft(), QPoint(484, 1138));
+    // Not written, no place to take them from.
+    o.af_qualif_CheckBox = false;
+    z = zones_qualificatifs(o, e);
+    EXPECT_TRUE(z[0].isEmpty());
+    o.af_qualif_CheckBox = true;
+    o.RadioGroup2 = type_riverside;
+    EXPECT_TRUE(zones_qualificatifs(o, e)[4].isEmpty());
 }
 
 // Waters that cannot be placed are left out and reported once; the others

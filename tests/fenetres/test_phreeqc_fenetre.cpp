@@ -68,6 +68,8 @@ protected:
         fenetre.reset();
         nb_analyse = 0;
         init_stringGrid1_n_analyse();
+        // The indices read back stay in the main window's hidden grid: the next test starts without them.
+        grille_indices_phreeqc().vider();
         definir_rep_programme(QString());
     }
     void ecrire(const QString& nom, const QString& texte)

@@ -158,6 +158,8 @@ void TFormDiagramme::cree_image(QChar mode, QSize taille)
         dessine_ecran(mode, canvas, larg, haut);
     }
     ScrollBox->setGeometry(rect());
+    // The window's own panels take their room first: the image is centred in what is left.
+    disposer();
     auto* fond = new QWidget;
     fond->setObjectName(QStringLiteral("fond_image"));
     Image1 = new QLabel(fond);

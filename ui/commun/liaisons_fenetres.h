@@ -41,6 +41,10 @@ struct LiaisonsFenetres {
     // on ('C', 'A', 'L').
     std::function<void(int ligne, QChar repere)> ouvrir_choix_echantillon;
     std::function<void(const QList<int>& lignes, QChar repere)> ouvrir_choix_lot;
+    // The same for the other callers of the chooser, by their key ("XY",
+    // "Riverside"): the chooser redraws that window when it is done.
+    std::function<void(const QString& cle, int ligne, QChar repere)> ouvrir_choix_echantillon_de;
+    std::function<void(const QString& cle, const QList<int>& lignes, QChar repere)> ouvrir_choix_lot_de;
     // Reads the last ternary description file (the ternary panel's), and the
     // group tables that follow the Piper one when it is left (besides the XY
     // master table of the project).

@@ -1,6 +1,7 @@
 #include "ui/diagrammes/diag_piper.h"
 
 #include "core/colonnes.h"
+#include "core/groupe_logique.h"
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/reglages_fenetres.h"
@@ -26,7 +27,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -582,15 +582,7 @@ void TForm3::colorer_zone_groupe(int x, int y)
 {
     synchroniser_image();
     if (image_ecran_.isNull()) return;
-    {
-        QPainter p(&image_ecran_);
-        QPen crayon(en_qcolor(couleur_selection));
-        crayon.setWidth(std::max(1, dim(20)));
-        crayon.setCapStyle(Qt::RoundCap);
-        p.setPen(crayon);
-        p.drawPoint(x, y);
-    }
-    if (image_ecran_.valid(x, y)) couleur_selection = de_qcolor(QColor(image_ecran_.pixel(x, y)));
+    couleur_selection = peindre_point_lot(image_ecran_, x, y, dim(20), couleur_selection);
     afficher_image();
 }
 
@@ -914,11 +906,7 @@ void TForm3::choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner
 
 void TForm3::StringGrid2DblClick(int col, int row)
 {
-    if (row < 1 || row >= StringGrid2.RowCount()) return;
-    if (col != 3 && col != 6 && col != 7 && col != 9) return;
-    StringGrid2.setCells(col, row,
-                         StringGrid2.Cells(col, row).trimmed().isEmpty() ? QStringLiteral("x") : QString());
-    donnees_modifiees = true;
+    if (basculer_case_groupe(StringGrid2, col, row)) donnees_modifiees = true;
 }
 
 void TForm3::StringGrid2Touche(int touche)
@@ -949,26 +937,10 @@ void TForm3::StringGrid2Touche(int touche)
 
 void TForm3::StringGrid2Exit()
 {
-    bool change = false;
-    const auto copier = [&](Grille& cible, int col_source, int col_cible, int r) {
-        if (col_cible >= cible.ColCount() || r >= cible.RowCount()) return;
-        const QString t = StringGrid2.Cells(col_source, r);
-        if (cible.Cells(col_cible, r) != t) {
-            cible.setCells(col_cible, r, t);
-            change = true;
-        }
-    };
     const QList<Grille*> autres =
         liaisons().autres_tables_groupes ? liaisons().autres_tables_groupes() : QList<Grille*>{};
-    Grille& legende = tableau().StringGrid2;
-    for (int r = 1; r < StringGrid2.RowCount(); ++r) {
-        for (Grille* g : autres)
-            for (int c = 0; c < 10 && c < StringGrid2.ColCount(); ++c)
-                copier(*g, c, c, r);
-        copier(legende, 2, 1, r);
-    }
     // Only a real change makes the data modified: leaving the window alone is not an edit.
-    if (change) {
+    if (recopier_table_groupes(StringGrid2, autres, tableau().StringGrid2)) {
         donnees_modifiees = true;
         if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     }
