@@ -134,6 +134,114 @@ struct SymboleXY {
     Couleur fond = clWhite, bord = clBlack;
 };
 
+// Row r of the group table whose "Gr." is the group text; -1 when none.
+int ligne_groupe(const Grille& groupes, QStringView groupe)
+{
+    if (groupe.isEmpty()) return -1;
+    for (int r = 1; r < groupes.RowCount(); ++r)
+        if (groupes.cellule(col_groupes_xy::groupe, r) == groupe) return r;
+    return -1;
+}
+
+// What one analysis gives the plot: its values, its group's row (0 or less
+// when it is not drawn), and whether its group is shown for each extent.
+struct LigneXY {
+    double x = 0, y = 0;
+    int g = -1;
+    bool montre_x = false, montre = false;
+    bool manque_x = false, manque_y = false;
+};
+
+// The analyses read row by row as the drawing and the extents take them.
+class ParcoursXY {
+public:
+    ParcoursXY(const OptionsDessinXY& o, const Grille& groupes)
+        : lx(o.ComboBox1, o.RadioGroup1, o.CheckBox1, false), ly(o.ComboBox2, o.RadioGroup1, o.CheckBox2, true),
+          o_(o), groupes_(groupes), table_(tableau().StringGrid1), c_groupe_(table_.colonneEntete(u"Groupe"))
+    {
+    }
+    // Some analysis has both cells: without one, nothing is placed.
+    bool une_paire(int nb) const
+    {
+        if (lx.colonne() < 0 || ly.colonne() < 0) return false;
+        for (int i = 1; i <= nb; ++i)
+            if (!vue_trim(table_.cellule(lx.colonne(), i)).isEmpty() &&
+                !vue_trim(table_.cellule(ly.colonne(), i)).isEmpty())
+                return true;
+        return false;
+    }
+    LigneXY ligne(int i)
+    {
+        const QStringView texte = c_groupe_ >= 0 ? vue_trim(table_.cellule(c_groupe_, i)) : QStringView();
+        if (!lu_ || texte != dernier_) {
+            lu_ = true;
+            dernier_ = texte;
+            derniere_ligne_ = ligne_groupe(groupes_, texte);
+            groupe_ = texte.toString();
+        }
+        LigneXY l;
+        l.g = derniere_ligne_;
+        l.x = lx.valeur(i);
+        if (lx.isotope_vide(i)) l.g = 0;
+        if (o_.vide_cell_CheckBox && lx.vide(i)) {
+            l.g = 0;
+            l.manque_x = true;
+        }
+        l.montre_x = affiche(l.g);
+        l.y = ly.valeur(i);
+        if (ly.isotope_vide(i)) l.g = 0;
+        if (o_.vide_cell_CheckBox && ly.vide(i)) {
+            l.g = 0;
+            l.manque_y = true;
+        }
+        l.montre = affiche(l.g);
+        return l;
+    }
+    // The group text of the last row read.
+    const QString& groupe() const { return groupe_; }
+
+    const LecteurAxeXY lx, ly;
+
+private:
+    bool affiche(int g) const
+    {
+        return g > 0 && !vue_trim(groupes_.cellule(col_groupes_xy::affiche, g)).isEmpty();
+    }
+    const OptionsDessinXY& o_;
+    const Grille& groupes_;
+    const Grille& table_;
+    int c_groupe_;
+    bool lu_ = false;
+    QStringView dernier_;
+    int derniere_ligne_ = -1;
+    QString groupe_;
+};
+
+// The smallest and largest values plotted, as the axis grid keeps them
+// ("minLU", "maxLU"): from 100000 and 0.
+struct EtenduesXY {
+    double xmin = 100000, xmax = 0, ymin = 100000, ymax = 0;
+    void ajouter(const LigneXY& l)
+    {
+        if (l.montre_x) {
+            xmax = std::max(xmax, l.x);
+            xmin = std::min(xmin, l.x);
+        }
+        if (l.montre) {
+            ymax = std::max(ymax, l.y);
+            ymin = std::min(ymin, l.y);
+        }
+    }
+    void ecrire(Grille& axes) const
+    {
+        using namespace grille_axes_xy;
+        axes.setCells(min_lu, ligne_x, FloatToStr(xmin));
+        axes.setCells(max_lu, ligne_x, FloatToStr(xmax));
+        axes.setCells(min_lu, ligne_y, FloatToStr(ymin));
+        axes.setCells(max_lu, ligne_y, FloatToStr(ymax));
+    }
+};
+
 class DessinXY : Echelle {
 public:
     DessinXY(const OptionsDessinXY& o, QChar mode, Canvas& c, int larg, int haut, Grille& axes,
@@ -168,7 +276,6 @@ private:
     void titres_axes();
     void titres_delta();
     void compteurs();
-    int ligne_groupe(QStringView groupe) const;
     const SymboleXY& style(int r, const QString& groupe);
     void symbole(const SymboleXY& s, int x, int y, bool premier);
     void cercle_point(int x, int y, int r);
@@ -290,14 +397,6 @@ void DessinXY::droites_supplementaires()
     }
 }
 
-int DessinXY::ligne_groupe(QStringView groupe) const
-{
-    if (groupe.isEmpty()) return -1;
-    for (int r = 1; r < groupes_.RowCount(); ++r)
-        if (groupes_.cellule(col_groupes_xy::groupe, r) == groupe) return r;
-    return -1;
-}
-
 const SymboleXY& DessinXY::style(int r, const QString& groupe)
 {
     if (styles_.size() <= static_cast<size_t>(r)) styles_.resize(static_cast<size_t>(r) + 1);
@@ -364,24 +463,18 @@ void DessinXY::points()
     const int nb = std::max(nb_analyse, 0);
     r_.dessines.assign(static_cast<size_t>(nb) + 1, 0);
     const Grille& table = tableau().StringGrid1;
-    const LecteurAxeXY lx(o_.ComboBox1, o_.RadioGroup1, o_.CheckBox1, false);
-    const LecteurAxeXY ly(o_.ComboBox2, o_.RadioGroup1, o_.CheckBox2, true);
+    ParcoursXY parcours(o_, groupes_);
     const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
 
     if (!garder_marques_xy) {
         for (int i = 1; i <= nb; ++i)
             points_[static_cast<size_t>(i)] = point_dessin{};
     }
-    bool une_paire = garder_marques_xy;
-    for (int i = 1; i <= nb && !une_paire; ++i)
-        une_paire = lx.colonne() >= 0 && ly.colonne() >= 0 && !vue_trim(cellule(lx.colonne(), i)).isEmpty() &&
-                    !vue_trim(cellule(ly.colonne(), i)).isEmpty();
-    if (nb <= 0 || !une_paire) {
+    if (nb <= 0 || !(garder_marques_xy || parcours.une_paire(nb))) {
         if (&points_ == &reglages_fenetres().points_xy) nb_points = 0;
         return;
     }
 
-    const int c_groupe = table.colonneEntete(u"Groupe");
     const int c_xy = table.colonneEntete(u"XY");
     static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n"};
     const int c_etiquette = o_.RadioGroup2 >= 1 && o_.RadioGroup2 <= 3
@@ -389,44 +482,18 @@ void DessinXY::points()
                                 : -1;
     const int h_etiquette = entier(o_.Edit2, 25, u"taille des étiquettes, Edit2");
     const int angle = entier(o_.Edit15, 0, u"angle des étiquettes, Edit15") * 10;
-    double xmax = 0, ymax = 0, xmin = 100000, ymin = 100000;
+    EtenduesXY etendues;
     int taille_cercle = 10;
     bool premier = true;
-    int derniere_ligne = -1;
-    QStringView dernier_groupe;
-    QString groupe;
 
     for (int i = 1; i <= nb; ++i) {
-        const QStringView texte_groupe = vue_trim(cellule(c_groupe, i));
-        if (derniere_ligne < 0 || texte_groupe != dernier_groupe) {
-            dernier_groupe = texte_groupe;
-            derniere_ligne = ligne_groupe(texte_groupe);
-            groupe = texte_groupe.toString();
-        }
-        int g = derniere_ligne;
-        const double x = lx.valeur(i);
-        if (lx.isotope_vide(i)) g = 0;
-        if (o_.vide_cell_CheckBox && lx.vide(i)) {
-            g = 0;
-            ++mx_;
-        }
-        const bool montre_x = g > 0 && !vue_trim(groupes_.cellule(col_groupes_xy::affiche, g)).isEmpty();
-        if (montre_x) {
-            xmax = std::max(xmax, x);
-            xmin = std::min(xmin, x);
-        }
-        const double y = ly.valeur(i);
-        if (ly.isotope_vide(i)) g = 0;
-        if (o_.vide_cell_CheckBox && ly.vide(i)) {
-            g = 0;
-            ++my_;
-        }
-        const bool montre = g > 0 && !vue_trim(groupes_.cellule(col_groupes_xy::affiche, g)).isEmpty();
-        if (montre) {
-            ymax = std::max(ymax, y);
-            ymin = std::min(ymin, y);
-        }
-        const QPoint p = position(x, y);
+        const LigneXY l = parcours.ligne(i);
+        mx_ += l.manque_x;
+        my_ += l.manque_y;
+        etendues.ajouter(l);
+        const bool montre = l.montre;
+        const int g = l.g;
+        const QPoint p = position(l.x, l.y);
         point_dessin& pt = points_[static_cast<size_t>(i)];
         pt.x = p.x();
         pt.y = p.y();
@@ -439,7 +506,7 @@ void DessinXY::points()
 
         int rayon_cercle = taille_cercle;
         if (montre && !o_.Panel15_frequence) {
-            const SymboleXY& s = style(g, groupe);
+            const SymboleXY& s = style(g, parcours.groupe());
             symbole(s, p.x(), p.y(), premier);
             premier = false;
             ++r_.nb_points_affiches;
@@ -473,10 +540,7 @@ void DessinXY::points()
         }
     }
     nb_points_affiches = r_.nb_points_affiches;
-    axes_.setCells(grille_axes_xy::min_lu, grille_axes_xy::ligne_x, FloatToStr(xmin));
-    axes_.setCells(grille_axes_xy::max_lu, grille_axes_xy::ligne_x, FloatToStr(xmax));
-    axes_.setCells(grille_axes_xy::min_lu, grille_axes_xy::ligne_y, FloatToStr(ymin));
-    axes_.setCells(grille_axes_xy::max_lu, grille_axes_xy::ligne_y, FloatToStr(ymax));
+    etendues.ecrire(axes_);
     if (&points_ == &reglages_fenetres().points_xy) nb_points = nb;
 }
 
@@ -538,7 +602,7 @@ void DessinXY::legende()
         if (vue_trim(groupes_.cellule(cg::affiche, g)).isEmpty() || vue_trim(groupes_.cellule(cg::legende, g)).isEmpty())
             continue;
         ++j;
-        const int G = ligne_groupe(groupes_.cellule(cg::groupe, g));
+        const int G = ligne_groupe(groupes_, groupes_.cellule(cg::groupe, g));
         if (G <= 0) continue;
         const SymboleXY& st = style(G, groupes_.Cells(cg::groupe, g));
         const int x = x0 + 20, y = y0 + j * s;
@@ -659,6 +723,21 @@ void DessinXY::compteurs()
 }
 
 } // namespace
+
+bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes)
+{
+    ProblemesDessin notes;
+    InviteDessin muette(notes);
+    InviteTemporaire garde(muette);
+    const int nb = std::max(nb_analyse, 0);
+    ParcoursXY parcours(o, groupes);
+    if (nb <= 0 || !parcours.une_paire(nb)) return false;
+    EtenduesXY e;
+    for (int i = 1; i <= nb; ++i)
+        e.ajouter(parcours.ligne(i));
+    e.ecrire(axes);
+    return true;
+}
 
 ResultatXY dessiner_xy(const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg, int haut, Grille& axes,
                        const Grille& groupes, Grille& droites, TablePoints& points,

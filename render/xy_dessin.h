@@ -164,3 +164,8 @@ struct ResultatXY {
 ResultatXY dessiner_xy(const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg, int haut, Grille& axes,
                        const Grille& groupes, Grille& droites, TablePoints& points,
                        const TableFrequences* frequences, ProblemesDessin& problemes, CadreXY& cadre);
+
+// The extents of the plotted values ("minLU", "maxLU" of the axis grid) as
+// the drawing finds them, without drawing: "Zoom tout" needs them also when
+// the bounds in the grid cannot be drawn. False when no analysis has both values.
+bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes);
