@@ -149,7 +149,8 @@ void installer_liaisons_diagrammes()
     };
     liaisons().coef_tds_ec = [] { return coef_085_TDS_EC; };
     liaisons().signaler_dessin_vide = [] {
-        return Form1 && Form1->RadioGroup_af_simple_avancer && Form1->RadioGroup_af_simple_avancer->ItemIndex() == 1;
+        return Form1 && Form1->RadioGroup_af_simple_avancer &&
+               Form1->RadioGroup_af_simple_avancer->ItemIndex() == 1;
     };
     Form1->construire_lanceurs();
     Form1->installer_aide_flottante();

@@ -32,7 +32,8 @@ void preparer()
 
     initialisation_tableau(QString());
     complement_initialisation();
-    const std::pair<const char*, std::pair<double, int>> ions[] = {{"Ca", {40.08, 2}}, {"HCO3", {61.017, -1}}};
+    const std::pair<const char*, std::pair<double, int>> ions[] = {{"Ca", {40.08, 2}},
+                                                                   {"HCO3", {61.017, -1}}};
     int k = 0;
     for (auto [n, mz] : ions) {
         fiche_ion& f = table_ions[static_cast<size_t>(++k)];
@@ -81,8 +82,8 @@ RoutineDessin routine()
         TablePoints points(lignes + 1);
         ProblemesDessin problemes;
         CadreXY cadre;
-        dessiner_xy(o, QLatin1Char('E'), c, larg, haut, rf.xy.axes, rf.xy.groupes, rf.xy.droites, points, nullptr,
-                    problemes, cadre);
+        dessiner_xy(o, QLatin1Char('E'), c, larg, haut, rf.xy.axes, rf.xy.groupes, rf.xy.droites, points,
+                    nullptr, problemes, cadre);
     };
 }
 

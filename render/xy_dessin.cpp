@@ -156,8 +156,9 @@ struct LigneXY {
 class ParcoursXY {
 public:
     ParcoursXY(const OptionsDessinXY& o, const Grille& groupes)
-        : lx(o.ComboBox1, o.RadioGroup1, o.CheckBox1, false), ly(o.ComboBox2, o.RadioGroup1, o.CheckBox2, true),
-          o_(o), groupes_(groupes), table_(tableau().StringGrid1), c_groupe_(table_.colonneEntete(u"Groupe"))
+        : lx(o.ComboBox1, o.RadioGroup1, o.CheckBox1, false),
+          ly(o.ComboBox2, o.RadioGroup1, o.CheckBox2, true), o_(o), groupes_(groupes),
+          table_(tableau().StringGrid1), c_groupe_(table_.colonneEntete(u"Groupe"))
     {
     }
     // Some analysis has both cells: without one, nothing is placed.
@@ -368,8 +369,10 @@ void DessinXY::droites_supplementaires()
         c_.definir_epaisseur_crayon(epaisseur);
         const Couleur couleur = static_cast<Couleur>(str_en_entier(droites_.cellule(d::couleur, r)));
         c_.definir_couleur_crayon(mode_couleur(couleur));
-        const QPoint a = position(str_en_reel(droites_.cellule(d::x1, r)), str_en_reel(droites_.cellule(d::y1, r)));
-        const QPoint b = position(str_en_reel(droites_.cellule(d::x2, r)), str_en_reel(droites_.cellule(d::y2, r)));
+        const QPoint a =
+            position(str_en_reel(droites_.cellule(d::x1, r)), str_en_reel(droites_.cellule(d::y1, r)));
+        const QPoint b =
+            position(str_en_reel(droites_.cellule(d::x2, r)), str_en_reel(droites_.cellule(d::y2, r)));
         ligne(a.x(), a.y(), b.x(), b.y());
         if (bande != 0) {
             c_.definir_couleur_crayon(o_.Panel18);
@@ -513,7 +516,8 @@ void DessinXY::points()
             r_.dessines[static_cast<size_t>(i)] = 1;
             taille_cercle = rayon_cercle = s.taille;
             if (!vue_trim(cellule(c_xy, i)).isEmpty()) {
-                const QString texte = c_etiquette >= 0 ? trim_gauche_droite(cellule(c_etiquette, i)) : QString();
+                const QString texte =
+                    c_etiquette >= 0 ? trim_gauche_droite(cellule(c_etiquette, i)) : QString();
                 c_.definir_hauteur_police(dim(h_etiquette));
                 c_.definir_mode_crayon(ModeCrayon::copie);
                 const Couleur couleur =
@@ -599,7 +603,8 @@ void DessinXY::legende()
     c_.definir_hauteur_police(dim(s));
     int j = -1;
     for (int g = 1; g < groupes_.RowCount(); ++g) {
-        if (vue_trim(groupes_.cellule(cg::affiche, g)).isEmpty() || vue_trim(groupes_.cellule(cg::legende, g)).isEmpty())
+        if (vue_trim(groupes_.cellule(cg::affiche, g)).isEmpty() ||
+            vue_trim(groupes_.cellule(cg::legende, g)).isEmpty())
             continue;
         ++j;
         const int G = ligne_groupe(groupes_, groupes_.cellule(cg::groupe, g));
@@ -621,9 +626,9 @@ void DessinXY::legende()
 
 void DessinXY::titres_axes()
 {
-    const bool delta =
-        o_.RadioGroup_isotopes > 0 ||
-        (o_.RadioGroup_isotopes == 0 && (o_.X_Edit4.startsWith(QLatin1Char('d')) || o_.Y_Edit3.startsWith(QLatin1Char('d'))));
+    const bool delta = o_.RadioGroup_isotopes > 0 ||
+                       (o_.RadioGroup_isotopes == 0 &&
+                        (o_.X_Edit4.startsWith(QLatin1Char('d')) || o_.Y_Edit3.startsWith(QLatin1Char('d'))));
     if (delta) {
         titres_delta();
         return;
@@ -644,10 +649,12 @@ void DessinXY::titres_axes()
         c_.definir_hauteur_police(dim(s) * 2 / 3);
         const QString u = o_.unitX_ComboBox + (pourcent(o_.X_Edit4) ? QStringLiteral(" %") : QString());
         const int L = static_cast<int>(o_.X_Edit4.size());
-        c_.texte_dans_rectangle(dim(500 + L * s * 20 / 60), dim(949), larg_, haut_, u, AlignementRectangle::gauche);
+        c_.texte_dans_rectangle(dim(500 + L * s * 20 / 60), dim(949), larg_, haut_, u,
+                                AlignementRectangle::gauche);
     }
     c_.definir_hauteur_police(dim(s));
-    texte_oriente(c_, dim(5), dim(550), o_.Y_Edit3, 900, couleur, clWhite, StyleBrosse::vide, ModeCrayon::copie);
+    texte_oriente(c_, dim(5), dim(550), o_.Y_Edit3, 900, couleur, clWhite, StyleBrosse::vide,
+                  ModeCrayon::copie);
     if (o_.unit_visible_CheckBox) {
         c_.definir_hauteur_police(dim(s) * 2 / 3);
         const QString u = o_.unitY_ComboBox + (pourcent(o_.Y_Edit3) ? QStringLiteral(" %") : QString());
@@ -670,12 +677,20 @@ void DessinXY::titres_delta()
         texte_oriente(c_, dim(x), dim(y), t, angle, couleur, clWhite, StyleBrosse::vide, ModeCrayon::copie);
     };
     // δ, the mass number as an exponent, the element, ‰ and the reference.
-    const auto titre = [&](const QString& T, const int (&pos)[5][2], int angle) {
+    const auto titre = [&](const QString& T, const int(&pos)[5][2], int angle) {
         const bool o18 = T.startsWith(QLatin1String("d18O")), h2 = T.startsWith(QLatin1String("d2H"));
         const qsizetype pourcent = T.indexOf(QLatin1Char('%'));
         piece(pos[0][0], pos[0][1], H, QString(QChar(0x03B4)), angle);
-        piece(pos[1][0], pos[1][1], H / 2, o18 ? QStringLiteral("18") : h2 ? QStringLiteral(" 2") : QString(), angle);
-        piece(pos[2][0], pos[2][1], H, o18 ? QStringLiteral("O") : h2 ? QStringLiteral("H") : QString(), angle);
+        piece(pos[1][0], pos[1][1], H / 2,
+              o18  ? QStringLiteral("18")
+              : h2 ? QStringLiteral(" 2")
+                   : QString(),
+              angle);
+        piece(pos[2][0], pos[2][1], H,
+              o18  ? QStringLiteral("O")
+              : h2 ? QStringLiteral("H")
+                   : QString(),
+              angle);
         piece(pos[3][0], pos[3][1], H * 2 / 3, QString(QChar(0x2030)), angle);
         piece(pos[4][0], pos[4][1], H * 2 / 3, pourcent >= 0 ? T.mid(pourcent + 1) : T, angle);
     };
@@ -698,9 +713,10 @@ void DessinXY::compteurs()
 {
     const auto manquantes = [](int n, const QString& nom) {
         if (n > 1)
-            return QString::number(n) + QLatin1Char(' ') + ww(843) + QLatin1Char(' ') + nom + QLatin1Char(' ') +
-                   ww(844);
-        if (n == 1) return QStringLiteral("1 ") + ww(847) + QLatin1Char(' ') + nom + QLatin1Char(' ') + ww(842);
+            return QString::number(n) + QLatin1Char(' ') + ww(843) + QLatin1Char(' ') + nom +
+                   QLatin1Char(' ') + ww(844);
+        if (n == 1)
+            return QStringLiteral("1 ") + ww(847) + QLatin1Char(' ') + nom + QLatin1Char(' ') + ww(842);
         return QString();
     };
     r_.Label27 = manquantes(mx_, o_.ComboBox1);
@@ -719,7 +735,8 @@ void DessinXY::compteurs()
         r_.Label28.clear();
     }
     if (r_.nb_points_affiches == 0 && !o_.Panel15_frequence && o_.message_si_vide)
-        r_.message_vide = o_.ComboBox1 + QStringLiteral(" / ") + o_.ComboBox2 + QStringLiteral("   ") + ww(728);
+        r_.message_vide =
+            o_.ComboBox1 + QStringLiteral(" / ") + o_.ComboBox2 + QStringLiteral("   ") + ww(728);
 }
 
 } // namespace

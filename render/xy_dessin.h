@@ -46,7 +46,7 @@ struct OptionsDessinXY : OptionsXY {
     QString Edit2 = QStringLiteral("25");                // label size
     QString Edit15 = QStringLiteral("0");                // label angle, degrees
     int RadioGroup2 = 3;                                 // labels: "rien", "libellé", "nom", "n°"
-    bool CheckBox11 = true;                              // labels in coul_font_Panel3, else the group's border
+    bool CheckBox11 = true; // labels in coul_font_Panel3, else the group's border
     Couleur coul_font_Panel3 = clNavy;
     QString Edit23 = QStringLiteral("1"); // axis pen width
     Couleur Panel4 = clNavy;              // titles

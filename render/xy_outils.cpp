@@ -286,16 +286,16 @@ void axes_frequences(Grille& a, int k)
 int unite_de_variable(const QStringList& variables, int p, int unite_ions)
 {
     const QString nom = variables.value(p);
-    static const QStringList sans_unite = {QStringLiteral("n"),      QStringLiteral("Libellé"),
-                                           QStringLiteral("Groupe"), QStringLiteral("T°C"),
-                                           QStringLiteral("pH"),     QStringLiteral("Balance"),
-                                           QStringLiteral("refaire"), QStringLiteral("a_C14")};
+    static const QStringList sans_unite = {
+        QStringLiteral("n"),  QStringLiteral("Libellé"), QStringLiteral("Groupe"),  QStringLiteral("T°C"),
+        QStringLiteral("pH"), QStringLiteral("Balance"), QStringLiteral("refaire"), QStringLiteral("a_C14")};
     static const QStringList mg = {QStringLiteral("TDS"), QStringLiteral("BCa_ca"), QStringLiteral("BCa_bic"),
                                    QStringLiteral("BCa_tds")};
     static const QStringList conductivites = {QStringLiteral("c25°C"), QStringLiteral("c25Lab"),
                                               QStringLiteral("cCALC"), QStringLiteral("cC±%")};
     static const QStringList meq = {QStringLiteral("Cations[meq]"), QStringLiteral("Anions[meq]")};
-    static const QStringList pour_mille = {QStringLiteral("18O"), QStringLiteral("13C"), QStringLiteral("2H")};
+    static const QStringList pour_mille = {QStringLiteral("18O"), QStringLiteral("13C"),
+                                           QStringLiteral("2H")};
     if (sans_unite.contains(nom)) return 3;
     if (mg.contains(nom)) return 1;
     if (conductivites.contains(nom)) return 4;

@@ -56,9 +56,9 @@ QString texte_relation(const QString& y, const QString& x, const QString& A, con
 // very values the drawing plots (rows whose X or Y text is no number left
 // out); moments about the means, so that large means do not cancel.
 struct ChoixRegressionXY {
-    bool CheckBox6 = false;             // one group
+    bool CheckBox6 = false;               // one group
     QString Edit11 = QStringLiteral("1"); // its number
-    bool CheckBox8 = true;              // all the groups
+    bool CheckBox8 = true;                // all the groups
 };
 struct ResultatRegressionXY {
     int n = 0;

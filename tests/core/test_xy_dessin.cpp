@@ -56,8 +56,8 @@ protected:
     void style(int g, int col, const char* texte) { xy().groupes.setCells(col, g, QString::fromUtf8(texte)); }
     ResultatXY dessiner(Canvas& c, QChar mode = QLatin1Char('E'))
     {
-        return dessiner_xy(o, mode, c, 1000, 1000, xy().axes, xy().groupes, xy().droites, points(), frequences,
-                           problemes, cadre);
+        return dessiner_xy(o, mode, c, 1000, 1000, xy().axes, xy().groupes, xy().droites, points(),
+                           frequences, problemes, cadre);
     }
 
     OptionsDessinXY o;
@@ -123,9 +123,11 @@ TEST_P(SymbolesXY, FormeSelonLaTableDesGroupes)
 
 INSTANTIATE_TEST_SUITE_P(
     XY, SymbolesXY,
-    ::testing::Values(CasSymbole{"deux_cotes", "2", "", true, {}}, CasSymbole{"cinquante", "50", "", true, {}},
+    ::testing::Values(CasSymbole{"deux_cotes", "2", "", true, {}},
+                      CasSymbole{"cinquante", "50", "", true, {}},
                       // Tilted square: a diamond standing on a vertex.
-                      CasSymbole{"losange", "4", "x", false, {{500, 509}, {500, 491}, {491, 500}, {509, 500}}},
+                      CasSymbole{
+                          "losange", "4", "x", false, {{500, 509}, {500, 491}, {491, 500}, {509, 500}}},
                       // A triangle points up: its apex above the point.
                       CasSymbole{"triangle", "3", "", false, {{500, 491}}}),
     [](const auto& info) { return std::string(info.param.nom); });
@@ -313,9 +315,12 @@ INSTANTIATE_TEST_SUITE_P(
     XY, CompteursXY,
     ::testing::Values(CasCompteurs{"un_x", {{"", "5"}, {"3", "4"}}, "1 {847} Ca {842}", ""},
                       // Y alone moves up into the first counter.
-                      CasCompteurs{"trois_y", {{"1", ""}, {"2", ""}, {"3", ""}, {"4", "4"}}, "3 {843} Mg {844}", ""},
-                      CasCompteurs{"les_deux", {{"", "5"}, {"", "5"}, {"3", ""}, {"4", "4"}},
-                                   "2 {843} Ca {844}", "1 {847} Mg {842}"},
+                      CasCompteurs{
+                          "trois_y", {{"1", ""}, {"2", ""}, {"3", ""}, {"4", "4"}}, "3 {843} Mg {844}", ""},
+                      CasCompteurs{"les_deux",
+                                   {{"", "5"}, {"", "5"}, {"3", ""}, {"4", "4"}},
+                                   "2 {843} Ca {844}",
+                                   "1 {847} Mg {842}"},
                       // Everything drawn: no counter.
                       CasCompteurs{"rien", {{"1", "5"}}, "", ""}),
     [](const auto& info) { return std::string(info.param.nom); });
@@ -455,9 +460,9 @@ TEST_F(DessinXYTest, TitresDelta)
     CanvasEnregistreur c;
     dessiner(c);
     const QStringList t = c.textes();
-    for (const QString& piece : {QString(QChar(0x03B4)), QStringLiteral("18"), QStringLiteral("O"),
-                                 QString(QChar(0x2030)), QStringLiteral(" V-SMOW"), QStringLiteral(" 2"),
-                                 QStringLiteral("H")})
+    for (const QString& piece :
+         {QString(QChar(0x03B4)), QStringLiteral("18"), QStringLiteral("O"), QString(QChar(0x2030)),
+          QStringLiteral(" V-SMOW"), QStringLiteral(" 2"), QStringLiteral("H")})
         EXPECT_TRUE(t.contains(piece)) << piece.toStdString();
     // No unit with the delta notation.
     EXPECT_FALSE(t.contains(o.unitX_ComboBox));

@@ -21,9 +21,8 @@ TEST(OutilsXY, PuissanceDixEtPremierChiffre)
     const struct {
         double x, puissance;
         int chiffre;
-    } cas[] = {{5, 1, 5},       {0.05, 0.01, 5},   {0.01, 0.01, 1}, {345, 100, 3},
-               {-3.4, -1, 4},   {0.007, 0.001, 7}, {0, 0, 0},       {1070, 1000, 1},
-               {-8.2, -1, 9},   {90, 10, 9}};
+    } cas[] = {{5, 1, 5},         {0.05, 0.01, 5}, {0.01, 0.01, 1}, {345, 100, 3}, {-3.4, -1, 4},
+               {0.007, 0.001, 7}, {0, 0, 0},       {1070, 1000, 1}, {-8.2, -1, 9}, {90, 10, 9}};
     for (const auto& c : cas) {
         EXPECT_DOUBLE_EQ(puissance_dix(c.x), c.puissance) << c.x;
         EXPECT_EQ(premier_chiffre(c.x), c.chiffre) << c.x;
@@ -60,8 +59,8 @@ TEST_P(ZoomToutXY, BornesRondesAutourDesDonnees)
     for (int col : {mini, maxi, pas, debut_pas})
         a.setCells(col, ligne_x, QStringLiteral("?"));
     EXPECT_EQ(zoom_tout_axes(a), c.change);
-    const QString apres = a.Cells(mini, ligne_x) + u' ' + a.Cells(maxi, ligne_x) + u' ' + a.Cells(pas, ligne_x) +
-                          u' ' + a.Cells(debut_pas, ligne_x);
+    const QString apres = a.Cells(mini, ligne_x) + u' ' + a.Cells(maxi, ligne_x) + u' ' +
+                          a.Cells(pas, ligne_x) + u' ' + a.Cells(debut_pas, ligne_x);
     EXPECT_EQ(apres, QString::fromUtf8(c.apres_x));
     if (c.change) {
         EXPECT_GT(str_en_reel(a.Cells(maxi, ligne_x)), str_en_reel(a.Cells(mini, ligne_x)));
@@ -69,20 +68,19 @@ TEST_P(ZoomToutXY, BornesRondesAutourDesDonnees)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    XY, ZoomToutXY,
-    ::testing::Values(CasZoom{"positifs", "3.2 87", true, "0 90 9 0"},
-                      CasZoom{"minimum_negatif", "-8.2 50", true, "-9 60 6 0"},
-                      CasZoom{"grand_maximum", "0 1070", true, "0 2000 200 0"},
-                      // A negative maximum rounds up, outward as the other bounds do.
-                      CasZoom{"maximum_negatif", "-50 -8.2", true, "-60 -8 5 0"},
-                      CasZoom{"petits", "0.02 0.37", true, "0 0.4 0.04 0"},
-                      // Extents within a hundred-thousandth of 0 still give an axis.
-                      CasZoom{"presque_nul", "0 0.000001", true, "0 1 0.1 0"},
-                      // A single value or a missing extent changes nothing.
-                      CasZoom{"valeur_unique", "5 5", false, "? ? ? ?"},
-                      CasZoom{"etendue_vide", " 5", false, "? ? ? ?"}),
-    [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(XY, ZoomToutXY,
+                         ::testing::Values(CasZoom{"positifs", "3.2 87", true, "0 90 9 0"},
+                                           CasZoom{"minimum_negatif", "-8.2 50", true, "-9 60 6 0"},
+                                           CasZoom{"grand_maximum", "0 1070", true, "0 2000 200 0"},
+                                           // A negative maximum rounds up, outward as the other bounds do.
+                                           CasZoom{"maximum_negatif", "-50 -8.2", true, "-60 -8 5 0"},
+                                           CasZoom{"petits", "0.02 0.37", true, "0 0.4 0.04 0"},
+                                           // Extents within a hundred-thousandth of 0 still give an axis.
+                                           CasZoom{"presque_nul", "0 0.000001", true, "0 1 0.1 0"},
+                                           // A single value or a missing extent changes nothing.
+                                           CasZoom{"valeur_unique", "5 5", false, "? ? ? ?"},
+                                           CasZoom{"etendue_vide", " 5", false, "? ? ? ?"}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(OutilsXY, PasReverifieSurEntreeDansMaxi)
 {
@@ -90,7 +88,10 @@ TEST(OutilsXY, PasReverifieSurEntreeDansMaxi)
         const char* maxi;
         const char* pas;
         const char* attendu;
-    } cas[] = {{"1000", "10", "100"}, {"1000", "200", "200"}, {"1000", "500", "500"}, {"1000", "600", "100"},
+    } cas[] = {{"1000", "10", "100"},
+               {"1000", "200", "200"},
+               {"1000", "500", "500"},
+               {"1000", "600", "100"},
                {"0", "10", "10"}};
     for (const auto& c : cas) {
         Grille a{9, 3};
@@ -164,8 +165,8 @@ TEST(OutilsXY, RechercheDuPointDessine)
     TablePoints p(5);
     const std::vector<char> dessines{0, 1, 1, 0, 1};
     p[1] = {500, 500, 1, 500, 500, QLatin1Char(' ')};
-    p[2] = {500, 500, 2, 600, 600, QLatin1Char(' ')};                 // same place: row 1 wins
-    p[3] = {300, 300, 3, 300, 300, QLatin1Char(' ')};                 // not drawn
+    p[2] = {500, 500, 2, 600, 600, QLatin1Char(' ')};    // same place: row 1 wins
+    p[3] = {300, 300, 3, 300, 300, QLatin1Char(' ')};    // not drawn
     p[4] = {700, 700, 4, 200, 200, QLatin1Char(' '), 1}; // moved label
     const struct {
         int x, y;
@@ -176,7 +177,7 @@ TEST(OutilsXY, RechercheDuPointDessine)
         {532, 500, false, 0},                       // 1024: too far
         {540, 500, false, 0},                       // 40 away: nothing
         {300, 300, false, 0},                       // an undrawn sample is never found
-        {605, 600, true, 2},  {200, 210, true, 4}, {700, 700, true, 0},
+        {605, 600, true, 2},  {200, 210, true, 4},  {700, 700, true, 0},
     };
     for (const auto& c : cas) {
         QChar code = QLatin1Char('?');
@@ -213,9 +214,9 @@ TEST(OutilsXY, PresetsEtClasses)
 
 TEST(OutilsXY, UniteDApresLaVariable)
 {
-    const QStringList v = {QStringLiteral("n"),    QStringLiteral("TDS"),  QStringLiteral("Libellé"),
-                           QStringLiteral("c25°C"), QStringLiteral("Ca"),   QStringLiteral("Cations[meq]"),
-                           QStringLiteral("18O"),   QStringLiteral("3H"),   QStringLiteral("Mg/Ca")};
+    const QStringList v = {QStringLiteral("n"),     QStringLiteral("TDS"), QStringLiteral("Libellé"),
+                           QStringLiteral("c25°C"), QStringLiteral("Ca"),  QStringLiteral("Cations[meq]"),
+                           QStringLiteral("18O"),   QStringLiteral("3H"),  QStringLiteral("Mg/Ca")};
     const int attendu_meq[] = {3, 1, 3, 4, 0, 0, 6, 0, 3};
     for (int p = 0; p < v.size(); ++p) {
         EXPECT_EQ(unite_de_variable(v, p, unite_meq), attendu_meq[p]) << v[p].toStdString();
@@ -304,7 +305,9 @@ TEST_F(RegressionXY, CommeLmDeR)
         if (m.size() == 2) attendu[QString::fromLatin1(m[0])] = m[1].toDouble();
     }
     const ResultatRegressionXY r = regression();
-    const auto proche = [](double v, double ref) { return std::fabs(v - ref) <= 1e-9 * std::max(1.0, std::fabs(ref)); };
+    const auto proche = [](double v, double ref) {
+        return std::fabs(v - ref) <= 1e-9 * std::max(1.0, std::fabs(ref));
+    };
     EXPECT_EQ(r.n, static_cast<int>(attendu[QStringLiteral("n")]));
     EXPECT_TRUE(proche(r.a, attendu[QStringLiteral("a")])) << r.a;
     EXPECT_TRUE(proche(r.b, attendu[QStringLiteral("b")])) << r.b;

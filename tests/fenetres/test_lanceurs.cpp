@@ -268,7 +268,8 @@ TEST_F(Lanceurs, PaireDeStatistiquesEtFrequences)
         Form2->SpeedButton12Click();
         ASSERT_TRUE(Form2->frequences_calculees());
         const TableFrequences& t = Form2->table_frequences();
-        EXPECT_TRUE(Form2->Edit22->text().startsWith(u"4 classes ["_qs)) << Form2->Edit22->text().toStdString();
+        EXPECT_TRUE(Form2->Edit22->text().startsWith(u"4 classes ["_qs))
+            << Form2->Edit22->text().toStdString();
         EXPECT_TRUE(Form2->Edit22->text().endsWith(u"n=20"_qs));
         EXPECT_EQ(Form2->Y_Edit3_edit->text(), ww(item == 1 ? 1665 : 1664));
         if (item == 1) {

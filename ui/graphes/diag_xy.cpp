@@ -119,8 +119,8 @@ private:
     QWidget* fenetre_;
 };
 
-QFrame* pastille(const char* nom, Couleur& couleur, bool clic_droit, std::function<void()> apres, QWidget* parent,
-                 QWidget* fenetre)
+QFrame* pastille(const char* nom, Couleur& couleur, bool clic_droit, std::function<void()> apres,
+                 QWidget* parent, QWidget* fenetre)
 {
     QFrame* f = nomme(new QFrame(parent), nom);
     new Pastille(f, couleur, clic_droit, std::move(apres), fenetre);
@@ -248,8 +248,9 @@ void TForm2::construire_panneau()
     });
     connect(StringGrid2_vue, &VueGrille::celluleDoubleCliquee, this,
             [this](int c, int r) { StringGrid2DblClick(c, r); });
-    connect(StringGrid2_vue, &VueGrille::celluleEnfoncee, this,
-            [this](int c, int r, Qt::MouseButton b, Qt::KeyboardModifiers) { StringGrid2MouseDown(c, r, b); });
+    connect(
+        StringGrid2_vue, &VueGrille::celluleEnfoncee, this,
+        [this](int c, int r, Qt::MouseButton b, Qt::KeyboardModifiers) { StringGrid2MouseDown(c, r, b); });
     connect(StringGrid2_vue, &VueGrille::celluleSurvolee, this, [this](int c, int r) {
         const QStringList l = aide_grille_legende(StringGrid2, c, r);
         aide_xy(l.value(0), l.value(1), l.value(2));
@@ -327,17 +328,18 @@ void TForm2::construire_panneau()
     connect(Edit1_edit, &QLineEdit::textEdited, this, [] { donnees_modifiees = true; });
     colonne.ligne({titre, Edit1_edit});
 
-    RadioGroup1_groupe = new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("unités"),
-                                        {QStringLiteral("meq/L"), QStringLiteral("mg/L"), QStringLiteral("Fact. Conc.")},
-                                        RadioGroup1, contenu);
+    RadioGroup1_groupe =
+        new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("unités"),
+                       {QStringLiteral("meq/L"), QStringLiteral("mg/L"), QStringLiteral("Fact. Conc.")},
+                       RadioGroup1, contenu);
     RadioGroup1_groupe->setToolTip(QStringLiteral("Ca/Mg Ca+Mg ... non afféctés !"));
     RadioGroup1_groupe->suivre(RadioGroup1, [this] { RadioGroup1Click(); });
     Label8 = colonne.etiquette("Label8", QStringLiteral("meq/L"));
     fond(Label8, QColor(200, 200, 200));
-    RadioGroup2_groupe = new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
-                                        {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
-                                         QStringLiteral("n°")},
-                                        RadioGroup2, contenu);
+    RadioGroup2_groupe = new RadioGroup(
+        QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
+        {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"), QStringLiteral("n°")},
+        RadioGroup2, contenu);
     RadioGroup2_groupe->quand_choisi(this, [this] {
         RadioGroup2 = RadioGroup2_groupe->ItemIndex();
         if (RadioGroup2 != 0 && !xy_present()) invite().afficher(ww(741));
@@ -358,7 +360,9 @@ void TForm2::construire_panneau()
     StringGrid1_vue->setGrille(&axes);
     StringGrid1_vue->setEditionEnPlace(true);
     StringGrid1_vue->setMinimumHeight(80);
-    StringGrid1_vue->sur_touche_enfoncee = [this](int& touche, Qt::KeyboardModifiers) { StringGrid1Touche(touche); };
+    StringGrid1_vue->sur_touche_enfoncee = [this](int& touche, Qt::KeyboardModifiers) {
+        StringGrid1Touche(touche);
+    };
     StringGrid1_vue->sur_edition_validee = [this](int col, int row) {
         if (col == grille_axes_xy::maxi) verifier_pas(rxy().axes, row);
         axes_modifies = true;
@@ -376,7 +380,8 @@ void TForm2::construire_panneau()
     e15->setToolTip(QStringLiteral("Angle d'écriture"));
     QCheckBox* c11 = case_("CheckBox11", QString(), CheckBox11, Suite::redessin);
     QFrame* coul_font = pastille("coul_font_Panel3", coul_font_Panel3, true, {}, contenu, this);
-    colonne.ligne({colonne.etiquette("Label4", QStringLiteral("Taille des points")), e2, e15, c11, coul_font});
+    colonne.ligne(
+        {colonne.etiquette("Label4", QStringLiteral("Taille des points")), e2, e15, c11, coul_font});
     QLineEdit* e5 = edit("Edit5", Edit5, true, redessiner);
     QCheckBox* c3 = case_("CheckBox3", QStringLiteral("Gras"), CheckBox3, Suite::rien);
     QLineEdit* e23 = edit("Edit23", Edit23, true, redessiner);
@@ -386,14 +391,15 @@ void TForm2::construire_panneau()
     colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Taille du titre")), e5, c3,
                    colonne.etiquette("Label7", QStringLiteral("Epaisseur")), e23, fonte});
     QCheckBox* c4 = case_("CheckBox4", QStringLiteral("Légende"), CheckBox4, Suite::si_peu);
-    QCheckBox* coul_leg =
-        case_("CheckBox_coul_legende", QStringLiteral("couleur de groupe"), CheckBox_coul_legende, Suite::si_peu);
+    QCheckBox* coul_leg = case_("CheckBox_coul_legende", QStringLiteral("couleur de groupe"),
+                                CheckBox_coul_legende, Suite::si_peu);
     QLineEdit* e10 = edit("Edit10", Edit10, true, redessiner);
     QLineEdit* e8 = edit("Edit8", Edit8, true, {});
     QLineEdit* e9 = edit("Edit9", Edit9, true, {});
     e8->hide();
     e9->hide();
-    colonne.ligne({c4, coul_leg, colonne.etiquette("Label6", QStringLiteral("Taille de la légende")), e10, e8, e9});
+    colonne.ligne(
+        {c4, coul_leg, colonne.etiquette("Label6", QStringLiteral("Taille de la légende")), e10, e8, e9});
     CheckBox10_case = case_("CheckBox10", QStringLiteral("Histogramme"), CheckBox10, Suite::si_peu);
     fond(CheckBox10_case, QColor(200, 200, 200));
     QCheckBox* vide = case_("vide_cell_CheckBox", QStringLiteral("Eviter les données manquantes"),
@@ -401,9 +407,10 @@ void TForm2::construire_panneau()
     colonne.ligne({CheckBox10_case, vide});
     unit_visible_CheckBox_case =
         case_("unit_visible_CheckBox", QStringLiteral("Unités"), unit_visible_CheckBox, Suite::si_peu);
-    QCheckBox* biss = case_("bissectrice_CheckBox1", QStringLiteral("bissectrice"), bissectrice_CheckBox1,
-                            Suite::redessin);
-    CheckBox_une_une_droite_case = nomme(new QCheckBox(QStringLiteral("y = a.x + b"), contenu), "CheckBox_une_une_droite");
+    QCheckBox* biss =
+        case_("bissectrice_CheckBox1", QStringLiteral("bissectrice"), bissectrice_CheckBox1, Suite::redessin);
+    CheckBox_une_une_droite_case =
+        nomme(new QCheckBox(QStringLiteral("y = a.x + b"), contenu), "CheckBox_une_une_droite");
     connect(CheckBox_une_une_droite_case, &QCheckBox::toggled, this, [this](bool v) {
         CheckBox_une_une_droite = v;
         CheckBox_une_une_droiteClick();
@@ -419,11 +426,11 @@ void TForm2::construire_panneau()
         p->setToolTip(QStringLiteral("Couleur du quadrillage"));
     colonne.ligne({p4, p6, p12, p13, p14});
 
-    RadioGroup_isotopes_groupe = new RadioGroup(
-        QStringLiteral("RadioGroup_isotopes"), QString(),
-        {QStringLiteral("autres"), QStringLiteral("18O / 2H"), QStringLiteral("18O / Cl"), QStringLiteral("Cl / 18O"),
-         QStringLiteral("SO4 / 18O")},
-        RadioGroup_isotopes, contenu);
+    RadioGroup_isotopes_groupe =
+        new RadioGroup(QStringLiteral("RadioGroup_isotopes"), QString(),
+                       {QStringLiteral("autres"), QStringLiteral("18O / 2H"), QStringLiteral("18O / Cl"),
+                        QStringLiteral("Cl / 18O"), QStringLiteral("SO4 / 18O")},
+                       RadioGroup_isotopes, contenu);
     RadioGroup_isotopes_groupe->quand_choisi(this, [this] {
         RadioGroup_isotopes = RadioGroup_isotopes_groupe->ItemIndex();
         RadioGroup_isotopesClick();
@@ -451,7 +458,8 @@ void TForm2::construire_panneau()
     colonne.couche->addWidget(Memo1);
 
     Button1 = bouton("Button1", QStringLiteral("Imprimer"), [this] { TFormDiagramme::Button3Click(); });
-    Button3 = bouton("Button3", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
+    Button3 =
+        bouton("Button3", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
     BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
     colonne.ligne({Button1, Button3, BitBtn1});
     Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
@@ -529,8 +537,9 @@ void TForm2::construire_outils(ColonneControles& colonne)
             return VueGrille::StyleCellule{QColor(128, 0, 0), Qt::white, false, std::nullopt};
         return std::nullopt;
     });
-    connect(StringGrid3_vue, &VueGrille::celluleEnfoncee, this,
-            [this](int c, int r, Qt::MouseButton b, Qt::KeyboardModifiers) { StringGrid3MouseDown(c, r, b); });
+    connect(
+        StringGrid3_vue, &VueGrille::celluleEnfoncee, this,
+        [this](int c, int r, Qt::MouseButton b, Qt::KeyboardModifiers) { StringGrid3MouseDown(c, r, b); });
     StringGrid3_vue->sur_edition_validee = [this](int, int) { StringGrid3_vue->repeindre(); };
     dans(Panel8_panneau)->addWidget(StringGrid3_vue);
     Label29 = colonne.etiquette("Label29", QStringLiteral("1"), Panel8_panneau);
@@ -549,12 +558,14 @@ void TForm2::construire_outils(ColonneControles& colonne)
     });
     connect(CheckBox14, &QCheckBox::toggled, this, [this](bool v) {
         if (v) CheckBox5_case->setChecked(false);
-        StringGrid3_vue->setSelectionBehavior(v ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        StringGrid3_vue->setSelectionBehavior(v ? QAbstractItemView::SelectRows
+                                                : QAbstractItemView::SelectItems);
     });
     connect(CheckBox19, &QCheckBox::toggled, this, [this](bool v) {
         if (v) CheckBox5_case->setChecked(false);
     });
-    colonne.ligne({Label29, CheckBox5_case, fermer("SpeedButton7", Panel8_panneau, Panel10)}, dans(Panel8_panneau));
+    colonne.ligne({Label29, CheckBox5_case, fermer("SpeedButton7", Panel8_panneau, Panel10)},
+                  dans(Panel8_panneau));
     colonne.ligne({CheckBox14, CheckBox19}, dans(Panel8_panneau));
     {
         QLineEdit* e3 = ligne_edit("Edit3", Edit3, Panel8_panneau, true);
@@ -589,9 +600,10 @@ void TForm2::construire_outils(ColonneControles& colonne)
         if (CheckBox_une_une_droite) texte_relation_vers_edit13();
         Button2_validerClick();
     });
-    QFrame* p5 = pastille("Panel5", Panel5, false,
-                          [this] { rxy().droites.setCells(col_droites_xy::couleur, 6, QString::number(Panel5)); },
-                          Panel7_panneau, this);
+    QFrame* p5 = pastille(
+        "Panel5", Panel5, false,
+        [this] { rxy().droites.setCells(col_droites_xy::couleur, 6, QString::number(Panel5)); },
+        Panel7_panneau, this);
     QLineEdit* e7 = ligne_edit("Edit7", Edit7, Panel7_panneau, true);
     CheckBox_droite_meteorique =
         case_("CheckBox_droite_meteorique", QStringLiteral("droite météorique mondiale "), Panel7_panneau);
@@ -606,7 +618,8 @@ void TForm2::construire_outils(ColonneControles& colonne)
     Edit14->installEventFilter(this);
     Edit_bande_edit = ligne_edit("Edit_bande", Edit_bande, Panel7_panneau, true);
     QFrame* p18 = pastille("Panel18", Panel18, false, redessiner, Panel7_panneau, this);
-    Label30 = colonne.etiquette("Label30", QStringLiteral("Droite locale => segment supplémentaire"), Panel7_panneau);
+    Label30 = colonne.etiquette("Label30", QStringLiteral("Droite locale => segment supplémentaire"),
+                                Panel7_panneau);
     const auto ep_ligne6 = [this, e7] { rxy().droites.setCells(col_droites_xy::ep, 6, e7->text()); };
     connect(e7, &QLineEdit::textChanged, this, [this, ep_ligne6](const QString& t) {
         Edit7 = t;
@@ -634,7 +647,8 @@ void TForm2::construire_outils(ColonneControles& colonne)
     colonne.ligne({colonne.etiquette("LabelA", QStringLiteral("A"), Panel7_panneau), Edit_A,
                    colonne.etiquette("LabelB", QStringLiteral("B"), Panel7_panneau), Edit_B, p5, e7},
                   dans(Panel7_panneau));
-    colonne.ligne({CheckBox_droite_meteorique, fermer("SpeedButton8", Panel7_panneau, nullptr)}, dans(Panel7_panneau));
+    colonne.ligne({CheckBox_droite_meteorique, fermer("SpeedButton8", Panel7_panneau, nullptr)},
+                  dans(Panel7_panneau));
     colonne.ligne({CheckBox9_case, Edit13, Edit14}, dans(Panel7_panneau));
     colonne.ligne({colonne.etiquette("LabelBande", QStringLiteral("épaisseur bande +-"), Panel7_panneau),
                    Edit_bande_edit, p18},
@@ -697,10 +711,12 @@ void TForm2::construire_outils(ColonneControles& colonne)
     Edit17_edit = ligne_edit("Edit17", Edit17, Panel15_frequence_panneau, true);
     Edit17_edit->setToolTip(QStringLiteral("255 classes au maximum"));
     connect(Edit17_edit, &QLineEdit::textChanged, this, [this](const QString& t) { Edit17 = t; });
-    connect(Edit17_edit, &QLineEdit::editingFinished, this,
-            [this] { texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text())), Edit17 = Edit17_edit->text(); });
+    connect(Edit17_edit, &QLineEdit::editingFinished, this, [this] {
+        texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text())), Edit17 = Edit17_edit->text();
+    });
     connect(Edit17_edit, &QLineEdit::returnPressed, this, [this] { SpeedButton12Click(); });
-    auto* calcul = nomme(new QPushButton(QStringLiteral("Calcul"), Panel15_frequence_panneau), "SpeedButton12");
+    auto* calcul =
+        nomme(new QPushButton(QStringLiteral("Calcul"), Panel15_frequence_panneau), "SpeedButton12");
     connect(calcul, &QPushButton::clicked, this, [this] { SpeedButton12Click(); });
     RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("fréquence"),
                                  {QStringLiteral("cumulée"), QStringLiteral("non cumulée")}, 0,
@@ -723,14 +739,16 @@ void TForm2::construire_outils(ColonneControles& colonne)
     Edit21 = ligne_edit("Edit21", QStringLiteral("1"), Panel15_frequence_panneau);
     Edit22 = ligne_edit("Edit22", QString(), Panel15_frequence_panneau);
     Edit22->setReadOnly(true);
-    colonne.ligne({colonne.etiquette("LabelClasses", QStringLiteral("Nb de classes"), Panel15_frequence_panneau),
-                   Edit17_edit, calcul, fermer("SpeedButton11", Panel15_frequence_panneau, Panel16)},
-                  dans(Panel15_frequence_panneau));
+    colonne.ligne(
+        {colonne.etiquette("LabelClasses", QStringLiteral("Nb de classes"), Panel15_frequence_panneau),
+         Edit17_edit, calcul, fermer("SpeedButton11", Panel15_frequence_panneau, Panel16)},
+        dans(Panel15_frequence_panneau));
     colonne.ligne({RadioGroup4, CheckBox18}, dans(Panel15_frequence_panneau));
-    colonne.ligne({colonne.etiquette("LabelForme", QStringLiteral("Forme (nb côtés)"), Panel15_frequence_panneau),
-                   e18, colonne.etiquette("LabelTaille", QStringLiteral("Taille"), Panel15_frequence_panneau), e19,
-                   p15, p17},
-                  dans(Panel15_frequence_panneau));
+    colonne.ligne(
+        {colonne.etiquette("LabelForme", QStringLiteral("Forme (nb côtés)"), Panel15_frequence_panneau), e18,
+         colonne.etiquette("LabelTaille", QStringLiteral("Taille"), Panel15_frequence_panneau), e19, p15,
+         p17},
+        dans(Panel15_frequence_panneau));
     colonne.ligne({CheckBox20, Edit21, CheckBox21}, dans(Panel15_frequence_panneau));
     colonne.ligne({Edit22}, dans(Panel15_frequence_panneau));
     colonne.couche->addWidget(Panel15_frequence_panneau);
@@ -739,7 +757,8 @@ void TForm2::construire_outils(ColonneControles& colonne)
 void TForm2::disposer()
 {
     if (!Panel1) return;
-    Panel1->setGeometry(std::max(0, width() - largeur_panneau), 0, std::min(largeur_panneau, width()), height());
+    Panel1->setGeometry(std::max(0, width() - largeur_panneau), 0, std::min(largeur_panneau, width()),
+                        height());
     ScrollBox->setGeometry(0, 0, std::max(0, width() - largeur_panneau), height());
 }
 
@@ -798,7 +817,8 @@ void TForm2::init_comboBox12_liste1()
 void TForm2::maj_titre()
 {
     if (Panel15_frequence) return;
-    Edit1_edit->setText(Y_Edit3_edit->text() + QStringLiteral("=f(") + X_Edit4_edit->text() + QLatin1Char(')'));
+    Edit1_edit->setText(Y_Edit3_edit->text() + QStringLiteral("=f(") + X_Edit4_edit->text() +
+                        QLatin1Char(')'));
 }
 
 void TForm2::choisir_variable(bool x, int index, bool lancer_changement)
@@ -884,7 +904,8 @@ void TForm2::ListBox1Click()
     gras(SpeedButton_liste_y, false);
     ListBox1->hide();
     choisir_variable(x, p, true);
-    (x ? unitX_ComboBox_choix : unitY_ComboBox_choix)->setCurrentIndex(unite_de_variable(rxy().colonnes, p, RadioGroup1));
+    (x ? unitX_ComboBox_choix : unitY_ComboBox_choix)
+        ->setCurrentIndex(unite_de_variable(rxy().colonnes, p, RadioGroup1));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -893,8 +914,9 @@ void TForm2::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     message_si_vide = liaisons().signaler_dessin_vide && liaisons().signaler_dessin_vide();
     ReglagesFenetres& rf = reglages_fenetres();
-    resultat_ = dessiner_xy(*this, mode, canvas, larg, haut, rf.xy.axes, StringGrid2, rf.xy.droites, rf.points_xy,
-                            frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin, cadre_xy);
+    resultat_ =
+        dessiner_xy(*this, mode, canvas, larg, haut, rf.xy.axes, StringGrid2, rf.xy.droites, rf.points_xy,
+                    frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin, cadre_xy);
     if (!resultat_.message_vide.isEmpty()) problemes_dessin.noter(resultat_.message_vide);
 }
 
@@ -1150,7 +1172,8 @@ void TForm2::StringGrid2DblClick(int col, int row)
 {
     using namespace col_groupes_xy;
     if (row < 1 || !(col == affiche || col == penche || col == plein || col == croix)) return;
-    StringGrid2.setCells(col, row, vue_trim(StringGrid2.cellule(col, row)).isEmpty() ? QStringLiteral("x") : QString());
+    StringGrid2.setCells(col, row,
+                         vue_trim(StringGrid2.cellule(col, row)).isEmpty() ? QStringLiteral("x") : QString());
     donnees_modifiees = true;
     StringGrid2_vue->repeindre();
 }
@@ -1194,7 +1217,8 @@ void TForm2::StringGrid3MouseDown(int col, int row, Qt::MouseButton bouton)
     }
     if (bouton == Qt::RightButton && col == col_droites_xy::couleur && row >= 1) {
         Couleur c = static_cast<Couleur>(str_en_entier(d.cellule(col, row)));
-        if (liaisons().choisir_couleur && liaisons().choisir_couleur(c, this)) d.setCells(col, row, QString::number(c));
+        if (liaisons().choisir_couleur && liaisons().choisir_couleur(c, this))
+            d.setCells(col, row, QString::number(c));
     }
     if (col == col_droites_xy::trace && row >= 1)
         d.setCells(col, row, vue_trim(d.cellule(col, row)).isEmpty() ? QStringLiteral("x") : QString());
@@ -1225,8 +1249,8 @@ void TForm2::StringGrid1Sortie()
 
 void TForm2::texte_relation_vers_edit13()
 {
-    texte_droite = texte_relation(ComboBox2_choix->currentText(), ComboBox1_choix->currentText(), Edit_A->text(),
-                                  Edit_B->text(), Edit_bande_edit->text());
+    texte_droite = texte_relation(ComboBox2_choix->currentText(), ComboBox1_choix->currentText(),
+                                  Edit_A->text(), Edit_B->text(), Edit_bande_edit->text());
     Edit13->setText(texte_droite);
 }
 
@@ -1365,7 +1389,8 @@ void TForm2::SpeedButton4Click()
 int TForm2::point_le_plus_proche(int x, int y, QChar& code) const
 {
     const bool etiquettes = glissement_en_cours && SpeedButton3->isChecked();
-    return point_le_plus_proche_xy(reglages_fenetres().points_xy, resultat_.dessines, mid(x), mid(y), etiquettes, code);
+    return point_le_plus_proche_xy(reglages_fenetres().points_xy, resultat_.dessines, mid(x), mid(y),
+                                   etiquettes, code);
 }
 
 void TForm2::colorer_zone_groupe(int x, int y)
@@ -1429,8 +1454,9 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
     if (bouton == Qt::RightButton && seul) {
         const auto en_bas = [this] {
             if (panneau_info_xy)
-                panneau_info_xy->move(std::max(0, ScrollBox->width() - 300) + ScrollBox->horizontalScrollBar()->value(),
-                                      std::max(0, ScrollBox->height() - 40) + ScrollBox->verticalScrollBar()->value());
+                panneau_info_xy->move(
+                    std::max(0, ScrollBox->width() - 300) + ScrollBox->horizontalScrollBar()->value(),
+                    std::max(0, ScrollBox->height() - 40) + ScrollBox->verticalScrollBar()->value());
         };
         if (mode_lot) {
             if (panneau_info_xy) {
@@ -1451,8 +1477,8 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
         if (const int c = g.colonneEntete(u"Nom"); c >= 0) g.Col = c;
         if (panneau_info_xy) {
             panneau_info_xy->setStyleSheet(QStringLiteral("background: #ffff00"));
-            panneau_info_xy->setText(cellule(u"n", r) + QLatin1Char(' ') + cellule(u"Nom", r) + QStringLiteral(" : ") +
-                                     cellule(u"Balance", r));
+            panneau_info_xy->setText(cellule(u"n", r) + QLatin1Char(' ') + cellule(u"Nom", r) +
+                                     QStringLiteral(" : ") + cellule(u"Balance", r));
             en_bas();
             panneau_info_xy->show();
         }
@@ -1522,7 +1548,8 @@ void TForm2::FormMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touch
 void TForm2::FormMouseUp(Qt::KeyboardModifiers touches, QPoint p)
 {
     const int mx = mid(p.x()), my = mid(p.y());
-    if (((touches & Qt::AltModifier) || SpeedButton2->isChecked()) && mx > 0 && mx < 1000 && my > 0 && my < 1000) {
+    if (((touches & Qt::AltModifier) || SpeedButton2->isChecked()) && mx > 0 && mx < 1000 && my > 0 &&
+        my < 1000) {
         findChild<QLineEdit*>(QStringLiteral("Edit8"))->setText(QString::number(mx));
         findChild<QLineEdit*>(QStringLiteral("Edit9"))->setText(QString::number(my));
         glissement_en_cours = false;
@@ -1589,7 +1616,8 @@ bool TForm2::eventFilter(QObject* objet, QEvent* e)
         if (objet == Panel49) aide_xy(ww(355), ww(356), QString());
         if (objet == StringGrid1_vue) aide_xy(ww(1071), ww(1072), ww(1073));
         if (objet == CheckBox5_case) aide_xy(ww(703), ww(704), ww(705));
-        if (objet->objectName() == QLatin1String("Edit4") || objet == Edit13) aide_xy(QString(), ww(707), ww(709));
+        if (objet->objectName() == QLatin1String("Edit4") || objet == Edit13)
+            aide_xy(QString(), ww(707), ww(709));
         if (objet == Edit6_edit || objet == Edit14) aide_xy(QString(), ww(708), QString());
         if (objet == Label11) aide_xy(QString(), ww(713), QString());
         if (objet == Button7) aide_xy(QString(), ww(718), QString());
