@@ -8,6 +8,7 @@
 #include "platform/canvas_rendu.h"
 #include "render/export_dessin.h"
 #include "render/xy_dessin.h"
+#include "rendus_bench.h"
 
 #include <QGuiApplication>
 
@@ -93,28 +94,15 @@ void BM_xy(benchmark::State& etat, QByteArray (*rendu)(const RoutineDessin&, int
     for (auto _ : etat)
         benchmark::DoNotOptimize(rendu(routine(), taille, taille));
 }
-QByteArray svg(const RoutineDessin& r, int l, int h)
-{
-    return rendre_svg(r, l, h);
-}
-QByteArray emf(const RoutineDessin& r, int l, int h)
-{
-    return rendre_emf(r, l, h);
-}
-QByteArray image(const RoutineDessin& r, int l, int h)
-{
-    // One pixel kept, so that the drawing is not optimised away.
-    return QByteArray(1, static_cast<char>(rendre_image(r, l, h).pixel(0, 0) & 0xFF));
-}
 QByteArray jpeg(const RoutineDessin& r, int l, int h)
 {
     return encoder_jpeg(rendre_image(r, l, h), 100);
 }
-BENCHMARK_CAPTURE(BM_xy, ecran, &image, taille_ecran)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_xy, bmp, &image, taille_export)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_xy, ecran, &rendu_image, taille_ecran)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_xy, bmp, &rendu_image, taille_export)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_xy, jpeg, &jpeg, taille_export)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_xy, svg, &svg, taille_export)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_xy, emf, &emf, taille_export)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_xy, svg, &rendu_svg, taille_export)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_xy, emf, &rendu_emf, taille_export)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_xy, wmf, &rendre_wmf, taille_export)->Unit(benchmark::kMillisecond);
 
 } // namespace

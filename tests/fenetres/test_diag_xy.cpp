@@ -1,6 +1,7 @@
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "core/util_nombres.h"
+#include "fenetres/souris_image.h"
 #include "ui/commun/liaisons_fenetres.h"
 #include "ui/graphes/diag_xy.h"
 #include "ui/widgets/groupe_radio.h"
@@ -68,10 +69,9 @@ protected:
     void souris(QEvent::Type type, QPoint p, Qt::MouseButton bouton, Qt::MouseButtons boutons,
                 Qt::KeyboardModifiers touches = Qt::NoModifier)
     {
-        QMouseEvent e(type, QPointF(p), fenetre->Image1->mapToGlobal(QPointF(p)), bouton, boutons, touches);
-        QApplication::sendEvent(fenetre->Image1, &e);
-        QCoreApplication::processEvents();
+        souris_sur(fenetre->Image1, type, p, bouton, boutons, touches);
     }
+    // The press may redraw: the release goes to the image shown then.
     void clic(QPoint p, Qt::MouseButton bouton, Qt::KeyboardModifiers touches = Qt::NoModifier)
     {
         souris(QEvent::MouseButtonPress, p, bouton, bouton, touches);

@@ -321,13 +321,7 @@ bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
         break;
     case QEvent::MouseMove: {
         const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
-        if (glissement_en_cours && p != derniere_position_) {
-            const Echelle e = echelle_ecran();
-            const int dx = e.mid(p.x() - derniere_position_.x()) * 2 / 3;
-            const int dy = e.mid(p.y() - derniere_position_.y()) * 2 / 3;
-            ScrollBox->horizontalScrollBar()->setValue(ScrollBox->horizontalScrollBar()->value() - dx);
-            ScrollBox->verticalScrollBar()->setValue(ScrollBox->verticalScrollBar()->value() - dy);
-        }
+        if (glissement_en_cours) defiler_glissement(derniere_position_, p);
         derniere_position_ = p;
         break;
     }
@@ -339,6 +333,15 @@ bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
         break;
     }
     return QWidget::eventFilter(objet, e);
+}
+
+void TFormDiagramme::defiler_glissement(QPoint de, QPoint a)
+{
+    if (a == de) return;
+    QScrollBar* h = ScrollBox->horizontalScrollBar();
+    QScrollBar* v = ScrollBox->verticalScrollBar();
+    h->setValue(h->value() - mid(a.x() - de.x()) * 2 / 3);
+    v->setValue(v->value() - mid(a.y() - de.y()) * 2 / 3);
 }
 
 bool choix_police(Police& police, QWidget* parent)

@@ -83,6 +83,10 @@ public:
     // Shows the notes once, then forgets them.
     void montrer_problemes();
 
+    // Drag-scroll: the drawing follows the mouse moved from de to a (pixels),
+    // by two thirds of the move in thousandths.
+    void defiler_glissement(QPoint de, QPoint a);
+
     // The drawing as a routine for the renderers (export engine, tests).
     RoutineDessin routine_dessin(QChar mode);
     // Size of the window's last drawing, whatever its target: the Stiff and

@@ -119,6 +119,24 @@ private:
     QWidget* fenetre_;
 };
 
+// A panel of the column, hidden until its button shows it, with its own column of rows.
+QFrame* panneau_cache(const char* nom, const QColor& couleur, QWidget* parent)
+{
+    QFrame* p = nomme(new QFrame(parent), nom);
+    fond(p, couleur);
+    p->setFrameShape(QFrame::StyledPanel);
+    auto* l = new QVBoxLayout(p);
+    l->setContentsMargins(3, 3, 3, 3);
+    l->setSpacing(2);
+    p->hide();
+    return p;
+}
+
+QVBoxLayout* dans(QFrame* p)
+{
+    return static_cast<QVBoxLayout*>(p->layout());
+}
+
 QFrame* pastille(const char* nom, Couleur& couleur, bool clic_droit, std::function<void()> apres,
                  QWidget* parent, QWidget* fenetre)
 {
@@ -193,16 +211,8 @@ void TForm2::construire_panneau()
         return b;
     };
     const auto panneau = [&](const char* nom, const QColor& couleur) {
-        QFrame* p = nomme(new QFrame(contenu), nom);
-        fond(p, couleur);
-        p->setFrameShape(QFrame::StyledPanel);
-        auto* l = new QVBoxLayout(p);
-        l->setContentsMargins(3, 3, 3, 3);
-        l->setSpacing(2);
-        p->hide();
-        return p;
+        return panneau_cache(nom, couleur, contenu);
     };
-    const auto dans = [](QFrame* p) { return static_cast<QVBoxLayout*>(p->layout()); };
 
     // Redraw, zoom, print and leave.
     Button2_valider = bouton("Button2_valider", QStringLiteral("Valider"), redessiner);
@@ -475,16 +485,8 @@ void TForm2::construire_outils(ColonneControles& colonne)
     QWidget* contenu = colonne.contenu;
     const auto redessiner = [this] { Button2_validerClick(); };
     const auto panneau = [&](const char* nom, const QColor& couleur) {
-        QFrame* p = nomme(new QFrame(contenu), nom);
-        fond(p, couleur);
-        p->setFrameShape(QFrame::StyledPanel);
-        auto* l = new QVBoxLayout(p);
-        l->setContentsMargins(3, 3, 3, 3);
-        l->setSpacing(2);
-        p->hide();
-        return p;
+        return panneau_cache(nom, couleur, contenu);
     };
-    const auto dans = [](QFrame* p) { return static_cast<QVBoxLayout*>(p->layout()); };
     const auto case_ = [&](const char* nom, const QString& texte, QWidget* parent) {
         return nomme(new QCheckBox(texte, parent), nom);
     };
@@ -1527,13 +1529,7 @@ void TForm2::FormMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touch
 {
     const bool ctrl = touches & Qt::ControlModifier;
     if (glissement_en_cours) {
-        const bool defile = !SpeedButton2->isChecked() && !SpeedButton3->isChecked();
-        if (defile && p != souris) {
-            QScrollBar* h = ScrollBox->horizontalScrollBar();
-            QScrollBar* v = ScrollBox->verticalScrollBar();
-            h->setValue(h->value() - mid(p.x() - souris.x()) * 2 / 3);
-            v->setValue(v->value() - mid(p.y() - souris.y()) * 2 / 3);
-        }
+        if (!SpeedButton2->isChecked() && !SpeedButton3->isChecked()) defiler_glissement(souris, p);
     } else if (mode_lot) {
         const bool cliques = boutons & (Qt::LeftButton | Qt::RightButton);
         if ((ctrl && cliques) || ((boutons & Qt::LeftButton) && SpeedButton5->isChecked()))
