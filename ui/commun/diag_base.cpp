@@ -2,6 +2,7 @@
 
 #include "core/langue.h"
 #include "core/legende.h"
+#include "core/tableau.h"
 #include "platform/canvas_qpainter.h"
 #include "platform/invite.h"
 #include "render/export_dessin.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -342,6 +344,20 @@ void TFormDiagramme::defiler_glissement(QPoint de, QPoint a)
     QScrollBar* v = ScrollBox->verticalScrollBar();
     h->setValue(h->value() - mid(a.x() - de.x()) * 2 / 3);
     v->setValue(v->value() - mid(a.y() - de.y()) * 2 / 3);
+}
+
+void peindre_selection(QImage& image, int x, int y, int largeur)
+{
+    if (image.isNull()) return;
+    {
+        QPainter p(&image);
+        QPen crayon(en_qcolor(couleur_selection));
+        crayon.setWidth(std::max(1, largeur));
+        crayon.setCapStyle(Qt::RoundCap);
+        p.setPen(crayon);
+        p.drawPoint(x, y);
+    }
+    if (image.valid(x, y)) couleur_selection = de_qcolor(QColor(image.pixel(x, y)));
 }
 
 bool choix_police(Police& police, QWidget* parent)

@@ -142,6 +142,11 @@ void init_tailles_ecran(int hauteur_ecran);
 // centred down (on the window height less 40) when shorter.
 QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre, int larg, int haut);
 
+// One dot of a batch selection painted on a screen image (a round dot of the
+// given width in couleur_selection); couleur_selection becomes exactly the
+// colour the image stored there, so that the painted points are found again.
+void peindre_selection(QImage& image, int x, int y, int largeur);
+
 // Font chooser of a window's "Fonte" button; true when a font was chosen.
 bool choix_police(Police& police, QWidget* parent);
 // The same for a button that shows the chosen font's name in that font.

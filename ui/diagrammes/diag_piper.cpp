@@ -575,15 +575,7 @@ void TForm3::colorer_zone_groupe(int x, int y)
 {
     synchroniser_image();
     if (image_ecran_.isNull()) return;
-    {
-        QPainter p(&image_ecran_);
-        QPen crayon(en_qcolor(couleur_selection));
-        crayon.setWidth(std::max(1, dim(20)));
-        crayon.setCapStyle(Qt::RoundCap);
-        p.setPen(crayon);
-        p.drawPoint(x, y);
-    }
-    if (image_ecran_.valid(x, y)) couleur_selection = de_qcolor(QColor(image_ecran_.pixel(x, y)));
+    peindre_selection(image_ecran_, x, y, dim(20));
     afficher_image();
 }
 
