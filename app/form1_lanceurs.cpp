@@ -235,17 +235,13 @@ void TForm1::ouvrir_xy_sur(const QString& x, const QString& y)
 {
     // "Stat" brings the user back to the correlation window.
     origine_xy = QStringLiteral("Stat");
-    ouvrir_xy(*this, [x, y] {
-        Form2->choisir_axes(x, y);
-        Form2->Button_zoom_toutClick();
-    });
+    ouvrir_xy(*this, [x, y] { Form2->choisir_axes(x, y); });
 }
 
 void TForm1::Panel66_durovClick()
 {
     ouvrir_xy(*this, [] {
         Form2->choisir_axes(QStringLiteral("Durov_X_SO4_HCO3"), QStringLiteral("Durov_Y_NaK_Ca"), true);
-        Form2->maj_titre();
     });
 }
 
@@ -253,7 +249,6 @@ void TForm1::Panel66_chadahClick()
 {
     ouvrir_xy(*this, [] {
         Form2->choisir_axes(QStringLiteral("Ca+Mg-Na-K"), QStringLiteral("HCO3+CO3-Cl-SO4"), true);
-        Form2->maj_titre();
     });
 }
 

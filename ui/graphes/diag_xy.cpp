@@ -866,8 +866,15 @@ void TForm2::ComboBox2Change()
 void TForm2::choisir_axes(const QString& x, const QString& y, bool bornes_0_100)
 {
     if (ComboBox1_choix->count() != rxy().colonnes.size()) init_comboBox12_liste1();
-    choisir_variable(true, ComboBox1_choix->findText(x), true);
-    choisir_variable(false, ComboBox2_choix->findText(y), true);
+    // No drawing in between: the caller draws once both are set.
+    choisir_variable(true, ComboBox1_choix->findText(x), false);
+    choisir_variable(false, ComboBox2_choix->findText(y), false);
+    choix_x = rxy().choix_x = ComboBox1_choix->currentIndex();
+    choix_y = rxy().choix_y = ComboBox2_choix->currentIndex();
+    maj_titre();
+    garder_marques_xy = false;
+    raz_marques_xy();
+    bornes_fixees_ = bornes_0_100;
     if (bornes_0_100) {
         Grille& a = rxy().axes;
         for (int l : {grille_axes_xy::ligne_x, grille_axes_xy::ligne_y}) {
@@ -875,7 +882,6 @@ void TForm2::choisir_axes(const QString& x, const QString& y, bool bornes_0_100)
             a.setCells(grille_axes_xy::maxi, l, QStringLiteral("100"));
             a.setCells(grille_axes_xy::pas, l, QStringLiteral("10"));
         }
-        bornes_fixees_ = true;
     }
 }
 
@@ -1301,8 +1307,13 @@ void TForm2::RadioGroup_isotopesClick()
     bissectrice_CheckBox1 = Titre_CheckBox1 = false;
     d.setCells(col_droites_xy::trace, 6, QString());
     if (const PresetIsotopes* p = preset_isotopes(RadioGroup_isotopes)) {
-        choisir_variable(true, ComboBox1_choix->findText(QString::fromUtf16(p->x)), true);
-        choisir_variable(false, ComboBox2_choix->findText(QString::fromUtf16(p->y)), true);
+        // Both variables first, then one drawing: the preset's bounds are the ones drawn.
+        choisir_variable(true, ComboBox1_choix->findText(QString::fromUtf16(p->x)), false);
+        choisir_variable(false, ComboBox2_choix->findText(QString::fromUtf16(p->y)), false);
+        choix_x = rxy().choix_x = ComboBox1_choix->currentIndex();
+        choix_y = rxy().choix_y = ComboBox2_choix->currentIndex();
+        garder_marques_xy = false;
+        raz_marques_xy();
         X_Edit4_edit->setText(QString::fromUtf16(p->titre_x));
         Y_Edit3_edit->setText(QString::fromUtf16(p->titre_y));
         bornes_preset(rxy().axes, *p);

@@ -56,7 +56,8 @@ public:
     void ComboBox2Change();
     void Button_zoom_toutClick();
     // Both axes chosen by column name, as the launchers and the correlation
-    // window do; 0..100 by 10 on both when bornes_0_100 (Durov, Chadah).
+    // window do, without drawing; 0..100 by 10 on both when bornes_0_100
+    // (Durov, Chadah), kept by the next zoom-all of an activation.
     void choisir_axes(const QString& x, const QString& y, bool bornes_0_100 = false);
     // Copies the master group table to the Piper and Riverside tables and its
     // legends to the main legend.
