@@ -180,7 +180,8 @@ public:
     // The run's options from the window's controls; the five parameter globals follow their edits.
     OptionsCalcul options_calcul();
     // Runs the chemistry on the whole table and shows its summary.
-    ResumeCalcul lancer_calcul();
+    // completer: what a window adds to the options (the XY frequency settings).
+    ResumeCalcul lancer_calcul(const std::function<void(OptionsCalcul&)>& completer = {});
     // "Calculer" and the H+ boxes: full recalculation; the data become modified.
     void recalcule();
     void CheckBox_avec_HClick();

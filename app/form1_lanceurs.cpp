@@ -17,6 +17,7 @@
 #include "ui/graphes/module_chd.h"
 #include "ui/graphes/ph.h"
 #include "ui/graphes/stat.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QAbstractButton>
@@ -46,27 +47,18 @@ void dessiner_ecran(QWidget* f)
     if (auto* d = dynamic_cast<TFormDiagramme*>(f)) d->graphe(QLatin1Char('E'));
 }
 
-// Selects an axis of the XY window by column name, when the window has its choices.
-void choisir_axe(const char* choix, const char* titre, const QString& nom)
-{
-    if (!Form2) return;
-    auto* combo = Form2->findChild<QComboBox*>(QLatin1String(choix));
-    if (!combo) return;
-    combo->setCurrentIndex(combo->findText(nom));
-    combo->setEditText(nom);
-    if (auto* edit = Form2->findChild<QLineEdit*>(QLatin1String(titre))) edit->setText(combo->currentText());
-}
-
-void axes_xy(const QString& x, const QString& y)
-{
-    choisir_axe("ComboBox1", "X_Edit4", x);
-    choisir_axe("ComboBox2", "Y_Edit3", y);
-}
-
 void choisir_item(QWidget* fenetre, const char* nom, int item)
 {
     if (auto* combo = fenetre ? fenetre->findChild<QComboBox*>(QLatin1String(nom)) : nullptr)
         combo->setCurrentIndex(item);
+}
+
+// The XY window opened, drawn, on its axes.
+void ouvrir_xy(TForm1& f, const std::function<void()>& avant)
+{
+    f.lancer_fenetre(Form2, true, avant);
+    if (origine_xy != QLatin1String("Stat")) origine_xy = QStringLiteral("Diag_eaux");
+    if (Form2) Form2->dessiner_a_l_ouverture();
 }
 
 } // namespace
@@ -230,41 +222,35 @@ void TForm1::StadlerPanel54Click()
 
 void TForm1::autres_Button8Click()
 {
-    lancer_fenetre(Form2, true, [] {
-        auto* x = Form2->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
-        if (!x || !x->currentText().isEmpty()) return;
-        axes_xy(QStringLiteral("Ca"), QStringLiteral("HCO3"));
+    ouvrir_xy(*this, [] {
+        if (!Form2->ComboBox1_choix->currentText().isEmpty()) return;
+        Form2->choisir_axes(QStringLiteral("Ca"), QStringLiteral("HCO3"));
+        if (Form2->RadioGroup2_groupe) Form2->RadioGroup2_groupe->setItemIndex(0);
+        Form2->RadioGroup2 = 0;
         choisir_item(Form2, "unitX_ComboBox", 4);
         choisir_item(Form2, "unitY_ComboBox", 1);
     });
-    if (origine_xy != QLatin1String("Stat")) origine_xy = QStringLiteral("Diag_eaux");
-    dessiner_ecran(Form2);
 }
 
 void TForm1::ouvrir_xy_sur(const QString& x, const QString& y)
 {
-    // The XY launcher keeps axes already chosen, and "Stat" brings the user back here.
+    // "Stat" brings the user back to the correlation window.
     origine_xy = QStringLiteral("Stat");
-    axes_xy(x, y);
-    if (auto* zoom = Form2 ? Form2->findChild<QAbstractButton*>(QStringLiteral("Button_zoom_tout")) : nullptr)
-        zoom->click();
-    autres_Button8Click();
+    ouvrir_xy(*this, [x, y] { Form2->choisir_axes(x, y); });
 }
 
 void TForm1::Panel66_durovClick()
 {
-    lancer_fenetre(Form2, true,
-                   [] { axes_xy(QStringLiteral("Durov_X_SO4_HCO3"), QStringLiteral("Durov_Y_NaK_Ca")); });
-    if (origine_xy != QLatin1String("Stat")) origine_xy = QStringLiteral("Diag_eaux");
-    dessiner_ecran(Form2);
+    ouvrir_xy(*this, [] {
+        Form2->choisir_axes(QStringLiteral("Durov_X_SO4_HCO3"), QStringLiteral("Durov_Y_NaK_Ca"), true);
+    });
 }
 
 void TForm1::Panel66_chadahClick()
 {
-    lancer_fenetre(Form2, true,
-                   [] { axes_xy(QStringLiteral("Ca+Mg-Na-K"), QStringLiteral("HCO3+CO3-Cl-SO4")); });
-    if (origine_xy != QLatin1String("Stat")) origine_xy = QStringLiteral("Diag_eaux");
-    dessiner_ecran(Form2);
+    ouvrir_xy(*this, [] {
+        Form2->choisir_axes(QStringLiteral("Ca+Mg-Na-K"), QStringLiteral("HCO3+CO3-Cl-SO4"), true);
+    });
 }
 
 void TForm1::Button8Click()

@@ -275,9 +275,10 @@ OptionsCalcul TForm1::options_calcul()
     return o;
 }
 
-ResumeCalcul TForm1::lancer_calcul()
+ResumeCalcul TForm1::lancer_calcul(const std::function<void(OptionsCalcul&)>& completer)
 {
-    const OptionsCalcul o = options_calcul();
+    OptionsCalcul o = options_calcul();
+    if (completer) completer(o);
     preparer_constantes(o.temperature_defaut);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ResumeCalcul r = calcul(o, [this](const ProgresCalcul& p) {

@@ -1,5 +1,6 @@
 #include "app/liaisons_diagrammes.h"
 
+#include "app/demarrage.h"
 #include "app/form1.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
@@ -16,6 +17,7 @@
 #include "ui/graphes/korjinski.h"
 #include "ui/graphes/ph.h"
 #include "ui/graphes/stat.h"
+#include "ui/widgets/groupe_radio.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -122,6 +124,29 @@ void installer_liaisons_diagrammes()
             if (Form3) Form3->mode_lot = false;
         });
     }
+    // The XY window: its picked sample or painted batch go to the chooser,
+    // which tells it back when the table changed; its master table is the
+    // one the XY and Riverside openings of the chooser copy.
+    liaisons().ouvrir_choix_xy = [](int ligne) {
+        if (!Form7) return;
+        Form7->Label_Form->setText(QStringLiteral("XY"));
+        Form7->repere_Label->setText(QStringLiteral(" "));
+        Form7->repere_crt->setText(QStringLiteral(" "));
+        Form7->ouvrir_pour_echantillon(ligne);
+    };
+    liaisons().ouvrir_lot_xy = [](const QList<int>& lignes) {
+        if (!Form7) return;
+        Form7->Label_Form->setText(QStringLiteral("XY"));
+        Form7->repere_Label->setText(QStringLiteral("X"));
+        Form7->repere_crt->setText(QStringLiteral("X"));
+        Form7->ouvrir_pour_lot(lignes);
+    };
+    liaisons().table_groupes_maitre = [] { return Form2 ? &Form2->StringGrid2 : nullptr; };
+    if (Form7 && Form2) {
+        QObject::connect(Form7, &TForm7::groupesModifies, Form2, &TForm2::groupes_modifies,
+                         Qt::UniqueConnection);
+        QObject::connect(Form7, &TForm7::lotTermine, Form2, &TForm2::lot_termine, Qt::UniqueConnection);
+    }
     liaisons().zoom_par_molette = [] {
         return Form1 && Form1->Zoomparmolette1 && Form1->Zoomparmolette1->isChecked();
     };
@@ -143,6 +168,28 @@ void installer_liaisons_diagrammes()
     if (!Form1) return;
     liaisons().ouvrir_xy = [](const QString& x, const QString& y) {
         if (Form1) Form1->ouvrir_xy_sur(x, y);
+    };
+    liaisons().retour_statistiques = [] {
+        if (origine_xy != QLatin1String("Stat")) {
+            origine_xy = QStringLiteral("1");
+            return false;
+        }
+        origine_xy = QStringLiteral("0");
+        if (FormStat) {
+            FormStat->setEnabled(true);
+            FormStat->show();
+            FormStat->raise();
+            FormStat->activateWindow();
+        }
+        return true;
+    };
+    liaisons().calcul_avec = [](const std::function<void(OptionsCalcul&)>& completer) {
+        return Form1 ? Form1->lancer_calcul(completer) : ResumeCalcul{};
+    };
+    liaisons().coef_tds_ec = [] { return coef_085_TDS_EC; };
+    liaisons().signaler_dessin_vide = [] {
+        return Form1 && Form1->RadioGroup_af_simple_avancer &&
+               Form1->RadioGroup_af_simple_avancer->ItemIndex() == 1;
     };
     Form1->construire_lanceurs();
     Form1->installer_aide_flottante();

@@ -7,6 +7,7 @@
 #include "core/tableau.h"
 #include "platform/canvas_rendu.h"
 #include "render/piper_dessin.h"
+#include "rendus_bench.h"
 
 #include <QGuiApplication>
 
@@ -92,23 +93,10 @@ void BM_piper(benchmark::State& etat, QByteArray (*rendu)(const RoutineDessin&, 
     for (auto _ : etat)
         benchmark::DoNotOptimize(rendu(routine(), taille_ecran, taille_ecran));
 }
-QByteArray svg(const RoutineDessin& r, int l, int h)
-{
-    return rendre_svg(r, l, h);
-}
-QByteArray emf(const RoutineDessin& r, int l, int h)
-{
-    return rendre_emf(r, l, h);
-}
-QByteArray image(const RoutineDessin& r, int l, int h)
-{
-    // One pixel kept, so that the drawing is not optimised away.
-    return QByteArray(1, static_cast<char>(rendre_image(r, l, h).pixel(0, 0) & 0xFF));
-}
 // Argument 0: groups row by row; 1: groups in blocks.
-BENCHMARK_CAPTURE(BM_piper, ecran, &image)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_piper, svg, &svg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_piper, emf, &emf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_piper, ecran, &rendu_image)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_piper, svg, &rendu_svg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_piper, emf, &rendu_emf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_piper, wmf, &rendre_wmf)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

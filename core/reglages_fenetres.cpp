@@ -36,8 +36,28 @@ void forme_droites_xy(Grille& g)
     g.setRowCount(7);
     g.setFixedCols(2);
     entetes(g, {u"n°", u"", u"ep", u"?", u"texte", u"at", u"x1", u"y1", u"x2", u"y2", u"xt", u"yt"});
-    for (int r = 1; r < 7; ++r)
+    // Colour, then x1, y1, x2, y2; row 5 takes the regression, row 6 the y = A.x + B line.
+    struct Droite {
+        Couleur couleur;
+        const char16_t* bouts[4];
+    };
+    static const Droite droites[] = {
+        {rgb(15, 100, 153), {u"2", u"-7", u"1070", u"108"}},
+        {rgb(5, 88, 30), {u"1", u"-7", u"535.27", u"108"}},
+        {rgb(120, 125, 13), {u"1", u"-7", u"1070", u"58"}},
+        {rgb(5, 61, 190), {u"1", u"7.52", u"1070", u"68"}},
+        {rgb(136, 6, 151), {u"1", u"57", u"1070", u"108"}},
+        {rgb(39, 12, 194), {u"1", u"108", u"1070", u"98"}},
+    };
+    for (int r = 1; r < 7; ++r) {
+        const Droite& d = droites[r - 1];
         g.setCells(0, r, QString::number(r));
+        g.setCells(1, r, QString::number(d.couleur));
+        g.setCells(2, r, QStringLiteral("2"));
+        g.setCells(4, r, QStringLiteral("droite n° ") + QString::number(r));
+        for (int k = 0; k < 4; ++k)
+            g.setCells(6 + k, r, QString::fromUtf16(d.bouts[k]));
+    }
 }
 
 void forme_styles_schoeller(Grille& g)

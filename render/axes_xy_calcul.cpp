@@ -57,9 +57,10 @@ bool bornes_finies(const LigneAxe& a)
            std::isfinite(a.pas) && std::isfinite(a.debut);
 }
 
+// Equal bounds give a logarithmic axis no span to divide by.
 bool log_impossible(const LigneAxe& a)
 {
-    return a.log && !(a.mini > 0 && a.maxi > 0);
+    return a.log && !(a.mini > 0 && a.maxi > 0 && a.mini != a.maxi);
 }
 
 // A logarithmic axis takes two decades below |maximum|.

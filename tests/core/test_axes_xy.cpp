@@ -125,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasBornes{"log_maxi_negatif", "5 -20 1 0 1", y_0_100, "x", BornesXY::corrigees_redessiner,
                   "0.2 20 0 100", "X ! -20"},
         // A hundredth of the maximum that is no longer above 0.
+        // Equal bounds leave a logarithmic axis no span: two decades below them.
+        CasBornes{"log_degenere", "5 5 1 0 1", y_0_100, "x", BornesXY::corrigees_redessiner, "0.05 5 0 100",
+                  "X ! 5"},
         CasBornes{"log_maxi_infime", "0 1e-322 1 0 1", y_0_100, "x", BornesXY::corrigees_redessiner,
                   "1 100 0 100", "X ! 0"},
         // One message at a time.
@@ -233,13 +236,21 @@ INSTANTIATE_TEST_SUITE_P(
         CasPosition{"log_decade", decades, decades, true, true, 10, 100, {367, 367}},
         CasPosition{"log_deux", decades, decades, true, true, 2, 1000, {180, 100}},
         CasPosition{"log_nul_sur_l_axe", decades, decades, true, true, 0, -5, {100, 900}},
-        // Equal bounds on a logarithmic axis: one decade over the frame.
-        CasPosition{"log_bornes_egales", "10 10 1 0 1", y_0_100, true, false, 100, 0, {900, 900}},
         CasPosition{"log_inverse", "1000 1 1 0 1", y_0_100, true, false, 10, 0, {633, 900}},
         // Far off the frame: held a thousand drawings away, not overflowing.
         CasPosition{"tres_loin", "0 1 1 0 1", y_0_100, false, false, 1e15, 0, {1000100, 900}},
         CasPosition{"pas_un_nombre", x_0_100, y_0_100, false, false, nan, nan, {100, 900}}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// The bounds refuse equal logarithmic bounds; a frame made otherwise still
+// maps them over one decade rather than dividing by zero.
+TEST_F(AxesXY, LogBornesEgalesSansDivisionParZero)
+{
+    CadreXY c;
+    c.log_x = true;
+    c.x_mini = c.x_maxi = 10;
+    EXPECT_EQ(donnees_vers_milliemes(c, 100, 0).x(), 900);
+}
 
 TEST_F(AxesXY, MilliemesVersDonneesToujoursLineaire)
 {

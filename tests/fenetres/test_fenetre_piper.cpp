@@ -2,6 +2,7 @@
 #include "core/langue.h"
 #include "core/lignes.h"
 #include "core/selection.h"
+#include "fenetres/souris_image.h"
 #include "io/projet_vrn.h"
 #include "ui/commun/applique_langue.h"
 #include "ui/diagrammes/diag_piper.h"
@@ -80,11 +81,9 @@ protected:
     void souris(QEvent::Type type, QPoint p, Qt::MouseButton bouton, Qt::MouseButtons boutons,
                 Qt::KeyboardModifiers touches = Qt::NoModifier)
     {
-        QMouseEvent e(type, QPointF(p), fenetre->Image1->mapToGlobal(QPointF(p)), bouton, boutons, touches);
-        QApplication::sendEvent(fenetre->Image1, &e);
-        // Redraws asked by the mouse come once the event is over.
-        QCoreApplication::processEvents();
+        souris_sur(fenetre->Image1, type, p, bouton, boutons, touches);
     }
+    // The press may redraw: the release goes to the image shown then.
     void clic(QPoint p, Qt::MouseButton bouton, Qt::KeyboardModifiers touches = Qt::NoModifier)
     {
         souris(QEvent::MouseButtonPress, p, bouton, bouton, touches);

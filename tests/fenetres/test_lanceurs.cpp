@@ -16,6 +16,7 @@
 #include "ui/graphes/korjinski.h"
 #include "ui/graphes/ph.h"
 #include "ui/graphes/stat.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QAction>
@@ -203,38 +204,88 @@ TEST_P(BoutonQuitter, FinitLeProgramme)
 INSTANTIATE_TEST_SUITE_P(Lanceurs, BoutonQuitter, ::testing::Values(0, 1, 2));
 
 // The XY axes: defaults only while the X choice is empty; Durov and Chadah
-// always set theirs.
+// always set theirs, with bounds 0..100 by 10 that the activation keeps.
 TEST_F(Lanceurs, AxesDeLaFenetreXY)
 {
-    const QStringList colonnes = {u"n"_qs, u"Ca"_qs, u"HCO3"_qs, u"Durov_X_SO4_HCO3"_qs,
-                                  u"Durov_Y_NaK_Ca"_qs};
-    auto* x = new QComboBox(Form2);
-    x->setObjectName(u"ComboBox1"_qs);
-    auto* y = new QComboBox(Form2);
-    y->setObjectName(u"ComboBox2"_qs);
-    auto* titre_x = new QLineEdit(Form2);
-    titre_x->setObjectName(u"X_Edit4"_qs);
-    for (QComboBox* b : {x, y}) {
-        b->setEditable(true);
-        b->addItems(colonnes);
-        b->setCurrentIndex(-1);
-        b->setEditText(QString());
+    ouvrir_exemple();
+    Form2->ComboBox1_choix->setCurrentIndex(-1);
+    Form2->ComboBox1_choix->setEditText(QString());
+    Form1->autres_Button8Click();
+    EXPECT_EQ(Form2->ComboBox1_choix->currentText(), u"Ca"_qs);
+    EXPECT_EQ(Form2->ComboBox2_choix->currentText(), u"HCO3"_qs);
+    EXPECT_EQ(Form2->X_Edit4_edit->text(), u"Ca"_qs);
+    // Every water of the example drawn, each group in its colour.
+    EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 20);
+    for (int g = 1; g <= 5; ++g) {
+        Couleur bord = 0, fond = 0;
+        couleur_groupe(0, QString::number(g), bord, fond);
+        EXPECT_TRUE(contient_couleur(Form2->image(), en_qcolor(fond))) << "groupe " << g;
     }
-    Form1->autres_Button8Click();
-    EXPECT_EQ(x->currentIndex(), 1);
-    EXPECT_EQ(y->currentText(), u"HCO3"_qs);
-    EXPECT_EQ(titre_x->text(), u"Ca"_qs);
     Form2->close();
 
-    x->setCurrentIndex(2);
+    Form2->choisir_axes(u"Mg"_qs, u"HCO3"_qs);
     Form1->autres_Button8Click();
-    EXPECT_EQ(x->currentIndex(), 2);
+    EXPECT_EQ(Form2->ComboBox1_choix->currentText(), u"Mg"_qs);
     Form2->close();
 
-    Form1->Panel66_durovClick();
-    EXPECT_EQ(x->currentIndex(), 3);
-    EXPECT_EQ(y->currentIndex(), 4);
-    EXPECT_EQ(titre_x->text(), u"Durov_X_SO4_HCO3"_qs);
+    const struct {
+        void (TForm1::*lanceur)();
+        QString x, y;
+    } cas[] = {{&TForm1::Panel66_durovClick, u"Durov_X_SO4_HCO3"_qs, u"Durov_Y_NaK_Ca"_qs},
+               {&TForm1::Panel66_chadahClick, u"Ca+Mg-Na-K"_qs, u"HCO3+CO3-Cl-SO4"_qs}};
+    for (const auto& c : cas) {
+        (Form1->*c.lanceur)();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Form2->ComboBox1_choix->currentText(), c.x);
+        EXPECT_EQ(Form2->ComboBox2_choix->currentText(), c.y);
+        EXPECT_EQ(Form2->X_Edit4_edit->text(), c.x);
+        EXPECT_EQ(Form2->Edit1_edit->text(), c.y + u"=f("_qs + c.x + u")"_qs);
+        const Grille& a = reglages_fenetres().xy.axes;
+        for (int l : {1, 2})
+            EXPECT_EQ(a.Cells(1, l) + u' ' + a.Cells(2, l) + u' ' + a.Cells(3, l), u"0 100 10"_qs);
+        EXPECT_GT(Form2->dernier_resultat().nb_points_affiches, 0);
+        Form2->close();
+    }
+}
+
+// The correlation window's pair, and the frequency classes of a column
+// computed by the chemistry run with the XY window's settings.
+TEST_F(Lanceurs, PaireDeStatistiquesEtFrequences)
+{
+    ouvrir_exemple();
+    liaisons().ouvrir_xy(u"Mg"_qs, u"Ca"_qs);
+    EXPECT_TRUE(Form2->isVisible());
+    EXPECT_EQ(origine_xy, u"Stat"_qs);
+    EXPECT_EQ(Form2->ComboBox1_choix->currentText(), u"Mg"_qs);
+    EXPECT_EQ(Form2->ComboBox2_choix->currentText(), u"Ca"_qs);
+    EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 20);
+
+    Form2->Panel16->click();
+    Form2->Edit17_edit->setText(u"4"_qs);
+    std::vector<int> simples;
+    for (int item : {1, 0}) {
+        Form2->RadioGroup4->setItemIndex(item);
+        Form2->SpeedButton12Click();
+        ASSERT_TRUE(Form2->frequences_calculees());
+        const TableFrequences& t = Form2->table_frequences();
+        EXPECT_TRUE(Form2->Edit22->text().startsWith(u"4 classes ["_qs))
+            << Form2->Edit22->text().toStdString();
+        EXPECT_TRUE(Form2->Edit22->text().endsWith(u"n=20"_qs));
+        EXPECT_EQ(Form2->Y_Edit3_edit->text(), ww(item == 1 ? 1665 : 1664));
+        if (item == 1) {
+            for (int k = 1; k <= 4; ++k)
+                simples.push_back(t[static_cast<size_t>(k)].nombre);
+            continue;
+        }
+        // Cumulated: the running sums of the plain counts.
+        int somme = 0;
+        for (int k = 1; k <= 4; ++k) {
+            somme += simples[static_cast<size_t>(k - 1)];
+            EXPECT_EQ(t[static_cast<size_t>(k)].nombre, somme) << k;
+        }
+    }
+    // The classes are what is drawn: no water symbol.
+    EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 0);
     Form2->close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/langue.h"
 #include "core/legende.h"
+#include "core/tableau.h"
 #include "platform/canvas_qpainter.h"
 #include "platform/invite.h"
 #include "render/export_dessin.h"
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -323,13 +325,7 @@ bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
         break;
     case QEvent::MouseMove: {
         const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
-        if (glissement_en_cours && p != derniere_position_) {
-            const Echelle e = echelle_ecran();
-            const int dx = e.mid(p.x() - derniere_position_.x()) * 2 / 3;
-            const int dy = e.mid(p.y() - derniere_position_.y()) * 2 / 3;
-            ScrollBox->horizontalScrollBar()->setValue(ScrollBox->horizontalScrollBar()->value() - dx);
-            ScrollBox->verticalScrollBar()->setValue(ScrollBox->verticalScrollBar()->value() - dy);
-        }
+        if (glissement_en_cours) defiler_glissement(derniere_position_, p);
         derniere_position_ = p;
         break;
     }
@@ -341,6 +337,29 @@ bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
         break;
     }
     return QWidget::eventFilter(objet, e);
+}
+
+void TFormDiagramme::defiler_glissement(QPoint de, QPoint a)
+{
+    if (a == de) return;
+    QScrollBar* h = ScrollBox->horizontalScrollBar();
+    QScrollBar* v = ScrollBox->verticalScrollBar();
+    h->setValue(h->value() - mid(a.x() - de.x()) * 2 / 3);
+    v->setValue(v->value() - mid(a.y() - de.y()) * 2 / 3);
+}
+
+void peindre_selection(QImage& image, int x, int y, int largeur)
+{
+    if (image.isNull()) return;
+    {
+        QPainter p(&image);
+        QPen crayon(en_qcolor(couleur_selection));
+        crayon.setWidth(std::max(1, largeur));
+        crayon.setCapStyle(Qt::RoundCap);
+        p.setPen(crayon);
+        p.drawPoint(x, y);
+    }
+    if (image.valid(x, y)) couleur_selection = de_qcolor(QColor(image.pixel(x, y)));
 }
 
 bool choix_police(Police& police, QWidget* parent)

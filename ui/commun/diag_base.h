@@ -83,6 +83,10 @@ public:
     // Shows the notes once, then forgets them.
     void montrer_problemes();
 
+    // Drag-scroll: the drawing follows the mouse moved from de to a (pixels),
+    // by two thirds of the move in thousandths.
+    void defiler_glissement(QPoint de, QPoint a);
+
     // The drawing as a routine for the renderers (export engine, tests).
     RoutineDessin routine_dessin(QChar mode);
     // Size of the window's last drawing, whatever its target: the Stiff and
@@ -137,6 +141,11 @@ void init_tailles_ecran(int hauteur_ecran);
 // Where the screen image sits in its box: centred across when narrower,
 // centred down (on the window height less 40) when shorter.
 QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre, int larg, int haut);
+
+// One dot of a batch selection painted on a screen image (a round dot of the
+// given width in couleur_selection); couleur_selection becomes exactly the
+// colour the image stored there, so that the painted points are found again.
+void peindre_selection(QImage& image, int x, int y, int largeur);
 
 // Font chooser of a window's "Fonte" button; true when a font was chosen.
 bool choix_police(Police& police, QWidget* parent);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calcul.h"
 #include "core/couleurs.h"
 
 #include <QChar>
@@ -57,6 +58,20 @@ struct LiaisonsFenetres {
     // Opens the XY window on a pair of columns (X, Y): the correlation window
     // cannot reach the launchers itself.
     std::function<void(const QString& x, const QString& y)> ouvrir_xy;
+    // The XY window hands a picked sample (its table row) or a painted batch
+    // to the group chooser.
+    std::function<void(int ligne)> ouvrir_choix_xy;
+    std::function<void(const QList<int>& lignes)> ouvrir_lot_xy;
+    // "-> Statistiques": back to the correlation window when it opened the XY
+    // window (true), else nothing is done (false).
+    std::function<bool()> retour_statistiques;
+    // The chemistry run with the main window's options, completed by the
+    // caller (the XY window's frequency settings). Unset: the default options.
+    std::function<ResumeCalcul(const std::function<void(OptionsCalcul&)>& completer)> calcul_avec;
+    // The main window's "avancé" choice: the XY drawing says when it drew nothing.
+    std::function<bool()> signaler_dessin_vide;
+    // The TDS / conductivity coefficient of the parameter file (0.85 unset).
+    std::function<double()> coef_tds_ec;
     // A text file in the desktop's own editor: the ternary description
     // ("Editer TXT"), the exported statistics, a note ("Ouvrir avec l'éditeur
     // du bureau"). Tests replace them.

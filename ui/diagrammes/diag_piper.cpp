@@ -582,7 +582,7 @@ void TForm3::colorer_zone_groupe(int x, int y)
 {
     synchroniser_image();
     if (image_ecran_.isNull()) return;
-    couleur_selection = peindre_point_lot(image_ecran_, x, y, dim(20), couleur_selection);
+    peindre_selection(image_ecran_, x, y, dim(20));
     afficher_image();
 }
 
@@ -679,13 +679,7 @@ void TForm3::FormMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touch
     } else if (glissement_en_cours) {
         // Only the drawing's own drag scrolls: a label or the legend is
         // dragged over a still drawing.
-        const bool defile = !SpeedButton2->isChecked() && !SpeedButton3->isChecked();
-        if (defile && p != souris_piper) {
-            QScrollBar* h = ScrollBox->horizontalScrollBar();
-            QScrollBar* v = ScrollBox->verticalScrollBar();
-            h->setValue(h->value() - mid(p.x() - souris_piper.x()) * 2 / 3);
-            v->setValue(v->value() - mid(p.y() - souris_piper.y()) * 2 / 3);
-        }
+        if (!SpeedButton2->isChecked() && !SpeedButton3->isChecked()) defiler_glissement(souris_piper, p);
     } else if (mode_lot) {
         const bool cliques = boutons & (Qt::LeftButton | Qt::RightButton);
         if ((ctrl && cliques) || ((boutons & Qt::LeftButton) && SpeedButton5->isChecked()))

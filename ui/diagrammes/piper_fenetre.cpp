@@ -231,15 +231,3 @@ void EtiquettesSuivies::suivre(const Tables& tables, const SuiviLignes& suivi, i
     }
 }
 
-Couleur peindre_point_lot(QImage& image, int x, int y, int epaisseur, Couleur couleur)
-{
-    {
-        QPainter p(&image);
-        QPen crayon(en_qcolor(couleur));
-        crayon.setWidth(std::max(1, epaisseur));
-        crayon.setCapStyle(Qt::RoundCap);
-        p.setPen(crayon);
-        p.drawPoint(x, y);
-    }
-    return image.valid(x, y) ? de_qcolor(QColor(image.pixel(x, y))) : couleur;
-}

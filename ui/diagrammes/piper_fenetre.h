@@ -43,10 +43,6 @@ int point_le_plus_proche(const TablesPiper& t, int nb, int x, int y, bool sur_et
 // Rows 1..nb one of whose three points shows the colour on the image.
 QList<int> lignes_peintes(const QImage& image, const TablesPiper& t, int nb, Couleur couleur);
 
-// A dot of a batch paint, epaisseur pixels wide, at (x, y) on the image; the
-// colour the image shows there afterwards, which later pixel tests compare with.
-Couleur peindre_point_lot(QImage& image, int x, int y, int epaisseur, Couleur couleur);
-
 // The closed line anion -> diamond -> cation -> anion of row ligne, pixels.
 QPolygon triangle_echantillon(const TablesPiper& t, int ligne);
 // XOR of every pixel of the closed polyline with the colour, each pixel once:

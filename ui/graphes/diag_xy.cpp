@@ -1,11 +1,1636 @@
 #include "ui/graphes/diag_xy.h"
 
+#include "core/colonnes.h"
+#include "core/langue.h"
 #include "core/legende.h"
+#include "core/lignes.h"
+#include "core/reglages_fenetres.h"
+#include "core/selection.h"
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+#include "platform/invite.h"
+#include "ui/commun/colonne_controles.h"
+#include "ui/graphes/graph_divers.h"
+#include "ui/widgets/groupe_radio.h"
+#include "ui/widgets/vue_grille.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 
 TForm2* Form2 = nullptr;
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window)
+namespace {
+
+constexpr int largeur_panneau = 460;
+
+ReglagesXY& rxy()
+{
+    return reglages_fenetres().xy;
+}
+
+void fond(QWidget* w, const QColor& c)
+{
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+}
+
+void gras(QWidget* w, bool oui)
+{
+    QFont f = w->font();
+    f.setBold(oui);
+    w->setFont(f);
+}
+
+// Sets a text without the change handlers hearing of it.
+void texte_calme(QLineEdit* e, const QString& t)
+{
+    if (!e || e->text() == t) return;
+    const QSignalBlocker bloque(e);
+    e->setText(t);
+}
+
+void cocher_calme(QCheckBox* c, bool oui)
+{
+    const QSignalBlocker bloque(c);
+    c->setChecked(oui);
+}
+
+QStringList items_unites()
+{
+    return {QStringLiteral("(meq/L)"), QStringLiteral("(mg/L)"),  QStringLiteral("(mmol/L)"), QString(),
+            QStringLiteral("(µS/cm)"), QStringLiteral("(mS/cm)"), QString(QChar(0x2030))};
+}
+
+// A colour swatch: a press (a right-button press for some) opens the colour
+// dialog; OK stores the colour. apres runs whether a colour was chosen or not.
+class Pastille : public QObject {
+public:
+    Pastille(QFrame* cadre, Couleur& couleur, bool clic_droit, std::function<void()> apres, QWidget* fenetre)
+        : QObject(cadre), cadre_(cadre), couleur_(couleur), clic_droit_(clic_droit), apres_(std::move(apres)),
+          fenetre_(fenetre)
+    {
+        cadre->setFixedSize(22, 18);
+        cadre->setFrameShape(QFrame::Box);
+        fond(cadre, en_qcolor(couleur));
+        cadre->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress) return false;
+        if (clic_droit_ && static_cast<QMouseEvent*>(e)->button() != Qt::RightButton) return false;
+        Couleur c = couleur_;
+        if (liaisons().choisir_couleur && liaisons().choisir_couleur(c, fenetre_)) {
+            couleur_ = c;
+            fond(cadre_, en_qcolor(c));
+        }
+        if (apres_) apres_();
+        return true;
+    }
+
+private:
+    QFrame* cadre_;
+    Couleur& couleur_;
+    bool clic_droit_;
+    std::function<void()> apres_;
+    QWidget* fenetre_;
+};
+
+// A panel of the column, hidden until its button shows it, with its own column of rows.
+QFrame* panneau_cache(const char* nom, const QColor& couleur, QWidget* parent)
+{
+    QFrame* p = nomme(new QFrame(parent), nom);
+    fond(p, couleur);
+    p->setFrameShape(QFrame::StyledPanel);
+    auto* l = new QVBoxLayout(p);
+    l->setContentsMargins(3, 3, 3, 3);
+    l->setSpacing(2);
+    p->hide();
+    return p;
+}
+
+QVBoxLayout* dans(QFrame* p)
+{
+    return static_cast<QVBoxLayout*>(p->layout());
+}
+
+QFrame* pastille(const char* nom, Couleur& couleur, bool clic_droit, std::function<void()> apres,
+                 QWidget* parent, QWidget* fenetre)
+{
+    QFrame* f = nomme(new QFrame(parent), nom);
+    new Pastille(f, couleur, clic_droit, std::move(apres), fenetre);
+    return f;
+}
+
+} // namespace
+
+TForm2::TForm2(QWidget* parent) : TFormDiagramme(parent), StringGrid2(rxy().groupes)
 {
     setObjectName(QStringLiteral("Form2"));
-    init_grille_legende(StringGrid2);
+    setWindowTitle(QStringLiteral("Graphes binaires XY"));
+    init_fenetre_diagramme(QStringLiteral("XY"));
+    ajustement = Ajustement::par_l_utilisateur;
+    if (StringGrid2.Cells(0, 0) != entetes_table_groupes().first()) init_grille_legende(StringGrid2);
+    garder_marques_xy = false;
+    construire_panneau();
+    init_comboBox12_liste1();
+    disposer();
+}
+
+TForm2::~TForm2()
+{
+    // The views are children, destroyed after the grids they show may have gone.
+    for (VueGrille* v : {StringGrid1_vue, StringGrid2_vue, StringGrid3_vue})
+        if (v) v->setGrille(nullptr);
+}
+
+// ---------------------------------------------------------------- controls
+
+void TForm2::construire_panneau()
+{
+    Panel1 = nomme(new QFrame(this), "Panel1");
+    fond(Panel1, QColor(200, 200, 200));
+    Panel1->installEventFilter(this);
+    ColonneControles colonne(Panel1, true, this);
+    QWidget* contenu = colonne.contenu;
+
+    const auto redessiner = [this] { Button2_validerClick(); };
+    const auto edit = [&](const char* nom, QString& champ, bool entier, std::function<void()> entree) {
+        QLineEdit* e = nomme(new QLineEdit(champ, contenu), nom);
+        // An integer field refuses anything else as it is typed.
+        if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
+        connect(e, &QLineEdit::textChanged, this, [&champ](const QString& t) { champ = t; });
+        if (entree) connect(e, &QLineEdit::returnPressed, this, entree);
+        return e;
+    };
+    // Redraw at once, or only on small tables (the change waits for "Valider" otherwise).
+    enum class Suite { rien, redessin, si_peu };
+    const auto case_ = [&](const char* nom, const QString& texte, bool& champ, Suite suite) {
+        QCheckBox* c = nomme(new QCheckBox(texte, contenu), nom);
+        c->setChecked(champ);
+        connect(c, &QCheckBox::toggled, this, [this, &champ, suite](bool v) {
+            champ = v;
+            if (suite == Suite::redessin) Button2_validerClick();
+            if (suite == Suite::si_peu) redessiner_si_peu();
+        });
+        return c;
+    };
+    const auto bouton = [&](const char* nom, const QString& texte, auto action) {
+        return colonne.bouton(nom, texte, action);
+    };
+    const auto outil = [&](const char* nom, const QString& texte, const QString& bulle) {
+        QToolButton* b = nomme(new QToolButton(contenu), nom);
+        b->setText(texte);
+        b->setToolTip(bulle);
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        connect(b, &QToolButton::clicked, this, [this] { curseur_du_mode(); });
+        return b;
+    };
+    const auto panneau = [&](const char* nom, const QColor& couleur) {
+        return panneau_cache(nom, couleur, contenu);
+    };
+
+    // Redraw, zoom, print and leave.
+    Button2_valider = bouton("Button2_valider", QStringLiteral("Valider"), redessiner);
+    Button_zoom_tout = bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] {
+        bornes_fixees_ = false;
+        Button_zoom_toutClick();
+    });
+    Button_zoom_tout->setToolTip(QStringLiteral("Encadre toutes les eaux"));
+    Button5 = bouton("Button5", QStringLiteral("+"), [this] {
+        if (zoom_plus(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
+    });
+    Button6 = bouton("Button6", QStringLiteral("-"), [this] {
+        if (zoom_moins(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
+    });
+    colonne.ligne({Button2_valider, Button_zoom_tout, Button5, Button6});
+
+    SpeedButton1 = outil("SpeedButton1", QStringLiteral("D"), QStringLiteral("Déplacement du dessin"));
+    SpeedButton2 = outil("SpeedButton2", QStringLiteral("L"), QStringLiteral("Déplacement de la légende"));
+    SpeedButton3 = outil("SpeedButton3", QStringLiteral("E"), QStringLiteral("Déplacement des étiquettes"));
+    SpeedButton4 = nomme(new QToolButton(contenu), "SpeedButton4");
+    SpeedButton4->setText(QStringLiteral("R"));
+    SpeedButton4->setToolTip(QStringLiteral("Remise en place des étiquettes"));
+    connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
+    SpeedButton5 = outil("SpeedButton5", QStringLiteral("G"), QStringLiteral("Affectation par lot"));
+    SpeedButton5->installEventFilter(this);
+    SpeedButton1->setChecked(true);
+    connect(SpeedButton1, &QToolButton::clicked, this, redessiner);
+    Panel49 = bouton("Panel49", QStringLiteral("Options"), [this] { basculer(Panel9, Panel49); });
+    Panel49->installEventFilter(this);
+    colonne.ligne({SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, Panel49});
+
+    // The master group table.
+    Panel9 = panneau("Panel9", QColor(255, 255, 100));
+    StringGrid2_vue = nomme(new VueGrille(Panel9), "StringGrid2");
+    StringGrid2_vue->setGrille(&StringGrid2);
+    StringGrid2_vue->setEditionEnPlace(true);
+    StringGrid2_vue->activerSouris();
+    StringGrid2_vue->setMinimumHeight(180);
+    StringGrid2_vue->setPeintre([](int c, int r) -> std::optional<VueGrille::StyleCellule> {
+        if (r < 1 || c > 1 || r >= static_cast<int>(couleurs_groupes.size())) return std::nullopt;
+        const CouleursGroupe& g = couleurs_groupes[static_cast<size_t>(r)];
+        return VueGrille::StyleCellule{en_qcolor(c == 0 ? g.fond : g.bord), Qt::black, false, std::nullopt};
+    });
+    connect(StringGrid2_vue, &VueGrille::celluleDoubleCliquee, this,
+            [this](int c, int r) { StringGrid2DblClick(c, r); });
+    connect(
+        StringGrid2_vue, &VueGrille::celluleEnfoncee, this,
+        [this](int c, int r, Qt::MouseButton b, Qt::KeyboardModifiers) { StringGrid2MouseDown(c, r, b); });
+    connect(StringGrid2_vue, &VueGrille::celluleSurvolee, this, [this](int c, int r) {
+        const QStringList l = aide_grille_legende(StringGrid2, c, r);
+        aide_xy(l.value(0), l.value(1), l.value(2));
+    });
+    StringGrid2_vue->sur_touche_enfoncee = [this](int& touche, Qt::KeyboardModifiers) {
+        if (touche != Qt::Key_F9) return;
+        touche = 0;
+        StringGrid2F9();
+    };
+    StringGrid2_vue->installEventFilter(this);
+    dans(Panel9)->addWidget(StringGrid2_vue);
+    {
+        QCheckBox* lignes = case_("CheckBox16", QStringLiteral("Lignes"), CheckBox16, Suite::redessin);
+        QCheckBox* ronds = case_("CheckBox17", QStringLiteral("Ronds"), CheckBox17, Suite::redessin);
+        QLineEdit* e20 = edit("Edit20", Edit20, true, redessiner);
+        e20->setToolTip(QStringLiteral("Groupe traité"));
+        auto* fermer = nomme(new QToolButton(Panel9), "SpeedButton6");
+        fermer->setText(QStringLiteral("x"));
+        connect(fermer, &QToolButton::clicked, this, [this] {
+            Panel9->hide();
+            gras(Panel49, false);
+            Button2_validerClick();
+        });
+        colonne.ligne({lignes, ronds, e20, fermer}, dans(Panel9));
+    }
+    colonne.couche->addWidget(Panel9);
+
+    // The variables.
+    ComboBox1_choix = nomme(new QComboBox(contenu), "ComboBox1");
+    ComboBox2_choix = nomme(new QComboBox(contenu), "ComboBox2");
+    for (QComboBox* c : {ComboBox1_choix, ComboBox2_choix}) {
+        c->setEditable(true);
+        c->setInsertPolicy(QComboBox::NoInsert);
+        c->setMinimumContentsLength(10);
+    }
+    connect(ComboBox1_choix, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+    connect(ComboBox2_choix, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
+    X_Edit4_edit = edit("X_Edit4", X_Edit4, false, redessiner);
+    Y_Edit3_edit = edit("Y_Edit3", Y_Edit3, false, redessiner);
+    connect(X_Edit4_edit, &QLineEdit::textChanged, this, [](const QString& t) { rxy().titre_x = t; });
+    connect(Y_Edit3_edit, &QLineEdit::textChanged, this, [](const QString& t) { rxy().titre_y = t; });
+    unitX_ComboBox_choix = nomme(new QComboBox(contenu), "unitX_ComboBox");
+    unitY_ComboBox_choix = nomme(new QComboBox(contenu), "unitY_ComboBox");
+    unitX_ComboBox_choix->setMaxVisibleItems(10);
+    unitY_ComboBox_choix->setMaxVisibleItems(50);
+    for (QComboBox* u : {unitX_ComboBox_choix, unitY_ComboBox_choix}) {
+        u->addItems(items_unites());
+        connect(u, &QComboBox::currentIndexChanged, this, [this, u] {
+            (u == unitX_ComboBox_choix ? unitX_ComboBox : unitY_ComboBox) = u->currentText();
+            if (isVisible()) Button2_validerClick();
+        });
+    }
+    SpeedButton_liste_x = nomme(new QToolButton(contenu), "SpeedButton_liste_x");
+    SpeedButton_liste_x->setText(QStringLiteral("X"));
+    connect(SpeedButton_liste_x, &QToolButton::clicked, this, [this] { ouvrir_liste(true); });
+    SpeedButton_liste_y = nomme(new QToolButton(contenu), "SpeedButton_liste_y");
+    SpeedButton_liste_y->setText(QStringLiteral("Y"));
+    connect(SpeedButton_liste_y, &QToolButton::clicked, this, [this] { ouvrir_liste(false); });
+    QCheckBox* abs_x = case_("CheckBox1", QStringLiteral("abs(X)"), CheckBox1, Suite::rien);
+    abs_x->setToolTip(QStringLiteral("Valeur absolue"));
+    QCheckBox* abs_y = case_("CheckBox2", QStringLiteral("abs(Y)"), CheckBox2, Suite::rien);
+    abs_y->setToolTip(QStringLiteral("Valeur absolue"));
+    QCheckBox* log_x = case_("CheckBox12", QStringLiteral("log"), CheckBox12, Suite::rien);
+    QCheckBox* log_y = case_("CheckBox13", QStringLiteral("log"), CheckBox13, Suite::rien);
+    colonne.ligne({SpeedButton_liste_x, ComboBox1_choix, X_Edit4_edit, unitX_ComboBox_choix, abs_x, log_x});
+    colonne.ligne({SpeedButton_liste_y, ComboBox2_choix, Y_Edit3_edit, unitY_ComboBox_choix, abs_y, log_y});
+    ListBox1 = nomme(new QListWidget(contenu), "ListBox1");
+    ListBox1->setMinimumHeight(200);
+    ListBox1->hide();
+    connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    colonne.couche->addWidget(ListBox1);
+
+    QCheckBox* titre = case_("Titre_CheckBox1", QStringLiteral("Titre"), Titre_CheckBox1, Suite::si_peu);
+    Edit1_edit = edit("Edit1", Edit1, false, redessiner);
+    connect(Edit1_edit, &QLineEdit::textEdited, this, [] { donnees_modifiees = true; });
+    colonne.ligne({titre, Edit1_edit});
+
+    RadioGroup1_groupe =
+        new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("unités"),
+                       {QStringLiteral("meq/L"), QStringLiteral("mg/L"), QStringLiteral("Fact. Conc.")},
+                       RadioGroup1, contenu);
+    RadioGroup1_groupe->setToolTip(QStringLiteral("Ca/Mg Ca+Mg ... non afféctés !"));
+    RadioGroup1_groupe->suivre(RadioGroup1, [this] { RadioGroup1Click(); });
+    Label8 = colonne.etiquette("Label8", QStringLiteral("meq/L"));
+    fond(Label8, QColor(200, 200, 200));
+    RadioGroup2_groupe = new RadioGroup(
+        QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
+        {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"), QStringLiteral("n°")},
+        RadioGroup2, contenu);
+    RadioGroup2_groupe->quand_choisi(this, [this] {
+        RadioGroup2 = RadioGroup2_groupe->ItemIndex();
+        if (RadioGroup2 != 0 && !xy_present()) invite().afficher(ww(741));
+        redessiner_si_peu();
+    });
+    RadioGroup3_groupe = new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
+                                        {QStringLiteral("couleur"), QStringLiteral("noir et blanc"),
+                                         QStringLiteral("gris"), QStringLiteral("transparent")},
+                                        RadioGroup3, contenu);
+    RadioGroup3_groupe->suivre(RadioGroup3, redessiner);
+    colonne.ligne({RadioGroup1_groupe, Label8, RadioGroup2_groupe, RadioGroup3_groupe});
+
+    // The axis grid.
+    Grille& axes = rxy().axes;
+    axes.setColWidths(0, 15);
+    axes.setColWidths(3, 25);
+    StringGrid1_vue = nomme(new VueGrille(contenu), "StringGrid1");
+    StringGrid1_vue->setGrille(&axes);
+    StringGrid1_vue->setEditionEnPlace(true);
+    StringGrid1_vue->setMinimumHeight(80);
+    StringGrid1_vue->sur_touche_enfoncee = [this](int& touche, Qt::KeyboardModifiers) {
+        StringGrid1Touche(touche);
+    };
+    StringGrid1_vue->sur_edition_validee = [this](int col, int row) {
+        if (col == grille_axes_xy::maxi) verifier_pas(rxy().axes, row);
+        axes_modifies = true;
+        bornes_fixees_ = false;
+        Button2_validerClick();
+    };
+    StringGrid1_vue->installEventFilter(this);
+    colonne.ligne({colonne.etiquette("Label26", QStringLiteral("valeurs lues")),
+                   colonne.etiquette("Label3", QStringLiteral("Taille"))});
+    colonne.couche->addWidget(StringGrid1_vue);
+
+    // Sizes, font and colours.
+    QLineEdit* e2 = edit("Edit2", Edit2, true, redessiner);
+    QLineEdit* e15 = edit("Edit15", Edit15, true, redessiner);
+    e15->setToolTip(QStringLiteral("Angle d'écriture"));
+    QCheckBox* c11 = case_("CheckBox11", QString(), CheckBox11, Suite::redessin);
+    QFrame* coul_font = pastille("coul_font_Panel3", coul_font_Panel3, true, {}, contenu, this);
+    colonne.ligne(
+        {colonne.etiquette("Label4", QStringLiteral("Taille des points")), e2, e15, c11, coul_font});
+    QLineEdit* e5 = edit("Edit5", Edit5, true, redessiner);
+    QCheckBox* c3 = case_("CheckBox3", QStringLiteral("Gras"), CheckBox3, Suite::rien);
+    QLineEdit* e23 = edit("Edit23", Edit23, true, redessiner);
+    QPushButton* fonte = bouton("Button10", QStringLiteral("Fonte"), [this] {
+        if (choix_police(Button10, this)) Button2_validerClick();
+    });
+    colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Taille du titre")), e5, c3,
+                   colonne.etiquette("Label7", QStringLiteral("Epaisseur")), e23, fonte});
+    QCheckBox* c4 = case_("CheckBox4", QStringLiteral("Légende"), CheckBox4, Suite::si_peu);
+    QCheckBox* coul_leg = case_("CheckBox_coul_legende", QStringLiteral("couleur de groupe"),
+                                CheckBox_coul_legende, Suite::si_peu);
+    QLineEdit* e10 = edit("Edit10", Edit10, true, redessiner);
+    QLineEdit* e8 = edit("Edit8", Edit8, true, {});
+    QLineEdit* e9 = edit("Edit9", Edit9, true, {});
+    e8->hide();
+    e9->hide();
+    colonne.ligne(
+        {c4, coul_leg, colonne.etiquette("Label6", QStringLiteral("Taille de la légende")), e10, e8, e9});
+    CheckBox10_case = case_("CheckBox10", QStringLiteral("Histogramme"), CheckBox10, Suite::si_peu);
+    fond(CheckBox10_case, QColor(200, 200, 200));
+    QCheckBox* vide = case_("vide_cell_CheckBox", QStringLiteral("Eviter les données manquantes"),
+                            vide_cell_CheckBox, Suite::si_peu);
+    colonne.ligne({CheckBox10_case, vide});
+    unit_visible_CheckBox_case =
+        case_("unit_visible_CheckBox", QStringLiteral("Unités"), unit_visible_CheckBox, Suite::si_peu);
+    QCheckBox* biss =
+        case_("bissectrice_CheckBox1", QStringLiteral("bissectrice"), bissectrice_CheckBox1, Suite::redessin);
+    CheckBox_une_une_droite_case =
+        nomme(new QCheckBox(QStringLiteral("y = a.x + b"), contenu), "CheckBox_une_une_droite");
+    connect(CheckBox_une_une_droite_case, &QCheckBox::toggled, this, [this](bool v) {
+        CheckBox_une_une_droite = v;
+        CheckBox_une_une_droiteClick();
+    });
+    colonne.ligne({unit_visible_CheckBox_case, biss, CheckBox_une_une_droite_case});
+    const auto apres_couleur = [this] { Button2_validerClick(); };
+    QFrame* p4 = pastille("Panel4", Panel4, true, {}, contenu, this);
+    QFrame* p6 = pastille("Panel6", Panel6, false, apres_couleur, contenu, this);
+    QFrame* p12 = pastille("Panel12", Panel12, false, apres_couleur, contenu, this);
+    QFrame* p13 = pastille("Panel13", Panel13, false, apres_couleur, contenu, this);
+    QFrame* p14 = pastille("Panel14", Panel14, false, apres_couleur, contenu, this);
+    for (QFrame* p : {p6, p12, p13, p14})
+        p->setToolTip(QStringLiteral("Couleur du quadrillage"));
+    colonne.ligne({p4, p6, p12, p13, p14});
+
+    RadioGroup_isotopes_groupe =
+        new RadioGroup(QStringLiteral("RadioGroup_isotopes"), QString(),
+                       {QStringLiteral("autres"), QStringLiteral("18O / 2H"), QStringLiteral("18O / Cl"),
+                        QStringLiteral("Cl / 18O"), QStringLiteral("SO4 / 18O")},
+                       RadioGroup_isotopes, contenu);
+    RadioGroup_isotopes_groupe->quand_choisi(this, [this] {
+        RadioGroup_isotopes = RadioGroup_isotopes_groupe->ItemIndex();
+        RadioGroup_isotopesClick();
+    });
+    colonne.couche->addWidget(RadioGroup_isotopes_groupe);
+
+    Button7 = bouton("Button7", QStringLiteral("Y/n"), [this] { Button7Click(); });
+    Button8 = bouton("Button8", QStringLiteral("X/n"), [this] { Button8Click(); });
+    Button9 = bouton("Button9", QStringLiteral("Y/X"), [this] { Button9Click(); });
+    Button2 = bouton("Button2", QStringLiteral("-> Statistiques"), [this] { Button2Click(); });
+    for (QPushButton* b : {Button7, Button8, Button9})
+        b->installEventFilter(this);
+    colonne.ligne({Button7, Button8, Button9, Button2});
+
+    construire_outils(colonne);
+
+    Label12 = colonne.etiquette("Label12", QString());
+    Label27 = colonne.etiquette("Label27", QString());
+    Label28 = colonne.etiquette("Label28", QString());
+    for (QLabel* l : {Label12, Label27, Label28})
+        colonne.ligne({l});
+    Memo1 = nomme(new QPlainTextEdit(contenu), "Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setFixedHeight(56);
+    colonne.couche->addWidget(Memo1);
+
+    Button1 = bouton("Button1", QStringLiteral("Imprimer"), [this] { TFormDiagramme::Button3Click(); });
+    Button3 =
+        bouton("Button3", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
+    BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
+    colonne.ligne({Button1, Button3, BitBtn1});
+    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
+    Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
+    });
+    colonne.ligne({Panel2, Quitter_Button7});
+    colonne.couche->addStretch(1);
+}
+
+void TForm2::construire_outils(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
+    const auto panneau = [&](const char* nom, const QColor& couleur) {
+        return panneau_cache(nom, couleur, contenu);
+    };
+    const auto case_ = [&](const char* nom, const QString& texte, QWidget* parent) {
+        return nomme(new QCheckBox(texte, parent), nom);
+    };
+    const auto ligne_edit = [&](const char* nom, const QString& texte, QWidget* parent, bool entier = false) {
+        QLineEdit* e = nomme(new QLineEdit(texte, parent), nom);
+        if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
+        return e;
+    };
+    const auto fermer = [&](const char* nom, QFrame* p, QPushButton* ouvrant) {
+        auto* b = nomme(new QToolButton(p), nom);
+        b->setText(QStringLiteral("x"));
+        connect(b, &QToolButton::clicked, this, [this, p, ouvrant] {
+            p->hide();
+            if (ouvrant) gras(ouvrant, false);
+            Panel8 = !Panel8_panneau->isHidden();
+            Panel_regression = !Panel_regression_panneau->isHidden();
+            Panel15_frequence = !Panel15_frequence_panneau->isHidden();
+            Panel7 = !Panel7_panneau->isHidden();
+            Button2_validerClick();
+        });
+        return b;
+    };
+    Grille& droites = rxy().droites;
+
+    // Extra lines and the free segment.
+    Panel10 = colonne.bouton("Panel10", QStringLiteral("Droites supplémentaires"),
+                             [this] { basculer(Panel8_panneau, Panel10); });
+    Panel11 = colonne.bouton("Panel11", QStringLiteral("Régressions linéaires"),
+                             [this] { basculer(Panel_regression_panneau, Panel11); });
+    Panel16 = colonne.bouton("Panel16", QStringLiteral("Fréquences"),
+                             [this] { basculer(Panel15_frequence_panneau, Panel16); });
+    colonne.ligne({Panel10, Panel11, Panel16});
+
+    Panel8_panneau = panneau("Panel8", QColor(150, 240, 255));
+    StringGrid3_vue = nomme(new VueGrille(Panel8_panneau), "StringGrid3");
+    for (int c = 0; c < 4; ++c)
+        droites.setColWidths(c, 15);
+    droites.setColWidths(col_droites_xy::texte, 40);
+    StringGrid3_vue->setGrille(&droites);
+    StringGrid3_vue->setEditionEnPlace(true);
+    StringGrid3_vue->activerSouris();
+    StringGrid3_vue->setMinimumHeight(150);
+    StringGrid3_vue->setPeintre([this](int c, int r) -> std::optional<VueGrille::StyleCellule> {
+        const Grille& d = rxy().droites;
+        if (r >= 1 && c == col_droites_xy::couleur) {
+            const QColor q = en_qcolor(static_cast<Couleur>(str_en_entier(d.cellule(c, r))));
+            return VueGrille::StyleCellule{q, q, false, std::nullopt};
+        }
+        if (r >= 1 && c >= col_droites_xy::at && QString::number(r) == Label29->text())
+            return VueGrille::StyleCellule{QColor(128, 0, 0), Qt::white, false, std::nullopt};
+        return std::nullopt;
+    });
+    connect(
+        StringGrid3_vue, &VueGrille::celluleEnfoncee, this,
+        [this](int c, int r, Qt::MouseButton b, Qt::KeyboardModifiers) { StringGrid3MouseDown(c, r, b); });
+    StringGrid3_vue->sur_edition_validee = [this](int, int) { StringGrid3_vue->repeindre(); };
+    dans(Panel8_panneau)->addWidget(StringGrid3_vue);
+    Label29 = colonne.etiquette("Label29", QStringLiteral("1"), Panel8_panneau);
+    CheckBox5_case = case_("CheckBox5", QStringLiteral("segment suplémentaire (Maj+clik gauche ou droit)"),
+                           Panel8_panneau);
+    CheckBox5_case->installEventFilter(this);
+    CheckBox14 = case_("CheckBox14", QStringLiteral("Positionnement des textes"), Panel8_panneau);
+    CheckBox19 = case_("CheckBox19", QStringLiteral("Positionner la ligne courante"), Panel8_panneau);
+    connect(CheckBox5_case, &QCheckBox::toggled, this, [this](bool v) {
+        CheckBox5 = v;
+        if (v) {
+            CheckBox19->setChecked(false);
+            CheckBox14->setChecked(false);
+        }
+        Button2_validerClick();
+    });
+    connect(CheckBox14, &QCheckBox::toggled, this, [this](bool v) {
+        if (v) CheckBox5_case->setChecked(false);
+        StringGrid3_vue->setSelectionBehavior(v ? QAbstractItemView::SelectRows
+                                                : QAbstractItemView::SelectItems);
+    });
+    connect(CheckBox19, &QCheckBox::toggled, this, [this](bool v) {
+        if (v) CheckBox5_case->setChecked(false);
+    });
+    colonne.ligne({Label29, CheckBox5_case, fermer("SpeedButton7", Panel8_panneau, Panel10)},
+                  dans(Panel8_panneau));
+    colonne.ligne({CheckBox14, CheckBox19}, dans(Panel8_panneau));
+    {
+        QLineEdit* e3 = ligne_edit("Edit3", Edit3, Panel8_panneau, true);
+        QLineEdit* e4 = ligne_edit("Edit4", Edit4, Panel8_panneau);
+        e4->setToolTip(QStringLiteral("Texte associé à la droite"));
+        Edit6_edit = ligne_edit("Edit6", Edit6, Panel8_panneau, true);
+        Edit6_edit->setToolTip(QStringLiteral("Angle d'écriture"));
+        connect(e3, &QLineEdit::textChanged, this, [this](const QString& t) { Edit3 = t; });
+        connect(e4, &QLineEdit::textChanged, this, [this](const QString& t) { Edit4 = t; });
+        connect(Edit6_edit, &QLineEdit::textChanged, this, [this](const QString& t) { Edit6 = t; });
+        for (QLineEdit* e : {e3, e4, Edit6_edit})
+            connect(e, &QLineEdit::returnPressed, this, redessiner);
+        e4->installEventFilter(this);
+        Edit6_edit->installEventFilter(this);
+        QFrame* p3 = pastille("Panel3", Panel3, false, {}, Panel8_panneau, this);
+        Label11 = colonne.etiquette("Label11", QString(), Panel8_panneau);
+        Label11->installEventFilter(this);
+        colonne.ligne({p3, e3, e4, Edit6_edit}, dans(Panel8_panneau));
+        colonne.ligne({Label11}, dans(Panel8_panneau));
+    }
+    colonne.couche->addWidget(Panel8_panneau);
+
+    // The y = A.x + B line.
+    Panel7_panneau = panneau("Panel7", QColor(190, 218, 251));
+    Edit_A = ligne_edit("Edit_A", QStringLiteral("8"), Panel7_panneau);
+    Edit_B = ligne_edit("Edit_B", QStringLiteral("10"), Panel7_panneau);
+    connect(Edit_A, &QLineEdit::returnPressed, this, [this] {
+        if (CheckBox_une_une_droite) texte_relation_vers_edit13();
+        Button2_validerClick();
+    });
+    connect(Edit_B, &QLineEdit::returnPressed, this, [this] {
+        if (CheckBox_une_une_droite) texte_relation_vers_edit13();
+        Button2_validerClick();
+    });
+    QFrame* p5 = pastille(
+        "Panel5", Panel5, false,
+        [this] { rxy().droites.setCells(col_droites_xy::couleur, 6, QString::number(Panel5)); },
+        Panel7_panneau, this);
+    QLineEdit* e7 = ligne_edit("Edit7", Edit7, Panel7_panneau, true);
+    CheckBox_droite_meteorique =
+        case_("CheckBox_droite_meteorique", QStringLiteral("droite météorique mondiale "), Panel7_panneau);
+    CheckBox_droite_meteorique->setChecked(true);
+    Edit13 = ligne_edit("Edit13", QStringLiteral("droite météorique mondiale"), Panel7_panneau);
+    Edit13->setToolTip(QStringLiteral("Texte associé à la droite"));
+    Edit13->installEventFilter(this);
+    CheckBox9_case = case_("CheckBox9", QStringLiteral("Texte"), Panel7_panneau);
+    CheckBox9_case->setChecked(true);
+    CheckBox9 = true;
+    Edit14 = ligne_edit("Edit14", QStringLiteral("45"), Panel7_panneau, true);
+    Edit14->installEventFilter(this);
+    Edit_bande_edit = ligne_edit("Edit_bande", Edit_bande, Panel7_panneau, true);
+    QFrame* p18 = pastille("Panel18", Panel18, false, redessiner, Panel7_panneau, this);
+    Label30 = colonne.etiquette("Label30", QStringLiteral("Droite locale => segment supplémentaire"),
+                                Panel7_panneau);
+    const auto ep_ligne6 = [this, e7] { rxy().droites.setCells(col_droites_xy::ep, 6, e7->text()); };
+    connect(e7, &QLineEdit::textChanged, this, [this, ep_ligne6](const QString& t) {
+        Edit7 = t;
+        ep_ligne6();
+    });
+    connect(Edit_bande_edit, &QLineEdit::textChanged, this, [this, ep_ligne6](const QString& t) {
+        Edit_bande = t;
+        ep_ligne6();
+    });
+    connect(Edit_bande_edit, &QLineEdit::returnPressed, this, [this] { CheckBox_une_une_droiteClick(); });
+    connect(Edit13, &QLineEdit::textChanged, this, [this](const QString& t) {
+        rxy().droites.setCells(col_droites_xy::texte, 6, t);
+        if (CheckBox_une_une_droite) texte_droite = t;
+    });
+    connect(Edit13, &QLineEdit::returnPressed, this, redessiner);
+    connect(CheckBox_droite_meteorique, &QCheckBox::toggled, this, [this](bool v) {
+        rxy().droites.setCells(col_droites_xy::trace, 6, v ? QStringLiteral("x") : QString());
+        Button2_validerClick();
+    });
+    connect(CheckBox9_case, &QCheckBox::toggled, this, [this](bool v) {
+        CheckBox9 = v;
+        rxy().droites.setCells(col_droites_xy::texte, 6, v ? Edit13->text() : QString());
+        Button2_validerClick();
+    });
+    colonne.ligne({colonne.etiquette("LabelA", QStringLiteral("A"), Panel7_panneau), Edit_A,
+                   colonne.etiquette("LabelB", QStringLiteral("B"), Panel7_panneau), Edit_B, p5, e7},
+                  dans(Panel7_panneau));
+    colonne.ligne({CheckBox_droite_meteorique, fermer("SpeedButton8", Panel7_panneau, nullptr)},
+                  dans(Panel7_panneau));
+    colonne.ligne({CheckBox9_case, Edit13, Edit14}, dans(Panel7_panneau));
+    colonne.ligne({colonne.etiquette("LabelBande", QStringLiteral("épaisseur bande +-"), Panel7_panneau),
+                   Edit_bande_edit, p18},
+                  dans(Panel7_panneau));
+    colonne.ligne({Label30}, dans(Panel7_panneau));
+    colonne.couche->addWidget(Panel7_panneau);
+
+    // The regression.
+    Panel_regression_panneau = panneau("Panel_regression", QColor(227, 255, 198));
+    CheckBox6 = case_("CheckBox6", QStringLiteral("Groupe n°"), Panel_regression_panneau);
+    Edit11 = ligne_edit("Edit11", QStringLiteral("1"), Panel_regression_panneau);
+    CheckBox8 = case_("CheckBox8", QStringLiteral("Tous les groupes"), Panel_regression_panneau);
+    CheckBox8->setChecked(true);
+    connect(CheckBox6, &QCheckBox::clicked, this, [this] {
+        cocher_calme(CheckBox8, false);
+        SpeedButton10Click();
+    });
+    connect(CheckBox8, &QCheckBox::clicked, this, [this] {
+        cocher_calme(CheckBox6, false);
+        SpeedButton10Click();
+    });
+    auto* valider = nomme(new QPushButton(QStringLiteral("Valider les choix"), Panel_regression_panneau),
+                          "SpeedButton10");
+    connect(valider, &QPushButton::clicked, this, [this] { SpeedButton10Click(); });
+    CheckBox15 = case_("CheckBox15", QStringLiteral("Afficher la droite"), Panel_regression_panneau);
+    connect(CheckBox15, &QCheckBox::clicked, this, [this](bool v) {
+        rxy().droites.setCells(col_droites_xy::trace, 5, v ? QStringLiteral("x") : QString());
+        Button2_validerClick();
+    });
+    Edit16 = ligne_edit("Edit16", QStringLiteral("y = a . x + b"), Panel_regression_panneau);
+    connect(Edit16, &QLineEdit::returnPressed, this, [this] {
+        rxy().droites.setCells(col_droites_xy::texte, 5, Edit16->text());
+        Button2_validerClick();
+    });
+    QCheckBox* c7 = case_("CheckBox7", QStringLiteral("Titre"), Panel_regression_panneau);
+    connect(c7, &QCheckBox::toggled, this, [this](bool v) {
+        CheckBox7 = v;
+        Button2_validerClick();
+    });
+    Edit12_edit = ligne_edit("Edit12", Edit12, Panel_regression_panneau);
+    connect(Edit12_edit, &QLineEdit::textChanged, this, [this](const QString& t) { Edit12 = t; });
+    L_n = colonne.etiquette("L_n", QString(), Panel_regression_panneau);
+    Lmod = colonne.etiquette("Lmod", QString(), Panel_regression_panneau);
+    LErr = colonne.etiquette("LErr", QString(), Panel_regression_panneau);
+    Label9 = colonne.etiquette("Label9", QString(), Panel_regression_panneau);
+    colonne.ligne({CheckBox6, Edit11, CheckBox8, fermer("SpeedButton9", Panel_regression_panneau, Panel11)},
+                  dans(Panel_regression_panneau));
+    colonne.ligne({valider, CheckBox15, Edit16}, dans(Panel_regression_panneau));
+    colonne.ligne({c7, Edit12_edit}, dans(Panel_regression_panneau));
+    colonne.ligne({L_n, Label9}, dans(Panel_regression_panneau));
+    colonne.ligne({Lmod, LErr}, dans(Panel_regression_panneau));
+    colonne.ligne({colonne.etiquette("Label10", QStringLiteral("( Droite supplémentaire n°5 )"),
+                                     Panel_regression_panneau)},
+                  dans(Panel_regression_panneau));
+    colonne.couche->addWidget(Panel_regression_panneau);
+
+    // The frequency classes.
+    Panel15_frequence_panneau = panneau("Panel15_frequence", QColor(220, 240, 200));
+    Panel15_frequence_panneau->installEventFilter(this);
+    Edit17_edit = ligne_edit("Edit17", Edit17, Panel15_frequence_panneau, true);
+    Edit17_edit->setToolTip(QStringLiteral("255 classes au maximum"));
+    connect(Edit17_edit, &QLineEdit::textChanged, this, [this](const QString& t) { Edit17 = t; });
+    connect(Edit17_edit, &QLineEdit::editingFinished, this, [this] {
+        texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text())), Edit17 = Edit17_edit->text();
+    });
+    connect(Edit17_edit, &QLineEdit::returnPressed, this, [this] { SpeedButton12Click(); });
+    auto* calcul =
+        nomme(new QPushButton(QStringLiteral("Calcul"), Panel15_frequence_panneau), "SpeedButton12");
+    connect(calcul, &QPushButton::clicked, this, [this] { SpeedButton12Click(); });
+    RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("fréquence"),
+                                 {QStringLiteral("cumulée"), QStringLiteral("non cumulée")}, 0,
+                                 Panel15_frequence_panneau);
+    QLineEdit* e18 = ligne_edit("Edit18", Edit18, Panel15_frequence_panneau, true);
+    QLineEdit* e19 = ligne_edit("Edit19", Edit19, Panel15_frequence_panneau, true);
+    connect(e18, &QLineEdit::textChanged, this, [this](const QString& t) { Edit18 = t; });
+    connect(e19, &QLineEdit::textChanged, this, [this](const QString& t) { Edit19 = t; });
+    QFrame* p15 = pastille("Panel15", Panel15, false, redessiner, Panel15_frequence_panneau, this);
+    QFrame* p17 = pastille("Panel17", Panel17, false, redessiner, Panel15_frequence_panneau, this);
+    p15->setToolTip(QStringLiteral("Couleur de fond"));
+    p17->setToolTip(QStringLiteral("Couleur du bord"));
+    CheckBox18 = case_("CheckBox18", QStringLiteral("Histogramme"), Panel15_frequence_panneau);
+    connect(CheckBox18, &QCheckBox::toggled, this, [this](bool v) { CheckBox10_case->setChecked(v); });
+    CheckBox20 = case_("CheckBox20", QStringLiteral("Groupe n°"), Panel15_frequence_panneau);
+    CheckBox21 = case_("CheckBox21", QStringLiteral("Tous les groupes"), Panel15_frequence_panneau);
+    CheckBox21->setChecked(true);
+    connect(CheckBox20, &QCheckBox::toggled, this, [this](bool v) { cocher_calme(CheckBox21, !v); });
+    connect(CheckBox21, &QCheckBox::toggled, this, [this](bool v) { cocher_calme(CheckBox20, !v); });
+    Edit21 = ligne_edit("Edit21", QStringLiteral("1"), Panel15_frequence_panneau);
+    Edit22 = ligne_edit("Edit22", QString(), Panel15_frequence_panneau);
+    Edit22->setReadOnly(true);
+    colonne.ligne(
+        {colonne.etiquette("LabelClasses", QStringLiteral("Nb de classes"), Panel15_frequence_panneau),
+         Edit17_edit, calcul, fermer("SpeedButton11", Panel15_frequence_panneau, Panel16)},
+        dans(Panel15_frequence_panneau));
+    colonne.ligne({RadioGroup4, CheckBox18}, dans(Panel15_frequence_panneau));
+    colonne.ligne(
+        {colonne.etiquette("LabelForme", QStringLiteral("Forme (nb côtés)"), Panel15_frequence_panneau), e18,
+         colonne.etiquette("LabelTaille", QStringLiteral("Taille"), Panel15_frequence_panneau), e19, p15,
+         p17},
+        dans(Panel15_frequence_panneau));
+    colonne.ligne({CheckBox20, Edit21, CheckBox21}, dans(Panel15_frequence_panneau));
+    colonne.ligne({Edit22}, dans(Panel15_frequence_panneau));
+    colonne.couche->addWidget(Panel15_frequence_panneau);
+}
+
+void TForm2::disposer()
+{
+    if (!Panel1) return;
+    Panel1->setGeometry(std::max(0, width() - largeur_panneau), 0, std::min(largeur_panneau, width()),
+                        height());
+    ScrollBox->setGeometry(0, 0, std::max(0, width() - largeur_panneau), height());
+}
+
+void TForm2::basculer(QWidget* panneau, QPushButton* bouton)
+{
+    panneau->setVisible(panneau->isHidden());
+    if (!panneau->isHidden()) panneau->raise();
+    gras(bouton, !panneau->isHidden());
+    Panel8 = !Panel8_panneau->isHidden();
+    Panel_regression = !Panel_regression_panneau->isHidden();
+    if (Panel15_frequence != !Panel15_frequence_panneau->isHidden()) {
+        Panel15_frequence = !Panel15_frequence_panneau->isHidden();
+        maj_titre();
+    }
+}
+
+void TForm2::aide_xy(const QString& l0, const QString& l1, const QString& l2)
+{
+    const QString t = l0 + QLatin1Char('\n') + l1 + QLatin1Char('\n') + l2;
+    if (Memo1 && Memo1->toPlainText() != t) Memo1->setPlainText(t);
+}
+
+void TForm2::curseur_du_mode()
+{
+    if (!Image1) return;
+    Qt::CursorShape c = Qt::ArrowCursor;
+    if (SpeedButton2->isChecked()) c = Qt::DragMoveCursor;
+    if (SpeedButton3->isChecked()) c = Qt::DragCopyCursor;
+    if (SpeedButton5->isChecked()) c = Qt::CrossCursor;
+    Image1->setCursor(c);
+}
+
+// ---------------------------------------------------------------- variables
+
+void TForm2::init_comboBox12_liste1()
+{
+    ::init_comboBox12_liste1();
+    ReglagesXY& r = rxy();
+    for (QComboBox* c : {ComboBox1_choix, ComboBox2_choix}) {
+        const QSignalBlocker bloque(c);
+        c->clear();
+        c->addItems(r.colonnes);
+    }
+    ListBox1->clear();
+    ListBox1->addItems(r.colonnes);
+    ComboBox1_choix->setCurrentIndex(-1);
+    ComboBox1_choix->setCurrentIndex(static_cast<int>(r.colonnes.indexOf(QStringLiteral("Ca"))));
+    ComboBox2_choix->setCurrentIndex(-1);
+    ComboBox2_choix->setCurrentIndex(static_cast<int>(r.colonnes.indexOf(QStringLiteral("HCO3"))));
+    choix_x = choix_y = -1;
+    r.choix_x = r.choix_y = -1;
+    unitX_ComboBox_choix->setCurrentIndex(0);
+    unitY_ComboBox_choix->setCurrentIndex(0);
+}
+
+void TForm2::maj_titre()
+{
+    if (Panel15_frequence) return;
+    Edit1_edit->setText(Y_Edit3_edit->text() + QStringLiteral("=f(") + X_Edit4_edit->text() +
+                        QLatin1Char(')'));
+}
+
+void TForm2::choisir_variable(bool x, int index, bool lancer_changement)
+{
+    QComboBox* c = x ? ComboBox1_choix : ComboBox2_choix;
+    if (lancer_changement) {
+        if (c->currentIndex() == index) (x ? ComboBox1Change() : ComboBox2Change());
+        c->setCurrentIndex(index);
+        return;
+    }
+    const QSignalBlocker bloque(c);
+    c->setCurrentIndex(index);
+    (x ? ComboBox1 : ComboBox2) = c->currentText();
+    (x ? rxy().index_x : rxy().index_y) = index;
+    (x ? X_Edit4_edit : Y_Edit3_edit)->setText(c->currentText());
+}
+
+void TForm2::ComboBox1Change()
+{
+    ComboBox1 = ComboBox1_choix->currentText();
+    X_Edit4_edit->setText(ComboBox1);
+    maj_titre();
+    choix_x = rxy().choix_x = rxy().index_x = ComboBox1_choix->currentIndex();
+    bornes_fixees_ = false;
+    // The moved labels belonged to the former plot.
+    garder_marques_xy = false;
+    raz_marques_xy();
+    if (nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
+}
+
+void TForm2::ComboBox2Change()
+{
+    ComboBox2 = ComboBox2_choix->currentText();
+    Y_Edit3_edit->setText(ComboBox2);
+    maj_titre();
+    choix_y = rxy().choix_y = rxy().index_y = ComboBox2_choix->currentIndex();
+    bornes_fixees_ = false;
+    garder_marques_xy = false;
+    raz_marques_xy();
+    if (nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
+}
+
+void TForm2::choisir_axes(const QString& x, const QString& y, bool bornes_0_100)
+{
+    if (ComboBox1_choix->count() != rxy().colonnes.size()) init_comboBox12_liste1();
+    // No drawing in between: the caller draws once both are set.
+    choisir_variable(true, ComboBox1_choix->findText(x), false);
+    choisir_variable(false, ComboBox2_choix->findText(y), false);
+    choix_x = rxy().choix_x = ComboBox1_choix->currentIndex();
+    choix_y = rxy().choix_y = ComboBox2_choix->currentIndex();
+    maj_titre();
+    garder_marques_xy = false;
+    raz_marques_xy();
+    bornes_fixees_ = bornes_0_100;
+    if (bornes_0_100) {
+        Grille& a = rxy().axes;
+        for (int l : {grille_axes_xy::ligne_x, grille_axes_xy::ligne_y}) {
+            a.setCells(grille_axes_xy::mini, l, QStringLiteral("0"));
+            a.setCells(grille_axes_xy::maxi, l, QStringLiteral("100"));
+            a.setCells(grille_axes_xy::pas, l, QStringLiteral("10"));
+        }
+    }
+}
+
+void TForm2::ouvrir_liste(bool x)
+{
+    if (!ListBox1->isHidden() && liste_pour_x_ == x) {
+        ListBox1->hide();
+        gras(SpeedButton_liste_x, false);
+        gras(SpeedButton_liste_y, false);
+        return;
+    }
+    liste_pour_x_ = x;
+    const QString texte = (x ? ComboBox1_choix : ComboBox2_choix)->currentText();
+    const QList<QListWidgetItem*> l = ListBox1->findItems(texte, Qt::MatchExactly);
+    if (!l.isEmpty()) ListBox1->setCurrentItem(l.first());
+    gras(SpeedButton_liste_x, x);
+    gras(SpeedButton_liste_y, !x);
+    garder_marques_xy = false;
+    ListBox1->show();
+}
+
+void TForm2::ListBox1Click()
+{
+    const int p = ListBox1->currentRow();
+    if (p < 0) return;
+    const bool x = liste_pour_x_;
+    gras(SpeedButton_liste_x, false);
+    gras(SpeedButton_liste_y, false);
+    ListBox1->hide();
+    choisir_variable(x, p, true);
+    (x ? unitX_ComboBox_choix : unitY_ComboBox_choix)
+        ->setCurrentIndex(unite_de_variable(rxy().colonnes, p, RadioGroup1));
+}
+
+// ---------------------------------------------------------------- drawing
+
+void TForm2::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
+{
+    message_si_vide = liaisons().signaler_dessin_vide && liaisons().signaler_dessin_vide();
+    ReglagesFenetres& rf = reglages_fenetres();
+    resultat_ =
+        dessiner_xy(*this, mode, canvas, larg, haut, rf.xy.axes, StringGrid2, rf.xy.droites, rf.points_xy,
+                    frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin, cadre_xy);
+    if (!resultat_.message_vide.isEmpty()) problemes_dessin.noter(resultat_.message_vide);
+}
+
+void TForm2::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
+{
+    // Print and export targets keep their own positions and frame: the
+    // screen's stay for the mouse.
+    ReglagesFenetres& rf = reglages_fenetres();
+    TablePoints copie = rf.points_xy;
+    CadreXY cadre = cadre_xy;
+    const int nb = nb_points;
+    dessiner_xy(*this, mode, canvas, larg, haut, rf.xy.axes, StringGrid2, rf.xy.droites, copie,
+                frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin, cadre);
+    nb_points = nb;
+}
+
+void TForm2::XY_graphe(QChar mode)
+{
+    if (Panel1) Panel1->setFixedWidth(std::min(largeur_panneau, std::max(width(), 1)));
+    disposer();
+    if (mode != QLatin1Char('E')) {
+        graphe(mode);
+        return;
+    }
+    graphe(mode);
+    appliquer_resultat();
+    synchroniser_image();
+    // A logarithmic X bound corrected in the grid: the window redraws at once.
+    if (resultat_.bornes == BornesXY::corrigees_redessiner) {
+        graphe(mode);
+        appliquer_resultat();
+        synchroniser_image();
+    }
+}
+
+void TForm2::appliquer_resultat()
+{
+    const ResultatXY& r = resultat_;
+    if (r.Edit6) texte_calme(Edit6_edit, *r.Edit6), Edit6 = *r.Edit6;
+    if (r.Edit14) texte_calme(Edit14, *r.Edit14);
+    if (!r.Label11.isEmpty()) Label11->setText(r.Label11);
+    if (r.bornes == BornesXY::valides) {
+        Label12->setText(r.Label12);
+        Label27->setText(r.Label27);
+        Label28->setText(r.Label28);
+    }
+    StringGrid1_vue->repeindre();
+    StringGrid3_vue->repeindre();
+}
+
+void TForm2::synchroniser_image()
+{
+    if (Image1 == nullptr || (image().cacheKey() == cle_image_ && Image1 == image1_vue_)) return;
+    image_ecran_ = image().copy();
+    cle_image_ = image().cacheKey();
+    image1_vue_ = Image1;
+    mode_lot = false;
+    panneau_info_xy = nomme(new QLabel(Image1), "panneau_info_xy");
+    panneau_info_xy->resize(220, 15);
+    panneau_info_xy->setAutoFillBackground(true);
+    panneau_info_xy->hide();
+    Image1->setMouseTracking(true);
+    curseur_du_mode();
+}
+
+void TForm2::Button2_validerClick()
+{
+    if (Panel1) Panel1->setFixedWidth(std::min(largeur_panneau, std::max(width(), 1)));
+    if (RadioGroup_isotopes == 1 || CheckBox_une_une_droite)
+        droite_ax_b(rxy().droites, 6, rxy().axes, str_en_reel(Edit_A->text()), str_en_reel(Edit_B->text()));
+    XY_graphe(QLatin1Char('E'));
+}
+
+void TForm2::groupes_modifies()
+{
+    donnees_modifiees = true;
+    if (isVisible()) Button2_validerClick();
+}
+
+void TForm2::redessiner_si_peu()
+{
+    if (nb_analyse < 50) Button2_validerClick();
+}
+
+void TForm2::Button_zoom_toutClick()
+{
+    if (ComboBox1_choix->currentIndex() < 0 || ComboBox2_choix->currentIndex() < 0) return;
+    // The extents as the drawing finds them, without drawing first: bounds
+    // the drawing refuses would leave them stale.
+    etendues_xy(*this, StringGrid2, rxy().axes);
+    if (!zoom_tout_axes(rxy().axes)) return;
+    XY_graphe(QLatin1Char('E'));
+}
+
+void TForm2::RadioGroup1Click()
+{
+    static const char16_t* unites[] = {u"meq/L", u"mg/L", u"mmol/L"};
+    Label8->setText(QString::fromUtf16(unites[std::clamp(RadioGroup1, 0, 2)]));
+    if (RadioGroup1 <= 1) {
+        unitX_ComboBox_choix->setCurrentIndex(RadioGroup1);
+        unitY_ComboBox_choix->setCurrentIndex(RadioGroup1);
+    } else {
+        invite().afficher(QStringLiteral("Facteur de Concentration en abscisse (mg/L)\n"
+                                         "     et concentration en ordonnée (mmol/L)\n"
+                                         " exemple\n"
+                                         "   1- cocher log en X et Y\n"
+                                         "   2- FC(Cl) <=> Cl et [Zoom tout] pour caler l'amplitude\n"
+                                         "   3- choisir successivement les autres ions et [Valider]"));
+    }
+    Button_zoom_toutClick();
+}
+
+// ---------------------------------------------------------------- rank plots
+
+namespace {
+
+void trier_par(const QString& colonne)
+{
+    const int c = tableau().StringGrid1.colonneEntete(colonne);
+    if (c < 0 || nb_analyse < 2) return;
+    trier(QLatin1Char('N'), c);
+}
+
+} // namespace
+
+void TForm2::Button7Click()
+{
+    if (choix_y < 0) return;
+    choisir_variable(true, 0, false);
+    choisir_variable(false, choix_y, false);
+    maj_titre();
+    trier_par(ComboBox2_choix->currentText());
+    Button_zoom_toutClick();
+}
+
+void TForm2::Button8Click()
+{
+    if (choix_x < 0) return;
+    choisir_variable(true, 0, false);
+    choisir_variable(false, choix_x, false);
+    maj_titre();
+    trier_par(ComboBox2_choix->currentText());
+    Button_zoom_toutClick();
+}
+
+void TForm2::Button9Click()
+{
+    if (choix_x < 0 || choix_y < 0) return;
+    choisir_variable(true, choix_x, false);
+    choisir_variable(false, choix_y, false);
+    maj_titre();
+    trier_par(QStringLiteral("n"));
+    Button_zoom_toutClick();
+}
+
+// ---------------------------------------------------------------- leaving, keys, activation
+
+void TForm2::Panel2Click()
+{
+    if (Image1) Image1->setCursor(Qt::ArrowCursor);
+    SpeedButton1->setChecked(true);
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
+    for (QFrame* p : {Panel_regression_panneau, Panel8_panneau, Panel9})
+        p->hide();
+    Panel8 = Panel_regression = false;
+    CheckBox_une_une_droite_case->setToolTip(ww(1074));
+    TFormDiagramme::Panel2Click();
+}
+
+void TForm2::Button2Click()
+{
+    if (liaisons().retour_statistiques && liaisons().retour_statistiques()) return;
+    Panel2Click();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* e)
+{
+    if (e->modifiers() & Qt::AltModifier) {
+        TFormDiagramme::keyPressEvent(e); // Alt + arrows scroll
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        Button2Click();
+        return;
+    case Qt::Key_PageUp:
+        Button6->click();
+        return;
+    case Qt::Key_PageDown:
+        Button5->click();
+        return;
+    case Qt::Key_F4:
+        Button2_validerClick();
+        return;
+    default:
+        QWidget::keyPressEvent(e);
+    }
+}
+
+void TForm2::dessiner_a_l_ouverture()
+{
+    if (!bornes_fixees_ && nb_analyse > 0 && etendues_xy(*this, StringGrid2, rxy().axes) &&
+        zoom_tout_axes(rxy().axes))
+        raz_marques_xy();
+    XY_graphe(QLatin1Char('E'));
+}
+
+void TForm2::FormActivate()
+{
+    axes_modifies = false;
+    mode_lot = false;
+    glissement_en_cours = false;
+    if (!bornes_fixees_ && nb_analyse > 0) Button_zoom_toutClick();
+}
+
+void TForm2::FormDeactivate()
+{
+    StringGrid2Exit();
+    if (Image1) Image1->setCursor(Qt::ArrowCursor);
+}
+
+// ---------------------------------------------------------------- master group table
+
+void TForm2::StringGrid2Exit()
+{
+    StringGrid2_vue->terminer_edition();
+    bool change = false;
+    const auto copier = [&](Grille& cible, int col_source, int col_cible, int r) {
+        if (col_cible >= cible.ColCount() || r >= cible.RowCount()) return;
+        const QStringView t = StringGrid2.cellule(col_source, r);
+        if (cible.cellule(col_cible, r) != t) {
+            cible.setCells(col_cible, r, t.toString());
+            change = true;
+        }
+    };
+    QList<Grille*> copies{&groupes_piper()};
+    if (Form10 && &Form10->StringGrid2 != &groupes_piper()) copies.append(&Form10->StringGrid2);
+    Grille& legende = tableau().StringGrid2;
+    for (int r = 1; r < StringGrid2.RowCount(); ++r) {
+        for (Grille* g : copies)
+            for (int c = 0; c < 10 && c < StringGrid2.ColCount(); ++c)
+                copier(*g, c, c, r);
+        copier(legende, col_groupes_xy::legende, 1, r);
+    }
+    if (change) {
+        donnees_modifiees = true;
+        if (crochet_legende_modifiee()) crochet_legende_modifiee()();
+    }
+}
+
+void TForm2::StringGrid2DblClick(int col, int row)
+{
+    using namespace col_groupes_xy;
+    if (row < 1 || !(col == affiche || col == penche || col == plein || col == croix)) return;
+    StringGrid2.setCells(col, row,
+                         vue_trim(StringGrid2.cellule(col, row)).isEmpty() ? QStringLiteral("x") : QString());
+    donnees_modifiees = true;
+    StringGrid2_vue->repeindre();
+}
+
+void TForm2::StringGrid2MouseDown(int col, int row, Qt::MouseButton bouton)
+{
+    if (bouton != Qt::RightButton || row < 1 || col < 0 || col > 1 ||
+        row >= static_cast<int>(couleurs_groupes.size()))
+        return;
+    CouleursGroupe& g = couleurs_groupes[static_cast<size_t>(row)];
+    Couleur c = col == 0 ? g.fond : g.bord;
+    if (liaisons().choisir_couleur && liaisons().choisir_couleur(c, this)) {
+        (col == 0 ? g.fond : g.bord) = c;
+        donnees_modifiees = true;
+    }
+    StringGrid2_vue->repeindre();
+}
+
+void TForm2::StringGrid2F9()
+{
+    const QRect s = StringGrid2_vue->rectangle_selection();
+    if (s.width() == 1 && s.height() == 1 && s.top() >= 1) {
+        const int col = s.left(), row = s.top();
+        const QString t = StringGrid2.Cells(col, row);
+        if (invite().confirmer((t.isEmpty() ? QStringLiteral("< > ") : t) + ww(303))) {
+            for (int r = row + 1; r < StringGrid2.RowCount(); ++r)
+                StringGrid2.setCells(col, r, t);
+            donnees_modifiees = true;
+        }
+    }
+    StringGrid2_vue->repeindre();
+}
+
+void TForm2::StringGrid3MouseDown(int col, int row, Qt::MouseButton bouton)
+{
+    if (bouton != Qt::LeftButton && bouton != Qt::RightButton) return;
+    Grille& d = rxy().droites;
+    if (row >= 1) {
+        d.Row = row;
+        Label29->setText(QString::number(row));
+    }
+    if (bouton == Qt::RightButton && col == col_droites_xy::couleur && row >= 1) {
+        Couleur c = static_cast<Couleur>(str_en_entier(d.cellule(col, row)));
+        if (liaisons().choisir_couleur && liaisons().choisir_couleur(c, this))
+            d.setCells(col, row, QString::number(c));
+    }
+    if (col == col_droites_xy::trace && row >= 1)
+        d.setCells(col, row, vue_trim(d.cellule(col, row)).isEmpty() ? QStringLiteral("x") : QString());
+    StringGrid3_vue->repeindre();
+    Button2_validerClick();
+}
+
+// ---------------------------------------------------------------- axis grid
+
+void TForm2::StringGrid1Touche(int& touche)
+{
+    axes_modifies = true;
+    if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+        const Grille& a = rxy().axes;
+        Q_UNUSED(a);
+    }
+}
+
+void TForm2::StringGrid1Sortie()
+{
+    StringGrid1_vue->terminer_edition();
+    pas_positifs(rxy().axes);
+    if (axes_modifies) raz_marques_xy();
+    StringGrid1_vue->repeindre();
+}
+
+// ---------------------------------------------------------------- tools
+
+void TForm2::texte_relation_vers_edit13()
+{
+    texte_droite = texte_relation(ComboBox2_choix->currentText(), ComboBox1_choix->currentText(),
+                                  Edit_A->text(), Edit_B->text(), Edit_bande_edit->text());
+    Edit13->setText(texte_droite);
+}
+
+void TForm2::CheckBox_une_une_droiteClick()
+{
+    Grille& d = rxy().droites;
+    if (CheckBox_une_une_droite) {
+        Panel7_panneau->show();
+        Panel7 = true;
+        CheckBox_droite_meteorique->setText(ww(1651));
+        cocher_calme(CheckBox_droite_meteorique, true);
+        cocher_calme(CheckBox9_case, false);
+        CheckBox9 = false;
+        Label30->hide();
+        const double coef = liaisons().coef_tds_ec ? liaisons().coef_tds_ec() : 0.85;
+        Edit_A->setText(reel_en_chaine(coef, 4, 2).trimmed());
+        Edit_B->setText(QStringLiteral("0"));
+        texte_relation_vers_edit13();
+        d.setCells(col_droites_xy::trace, 6, QStringLiteral("x"));
+    } else {
+        Panel7_panneau->hide();
+        Panel7 = false;
+        CheckBox_droite_meteorique->setText(ww(1650));
+        cocher_calme(CheckBox_droite_meteorique, true);
+        cocher_calme(CheckBox9_case, false);
+        CheckBox9 = false;
+        Label30->show();
+        Edit_A->setText(QStringLiteral("8"));
+        Edit_B->setText(QStringLiteral("10"));
+        Edit13->setText(ww(1650));
+        d.setCells(col_droites_xy::trace, 6, QString());
+    }
+    Button2_validerClick();
+}
+
+void TForm2::RadioGroup_isotopesClick()
+{
+    Grille& d = rxy().droites;
+    Panel7_panneau->hide();
+    Panel7 = false;
+    for (QCheckBox* c : {findChild<QCheckBox*>(QStringLiteral("bissectrice_CheckBox1")),
+                         findChild<QCheckBox*>(QStringLiteral("Titre_CheckBox1"))}) {
+        const QSignalBlocker bloque(c);
+        c->setChecked(false);
+    }
+    bissectrice_CheckBox1 = Titre_CheckBox1 = false;
+    d.setCells(col_droites_xy::trace, 6, QString());
+    if (const PresetIsotopes* p = preset_isotopes(RadioGroup_isotopes)) {
+        // Both variables first, then one drawing: the preset's bounds are the ones drawn.
+        choisir_variable(true, ComboBox1_choix->findText(QString::fromUtf16(p->x)), false);
+        choisir_variable(false, ComboBox2_choix->findText(QString::fromUtf16(p->y)), false);
+        choix_x = rxy().choix_x = ComboBox1_choix->currentIndex();
+        choix_y = rxy().choix_y = ComboBox2_choix->currentIndex();
+        garder_marques_xy = false;
+        raz_marques_xy();
+        X_Edit4_edit->setText(QString::fromUtf16(p->titre_x));
+        Y_Edit3_edit->setText(QString::fromUtf16(p->titre_y));
+        bornes_preset(rxy().axes, *p);
+        bornes_fixees_ = true;
+        if (p->droite_meteorique) {
+            Panel7_panneau->show();
+            Panel7 = true;
+            d.setCells(col_droites_xy::trace, 6, QStringLiteral("x"));
+            d.setCells(col_droites_xy::texte, 6, Edit13->text());
+        }
+    }
+    Button2_validerClick();
+}
+
+ChoixRegressionXY TForm2::choix_regression() const
+{
+    return {CheckBox6->isChecked(), Edit11->text(), CheckBox8->isChecked()};
+}
+
+void TForm2::SpeedButton10Click()
+{
+    CheckBox15->setChecked(true);
+    if (nb_analyse < 2) return;
+    const ResultatRegressionXY r = regression_xy(*this, choix_regression(), StringGrid2);
+    L_n->setText(QStringLiteral("n = ") + QString::number(r.n));
+    Label9->setText(ComboBox1_choix->currentText() + QStringLiteral(" / ") + ComboBox2_choix->currentText());
+    Lmod->setText(texte_Lmod(r));
+    LErr->setText(texte_LErr(r));
+    Edit12_edit->setText(texte_Edit12(r));
+    Grille& d = rxy().droites;
+    d.setCells(col_droites_xy::texte, 5, Edit16->text());
+    CheckBox14->setChecked(true);
+    d.Row = 5;
+    Label29->setText(QStringLiteral("5"));
+    droite_ax_b(d, 5, rxy().axes, r.a, r.b);
+    d.setCells(col_droites_xy::trace, 5, QStringLiteral("x"));
+    Button2_validerClick();
+}
+
+void TForm2::options_frequences(OptionsCalcul& o) const
+{
+    o.frequence_visible = true;
+    o.frequence_colonne = ComboBox1_choix->currentText();
+    o.frequence_pas = rxy().axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x);
+    o.frequence_nb_classes = Edit17;
+    o.frequence_tous_groupes = CheckBox21->isChecked();
+    o.frequence_un_groupe = CheckBox20->isChecked();
+    o.frequence_groupe = trim_gauche_droite(Edit21->text());
+    o.frequence_unite = RadioGroup1;
+    o.frequence_cumulee = RadioGroup4->ItemIndex() == 0;
+}
+
+void TForm2::SpeedButton12Click()
+{
+    texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text()));
+    Edit17 = Edit17_edit->text();
+    axes_frequences(rxy().axes, static_cast<int>(str_en_entier(Edit17)));
+    Y_Edit3_edit->setText(ww(RadioGroup4->ItemIndex() == 0 ? 1664 : 1665));
+    const auto completer = [this](OptionsCalcul& o) { options_frequences(o); };
+    ResumeCalcul r;
+    if (liaisons().calcul_avec) {
+        r = liaisons().calcul_avec(completer);
+    } else {
+        OptionsCalcul o;
+        completer(o);
+        r = calcul(o);
+    }
+    if (r.frequences_calculees) {
+        table_frequences_ = r.table_frequences;
+        frequences_valides_ = true;
+    }
+    if (r.Edit22_change) Edit22->setText(r.Edit22);
+    Button2_validerClick();
+}
+
+void TForm2::SpeedButton4Click()
+{
+    if (!invite().confirmer(ww(752))) return;
+    garder_marques_xy = false;
+    raz_marques_xy();
+    Button2_validerClick();
+}
+
+// ---------------------------------------------------------------- mouse
+
+int TForm2::point_le_plus_proche(int x, int y, QChar& code) const
+{
+    const bool etiquettes = glissement_en_cours && SpeedButton3->isChecked();
+    return point_le_plus_proche_xy(reglages_fenetres().points_xy, resultat_.dessines, mid(x), mid(y),
+                                   etiquettes, code);
+}
+
+void TForm2::colorer_zone_groupe(int x, int y)
+{
+    synchroniser_image();
+    if (image_ecran_.isNull()) return;
+    peindre_selection(image_ecran_, x, y, dim(20));
+    if (Image1) Image1->setPixmap(QPixmap::fromImage(image_ecran_));
+}
+
+QList<int> TForm2::lot_peint() const
+{
+    QList<int> lignes;
+    const TablePoints& p = reglages_fenetres().points_xy;
+    const size_t n = std::min(p.size(), resultat_.dessines.size());
+    for (size_t k = 1; k < n; ++k) {
+        if (!resultat_.dessines[k]) continue;
+        const int x = dim(p[k].x), y = dim(p[k].y);
+        if (image_ecran_.valid(x, y) && de_qcolor(QColor(image_ecran_.pixel(x, y))) == couleur_selection)
+            lignes.append(p[k].ligne);
+    }
+    return lignes;
+}
+
+void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p)
+{
+    synchroniser_image();
+    const bool shift = touches & Qt::ShiftModifier, ctrl = touches & Qt::ControlModifier,
+               alt = touches & Qt::AltModifier;
+    const bool seul = !shift && !ctrl && !alt;
+    const Grille& table = tableau().StringGrid1;
+    const auto cellule = [&](const char16_t* nom, int r) {
+        const int c = table.colonneEntete(QStringView(nom));
+        return c >= 0 && r < table.RowCount() ? table.Cells(c, r) : QString();
+    };
+    souris_depart = p;
+    if (bouton == Qt::LeftButton && seul && !SpeedButton5->isChecked()) {
+        glissement_en_cours = true;
+        if (Image1) Image1->setCursor(Qt::PointingHandCursor);
+        if (SpeedButton3->isChecked()) {
+            QChar code;
+            etiquette_saisie = point_le_plus_proche(p.x(), p.y(), code);
+            if (etiquette_saisie > 0 && panneau_info_xy) {
+                panneau_info_xy->setStyleSheet(QStringLiteral("background: #ffff00"));
+                panneau_info_xy->setText(cellule(u"n", etiquette_saisie) + QLatin1Char(' ') +
+                                         cellule(u"Nom", etiquette_saisie));
+                panneau_info_xy->move(p.x(), p.y() + 20);
+                panneau_info_xy->show();
+            }
+        }
+        return;
+    }
+    if (bouton == Qt::RightButton && seul) {
+        const auto en_bas = [this] {
+            if (panneau_info_xy)
+                panneau_info_xy->move(
+                    std::max(0, ScrollBox->width() - 300) + ScrollBox->horizontalScrollBar()->value(),
+                    std::max(0, ScrollBox->height() - 40) + ScrollBox->verticalScrollBar()->value());
+        };
+        if (mode_lot) {
+            if (panneau_info_xy) {
+                panneau_info_xy->setStyleSheet(QStringLiteral("background: white"));
+                panneau_info_xy->setText(QString());
+                en_bas();
+            }
+            if (liaisons().ouvrir_lot_xy) liaisons().ouvrir_lot_xy(lot_peint());
+            return;
+        }
+        if (nb_analyse <= 0) return;
+        QChar code;
+        const int r = point_le_plus_proche(p.x(), p.y(), code);
+        // A click beside every drawn sample picks none.
+        if (r <= 0) return;
+        Grille& g = tableau().StringGrid1;
+        g.Row = r;
+        if (const int c = g.colonneEntete(u"Nom"); c >= 0) g.Col = c;
+        if (panneau_info_xy) {
+            panneau_info_xy->setStyleSheet(QStringLiteral("background: #ffff00"));
+            panneau_info_xy->setText(cellule(u"n", r) + QLatin1Char(' ') + cellule(u"Nom", r) +
+                                     QStringLiteral(" : ") + cellule(u"Balance", r));
+            en_bas();
+            panneau_info_xy->show();
+        }
+        if (liaisons().ouvrir_choix_xy) liaisons().ouvrir_choix_xy(r);
+        return;
+    }
+    if (alt && !shift && !ctrl && (bouton == Qt::LeftButton || bouton == Qt::RightButton)) return;
+    if (SpeedButton5->isChecked()) {
+        mode_lot = true;
+        colorer_zone_groupe(p.x(), p.y());
+        return;
+    }
+    Grille& d = rxy().droites;
+    const int ligne = std::clamp(d.Row, 1, d.RowCount() - 1);
+    const int mx = mid(p.x()), my = mid(p.y());
+    if (shift && !ctrl && !alt && (bouton == Qt::LeftButton || bouton == Qt::RightButton)) {
+        const bool gauche = bouton == Qt::LeftButton;
+        (gauche ? segment.x1 : segment.x2) = mx;
+        (gauche ? segment.y1 : segment.y2) = my;
+        if (CheckBox19->isChecked()) {
+            double x = 0, y = 0;
+            milliemes_vers_donnees(cadre_xy, mx, my, x, y);
+            d.setCells(gauche ? col_droites_xy::x1 : col_droites_xy::x2, ligne, FloatToStr(x));
+            d.setCells(gauche ? col_droites_xy::y1 : col_droites_xy::y2, ligne, FloatToStr(y));
+            d.setCells(col_droites_xy::trace, ligne, QStringLiteral("x"));
+        }
+        XY_graphe(QLatin1Char('E'));
+        return;
+    }
+    if (ctrl && !shift && !alt && bouton == Qt::LeftButton) {
+        if (CheckBox14->isChecked()) {
+            d.setCells(col_droites_xy::xt, ligne, QString::number(mx));
+            d.setCells(col_droites_xy::yt, ligne, QString::number(my));
+        } else if (CheckBox5_case->isChecked()) {
+            segment.xt = mx;
+            segment.yt = my;
+        } else if (!Panel7_panneau->isHidden() && CheckBox9_case->isChecked()) {
+            d.setCells(col_droites_xy::xt, 6, QString::number(mx));
+            d.setCells(col_droites_xy::yt, 6, QString::number(my));
+        }
+        XY_graphe(QLatin1Char('E'));
+    }
+}
+
+void TForm2::FormMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, QPoint p)
+{
+    const bool ctrl = touches & Qt::ControlModifier;
+    if (glissement_en_cours) {
+        if (!SpeedButton2->isChecked() && !SpeedButton3->isChecked()) defiler_glissement(souris, p);
+    } else if (mode_lot) {
+        const bool cliques = boutons & (Qt::LeftButton | Qt::RightButton);
+        if ((ctrl && cliques) || ((boutons & Qt::LeftButton) && SpeedButton5->isChecked()))
+            colorer_zone_groupe(p.x(), p.y());
+    }
+    souris = p;
+    if (panneau_info_xy) panneau_info_xy->move(p.x(), p.y() + 20);
+    aide_xy(ww(351), ww(352), ww(353));
+    if (Panel9->isHidden()) gras(Panel49, false);
+}
+
+void TForm2::FormMouseUp(Qt::KeyboardModifiers touches, QPoint p)
+{
+    const int mx = mid(p.x()), my = mid(p.y());
+    if (((touches & Qt::AltModifier) || SpeedButton2->isChecked()) && mx > 0 && mx < 1000 && my > 0 &&
+        my < 1000) {
+        findChild<QLineEdit*>(QStringLiteral("Edit8"))->setText(QString::number(mx));
+        findChild<QLineEdit*>(QStringLiteral("Edit9"))->setText(QString::number(my));
+        glissement_en_cours = false;
+        XY_graphe(QLatin1Char('E'));
+        return;
+    }
+    curseur_du_mode();
+    if (p == souris_depart) {
+        if (panneau_info_xy) panneau_info_xy->hide();
+        glissement_en_cours = false;
+        return;
+    }
+    if (SpeedButton3->isChecked() && glissement_en_cours && etiquette_saisie > 0 &&
+        etiquette_saisie < static_cast<int>(reglages_fenetres().points_xy.size())) {
+        point_dessin& pt = reglages_fenetres().points_xy[static_cast<size_t>(etiquette_saisie)];
+        pt.deplacee = 1;
+        pt.etiquette_x = mx;
+        pt.etiquette_y = mid(p.y() - 4);
+        // A label placed by hand stays where it was put until the plot changes.
+        garder_marques_xy = true;
+        donnees_modifiees = true;
+        glissement_en_cours = false;
+        XY_graphe(QLatin1Char('E'));
+    }
+    if (panneau_info_xy) panneau_info_xy->hide();
+    glissement_en_cours = false;
+}
+
+// ---------------------------------------------------------------- events
+
+bool TForm2::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == Image1 && Image1) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            FormMouseDown(m->button(), m->modifiers(), m->position().toPoint());
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            FormMouseMove(m->buttons(), m->modifiers(), m->position().toPoint());
+            return true;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            FormMouseUp(m->modifiers(), m->position().toPoint());
+            return true;
+        }
+        case QEvent::Wheel:
+            if (liaisons().zoom_par_molette && liaisons().zoom_par_molette()) {
+                const int sens = static_cast<QWheelEvent*>(e)->angleDelta().y();
+                if (sens < 0 && zoom_plus(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
+                if (sens > 0 && zoom_moins(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+    if (e->type() == QEvent::Enter) {
+        if (objet == Panel1) aide_xy(QString(), ww(372), ww(373));
+        if (objet == Panel49) aide_xy(ww(355), ww(356), QString());
+        if (objet == StringGrid1_vue) aide_xy(ww(1071), ww(1072), ww(1073));
+        if (objet == CheckBox5_case) aide_xy(ww(703), ww(704), ww(705));
+        if (objet->objectName() == QLatin1String("Edit4") || objet == Edit13)
+            aide_xy(QString(), ww(707), ww(709));
+        if (objet == Edit6_edit || objet == Edit14) aide_xy(QString(), ww(708), QString());
+        if (objet == Label11) aide_xy(QString(), ww(713), QString());
+        if (objet == Button7) aide_xy(QString(), ww(718), QString());
+        if (objet == Button8) aide_xy(QString(), ww(719), QString());
+        if (objet == Button9) aide_xy(QString(), ww(720), QString());
+        if (objet == SpeedButton5) aide_xy(QString(), ww(786), QString());
+        if (objet == Panel15_frequence_panneau)
+            aide_xy(QStringLiteral("pour afficher moins de traits verticaux,"),
+                    QStringLiteral(" modifier le pas et cliquer directement <Valider>"),
+                    QStringLiteral(" SANS cliquer <Calcul>"));
+    }
+    if (e->type() == QEvent::FocusOut) {
+        if (objet == StringGrid2_vue) StringGrid2Exit();
+        if (objet == StringGrid1_vue) StringGrid1Sortie();
+    }
+    return TFormDiagramme::eventFilter(objet, e);
 }

@@ -1,18 +1,243 @@
 #pragma once
 
+#include "core/calcul.h"
 #include "core/grille.h"
+#include "render/xy_dessin.h"
+#include "render/xy_outils.h"
+#include "ui/commun/diag_base.h"
 
-#include <QWidget>
+#include <QList>
+#include <QPoint>
 
-// The XY diagram window.
-class TForm2 : public QWidget {
+#include <functional>
+
+class QCheckBox;
+struct ColonneControles;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class RadioGroup;
+class VueGrille;
+
+// The XY diagram window: any column of the analysis table against another,
+// with its tools (extra lines, y = A.x + B, regression, isotope presets,
+// frequency classes) and the master group table that the other diagrams
+// copy. Its drawing choices are plain members named after their controls
+// (OptionsDessinXY); the grids are the project's (reglages_fenetres().xy).
+class TForm2 : public TFormDiagramme, public OptionsDessinXY {
     Q_OBJECT
 
 public:
     explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
 
     // The master group table.
-    Grille StringGrid2;
+    Grille& StringGrid2;
+
+    void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
+    // The entry: 'E' screen, 'P' print, 'C' clipboard, 'F' file.
+    void XY_graphe(QChar mode);
+    // The first drawing of a launcher: framed on the data ("Zoom tout") unless
+    // its bounds were set on purpose, as the activation does.
+    void dessiner_a_l_ouverture();
+
+    // The variable lists rebuilt from the table's headers, "Ca" and "HCO3" chosen.
+    void init_comboBox12_liste1();
+    // "Y=f(X)" into the title, unless the frequency panel is shown.
+    void maj_titre();
+    // The common redraw.
+    void Button2_validerClick();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void Button_zoom_toutClick();
+    // Both axes chosen by column name, as the launchers and the correlation
+    // window do, without drawing; 0..100 by 10 on both when bornes_0_100
+    // (Durov, Chadah), kept by the next zoom-all of an activation.
+    void choisir_axes(const QString& x, const QString& y, bool bornes_0_100 = false);
+    // Copies the master group table to the Piper and Riverside tables and its
+    // legends to the main legend.
+    void StringGrid2Exit();
+
+    // The group chooser changed the table (a redraw when shown), or gave a
+    // painted batch its group (the painting is over).
+    void groupes_modifies();
+    void lot_termine() { mode_lot = false; }
+
+    // Rank plots.
+    void Button7Click(); // "Y/n"
+    void Button8Click(); // "X/n"
+    void Button9Click(); // "Y/X"
+    // "-> Statistiques", "Tableau".
+    void Button2Click();
+    void Panel2Click();
+    void RadioGroup1Click();
+    void RadioGroup_isotopesClick();
+    void CheckBox_une_une_droiteClick();
+    // Regression "Valider les choix", frequency "Calcul".
+    void SpeedButton10Click();
+    void SpeedButton12Click();
+    void SpeedButton4Click(); // moved labels back in place
+
+    // Mouse on the drawing, image pixels.
+    void FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p);
+    void FormMouseMove(Qt::MouseButtons boutons, Qt::KeyboardModifiers touches, QPoint p);
+    void FormMouseUp(Qt::KeyboardModifiers touches, QPoint p);
+    // Batch painting on the screen image.
+    void colorer_zone_groupe(int x, int y);
+    // Rows of the drawn samples painted in the selection colour.
+    QList<int> lot_peint() const;
+    // The drawn sample under a point of the screen image (0: none).
+    int point_le_plus_proche(int x, int y, QChar& code) const;
+
+    // Master group table.
+    void StringGrid2DblClick(int col, int row);
+    void StringGrid2MouseDown(int col, int row, Qt::MouseButton bouton);
+    void StringGrid2F9();
+    // Extra-lines grid.
+    void StringGrid3MouseDown(int col, int row, Qt::MouseButton bouton);
+
+    // What the last screen drawing found.
+    const ResultatXY& dernier_resultat() const { return resultat_; }
+    bool frequences_calculees() const { return frequences_valides_; }
+    const TableFrequences& table_frequences() const { return table_frequences_; }
+    // Before "Calcul" runs the chemistry: the run reads this window's frequency settings.
+    void options_frequences(OptionsCalcul& o) const;
+
+    int choix_x = -1;
+    int choix_y = -1;
+    int etiquette_saisie = 0;
+    bool axes_modifies = false;
+    bool mode_lot = false;
+    QPoint souris_depart;
+    QPoint souris;
+
+    // Controls, by their component names.
+    QFrame* Panel1 = nullptr;
+    QComboBox* ComboBox1_choix = nullptr; // named "ComboBox1"
+    QComboBox* ComboBox2_choix = nullptr; // named "ComboBox2"
+    QLineEdit* X_Edit4_edit = nullptr;
+    QLineEdit* Y_Edit3_edit = nullptr;
+    QComboBox* unitX_ComboBox_choix = nullptr;
+    QComboBox* unitY_ComboBox_choix = nullptr;
+    QCheckBox* unit_visible_CheckBox_case = nullptr;
+    QToolButton* SpeedButton_liste_x = nullptr;
+    QToolButton* SpeedButton_liste_y = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QLineEdit* Edit1_edit = nullptr;
+    RadioGroup* RadioGroup1_groupe = nullptr;
+    RadioGroup* RadioGroup2_groupe = nullptr;
+    RadioGroup* RadioGroup3_groupe = nullptr;
+    RadioGroup* RadioGroup_isotopes_groupe = nullptr;
+    QLabel* Label8 = nullptr;
+    VueGrille* StringGrid1_vue = nullptr;
+    VueGrille* StringGrid2_vue = nullptr;
+    VueGrille* StringGrid3_vue = nullptr;
+    QPushButton* Button_zoom_tout = nullptr;
+    QPushButton* Button2_valider = nullptr;
+    QPushButton* Button5 = nullptr;
+    QPushButton* Button6 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* Panel2 = nullptr;
+    QPushButton* Quitter_Button7 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button7 = nullptr;
+    QPushButton* Button8 = nullptr;
+    QPushButton* Button9 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QPushButton* Panel49 = nullptr;
+    QPushButton* Panel10 = nullptr;
+    QPushButton* Panel11 = nullptr;
+    QPushButton* Panel16 = nullptr;
+    QFrame* Panel9 = nullptr;
+    QFrame* Panel8_panneau = nullptr;           // named "Panel8"
+    QFrame* Panel7_panneau = nullptr;           // named "Panel7"
+    QFrame* Panel_regression_panneau = nullptr; // named "Panel_regression"
+    QFrame* Panel15_frequence_panneau = nullptr;
+    QCheckBox* CheckBox_une_une_droite_case = nullptr;
+    QCheckBox* CheckBox_droite_meteorique = nullptr;
+    QCheckBox* CheckBox9_case = nullptr;
+    QCheckBox* CheckBox14 = nullptr;
+    QCheckBox* CheckBox19 = nullptr;
+    QCheckBox* CheckBox5_case = nullptr;
+    QCheckBox* CheckBox6 = nullptr;
+    QCheckBox* CheckBox8 = nullptr;
+    QCheckBox* CheckBox15 = nullptr;
+    QCheckBox* CheckBox20 = nullptr;
+    QCheckBox* CheckBox21 = nullptr;
+    QCheckBox* CheckBox18 = nullptr;
+    QCheckBox* CheckBox10_case = nullptr;
+    RadioGroup* RadioGroup4 = nullptr;
+    QLineEdit* Edit_A = nullptr;
+    QLineEdit* Edit_B = nullptr;
+    QLineEdit* Edit_bande_edit = nullptr;
+    QLineEdit* Edit6_edit = nullptr;
+    QLineEdit* Edit11 = nullptr;
+    QLineEdit* Edit12_edit = nullptr;
+    QLineEdit* Edit13 = nullptr;
+    QLineEdit* Edit14 = nullptr;
+    QLineEdit* Edit16 = nullptr;
+    QLineEdit* Edit17_edit = nullptr;
+    QLineEdit* Edit21 = nullptr;
+    QLineEdit* Edit22 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label27 = nullptr;
+    QLabel* Label28 = nullptr;
+    QLabel* Label29 = nullptr;
+    QLabel* Label30 = nullptr;
+    QLabel* L_n = nullptr;
+    QLabel* Lmod = nullptr;
+    QLabel* LErr = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QLabel* panneau_info_xy = nullptr;
+
+protected:
+    void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
+    void FormActivate() override;
+    void FormDeactivate() override;
+    void disposer() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    void construire_panneau();
+    void construire_outils(ColonneControles& colonne);
+    void appliquer_resultat();
+    void redessiner_si_peu();
+    void aide_xy(const QString& l0, const QString& l1, const QString& l2);
+    void choisir_variable(bool x, int index, bool lancer_changement);
+    void ouvrir_liste(bool x);
+    void ListBox1Click();
+    void curseur_du_mode();
+    void basculer(QWidget* panneau, QPushButton* bouton);
+    void texte_relation_vers_edit13();
+    void StringGrid1Touche(int& touche);
+    void StringGrid1Sortie();
+    void synchroniser_image();
+    ChoixRegressionXY choix_regression() const;
+
+    ResultatXY resultat_;
+    TableFrequences table_frequences_{};
+    bool frequences_valides_ = false;
+    // Fixed bounds (Durov, Chadah, the isotope presets) survive the zoom-all
+    // of the next activation.
+    bool bornes_fixees_ = false;
+    bool liste_pour_x_ = true;
+    QImage image_ecran_;
+    qint64 cle_image_ = 0;
+    QLabel* image1_vue_ = nullptr;
 };
 
 extern TForm2* Form2;

@@ -481,7 +481,7 @@ void TForm10::colorer_zone_groupe(int x, int y)
 {
     synchroniser_image();
     if (image_ecran_.isNull()) return;
-    couleur_selection = peindre_point_lot(image_ecran_, x, y, dim(20), couleur_selection);
+    peindre_selection(image_ecran_, x, y, dim(20));
     afficher_image();
 }
 

@@ -1,0 +1,108 @@
+// The XY diagram of a full table (10,500 analyses in 30 groups, labels on one
+// analysis in ten), Ca against HCO3 in meq/L, on the screen image and into each
+// export format at the export's full size (1502 pixels).
+#include "core/colonnes.h"
+#include "core/legende.h"
+#include "core/reglages_fenetres.h"
+#include "core/tableau.h"
+#include "platform/canvas_rendu.h"
+#include "render/export_dessin.h"
+#include "render/xy_dessin.h"
+#include "rendus_bench.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int lignes = 10500;
+constexpr int taille_ecran = 921; // the drawing of a 1024-pixel-high screen
+constexpr int taille_export = 1502;
+
+void preparer()
+{
+    static bool fait = false;
+    if (fait) return;
+    fait = true;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char nom[] = "bench_xy";
+    static char* argv[] = {nom, nullptr};
+    new QGuiApplication(argc, argv); // fonts measured as on screen
+
+    initialisation_tableau(QString());
+    complement_initialisation();
+    const std::pair<const char*, std::pair<double, int>> ions[] = {{"Ca", {40.08, 2}},
+                                                                   {"HCO3", {61.017, -1}}};
+    int k = 0;
+    for (auto [n, mz] : ions) {
+        fiche_ion& f = table_ions[static_cast<size_t>(++k)];
+        f.numero = k;
+        f.nom = QString::fromUtf8(n);
+        f.masse_molaire = mz.first;
+        f.charge = mz.second;
+    }
+    Grille& legende = tableau().StringGrid2;
+    for (int r = 1; r < legende.RowCount(); ++r)
+        legende.setCells(0, r, QString::number(r));
+    ReglagesFenetres& rf = reglages_fenetres();
+    for (int l : {1, 2}) {
+        rf.xy.axes.setCells(1, l, QStringLiteral("0"));
+        rf.xy.axes.setCells(2, l, QStringLiteral("10"));
+        rf.xy.axes.setCells(3, l, QStringLiteral("1"));
+    }
+    Grille& g = tableau().StringGrid1;
+    Grille::Lot lot(g);
+    g.setRowCount(lignes + 1);
+    const int ca = indice(QStringLiteral("Ca")), hco3 = indice(QStringLiteral("HCO3"));
+    const int xy = indice(QStringLiteral("XY")), libelle = indice(QStringLiteral("Libellé"));
+    for (int r = 1; r <= lignes; ++r) {
+        g.setCells(0, r, QString::number(r));
+        g.setCells(col_groupe, r, QString::number(r % 30 + 1));
+        g.setCells(ca, r, QString::number(((r * 37) % 400) / 2.0));
+        g.setCells(hco3, r, QString::number(((r * 101) % 600) / 1.5));
+        if (r % 10 == 0) {
+            g.setCells(xy, r, QStringLiteral("x"));
+            g.setCells(libelle, r, QStringLiteral("Forage %1").arg(r));
+        }
+    }
+    nb_analyse = lignes;
+}
+
+RoutineDessin routine()
+{
+    return [](Canvas& c, int larg, int haut) {
+        static OptionsDessinXY o = [] {
+            OptionsDessinXY r;
+            r.RadioGroup2 = 1; // "libellé"
+            r.CheckBox4 = true;
+            return r;
+        }();
+        ReglagesFenetres& rf = reglages_fenetres();
+        TablePoints points(lignes + 1);
+        ProblemesDessin problemes;
+        CadreXY cadre;
+        dessiner_xy(o, QLatin1Char('E'), c, larg, haut, rf.xy.axes, rf.xy.groupes, rf.xy.droites, points,
+                    nullptr, problemes, cadre);
+    };
+}
+
+void BM_xy(benchmark::State& etat, QByteArray (*rendu)(const RoutineDessin&, int, int), int taille)
+{
+    preparer();
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(rendu(routine(), taille, taille));
+}
+QByteArray jpeg(const RoutineDessin& r, int l, int h)
+{
+    return encoder_jpeg(rendre_image(r, l, h), 100);
+}
+BENCHMARK_CAPTURE(BM_xy, ecran, &rendu_image, taille_ecran)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_xy, bmp, &rendu_image, taille_export)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_xy, jpeg, &jpeg, taille_export)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_xy, svg, &rendu_svg, taille_export)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_xy, emf, &rendu_emf, taille_export)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_xy, wmf, &rendre_wmf, taille_export)->Unit(benchmark::kMillisecond);
+
+} // namespace

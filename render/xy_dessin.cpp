@@ -1,0 +1,767 @@
+#include "render/xy_dessin.h"
+
+#include "core/colonnes.h"
+#include "core/langue.h"
+#include "core/legende.h"
+#include "core/tableau.h"
+#include "core/util_nombres.h"
+#include "core/util_texte.h"
+#include "render/axes_xy_dessin.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr Couleur clNavyXY = clNavy;
+
+QStringView premier_champ(QStringView cellule)
+{
+    const qsizetype barre = cellule.indexOf(QLatin1Char('|'));
+    return vue_trim(barre >= 0 ? cellule.left(barre) : cellule);
+}
+
+// The n-th '|' field, trimmed; nothing when the cell has fewer fields.
+std::optional<QStringView> champ_barre(QStringView cellule, int n)
+{
+    qsizetype debut = 0;
+    for (int k = 1; k < n; ++k) {
+        const qsizetype barre = cellule.indexOf(QLatin1Char('|'), debut);
+        if (barre < 0) return std::nullopt;
+        debut = barre + 1;
+    }
+    const qsizetype fin = cellule.indexOf(QLatin1Char('|'), debut);
+    return vue_trim(cellule.mid(debut, fin < 0 ? -1 : fin - debut));
+}
+
+// Cells such as "cCALC" carry a note after their number: the number is the
+// text up to the first blank.
+bool texte_nombre(QStringView champ)
+{
+    const qsizetype blanc = champ.indexOf(QLatin1Char(' '));
+    const QStringView t = blanc >= 0 ? champ.left(blanc) : champ;
+    return !t.isEmpty() && est_nombre(t);
+}
+
+int arrondi(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+// The on-screen angle of a line, degrees, positive rising to the right.
+int angle_ecran(int x1, int y1, int x2, int y2)
+{
+    return arrondi(std::atan(static_cast<double>(y1 - y2) / (x2 - x1)) * 180 / std::numbers::pi);
+}
+
+} // namespace
+
+LecteurAxeXY::LecteurAxeXY(const QString& nom, int unite, bool absolu, bool y)
+    : nom_(trim_gauche_droite(nom)), unite_(unite), absolu_(absolu), y_(y)
+{
+    const Grille& g = tableau().StringGrid1;
+    if (!nom_.isEmpty()) colonne_ = indice(nom_);
+    const int ca = g.colonneEntete(u"Ca"), sio2 = g.colonneEntete(u"SiO2");
+    ion_ = colonne_ >= 0 && ca >= 0 && sio2 >= 0 && colonne_ >= ca && colonne_ <= sio2;
+    isotope_ = nom_ == QLatin1String("18O") || nom_ == QLatin1String("2H") || nom_ == QLatin1String("3H");
+    if (ion_) fiche_ = &table_ions[static_cast<size_t>(rang_ion(nom_))];
+}
+
+double LecteurAxeXY::valeur(int i, bool* nombre) const
+{
+    if (nombre) *nombre = false;
+    if (colonne_ < 0) return 0;
+    if (colonne_ == 0) {
+        if (nombre) *nombre = true;
+        return i;
+    }
+    const QStringView cellule = tableau().StringGrid1.cellule(colonne_, i);
+    if (ion_) {
+        if (unite_ == unite_facteur && !y_) {
+            const std::optional<QStringView> f = champ_barre(cellule, 5);
+            if (!f) return 0;
+            if (nombre) *nombre = texte_nombre(*f);
+            return str_en_reel(*f);
+        }
+        const QStringView champ = premier_champ(cellule);
+        if (nombre) *nombre = texte_nombre(champ);
+        double v = str_en_reel(champ);
+        const double M = fiche_->masse_molaire;
+        if (unite_ == unite_meq) {
+            if (M != 0) v = v / M * (fiche_->charge != 0 ? std::abs(fiche_->charge) : 1);
+        } else if (unite_ == unite_facteur) {
+            if (M != 0) v /= M;
+        }
+        return v;
+    }
+    // Other columns in mg/L read their second field, where the chemistry run
+    // writes one; a cell without it is its own value.
+    QStringView champ = premier_champ(cellule);
+    if (unite_ == unite_mg)
+        if (const std::optional<QStringView> f = champ_barre(cellule, 2); f && !f->isEmpty()) champ = *f;
+    if (nombre) *nombre = texte_nombre(champ);
+    const double v = str_en_reel(champ);
+    return absolu_ ? std::fabs(v) : v;
+}
+
+bool LecteurAxeXY::vide(int i) const
+{
+    if (colonne_ <= 0) return false;
+    return premier_champ(tableau().StringGrid1.cellule(colonne_, i)).isEmpty();
+}
+
+bool LecteurAxeXY::isotope_vide(int i) const
+{
+    return isotope_ && colonne_ > 0 && vue_trim(tableau().StringGrid1.cellule(colonne_, i)).isEmpty();
+}
+
+OptionsDessinXY::OptionsDessinXY()
+{
+    Button10.nom = QStringLiteral("ARIAL");
+}
+
+namespace {
+
+struct SymboleXY {
+    int n = 3;
+    bool croix = false, penche = false, plein = false;
+    int epaisseur = 1; // pixels
+    int rayon = 9;     // pixels
+    int taille = 9;    // thousandths
+    Couleur fond = clWhite, bord = clBlack;
+};
+
+// Row r of the group table whose "Gr." is the group text; -1 when none.
+int ligne_groupe(const Grille& groupes, QStringView groupe)
+{
+    if (groupe.isEmpty()) return -1;
+    for (int r = 1; r < groupes.RowCount(); ++r)
+        if (groupes.cellule(col_groupes_xy::groupe, r) == groupe) return r;
+    return -1;
+}
+
+// What one analysis gives the plot: its values, its group's row (0 or less
+// when it is not drawn), and whether its group is shown for each extent.
+struct LigneXY {
+    double x = 0, y = 0;
+    int g = -1;
+    bool montre_x = false, montre = false;
+    bool manque_x = false, manque_y = false;
+};
+
+// The analyses read row by row as the drawing and the extents take them.
+class ParcoursXY {
+public:
+    ParcoursXY(const OptionsDessinXY& o, const Grille& groupes)
+        : lx(o.ComboBox1, o.RadioGroup1, o.CheckBox1, false),
+          ly(o.ComboBox2, o.RadioGroup1, o.CheckBox2, true), o_(o), groupes_(groupes),
+          table_(tableau().StringGrid1), c_groupe_(table_.colonneEntete(u"Groupe"))
+    {
+    }
+    // Some analysis has both cells: without one, nothing is placed.
+    bool une_paire(int nb) const
+    {
+        if (lx.colonne() < 0 || ly.colonne() < 0) return false;
+        for (int i = 1; i <= nb; ++i)
+            if (!vue_trim(table_.cellule(lx.colonne(), i)).isEmpty() &&
+                !vue_trim(table_.cellule(ly.colonne(), i)).isEmpty())
+                return true;
+        return false;
+    }
+    LigneXY ligne(int i)
+    {
+        const QStringView texte = c_groupe_ >= 0 ? vue_trim(table_.cellule(c_groupe_, i)) : QStringView();
+        if (!lu_ || texte != dernier_) {
+            lu_ = true;
+            dernier_ = texte;
+            derniere_ligne_ = ligne_groupe(groupes_, texte);
+            groupe_ = texte.toString();
+        }
+        LigneXY l;
+        l.g = derniere_ligne_;
+        l.x = lx.valeur(i);
+        if (lx.isotope_vide(i)) l.g = 0;
+        if (o_.vide_cell_CheckBox && lx.vide(i)) {
+            l.g = 0;
+            l.manque_x = true;
+        }
+        l.montre_x = affiche(l.g);
+        l.y = ly.valeur(i);
+        if (ly.isotope_vide(i)) l.g = 0;
+        if (o_.vide_cell_CheckBox && ly.vide(i)) {
+            l.g = 0;
+            l.manque_y = true;
+        }
+        l.montre = affiche(l.g);
+        return l;
+    }
+    // The group text of the last row read.
+    const QString& groupe() const { return groupe_; }
+
+    const LecteurAxeXY lx, ly;
+
+private:
+    bool affiche(int g) const
+    {
+        return g > 0 && !vue_trim(groupes_.cellule(col_groupes_xy::affiche, g)).isEmpty();
+    }
+    const OptionsDessinXY& o_;
+    const Grille& groupes_;
+    const Grille& table_;
+    int c_groupe_;
+    bool lu_ = false;
+    QStringView dernier_;
+    int derniere_ligne_ = -1;
+    QString groupe_;
+};
+
+// The smallest and largest values plotted, as the axis grid keeps them
+// ("minLU", "maxLU"): from 100000 and 0.
+struct EtenduesXY {
+    double xmin = 100000, xmax = 0, ymin = 100000, ymax = 0;
+    void ajouter(const LigneXY& l)
+    {
+        if (l.montre_x) {
+            xmax = std::max(xmax, l.x);
+            xmin = std::min(xmin, l.x);
+        }
+        if (l.montre) {
+            ymax = std::max(ymax, l.y);
+            ymin = std::min(ymin, l.y);
+        }
+    }
+    void ecrire(Grille& axes) const
+    {
+        using namespace grille_axes_xy;
+        axes.setCells(min_lu, ligne_x, FloatToStr(xmin));
+        axes.setCells(max_lu, ligne_x, FloatToStr(xmax));
+        axes.setCells(min_lu, ligne_y, FloatToStr(ymin));
+        axes.setCells(max_lu, ligne_y, FloatToStr(ymax));
+    }
+};
+
+class DessinXY : Echelle {
+public:
+    DessinXY(const OptionsDessinXY& o, QChar mode, Canvas& c, int larg, int haut, Grille& axes,
+             const Grille& groupes, Grille& droites, TablePoints& points, const TableFrequences* freq,
+             ProblemesDessin& pb, CadreXY& cadre)
+        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), axes_(axes),
+          groupes_(groupes), droites_(droites), points_(points), freq_(freq), pb_(pb), cadre_(cadre)
+    {
+    }
+    ResultatXY tout();
+
+private:
+    int entier(const QString& t, int defaut, const char16_t* champ)
+    {
+        return pb_.entier(t, defaut, QString::fromUtf16(champ));
+    }
+    Couleur mode_couleur(Couleur c) const { return couleur_mode(o_, c); }
+    bool transparent() const { return o_.RadioGroup3 == mode_transparent; }
+    QPoint position(double x, double y) const { return donnees_vers_milliemes(cadre_, x, y); }
+    void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, *this, x1, y1, x2, y2); }
+    void texte_tourne(int x, int y, const QString& t, int angle, Couleur coul)
+    {
+        texte_oriente(c_, dim(x), dim(y), t, angle, coul, clWhite, StyleBrosse::vide, ModeCrayon::copie);
+    }
+
+    void fond_et_titres();
+    void droites_supplementaires();
+    void points();
+    void frequences();
+    void segment_libre();
+    void legende();
+    void titres_axes();
+    void titres_delta();
+    void compteurs();
+    const SymboleXY& style(int r, const QString& groupe);
+    void symbole(const SymboleXY& s, int x, int y, bool premier);
+    void cercle_point(int x, int y, int r);
+
+    const OptionsDessinXY& o_;
+    QChar mode_;
+    Canvas& c_;
+    int larg_, haut_;
+    Grille& axes_;
+    const Grille& groupes_;
+    Grille& droites_;
+    TablePoints& points_;
+    const TableFrequences* freq_;
+    ProblemesDessin& pb_;
+    CadreXY& cadre_;
+    ResultatXY r_;
+    int largeur_axes_ = 1;
+    int mx_ = 0, my_ = 0; // missing X and Y cells
+    std::vector<std::optional<SymboleXY>> styles_;
+};
+
+ResultatXY DessinXY::tout()
+{
+    fond_et_titres();
+    r_.bornes = bornes_xy(o_, axes_, cadre_);
+    if (r_.bornes != BornesXY::valides) return r_;
+    droites_supplementaires();
+    c_.definir_couleur_police(mode_couleur(clNavyXY));
+    c_.definir_hauteur_police(dim(22));
+    c_.definir_epaisseur_crayon(largeur_axes_);
+    dessiner_axes_xy(c_, *this, o_, axes_, pb_, cadre_);
+    if (o_.bissectrice_CheckBox1) bissectrice(c_, *this, o_, cadre_);
+    points();
+    if (o_.Panel15_frequence) frequences();
+    if (o_.Panel8 && o_.CheckBox5) segment_libre();
+    c_.definir_hauteur_police(dim(25));
+    if (o_.CheckBox4) legende();
+    titres_axes();
+    compteurs();
+    return r_;
+}
+
+void DessinXY::fond_et_titres()
+{
+    c_.definir_couleur_brosse(clWhite);
+    c_.definir_style_brosse(StyleBrosse::plein);
+    if (!transparent())
+        c_.remplir_rectangle(0, 0, larg_, haut_);
+    else
+        c_.definir_style_brosse(StyleBrosse::vide);
+    c_.definir_police(o_.Button10);
+    c_.definir_couleur_police(mode_couleur(o_.Panel4));
+    largeur_axes_ = entier(o_.Edit23, 1, u"épaisseur des axes, Edit23");
+    c_.definir_epaisseur_crayon(largeur_axes_);
+    c_.definir_mode_crayon(ModeCrayon::masque);
+    c_.definir_couleur_crayon(mode_couleur(clNavyXY));
+    c_.definir_style_crayon(StyleCrayon::plein);
+    if (mode_ == QLatin1Char('E')) {
+        const StyleBrosse avant = c_.etat().style_brosse;
+        c_.definir_style_brosse(StyleBrosse::vide);
+        c_.rectangle(0, 0, dim(1000), dim(mid(haut_)));
+        c_.definir_style_brosse(avant);
+    }
+    c_.definir_hauteur_police(dim(30));
+    const int taille_titre = entier(o_.Edit5, 42, u"taille des titres, Edit5");
+    if (o_.Titre_CheckBox1) {
+        c_.definir_hauteur_police(dim(taille_titre));
+        if (o_.CheckBox3) c_.definir_gras(true);
+        c_.texte_dans_rectangle(0, dim(30), larg_, haut_, o_.Edit1, AlignementRectangle::centre);
+    }
+    if (o_.Panel_regression && o_.CheckBox7) {
+        c_.definir_hauteur_police(dim(taille_titre * 2 / 3));
+        c_.texte_dans_rectangle(0, dim(10), larg_ - 10, haut_, o_.Edit12, AlignementRectangle::droite);
+    }
+    if (o_.CheckBox_une_une_droite && o_.CheckBox9) {
+        c_.definir_hauteur_police(dim(taille_titre * 2 / 3));
+        c_.texte_dans_rectangle(10, dim(10), larg_ - 10, haut_, o_.texte_droite, AlignementRectangle::gauche);
+    }
+}
+
+void DessinXY::droites_supplementaires()
+{
+    namespace d = col_droites_xy;
+    const int bande = vue_trim(o_.Edit_bande).isEmpty() ? 0 : entier(o_.Edit_bande, 0, u"bande, Edit_bande");
+    const int taille_texte = entier(o_.Edit5, 42, u"taille des titres, Edit5");
+    for (int r = 1; r < droites_.RowCount(); ++r) {
+        if (vue_trim(droites_.cellule(d::trace, r)) != QLatin1String("x")) continue;
+        int epaisseur = static_cast<int>(str_en_entier(droites_.cellule(d::ep, r)));
+        if (epaisseur == 0) epaisseur = 3;
+        c_.definir_epaisseur_crayon(epaisseur);
+        const Couleur couleur = static_cast<Couleur>(str_en_entier(droites_.cellule(d::couleur, r)));
+        c_.definir_couleur_crayon(mode_couleur(couleur));
+        const QPoint a =
+            position(str_en_reel(droites_.cellule(d::x1, r)), str_en_reel(droites_.cellule(d::y1, r)));
+        const QPoint b =
+            position(str_en_reel(droites_.cellule(d::x2, r)), str_en_reel(droites_.cellule(d::y2, r)));
+        ligne(a.x(), a.y(), b.x(), b.y());
+        if (bande != 0) {
+            c_.definir_couleur_crayon(o_.Panel18);
+            const int b0 = position(0, 0).y(), b1 = position(0, bande).y();
+            c_.definir_epaisseur_crayon(dim(2 * std::abs(b1 - b0)));
+            ligne(a.x(), a.y(), b.x(), b.y());
+        }
+        if (b.x() != a.x())
+            droites_.setCells(d::at, r, QString::number(angle_ecran(a.x(), a.y(), b.x(), b.y())));
+        const QString t = droites_.Cells(d::texte, r);
+        if (!vue_trim(t).isEmpty()) {
+            c_.definir_couleur_crayon(mode_couleur(o_.Panel5));
+            c_.definir_epaisseur_crayon(entier(o_.Edit7, 2, u"épaisseur des textes, Edit7"));
+            const int x = static_cast<int>(str_en_entier(droites_.cellule(d::xt, r)));
+            const int y = static_cast<int>(str_en_entier(droites_.cellule(d::yt, r)));
+            if (x != 0 || y != 0) {
+                c_.definir_hauteur_police(dim(taille_texte));
+                c_.definir_gras(o_.CheckBox3);
+                const int angle = entier(droites_.Cells(d::at, r), 0, u"angle du texte, at") * 10;
+                texte_tourne(x, y, t, angle, mode_couleur(couleur));
+            }
+        }
+        if (o_.Panel7 && r == 6 && b.x() != a.x())
+            r_.Edit14 = QString::number(angle_ecran(a.x(), a.y(), b.x(), b.y()));
+    }
+}
+
+const SymboleXY& DessinXY::style(int r, const QString& groupe)
+{
+    if (styles_.size() <= static_cast<size_t>(r)) styles_.resize(static_cast<size_t>(r) + 1);
+    std::optional<SymboleXY>& s = styles_[static_cast<size_t>(r)];
+    if (!s) {
+        const StyleGroupe g = style_groupe(groupes_, r, groupe, o_.RadioGroup3, pb_);
+        s = SymboleXY{g.polyg,
+                      !vue_trim(groupes_.cellule(col_groupes_xy::croix, r)).isEmpty(),
+                      !vue_trim(groupes_.cellule(col_groupes_xy::penche, r)).isEmpty(),
+                      !vue_trim(groupes_.cellule(col_groupes_xy::plein, r)).isEmpty(),
+                      dim(g.epais),
+                      dim(g.taille),
+                      g.taille,
+                      g.fond,
+                      g.bord};
+    }
+    return *s;
+}
+
+void DessinXY::symbole(const SymboleXY& s, int x, int y, bool premier)
+{
+    const int X = dim(x), Y = dim(y), r = s.rayon;
+    c_.definir_couleur_brosse(s.fond);
+    c_.definir_style_brosse(StyleBrosse::plein);
+    c_.definir_mode_crayon(s.plein ? ModeCrayon::copie : ModeCrayon::masque);
+    c_.definir_epaisseur_crayon(s.epaisseur);
+    c_.definir_style_crayon(StyleCrayon::plein);
+    c_.definir_couleur_crayon(s.bord);
+    if (o_.CheckBox10) {
+        c_.rectangle(X - r, Y, X + r, dim(cadre_.y_origine));
+    } else if (o_.CheckBox16) {
+        c_.definir_epaisseur_crayon(entier(o_.Edit20, 2, u"épaisseur des lignes, Edit20"));
+        if (premier)
+            c_.deplacer_vers(X, Y);
+        else
+            c_.tracer_vers(X, Y);
+        return;
+    } else if (s.n >= 3 && s.n <= 49) {
+        polygone_regulier(c_, s.n, X, Y, r, s.penche ? std::numbers::pi / s.n : 0.0);
+    } else {
+        c_.ellipse(X - r, Y - r, X + r, Y + r);
+    }
+    if (s.croix) {
+        c_.deplacer_vers(X - r, Y);
+        c_.tracer_vers(X + r, Y);
+        c_.deplacer_vers(X, Y - r);
+        c_.tracer_vers(X, Y + r);
+    }
+}
+
+void DessinXY::cercle_point(int x, int y, int r)
+{
+    c_.definir_couleur_crayon(clBlack);
+    const StyleBrosse avant = c_.etat().style_brosse;
+    // A ring around the symbol, not a disc over it.
+    c_.definir_style_brosse(StyleBrosse::vide);
+    c_.ellipse(dim(x - r), dim(y - r), dim(x + r), dim(y + r));
+    c_.definir_style_brosse(avant);
+}
+
+void DessinXY::points()
+{
+    agrandir_points(points_, nb_analyse);
+    const int nb = std::max(nb_analyse, 0);
+    r_.dessines.assign(static_cast<size_t>(nb) + 1, 0);
+    const Grille& table = tableau().StringGrid1;
+    ParcoursXY parcours(o_, groupes_);
+    const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
+
+    if (!garder_marques_xy) {
+        for (int i = 1; i <= nb; ++i)
+            points_[static_cast<size_t>(i)] = point_dessin{};
+    }
+    if (nb <= 0 || !(garder_marques_xy || parcours.une_paire(nb))) {
+        if (&points_ == &reglages_fenetres().points_xy) nb_points = 0;
+        return;
+    }
+
+    const int c_xy = table.colonneEntete(u"XY");
+    static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n"};
+    const int c_etiquette = o_.RadioGroup2 >= 1 && o_.RadioGroup2 <= 3
+                                ? table.colonneEntete(colonnes_etiquette[o_.RadioGroup2 - 1])
+                                : -1;
+    const int h_etiquette = entier(o_.Edit2, 25, u"taille des étiquettes, Edit2");
+    const int angle = entier(o_.Edit15, 0, u"angle des étiquettes, Edit15") * 10;
+    EtenduesXY etendues;
+    int taille_cercle = 10;
+    bool premier = true;
+
+    for (int i = 1; i <= nb; ++i) {
+        const LigneXY l = parcours.ligne(i);
+        mx_ += l.manque_x;
+        my_ += l.manque_y;
+        etendues.ajouter(l);
+        const bool montre = l.montre;
+        const int g = l.g;
+        const QPoint p = position(l.x, l.y);
+        point_dessin& pt = points_[static_cast<size_t>(i)];
+        pt.x = p.x();
+        pt.y = p.y();
+        if (!pt.deplacee) {
+            pt.etiquette_x = p.x();
+            pt.etiquette_y = p.y();
+        }
+        pt.ligne = i;
+        pt.code = QLatin1Char(' ');
+
+        int rayon_cercle = taille_cercle;
+        if (montre && !o_.Panel15_frequence) {
+            const SymboleXY& s = style(g, parcours.groupe());
+            symbole(s, p.x(), p.y(), premier);
+            premier = false;
+            ++r_.nb_points_affiches;
+            r_.dessines[static_cast<size_t>(i)] = 1;
+            taille_cercle = rayon_cercle = s.taille;
+            if (!vue_trim(cellule(c_xy, i)).isEmpty()) {
+                const QString texte =
+                    c_etiquette >= 0 ? trim_gauche_droite(cellule(c_etiquette, i)) : QString();
+                c_.definir_hauteur_police(dim(h_etiquette));
+                c_.definir_mode_crayon(ModeCrayon::copie);
+                const Couleur couleur =
+                    couleur_selon_mode(o_.CheckBox11 ? o_.coul_font_Panel3 : s.bord, o_.RadioGroup3);
+                if (!texte.isEmpty()) {
+                    int ex = p.x() + s.taille + 4, ey = p.y();
+                    if (pt.deplacee) {
+                        c_.definir_epaisseur_crayon(1);
+                        const int lxe = pt.etiquette_x, lye = pt.etiquette_y;
+                        ligne(p.x(), p.y(), lxe, lye + 5);
+                        ligne(lxe, lye + 5, lxe + 20, lye + 5);
+                        ex = lxe;
+                        ey = lye - h_etiquette - 1;
+                    }
+                    texte_tourne(ex, ey, texte, angle, couleur);
+                }
+                c_.definir_mode_crayon(ModeCrayon::masque);
+            }
+        }
+        if (o_.CheckBox17) {
+            c_.definir_mode_crayon(ModeCrayon::copie);
+            c_.definir_epaisseur_crayon(1);
+            cercle_point(p.x(), p.y(), rayon_cercle);
+        }
+    }
+    nb_points_affiches = r_.nb_points_affiches;
+    etendues.ecrire(axes_);
+    if (&points_ == &reglages_fenetres().points_xy) nb_points = nb;
+}
+
+void DessinXY::frequences()
+{
+    const int k = std::min(entier(o_.Edit17, 8, u"nombre de classes, Edit17"), 255);
+    if (k <= 0 || !freq_) return;
+    const int taille = entier(o_.Edit19, 6, u"taille des classes, Edit19");
+    const SymboleXY s{entier(o_.Edit18, 4, u"forme des classes, Edit18"),
+                      false,
+                      false,
+                      true,
+                      1,
+                      dim(taille),
+                      taille,
+                      mode_couleur(o_.Panel15),
+                      o_.Panel17};
+    for (int j = 1; j <= k; ++j) {
+        const FrequenceClasse& f = (*freq_)[static_cast<size_t>(j)];
+        const QPoint p = position(f.centre, f.pourcentage);
+        symbole(s, p.x(), p.y(), j == 1);
+    }
+}
+
+void DessinXY::segment_libre()
+{
+    const SegmentXY& s = o_.segment;
+    c_.definir_couleur_crayon(mode_couleur(o_.Panel3));
+    c_.definir_epaisseur_crayon(entier(o_.Edit3, 2, u"épaisseur du segment, Edit3"));
+    ligne(s.x1, s.y1, s.x2, s.y2);
+    int angle = entier(o_.Edit6, 45, u"angle du segment, Edit6");
+    if (s.x2 != s.x1) {
+        double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+        milliemes_vers_donnees(cadre_, s.x1, s.y1, X1, Y1);
+        milliemes_vers_donnees(cadre_, s.x2, s.y2, X2, Y2);
+        const double a = X2 != X1 ? (Y2 - Y1) / (X2 - X1) : 0;
+        const double b = Y1 - a * X1;
+        angle = angle_ecran(s.x1, s.y1, s.x2, s.y2);
+        r_.Edit6 = QString::number(angle);
+        r_.Label11 = QStringLiteral("y = ") + format_general(a, 4) + QStringLiteral(" . x ") +
+                     (b < 0 ? QStringLiteral("- ") : QStringLiteral("+ ")) + format_general(std::fabs(b), 4);
+    }
+    if (s.xt != 0 || s.yt != 0) {
+        c_.definir_hauteur_police(dim(entier(o_.Edit5, 42, u"taille des titres, Edit5")));
+        c_.definir_gras(o_.CheckBox3);
+        texte_tourne(s.xt, s.yt, o_.Edit4, angle * 10, mode_couleur(o_.Panel3));
+    }
+}
+
+void DessinXY::legende()
+{
+    namespace cg = col_groupes_xy;
+    const int s = entier(o_.Edit10, 25, u"interligne de la légende, Edit10");
+    const int x0 = entier(o_.Edit8, 730, u"position de la légende, Edit8");
+    const int y0 = entier(o_.Edit9, 730, u"position de la légende, Edit9");
+    c_.definir_hauteur_police(dim(s));
+    int j = -1;
+    for (int g = 1; g < groupes_.RowCount(); ++g) {
+        if (vue_trim(groupes_.cellule(cg::affiche, g)).isEmpty() ||
+            vue_trim(groupes_.cellule(cg::legende, g)).isEmpty())
+            continue;
+        ++j;
+        const int G = ligne_groupe(groupes_, groupes_.cellule(cg::groupe, g));
+        if (G <= 0) continue;
+        const SymboleXY& st = style(G, groupes_.Cells(cg::groupe, g));
+        const int x = x0 + 20, y = y0 + j * s;
+        if (o_.CheckBox16 && !o_.CheckBox10) {
+            // A piece of the group's line stands for it.
+            symbole(st, x - 10, y + s / 2, true);
+            symbole(st, x + 10, y + s / 2, false);
+        } else {
+            symbole(st, x, y + s / 2, true);
+        }
+        const Couleur texte = o_.CheckBox_coul_legende ? st.bord : o_.Panel4;
+        texte_oriente(c_, dim(x + 20), dim(y), groupes_.Cells(cg::legende, g), 0, texte, clWhite,
+                      transparent() ? StyleBrosse::vide : StyleBrosse::plein, ModeCrayon::copie);
+    }
+}
+
+void DessinXY::titres_axes()
+{
+    const bool delta = o_.RadioGroup_isotopes > 0 ||
+                       (o_.RadioGroup_isotopes == 0 &&
+                        (o_.X_Edit4.startsWith(QLatin1Char('d')) || o_.Y_Edit3.startsWith(QLatin1Char('d'))));
+    if (delta) {
+        titres_delta();
+        return;
+    }
+    const int s = entier(o_.Edit5, 42, u"taille des titres, Edit5");
+    const Couleur couleur = mode_couleur(o_.Panel4);
+    c_.definir_hauteur_police(dim(s));
+    c_.definir_couleur_police(couleur);
+    c_.definir_couleur_brosse(clWhite);
+    c_.definir_style_brosse(StyleBrosse::vide);
+    c_.definir_gras(o_.CheckBox3);
+    c_.texte_dans_rectangle(0, dim(940), larg_, haut_, o_.X_Edit4, AlignementRectangle::centre);
+    const auto pourcent = [&](const QString& titre) {
+        return o_.RadioGroup1 == unite_mg &&
+               (titre == QLatin1String("Ca+Mg-Na-K") || titre == QLatin1String("HCO3+CO3-Cl-SO4"));
+    };
+    if (o_.unit_visible_CheckBox) {
+        c_.definir_hauteur_police(dim(s) * 2 / 3);
+        const QString u = o_.unitX_ComboBox + (pourcent(o_.X_Edit4) ? QStringLiteral(" %") : QString());
+        const int L = static_cast<int>(o_.X_Edit4.size());
+        c_.texte_dans_rectangle(dim(500 + L * s * 20 / 60), dim(949), larg_, haut_, u,
+                                AlignementRectangle::gauche);
+    }
+    c_.definir_hauteur_police(dim(s));
+    texte_oriente(c_, dim(5), dim(550), o_.Y_Edit3, 900, couleur, clWhite, StyleBrosse::vide,
+                  ModeCrayon::copie);
+    if (o_.unit_visible_CheckBox) {
+        c_.definir_hauteur_police(dim(s) * 2 / 3);
+        const QString u = o_.unitY_ComboBox + (pourcent(o_.Y_Edit3) ? QStringLiteral(" %") : QString());
+        const int L = static_cast<int>(o_.Y_Edit3.size());
+        texte_oriente(c_, dim(15), dim(490 - L * s * 20 / 40), u, 900, couleur, clWhite, StyleBrosse::vide,
+                      ModeCrayon::copie);
+    }
+}
+
+void DessinXY::titres_delta()
+{
+    const int H = dim(entier(o_.Edit5, 42, u"taille des titres, Edit5"));
+    const Couleur couleur = mode_couleur(o_.Panel4);
+    c_.definir_police(o_.Button10);
+    c_.definir_couleur_police(couleur);
+    c_.definir_couleur_brosse(clWhite);
+    c_.definir_gras(o_.CheckBox3);
+    const auto piece = [&](int x, int y, int hauteur, const QString& t, int angle) {
+        c_.definir_hauteur_police(hauteur);
+        texte_oriente(c_, dim(x), dim(y), t, angle, couleur, clWhite, StyleBrosse::vide, ModeCrayon::copie);
+    };
+    // δ, the mass number as an exponent, the element, ‰ and the reference.
+    const auto titre = [&](const QString& T, const int(&pos)[5][2], int angle) {
+        const bool o18 = T.startsWith(QLatin1String("d18O")), h2 = T.startsWith(QLatin1String("d2H"));
+        const qsizetype pourcent = T.indexOf(QLatin1Char('%'));
+        piece(pos[0][0], pos[0][1], H, QString(QChar(0x03B4)), angle);
+        piece(pos[1][0], pos[1][1], H / 2,
+              o18  ? QStringLiteral("18")
+              : h2 ? QStringLiteral(" 2")
+                   : QString(),
+              angle);
+        piece(pos[2][0], pos[2][1], H,
+              o18  ? QStringLiteral("O")
+              : h2 ? QStringLiteral("H")
+                   : QString(),
+              angle);
+        piece(pos[3][0], pos[3][1], H * 2 / 3, QString(QChar(0x2030)), angle);
+        piece(pos[4][0], pos[4][1], H * 2 / 3, pourcent >= 0 ? T.mid(pourcent + 1) : T, angle);
+    };
+    static const int pos_x[5][2] = {{430, 935}, {450, 935}, {465, 935}, {495, 947}, {525, 947}};
+    static const int pos_y[5][2] = {{5, 550}, {5, 530}, {5, 515}, {17, 485}, {17, 455}};
+    if (o_.X_Edit4.startsWith(QLatin1Char('d'))) {
+        titre(o_.X_Edit4, pos_x, 0);
+    } else {
+        c_.definir_hauteur_police(H);
+        c_.definir_style_brosse(StyleBrosse::vide);
+        c_.texte_dans_rectangle(0, dim(940), larg_, haut_, o_.X_Edit4, AlignementRectangle::centre);
+    }
+    if (o_.Y_Edit3.startsWith(QLatin1Char('d')))
+        titre(o_.Y_Edit3, pos_y, 900);
+    else
+        piece(5, 550, H, o_.Y_Edit3, 900);
+}
+
+void DessinXY::compteurs()
+{
+    const auto manquantes = [](int n, const QString& nom) {
+        if (n > 1)
+            return QString::number(n) + QLatin1Char(' ') + ww(843) + QLatin1Char(' ') + nom +
+                   QLatin1Char(' ') + ww(844);
+        if (n == 1)
+            return QStringLiteral("1 ") + ww(847) + QLatin1Char(' ') + nom + QLatin1Char(' ') + ww(842);
+        return QString();
+    };
+    r_.Label27 = manquantes(mx_, o_.ComboBox1);
+    r_.Label28 = manquantes(my_, o_.ComboBox2);
+    if (mx_ == 0 && my_ > 0) {
+        r_.Label27 = r_.Label28;
+        r_.Label28.clear();
+    }
+    if (nb_analyse <= 0) return;
+    if (r_.nb_points_affiches != nb_analyse) {
+        r_.Label12 = QString::number(r_.nb_points_affiches) + ww(729) + ww(846) + QLatin1Char(' ') +
+                     QString::number(nb_analyse);
+    } else {
+        r_.Label12 = QString::number(r_.nb_points_affiches) + ww(729);
+        r_.Label27.clear();
+        r_.Label28.clear();
+    }
+    if (r_.nb_points_affiches == 0 && !o_.Panel15_frequence && o_.message_si_vide)
+        r_.message_vide =
+            o_.ComboBox1 + QStringLiteral(" / ") + o_.ComboBox2 + QStringLiteral("   ") + ww(728);
+}
+
+} // namespace
+
+bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes)
+{
+    ProblemesDessin notes;
+    InviteDessin muette(notes);
+    InviteTemporaire garde(muette);
+    const int nb = std::max(nb_analyse, 0);
+    ParcoursXY parcours(o, groupes);
+    if (nb <= 0 || !parcours.une_paire(nb)) return false;
+    EtenduesXY e;
+    for (int i = 1; i <= nb; ++i)
+        e.ajouter(parcours.ligne(i));
+    e.ecrire(axes);
+    return true;
+}
+
+ResultatXY dessiner_xy(const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg, int haut, Grille& axes,
+                       const Grille& groupes, Grille& droites, TablePoints& points,
+                       const TableFrequences* frequences, ProblemesDessin& problemes, CadreXY& cadre)
+{
+    InviteDessin notes(problemes);
+    InviteTemporaire garde(notes);
+    return DessinXY(o, mode, canvas, larg, haut, axes, groupes, droites, points, frequences, problemes, cadre)
+        .tout();
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "core/calcul.h"
+#include "core/colonnes.h"
+#include "core/grille.h"
+#include "core/reglages_fenetres.h"
+#include "render/axes_xy_calcul.h"
+#include "render/dessin.h"
+
+#include <QChar>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+// The XY diagram: one column of the analysis table against another for every
+// analysis whose group is shown in the master group table, drawn on any
+// canvas. Widget-free: the window gathers its controls into OptionsDessinXY
+// and applies what the drawing hands back (ResultatXY).
+
+// Units of the ion columns, in the order of the window's "unités" radio group.
+enum UniteXY { unite_meq = 0, unite_mg = 1, unite_facteur = 2 };
+
+// The free segment and its text, thousandths of the drawing (set by the mouse).
+struct SegmentXY {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int xt = 0, yt = 0;
+};
+
+// What the XY window's controls say to the drawing; the names are the controls'.
+// Edits read as integers keep their text: a text that is no integer takes
+// the control's default and is noted.
+struct OptionsDessinXY : OptionsXY {
+    OptionsDessinXY();
+
+    QString ComboBox1 = QStringLiteral("Ca");   // X column
+    QString ComboBox2 = QStringLiteral("HCO3"); // Y column
+    int RadioGroup1 = unite_meq;
+    bool CheckBox1 = false; // |X| (columns other than the ions)
+    bool CheckBox2 = false; // |Y|
+    Police Button10;        // font of every text
+    bool Titre_CheckBox1 = true;
+    QString Edit1 = QStringLiteral("Diagramme binaire"); // title
+    QString Edit5 = QStringLiteral("42");                // title and axis-title size
+    bool CheckBox3 = false;                              // bold titles
+    QString Edit2 = QStringLiteral("25");                // label size
+    QString Edit15 = QStringLiteral("0");                // label angle, degrees
+    int RadioGroup2 = 3;                                 // labels: "rien", "libellé", "nom", "n°"
+    bool CheckBox11 = true; // labels in coul_font_Panel3, else the group's border
+    Couleur coul_font_Panel3 = clNavy;
+    QString Edit23 = QStringLiteral("1"); // axis pen width
+    Couleur Panel4 = clNavy;              // titles
+    bool CheckBox4 = false;               // legend
+    QString Edit8 = QStringLiteral("730");
+    QString Edit9 = QStringLiteral("730");
+    QString Edit10 = QStringLiteral("25"); // legend line spacing and text size
+    bool CheckBox_coul_legende = true;
+    bool CheckBox10 = false; // bars down to the X axis
+    bool CheckBox16 = false; // polyline through the points
+    QString Edit20 = QStringLiteral("2");
+    bool CheckBox17 = false; // circles around every point
+    bool vide_cell_CheckBox = false;
+    bool unit_visible_CheckBox = true;
+    QString unitX_ComboBox = QStringLiteral("(meq/L)");
+    QString unitY_ComboBox = QStringLiteral("(meq/L)");
+    QString X_Edit4 = QStringLiteral("Ca");
+    QString Y_Edit3 = QStringLiteral("HCO3");
+    int RadioGroup_isotopes = 0;
+    bool bissectrice_CheckBox1 = false;
+    // Regression title.
+    bool Panel_regression = false;
+    bool CheckBox7 = false;
+    QString Edit12 = QStringLiteral("droite de régression");
+    // The y = A.x + B relation text.
+    bool CheckBox_une_une_droite = false;
+    bool CheckBox9 = false;
+    QString texte_droite;
+    bool Panel7 = false;
+    QString Edit_bande = QStringLiteral("0");
+    Couleur Panel18 = rgb(200, 240, 200); // band
+    Couleur Panel5 = rgb(15, 100, 153);   // line texts
+    QString Edit7 = QStringLiteral("2");
+    // Free segment.
+    bool Panel8 = false;
+    bool CheckBox5 = false;
+    Couleur Panel3 = clNavy;
+    QString Edit3 = QStringLiteral("2");
+    QString Edit4 = QStringLiteral("y=a.x+b");
+    QString Edit6 = QStringLiteral("45");
+    SegmentXY segment;
+    // Frequency classes.
+    bool Panel15_frequence = false;
+    QString Edit17 = QStringLiteral("8");
+    QString Edit18 = QStringLiteral("4");
+    QString Edit19 = QStringLiteral("6");
+    Couleur Panel15 = rgb(0, 255, 255);
+    Couleur Panel17 = clNavy;
+    // The main window's "simple / avancé" choice: item 1 tells when nothing was drawn.
+    bool message_si_vide = false;
+};
+
+// Columns of the master group table (table_groupes layout).
+namespace col_groupes_xy {
+constexpr int groupe = 0, legende = 2, affiche = 3, taille = 4, polyg = 5, penche = 6, plein = 7, epais = 8,
+              croix = 9;
+}
+// Columns of the extra-lines grid.
+namespace col_droites_xy {
+constexpr int couleur = 1, ep = 2, trace = 3, texte = 4, at = 5, x1 = 6, y1 = 7, x2 = 8, y2 = 9, xt = 10,
+              yt = 11;
+}
+
+// How one axis reads the analysis table: the column, and what the unit and
+// the absolute-value switch make of its cells.
+class LecteurAxeXY {
+public:
+    // nom: the column; y: the Y axis (its "Fact. Conc." reads mmol/L). A
+    // missing column reads 0 (and the lookup reports it once).
+    LecteurAxeXY(const QString& nom, int unite, bool absolu, bool y);
+    int colonne() const { return colonne_; }
+    // The value plotted for row i, and whether its text was a number (the
+    // regression takes only those); column "n" gives the row number.
+    double valeur(int i, bool* nombre = nullptr) const;
+    // The cell's first field is empty (a missing measurement).
+    bool vide(int i) const;
+    // An isotope column whose cell is empty: the analysis is not drawn.
+    bool isotope_vide(int i) const;
+
+private:
+    QString nom_;
+    int colonne_ = -1;
+    int unite_;
+    bool absolu_;
+    bool y_;
+    bool ion_ = false;
+    bool isotope_ = false;
+    const fiche_ion* fiche_ = nullptr;
+};
+
+// What the drawing hands back to the window.
+struct ResultatXY {
+    BornesXY bornes = BornesXY::valides;
+    // Symbols of analyses drawn (not the classes of the frequency mode).
+    int nb_points_affiches = 0;
+    // The free segment's angle and equation, when it has a slope.
+    std::optional<QString> Edit6;
+    QString Label11;
+    // The angle of the y = A.x + B line's text, when that panel is shown.
+    std::optional<QString> Edit14;
+    QString Label12, Label27, Label28;
+    // The notice when nothing was drawn (with message_si_vide).
+    QString message_vide;
+    // Per row 1..nb_analyse: its symbol was drawn. The mouse finds only these.
+    std::vector<char> dessines;
+};
+
+// The whole diagram on canvas for a target of larg x haut pixels; mode 'E'
+// outlines the screen image. Reads the bounds from `axes` (writing back
+// minLU/maxLU and corrected logarithmic bounds), the styles and visibility
+// from `groupes`, the extra lines from `droites` (writing back their text
+// angles "at"); records every analysis's position in `points` (row k =
+// analysis k). frequences: the table of the last frequency run, if any.
+// Messages go to problemes (one note per text), never to a box.
+ResultatXY dessiner_xy(const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg, int haut, Grille& axes,
+                       const Grille& groupes, Grille& droites, TablePoints& points,
+                       const TableFrequences* frequences, ProblemesDessin& problemes, CadreXY& cadre);
+
+// The extents of the plotted values ("minLU", "maxLU" of the axis grid) as
+// the drawing finds them, without drawing: "Zoom tout" needs them also when
+// the bounds in the grid cannot be drawn. False when no analysis has both values.
+bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes);

@@ -1,0 +1,493 @@
+#include "fixture_piper.h"
+
+#include "core/langue.h"
+#include "core/util_nombres.h"
+#include "platform/canvas_enregistreur.h"
+#include "platform/separateur.h"
+#include "render/axes_xy_calcul.h"
+#include "render/xy_dessin.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using namespace grille_axes_xy;
+
+// Drawings 1000 pixels wide on axes 0..100: a value v sits at 100 + 8 v
+// across and 900 - 8 v down, thousandths and pixels coinciding.
+class DessinXYTest : public TableauPiper {
+protected:
+    void SetUp() override
+    {
+        TableauPiper::SetUp();
+        garder_marques_xy = false;
+        ReglagesFenetres& rf = reglages_fenetres();
+        rf.reinitialiser();
+        init_grille_legende(xy().groupes);
+        for (int l : {ligne_x, ligne_y}) {
+            xy().axes.setCells(mini, l, QStringLiteral("0"));
+            xy().axes.setCells(maxi, l, QStringLiteral("100"));
+            xy().axes.setCells(pas, l, QStringLiteral("10"));
+        }
+        o.Titre_CheckBox1 = false;
+        o.ComboBox1 = o.X_Edit4 = QStringLiteral("Ca");
+        o.ComboBox2 = o.Y_Edit3 = QStringLiteral("Mg");
+    }
+    void TearDown() override
+    {
+        garder_marques_xy = false;
+        reglages_fenetres().reinitialiser();
+        TableauPiper::TearDown();
+    }
+    static ReglagesXY& xy() { return reglages_fenetres().xy; }
+    static TablePoints& points() { return reglages_fenetres().points_xy; }
+    int eau_xy(const char* groupe, const char* ca, const char* mg)
+    {
+        const int i = eau(groupe, {{u"Ca", ca}, {u"Mg", mg}});
+        grille().setCells(0, i, QString::number(i));
+        return i;
+    }
+    void cellule(const char16_t* nom, int ligne, const char* texte)
+    {
+        grille().setCells(indice(QString::fromUtf16(nom)), ligne, QString::fromUtf8(texte));
+    }
+    void style(int g, int col, const char* texte) { xy().groupes.setCells(col, g, QString::fromUtf8(texte)); }
+    ResultatXY dessiner(Canvas& c, QChar mode = QLatin1Char('E'))
+    {
+        return dessiner_xy(o, mode, c, 1000, 1000, xy().axes, xy().groupes, xy().droites, points(),
+                           frequences, problemes, cadre);
+    }
+
+    OptionsDessinXY o;
+    CadreXY cadre;
+    const TableFrequences* frequences = nullptr;
+};
+
+QList<QPoint> sommets_autour(const CanvasEnregistreur& c, QPoint centre, int rayon)
+{
+    for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("polygone"))) {
+        const bool proche = std::all_of(a.points.begin(), a.points.end(), [&](QPoint p) {
+            return std::abs(p.x() - centre.x()) <= rayon && std::abs(p.y() - centre.y()) <= rayon;
+        });
+        if (proche) return a.points;
+    }
+    return {};
+}
+
+bool trace(const CanvasEnregistreur& c, QPoint de, QPoint a)
+{
+    for (const AppelCanvas& t : c.appels_nommes(QStringLiteral("tracer_vers")))
+        if (t.points.value(0) == de && t.points.value(1) == a) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- symbols
+
+struct CasSymbole {
+    const char* nom;
+    const char* polyg;
+    const char* penche;
+    bool cercle;
+    // Vertices that must be there (polygons).
+    QList<QPoint> sommets;
+};
+
+void PrintTo(const CasSymbole& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class SymbolesXY : public DessinXYTest, public ::testing::WithParamInterface<CasSymbole> {};
+
+TEST_P(SymbolesXY, FormeSelonLaTableDesGroupes)
+{
+    const CasSymbole& c = GetParam();
+    eau_xy("1", "50", "50"); // at (500, 500), radius 9
+    style(1, col_groupes_xy::polyg, c.polyg);
+    style(1, col_groupes_xy::penche, c.penche);
+    CanvasEnregistreur canvas;
+    const ResultatXY r = dessiner(canvas);
+    EXPECT_EQ(r.nb_points_affiches, 1);
+    const QList<AppelCanvas> ellipses = canvas.appels_nommes(QStringLiteral("ellipse"));
+    const bool cercle = std::any_of(ellipses.begin(), ellipses.end(), [](const AppelCanvas& a) {
+        return a.points.value(0) == QPoint(491, 491) && a.points.value(1) == QPoint(509, 509);
+    });
+    EXPECT_EQ(cercle, c.cercle);
+    const QList<QPoint> s = sommets_autour(canvas, {500, 500}, 9);
+    EXPECT_EQ(s.isEmpty(), c.cercle);
+    for (const QPoint& p : c.sommets)
+        EXPECT_TRUE(s.contains(p)) << p.x() << ',' << p.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XY, SymbolesXY,
+    ::testing::Values(CasSymbole{"deux_cotes", "2", "", true, {}},
+                      CasSymbole{"cinquante", "50", "", true, {}},
+                      // Tilted square: a diamond standing on a vertex.
+                      CasSymbole{
+                          "losange", "4", "x", false, {{500, 509}, {500, 491}, {491, 500}, {509, 500}}},
+                      // A triangle points up: its apex above the point.
+                      CasSymbole{"triangle", "3", "", false, {{500, 491}}}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(DessinXYTest, CroixBarresEtLignes)
+{
+    eau_xy("1", "50", "50");
+    eau_xy("2", "60", "40"); // hidden below: the polyline starts at the first drawn point
+    eau_xy("1", "25", "75");
+    style(1, col_groupes_xy::croix, "x");
+    style(2, col_groupes_xy::affiche, "");
+    {
+        CanvasEnregistreur c;
+        dessiner(c);
+        EXPECT_TRUE(trace(c, {491, 500}, {509, 500}));
+        EXPECT_TRUE(trace(c, {500, 491}, {500, 509}));
+    }
+    {
+        o.CheckBox10 = true; // bars down to the X axis
+        CanvasEnregistreur c;
+        dessiner(c);
+        bool barre = false;
+        for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("rectangle")))
+            barre = barre || (a.points.value(0) == QPoint(491, 500) && a.points.value(1) == QPoint(509, 900));
+        EXPECT_TRUE(barre);
+        o.CheckBox10 = false;
+    }
+    {
+        o.CheckBox16 = true;
+        CanvasEnregistreur c;
+        dessiner(c);
+        EXPECT_TRUE(trace(c, {500, 500}, {300, 300}));
+        EXPECT_EQ(c.nombre(QStringLiteral("polygone")), 0);
+    }
+}
+
+// ---------------------------------------------------------------- labels
+
+struct CasEtiquette {
+    const char* nom;
+    int choix; // RadioGroup2
+    const char* xy;
+    const char* attendu; // the label, "" for none
+};
+
+void PrintTo(const CasEtiquette& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class EtiquettesXY : public DessinXYTest, public ::testing::WithParamInterface<CasEtiquette> {};
+
+TEST_P(EtiquettesXY, TexteSelonLeChoixEtLaColonneXY)
+{
+    const CasEtiquette& c = GetParam();
+    const int i = eau_xy("1", "50", "50");
+    cellule(u"Nom", i, "Puits");
+    cellule(u"Libellé", i, "Source du bas");
+    cellule(u"XY", i, c.xy);
+    o.RadioGroup2 = c.choix;
+    CanvasEnregistreur canvas;
+    dessiner(canvas);
+    const QString attendu = QString::fromUtf8(c.attendu);
+    const AppelCanvas* a = canvas.appel_du_texte(attendu);
+    if (attendu.isEmpty()) {
+        for (const char* t : {"Puits", "Source du bas", "1"})
+            EXPECT_EQ(canvas.appel_du_texte(QString::fromUtf8(t)), nullptr) << t;
+        return;
+    }
+    ASSERT_NE(a, nullptr);
+    // Right of the symbol: its size (9) and 4 more.
+    EXPECT_EQ(a->points.value(0), QPoint(513, 500));
+}
+
+INSTANTIATE_TEST_SUITE_P(XY, EtiquettesXY,
+                         ::testing::Values(CasEtiquette{"nom", 2, "x", "Puits"},
+                                           CasEtiquette{"libelle", 1, "x", "Source du bas"},
+                                           CasEtiquette{"numero", 3, "x", "1"},
+                                           CasEtiquette{"sans_marque_xy", 2, "", ""},
+                                           CasEtiquette{"rien", 0, "x", ""}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(DessinXYTest, EtiquetteDeplaceeGardeeSeulementSiDemande)
+{
+    const int i = eau_xy("1", "50", "50");
+    cellule(u"Nom", i, "Puits");
+    cellule(u"XY", i, "x");
+    o.RadioGroup2 = 2;
+    point_dessin& p = points()[static_cast<size_t>(i)];
+    p.deplacee = 1;
+    p.etiquette_x = 700;
+    p.etiquette_y = 300;
+    garder_marques_xy = true;
+    {
+        CanvasEnregistreur c;
+        dessiner(c);
+        // A leader from the symbol, a short underline, the text above it.
+        EXPECT_TRUE(trace(c, {500, 500}, {700, 305}));
+        EXPECT_TRUE(trace(c, {700, 305}, {720, 305}));
+        ASSERT_NE(c.appel_du_texte(QStringLiteral("Puits")), nullptr);
+        EXPECT_EQ(c.appel_du_texte(QStringLiteral("Puits"))->points.value(0), QPoint(700, 274));
+        EXPECT_EQ(points()[static_cast<size_t>(i)].etiquette_x, 700);
+    }
+    garder_marques_xy = false;
+    {
+        CanvasEnregistreur c;
+        dessiner(c);
+        EXPECT_EQ(c.appel_du_texte(QStringLiteral("Puits"))->points.value(0), QPoint(513, 500));
+        EXPECT_EQ(points()[static_cast<size_t>(i)].deplacee, 0);
+    }
+}
+
+// ---------------------------------------------------------------- points and counters
+
+TEST_F(DessinXYTest, PositionsEtenduesEtPointsCaches)
+{
+    eau_xy("1", "50", "25");
+    eau_xy("2", "-30", "250"); // hidden group: recorded, not drawn, out of the extents
+    eau_xy("", "10", "80");    // no group
+    eau_xy("1", "75", "5");
+    style(2, col_groupes_xy::affiche, "");
+    CanvasEnregistreur c;
+    const ResultatXY r = dessiner(c);
+    EXPECT_EQ(r.nb_points_affiches, 2);
+    EXPECT_EQ(r.dessines, (std::vector<char>{0, 1, 0, 0, 1}));
+    EXPECT_EQ(QPoint(points()[1].x, points()[1].y), QPoint(500, 700));
+    EXPECT_EQ(QPoint(points()[2].x, points()[2].y), QPoint(-140, -1100));
+    EXPECT_EQ(points()[3].ligne, 3);
+    EXPECT_EQ(nb_points, 4);
+    EXPECT_EQ(xy().axes.Cells(min_lu, ligne_x), QStringLiteral("50"));
+    EXPECT_EQ(xy().axes.Cells(max_lu, ligne_x), QStringLiteral("75"));
+    EXPECT_EQ(xy().axes.Cells(min_lu, ligne_y), QStringLiteral("5"));
+    EXPECT_EQ(xy().axes.Cells(max_lu, ligne_y), QStringLiteral("25"));
+    EXPECT_EQ(r.Label12, QStringLiteral("2") + ww(729) + ww(846) + QStringLiteral(" 4"));
+}
+
+TEST_F(DessinXYTest, ColonneNEnYEtValeursNegatives)
+{
+    eau_xy("1", "-20", "1");
+    eau_xy("1", "-5", "1");
+    o.ComboBox2 = QStringLiteral("n");
+    CanvasEnregistreur c;
+    dessiner(c);
+    // Rows 1 and 2 at y = their row number.
+    EXPECT_EQ(points()[1].y, 892);
+    EXPECT_EQ(points()[2].y, 884);
+    // All X below 0: the largest stays at its start, 0.
+    EXPECT_EQ(xy().axes.Cells(max_lu, ligne_x), QStringLiteral("0"));
+    EXPECT_EQ(xy().axes.Cells(min_lu, ligne_x), QStringLiteral("-20"));
+}
+
+struct CasCompteurs {
+    const char* nom;
+    std::vector<std::pair<const char*, const char*>> eaux; // Ca, Mg
+    const char* label27;
+    const char* label28;
+};
+
+void PrintTo(const CasCompteurs& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class CompteursXY : public DessinXYTest, public ::testing::WithParamInterface<CasCompteurs> {};
+
+TEST_P(CompteursXY, DonneesManquantes)
+{
+    const CasCompteurs& c = GetParam();
+    for (auto [ca, mg] : c.eaux)
+        eau_xy("1", ca, mg);
+    o.vide_cell_CheckBox = true;
+    CanvasEnregistreur canvas;
+    const ResultatXY r = dessiner(canvas);
+    const auto texte = [](const char* t) {
+        QString s = QString::fromUtf8(t);
+        for (int n : {842, 843, 844, 847})
+            s.replace(QStringLiteral("{%1}").arg(n), ww(n));
+        return s;
+    };
+    EXPECT_EQ(r.Label27, texte(c.label27));
+    EXPECT_EQ(r.Label28, texte(c.label28));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XY, CompteursXY,
+    ::testing::Values(CasCompteurs{"un_x", {{"", "5"}, {"3", "4"}}, "1 {847} Ca {842}", ""},
+                      // Y alone moves up into the first counter.
+                      CasCompteurs{
+                          "trois_y", {{"1", ""}, {"2", ""}, {"3", ""}, {"4", "4"}}, "3 {843} Mg {844}", ""},
+                      CasCompteurs{"les_deux",
+                                   {{"", "5"}, {"", "5"}, {"3", ""}, {"4", "4"}},
+                                   "2 {843} Ca {844}",
+                                   "1 {847} Mg {842}"},
+                      // Everything drawn: no counter.
+                      CasCompteurs{"rien", {{"1", "5"}}, "", ""}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(DessinXYTest, EntierIllisibleNoteEtDessinComplet)
+{
+    eau_xy("1", "50", "50");
+    o.Edit2 = QStringLiteral("abc");
+    o.Edit23 = QStringLiteral("1.5");
+    style(1, col_groupes_xy::taille, "grand");
+    CanvasEnregistreur c;
+    const ResultatXY r = dessiner(c);
+    // The defaults stand in, and the drawing went on to its counters.
+    EXPECT_EQ(r.nb_points_affiches, 1);
+    EXPECT_FALSE(r.Label12.isEmpty());
+    EXPECT_EQ(problemes.liste().size(), 3) << problemes.message().toStdString();
+    EXPECT_EQ(c.nombre(QStringLiteral("polygone")) + c.nombre(QStringLiteral("ellipse")), 1);
+}
+
+TEST_F(DessinXYTest, ColonneYAbsenteUnSeulMessage)
+{
+    for (int k = 0; k < 5; ++k)
+        eau_xy("1", "50", "50");
+    o.ComboBox2 = QStringLiteral("Inconnue");
+    oublier_colonnes_signalees();
+    CanvasEnregistreur c;
+    dessiner(c);
+    EXPECT_EQ(problemes.liste().size(), 1) << problemes.message().toStdString();
+    EXPECT_TRUE(script.vus.isEmpty());
+}
+
+TEST_F(DessinXYTest, BornesRefuseesArretentApresLesTitres)
+{
+    eau_xy("1", "50", "50");
+    xy().axes.setCells(pas, ligne_y, QStringLiteral("0"));
+    o.Titre_CheckBox1 = true;
+    CanvasEnregistreur c;
+    const ResultatXY r = dessiner(c);
+    EXPECT_EQ(r.bornes, BornesXY::invalides);
+    EXPECT_NE(c.appel_du_texte(o.Edit1), nullptr);
+    EXPECT_EQ(c.nombre(QStringLiteral("polygone")), 0);
+    EXPECT_EQ(problemes.liste().size(), 1);
+}
+
+// ---------------------------------------------------------------- colour modes, lines, segment
+
+TEST_F(DessinXYTest, TransparentSansFondSymbolesPleins)
+{
+    eau_xy("1", "50", "50");
+    o.RadioGroup3 = mode_transparent;
+    CanvasEnregistreur c;
+    dessiner(c);
+    EXPECT_EQ(c.nombre(QStringLiteral("remplir_rectangle")), 0);
+    const QList<AppelCanvas> p = c.appels_nommes(QStringLiteral("polygone"));
+    ASSERT_EQ(p.size(), 1);
+    EXPECT_EQ(p[0].etat.style_brosse, StyleBrosse::plein);
+}
+
+TEST_F(DessinXYTest, DroitesSupplementairesAngleTexteEtBande)
+{
+    namespace c = col_droites_xy;
+    Grille& d = xy().droites;
+    d.setCells(c::trace, 2, QStringLiteral("x"));
+    d.setCells(c::couleur, 2, QString::number(clRed));
+    d.setCells(c::ep, 2, QStringLiteral("2"));
+    d.setCells(c::x1, 2, QStringLiteral("0"));
+    d.setCells(c::y1, 2, QStringLiteral("0"));
+    d.setCells(c::x2, 2, QStringLiteral("100"));
+    d.setCells(c::y2, 2, QStringLiteral("100"));
+    d.setCells(c::texte, 2, QStringLiteral("1:1"));
+    d.setCells(c::xt, 2, QStringLiteral("400"));
+    d.setCells(c::yt, 2, QStringLiteral("600"));
+    o.Edit_bande = QStringLiteral("5"); // ± 5 units: 80 thousandths wide
+    CanvasEnregistreur canvas;
+    dessiner(canvas);
+    EXPECT_EQ(d.Cells(c::at, 2), QStringLiteral("45"));
+    const QList<AppelCanvas> traits = canvas.appels_nommes(QStringLiteral("tracer_vers"));
+    int droites = 0;
+    for (const AppelCanvas& a : traits) {
+        if (a.points.value(0) != QPoint(100, 900) || a.points.value(1) != QPoint(900, 100)) continue;
+        ++droites;
+        if (a.etat.epaisseur_crayon == 80) {
+            EXPECT_EQ(a.etat.couleur_crayon, o.Panel18);
+        }
+    }
+    EXPECT_EQ(droites, 2);
+    const AppelCanvas* t = canvas.appel_du_texte(QStringLiteral("1:1"));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->etat.police.echappement, 450);
+}
+
+struct CasSegment {
+    const char* nom;
+    bool log_x;
+    const char* label11;
+};
+
+void PrintTo(const CasSegment& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class SegmentLibre : public DessinXYTest, public ::testing::WithParamInterface<CasSegment> {};
+
+// The equation is read back with the axes' own inverse, logarithmic included.
+TEST_P(SegmentLibre, EquationEnUnitesDeDonnees)
+{
+    const CasSegment& c = GetParam();
+    if (c.log_x) {
+        xy().axes.setCells(mini, ligne_x, QStringLiteral("1"));
+        xy().axes.setCells(maxi, ligne_x, QStringLiteral("1000"));
+        xy().axes.setCells(pas, ligne_x, QStringLiteral("1"));
+        o.CheckBox12 = true;
+    }
+    o.Panel8 = o.CheckBox5 = true;
+    o.segment = {100, 900, 900, 100, 0, 0};
+    CanvasEnregistreur canvas;
+    const ResultatXY r = dessiner(canvas);
+    ASSERT_TRUE(r.Edit6.has_value());
+    EXPECT_EQ(*r.Edit6, QStringLiteral("45"));
+    QString attendu = QString::fromUtf8(c.label11);
+    attendu.replace(QLatin1Char('.'), separateur_decimal());
+    EXPECT_EQ(r.Label11, attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(XY, SegmentLibre,
+                         ::testing::Values(CasSegment{"lineaire", false, "y = 1 . x + 0"},
+                                           // From (1, 0) to (1000, 100).
+                                           CasSegment{"log_x", true, "y = 0.1001 . x - 0.1001"}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(DessinXYTest, TitresDelta)
+{
+    o.X_Edit4 = QStringLiteral("d18O% V-SMOW");
+    o.Y_Edit3 = QStringLiteral("d2H% V-SMOW");
+    o.RadioGroup_isotopes = 1;
+    CanvasEnregistreur c;
+    dessiner(c);
+    const QStringList t = c.textes();
+    for (const QString& piece :
+         {QString(QChar(0x03B4)), QStringLiteral("18"), QStringLiteral("O"), QString(QChar(0x2030)),
+          QStringLiteral(" V-SMOW"), QStringLiteral(" 2"), QStringLiteral("H")})
+        EXPECT_TRUE(t.contains(piece)) << piece.toStdString();
+    // No unit with the delta notation.
+    EXPECT_FALSE(t.contains(o.unitX_ComboBox));
+    const AppelCanvas* h = c.appel_du_texte(QStringLiteral("H"));
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->etat.police.echappement, 900);
+}
+
+TEST_F(DessinXYTest, ClassesDeFrequence)
+{
+    TableFrequences t{};
+    t[1] = {2, 5, 25};
+    t[2] = {6, 15, 75};
+    frequences = &t;
+    o.Panel15_frequence = true;
+    o.Edit17 = QStringLiteral("2");
+    o.Edit18 = QStringLiteral("4");
+    eau_xy("1", "50", "50"); // not drawn in this mode, but recorded
+    CanvasEnregistreur c;
+    const ResultatXY r = dessiner(c);
+    EXPECT_EQ(r.nb_points_affiches, 0);
+    EXPECT_FALSE(sommets_autour(c, {140, 700}, 6).isEmpty());
+    EXPECT_FALSE(sommets_autour(c, {220, 300}, 6).isEmpty());
+    EXPECT_TRUE(sommets_autour(c, {500, 500}, 9).isEmpty());
+    EXPECT_EQ(points()[1].x, 500);
+}
+
+} // namespace

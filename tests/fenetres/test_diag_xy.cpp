@@ -1,0 +1,296 @@
+#include "core/fixture_piper.h"
+#include "core/langue.h"
+#include "core/util_nombres.h"
+#include "fenetres/souris_image.h"
+#include "ui/commun/liaisons_fenetres.h"
+#include "ui/graphes/diag_xy.h"
+#include "ui/widgets/groupe_radio.h"
+#include "ui/widgets/vue_grille.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using namespace grille_axes_xy;
+
+// The window on a small table, its drawing 1000 pixels wide on axes 0..100
+// (thousandths and pixels coincide; a value v sits at 100 + 8 v across and
+// 900 - 8 v down).
+class FenetreXY : public TableauPiper {
+protected:
+    void SetUp() override
+    {
+        TableauPiper::SetUp();
+        reglages_fenetres().reinitialiser();
+        garder_marques_xy = false;
+        donnees_modifiees = false;
+        s1 = eau("1", {{u"Ca", "50"}, {u"Mg", "50"}});
+        s2 = eau("2", {{u"Ca", "25"}, {u"Mg", "75"}});
+        s3 = eau("3", {{u"Ca", "75"}, {u"Mg", "10"}});
+        grille().setCells(indice(QStringLiteral("Nom")), s1, QStringLiteral("Source A"));
+        fenetre = std::make_unique<TForm2>();
+        larg_ecran = haut_ecran = 1000;
+        fenetre->choisir_axes(QStringLiteral("Ca"), QStringLiteral("Mg"));
+        axes(ligne_x, "0", "100", "10");
+        axes(ligne_y, "0", "100", "10");
+        liaisons().ouvrir_choix_xy = [this](int ligne) { choix.push_back(ligne); };
+        liaisons().ouvrir_lot_xy = [this](const QList<int>& l) { lots.push_back(l); };
+        fenetre->XY_graphe(QLatin1Char('E'));
+    }
+    void TearDown() override
+    {
+        liaisons() = LiaisonsFenetres{};
+        fenetre.reset();
+        garder_marques_xy = false;
+        glissement_en_cours = false;
+        donnees_modifiees = false;
+        reglages_fenetres().reinitialiser();
+        TableauPiper::TearDown();
+    }
+    static void axes(int ligne, const char* mini_, const char* maxi_, const char* pas_)
+    {
+        Grille& a = reglages_fenetres().xy.axes;
+        a.setCells(mini, ligne, QString::fromUtf8(mini_));
+        a.setCells(maxi, ligne, QString::fromUtf8(maxi_));
+        a.setCells(pas, ligne, QString::fromUtf8(pas_));
+    }
+    void souris(QEvent::Type type, QPoint p, Qt::MouseButton bouton, Qt::MouseButtons boutons,
+                Qt::KeyboardModifiers touches = Qt::NoModifier)
+    {
+        souris_sur(fenetre->Image1, type, p, bouton, boutons, touches);
+    }
+    // The press may redraw: the release goes to the image shown then.
+    void clic(QPoint p, Qt::MouseButton bouton, Qt::KeyboardModifiers touches = Qt::NoModifier)
+    {
+        souris(QEvent::MouseButtonPress, p, bouton, bouton, touches);
+        souris(QEvent::MouseButtonRelease, p, bouton, Qt::NoButton, touches);
+    }
+    static point_dessin point(int ligne) { return reglages_fenetres().points_xy[static_cast<size_t>(ligne)]; }
+    static Grille& droites() { return reglages_fenetres().xy.droites; }
+
+    std::unique_ptr<TForm2> fenetre;
+    int s1 = 0, s2 = 0, s3 = 0;
+    std::vector<int> choix;
+    std::vector<QList<int>> lots;
+};
+
+TEST_F(FenetreXY, DessinParGroupeEtCompteurs)
+{
+    EXPECT_EQ(QPoint(point(s1).x, point(s1).y), QPoint(500, 500));
+    EXPECT_EQ(QPoint(point(s3).x, point(s3).y), QPoint(700, 820));
+    EXPECT_EQ(fenetre->dernier_resultat().nb_points_affiches, 3);
+    EXPECT_EQ(fenetre->Label12->text(), QStringLiteral("3") + ww(729));
+    EXPECT_EQ(fenetre->Edit1_edit->text(), QStringLiteral("Mg=f(Ca)"));
+}
+
+// A right click on a drawn sample opens the chooser on its row; a click
+// beside every drawn sample, or on a hidden one, picks nothing.
+TEST_F(FenetreXY, ClicDroitSurUnPointDessine)
+{
+    clic({505, 503}, Qt::RightButton);
+    ASSERT_EQ(choix, std::vector<int>{s1});
+    EXPECT_EQ(grille().Row, s1);
+
+    grille().Row = s3;
+    clic({540, 500}, Qt::RightButton);
+    EXPECT_EQ(choix.size(), 1u);
+    EXPECT_EQ(grille().Row, s3);
+
+    reglages_fenetres().xy.groupes.setCells(col_groupes_xy::affiche, 2, QString());
+    fenetre->Button2_validerClick();
+    clic({300, 300}, Qt::RightButton);
+    EXPECT_EQ(choix.size(), 1u);
+}
+
+TEST_F(FenetreXY, EtiquetteGlisseeGardeSaPlace)
+{
+    grille().setCells(indice(QStringLiteral("XY")), s1, QStringLiteral("x"));
+    fenetre->RadioGroup2_groupe->setItemIndex(2);
+    fenetre->RadioGroup2 = 2;
+    fenetre->SpeedButton3->setChecked(true);
+    fenetre->Button2_validerClick();
+    souris(QEvent::MouseButtonPress, {500, 500}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(fenetre->etiquette_saisie, s1);
+    souris(QEvent::MouseMove, {600, 400}, Qt::NoButton, Qt::LeftButton);
+    souris(QEvent::MouseButtonRelease, {700, 304}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(garder_marques_xy);
+    EXPECT_EQ(point(s1).deplacee, 1);
+    EXPECT_EQ(QPoint(point(s1).etiquette_x, point(s1).etiquette_y), QPoint(700, 300));
+    // Still there after another drawing.
+    fenetre->Button2_validerClick();
+    EXPECT_EQ(QPoint(point(s1).etiquette_x, point(s1).etiquette_y), QPoint(700, 300));
+    // Put back on demand.
+    script.reponses_confirmer = {true};
+    fenetre->SpeedButton4Click();
+    EXPECT_EQ(point(s1).deplacee, 0);
+    EXPECT_EQ(QPoint(point(s1).etiquette_x, point(s1).etiquette_y), QPoint(500, 500));
+}
+
+struct CasMaj {
+    const char* nom;
+    bool log_x;
+    double x1, y1, x2, y2; // the data values written for (300, 700) and (900, 100)
+};
+
+void PrintTo(const CasMaj& c, std::ostream* os)
+{
+    *os << c.nom;
+}
+
+class MajClicXY : public FenetreXY, public ::testing::WithParamInterface<CasMaj> {};
+
+// Shift + clicks place the current line's ends in data units, logarithmic
+// axes read back by their own scale; Ctrl + left places its text.
+TEST_P(MajClicXY, ExtremitesDeLaLigneCourante)
+{
+    const CasMaj& c = GetParam();
+    if (c.log_x) {
+        axes(ligne_x, "1", "1000", "1");
+        fenetre->findChild<QCheckBox*>(QStringLiteral("CheckBox12"))->setChecked(true);
+        fenetre->Button2_validerClick();
+    }
+    fenetre->StringGrid3MouseDown(0, 2, Qt::LeftButton);
+    fenetre->CheckBox19->setChecked(true);
+    clic({300, 700}, Qt::LeftButton, Qt::ShiftModifier);
+    clic({900, 100}, Qt::RightButton, Qt::ShiftModifier);
+    const Grille& d = droites();
+    const auto v = [&](int col) { return str_en_reel(d.cellule(col, 2)); };
+    EXPECT_NEAR(v(col_droites_xy::x1), c.x1, 1e-9 * std::max(1.0, c.x1));
+    EXPECT_NEAR(v(col_droites_xy::y1), c.y1, 1e-9);
+    EXPECT_NEAR(v(col_droites_xy::x2), c.x2, 1e-9 * c.x2);
+    EXPECT_NEAR(v(col_droites_xy::y2), c.y2, 1e-9);
+    EXPECT_EQ(d.Cells(col_droites_xy::trace, 2), QStringLiteral("x"));
+    EXPECT_EQ(fenetre->segment.x1, 300);
+    EXPECT_EQ(fenetre->segment.y2, 100);
+
+    fenetre->CheckBox14->setChecked(true);
+    clic({420, 610}, Qt::LeftButton, Qt::ControlModifier);
+    EXPECT_EQ(d.Cells(col_droites_xy::xt, 2), QStringLiteral("420"));
+    EXPECT_EQ(d.Cells(col_droites_xy::yt, 2), QStringLiteral("610"));
+}
+
+INSTANTIATE_TEST_SUITE_P(XY, MajClicXY,
+                         ::testing::Values(CasMaj{"lineaire", false, 25, 25, 100, 100},
+                                           // A quarter of three decades: 10^0.75.
+                                           CasMaj{"log_x", true, 5.62341325190349, 25, 1000, 100}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// Leaving the master table: its ten columns in the Piper (and Riverside)
+// table, its legends in the main legend.
+TEST_F(FenetreXY, SortieDeLaTableMaitre)
+{
+    Grille& m = fenetre->StringGrid2;
+    m.setCells(col_groupes_xy::legende, 4, QStringLiteral("Karst"));
+    m.setCells(col_groupes_xy::affiche, 3, QString());
+    m.setCells(col_groupes_xy::croix, 2, QStringLiteral("x"));
+    fenetre->StringGrid2Exit();
+    for (int r = 1; r < m.RowCount(); ++r)
+        for (int c = 0; c < 10; ++c)
+            EXPECT_EQ(groupes_piper().Cells(c, r), m.Cells(c, r)) << c << ',' << r;
+    EXPECT_EQ(tableau().StringGrid2.Cells(1, 4), QStringLiteral("Karst"));
+    EXPECT_TRUE(donnees_modifiees);
+    // Leaving it unchanged is no edit.
+    donnees_modifiees = false;
+    fenetre->StringGrid2Exit();
+    EXPECT_FALSE(donnees_modifiees);
+}
+
+TEST_F(FenetreXY, TableMaitreBasculesEtF9)
+{
+    Grille& m = fenetre->StringGrid2;
+    fenetre->StringGrid2DblClick(col_groupes_xy::affiche, 2);
+    EXPECT_TRUE(m.Cells(col_groupes_xy::affiche, 2).isEmpty());
+    fenetre->StringGrid2DblClick(col_groupes_xy::affiche, 2);
+    EXPECT_EQ(m.Cells(col_groupes_xy::affiche, 2), QStringLiteral("x"));
+    fenetre->StringGrid2DblClick(col_groupes_xy::taille, 2); // not a switch
+    EXPECT_EQ(m.Cells(col_groupes_xy::taille, 2), QStringLiteral("9"));
+
+    m.setCells(col_groupes_xy::taille, 28, QStringLiteral("14"));
+    fenetre->StringGrid2_vue->placer_cellule(col_groupes_xy::taille, 28);
+    script.reponses_confirmer = {true};
+    fenetre->StringGrid2F9();
+    EXPECT_EQ(m.Cells(col_groupes_xy::taille, 30), QStringLiteral("14"));
+    EXPECT_EQ(m.Cells(col_groupes_xy::taille, 27), QStringLiteral("9"));
+}
+
+TEST_F(FenetreXY, RegressionVersLaLigneCinq)
+{
+    // (25, 75), (50, 50), (75, 10).
+    fenetre->SpeedButton10Click();
+    EXPECT_EQ(fenetre->L_n->text(), QStringLiteral("n = 3"));
+    EXPECT_EQ(fenetre->Label9->text(), QStringLiteral("Ca / Mg"));
+    EXPECT_TRUE(fenetre->LErr->text().startsWith(QStringLiteral("R² = 0")));
+    EXPECT_EQ(droites().Cells(col_droites_xy::trace, 5), QStringLiteral("x"));
+    EXPECT_EQ(droites().Cells(col_droites_xy::x1, 5), QStringLiteral("0"));
+    // a = -1.3, b = 110: falling, it is not cut and ends below the box at X maxi.
+    EXPECT_NEAR(str_en_reel(droites().cellule(col_droites_xy::y1, 5)), 110, 1e-9);
+    EXPECT_NEAR(str_en_reel(droites().cellule(col_droites_xy::y2, 5)), -20, 1e-9);
+    EXPECT_TRUE(fenetre->Edit12_edit->text().contains(QStringLiteral("R²=")));
+}
+
+// The presets keep their bounds, even when the variable change zoomed first.
+TEST_F(FenetreXY, PresetIsotopesGardeSesBornes)
+{
+    for (int i = 1; i <= 3; ++i) {
+        grille().setCells(indice(QStringLiteral("18O")), i, QString::number(-10 + i));
+        grille().setCells(indice(QStringLiteral("2H")), i, QString::number(-70 + 8 * i));
+    }
+    fenetre->show();
+    QCoreApplication::processEvents();
+    fenetre->RadioGroup_isotopes_groupe->setItemIndex(1);
+    fenetre->RadioGroup_isotopes = 1;
+    fenetre->RadioGroup_isotopesClick();
+    const Grille& a = reglages_fenetres().xy.axes;
+    QStringList vu;
+    for (int l : {ligne_x, ligne_y})
+        for (int c : {mini, maxi, pas})
+            vu << a.Cells(c, l);
+    EXPECT_EQ(vu.join(u' '), QStringLiteral("-15 10 5 -100 100 20"));
+    EXPECT_EQ(fenetre->X_Edit4_edit->text(), QStringLiteral("d18O% V-SMOW"));
+    // The world meteoric line across the box.
+    EXPECT_EQ(droites().Cells(col_droites_xy::trace, 6), QStringLiteral("x"));
+    EXPECT_EQ(str_en_reel(droites().cellule(col_droites_xy::x1, 6)), -13.75);
+    fenetre->hide();
+}
+
+TEST_F(FenetreXY, ZoomToutEtClasses)
+{
+    grille().setCells(indice(QStringLiteral("Ca")), s1, QStringLiteral("3.2"));
+    grille().setCells(indice(QStringLiteral("Ca")), s2, QStringLiteral("87"));
+    grille().setCells(indice(QStringLiteral("Ca")), s3, QStringLiteral("40"));
+    fenetre->Button_zoom_tout->click();
+    const Grille& a = reglages_fenetres().xy.axes;
+    EXPECT_EQ(a.Cells(mini, ligne_x), QStringLiteral("0"));
+    EXPECT_EQ(a.Cells(maxi, ligne_x), QStringLiteral("90"));
+    EXPECT_EQ(a.Cells(pas, ligne_x), QStringLiteral("9"));
+
+    fenetre->Edit17_edit->setText(QStringLiteral("300"));
+    emit fenetre->Edit17_edit->editingFinished();
+    EXPECT_EQ(fenetre->Edit17_edit->text(), QStringLiteral("255"));
+    EXPECT_EQ(fenetre->Edit17, QStringLiteral("255"));
+}
+
+// Numbers that are no integers are refused as they are typed.
+TEST_F(FenetreXY, EditsEntiersRefusentLeTexte)
+{
+    QLineEdit* e2 = fenetre->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    ASSERT_NE(e2, nullptr);
+    e2->clear();
+    QTest::keyClicks(e2, QStringLiteral("2a5"));
+    EXPECT_EQ(e2->text(), QStringLiteral("25"));
+    EXPECT_EQ(fenetre->Edit2, QStringLiteral("25"));
+}
+
+} // namespace
