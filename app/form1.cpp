@@ -162,7 +162,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     StringGrid3->setFixedHeight(52);
 
     Panel4 = new QWidget(fond_);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setObjectName(QStringLiteral("Panel_bas")); // "Panel4" names the entry bar's label
     auto* bas = new QHBoxLayout(Panel4);
     bas->setContentsMargins(0, 0, 0, 0);
     Label13 = etiquette(QStringLiteral("Label13"), Panel4);
@@ -194,6 +194,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     construire_phreeqc();
     construire_bloc_notes();
     construire_import_texte();
+    construire_affichage();
     FormCreate();
 
     Tableau& t = tableau();
@@ -345,7 +346,7 @@ void TForm1::FormCreate()
     Label14->setText(QStringLiteral("30 groupes"));
 
     fichier_langue = lire(u"langage", QStringLiteral("Vellarin_lng.fr.txt"));
-    if (!QFileInfo::exists(chercher_fichier_programme(fichier_langue)))
+    if (!QFileInfo::exists(chemin_fichier_langue(fichier_langue)))
         fichier_langue = QStringLiteral("Vellarin_lng.fr.txt");
     menu_langage_checked_all_false();
     if (fichier_langue.contains(QStringLiteral(".fr")))
@@ -536,6 +537,7 @@ void TForm1::sortie()
     const std::pair<const char16_t*, QString> cles[] = {
         {u"langage", fichier_langue},
         {u"options_minimum", texte_booleen(RadioGroup_af_simple_avancer->ItemIndex() == 0)},
+        {u"modele_activite", QString::number(RadioGroup1->ItemIndex())},
         {u"aide_flottante", texte_booleen(CheckBox_aide_flottante->isChecked())},
         {u"ne_pas_vider_groupe", texte_booleen(nepasviderGroupesipb1->isChecked())},
         {u"calcul_facteur_concentration", texte_booleen(calculdufacteurdeconcentration1->isChecked())},

@@ -320,9 +320,9 @@ TEST_F(MenuLangue, AutresAnnuleGardeTout)
     EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calculate"));
 }
 
-// A language file of the user's, kept anywhere, is copied into the program
-// folder where the files are looked up, and laid over the English base.
-TEST_F(MenuLangue, AutreFichierCopieEtApplique)
+// A language file of the user's, kept anywhere, is used where it is (the
+// parameter file keeps its full path) and laid over the English base.
+TEST_F(MenuLangue, AutreFichierGardeSonCheminEtApplique)
 {
     creer_fenetres();
     applique_langue(langue_francaise());
@@ -336,8 +336,8 @@ TEST_F(MenuLangue, AutreFichierCopieEtApplique)
     script.reponses_fichiers.push_back(perso);
     InviteTemporaire garde(script);
     Form1->Autres1->trigger();
-    EXPECT_EQ(fichier_langue, QStringLiteral("Vellarin_lng.perso.it.txt"));
-    EXPECT_TRUE(QFile::exists(rep_programme() + fichier_langue));
+    EXPECT_EQ(fichier_langue, perso);
+    EXPECT_FALSE(QFile::exists(rep_programme() + QStringLiteral("Vellarin_lng.perso.it.txt")));
     EXPECT_TRUE(Form1->Autres1->isChecked());
     EXPECT_FALSE(Form1->Franais1->isChecked());
     EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calcolare"));
@@ -400,51 +400,35 @@ struct Absents {
 const Absents controles_absents[] = {
     {"Form1",
      "main window: these panels, labels and menu items are not built yet",
-     {"Affichage1",
-      "Barresdedfilement1",
-      "Button1",
+     {"Button1",
       "Button4",
       "CheckBox7",
       "Copierdanslepressepapier1",
       "CrationdunfichierExcelnormalisvide1",
-      "Editerlefichiertexte1",
       "Extrairedesdonnes1",
-      "Formulaire1",
       "Label2",
       "Label44",
       "Label46",
       "Label6",
       "Label94",
-      "Label95",
       "ListedecorrespondancedescolonnesCaCalciumetc1",
-      "Manueldebase1",
       "OuvrirunfichierExcel1",
       "Panel10",
       "Panel11",
       "Panel20",
-      "Panel36",
       "Panel46",
       "Panel48",
-      "Panel5",
       "Panel53",
       "Panel55",
       "Panel56",
       "Panel57",
-      "Panel59",
-      "Panel6",
       "Panel67",
-      "Panel7",
       "Panel71",
-      "Panel8",
-      "Panel_esc",
       "Par_colonne",
-      "RadioGroup1",
       "RadioGroup2",
       "RadioGroup_tout_ou_groupe",
       "RpertoiredeRetscripts1",
-      "Vellarin1",
-      "avecn1",
-      "problmesOLEetc1"}},
+      "Vellarin1"}},
     {"Form10",
      "Riverside window: these options are not built yet",
      {"BitBtn1", "Button1", "Button2", "Button4", "Button7", "CheckBox2", "CheckBox3", "Edit4", "Edit5",
@@ -489,10 +473,6 @@ const Absents controles_absents[] = {
       "bissectrice_CheckBox1",
       "vide_cell_CheckBox"}},
     {"Form3", "Piper window: the image view is made when the diagram is first shown", {"Image1"}},
-    {"Form_Constante",
-     "constants window: only its table is built yet",
-     {"Button2", "Button3", "Button4", "Button_debut", "Button_fin", "Button_precedent", "Button_trouver",
-      "CheckBox1", "Label1", "Label2", "Label3", "Label4", "Label6", "Label9", "Quitter_Button7"}},
     {"Form_choix_xls",
      "sheet chooser: these labels and panels are not built yet",
      {"Label1", "Label2", "Label3", "Label32", "Label33", "Label4", "Panel1", "Panel52"}},
