@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFrame>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -239,6 +240,7 @@ TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
         grand_tableau(10500);
         ASSERT_TRUE(enregistrer_vrn(grand).isEmpty());
     }
+    donnees_modifiees = false; // the 10,500 rows need no saving
     script_.reponses_fichiers = {fichier_exemple()};
     script_.reponses_dlg = {QLatin1Char('O')};
     {
@@ -252,6 +254,7 @@ TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
     const QString nom_un = tableau().StringGrid1.Cells(col("Nom"), 1);
 
     script_.vus.clear();
+    donnees_modifiees = false;
     script_.reponses_fichiers = {grand};
     script_.reponses_dlg = {QLatin1Char('O')};
     script_.reponses_confirmer = {true};
@@ -266,8 +269,8 @@ TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
     EXPECT_EQ(fichier_en_cours, courant);
     EXPECT_EQ(Form1->Label5->text(), label5);
     EXPECT_EQ(Form1->windowTitle(), titre);
-    // The replace question, then the stop question: a stopped read is not an error.
-    ASSERT_EQ(script_.vus.size(), 2) << script_.vus.join(QLatin1Char('|')).toStdString();
+    // The dialog, the replace question, then the stop question: a stopped read is no error.
+    ASSERT_EQ(script_.vus.size(), 3) << script_.vus.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(script_.vus.last(), ww(1026) + QLatin1Char('\n'));
     EXPECT_TRUE(Form1->Panel1->isHidden());
     EXPECT_TRUE(Form1->Memo3->isHidden());
@@ -295,14 +298,16 @@ TEST_F(LangueAffichage, AnglaisPuisFrancaisDansToutesLesFenetres)
 {
     const QStringList anglais = messages_du_fichier(langue_anglaise());
     const QStringList francais = messages_du_fichier(langue_francaise());
-    ASSERT_NE(anglais.value(304), francais.value(304));
+    auto* quitter_piper = Form3->findChild<QPushButton*>(QStringLiteral("Quitter_Button7"));
+    ASSERT_NE(quitter_piper, nullptr);
+    ASSERT_NE(anglais.value(325), francais.value(325));
     Form1->Anglais1->trigger();
     EXPECT_EQ(Form1->Panel39->text(), anglais.value(22));
-    EXPECT_EQ(Form3->windowTitle(), anglais.value(304));
     EXPECT_EQ(Form1->RadioGroup1->title(), anglais.value(58));
+    EXPECT_EQ(quitter_piper->text(), anglais.value(325));
     Form1->Franais1->trigger();
     EXPECT_EQ(Form1->Panel39->text(), francais.value(22));
-    EXPECT_EQ(Form3->windowTitle(), francais.value(304));
+    EXPECT_EQ(quitter_piper->text(), francais.value(325));
 }
 
 TEST_F(LangueAffichage, AutreFichierGardeSonCheminEtAvecNumerosLeRelit)
@@ -420,18 +425,23 @@ protected:
     InviteScriptee script_;
 };
 
-TEST_F(Documents, ManuelOuvertParLeBureauManquantSignale)
+TEST_F(Documents, CopieDeLUtilisateurPuisLivreeSinonIntrouvable)
 {
+    definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
     const QString manuel = chemin(QStringLiteral("Manuel_VELLARIN.pdf"));
     ASSERT_TRUE(ecrire_fichier_texte(manuel, QStringLiteral("%PDF-1.4")).isEmpty());
     InviteTemporaire garde(script_);
     Form1->Manueldebase1->trigger();
-    EXPECT_EQ(bureau_.ouverts, QStringList{manuel});
-    Form1->problmesOLEetc1->trigger();
-    EXPECT_EQ(bureau_.ouverts.size(), 1);
-    ASSERT_EQ(script_.vus.size(), 1);
-    EXPECT_TRUE(script_.vus.first().startsWith(QLatin1Char('<')));
-    EXPECT_TRUE(script_.vus.first().endsWith(QStringLiteral("_VELLARIN.pdf> introuvable")));
+    Form1->BasiManualENG1->trigger();
+    const QStringList attendus = {manuel, QStringLiteral(VELLARIN_DATA_OUT "/Manuel_VELLARIN.en.pdf")};
+    EXPECT_EQ(bureau_.ouverts, attendus);
+    EXPECT_TRUE(script_.vus.isEmpty());
+    Form1->ouvrir_document(QStringLiteral("fr-black.pdf"));
+    EXPECT_EQ(bureau_.ouverts.size(), 2);
+    EXPECT_EQ(script_.vus,
+              QStringList{QLatin1Char('<') + QDir::toNativeSeparators(chemin(QStringLiteral("fr-black.pdf"))) +
+                          QStringLiteral("> introuvable")});
+    definir_rep_donnees_livrees(QString());
 }
 
 struct CasTableur {

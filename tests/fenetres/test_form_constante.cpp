@@ -13,6 +13,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -43,7 +44,7 @@ protected:
     static int ligne_de(const QString& mineral)
     {
         for (int r = 1; r < g().RowCount(); ++r)
-            if (g().Cells(1, r) == mineral) return r;
+            if (g().Cells(1, r).compare(mineral, Qt::CaseInsensitive) == 0) return r;
         return -1;
     }
     InviteScriptee script_;
@@ -75,22 +76,27 @@ TEST_F(Constantes_, RechercheAvantArriereSansResultat)
 {
     Form1->Formulaire1->trigger();
     const int calcite = ligne_de(QStringLiteral("calcite"));
+    const int gypse = ligne_de(QStringLiteral("gypsum"));
     const int aragonite = ligne_de(QStringLiteral("aragonite"));
     ASSERT_GT(calcite, 0);
-    ASSERT_GT(aragonite, calcite);
+    ASSERT_GT(gypse, calcite);
+    ASSERT_GT(aragonite, gypse);
     Form_Constante->Button_debut->click();
     EXPECT_EQ(ligne_courante(), 1);
-    Form_Constante->Edit_trouve->setText(QStringLiteral(" CaCO3 "));
+    Form_Constante->Edit_trouve->setText(QStringLiteral(" Aragonite "));
     Form_Constante->Button_trouver->click();
-    EXPECT_EQ(ligne_courante(), calcite);
-    EXPECT_EQ(Form_Constante->StringGrid2->currentIndex().column(), 2);
-    QTest::keyClick(Form_Constante->Edit_trouve, Qt::Key_Return);
     EXPECT_EQ(ligne_courante(), aragonite);
+    EXPECT_EQ(Form_Constante->StringGrid2->currentIndex().column(), 2);
+    Form_Constante->Edit_trouve->setText(QStringLiteral("calcite"));
     Form_Constante->Button_precedent->click();
     EXPECT_EQ(ligne_courante(), calcite);
+    Form_Constante->Edit_trouve->setText(QStringLiteral("gypsum"));
+    QTest::keyClick(Form_Constante->Edit_trouve, Qt::Key_Return);
+    EXPECT_EQ(ligne_courante(), gypse);
     Form_Constante->Edit_trouve->setText(QStringLiteral("introuvable_xyz"));
     Form_Constante->Button_trouver->click();
-    EXPECT_EQ(ligne_courante(), calcite);
+    Form_Constante->Button_precedent->click();
+    EXPECT_EQ(ligne_courante(), gypse);
     Form_Constante->Button_fin->click();
     EXPECT_EQ(ligne_courante(), g().RowCount() - 1);
 }
@@ -98,7 +104,7 @@ TEST_F(Constantes_, RechercheAvantArriereSansResultat)
 TEST_F(Constantes_, EnregistreesPuisRelues)
 {
     Form1->Formulaire1->trigger();
-    const int r = ligne_de(QStringLiteral("gypse"));
+    const int r = ligne_de(QStringLiteral("gypsum"));
     ASSERT_GT(r, 0);
     const int c = g().colonneEntete(QStringLiteral("Log(K(25))"));
     g().setCells(c, r, QStringLiteral("-4.61"));
