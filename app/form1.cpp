@@ -379,6 +379,7 @@ void TForm1::FormCreate()
     if (fichier_depart.contains(QStringLiteral("z_exe.vrn"))) fichier_depart = QStringLiteral("z_exe.vrn");
 
     if (lire_booleen(u"options_minimum")) RadioGroup_af_simple_avancer->setItemIndex(0);
+    RadioGroup1->setItemIndex(std::clamp(lire(u"modele_activite", QStringLiteral("0")).toInt(), 0, 4));
     choisir_tableur(lire(u"tableur", QStringLiteral("OpenLibreOffice")));
     lire_variable_fichier_parametre();
     Aideflottante1->setChecked(CheckBox_aide_flottante->isChecked());

@@ -60,8 +60,6 @@ constexpr const char* controles_avances[] = {
     "Panel37",        "Panel38",        "Panel58",       "Titre_Edit3",      "Panel59",
     "Label18",        "Edit5",          "Modif_cellule_RadioButton1", "Modif_globale_RadioButton2"};
 
-const QString cle_modele = QStringLiteral("modele_activite");
-
 QLabel* libelle(const QString& nom, const QString& texte, QWidget* parent)
 {
     auto* l = new QLabel(texte, parent);
@@ -197,8 +195,6 @@ void TForm1::construire_affichage()
 
 void TForm1::appliquer_affichage_demarrage()
 {
-    const int modele = static_cast<int>(str_en_entier(lire_variable(fichier_parametre, cle_modele, QStringLiteral("0"))));
-    RadioGroup1->setItemIndex(modele >= 0 && modele < 5 ? modele : 0);
     for (const char* nom : {"StringGrid3", "StringGrid4", "StringGrid5"})
         peindre_petite_grille(findChild<VueGrille*>(QLatin1String(nom)));
     if (Form_Constante) {

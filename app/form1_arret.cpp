@@ -85,11 +85,15 @@ void TForm1::debut_operation_longue()
     Panel1->raise();
     garde_operation_ = new GardeOperation(this);
     qApp->installEventFilter(garde_operation_);
-    // From now on the loops let the pending events through now and then.
-    auto depuis = std::make_shared<QElapsedTimer>();
-    fonction_ecouter_arret = [depuis] {
-        if (depuis->isValid() && depuis->elapsed() < 40) return;
-        depuis->start();
+    // From now on the loops let the pending events through now and then; a
+    // short operation ends before any, as it would without a stop request.
+    auto debut = std::make_shared<QElapsedTimer>();
+    auto dernier = std::make_shared<qint64>(-1000);
+    debut->start();
+    fonction_ecouter_arret = [debut, dernier, delai = delai_ecoute_arret_ms] {
+        const qint64 t = debut->elapsed();
+        if (t < delai || t - *dernier < 40) return;
+        *dernier = t;
         QCoreApplication::processEvents();
     };
 }

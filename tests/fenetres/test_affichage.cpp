@@ -159,6 +159,12 @@ TEST_F(Affichage, ModeleGardeDUnDemarrageALAutre)
 
 class Arret : public Affichage {
 protected:
+    void SetUp() override
+    {
+        Affichage::SetUp();
+        // The Escape key is heard from the first row on.
+        Form1->delai_ecoute_arret_ms = 0;
+    }
     void TearDown() override
     {
         arret_demande = false;

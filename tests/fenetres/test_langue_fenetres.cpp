@@ -5,6 +5,7 @@
 #include "core/langue.h"
 #include "core/messages_francais.h"
 #include "core/tableau.h"
+#include "io/phreeqc.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "ui/commun/applique_langue.h"
@@ -207,6 +208,9 @@ TEST_F(AnglaisDesFenetres, AucunTexteFrancais)
 {
     creer_fenetres();
     tableau().StringGrid1.setCells(1, 0, QStringLiteral("Nom")); // the table's columns, as at start-up
+    // A PHREEQC run of an earlier test leaves its result headers, which are data.
+    grille_indices_phreeqc().setColCount(1);
+    grille_indices_phreeqc().setCells(0, 0, QString());
     applique_langue(langue_anglaise());
     const Reperes r = reperes();
     static const QRegularExpression accentue(QStringLiteral("[\\w\\-]*[àâçéèêëîïôûùüœ][\\w\\-]*"),
