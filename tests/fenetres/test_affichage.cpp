@@ -9,6 +9,7 @@
 #include "io/projet_vrn.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
+#include "ui/commun/form_constante.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -153,6 +154,27 @@ TEST_F(Affichage, ModeleGardeDUnDemarrageALAutre)
     creer_fenetres();
     EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 3);
     EXPECT_EQ(Form1->options_calcul().modele_activite, 3);
+}
+
+TEST_F(Affichage, EntreeDansLaTemperatureRecalculeEtVaAuxConstantes)
+{
+    InviteScriptee script;
+    InviteTemporaire garde(script);
+    ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+    Grille& g = tableau().StringGrid1;
+    const int c_T = col("T°C"), c_is = col("IsCalcite");
+    for (int r = 1; r <= nb_analyse; ++r)
+        g.setCells(c_T, r, QString());
+    donnees_modifiees = false;
+    Form1->Edit3->setText(QStringLiteral("5"));
+    QTest::keyClick(Form1->Edit3, Qt::Key_Return);
+    const QString a_5 = g.Cells(c_is, 1);
+    EXPECT_EQ(Form_Constante->Edit1->text(), QStringLiteral("5"));
+    EXPECT_TRUE(donnees_modifiees);
+    Form1->Edit3->setText(QStringLiteral("30"));
+    QTest::keyClick(Form1->Edit3, Qt::Key_Enter);
+    EXPECT_EQ(Form_Constante->Edit1->text(), QStringLiteral("30"));
+    EXPECT_NE(g.Cells(c_is, 1), a_5);
 }
 
 // --- Stop request.
