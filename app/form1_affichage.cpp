@@ -274,6 +274,8 @@ void TForm1::Formulaire1Click()
 {
     if (!Form_Constante) return;
     caler_sur_form1(Form_Constante);
+    // Where the desktop does not maximise, the window still covers the main one.
+    Form_Constante->setGeometry(geometry());
     Form_Constante->montrer(Edit3->text());
 }
 

@@ -190,6 +190,24 @@ TEST_F(Constantes_, CouleursDeLaGrille)
     EXPECT_FALSE(Form_Constante->StringGrid2->peintre()(9, r).has_value());
 }
 
+TEST_F(Constantes_, IonModifieRepris)
+{
+    Form1->Formulaire1->trigger();
+    Grille& ions = constantes().StringGrid1;
+    int ca = -1;
+    for (int r = 1; r < ions.RowCount(); ++r)
+        if (ions.Cells(0, r).trimmed() == QStringLiteral("Ca")) ca = r;
+    ASSERT_GT(ca, 0);
+    InviteTemporaire garde(script_);
+    // Leaving the grid without an edit says nothing.
+    Form_Constante->StringGrid1Exit();
+    EXPECT_TRUE(script_.vus.isEmpty());
+    ions.setCells(1, ca, QStringLiteral("40.5"));
+    Form_Constante->StringGrid1->sur_edition_validee(1, ca);
+    EXPECT_EQ(script_.vus, QStringList{QStringLiteral("les modifications éventuelles sont prises en compte")});
+    EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(ca)].masse_molaire, 40.5);
+}
+
 TEST_F(Constantes_, TableauPeriodiqueImageEtModeles)
 {
     Form1->Formulaire1->trigger();

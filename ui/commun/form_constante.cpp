@@ -217,7 +217,10 @@ TForm_Constante::TForm_Constante(QWidget* parent) : QWidget(parent, Qt::Window)
             [this](int, int, Qt::MouseButton b, Qt::KeyboardModifiers) {
                 if (b == Qt::RightButton) copier_selection();
             });
-    StringGrid1->sur_edition_validee = [this](int, int) { StringGrid1Exit(); };
+    StringGrid1->sur_edition_validee = [this](int, int) {
+        ions_modifies_ = true;
+        StringGrid1Exit();
+    };
     // The ion grid is left when the focus goes anywhere but the grid and its editor.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* ancien, QWidget* nouveau) {
         const auto dans = [this](QWidget* w) { return w && (w == StringGrid1 || StringGrid1->isAncestorOf(w)); };
@@ -247,6 +250,7 @@ void TForm_Constante::montrer(const QString& temperature)
     Button2Click();
     setWindowModality(Qt::ApplicationModal);
     show();
+    Edit1->setFocus();
     raise();
     activateWindow();
 }
@@ -360,7 +364,9 @@ void TForm_Constante::FormActivate()
 
 void TForm_Constante::StringGrid1Exit()
 {
-    invite().afficher(QStringLiteral("les modifications éventuelles sont prises en compte"));
+    // Told only after an edit: merely passing through the grid changes nothing.
+    if (ions_modifies_) invite().afficher(QStringLiteral("les modifications éventuelles sont prises en compte"));
+    ions_modifies_ = false;
     lire_cond_specifique();
 }
 

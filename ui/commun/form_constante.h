@@ -85,6 +85,7 @@ protected:
 private:
     void maj_etiquettes();
     void aller_a_ligne(int row);
+    bool ions_modifies_ = false;
 };
 
 extern TForm_Constante* Form_Constante;
