@@ -444,7 +444,7 @@ public:
     void debut_operation_longue();
     void fin_operation_longue();
     bool operation_en_cours() const { return operations_en_cours_ > 0; }
-    int delai_ecoute_arret_ms = 150; // how long an operation runs before events get through
+    int delai_ecoute_arret_ms = 150;   // how long an operation runs before events get through
     RadioGroup* RadioGroup1 = nullptr; // activity model
     QFrame* Panel1 = nullptr;          // progress of a long operation
     QLabel* Label_progres = nullptr;

@@ -31,8 +31,8 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,16 +49,50 @@ const QColor couleur_cellule_courante(122, 223, 248);
 
 // The controls the simple display hides; a control another part of the
 // window has not built yet is simply skipped.
-constexpr const char* controles_avances[] = {
-    "Panel13",        "Panel45",        "RadioGroup1",   "RadioGroup_HCO3",  "CheckBox_correction_ions",
-    "CheckBox_HCO3",  "CheckBox_Alu",   "CheckBox_correction_BCa", "StringGrid3", "Panel2",
-    "Panel3",         "Panel4",         "Panel5",        "Panel7",           "Edit1",
-    "Edit2",          "Edit3",          "Edit4",         "Panel8",           "SpeedButton1_test",
-    "Panel25",        "Panel26",        "Panel27",       "Panel28",          "Panel43",
-    "Panel29",        "Panel30",        "Panel31",       "Panel32",          "Panel33",
-    "Panel34",        "Panel35",        "Panel36",       "Panel70",          "Panel6",
-    "Panel37",        "Panel38",        "Panel58",       "Titre_Edit3",      "Panel59",
-    "Label18",        "Edit5",          "Modif_cellule_RadioButton1", "Modif_globale_RadioButton2"};
+constexpr const char* controles_avances[] = {"Panel13",
+                                             "Panel45",
+                                             "RadioGroup1",
+                                             "RadioGroup_HCO3",
+                                             "CheckBox_correction_ions",
+                                             "CheckBox_HCO3",
+                                             "CheckBox_Alu",
+                                             "CheckBox_correction_BCa",
+                                             "StringGrid3",
+                                             "Panel2",
+                                             "Panel3",
+                                             "Panel4",
+                                             "Panel5",
+                                             "Panel7",
+                                             "Edit1",
+                                             "Edit2",
+                                             "Edit3",
+                                             "Edit4",
+                                             "Panel8",
+                                             "SpeedButton1_test",
+                                             "Panel25",
+                                             "Panel26",
+                                             "Panel27",
+                                             "Panel28",
+                                             "Panel43",
+                                             "Panel29",
+                                             "Panel30",
+                                             "Panel31",
+                                             "Panel32",
+                                             "Panel33",
+                                             "Panel34",
+                                             "Panel35",
+                                             "Panel36",
+                                             "Panel70",
+                                             "Panel6",
+                                             "Panel37",
+                                             "Panel38",
+                                             "Panel58",
+                                             "Titre_Edit3",
+                                             "Panel59",
+                                             "Label18",
+                                             "Edit5",
+                                             "Modif_cellule_RadioButton1",
+                                             "Modif_globale_RadioButton2"};
 
 QLabel* libelle(const QString& nom, const QString& texte, QWidget* parent)
 {

@@ -16,7 +16,8 @@ bool ouvrir_document(const QString& nom)
 {
     const QString chemin = chercher_fichier_programme(nom);
     if (!QFileInfo(chemin).isFile()) {
-        invite().afficher(QLatin1Char('<') + QDir::toNativeSeparators(chemin) + QStringLiteral("> introuvable"));
+        invite().afficher(QLatin1Char('<') + QDir::toNativeSeparators(chemin) +
+                          QStringLiteral("> introuvable"));
         return false;
     }
     if (QFileInfo(chemin).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0 &&
@@ -34,8 +35,10 @@ bool ouvrir_avec_tableur(const QString& fichier)
     const QString programme = executable_tableur();
     const QString dossier = QFileInfo(fichier).absolutePath();
     if (!programme.isEmpty()) {
-        if (QFileInfo(programme).isExecutable() && lancer_detache(programme, {fichier}, dossier) != 0) return true;
-        invite().afficher(ww(1762).arg(QDir::toNativeSeparators(programme), QDir::toNativeSeparators(fichier)));
+        if (QFileInfo(programme).isExecutable() && lancer_detache(programme, {fichier}, dossier) != 0)
+            return true;
+        invite().afficher(
+            ww(1762).arg(QDir::toNativeSeparators(programme), QDir::toNativeSeparators(fichier)));
         return false;
     }
     if (QDesktopServices::openUrl(QUrl::fromLocalFile(fichier))) return true;

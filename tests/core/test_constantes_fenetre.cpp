@@ -14,8 +14,9 @@ namespace {
 void remplir_essai(Grille& g)
 {
     g.setColCount(13);
-    const char16_t* entetes[] = {u"n°", u"minéral_ions", u"équilibre", u"cste", u"Log(K(T))", u"Log(K(25))",
-                                 u"K(T)", u"dH[kcal/Mol]", u"A", u"B", u"C", u"D", u"E"};
+    const char16_t* entetes[] = {u"n°",   u"minéral_ions", u"équilibre", u"cste", u"Log(K(T))", u"Log(K(25))",
+                                 u"K(T)", u"dH[kcal/Mol]", u"A",         u"B",    u"C",         u"D",
+                                 u"E"};
     for (int c = 0; c < 13; ++c)
         g.setCells(c, 0, QString::fromUtf16(entetes[c]));
     const struct {
@@ -59,14 +60,14 @@ TEST_P(RechercheConstante, PremiereLigneDansLeSens)
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, RechercheConstante,
-    ::testing::Values(CasRecherche{"ca++", 0, true, 2},        // équilibre, case ignored
-                      CasRecherche{"  ca++ ", 2, true, 3},     // from the row after the current one
-                      CasRecherche{"ca++", 5, false, 4},       // backward from the row before
-                      CasRecherche{"ca++", 2, false, -1},      // row 1 holds no Ca++: nothing
-                      CasRecherche{"calcédoine", 0, true, 5},  // accented, upper-cased both sides
-                      CasRecherche{"CARBONE", 1, true, -1},    // the current row is not searched again
-                      CasRecherche{"quartz", 0, true, -1},     // no match
-                      CasRecherche{"carbone", 6, false, 1}));  // backward stops at row 1
+    ::testing::Values(CasRecherche{"ca++", 0, true, 2},       // équilibre, case ignored
+                      CasRecherche{"  ca++ ", 2, true, 3},    // from the row after the current one
+                      CasRecherche{"ca++", 5, false, 4},      // backward from the row before
+                      CasRecherche{"ca++", 2, false, -1},     // row 1 holds no Ca++: nothing
+                      CasRecherche{"calcédoine", 0, true, 5}, // accented, upper-cased both sides
+                      CasRecherche{"CARBONE", 1, true, -1},   // the current row is not searched again
+                      CasRecherche{"quartz", 0, true, -1},    // no match
+                      CasRecherche{"carbone", 6, false, 1})); // backward stops at row 1
 
 struct CasTeinte {
     int col, row;
@@ -86,12 +87,13 @@ TEST_P(TeinteDesConstantes, SelonLaLigneEtLaColonne)
 
 INSTANTIATE_TEST_SUITE_P(
     Regle, TeinteDesConstantes,
-    ::testing::Values(CasTeinte{4, 3, TeinteConstante::van_t_hoff}, CasTeinte{7, 3, TeinteConstante::van_t_hoff},
-                      CasTeinte{5, 3, TeinteConstante::aucune}, CasTeinte{4, 4, TeinteConstante::constante},
-                      CasTeinte{7, 4, TeinteConstante::aucune}, CasTeinte{4, 2, TeinteConstante::aucune},
-                      CasTeinte{7, 2, TeinteConstante::aucune}, CasTeinte{0, 1, TeinteConstante::espece},
-                      CasTeinte{2, 2, TeinteConstante::espece}, CasTeinte{3, 2, TeinteConstante::aucune},
-                      CasTeinte{1, 3, TeinteConstante::aucune}, CasTeinte{4, 0, TeinteConstante::aucune},
+    ::testing::Values(CasTeinte{4, 3, TeinteConstante::van_t_hoff},
+                      CasTeinte{7, 3, TeinteConstante::van_t_hoff}, CasTeinte{5, 3, TeinteConstante::aucune},
+                      CasTeinte{4, 4, TeinteConstante::constante}, CasTeinte{7, 4, TeinteConstante::aucune},
+                      CasTeinte{4, 2, TeinteConstante::aucune}, CasTeinte{7, 2, TeinteConstante::aucune},
+                      CasTeinte{0, 1, TeinteConstante::espece}, CasTeinte{2, 2, TeinteConstante::espece},
+                      CasTeinte{3, 2, TeinteConstante::aucune}, CasTeinte{1, 3, TeinteConstante::aucune},
+                      CasTeinte{4, 0, TeinteConstante::aucune},
                       CasTeinte{4, 5, TeinteConstante::van_t_hoff}));
 
 TEST(SelectionConstantes, EntetePuisLignesChaqueCelluleSuivieDUneTabulation)
@@ -109,7 +111,8 @@ TEST(TableauPeriodique, UneLigneParElementEnteteFixe)
 {
     QTemporaryDir d;
     const QString f = d.filePath(QStringLiteral("atomes.txt"));
-    ASSERT_TRUE(ecrire_fichier_texte(f, QStringLiteral("Z\tsymbole\tmasse\r\n1\tH\t1.008\r\n20\tCa\t40.078\t2\r\n\r\n"))
+    ASSERT_TRUE(ecrire_fichier_texte(
+                    f, QStringLiteral("Z\tsymbole\tmasse\r\n1\tH\t1.008\r\n20\tCa\t40.078\t2\r\n\r\n"))
                     .isEmpty());
     Grille g(1, 1);
     ASSERT_TRUE(lire_atomes(f, g));

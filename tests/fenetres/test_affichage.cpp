@@ -17,9 +17,9 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFrame>
-#include <QPlainTextEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -35,19 +35,23 @@ int col(const char* nom)
     return indice(QString::fromUtf8(nom));
 }
 
-// The controls of the advanced display; the two tool panels of the PRN and
-// model-workbook commands come with those commands.
-const char* const controles_avances[] = {
-    "Panel13",   "RadioGroup1", "RadioGroup_HCO3", "CheckBox_correction_ions", "CheckBox_HCO3", "CheckBox_Alu",
-    "CheckBox_correction_BCa", "StringGrid3", "Panel2", "Panel3", "Panel4", "Panel5", "Panel7", "Edit1",
-    "Edit2",     "Edit3",       "Edit4",           "Panel8",  "SpeedButton1_test", "Panel25", "Panel26",
-    "Panel27",   "Panel28",     "Panel43",         "Panel29", "Panel30", "Panel31", "Panel32", "Panel33",
-    "Panel34",   "Panel35",     "Panel36",         "Panel70", "Panel6",  "Panel37", "Panel38", "Titre_Edit3",
-    "Panel59",   "Label18",     "Edit5",           "Modif_cellule_RadioButton1", "Modif_globale_RadioButton2"};
-
-QWidget* controle(const char* nom)
+// The controls of the advanced display, by area; the two tool panels of the
+// PRN and model-workbook commands come with those commands.
+QStringList controles_avances()
 {
-    return Form1->findChild<QWidget*>(QLatin1String(nom));
+    return QStringLiteral("RadioGroup1 RadioGroup_HCO3 StringGrid3 CheckBox_correction_ions CheckBox_HCO3 "
+                          "CheckBox_Alu CheckBox_correction_BCa "
+                          "Edit1 Edit2 Edit3 Edit4 Edit5 Titre_Edit3 Label18 SpeedButton1_test "
+                          "Panel2 Panel3 Panel4 Panel5 Panel6 Panel7 Panel8 Panel13 Panel59 Panel70 "
+                          "Panel25 Panel26 Panel27 Panel28 Panel29 Panel43 "
+                          "Panel30 Panel31 Panel32 Panel33 Panel34 Panel35 Panel36 Panel37 Panel38 "
+                          "Modif_cellule_RadioButton1 Modif_globale_RadioButton2")
+        .split(QLatin1Char(' '));
+}
+
+QWidget* controle(const QString& nom)
+{
+    return Form1->findChild<QWidget*>(nom);
 }
 
 void choisir(RadioGroup* g, int item)
@@ -63,12 +67,12 @@ TEST_F(Affichage, SimpleCacheLesControlesAvancesEtLesCorrections)
     ASSERT_TRUE(Form1->CheckBox_HCO3->isChecked());
     Form1->nepasviderGroupesipb1->setChecked(false);
     choisir(Form1->RadioGroup_af_simple_avancer, 0);
-    for (const char* nom : controles_avances) {
-        ASSERT_NE(controle(nom), nullptr) << nom;
-        EXPECT_TRUE(controle(nom)->isHidden()) << nom;
+    for (const QString& nom : controles_avances()) {
+        ASSERT_NE(controle(nom), nullptr) << nom.toStdString();
+        EXPECT_TRUE(controle(nom)->isHidden()) << nom.toStdString();
     }
-    for (QCheckBox* c : {Form1->CheckBox_correction_BCa, Form1->CheckBox_correction_ions, Form1->CheckBox_HCO3,
-                         Form1->CheckBox_Alu})
+    for (QCheckBox* c : {Form1->CheckBox_correction_BCa, Form1->CheckBox_correction_ions,
+                         Form1->CheckBox_HCO3, Form1->CheckBox_Alu})
         EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
     EXPECT_TRUE(Form1->nepasviderGroupesipb1->isChecked());
     // The commands a simple display keeps.
@@ -77,19 +81,21 @@ TEST_F(Affichage, SimpleCacheLesControlesAvancesEtLesCorrections)
 
     // Back to the advanced display: everything shows but what the (unchecked) corrections hide.
     choisir(Form1->RadioGroup_af_simple_avancer, 1);
-    for (const char* nom : controles_avances) {
-        const bool suit_sa_case = qstrcmp(nom, "StringGrid3") == 0 || qstrcmp(nom, "RadioGroup_HCO3") == 0;
-        EXPECT_EQ(controle(nom)->isHidden(), suit_sa_case) << nom;
+    for (const QString& nom : controles_avances()) {
+        const bool suit_sa_case =
+            nom == QLatin1String("StringGrid3") || nom == QLatin1String("RadioGroup_HCO3");
+        EXPECT_EQ(controle(nom)->isHidden(), suit_sa_case) << nom.toStdString();
     }
 }
 
 TEST_F(Affichage, OptionsMinimumAuDemarrage)
 {
     detruire_fenetres();
-    ASSERT_TRUE(ecrire_variable(fichier_parametre, QStringLiteral("options_minimum"), QStringLiteral("true")).isEmpty());
+    ASSERT_TRUE(ecrire_variable(fichier_parametre, QStringLiteral("options_minimum"), QStringLiteral("true"))
+                    .isEmpty());
     creer_fenetres();
     EXPECT_EQ(Form1->RadioGroup_af_simple_avancer->ItemIndex(), 0);
-    EXPECT_TRUE(controle("Edit5")->isHidden());
+    EXPECT_TRUE(controle(QStringLiteral("Edit5"))->isHidden());
     EXPECT_TRUE(Form1->nepasviderGroupesipb1->isChecked());
 }
 
@@ -149,7 +155,8 @@ TEST_F(Affichage, ModeleGardeDUnDemarrageALAutre)
         InviteTemporaire garde(script);
         Form1->sortie();
     }
-    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("modele_activite")), QStringLiteral("3"));
+    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("modele_activite")),
+              QStringLiteral("3"));
     detruire_fenetres();
     creer_fenetres();
     EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 3);
@@ -466,9 +473,9 @@ TEST_F(Documents, CopieDeLUtilisateurPuisLivreeSinonIntrouvable)
     EXPECT_TRUE(script_.vus.isEmpty());
     Form1->ouvrir_document(QStringLiteral("fr-black.pdf"));
     EXPECT_EQ(bureau_.ouverts.size(), 2);
-    EXPECT_EQ(script_.vus,
-              QStringList{QLatin1Char('<') + QDir::toNativeSeparators(chemin(QStringLiteral("fr-black.pdf"))) +
-                          QStringLiteral("> introuvable")});
+    EXPECT_EQ(script_.vus, QStringList{QLatin1Char('<') +
+                                       QDir::toNativeSeparators(chemin(QStringLiteral("fr-black.pdf"))) +
+                                       QStringLiteral("> introuvable")});
     definir_rep_donnees_livrees(QString());
 }
 
@@ -494,7 +501,8 @@ TEST_P(Tableur, ProgrammeQuiNeDemarrePasSignale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programmes, Tableur,
-                         ::testing::Values(CasTableur{"true", true}, CasTableur{"tableur_absent_xyz", false}));
+                         ::testing::Values(CasTableur{"true", true},
+                                           CasTableur{"tableur_absent_xyz", false}));
 
 } // namespace
 

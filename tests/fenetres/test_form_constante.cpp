@@ -118,7 +118,8 @@ TEST_F(Constantes_, EnregistreesPuisRelues)
         Form_Constante->Button4->click();
     }
     EXPECT_TRUE(QFile::exists(rep_programme() + QStringLiteral("wateq4f_comma.dat")));
-    EXPECT_TRUE(script_.vus.size() == 1) << script_.vus.join(QLatin1Char('|')).toStdString(); // the question only
+    EXPECT_TRUE(script_.vus.size() == 1)
+        << script_.vus.join(QLatin1Char('|')).toStdString(); // the question only
 
     // The next start reads them before the shipped database.
     detruire_fenetres();
@@ -174,7 +175,8 @@ TEST_F(Constantes_, CopieDeLaSelection)
     Form_Constante->Button3->click();
     const int f = g().FixedRows();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), texte_selection_grille(g(), 1, f, 3, 2 + f));
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("minéral_ions\téquilibre\tcste\t\r\n")));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("minéral_ions\téquilibre\tcste\t\r\n")));
 }
 
 TEST_F(Constantes_, CouleursDeLaGrille)
@@ -204,7 +206,8 @@ TEST_F(Constantes_, IonModifieRepris)
     EXPECT_TRUE(script_.vus.isEmpty());
     ions.setCells(1, ca, QStringLiteral("40.5"));
     Form_Constante->StringGrid1->sur_edition_validee(1, ca);
-    EXPECT_EQ(script_.vus, QStringList{QStringLiteral("les modifications éventuelles sont prises en compte")});
+    EXPECT_EQ(script_.vus,
+              QStringList{QStringLiteral("les modifications éventuelles sont prises en compte")});
     EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(ca)].masse_molaire, 40.5);
 }
 

@@ -132,7 +132,8 @@ TForm_Constante::TForm_Constante(QWidget* parent) : QWidget(parent, Qt::Window)
     StringGrid2->activerSouris();
     StringGrid2->setPeintre([](int col, int row) -> std::optional<VueGrille::StyleCellule> {
         const Constantes& c = constantes();
-        const QColor fond = couleur_teinte(teinte_constante(c.StringGrid2, col, row, c.derniere_ligne_especes));
+        const QColor fond =
+            couleur_teinte(teinte_constante(c.StringGrid2, col, row, c.derniere_ligne_especes));
         if (!fond.isValid()) return std::nullopt;
         return VueGrille::StyleCellule{fond, Qt::black, false, std::nullopt};
     });
@@ -223,7 +224,9 @@ TForm_Constante::TForm_Constante(QWidget* parent) : QWidget(parent, Qt::Window)
     };
     // The ion grid is left when the focus goes anywhere but the grid and its editor.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* ancien, QWidget* nouveau) {
-        const auto dans = [this](QWidget* w) { return w && (w == StringGrid1 || StringGrid1->isAncestorOf(w)); };
+        const auto dans = [this](QWidget* w) {
+            return w && (w == StringGrid1 || StringGrid1->isAncestorOf(w));
+        };
         if (dans(ancien) && !dans(nouveau)) StringGrid1Exit();
     });
     for (QWidget* w : std::initializer_list<QWidget*>{StringGrid1, StringGrid2, StringGrid3, Edit_trouve,
@@ -274,7 +277,8 @@ void TForm_Constante::copier_selection()
     VueGrille* vue = StringGrid3->isVisible() ? StringGrid3 : StringGrid2;
     const Grille* g = vue->grille();
     const QRect s = vue->rectangle_selection();
-    QGuiApplication::clipboard()->setText(texte_selection_grille(*g, s.left(), s.top(), s.right(), s.bottom()));
+    QGuiApplication::clipboard()->setText(
+        texte_selection_grille(*g, s.left(), s.top(), s.right(), s.bottom()));
 }
 
 void TForm_Constante::Button4Click()
@@ -365,7 +369,8 @@ void TForm_Constante::FormActivate()
 void TForm_Constante::StringGrid1Exit()
 {
     // Told only after an edit: merely passing through the grid changes nothing.
-    if (ions_modifies_) invite().afficher(QStringLiteral("les modifications éventuelles sont prises en compte"));
+    if (ions_modifies_)
+        invite().afficher(QStringLiteral("les modifications éventuelles sont prises en compte"));
     ions_modifies_ = false;
     lire_cond_specifique();
 }
