@@ -16,12 +16,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -419,7 +421,7 @@ class PanneauDossier : public Affichage, public ::testing::WithParamInterface<Ca
 TEST_P(PanneauDossier, CentreEtPoliceSelonLaPlace)
 {
     Form1->resize(1200, 800);
-    const QString dossier = QStringLiteral("/d") + QString(GetParam().longueur, QLatin1Char('x'));
+    const QString dossier = QStringLiteral("d") + QString(GetParam().longueur, QLatin1Char('x'));
     Form1->af_panel_rep_donnees(dossier);
     EXPECT_FALSE(Form1->Panel_rep->isHidden());
     EXPECT_EQ(Form1->Panel_rep->width(), 600);
@@ -488,8 +490,12 @@ class Tableur : public Documents, public ::testing::WithParamInterface<CasTableu
 
 TEST_P(Tableur, ProgrammeQuiNeDemarrePasSignale)
 {
+    // The folder of a program every system has; the name given may not be there.
+    const QString dossier = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("true"))).absolutePath();
+    ASSERT_FALSE(dossier.isEmpty());
     ASSERT_TRUE(ecrire_fichier_texte(chemin(QStringLiteral("rep_nom_openoffice_scalc.txt")),
-                                     QStringLiteral("'\r\n/bin\r\n") + QLatin1String(GetParam().programme))
+                                     QStringLiteral("'\r\n") + dossier + QStringLiteral("\r\n") +
+                                         QLatin1String(GetParam().programme))
                     .isEmpty());
     const QString classeur = chemin(QStringLiteral("modele.ods"));
     ASSERT_TRUE(ecrire_fichier_texte(classeur, QStringLiteral("x")).isEmpty());
