@@ -176,6 +176,7 @@ void creer_fenetres()
         f.creer();
     installer_liaisons_diagrammes();
     installer_bloc_notes();
+    Form1->appliquer_affichage_demarrage();
 }
 
 void detruire_fenetres()

@@ -162,7 +162,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     StringGrid3->setFixedHeight(52);
 
     Panel4 = new QWidget(fond_);
-    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setObjectName(QStringLiteral("Panel_bas")); // "Panel4" names the entry bar's label
     auto* bas = new QHBoxLayout(Panel4);
     bas->setContentsMargins(0, 0, 0, 0);
     Label13 = etiquette(QStringLiteral("Label13"), Panel4);
@@ -195,6 +195,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     construire_bloc_notes();
     construire_import_texte();
     construire_prn_et_export();
+    construire_affichage();
     FormCreate();
 
     Tableau& t = tableau();
@@ -348,7 +349,7 @@ void TForm1::FormCreate()
     Label14->setText(QStringLiteral("30 groupes"));
 
     fichier_langue = lire(u"langage", QStringLiteral("Vellarin_lng.fr.txt"));
-    if (!QFileInfo::exists(chercher_fichier_programme(fichier_langue)))
+    if (!QFileInfo::exists(chemin_fichier_langue(fichier_langue)))
         fichier_langue = QStringLiteral("Vellarin_lng.fr.txt");
     menu_langage_checked_all_false();
     if (fichier_langue.contains(QStringLiteral(".fr")))
@@ -381,6 +382,7 @@ void TForm1::FormCreate()
     if (fichier_depart.contains(QStringLiteral("z_exe.vrn"))) fichier_depart = QStringLiteral("z_exe.vrn");
 
     if (lire_booleen(u"options_minimum")) RadioGroup_af_simple_avancer->setItemIndex(0);
+    RadioGroup1->setItemIndex(std::clamp(lire(u"modele_activite", QStringLiteral("0")).toInt(), 0, 4));
     choisir_tableur(lire(u"tableur", QStringLiteral("OpenLibreOffice")));
     lire_variable_fichier_parametre();
     Aideflottante1->setChecked(CheckBox_aide_flottante->isChecked());
@@ -539,6 +541,7 @@ void TForm1::sortie()
     const std::pair<const char16_t*, QString> cles[] = {
         {u"langage", fichier_langue},
         {u"options_minimum", texte_booleen(RadioGroup_af_simple_avancer->ItemIndex() == 0)},
+        {u"modele_activite", QString::number(RadioGroup1->ItemIndex())},
         {u"aide_flottante", texte_booleen(CheckBox_aide_flottante->isChecked())},
         {u"ne_pas_vider_groupe", texte_booleen(nepasviderGroupesipb1->isChecked())},
         {u"calcul_facteur_concentration", texte_booleen(calculdufacteurdeconcentration1->isChecked())},

@@ -456,6 +456,43 @@ public:
     QAction* Copierdanslepressepapier1 = nullptr;
     QAction* RpertoiredeRetscripts1 = nullptr;
 
+    // Display modes, activity model, language items, stop request, folder
+    // panel, manuals and the constants window (form1_affichage.cpp, form1_arret.cpp).
+    void construire_affichage();
+    // Once every control exists: the display chosen at start-up.
+    void appliquer_affichage_demarrage();
+    void afficher_controles_avances(bool visible);
+    void _Minimum1Click();
+    void RadioGroup_af_simple_avancerClick();
+    void RadioGroup1Click();
+    void avecn1Click();
+    void Editerlefichiertexte1Click();
+    void Barresdedfilement1Click();
+    void Formulaire1Click();
+    void Edit3KeyPress();
+    void af_panel_rep_donnees(const QString& dossier);
+    // Runs a command whose file dialogs show the folder panel while they are open.
+    void avec_panneau_rep(const std::function<void()>& commande);
+    // Documents shipped with the program: "<path> introuvable" when missing.
+    void ouvrir_document(const QString& nom);
+    // Escape and Panel_esc: only while a long operation shows Panel1.
+    void f_stop_svp();
+    // A long operation (read, chemistry run) shows Panel1 and lets only the
+    // stop request through until it ends; the calls nest.
+    void debut_operation_longue();
+    void fin_operation_longue();
+    bool operation_en_cours() const { return operations_en_cours_ > 0; }
+    int delai_ecoute_arret_ms = 150;   // how long an operation runs before events get through
+    RadioGroup* RadioGroup1 = nullptr; // activity model
+    QFrame* Panel1 = nullptr;          // progress of a long operation
+    QLabel* Label_progres = nullptr;
+    QPushButton* Panel_esc = nullptr;
+    QFrame* Panel_rep = nullptr;
+    QLabel *Label_rep = nullptr, *Label95 = nullptr;
+    QAction *avecn1 = nullptr, *Editerlefichiertexte1 = nullptr, *Barresdedfilement1 = nullptr;
+    QAction *Formulaire1 = nullptr, *Manueldebase1 = nullptr, *BasiManualENG1 = nullptr;
+    QAction* problmesOLEetc1 = nullptr;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -474,6 +511,8 @@ private:
     bool fin_demandee_ = false;    // sortie has ended the run
     QEventLoop* attente_unite_ = nullptr;
     int unite_choisie_ = -1;
+    int operations_en_cours_ = 0;
+    QObject* garde_operation_ = nullptr;
 };
 
 // The window of this run, as the rest of the program reaches it.

@@ -103,6 +103,10 @@ void TForm1::construire_fichiers()
         const QFileInfo f(nom);
         Form1->af_fichier_en_cours(f.absolutePath(), f.fileName(), en_cours);
         curseur_attente(en_cours);
+        if (en_cours)
+            Form1->debut_operation_longue();
+        else
+            Form1->fin_operation_longue();
     };
     fonction_calcul_apres_lecture = [] {
         if (Form1) Form1->calcul_apres_lecture();
@@ -113,13 +117,16 @@ void TForm1::Button4Click(QObject* Sender)
 {
     long_affichage_nom = long_max_nom_fichier;
     const bool complet = Sender == Panel12 || Sender == Ouvrirunfichierdedonnescomplet1;
-    finalise_lecture(commande_ouvrir(complet, Sender == Panel13));
+    Affichage a;
+    avec_panneau_rep([&] { a = commande_ouvrir(complet, Sender == Panel13); });
+    finalise_lecture(a);
 }
 
 bool TForm1::Button5Click()
 {
     long_affichage_nom = long_max_nom_fichier;
-    const Affichage a = commande_enregistrer();
+    Affichage a;
+    avec_panneau_rep([&] { a = commande_enregistrer(); });
     finalise_lecture(a);
     return a.lu;
 }

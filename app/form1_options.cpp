@@ -120,7 +120,10 @@ void TForm1::construire_calcul()
     Edit3 = new QLineEdit(QStringLiteral("25"), boite);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setMaximumWidth(40);
-    for (QWidget* w : std::initializer_list<QWidget*>{Panel39, CheckBox_avec_H, CheckBox_sans_H, Edit3})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             Panel39, CheckBox_avec_H, CheckBox_sans_H,
+             etiquette_calcul(QStringLiteral("Panel7"), QStringLiteral("Température"), boite), Edit3,
+             etiquette_calcul(QStringLiteral("Panel8"), QStringLiteral("°C"), boite)})
         ligne_h->addWidget(w);
     d->addLayout(ligne_h);
 
@@ -251,6 +254,7 @@ OptionsCalcul TForm1::options_calcul()
                          Edit_balance_limite_correction, Edit_floutage_balance})
         parametre_valide(e);
     OptionsCalcul o;
+    o.modele_activite = RadioGroup1 ? RadioGroup1->ItemIndex() : 0;
     o.option_H = option_H;
     o.option_HCO3 = CheckBox_HCO3->isChecked() ? RadioGroup_HCO3->ItemIndex() : 2;
     o.alu = CheckBox_Alu->isChecked();
@@ -281,11 +285,16 @@ ResumeCalcul TForm1::lancer_calcul(const std::function<void(OptionsCalcul&)>& co
     if (completer) completer(o);
     preparer_constantes(o.temperature_defaut);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    debut_operation_longue();
     ResumeCalcul r = calcul(o, [this](const ProgresCalcul& p) {
-        if (!p.Label66.isEmpty()) Label66->setText(p.Label66);
-        // Lets the stop request through on long tables.
-        if (p.ligne % 50 == 0) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!p.Label66.isEmpty()) {
+            Label66->setText(p.Label66);
+            if (Label_progres) Label_progres->setText(p.Label66);
+        }
+        // Lets the stop request through; the run tests it after the row.
+        arret_entendu();
     });
+    fin_operation_longue();
     QApplication::restoreOverrideCursor();
     if (r.execute) {
         const std::pair<QLabel*, QString> textes[] = {
@@ -471,8 +480,8 @@ void choisir_langue(TForm1& f, const QString& fichier)
     f.af_nb_analyse();
 }
 
-// "Autres...": any language file; one chosen outside the program folder is
-// copied into it, where the language files are looked up by name.
+// "Autres...": any language file. One kept beside the program is named
+// alone; one chosen elsewhere keeps its folder, so that the next start finds it.
 void choisir_autre_langue(TForm1& f)
 {
     const QString chemin = invite().fichier_a_ouvrir(
@@ -482,19 +491,11 @@ void choisir_autre_langue(TForm1& f)
         cocher_langue(f);
         return;
     }
-    const QString nom = QFileInfo(chemin).fileName();
-    const QString dans_programme = rep_programme() + nom;
-    if (QFileInfo(chemin).absoluteFilePath() != QFileInfo(dans_programme).absoluteFilePath()) {
-        QFile source(chemin);
-        QSaveFile copie(dans_programme);
-        if (!source.open(QIODevice::ReadOnly) || !copie.open(QIODevice::WriteOnly) ||
-            copie.write(source.readAll()) < 0 || !copie.commit()) {
-            invite().afficher(ww(1234) + QLatin1Char(' ') + QDir::toNativeSeparators(dans_programme));
-            cocher_langue(f);
-            return;
-        }
-    }
-    choisir_langue(f, nom);
+    const QFileInfo choisi(chemin);
+    const QString dossier = choisi.absoluteDir().canonicalPath();
+    const bool programme = !dossier.isEmpty() && (dossier == QDir(rep_programme()).canonicalPath() ||
+                                                  dossier == QDir(rep_donnees_livrees()).canonicalPath());
+    choisir_langue(f, programme ? choisi.fileName() : choisi.absoluteFilePath());
 }
 
 } // namespace

@@ -97,11 +97,11 @@ QWidget* TForm1::construire_saisie(QWidget* parent)
     Edit2 = boite("Edit2", barre, true);
     Edit1 = boite("Edit1", barre, false);
     Edit4 = boite("Edit4", barre, true);
-    g->addWidget(nomme(new QLabel(QStringLiteral("Valeur courante"), barre), "Label_valeur_courante"), 0, 0);
+    g->addWidget(nomme(new QLabel(QStringLiteral("Valeur courante"), barre), "Panel4"), 0, 0);
     g->addWidget(Edit2, 0, 1);
-    g->addWidget(nomme(new QLabel(QStringLiteral("Nouvelle valeur"), barre), "Label_nouvelle_valeur"), 0, 2);
+    g->addWidget(nomme(new QLabel(QStringLiteral("Nouvelle valeur"), barre), "Panel5"), 0, 2);
     g->addWidget(Edit1, 0, 3);
-    g->addWidget(new QLabel(QStringLiteral("="), barre), 0, 4);
+    g->addWidget(nomme(new QLabel(QStringLiteral("="), barre), "Panel6"), 0, 4);
     g->addWidget(Edit4, 0, 5);
 
     Modif_cellule_RadioButton1 = new QRadioButton(barre);
@@ -127,8 +127,9 @@ QWidget* TForm1::construire_saisie(QWidget* parent)
     Panel37 = bouton("Panel37", QStringLiteral("suivant"), barre);
     Panel38 = bouton("Panel38", QStringLiteral("précédent"), barre);
     int c = 0;
+    QWidget* Panel59 = nomme(new QLabel(QStringLiteral("Chercher"), barre), "Panel59");
     for (QWidget* w : std::initializer_list<QWidget*>{Panel30, Panel31, Panel64, Panel32, Panel33, Panel34,
-                                                      Panel35, Edit5, Panel37, Panel38})
+                                                      Panel35, Panel59, Edit5, Panel37, Panel38})
         g->addWidget(w, 1, c++);
 
     // Menu entries of the table, in the edit menu whoever builds it.

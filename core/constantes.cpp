@@ -590,3 +590,72 @@ void initialiser_constantes_programme(double T)
 {
     initialiser_constantes(QStringList{rep_programme(), rep_donnees_livrees()}, T);
 }
+
+QString fichier_constantes_enregistrees()
+{
+    return rep_programme() + QStringLiteral("wateq4f_comma.dat");
+}
+
+int chercher_constante(const Grille& g, const QString& texte, int depuis, bool en_avant)
+{
+    const QString cherche = majuscules(texte).trimmed();
+    auto trouve = [&](int r) {
+        return majuscules(g.Cells(1, r)).contains(cherche) || majuscules(g.Cells(2, r)).contains(cherche);
+    };
+    if (en_avant) {
+        for (int r = std::max(1, depuis + 1); r < g.RowCount(); ++r)
+            if (trouve(r)) return r;
+    } else {
+        for (int r = std::min(depuis - 1, g.RowCount() - 1); r >= 1; --r)
+            if (trouve(r)) return r;
+    }
+    return -1;
+}
+
+TeinteConstante teinte_constante(const Grille& g, int col, int row, int derniere_ligne_especes)
+{
+    if (row < 1) return TeinteConstante::aucune;
+    const auto vide = [&](int c) { return g.Cells(c, row).trimmed().isEmpty(); };
+    constexpr int c_log_KT = 4, c_log_K25 = 5, c_dH = 7, c_A = 8;
+    if ((col == c_log_KT || col == c_dH) && vide(c_A) && !vide(c_dH)) return TeinteConstante::van_t_hoff;
+    if (col == c_log_KT && vide(c_dH) && !vide(c_log_K25)) return TeinteConstante::constante;
+    if (col <= 2 && row <= derniere_ligne_especes + 1) return TeinteConstante::espece;
+    return TeinteConstante::aucune;
+}
+
+QString texte_selection_grille(const Grille& g, int gauche, int haut, int droite, int bas)
+{
+    QString t;
+    auto ligne = [&](int r) {
+        for (int c = gauche; c <= droite; ++c)
+            t += g.Cells(c, r) + QLatin1Char('\t');
+        t += QStringLiteral("\r\n");
+    };
+    ligne(0);
+    for (int r = std::max(1, haut); r <= bas; ++r)
+        ligne(r);
+    return t;
+}
+
+bool lire_atomes(const QString& fichier, Grille& g)
+{
+    const LectureTexte lu = lire_fichier_texte(fichier);
+    if (!lu.ok) return false;
+    QStringList lignes = decouper_lignes(lu.texte);
+    while (!lignes.isEmpty() && lignes.last().trimmed().isEmpty())
+        lignes.removeLast();
+    if (lignes.isEmpty()) return false;
+    int colonnes = 1;
+    for (const QString& l : lignes)
+        colonnes = std::max(colonnes, static_cast<int>(l.count(QLatin1Char('\t'))) + 1);
+    Grille::Lot lot(g);
+    g.setColCount(colonnes);
+    g.setRowCount(static_cast<int>(lignes.size()));
+    g.setFixedRows(1);
+    for (int r = 0; r < lignes.size(); ++r) {
+        const QStringList champs = lignes.at(r).split(QLatin1Char('\t'));
+        for (int c = 0; c < colonnes; ++c)
+            g.setCells(c, r, champs.value(c));
+    }
+    return true;
+}

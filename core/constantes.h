@@ -51,3 +51,25 @@ bool traite_wateq4f_espace(const QString& fichier);
 bool lire_wateq4f_comma(const QString& fichier);
 // Writes the constants grid as wateq4f_comma.dat does; the error, or empty.
 QString ecrire_wateq4f_comma(const QString& fichier);
+
+// --- The constants window's work, without the window.
+
+// The saved constants, in the per-user program folder: the next start reads
+// them before the shipped database.
+QString fichier_constantes_enregistrees();
+// Search of the constants grid: the first row whose "minéral_ions" or
+// "équilibre" cell, upper-cased, contains texte (upper-cased and trimmed),
+// from the row after depuis to the last (en_avant), or from the row before it
+// down to row 1; -1 when none does.
+int chercher_constante(const Grille& g, const QString& texte, int depuis, bool en_avant);
+// How a cell of the constants grid is painted: log K and dH of the rows
+// computed by van 't Hoff, log K of the rows that hold a constant, the
+// species rows read from the database; the rest as any cell.
+enum class TeinteConstante { aucune, van_t_hoff, constante, espece };
+TeinteConstante teinte_constante(const Grille& g, int col, int row, int derniere_ligne_especes);
+// Columns gauche..droite of the header row, then of rows haut..bas, each cell
+// followed by a TAB, one line a row.
+QString texte_selection_grille(const Grille& g, int gauche, int haut, int droite, int bas);
+// The periodic table file (one element a line, TAB-separated, the first line
+// the headers) into g, one row a line; false, g unchanged, when it cannot be read.
+bool lire_atomes(const QString& fichier, Grille& g);

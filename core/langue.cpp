@@ -48,6 +48,12 @@ QString entete_affichee(const QString& entete)
     return ww(n).trimmed();
 }
 
+QString chemin_fichier_langue(const QString& nom)
+{
+    if (QFileInfo(nom).isAbsolute()) return nom;
+    return chercher_fichier_programme(nom);
+}
+
 bool est_langue_livree(const QString& nom)
 {
     return nom == langue_francaise() || nom == langue_anglaise() || nom == langue_allemande() ||
@@ -68,7 +74,7 @@ void decoupe_ligne_langue(const QString& ligne, QString& texte, int& numero)
 
 bool charger_langue(const QString& nom)
 {
-    const QString chemin = chercher_fichier_programme(nom);
+    const QString chemin = chemin_fichier_langue(nom);
     const LectureTexte lu = QFileInfo(chemin).isFile() ? lire_fichier_texte(chemin) : LectureTexte{};
     if (!lu.ok) {
         invite().message_dlg(QStringLiteral("fichier langage <") + chemin + QStringLiteral("> introuvable"),

@@ -36,6 +36,9 @@ inline QString langue_espagnole()
 {
     return QStringLiteral("Vellarin_lng.es.txt");
 }
+// Where a language file is: a full path as it is (a file the user chose
+// anywhere), a bare name in the program folder.
+QString chemin_fichier_langue(const QString& nom);
 // Case matters: "Vellarin_lng.FR.txt" is an overlay file.
 bool est_langue_livree(const QString& nom);
 

@@ -18,6 +18,13 @@ std::array<EauSelection, 41> eaux_stiff;
 Couleur couleur_selection = 0xFF0102;
 bool donnees_modifiees = false;
 bool arret_demande = false;
+std::function<void()> fonction_ecouter_arret;
+
+bool arret_entendu()
+{
+    if (fonction_ecouter_arret) fonction_ecouter_arret();
+    return arret_demande;
+}
 
 Tableau& tableau()
 {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 // The analysis table and its companion grids: the one store of analyses of the
 // whole program. Row 0 holds the headers, rows 1..nb_analyse one analysis each.
@@ -44,6 +45,11 @@ extern std::array<EauSelection, 41> eaux_stiff; // slots 1..40
 extern Couleur couleur_selection;
 extern bool donnees_modifiees;
 extern bool arret_demande;
+// Set by the main window: lets the pending window events through (the Escape
+// key among them), so that a long loop hears a stop request.
+extern std::function<void()> fonction_ecouter_arret;
+// Calls it, then tells whether a stop was asked.
+bool arret_entendu();
 
 // The header blocks of the table, in their order.
 const QStringList& colonnes_fixes();

@@ -183,6 +183,9 @@ struct ErreurFichier {
     QString texte;
 };
 
+// The user stopped the read: nothing changed, nothing to report.
+struct LectureArretee {};
+
 bool entier(QStringView s, long long& v)
 {
     const QString t = s.trimmed().toString();
@@ -534,10 +537,14 @@ QString ouvrir_lignes(const Lignes& lignes, bool complet)
     const bool en_tete_3 = lignes.size() > 2 && lignes[2].startsWith(entete_projet);
     if (!en_tete_1 && !en_tete_3) return erreur_en_tete();
     try {
+        // A stop asked while the file was parsed leaves the table as it was.
         if (lignes[0].startsWith(entete_ancien)) {
-            remplacer_tableau(lire_ancien_format(lignes));
+            std::vector<LigneTexte> rangs = lire_ancien_format(lignes);
+            if (arret_entendu()) throw LectureArretee{};
+            remplacer_tableau(std::move(rangs));
         } else {
             ProjetLu p = lire_sections(lignes);
+            if (arret_entendu()) throw LectureArretee{};
             remplacer_tableau(std::move(p.donnees));
             if (complet) appliquer_reglages(p);
         }
@@ -695,7 +702,11 @@ QString ouvrir_vrn(QIODevice& source, bool complet)
     Lignes lignes;
     QString e = lire_lignes(source, texte, lignes);
     if (!e.isEmpty()) return e;
-    return ouvrir_lignes(lignes, complet);
+    try {
+        return ouvrir_lignes(lignes, complet);
+    } catch (const LectureArretee&) {
+        return ww(1760);
+    }
 }
 
 bool ouvrir_vrn(const QString& nom_donne, bool complet)
@@ -729,7 +740,11 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
             return false;
         }
         LectureEnCours lecture(nom);
-        e = ouvrir_lignes(lignes, complet);
+        try {
+            e = ouvrir_lignes(lignes, complet);
+        } catch (const LectureArretee&) {
+            return false;
+        }
     }
     if (!e.isEmpty()) {
         invite().afficher(message_illisible(nom, e));

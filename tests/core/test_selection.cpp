@@ -17,6 +17,8 @@ protected:
         ligne_piper_surlignee = -1;
         crochet_piper() = {};
         Grille& l = tableau().StringGrid2;
+        // A project read by an earlier test may have left a shorter legend.
+        l.setRowCount(31);
         for (int r = 1; r < l.RowCount(); ++r) {
             l.setCells(0, r, QString::number(r));
             l.setCells(1, r, QString());

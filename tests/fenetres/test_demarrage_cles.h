@@ -7,6 +7,7 @@ inline QStringList cles_premier_demarrage()
 {
     return {QStringLiteral("langage"),
             QStringLiteral("options_minimum"),
+            QStringLiteral("modele_activite"),
             QStringLiteral("tableur"),
             QStringLiteral("coef_085_TDS_EC"),
             QStringLiteral("limite_correction_TDS"),

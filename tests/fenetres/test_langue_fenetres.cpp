@@ -5,6 +5,7 @@
 #include "core/langue.h"
 #include "core/messages_francais.h"
 #include "core/tableau.h"
+#include "io/phreeqc.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "ui/commun/applique_langue.h"
@@ -207,6 +208,9 @@ TEST_F(AnglaisDesFenetres, AucunTexteFrancais)
 {
     creer_fenetres();
     tableau().StringGrid1.setCells(1, 0, QStringLiteral("Nom")); // the table's columns, as at start-up
+    // A PHREEQC run of an earlier test leaves its result headers, which are data.
+    grille_indices_phreeqc().setColCount(1);
+    grille_indices_phreeqc().setCells(0, 0, QString());
     applique_langue(langue_anglaise());
     const Reperes r = reperes();
     static const QRegularExpression accentue(QStringLiteral("[\\w\\-]*[àâçéèêëîïôûùüœ][\\w\\-]*"),
@@ -320,9 +324,9 @@ TEST_F(MenuLangue, AutresAnnuleGardeTout)
     EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calculate"));
 }
 
-// A language file of the user's, kept anywhere, is copied into the program
-// folder where the files are looked up, and laid over the English base.
-TEST_F(MenuLangue, AutreFichierCopieEtApplique)
+// A language file of the user's, kept anywhere, is used where it is (the
+// parameter file keeps its full path) and laid over the English base.
+TEST_F(MenuLangue, AutreFichierGardeSonCheminEtApplique)
 {
     creer_fenetres();
     applique_langue(langue_francaise());
@@ -336,8 +340,8 @@ TEST_F(MenuLangue, AutreFichierCopieEtApplique)
     script.reponses_fichiers.push_back(perso);
     InviteTemporaire garde(script);
     Form1->Autres1->trigger();
-    EXPECT_EQ(fichier_langue, QStringLiteral("Vellarin_lng.perso.it.txt"));
-    EXPECT_TRUE(QFile::exists(rep_programme() + fichier_langue));
+    EXPECT_EQ(fichier_langue, perso);
+    EXPECT_FALSE(QFile::exists(rep_programme() + QStringLiteral("Vellarin_lng.perso.it.txt")));
     EXPECT_TRUE(Form1->Autres1->isChecked());
     EXPECT_FALSE(Form1->Franais1->isChecked());
     EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calcolare"));
@@ -400,35 +404,15 @@ struct Absents {
 const Absents controles_absents[] = {
     {"Form1",
      "main window: these panels, labels and menu items are not built yet",
-     {"Affichage1",
-      "Barresdedfilement1",
-      "CrationdunfichierExcelnormalisvide1",
-      "Editerlefichiertexte1",
-      "Formulaire1",
+     {"CrationdunfichierExcelnormalisvide1",
       "Label94",
-      "Label95",
-      "Manueldebase1",
       "OuvrirunfichierExcel1",
       "Panel10",
       "Panel11",
-      "Panel36",
       "Panel46",
-      "Panel5",
-      "Panel59",
-      "Panel6",
-      "Panel7",
       "Panel71",
-      "Panel8",
-      "Panel_esc",
-      "RadioGroup1",
-      "Vellarin1",
-      "avecn1",
-      "problmesOLEetc1"}},
+      "Vellarin1"}},
     {"Form3", "Piper window: the image view is made when the diagram is first shown", {"Image1"}},
-    {"Form_Constante",
-     "constants window: only its table is built yet",
-     {"Button2", "Button3", "Button4", "Button_debut", "Button_fin", "Button_precedent", "Button_trouver",
-      "CheckBox1", "Label1", "Label2", "Label3", "Label4", "Label6", "Label9", "Quitter_Button7"}},
     {"Form_choix_xls",
      "sheet chooser: these labels and panels are not built yet",
      {"Label1", "Label2", "Label3", "Label32", "Label33", "Label4", "Panel1", "Panel52"}},

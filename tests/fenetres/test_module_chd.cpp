@@ -334,9 +334,14 @@ TEST_F(FenetreCHD, AffectationDesGroupes)
     EXPECT_TRUE(tableau().StringGrid2.Cells(1, 3).isEmpty());
 }
 
-// A stop during the run keeps the former results; no second run starts inside it.
-TEST_F(FenetreCHD, ArretPendantLeCalcul)
+// A stop during the run, by its button or by Escape, keeps the former results;
+// no second run starts inside it.
+class ArretCHD : public FenetreCHD, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ArretCHD, ArretPendantLeCalcul)
 {
+    const bool par_escape = GetParam();
+    script.reponses_confirmer = {true};
     liste("chd_liste.dls");
     deux_paquets();
     Form_CHD->Button_import_vrn->click();
@@ -350,7 +355,10 @@ TEST_F(FenetreCHD, ArretPendantLeCalcul)
         EXPECT_FALSE(Form_CHD->Button_calcul->isEnabled());
         Form_CHD->Button_calculClick();
         calculs_pendant += Form_CHD->calcul_en_cours() ? 0 : 1;
-        Form_CHD->Button_arret->click();
+        if (par_escape)
+            QTest::keyClick(Form_CHD, Qt::Key_Escape);
+        else
+            Form_CHD->Button_arret->click();
     });
     Form_CHD->CheckBox_normalisation->setChecked(false);
     Form_CHD->Button_calcul->click();
@@ -361,7 +369,12 @@ TEST_F(FenetreCHD, ArretPendantLeCalcul)
     EXPECT_TRUE(Form_CHD->Memo1->toPlainText().contains(u"arrêt demandé"_qs));
     EXPECT_EQ(etat_chd().P, 3);
     EXPECT_EQ(Form_CHD->Image1->pixmap().toImage(), image);
+    // Escape asked the stop question, not the one about leaving the window.
+    EXPECT_EQ(script.vus.contains(ww(1026) + QLatin1Char('\n')), par_escape);
 }
+
+INSTANTIATE_TEST_SUITE_P(Moyens, ArretCHD, ::testing::Bool(),
+                         [](const auto& i) { return std::string(i.param ? "Escape" : "Bouton"); });
 
 TEST_F(FenetreCHD, CopiesEtImage)
 {

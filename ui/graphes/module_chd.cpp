@@ -635,6 +635,11 @@ bool TForm_CHD::event(QEvent* e)
 void TForm_CHD::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape) {
+        // While the clustering runs, Escape is the stop request, as in the main window.
+        if (en_cours_) {
+            if (invite().confirmer(ww(1026) + QLatin1Char('\n'))) arret_ = true;
+            return;
+        }
         if (invite().confirmer(ww(1492))) sortie();
         return;
     }

@@ -1,0 +1,515 @@
+// The main window's display modes, activity model, stop request, language
+// items, folder panel and documents, driven as a user would.
+#include "core/calcul.h"
+#include "core/colonnes.h"
+#include "core/langue.h"
+#include "core/parametres.h"
+#include "fenetres/fixture_fenetres.h"
+#include "io/documents.h"
+#include "io/projet_vrn.h"
+#include "platform/fichier_texte.h"
+#include "platform/invite.h"
+#include "ui/commun/form_constante.h"
+#include "ui/diagrammes/diag_piper.h"
+#include "ui/widgets/vue_grille.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+using Affichage = FenetresNeuves;
+
+int col(const char* nom)
+{
+    return indice(QString::fromUtf8(nom));
+}
+
+// The controls of the advanced display, by area; the two tool panels of the
+// PRN and model-workbook commands come with those commands.
+QStringList controles_avances()
+{
+    return QStringLiteral("RadioGroup1 RadioGroup_HCO3 StringGrid3 CheckBox_correction_ions CheckBox_HCO3 "
+                          "CheckBox_Alu CheckBox_correction_BCa "
+                          "Edit1 Edit2 Edit3 Edit4 Edit5 Titre_Edit3 Label18 SpeedButton1_test "
+                          "Panel2 Panel3 Panel4 Panel5 Panel6 Panel7 Panel8 Panel13 Panel59 Panel70 "
+                          "Panel25 Panel26 Panel27 Panel28 Panel29 Panel43 "
+                          "Panel30 Panel31 Panel32 Panel33 Panel34 Panel35 Panel36 Panel37 Panel38 "
+                          "Modif_cellule_RadioButton1 Modif_globale_RadioButton2")
+        .split(QLatin1Char(' '));
+}
+
+QWidget* controle(const QString& nom)
+{
+    return Form1->findChild<QWidget*>(nom);
+}
+
+void choisir(RadioGroup* g, int item)
+{
+    auto* b = g->findChild<QRadioButton*>(g->objectName() + QLatin1Char('_') + QString::number(item));
+    ASSERT_NE(b, nullptr);
+    b->click();
+}
+
+TEST_F(Affichage, SimpleCacheLesControlesAvancesEtLesCorrections)
+{
+    Form1->CheckBox_HCO3->click();
+    ASSERT_TRUE(Form1->CheckBox_HCO3->isChecked());
+    Form1->nepasviderGroupesipb1->setChecked(false);
+    choisir(Form1->RadioGroup_af_simple_avancer, 0);
+    for (const QString& nom : controles_avances()) {
+        ASSERT_NE(controle(nom), nullptr) << nom.toStdString();
+        EXPECT_TRUE(controle(nom)->isHidden()) << nom.toStdString();
+    }
+    for (QCheckBox* c : {Form1->CheckBox_correction_BCa, Form1->CheckBox_correction_ions,
+                         Form1->CheckBox_HCO3, Form1->CheckBox_Alu})
+        EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+    EXPECT_TRUE(Form1->nepasviderGroupesipb1->isChecked());
+    // The commands a simple display keeps.
+    for (QWidget* w : std::initializer_list<QWidget*>{Form1->Panel39, Form1->Panel12, Form1->Panel40})
+        EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+
+    // Back to the advanced display: everything shows but what the (unchecked) corrections hide.
+    choisir(Form1->RadioGroup_af_simple_avancer, 1);
+    for (const QString& nom : controles_avances()) {
+        const bool suit_sa_case =
+            nom == QLatin1String("StringGrid3") || nom == QLatin1String("RadioGroup_HCO3");
+        EXPECT_EQ(controle(nom)->isHidden(), suit_sa_case) << nom.toStdString();
+    }
+}
+
+TEST_F(Affichage, OptionsMinimumAuDemarrage)
+{
+    detruire_fenetres();
+    ASSERT_TRUE(ecrire_variable(fichier_parametre, QStringLiteral("options_minimum"), QStringLiteral("true"))
+                    .isEmpty());
+    creer_fenetres();
+    EXPECT_EQ(Form1->RadioGroup_af_simple_avancer->ItemIndex(), 0);
+    EXPECT_TRUE(controle(QStringLiteral("Edit5"))->isHidden());
+    EXPECT_TRUE(Form1->nepasviderGroupesipb1->isChecked());
+}
+
+// A copy of the table, to run the engine on beside the window.
+void copier(const Grille& source, Grille& copie)
+{
+    copie.setColCount(source.ColCount());
+    copie.setRowCount(source.RowCount());
+    for (int r = 0; r < source.RowCount(); ++r)
+        for (int c = 0; c < source.ColCount(); ++c)
+            copie.setCells(c, r, source.Cells(c, r));
+}
+
+class ModeleActivite : public Affichage, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ModeleActivite, LeCalculSuitLeChoix)
+{
+    InviteScriptee script;
+    InviteTemporaire garde(script);
+    ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+    const int modele = GetParam();
+    Grille attendu(1, 1), autre(1, 1);
+    copier(tableau().StringGrid1, attendu);
+    copier(tableau().StringGrid1, autre);
+    OptionsCalcul o = Form1->options_calcul();
+    o.modele_activite = modele;
+    calcul(attendu, nb_analyse, o);
+    o.modele_activite = (modele + 1) % 5;
+    calcul(autre, nb_analyse, o);
+
+    choisir(Form1->RadioGroup1, modele);
+    EXPECT_EQ(Form1->options_calcul().modele_activite, modele);
+    EXPECT_TRUE(Form1->Label17->text().endsWith(ww(241)));
+    const Grille& g = tableau().StringGrid1;
+    bool different = false;
+    for (const char* nom : {"FI", "IsCalcite", "IsGypse", "IsDolomite"}) {
+        const int c = col(nom);
+        ASSERT_GE(c, 0) << nom;
+        for (int r = 1; r <= nb_analyse; ++r) {
+            EXPECT_EQ(g.Cells(c, r), attendu.Cells(c, r)) << nom << " row " << r;
+            different = different || autre.Cells(c, r) != attendu.Cells(c, r);
+        }
+    }
+    // Otherwise the check above could not tell the models apart.
+    EXPECT_TRUE(different);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modeles, ModeleActivite, ::testing::Range(0, 5));
+
+TEST_F(Affichage, ModeleGardeDUnDemarrageALAutre)
+{
+    crochets().fin_programme = [] {};
+    Form1->RadioGroup1->setItemIndex(3);
+    InviteScriptee script;
+    script.reponses_dlg = {QLatin1Char('O')};
+    {
+        InviteTemporaire garde(script);
+        Form1->sortie();
+    }
+    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("modele_activite")),
+              QStringLiteral("3"));
+    detruire_fenetres();
+    creer_fenetres();
+    EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 3);
+    EXPECT_EQ(Form1->options_calcul().modele_activite, 3);
+}
+
+TEST_F(Affichage, EntreeDansLaTemperatureRecalculeEtVaAuxConstantes)
+{
+    InviteScriptee script;
+    InviteTemporaire garde(script);
+    ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+    Grille& g = tableau().StringGrid1;
+    const int c_T = col("T°C"), c_is = col("IsCalcite");
+    for (int r = 1; r <= nb_analyse; ++r)
+        g.setCells(c_T, r, QString());
+    donnees_modifiees = false;
+    Form1->Edit3->setText(QStringLiteral("5"));
+    QTest::keyClick(Form1->Edit3, Qt::Key_Return);
+    const QString a_5 = g.Cells(c_is, 1);
+    EXPECT_EQ(Form_Constante->Edit1->text(), QStringLiteral("5"));
+    EXPECT_TRUE(donnees_modifiees);
+    Form1->Edit3->setText(QStringLiteral("30"));
+    QTest::keyClick(Form1->Edit3, Qt::Key_Enter);
+    EXPECT_EQ(Form_Constante->Edit1->text(), QStringLiteral("30"));
+    EXPECT_NE(g.Cells(c_is, 1), a_5);
+}
+
+// --- Stop request.
+
+class Arret : public Affichage {
+protected:
+    void SetUp() override
+    {
+        Affichage::SetUp();
+        // The Escape key is heard from the first row on.
+        Form1->delai_ecoute_arret_ms = 0;
+    }
+    void TearDown() override
+    {
+        arret_demande = false;
+        Affichage::TearDown();
+    }
+    // The example repeated up to n analyses.
+    static void grand_tableau(int n)
+    {
+        Grille& g = tableau().StringGrid1;
+        const int base = nb_analyse;
+        g.setRowCount(n + 1);
+        for (int r = base + 1; r <= n; ++r)
+            for (int c = 0; c < g.ColCount(); ++c)
+                g.setCells(c, r, g.Cells(c, (r - 1) % base + 1));
+        nb_analyse = n;
+    }
+    static void escape_au_prochain_tour()
+    {
+        QTimer::singleShot(0, [] { QTest::keyClick(Form1->StringGrid1, Qt::Key_Escape); });
+    }
+    InviteScriptee script_;
+};
+
+TEST_F(Arret, EscapeSansOperationNeFaitRien)
+{
+    InviteTemporaire garde(script_);
+    QTest::keyClick(Form1->StringGrid1, Qt::Key_Escape);
+    Form1->f_stop_svp();
+    Form1->Panel_esc->click();
+    EXPECT_FALSE(arret_demande);
+    EXPECT_TRUE(script_.vus.isEmpty()) << script_.vus.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Form1->Panel1->isHidden());
+}
+
+TEST_F(Arret, EscapePendantLeCalculArreteApresLaLigne)
+{
+    InviteTemporaire garde(script_);
+    ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+    grand_tableau(10500);
+    Grille& g = tableau().StringGrid1;
+    const int c_balance = col("Balance"), c_ca = col("Ca");
+    for (int r = 1; r <= nb_analyse; ++r)
+        g.setCells(c_balance, r, QString());
+    Grille avant(1, 1);
+    copier(g, avant);
+    script_.reponses_confirmer = {true};
+    escape_au_prochain_tour();
+    Form1->Panel39->click();
+
+    EXPECT_TRUE(arret_demande);
+    EXPECT_EQ(script_.vus.count(ww(1026) + QLatin1Char('\n')), 1);
+    EXPECT_TRUE(Form1->Panel1->isHidden());
+    EXPECT_FALSE(Form1->operation_en_cours());
+    int calculees = 0;
+    while (calculees < nb_analyse && !g.Cells(c_balance, calculees + 1).trimmed().isEmpty())
+        ++calculees;
+    ASSERT_GE(calculees, 1);
+    ASSERT_LT(calculees, 10500);
+    // The rows computed are whole; the others are as they were, cell by cell.
+    EXPECT_TRUE(g.Cells(c_ca, calculees).contains(QLatin1Char('|')));
+    for (int r = calculees + 1; r <= nb_analyse; r += 97)
+        for (int c = 0; c < g.ColCount(); ++c)
+            ASSERT_EQ(g.Cells(c, r), avant.Cells(c, r)) << "row " << r << " col " << c;
+    // The stop was for that run only.
+    arret_demande = false;
+    script_.vus.clear();
+    nb_analyse = 20;
+    g.setRowCount(21);
+    Form1->Panel39->click();
+    EXPECT_TRUE(Form1->Label66->text().startsWith(QStringLiteral("OK")));
+}
+
+TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
+{
+    const QString grand = chemin(QStringLiteral("grand.vrn"));
+    {
+        InviteTemporaire garde(script_);
+        ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+        grand_tableau(10500);
+        ASSERT_TRUE(enregistrer_vrn(grand).isEmpty());
+    }
+    donnees_modifiees = false; // the 10,500 rows need no saving
+    script_.reponses_fichiers = {fichier_exemple()};
+    script_.reponses_dlg = {QLatin1Char('O')};
+    {
+        InviteTemporaire garde(script_);
+        Form1->Button4Click(Form1->Panel12);
+    }
+    ASSERT_EQ(nb_analyse, 20);
+    const QString titre = Form1->windowTitle();
+    const QString label5 = Form1->Label5->text();
+    const QString courant = fichier_en_cours;
+    const QString nom_un = tableau().StringGrid1.Cells(col("Nom"), 1);
+
+    script_.vus.clear();
+    donnees_modifiees = false;
+    script_.reponses_fichiers = {grand};
+    script_.reponses_dlg = {QLatin1Char('O')};
+    script_.reponses_confirmer = {true};
+    escape_au_prochain_tour();
+    {
+        InviteTemporaire garde(script_);
+        Form1->Button4Click(Form1->Panel12);
+    }
+    EXPECT_EQ(nb_analyse, 20);
+    EXPECT_EQ(tableau().StringGrid1.RowCount(), 21);
+    EXPECT_EQ(tableau().StringGrid1.Cells(col("Nom"), 1), nom_un);
+    EXPECT_EQ(fichier_en_cours, courant);
+    EXPECT_EQ(Form1->Label5->text(), label5);
+    EXPECT_EQ(Form1->windowTitle(), titre);
+    // The dialog, the replace question, then the stop question: a stopped read is no error.
+    ASSERT_EQ(script_.vus.size(), 3) << script_.vus.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(script_.vus.last(), ww(1026) + QLatin1Char('\n'));
+    EXPECT_TRUE(Form1->Panel1->isHidden());
+    EXPECT_TRUE(Form1->Memo3->isHidden());
+}
+
+// --- Language items.
+
+class LangueAffichage : public Affichage {
+protected:
+    void SetUp() override
+    {
+        Affichage::SetUp();
+        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+    }
+    void TearDown() override
+    {
+        fichier_langue = langue_francaise();
+        langue_avec_numeros = false;
+        Affichage::TearDown();
+        definir_rep_donnees_livrees(QString());
+    }
+};
+
+TEST_F(LangueAffichage, AnglaisPuisFrancaisDansToutesLesFenetres)
+{
+    const QStringList anglais = messages_du_fichier(langue_anglaise());
+    const QStringList francais = messages_du_fichier(langue_francaise());
+    auto* quitter_piper = Form3->findChild<QPushButton*>(QStringLiteral("Quitter_Button7"));
+    ASSERT_NE(quitter_piper, nullptr);
+    ASSERT_NE(anglais.value(325), francais.value(325));
+    Form1->Anglais1->trigger();
+    EXPECT_EQ(Form1->Panel39->text(), anglais.value(22));
+    EXPECT_EQ(Form1->RadioGroup1->title(), anglais.value(58));
+    EXPECT_EQ(quitter_piper->text(), anglais.value(325));
+    Form1->Franais1->trigger();
+    EXPECT_EQ(Form1->Panel39->text(), francais.value(22));
+    EXPECT_EQ(quitter_piper->text(), francais.value(325));
+}
+
+TEST_F(LangueAffichage, AutreFichierGardeSonCheminEtAvecNumerosLeRelit)
+{
+    QTemporaryDir ailleurs;
+    const QString perso = ailleurs.filePath(QStringLiteral("Vellarin_lng.perso.it.txt"));
+    ASSERT_TRUE(ecrire_fichier_texte(perso, QStringLiteral("22 Calcolare\r\n")).isEmpty());
+    InviteScriptee script;
+    script.reponses_fichiers = {perso};
+    {
+        InviteTemporaire garde(script);
+        Form1->Autres1->trigger();
+    }
+    EXPECT_EQ(fichier_langue, perso);
+    EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calcolare"));
+    Form1->avecn1->trigger();
+    EXPECT_TRUE(langue_avec_numeros);
+    EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("22 Calcolare"));
+    EXPECT_TRUE(Form1->Autres1->isChecked());
+    Form1->avecn1->trigger();
+    EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calcolare"));
+
+    // The next start finds the file where it was chosen.
+    crochets().fin_programme = [] {};
+    script.reponses_dlg = {QLatin1Char('O')};
+    {
+        InviteTemporaire garde(script);
+        Form1->sortie();
+    }
+    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("langage")), perso);
+    detruire_fenetres();
+    fichier_langue.clear();
+    creer_fenetres();
+    EXPECT_EQ(fichier_langue, perso);
+    EXPECT_TRUE(Form1->Autres1->isChecked());
+}
+
+// --- Folder panel.
+
+// Answers a file dialog as the script says, noting what the main window showed meanwhile.
+class InviteQuiRegarde : public InviteScriptee {
+public:
+    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
+    {
+        panneau_visible = !Form1->Panel_rep->isHidden();
+        dossier_montre = Form1->Label_rep->text();
+        return InviteScriptee::fichier_a_ouvrir(titre, dossier, filtre);
+    }
+    bool panneau_visible = false;
+    QString dossier_montre;
+};
+
+TEST_F(Affichage, PanneauDuDossierPendantLeDialogue)
+{
+    InviteQuiRegarde script;
+    {
+        InviteTemporaire garde(script);
+        Form1->Button4Click(Form1->Panel12); // cancelled
+    }
+    EXPECT_TRUE(script.panneau_visible);
+    ASSERT_EQ(script.dossiers_dialogues.size(), 1);
+    EXPECT_EQ(script.dossier_montre, QDir::toNativeSeparators(script.dossiers_dialogues.first()));
+    EXPECT_TRUE(Form1->Panel_rep->isHidden());
+}
+
+struct CasDossier {
+    int longueur;
+    int taille;
+    bool gras;
+};
+
+class PanneauDossier : public Affichage, public ::testing::WithParamInterface<CasDossier> {};
+
+TEST_P(PanneauDossier, CentreEtPoliceSelonLaPlace)
+{
+    Form1->resize(1200, 800);
+    const QString dossier = QStringLiteral("d") + QString(GetParam().longueur, QLatin1Char('x'));
+    Form1->af_panel_rep_donnees(dossier);
+    EXPECT_FALSE(Form1->Panel_rep->isHidden());
+    EXPECT_EQ(Form1->Panel_rep->width(), 600);
+    EXPECT_EQ(Form1->Panel_rep->x(), (Form1->width() - 600) / 2);
+    EXPECT_EQ(Form1->Label_rep->text(), QDir::toNativeSeparators(dossier));
+    EXPECT_EQ(Form1->Label_rep->font().pointSize(), GetParam().taille);
+    EXPECT_EQ(Form1->Label_rep->font().bold(), GetParam().gras);
+    EXPECT_NEAR(Form1->Label_rep->x() + Form1->Label_rep->width() / 2.0, 300, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Longueurs, PanneauDossier,
+                         ::testing::Values(CasDossier{20, 10, true}, CasDossier{300, 8, false}));
+
+// --- Documents and the spreadsheet program.
+
+class Bureau : public QObject {
+    Q_OBJECT
+public slots:
+    void ouvrir(const QUrl& u) { ouverts.append(u.toLocalFile()); }
+
+public:
+    QStringList ouverts;
+};
+
+class Documents : public Affichage {
+protected:
+    void SetUp() override
+    {
+        Affichage::SetUp();
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &bureau_, "ouvrir");
+    }
+    void TearDown() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        Affichage::TearDown();
+    }
+    Bureau bureau_;
+    InviteScriptee script_;
+};
+
+TEST_F(Documents, CopieDeLUtilisateurPuisLivreeSinonIntrouvable)
+{
+    definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+    const QString manuel = chemin(QStringLiteral("Manuel_VELLARIN.pdf"));
+    ASSERT_TRUE(ecrire_fichier_texte(manuel, QStringLiteral("%PDF-1.4")).isEmpty());
+    InviteTemporaire garde(script_);
+    Form1->Manueldebase1->trigger();
+    Form1->BasiManualENG1->trigger();
+    const QStringList attendus = {manuel, QStringLiteral(VELLARIN_DATA_OUT "/Manuel_VELLARIN.en.pdf")};
+    EXPECT_EQ(bureau_.ouverts, attendus);
+    EXPECT_TRUE(script_.vus.isEmpty());
+    Form1->ouvrir_document(QStringLiteral("fr-black.pdf"));
+    EXPECT_EQ(bureau_.ouverts.size(), 2);
+    EXPECT_EQ(script_.vus, QStringList{QLatin1Char('<') +
+                                       QDir::toNativeSeparators(chemin(QStringLiteral("fr-black.pdf"))) +
+                                       QStringLiteral("> introuvable")});
+    definir_rep_donnees_livrees(QString());
+}
+
+struct CasTableur {
+    const char* programme; // line 3 of the file naming the program
+    bool ouvert;
+};
+
+class Tableur : public Documents, public ::testing::WithParamInterface<CasTableur> {};
+
+TEST_P(Tableur, ProgrammeQuiNeDemarrePasSignale)
+{
+    // The folder of a program every system has; the name given may not be there.
+    const QString dossier = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("true"))).absolutePath();
+    ASSERT_FALSE(dossier.isEmpty());
+    ASSERT_TRUE(ecrire_fichier_texte(chemin(QStringLiteral("rep_nom_openoffice_scalc.txt")),
+                                     QStringLiteral("'\r\n") + dossier + QStringLiteral("\r\n") +
+                                         QLatin1String(GetParam().programme))
+                    .isEmpty());
+    const QString classeur = chemin(QStringLiteral("modele.ods"));
+    ASSERT_TRUE(ecrire_fichier_texte(classeur, QStringLiteral("x")).isEmpty());
+    script_.reponses_dlg = {QLatin1Char('N')}; // not editing the file that names the program
+    InviteTemporaire garde(script_);
+    EXPECT_EQ(ouvrir_avec_tableur(classeur), GetParam().ouvert);
+    EXPECT_EQ(script_.vus.isEmpty(), GetParam().ouvert) << script_.vus.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(bureau_.ouverts.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Programmes, Tableur,
+                         ::testing::Values(CasTableur{"true", true},
+                                           CasTableur{"tableur_absent_xyz", false}));
+
+} // namespace
+
+#include "test_affichage.moc"
