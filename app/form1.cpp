@@ -194,6 +194,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     construire_phreeqc();
     construire_bloc_notes();
     construire_import_texte();
+    construire_classeurs();
     FormCreate();
 
     Tableau& t = tableau();

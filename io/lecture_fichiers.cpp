@@ -49,10 +49,6 @@ bool est_prn(const QString& nom)
 {
     return est_extension(nom, {"prn"});
 }
-bool est_classeur(const QString& nom)
-{
-    return est_extension(nom, {"xls", "xlsx", "xlsm", "ods"});
-}
 
 void ecrire_dossiers(const QString& nom)
 {
@@ -124,22 +120,6 @@ private:
     InviteTemporaire garde_;
 };
 
-// Before unsaved analyses are replaced: saved, or knowingly discarded. False
-// when the user gives up or the save did not happen; nothing is read then.
-bool table_liberee(const QString& titre)
-{
-    if (!donnees_modifiees || nb_analyse < 1) return true;
-    switch (question_enregistrer(titre, ww(1170))) {
-    case ChoixEnregistrement::enregistrer:
-        return commande_enregistrer().lu;
-    case ChoixEnregistrement::abandonner:
-        return true;
-    case ChoixEnregistrement::annuler:
-        break;
-    }
-    return false;
-}
-
 // Reads nom after the answer to the replace / append question; true when the
 // table changed.
 bool lire_selon_reponse(QChar reponse, const QString& nom, bool complet, bool ajout_possible,
@@ -192,6 +172,25 @@ Affichage importer_classeur(const QString& nom)
 }
 
 } // namespace
+
+bool table_liberee(const QString& titre)
+{
+    if (!donnees_modifiees || nb_analyse < 1) return true;
+    switch (question_enregistrer(titre, ww(1170))) {
+    case ChoixEnregistrement::enregistrer:
+        return commande_enregistrer().lu;
+    case ChoixEnregistrement::abandonner:
+        return true;
+    case ChoixEnregistrement::annuler:
+        break;
+    }
+    return false;
+}
+
+bool est_classeur(const QString& nom)
+{
+    return est_extension(nom, {"xls", "xlsx", "xlsm", "ods"});
+}
 
 QString nom_liste_recents()
 {

@@ -406,7 +406,6 @@ const Absents controles_absents[] = {
       "Button4",
       "CheckBox7",
       "Copierdanslepressepapier1",
-      "CrationdunfichierExcelnormalisvide1",
       "Editerlefichiertexte1",
       "Extrairedesdonnes1",
       "Formulaire1",
@@ -418,7 +417,6 @@ const Absents controles_absents[] = {
       "Label95",
       "ListedecorrespondancedescolonnesCaCalciumetc1",
       "Manueldebase1",
-      "OuvrirunfichierExcel1",
       "Panel10",
       "Panel11",
       "Panel20",
@@ -493,9 +491,6 @@ const Absents controles_absents[] = {
      "constants window: only its table is built yet",
      {"Button2", "Button3", "Button4", "Button_debut", "Button_fin", "Button_precedent", "Button_trouver",
       "CheckBox1", "Label1", "Label2", "Label3", "Label4", "Label6", "Label9", "Quitter_Button7"}},
-    {"Form_choix_xls",
-     "sheet chooser: these labels and panels are not built yet",
-     {"Label1", "Label2", "Label3", "Label32", "Label33", "Label4", "Panel1", "Panel52"}},
 };
 
 bool absent_connu(const char* fenetre, const char* controle)

@@ -59,6 +59,10 @@ struct LiaisonsFenetres {
     std::function<void(const QString& chemin)> editer_ternaire = ouvrir_avec_le_bureau;
     std::function<void(const QString& chemin)> ouvrir_texte_stat = ouvrir_avec_le_bureau;
     std::function<void(const QString& chemin)> editeur_bureau = ouvrir_avec_le_bureau;
+    // The sheet chooser's "Traiter": the chosen sheet of the current workbook
+    // imported; and the main window given back when the chooser closes.
+    std::function<void()> traiter_feuille;
+    std::function<void()> choix_feuille_ferme;
     // The colour dialog of the colour panels; false when cancelled.
     std::function<bool(Couleur&, QWidget*)> choisir_couleur = choisir_couleur_dialogue;
 
