@@ -15,6 +15,7 @@
 #include "platform/invite.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <deque>
@@ -145,6 +146,7 @@ public:
     TableLue(const Feuille& f, const NomsFeuille& noms, int premiere_analyse)
         : f_(f), noms_(noms), premiere_(premiere_analyse)
     {
+        chrono_.start();
     }
 
     // The column nom of the new rows, made when missing.
@@ -219,7 +221,8 @@ public:
         return true;
     }
 
-    double secondes() const { return debut_lecture.msecsTo(QDateTime::currentDateTime()) / 1000.0; }
+    // Asked at every cell: a monotonic clock, not the calendar's.
+    double secondes() const { return static_cast<double>(chrono_.elapsed()) / 1000.0; }
 
     // Row r (from 0) with its cells end to end.
     LigneTexte rang(int r) const
@@ -244,6 +247,7 @@ private:
     const Feuille& f_;
     const NomsFeuille& noms_;
     int premiere_; // table row of the first analysis
+    QElapsedTimer chrono_;
 };
 
 // The table hidden behind the name of the file being read, and the hourglass.

@@ -248,6 +248,7 @@ constexpr ReglageLangue table_reglages[] = {
     {1022, "Form1", "Panel52", Reglage::Texte},
     {1333, "Form1", "Panel52", Reglage::Bulle},
     // Form_choix_xls
+    {1610, "Form_choix_xls", "", Reglage::Texte},
     {1015, "Form_choix_xls", "Label33", Reglage::Texte},
     {1016, "Form_choix_xls", "Label32", Reglage::Texte},
     {1017, "Form_choix_xls", "Label1", Reglage::Texte},
