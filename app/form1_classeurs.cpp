@@ -154,11 +154,21 @@ void TForm1::montrer_choix_feuille(const ListeFeuilles& feuilles, const QString&
 
 void TForm1::traiter_feuille_choisie()
 {
+    // The chooser steps aside while the sheet is read; it comes back when the
+    // sheet gave nothing, for another sheet or other rows.
+    Form_choix_xls->hide();
     setEnabled(true);
     activateWindow();
     long_affichage_nom = long_max_nom_fichier;
     const QString nom = fichier_en_cours;
-    if (importer_classeur(nom, 1, 1)) finalise_lecture(::finalise_lecture(nom));
+    if (importer_classeur(nom, 1, 1)) {
+        finalise_lecture(::finalise_lecture(nom));
+    } else if (!Form_choix_xls->isVisible()) {
+        setEnabled(false);
+        Form_choix_xls->show();
+        Form_choix_xls->raise();
+        Form_choix_xls->activateWindow();
+    }
 }
 
 void TForm1::OuvrirunfichierExcel1Click()
@@ -168,8 +178,8 @@ void TForm1::OuvrirunfichierExcel1Click()
         Button4Click(Panel12);
         return;
     }
-    const QString filtre = ww(tableur_excel ? 108 : 109) + QStringLiteral("(*.xls *.xlsx *.ods *.vrn);;") +
-                           ww(682) + QStringLiteral(" (*)");
+    const QString filtre = ww(tableur_excel ? 108 : 109).trimmed() +
+                           QStringLiteral(" (*.xls *.xlsx *.ods *.vrn);;") + ww(682) + QStringLiteral(" (*)");
     const QStringList fichiers =
         invite().fichiers_a_ouvrir(ww(67), dossier_dialogues(QStringLiteral("rep_xls")), filtre);
     if (fichiers.isEmpty()) return;
@@ -220,7 +230,8 @@ void TForm1::CrationdunfichierExcelnormalisvide1Click()
     // The template stays as shipped; the user works on a copy.
     const QString copie = rep_programme() + nom + QStringLiteral(".xls");
     if (!QFileInfo::exists(copie) && !QFile::copy(modele, copie)) {
-        invite().afficher(QStringLiteral("++ erreur de copie: ") + modele + QStringLiteral("\n -> \n") + copie);
+        invite().afficher(QStringLiteral("++ erreur de copie: ") + modele + QStringLiteral("\n -> \n") +
+                          copie);
         return;
     }
     QFile::setPermissions(copie, QFile::permissions(copie) | QFile::WriteOwner);

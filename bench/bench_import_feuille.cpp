@@ -30,14 +30,51 @@ const QString& classeur_du_laboratoire()
     QFile::copy(QStringLiteral(VELLARIN_TEST_DATA "/classeurs/analyses_tableur.xlsx"), chemin);
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
     QStringList entetes;
-    for (const char16_t* c :
-         {u"Nom",    u"Libellé", u"Date",    u"Groupe",  u"Température (°C)", u"pH",     u"Conductivité (µS/cm)",
-          u"Calcium", u"Magnésium", u"Sodium", u"Potassium", u"Bicarbonates",   u"Chlorures", u"Sulfates",
-          u"Nitrates", u"Silice", u"Fer",     u"Fe(II)",  u"Fe(III)",          u"Mn",     u"Sr",
-          u"Li+",    u"Al",      u"NH4",     u"CO3",     u"PO4",              u"NO2",    u"HS-",
-          u"S2-",    u"F",       u"Br",      u"CO2",     u"H4SiO4",           u"TOC",    u"18O",
-          u"13C",    u"a_C14",   u"2H",      u"3H",      u"eH",               u"densité", u"O2",
-          u"Débit",  u"TAC",     u"c25Lab"})
+    for (const char16_t* c : {u"Nom",
+                              u"Libellé",
+                              u"Date",
+                              u"Groupe",
+                              u"Température (°C)",
+                              u"pH",
+                              u"Conductivité (µS/cm)",
+                              u"Calcium",
+                              u"Magnésium",
+                              u"Sodium",
+                              u"Potassium",
+                              u"Bicarbonates",
+                              u"Chlorures",
+                              u"Sulfates",
+                              u"Nitrates",
+                              u"Silice",
+                              u"Fer",
+                              u"Fe(II)",
+                              u"Fe(III)",
+                              u"Mn",
+                              u"Sr",
+                              u"Li+",
+                              u"Al",
+                              u"NH4",
+                              u"CO3",
+                              u"PO4",
+                              u"NO2",
+                              u"HS-",
+                              u"S2-",
+                              u"F",
+                              u"Br",
+                              u"CO2",
+                              u"H4SiO4",
+                              u"TOC",
+                              u"18O",
+                              u"13C",
+                              u"a_C14",
+                              u"2H",
+                              u"3H",
+                              u"eH",
+                              u"densité",
+                              u"O2",
+                              u"Débit",
+                              u"TAC",
+                              u"c25Lab"})
         entetes.append(QString::fromUtf16(c));
     while (entetes.size() < colonnes)
         entetes.append(QStringLiteral("Divers %1").arg(entetes.size()));
@@ -52,7 +89,8 @@ const QString& classeur_du_laboratoire()
         cellules.push_back({l, 4, QString::number(l % 30 + 1)});
         for (int c = 5; c <= colonnes; ++c)
             cellules.push_back(
-                {l, c, (l + c) % 97 == 0 ? QStringLiteral("n.d.") : QString::number(0.37 * (l % 997) + c, 'f', 3)});
+                {l, c,
+                 (l + c) % 97 == 0 ? QStringLiteral("n.d.") : QString::number(0.37 * (l % 997) + c, 'f', 3)});
     }
     const ResultatClasseur r = ecrire_xlsx_modifie(chemin, chemin, 1, cellules);
     std::fprintf(stderr, "laboratoire.xlsx: %s, %lld bytes\n", r.ok() ? "written" : "NOT written",

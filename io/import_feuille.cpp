@@ -57,10 +57,10 @@ const std::vector<ColonneFeuille>& colonnes_feuille()
         for (const char16_t* n : {u"pH", u"c25°C", u"c25Lab"})
             r.push_back({texte(n), Lecteur::nombre});
         for (const char16_t* n :
-             {u"Ca",  u"Mg",  u"Na",  u"K",  u"Fer",  u"Fe(II)", u"Fe(III)", u"Mn",  u"Sr",      u"Li+",
-              u"Al",  u"NH4", u"HCO3", u"CO3", u"Cl",  u"SO4",    u"PO4",     u"NO3", u"NO2",     u"HS-",
-              u"S2-", u"F",   u"Br",  u"CO2", u"SiO2", u"H4SiO4", u"TOC",     u"18O", u"13C",     u"a_C14",
-              u"2H",  u"3H",  u"eH",  u"densité", u"O2", u"Débit", u"TAC"})
+             {u"Ca",  u"Mg",  u"Na",   u"K",       u"Fer",  u"Fe(II)", u"Fe(III)", u"Mn",  u"Sr",  u"Li+",
+              u"Al",  u"NH4", u"HCO3", u"CO3",     u"Cl",   u"SO4",    u"PO4",     u"NO3", u"NO2", u"HS-",
+              u"S2-", u"F",   u"Br",   u"CO2",     u"SiO2", u"H4SiO4", u"TOC",     u"18O", u"13C", u"a_C14",
+              u"2H",  u"3H",  u"eH",   u"densité", u"O2",   u"Débit",  u"TAC"})
             r.push_back({texte(n), Lecteur::mesure});
         return r;
     }();
@@ -108,15 +108,19 @@ QString question_colonne_name(const Feuille& f, int ligne, int col)
 {
     const QString cellule = f.lire_cellule(ligne, col);
     const QString l = QString::number(ligne);
-    QString s = QStringLiteral(" Repérage des intitulés de toutes les colonnes : chercher la cellule contant NOM "
-                               "ou NAME\n\n    trouvé <") +
-                cellule + QStringLiteral(">\n") + QStringLiteral("vérifier que la ligne des intitulés soit bien en ligne ") +
-                l + QStringLiteral(" du fichier XLS\n") + QStringLiteral(" ligne ") + l + QStringLiteral(" :\n");
+    QString s =
+        QStringLiteral(" Repérage des intitulés de toutes les colonnes : chercher la cellule contant NOM "
+                       "ou NAME\n\n    trouvé <") +
+        cellule + QStringLiteral(">\n") +
+        QStringLiteral("vérifier que la ligne des intitulés soit bien en ligne ") + l +
+        QStringLiteral(" du fichier XLS\n") + QStringLiteral(" ligne ") + l + QStringLiteral(" :\n");
     for (int c = 1; c <= col + 10; ++c)
         s += QStringLiteral(" - ") + f.lire_cellule(ligne, c);
-    s += QStringLiteral("...") + QStringLiteral("\n\n") + QStringLiteral(" sinon renommer la cellule <") + cellule +
-         QStringLiteral("> du fichier source (elle ne plus contenir du tout NOM ou NAME ou nom ou name...) ") +
-         QStringLiteral("\n\n\n") + QStringLiteral(" Continuer ? ") + QStringLiteral("\n");
+    s +=
+        QStringLiteral("...") + QStringLiteral("\n\n") + QStringLiteral(" sinon renommer la cellule <") +
+        cellule +
+        QStringLiteral("> du fichier source (elle ne plus contenir du tout NOM ou NAME ou nom ou name...) ") +
+        QStringLiteral("\n\n\n") + QStringLiteral(" Continuer ? ") + QStringLiteral("\n");
     return s;
 }
 
@@ -239,7 +243,7 @@ public:
     // By column, then analysis; a deque, so that a column made while another is
     // being filled leaves it in place.
     std::deque<std::vector<QString>> cellules;
-    QString lointaine;                          // a measured header far to the right
+    QString lointaine; // a measured header far to the right
     int col_lointaine = 0;
     int col_groupe = 0; // the sheet's "Groupe" column, 0 when absent
 
@@ -357,7 +361,8 @@ LiensImportFeuille& liens_import_feuille()
     return l;
 }
 
-std::optional<Progression> af_progression(int colonne, int ligne, const QString& nom, int nb_lus, double secondes)
+std::optional<Progression> af_progression(int colonne, int ligne, const QString& nom, int nb_lus,
+                                          double secondes)
 {
     if (nom.isEmpty()) return std::nullopt;
     if (ligne != 1 && ligne % 20 != 0 && !(colonne >= 3 && ligne == nb_lus)) return std::nullopt;
@@ -466,7 +471,8 @@ IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
     numeros_des_colonnes(t, noms, 1);
     if (!t.lire_tout(choix_feuille(), 1)) return IssueFeuille::arretee;
 
-    if (liens_import_feuille().progression) liens_import_feuille().progression({ww(977), ww(971) + QStringLiteral("...")});
+    if (liens_import_feuille().progression)
+        liens_import_feuille().progression({ww(977), ww(971) + QStringLiteral("...")});
     lire_lieu(f);
     // Legends sit below the analyses only when the whole sheet was read.
     if (choix_feuille().premiere.trimmed().isEmpty() && choix_feuille().derniere.trimmed().isEmpty())
@@ -558,7 +564,8 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
                     issue = importer_xls_complet(f, fichier);
             } else if (r == QLatin1Char('N')) {
                 const QString g = tableau().StringGrid1.Cells(col_groupe, nb_analyse).trimmed();
-                const int groupe = est_nombre(g) && !g.isEmpty() ? static_cast<int>(str_en_entier(g) + 1) % 31 : 1;
+                const int groupe =
+                    est_nombre(g) && !g.isEmpty() ? static_cast<int>(str_en_entier(g) + 1) % 31 : 1;
                 issue = importer_xls_mesures(f, fichier, groupe);
                 if (issue == IssueFeuille::importee) donnees_modifiees = true;
             }
@@ -566,7 +573,8 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
             issue = importer_xls_mesures(f, fichier, k % 31);
             if (issue == IssueFeuille::importee) donnees_modifiees = true;
         } else {
-            if (liens_import_feuille().decocher_correction_bca) liens_import_feuille().decocher_correction_bca();
+            if (liens_import_feuille().decocher_correction_bca)
+                liens_import_feuille().decocher_correction_bca();
             issue = importer_xls_complet(f, fichier);
             if (issue == IssueFeuille::importee) donnees_modifiees = false;
         }

@@ -74,7 +74,8 @@ QStringList Invite::fichiers_a_ouvrir(const QString& titre, const QString& dossi
     return f.isEmpty() ? QStringList() : QStringList{f};
 }
 
-QStringList InviteScriptee::fichiers_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre)
+QStringList InviteScriptee::fichiers_a_ouvrir(const QString& titre, const QString& dossier,
+                                              const QString& filtre)
 {
     const QString r = fichier_a_ouvrir(titre, dossier, filtre);
     return r.isEmpty() ? QStringList() : r.split(QLatin1Char('\n'));

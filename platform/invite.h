@@ -25,7 +25,8 @@ public:
     virtual QString fichier_a_enregistrer(const QString& titre, const QString& chemin,
                                           const QString& filtre) = 0;
     // Several files at once; the one-file dialog unless the interface has better.
-    virtual QStringList fichiers_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre);
+    virtual QStringList fichiers_a_ouvrir(const QString& titre, const QString& dossier,
+                                          const QString& filtre);
 };
 
 // The interface in use. Without one installed, a silent one answers 'E', No and
@@ -57,7 +58,8 @@ public:
     QString fichier_a_enregistrer(const QString& titre, const QString& chemin,
                                   const QString& filtre) override;
     // One scripted answer gives every file: its lines.
-    QStringList fichiers_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override;
+    QStringList fichiers_a_ouvrir(const QString& titre, const QString& dossier,
+                                  const QString& filtre) override;
 };
 
 // Installs an interface for the lifetime of the guard, then restores the previous one.

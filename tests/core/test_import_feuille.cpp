@@ -45,47 +45,37 @@ FeuilleEnMemoire feuille_de(int n, const QString& prefixe = QStringLiteral("E"))
     r.push_back({QStringLiteral("Nom"), QStringLiteral("Ca"), QStringLiteral("Mg"), QStringLiteral("Na"),
                  QStringLiteral("K"), QStringLiteral("HCO3"), QStringLiteral("Cl"), QStringLiteral("SO4")});
     for (int i = 1; i <= n; ++i)
-        r.push_back({prefixe + QString::number(i), QStringLiteral("40"), QStringLiteral("5"), QStringLiteral("8"),
-                     QStringLiteral("1"), QStringLiteral("150"), QStringLiteral("10"), QStringLiteral("12")});
+        r.push_back({prefixe + QString::number(i), QStringLiteral("40"), QStringLiteral("5"),
+                     QStringLiteral("8"), QStringLiteral("1"), QStringLiteral("150"), QStringLiteral("10"),
+                     QStringLiteral("12")});
     return FeuilleEnMemoire(std::move(r));
 }
 
-// Sheets imported into a fresh table, with the shipped alias file and the
-// constants of the test data (molar masses for the conversions).
-class ImportFeuille : public ProjetNeuf {
+// Sheets imported into a fresh table.
+class ImportFeuille : public ProjetAvecConstantes {
 protected:
     void SetUp() override
     {
-        ProjetNeuf::SetUp();
-        definir_separateur_decimal(QLatin1Char('.'));
-        definir_rep_donnees_livrees(QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../data/files")));
-        initialiser_constantes(dossier.path(), 25);
+        ProjetAvecConstantes::SetUp();
         liens_import_feuille().lieu_lu = [this](const QString& l) { lieu = l; };
     }
     void TearDown() override
     {
         _deconnecter_tableur();
-        definir_rep_donnees_livrees(QString());
-        separateur_decimal_du_systeme();
-        table_ions = {};
         blocnote_multi_crochet = nullptr;
-        ProjetNeuf::TearDown();
+        ProjetAvecConstantes::TearDown();
     }
 
     // The sheet numero of a fixture workbook, imported as a new table.
     IssueFeuille importer(const char* fichier, int numero = 1)
     {
         numero_feuille = numero;
-        EXPECT_TRUE(_connecter_tableur(classeur(fichier))) << script.vus.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(_connecter_tableur(classeur(fichier)))
+            << script.vus.join(QLatin1Char('\n')).toStdString();
         const IssueFeuille r = importer_xls_complet(*feuille_connectee(), classeur(fichier));
         _deconnecter_tableur();
         return r;
     }
-    QString c(const char* colonne, int ligne)
-    {
-        return grille().Cells(grille().colonneEntete(u8(colonne)), ligne).trimmed();
-    }
-    double nombre(const char* colonne, int ligne) { return str_en_reel(c(colonne, ligne)); }
     QStringList colonne(const char* nom)
     {
         QStringList l;
@@ -109,10 +99,11 @@ TEST_F(ImportFeuille, CompletDonneLeTableauAttendu)
     ASSERT_EQ(importer("import_analyses.xlsx"), IssueFeuille::importee);
     // The sub-heading "Cations" is no analysis.
     EXPECT_EQ(colonne("Nom"), liste_utf8({"F1 Forage des Prés", "F2 Source haute", "P3 Puits communal",
-                                           "B4 Puits de la ferme", "S5 Résurgence"}));
+                                          "B4 Puits de la ferme", "S5 Résurgence"}));
     EXPECT_EQ(colonne("n"), liste_utf8({"1", "2", "3", "4", "5"}));
     EXPECT_EQ(c("Libellé", 5), u8("campagne hiver, crue"));
-    EXPECT_EQ(colonne("Date"), liste_utf8({"15/03/2021", "16/03/2021", "16/03/2021", "02/11/2021", "03/11/2021"}));
+    EXPECT_EQ(colonne("Date"),
+              liste_utf8({"15/03/2021", "16/03/2021", "16/03/2021", "02/11/2021", "03/11/2021"}));
     // P3 has no potassium: its group is emptied and the log says why.
     EXPECT_EQ(colonne("Groupe"), liste_utf8({"1", "1", "", "2", "3"}));
     EXPECT_EQ(journal_import().nb_erreurs, 1);
@@ -137,8 +128,8 @@ TEST_F(ImportFeuille, CompletDonneLeTableauAttendu)
 // The sheet's unit: meq/L divided by the charge, then times the molar mass.
 struct CasUnite {
     Unite unite;
-    double ca;   // F1's 98.2 of Ca (40.08 g/mol, 2+)
-    double cl;   // F1's 25.6 of Cl (35.453 g/mol, 1-)
+    double ca; // F1's 98.2 of Ca (40.08 g/mol, 2+)
+    double cl; // F1's 25.6 of Cl (35.453 g/mol, 1-)
 };
 
 class UniteDeLaFeuille : public ImportFeuille, public ::testing::WithParamInterface<CasUnite> {};
@@ -167,10 +158,11 @@ TEST_P(ClasseurDuTableur, MemeTableau)
 {
     ASSERT_EQ(importer(GetParam()), IssueFeuille::importee);
     EXPECT_EQ(colonne("Nom"), liste_utf8({"F1 Forage des Prés", "F2 Source haute", "P3 Puits communal",
-                                           "P4 Puits de la ferme", "S5 Résurgence"}));
-    EXPECT_EQ(colonne("Libellé"), liste_utf8({"campagne été", "campagne été", "campagne été", "campagne hiver",
-                                              "campagne hiver, crue"}));
-    EXPECT_EQ(colonne("Date"), liste_utf8({"15/03/2021", "16/03/2021", "16/03/2021", "02/11/2021", "03/11/2021"}));
+                                          "P4 Puits de la ferme", "S5 Résurgence"}));
+    EXPECT_EQ(colonne("Libellé"), liste_utf8({"campagne été", "campagne été", "campagne été",
+                                              "campagne hiver", "campagne hiver, crue"}));
+    EXPECT_EQ(colonne("Date"),
+              liste_utf8({"15/03/2021", "16/03/2021", "16/03/2021", "02/11/2021", "03/11/2021"}));
     // P4 has no calcium.
     EXPECT_EQ(colonne("Groupe"), liste_utf8({"1", "1", "2", "", "3"}));
     EXPECT_DOUBLE_EQ(nombre("c25°C", 3), 745);
@@ -181,7 +173,8 @@ TEST_P(ClasseurDuTableur, MemeTableau)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ClasseurDuTableur,
-                         ::testing::Values("analyses_tableur.xlsx", "analyses_tableur.ods", "analyses_tableur.xls"));
+                         ::testing::Values("analyses_tableur.xlsx", "analyses_tableur.ods",
+                                           "analyses_tableur.xls"));
 
 // The header of the names: NOM, or a SAMPLE or NAME header; a NAME without
 // NOM is confirmed first.
@@ -198,7 +191,8 @@ TEST_P(EnteteDesNomsDeFeuille, LuCommeNom)
 {
     const CasEnteteNoms& cas = GetParam();
     script.reponses_confirmer.push_back(cas.reponse);
-    const FeuilleEnMemoire f = feuille({{"Laboratoire"}, {cas.entete, "Ca", "Mg"}, {"A", "10", "2"}, {"B", "12", "3"}});
+    const FeuilleEnMemoire f =
+        feuille({{"Laboratoire"}, {cas.entete, "Ca", "Mg"}, {"A", "10", "2"}, {"B", "12", "3"}});
     const IssueFeuille r = importer_xls_complet(f, QStringLiteral("f.xlsx"));
     EXPECT_EQ(script.reponses_confirmer.empty(), cas.question) << cas.entete;
     if (cas.nb < 0) {
@@ -212,7 +206,8 @@ TEST_P(EnteteDesNomsDeFeuille, LuCommeNom)
 }
 
 INSTANTIATE_TEST_SUITE_P(Entetes, EnteteDesNomsDeFeuille,
-                         ::testing::Values(CasEnteteNoms{"Nom", false, true, 2}, CasEnteteNoms{"SAMPLE", false, true, 2},
+                         ::testing::Values(CasEnteteNoms{"Nom", false, true, 2},
+                                           CasEnteteNoms{"SAMPLE", false, true, 2},
                                            CasEnteteNoms{"Sample ID", false, true, 2},
                                            CasEnteteNoms{"Nom du site", false, true, 2},
                                            CasEnteteNoms{"Site name", true, true, 2},
@@ -245,23 +240,26 @@ TEST_P(LignesLues, NomsRetenus)
         return;
     }
     EXPECT_EQ(n.issue, IssueFeuille::importee);
-    EXPECT_EQ(n.noms.join(QLatin1Char(' ')), u8(cas.noms)) << cas.filtre << " " << cas.premiere << ".." << cas.derniere;
+    EXPECT_EQ(n.noms.join(QLatin1Char(' ')), u8(cas.noms))
+        << cas.filtre << " " << cas.premiere << ".." << cas.derniere;
     EXPECT_TRUE(script.vus.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, LignesLues,
-    ::testing::Values(CasLignes{"", "", "", "A1 B2 a3 B4 C5 b6 D7 E8 F9 G10 H11 B12"},
-                      CasLignes{"-B", "", "", "A1 a3 C5 D7 E8 F9 G10 H11"}, CasLignes{" b", "", "", "B2 B4 b6 B12"},
-                      CasLignes{"", "", "10", "A1 B2 a3 B4 C5 b6 D7 E8 F9 G10"},
-                      CasLignes{"", "3", "10", "a3 B4 C5 b6 D7 E8 F9 G10"}, CasLignes{"", "5", "", "C5 b6 D7 E8 F9 G10 H11 B12"},
-                      CasLignes{"", "4", "4", "B4"}, CasLignes{"", "12", "10", nullptr},
-                      CasLignes{"", "x", "", nullptr}, CasLignes{"", "0", "", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Cas, LignesLues,
+                         ::testing::Values(CasLignes{"", "", "", "A1 B2 a3 B4 C5 b6 D7 E8 F9 G10 H11 B12"},
+                                           CasLignes{"-B", "", "", "A1 a3 C5 D7 E8 F9 G10 H11"},
+                                           CasLignes{" b", "", "", "B2 B4 b6 B12"},
+                                           CasLignes{"", "", "10", "A1 B2 a3 B4 C5 b6 D7 E8 F9 G10"},
+                                           CasLignes{"", "3", "10", "a3 B4 C5 b6 D7 E8 F9 G10"},
+                                           CasLignes{"", "5", "", "C5 b6 D7 E8 F9 G10 H11 B12"},
+                                           CasLignes{"", "4", "4", "B4"}, CasLignes{"", "12", "10", nullptr},
+                                           CasLignes{"", "x", "", nullptr}, CasLignes{"", "0", "", nullptr}));
 
 TEST_F(ImportFeuille, LignesSansAnalyseEtFinDesDonnees)
 {
     std::vector<QStringList> r = {{QStringLiteral("Nom"), QStringLiteral("Ca")}};
-    for (const char* nom : {"A", "Cations", "ANIONS", "Bicarbonates", "B", "Nom", "Sample 2", "site NAME", "C"})
+    for (const char* nom :
+         {"A", "Cations", "ANIONS", "Bicarbonates", "B", "Nom", "Sample 2", "site NAME", "C"})
         r.push_back({u8(nom)});
     // 90 rows without a name do not end the analyses; 91 do.
     r.resize(r.size() + 90);
@@ -309,7 +307,8 @@ TEST_P(ImportInterrompu, GardeLeTableau)
     lieu.clear();
     GetParam().preparer(script);
     // 60 analyses without "Libellé": a stop comes while the columns are read.
-    EXPECT_EQ(importer_xls_complet(feuille_de(60), QStringLiteral("g.xlsx")), GetParam().issue) << GetParam().nom;
+    EXPECT_EQ(importer_xls_complet(feuille_de(60), QStringLiteral("g.xlsx")), GetParam().issue)
+        << GetParam().nom;
     EXPECT_EQ(texte_vrn(), avant) << GetParam().nom;
     EXPECT_EQ(nb_analyse, 5);
     EXPECT_TRUE(lieu.isEmpty());
@@ -320,11 +319,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasInterruption{"arret",
                                       [](InviteScriptee&) {
                                           liens_import_feuille().progression = [](const Progression& p) {
-                                              if (p.Label66.endsWith(QLatin1String("HCO3"))) arret_demande = true;
+                                              if (p.Label66.endsWith(QLatin1String("HCO3")))
+                                                  arret_demande = true;
                                           };
                                       },
                                       IssueFeuille::arretee},
-                      CasInterruption{"lignes", [](InviteScriptee&) { choix_feuille().premiere = u8("9"), choix_feuille().derniere = u8("2"); },
+                      CasInterruption{"lignes",
+                                      [](InviteScriptee&) {
+                                          choix_feuille().premiere = u8("9"),
+                                          choix_feuille().derniere = u8("2");
+                                      },
                                       IssueFeuille::refusee}));
 
 TEST_F(ImportFeuille, SansIntitulesRienNeChange)
@@ -342,8 +346,9 @@ TEST_F(ImportFeuille, SansIntitulesRienNeChange)
 TEST_F(ImportFeuille, ColonnesTexteAbsentes)
 {
     // Without "Libellé" and "Date" those stay empty; without "Groupe" every analysis is in group 1.
-    ASSERT_EQ(importer_xls_complet(feuille({{"Nom", "Ca"}, {"A", "10"}, {"B", "12"}}), QStringLiteral("f.xlsx")),
-              IssueFeuille::importee);
+    ASSERT_EQ(
+        importer_xls_complet(feuille({{"Nom", "Ca"}, {"A", "10"}, {"B", "12"}}), QStringLiteral("f.xlsx")),
+        IssueFeuille::importee);
     EXPECT_EQ(colonne("Libellé"), QStringList(2));
     EXPECT_EQ(colonne("Date"), QStringList(2));
     EXPECT_EQ(colonne("Groupe"), liste_utf8({"1", "1"}));
@@ -371,7 +376,8 @@ TEST_P(Numerotation, SelonLeNombre)
 
 INSTANTIATE_TEST_SUITE_P(Cas, Numerotation,
                          ::testing::Values(CasNumerotation{14, true, true}, CasNumerotation{15, true, false},
-                                           CasNumerotation{40, true, false}, CasNumerotation{41, false, false}));
+                                           CasNumerotation{40, true, false},
+                                           CasNumerotation{41, false, false}));
 
 TEST_F(ImportFeuille, PlusDeCinquanteAnalysesDemandeSiLeGroupeEstVide)
 {
@@ -410,7 +416,8 @@ TEST_F(ImportFeuille, EnteteLointainSignale)
     }
     r[0].append(QStringLiteral("NO3"));
     r[1].append(QStringLiteral("4.5"));
-    ASSERT_EQ(importer_xls_complet(FeuilleEnMemoire(std::move(r)), QStringLiteral("f.xlsx")), IssueFeuille::importee);
+    ASSERT_EQ(importer_xls_complet(FeuilleEnMemoire(std::move(r)), QStringLiteral("f.xlsx")),
+              IssueFeuille::importee);
     EXPECT_DOUBLE_EQ(nombre("NO3", 1), 4.5);
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_EQ(script.vus[0], ww(891) + u8("NO3") + ww(892) + u8(" 52 ") + ww(893));
@@ -451,8 +458,8 @@ TEST_F(ImportFeuille, MesuresAjouteesALaSuite)
 struct CasPilote {
     int k;
     int nbfic;
-    char reponse; // to the replace / append question
-    int nb;       // analyses after it
+    char reponse;       // to the replace / append question
+    int nb;             // analyses after it
     const char* groupe; // of the analyses appended
 };
 
@@ -467,8 +474,8 @@ TEST_P(PiloteClasseurs, RemplaceOuAjoute)
     EXPECT_TRUE(script.questions.isEmpty());
     numero_feuille = 2;
     script.reponses_dlg = {QLatin1Char(cas.reponse)};
-    const bool change = traite_xls_no_afchoix_nbfic(u8("\"") + classeur("import_analyses.xlsx") + u8("\""), cas.k,
-                                                    cas.nbfic);
+    const bool change =
+        traite_xls_no_afchoix_nbfic(u8("\"") + classeur("import_analyses.xlsx") + u8("\""), cas.k, cas.nbfic);
     EXPECT_EQ(script.questions.size(), cas.k == 1 ? 1 : 0);
     EXPECT_EQ(change, cas.k > 1 || cas.reponse != 'E');
     ASSERT_EQ(nb_analyse, cas.nb);
@@ -506,7 +513,8 @@ TEST_F(ImportFeuille, ClasseurModifieRelu)
 TEST_F(ImportFeuille, ClasseurRefuse)
 {
     // An add-in, a missing file, an empty name: nothing is read.
-    for (const QString& f : {chemin(QStringLiteral("macros.xla")), chemin(QStringLiteral("absent.xlsx")), QString()}) {
+    for (const QString& f :
+         {chemin(QStringLiteral("macros.xla")), chemin(QStringLiteral("absent.xlsx")), QString()}) {
         EXPECT_FALSE(traite_xls_no_afchoix_nbfic(f, 1, 1));
         EXPECT_EQ(nb_analyse, 0);
     }
@@ -525,7 +533,8 @@ class Progressions : public ::testing::TestWithParam<CasProgression> {};
 TEST_P(Progressions, Textes)
 {
     const CasProgression& cas = GetParam();
-    const std::optional<Progression> p = af_progression(cas.colonne, cas.ligne, QStringLiteral("Ca"), cas.nb, 1.2);
+    const std::optional<Progression> p =
+        af_progression(cas.colonne, cas.ligne, QStringLiteral("Ca"), cas.nb, 1.2);
     ASSERT_EQ(p.has_value(), cas.label65 != nullptr);
     if (!p) return;
     QString label65 = p->Label65;
@@ -539,6 +548,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasProgression{1, 1, 30, ""}, CasProgression{5, 1, 30, "10 %     1.2 s"},
                       CasProgression{5, 2, 30, nullptr}, CasProgression{5, 20, 30, "10 %     1.2 s"},
                       CasProgression{5, 30, 30, "10 %     1.2 s"}, CasProgression{2, 30, 30, nullptr},
-                      CasProgression{49, 1, 30, "98 %     1.2 s"}, CasProgression{60, 1, 30, "Lecture  100 %     1.2 s"}));
+                      CasProgression{49, 1, 30, "98 %     1.2 s"},
+                      CasProgression{60, 1, 30, "Lecture  100 %     1.2 s"}));
 
 } // namespace

@@ -1,7 +1,15 @@
 #pragma once
 
 #include "app/form1.h"
+#include "core/legende.h"
+#include "fenetres/fixture_fenetres.h"
+#include "platform/invite.h"
 #include "ui/widgets/groupe_radio.h"
+#include "ui/widgets/vue_grille.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
 
 #include <QElapsedTimer>
 #include <QFrame>
@@ -16,6 +24,48 @@
 
 // What the import tests of the windows share: the unit panel answered, the
 // table as a project writes it, and recalc run beside the window.
+
+// A cell of the analysis table by its column's name, trimmed.
+inline QString cellule(const char* colonne, int ligne)
+{
+    const Grille& g = tableau().StringGrid1;
+    return g.Cells(g.colonneEntete(QString::fromUtf8(colonne)), ligne).trimmed();
+}
+
+// The windows with a scripted prompt, and what every import leaves behind.
+class ImportFenetre : public FenetresNeuves {
+protected:
+    void SetUp() override
+    {
+        FenetresNeuves::SetUp();
+        definir_invite(&script);
+    }
+    void TearDown() override
+    {
+        definir_invite(nullptr);
+        FenetresNeuves::TearDown();
+    }
+    // n analyses read from fichier, shown, computed, the cursor back.
+    void tableau_lu(int n, const QString& fichier)
+    {
+        EXPECT_EQ(nb_analyse, n);
+        EXPECT_EQ(Form1->StringGrid1->model()->rowCount(), n);
+        EXPECT_EQ(Form1->windowTitle(), banniere_titre() + Form1->Label5->text());
+        EXPECT_TRUE(Form1->Label5->text().endsWith(QFileInfo(fichier).fileName()));
+        EXPECT_EQ(fichier_en_cours, fichier);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        // The chemistry ran on the rows read.
+        EXPECT_FALSE(cellule("Balance", 1).isEmpty());
+    }
+    QAction* entree_rouvrir(const QString& nom)
+    {
+        for (QAction* a : Form1->Rouvrir1->actions())
+            if (a->data().toString() == nom && a->isVisible()) return a;
+        return nullptr;
+    }
+
+    InviteScriptee script;
+};
 
 // The rows of the analysis table as a project file writes them.
 inline QString section_donnees(const QString& texte_projet)

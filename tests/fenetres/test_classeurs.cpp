@@ -33,30 +33,15 @@ QString u8(const char* s)
 }
 QString exemple(const char* extension)
 {
-    return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/analyses_labo.") + u8(extension));
+    return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/analyses_labo.") +
+                           u8(extension));
 }
 QString classeur(const char* nom)
 {
     return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + u8(nom);
 }
-QString cellule(const char* colonne, int ligne)
-{
-    const Grille& g = tableau().StringGrid1;
-    return g.Cells(g.colonneEntete(u8(colonne)), ligne).trimmed();
-}
-
-class ClasseursFenetre : public FenetresNeuves {
+class ClasseursFenetre : public ImportFenetre {
 protected:
-    void SetUp() override
-    {
-        FenetresNeuves::SetUp();
-        definir_invite(&script);
-    }
-    void TearDown() override
-    {
-        definir_invite(nullptr);
-        FenetresNeuves::TearDown();
-    }
     // "Traiter des fichiers Excel" on the files, the unit panel answered with item.
     void traiter_des_fichiers(const QStringList& fichiers, int item)
     {
@@ -67,29 +52,15 @@ protected:
     }
     void attendre_tableau(int n, const QString& fichier)
     {
-        EXPECT_EQ(nb_analyse, n);
-        EXPECT_EQ(Form1->StringGrid1->model()->rowCount(), n);
-        EXPECT_EQ(Form1->windowTitle(), banniere_titre() + Form1->Label5->text());
-        EXPECT_TRUE(Form1->Label5->text().endsWith(QFileInfo(fichier).fileName()));
-        EXPECT_EQ(fichier_en_cours, fichier);
+        tableau_lu(n, fichier);
         EXPECT_TRUE(Form1->isEnabled());
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_FALSE(tableur_connecte());
-        // The chemistry ran on the rows read.
-        EXPECT_FALSE(cellule("Balance", 1).isEmpty());
     }
-    QAction* entree_rouvrir(const QString& nom)
-    {
-        for (QAction* a : Form1->Rouvrir1->actions())
-            if (a->data().toString() == nom && a->isVisible()) return a;
-        return nullptr;
-    }
-
-    InviteScriptee script;
 };
 
 // The example workbook, as LibreOffice saved it, in both formats.
-class ExempleParLeChoixDeFeuille : public ClasseursFenetre, public ::testing::WithParamInterface<const char*> {};
+class ExempleParLeChoixDeFeuille : public ClasseursFenetre,
+                                   public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(ExempleParLeChoixDeFeuille, ChoisirPuisTraiter)
 {
@@ -112,6 +83,8 @@ TEST_P(ExempleParLeChoixDeFeuille, ChoisirPuisTraiter)
                       choix->ListBox3->visualItemRect(choix->ListBox3->item(0)).center());
     QTest::mouseClick(choix->Panel52, Qt::LeftButton);
     attendre_tableau(8, fichier);
+    // Its work done, the chooser steps aside.
+    EXPECT_FALSE(choix->isVisible());
     EXPECT_TRUE(choix->Memo1->toPlainText().isEmpty());
     EXPECT_EQ(cellule("Nom", 5), u8("Résurgence de Saint-Sauveur"));
     EXPECT_EQ(cellule("Libellé", 3), u8("puits agricole, 12 m"));
@@ -120,13 +93,9 @@ TEST_P(ExempleParLeChoixDeFeuille, ChoisirPuisTraiter)
     EXPECT_DOUBLE_EQ(valeur(QStringLiteral("T°C"), 2), 12.8);
     EXPECT_EQ(Form1->Titre_Edit3->text(), u8("Causses du Quercy"));
     EXPECT_NE(entree_rouvrir(fichier), nullptr);
-    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_xls")), QFileInfo(fichier).absolutePath());
+    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_xls")),
+              QFileInfo(fichier).absolutePath());
     EXPECT_TRUE(script.vus.size() == 1) << script.vus.join(QLatin1Char('|')).toStdString();
-
-    // Closing the chooser gives the main window back; the sheets came from the file, not a copy.
-    choix->close();
-    EXPECT_FALSE(choix->isVisible());
-    EXPECT_TRUE(Form1->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExempleParLeChoixDeFeuille, ::testing::Values("xlsx", "ods"));
@@ -172,8 +141,26 @@ TEST_F(ClasseursFenetre, FeuilleSansIntitulesRouvreLeChoix)
     EXPECT_EQ(choix->Memo1->toPlainText(), ww(673));
     EXPECT_EQ(choix->Label34->text(), u8("3"));
     EXPECT_FALSE(Form1->isEnabled());
+    // Rows that make no sense: told, and the chooser stays for other ones.
+    choix->Edit2->setText(u8("5"));
+    choix->Edit3->setText(u8("2"));
+    choix->ListBox3->setCurrentRow(0);
+    QTest::mouseClick(choix->Panel52, Qt::LeftButton);
+    EXPECT_EQ(script.vus.last().left(20), ww(1609).left(20));
+    EXPECT_TRUE(choix->isVisible());
+    EXPECT_EQ(nb_analyse, 0);
 
-    // The second sheet, typed limits and Enter in the last row's edit.
+    // Escape closes it and gives the main window back, the table as it was.
+    QTest::keyClick(choix, Qt::Key_Escape);
+    EXPECT_FALSE(choix->isVisible());
+    EXPECT_TRUE(Form1->isEnabled());
+    EXPECT_EQ(nb_analyse, 0);
+
+    // Again, the second sheet, typed limits and Enter in the last row's edit.
+    traiter_des_fichiers({fichier}, 0);
+    QTRY_VERIFY(choix->isVisible());
+    choix->Edit2->clear();
+    choix->Edit3->clear();
     choix->ListBox3->setCurrentRow(1);
     QTest::keyClicks(choix->Edit3, u8("1"));
     QTest::keyClick(choix->Edit3, Qt::Key_Return);
@@ -238,7 +225,9 @@ TEST_F(ClasseursFenetre, RecalcCommeLaFenetre)
     EXPECT_EQ(section_donnees(lu.texte), section_donnees(texte_vrn()));
 
     // Another sheet by its name.
-    lancer_recalc(p, maison, {QStringLiteral("--sheet"), QStringLiteral("Sans groupe"), classeur("import_analyses.xlsx"), sortie});
+    lancer_recalc(
+        p, maison,
+        {QStringLiteral("--sheet"), QStringLiteral("Sans groupe"), classeur("import_analyses.xlsx"), sortie});
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(lire_fichier_texte(sortie).texte.contains(u8("A2 Drain")));
 

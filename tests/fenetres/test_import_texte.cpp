@@ -38,24 +38,8 @@ QString exemple_csv()
     return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/analyses_labo.csv"));
 }
 
-QString cellule(const char* colonne, int ligne)
-{
-    const Grille& g = tableau().StringGrid1;
-    return g.Cells(g.colonneEntete(u8(colonne)), ligne).trimmed();
-}
-
-class ImportTexteFenetre : public FenetresNeuves {
+class ImportTexteFenetre : public ImportFenetre {
 protected:
-    void SetUp() override
-    {
-        FenetresNeuves::SetUp();
-        definir_invite(&script);
-    }
-    void TearDown() override
-    {
-        definir_invite(nullptr);
-        FenetresNeuves::TearDown();
-    }
     void ouvrir_par_le_bouton(const QString& fichier)
     {
         script.reponses_fichiers.push_back(fichier);
@@ -63,26 +47,11 @@ protected:
     }
     void attendre_tableau(int n, const QString& fichier)
     {
-        EXPECT_EQ(nb_analyse, n);
-        EXPECT_EQ(Form1->StringGrid1->model()->rowCount(), n);
-        EXPECT_EQ(Form1->windowTitle(), banniere_titre() + Form1->Label5->text());
-        EXPECT_TRUE(Form1->Label5->text().endsWith(QFileInfo(fichier).fileName()));
-        EXPECT_EQ(fichier_en_cours, fichier);
+        tableau_lu(n, fichier);
         EXPECT_TRUE(Form1->Panel_fic_txt->isHidden());
         EXPECT_TRUE(Form1->centralWidget()->isEnabled());
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(Form1->Label_patience->text().isEmpty());
-        // The chemistry ran on the rows read.
-        EXPECT_FALSE(cellule("Balance", 1).isEmpty());
     }
-    QAction* entree_rouvrir(const QString& nom)
-    {
-        for (QAction* a : Form1->Rouvrir1->actions())
-            if (a->data().toString() == nom && a->isVisible()) return a;
-        return nullptr;
-    }
-
-    InviteScriptee script;
 };
 
 TEST_F(ImportTexteFenetre, PanneauDesUnitesPuisTraiter)

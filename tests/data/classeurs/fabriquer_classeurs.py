@@ -467,35 +467,20 @@ def fabriquer_import(chemin):
 # ---- saved by a spreadsheet program
 
 
-def convertir_avec_libreoffice(csv, formats):
-    """The analyses of a CSV saved by LibreOffice in each format: its styles,
-    theme, shared strings and number formats are those users send."""
+def convertir_avec_libreoffice(csv, formats, options="44,34,76,1,,1033,false,true", dossier=ICI):
+    """A CSV opened and saved by LibreOffice in each format: its styles, theme,
+    shared strings and number formats are those users send. The options are
+    those of LibreOffice's CSV import: separator, quote, character set, first
+    line, column types, language."""
     profil = tempfile.mkdtemp()
     sortie = tempfile.mkdtemp()
     try:
         for fmt in formats:
             subprocess.run(["soffice", "-env:UserInstallation=file://" + profil, "--headless",
-                            "--infilter=CSV:44,34,76,1,,1033,false,true", "--convert-to", fmt,
+                            "--infilter=CSV:" + options, "--convert-to", fmt,
                             "--outdir", sortie, csv], check=True, stdout=subprocess.DEVNULL)
             nom = os.path.splitext(os.path.basename(csv))[0] + "." + fmt.split(":")[0]
-            shutil.copy(os.path.join(sortie, nom), os.path.join(ICI, nom))
-    finally:
-        shutil.rmtree(profil, ignore_errors=True)
-        shutil.rmtree(sortie, ignore_errors=True)
-
-
-def convertir_exemple(csv, formats):
-    """The example workbook: the laboratory's CSV (Windows-1252, ";", decimal
-    commas, French dates) opened and saved by LibreOffice."""
-    profil = tempfile.mkdtemp()
-    sortie = tempfile.mkdtemp()
-    try:
-        for fmt in formats:
-            subprocess.run(["soffice", "-env:UserInstallation=file://" + profil, "--headless",
-                            "--infilter=CSV:59,34,1,1,,1036,false,true", "--convert-to", fmt,
-                            "--outdir", sortie, csv], check=True, stdout=subprocess.DEVNULL)
-            nom = os.path.splitext(os.path.basename(csv))[0] + "." + fmt
-            shutil.copy(os.path.join(sortie, nom), os.path.join(os.path.dirname(csv), nom))
+            shutil.copy(os.path.join(sortie, nom), os.path.join(dossier, nom))
     finally:
         shutil.rmtree(profil, ignore_errors=True)
         shutil.rmtree(sortie, ignore_errors=True)
@@ -511,7 +496,10 @@ def main():
     fabriquer_import(os.path.join(ICI, "import_analyses.xlsx"))
     if shutil.which("soffice"):
         convertir_avec_libreoffice(os.path.join(ICI, "analyses_tableur.csv"), ["xlsx", "ods", "xls"])
-        convertir_exemple(os.path.join(ICI, "..", "..", "..", "examples", "analyses_labo.csv"), ["xlsx", "ods"])
+        # The example: the laboratory's CSV in Windows-1252, ";", decimal commas, French dates.
+        exemples = os.path.join(ICI, "..", "..", "..", "examples")
+        convertir_avec_libreoffice(os.path.join(exemples, "analyses_labo.csv"), ["xlsx", "ods"],
+                                   "59,34,1,1,,1036,false,true", exemples)
     else:
         print("soffice absent: analyses_tableur.xlsx, .ods, .xls and the example workbooks left as they are")
 
