@@ -135,6 +135,8 @@ bool TForm1::importer_classeur(const QString& nom, int k, int nbfic)
         lu = traite_xls_no_afchoix_nbfic(nom, k, nbfic);
     }
     nepasviderGroupesipb1->setChecked(ne_pas_vider_groupe);
+    // Stopped by Escape: the labels say the table is the one read before.
+    if (!lu && arret_demande) Label65->setText(ww(1543));
     af_nb_analyse();
     return lu;
 }

@@ -535,6 +535,7 @@ IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int grou
     }
     nb_analyse = premiere - 1 + t.nb();
     col_groupe = indice(QStringLiteral("Groupe"));
+    ligne_entetes_feuille = noms.ligne_entetes;
     if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
     init_comboBox12_liste1();
     signaler_lointaine(t);
