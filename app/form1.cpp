@@ -196,6 +196,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     construire_import_texte();
     construire_prn_et_export();
     construire_affichage();
+    construire_classeurs();
     FormCreate();
 
     Tableau& t = tableau();

@@ -23,6 +23,7 @@ class QRadioButton;
 class QScrollArea;
 class VueGrille;
 struct Affichage;
+struct ListeFeuilles;
 struct OptionsCalcul;
 struct ResumeCalcul;
 
@@ -173,6 +174,21 @@ public:
     QPushButton* SpeedButton6 = nullptr;    // close
     QLabel* Label_patience = nullptr;       // progress of a read
     QLineEdit* Titre_Edit3 = nullptr;       // the place
+
+    // Workbooks
+    // The workbook menu items and the links of the sheet import; the sheet chooser's links.
+    void construire_classeurs();
+    void installer_classeurs();
+    // Workbook k of nbfic imported (sheet numero_feuille); true when the table changed.
+    bool importer_classeur(const QString& nom, int k, int nbfic);
+    // The sheet chooser on the workbook's sheets; the main window waits for it.
+    void montrer_choix_feuille(const ListeFeuilles& feuilles, const QString& message);
+    // The chooser's "Traiter" on the current workbook.
+    void traiter_feuille_choisie();
+    void OuvrirunfichierExcel1Click();
+    void CrationdunfichierExcelnormalisvide1Click();
+    QAction* OuvrirunfichierExcel1 = nullptr;
+    QAction* CrationdunfichierExcelnormalisvide1 = nullptr;
 
     // Options and recalculation
     // The "Calculer" panel, the corrections and the conductivity copy.

@@ -193,6 +193,7 @@ void installer_liaisons_diagrammes()
     };
     Form1->construire_lanceurs();
     Form1->installer_aide_flottante();
+    Form1->installer_classeurs();
     // Installing again (windows rebuilt) adds nothing twice.
     for (QWidget* f : fenetres_lancees()) {
         if (!f) continue;

@@ -1,14 +1,20 @@
-// recalc [--unit mg/L|meq/L|mmol/L] IN OUT: opens what the program opens (a
-// project, an older comma file, a text or CSV table of analyses), runs the
-// chemistry run and saves the result as a project. A text file takes its unit
-// from its "#unit=" line, else from --unit, else mg/L. A harness for checking
-// files and comparing runs from a script; not installed.
+// recalc [--unit mg/L|meq/L|mmol/L] [--sheet NAME] IN OUT: opens what the
+// program opens (a project, an older comma file, a text or CSV table of
+// analyses, a workbook), runs the chemistry run and saves the result as a
+// project. A text file takes its unit from its "#unit=" line, else from
+// --unit, else mg/L; a workbook's values are in --unit, and its first sheet is
+// read unless --sheet names another. A harness for checking files and
+// comparing runs from a script; not installed.
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/parametres.h"
 #include "core/tableau.h"
+#include "io/classeur.h"
+#include "io/import_feuille.h"
 #include "io/import_texte.h"
+#include "io/lecture_fichiers.h"
 #include "io/projet_vrn.h"
+#include "io/tableur.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 
@@ -25,16 +31,44 @@
 
 namespace {
 
-// Messages go to the error stream; questions take their default answer.
+// Messages go to the error stream; questions take their default answer, or
+// go on when told to.
 class InviteConsole : public InviteScriptee {
 public:
     void afficher(const QString& texte) override { std::fprintf(stderr, "%s\n", qPrintable(texte)); }
+    QChar message_dlg(const QString& titre, const QString& options, const QString& message,
+                      const QString& oui, const QString& non) override
+    {
+        if (!continuer) return InviteScriptee::message_dlg(titre, options, message, oui, non);
+        afficher(titre + QLatin1Char('\n') + message + QStringLiteral("\n  -> O"));
+        return QLatin1Char('O');
+    }
+    bool confirmer(const QString& texte) override
+    {
+        if (!continuer) return InviteScriptee::confirmer(texte);
+        afficher(texte + QStringLiteral("\n  -> O"));
+        return true;
+    }
+    bool continuer = false;
 };
 
 int usage()
 {
-    std::fprintf(stderr, "usage : recalc [--unit mg/L|meq/L|mmol/L] ENTREE SORTIE.vrn\n");
+    std::fprintf(stderr, "usage : recalc [--unit mg/L|meq/L|mmol/L] [--sheet FEUILLE] ENTREE SORTIE.vrn\n");
     return 2;
+}
+
+// The sheet of that name, from 1; 0 when the workbook has none (said).
+int numero_de_feuille(const QString& classeur, const QString& feuille)
+{
+    QStringList noms;
+    const ResultatClasseur r = lire_classeur(classeur, noms);
+    const qsizetype i = noms.indexOf(feuille);
+    if (r.ok() && i < 0)
+        std::fprintf(stderr, "%s : pas de feuille <%s> (%s)\n", qPrintable(classeur), qPrintable(feuille),
+                     qPrintable(noms.join(QStringLiteral(", "))));
+    // An unreadable workbook is told by the import itself.
+    return r.ok() ? static_cast<int>(i + 1) : 1;
 }
 
 } // namespace
@@ -44,10 +78,17 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     Unite unite = Unite::mg_l;
-    if (arguments.size() >= 2 && arguments.first() == QLatin1String("--unit")) {
-        const std::optional<Unite> u = unite_nommee(arguments.at(1));
-        if (!u) return usage();
-        unite = *u;
+    QString feuille;
+    while (arguments.size() >= 2 && arguments.first().startsWith(QLatin1String("--"))) {
+        if (arguments.first() == QLatin1String("--unit")) {
+            const std::optional<Unite> u = unite_nommee(arguments.at(1));
+            if (!u) return usage();
+            unite = *u;
+        } else if (arguments.first() == QLatin1String("--sheet")) {
+            feuille = arguments.at(1);
+        } else {
+            return usage();
+        }
         arguments.remove(0, 2);
     }
     if (arguments.size() != 2) return usage();
@@ -83,7 +124,20 @@ int main(int argc, char** argv)
     const QString entree = arguments.at(0);
     const QString sortie = arguments.at(1);
     ajout_colonne_auto = true;
-    if (!ouvrir_vrn(entree, true)) return 1;
+    if (est_classeur(entree) || format_classeur(entree) != FormatClasseur::inconnu) {
+        numero_feuille = feuille.isEmpty() ? 1 : numero_de_feuille(entree, feuille);
+        if (numero_feuille < 1) return 1;
+        choix_feuille() = ChoixFeuille{};
+        choix_feuille().unite = unite;
+        console.continuer = true;
+        const bool lu = traite_xls_no_afchoix_nbfic(entree, 1, 1);
+        console.continuer = false;
+        for (const QString& l : journal_import().lignes.mid(2))
+            std::fprintf(stderr, "%s\n", qPrintable(l));
+        if (!lu) return 1;
+    } else if (!ouvrir_vrn(entree, true)) {
+        return 1;
+    }
     const QString e = enregistrer_vrn(sortie);
     if (!e.isEmpty()) {
         std::fprintf(stderr, "%s : %s\n", qPrintable(sortie), qPrintable(e));

@@ -49,10 +49,6 @@ bool est_prn(const QString& nom)
 {
     return est_extension(nom, {"prn"});
 }
-bool est_classeur(const QString& nom)
-{
-    return est_extension(nom, {"xls", "xlsx", "xlsm", "ods"});
-}
 
 void ecrire_dossiers(const QString& nom)
 {
@@ -189,6 +185,11 @@ bool table_liberee(const QString& titre)
         break;
     }
     return false;
+}
+
+bool est_classeur(const QString& nom)
+{
+    return est_extension(nom, {"xls", "xlsx", "xlsm", "ods"});
 }
 
 QString nom_liste_recents()

@@ -20,6 +20,8 @@ extern bool fichiers_texte_seulement;
 // sets it from its width).
 extern int long_affichage_nom;
 
+// A workbook, by its extension: .xls, .xlsx, .xlsm or .ods.
+bool est_classeur(const QString& nom);
 // Workbooks (and their spreadsheet import) are read elsewhere; true when read.
 extern std::function<bool(const QString& nom)> fonction_import_tableur;
 
@@ -52,6 +54,10 @@ bool table_liberee(const QString& titre);
 // read in their place): save them, discard them, or give up.
 enum class ChoixEnregistrement { enregistrer, abandonner, annuler };
 ChoixEnregistrement question_enregistrer(const QString& titre, const QString& texte);
+
+// Before unsaved analyses are replaced: saved, or knowingly discarded. False
+// when the user gives up or the save did not happen; nothing may be read then.
+bool table_liberee(const QString& titre);
 
 // The folder the file dialogs open at: the current project's folder; without a
 // project, the last folder a dialog used (key cle, then "rep_vrn"), else the

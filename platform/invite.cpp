@@ -68,6 +68,19 @@ QString InviteScriptee::fichier_a_enregistrer(const QString& titre, const QStrin
     return fichier_a_ouvrir(titre, chemin, filtre);
 }
 
+QStringList Invite::fichiers_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre)
+{
+    const QString f = fichier_a_ouvrir(titre, dossier, filtre);
+    return f.isEmpty() ? QStringList() : QStringList{f};
+}
+
+QStringList InviteScriptee::fichiers_a_ouvrir(const QString& titre, const QString& dossier,
+                                              const QString& filtre)
+{
+    const QString r = fichier_a_ouvrir(titre, dossier, filtre);
+    return r.isEmpty() ? QStringList() : r.split(QLatin1Char('\n'));
+}
+
 InviteTemporaire::InviteTemporaire(Invite& p) : precedente_(invite_installee())
 {
     definir_invite(&p);

@@ -24,6 +24,9 @@ public:
     virtual QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) = 0;
     virtual QString fichier_a_enregistrer(const QString& titre, const QString& chemin,
                                           const QString& filtre) = 0;
+    // Several files at once; the one-file dialog unless the interface has better.
+    virtual QStringList fichiers_a_ouvrir(const QString& titre, const QString& dossier,
+                                          const QString& filtre);
 };
 
 // The interface in use. Without one installed, a silent one answers 'E', No and
@@ -53,6 +56,9 @@ public:
     void afficher(const QString& texte) override;
     QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override;
     QString fichier_a_enregistrer(const QString& titre, const QString& chemin,
+                                  const QString& filtre) override;
+    // One scripted answer gives every file: its lines.
+    QStringList fichiers_a_ouvrir(const QString& titre, const QString& dossier,
                                   const QString& filtre) override;
 };
 

@@ -3,10 +3,13 @@
 #include "core/fixture_tableau.h"
 #include "core/parametres.h"
 #include "core/reglages_fenetres.h"
+#include "core/util_nombres.h"
 #include "io/lecture_fichiers.h"
 #include "io/projet_vrn.h"
 #include "platform/dossiers.h"
+#include "platform/separateur.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 // A fresh table and fresh window settings, the program folder in a temporary
@@ -66,4 +69,31 @@ protected:
     }
 
     QTemporaryDir dossier;
+};
+
+// The same for the importers: the shipped alias file, a point for decimals and
+// the constants of the test data (the molar masses of the unit conversions).
+class ProjetAvecConstantes : public ProjetNeuf {
+protected:
+    void SetUp() override
+    {
+        ProjetNeuf::SetUp();
+        definir_separateur_decimal(QLatin1Char('.'));
+        definir_rep_donnees_livrees(QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../data/files")));
+        initialiser_constantes(dossier.path(), 25);
+    }
+    void TearDown() override
+    {
+        definir_rep_donnees_livrees(QString());
+        separateur_decimal_du_systeme();
+        table_ions = {};
+        ProjetNeuf::TearDown();
+    }
+
+    // A cell of the table by its column's name, trimmed, and as a number.
+    QString c(const char* colonne, int ligne)
+    {
+        return grille().Cells(grille().colonneEntete(QString::fromUtf8(colonne)), ligne).trimmed();
+    }
+    double nombre(const char* colonne, int ligne) { return str_en_reel(c(colonne, ligne)); }
 };

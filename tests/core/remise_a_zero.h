@@ -3,7 +3,9 @@
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/tableau.h"
+#include "io/import_feuille.h"
 #include "io/lecture_fichiers.h"
+#include "io/tableur.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,13 @@ inline void remettre_etat_global()
     fichiers_texte_seulement = false;
     fichier_en_cours.clear();
     nom_fichier_donnees.clear();
+    // The sheet chooser's choices and the workbook import's state.
+    numero_feuille = 1;
+    choix_feuille() = ChoixFeuille{};
+    ne_pas_vider_groupe = false;
+    colonne_lointaine = 50;
+    journal_import() = JournalImport{};
+    liens_import_feuille() = LiensImportFeuille{};
 }
 
 class RemiseAZero : public ::testing::EmptyTestEventListener {

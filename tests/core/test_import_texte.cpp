@@ -17,14 +17,11 @@ QString u8(const char* s)
 
 // Text files imported through the program's dispatch, in a fresh table, with
 // the shipped alias file and the built-in ion table.
-class ImportTexte : public ProjetNeuf {
+class ImportTexte : public ProjetAvecConstantes {
 protected:
     void SetUp() override
     {
-        ProjetNeuf::SetUp();
-        definir_separateur_decimal(QLatin1Char('.'));
-        definir_rep_donnees_livrees(QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../data/files")));
-        initialiser_constantes(dossier.path(), 25);
+        ProjetAvecConstantes::SetUp();
         fonction_import_texte = importer_fichier_texte;
         liens_import_texte() = {};
         liens_import_texte().choisir_unite = [this](const QString& nom) {
@@ -37,18 +34,10 @@ protected:
     {
         fonction_import_texte = nullptr;
         liens_import_texte() = {};
-        definir_rep_donnees_livrees(QString());
-        separateur_decimal_du_systeme();
-        table_ions = {};
-        ProjetNeuf::TearDown();
+        ProjetAvecConstantes::TearDown();
     }
 
     bool importer(const char* fichier) { return ouvrir_vrn(donnee(fichier), true); }
-    QString c(const char* colonne, int ligne)
-    {
-        return grille().Cells(grille().colonneEntete(u8(colonne)), ligne).trimmed();
-    }
-    double nombre(const char* colonne, int ligne) { return str_en_reel(c(colonne, ligne)); }
     // Reads a text given here, as a file named nom.txt would be.
     TexteLu lire(const char* texte, const QStringList& supplementaires = {})
     {

@@ -2,6 +2,7 @@
 #include "core/legende.h"
 #include "core/parametres.h"
 #include "fenetres/fixture_fenetres.h"
+#include "fenetres/outils_import.h"
 #include "io/import_texte.h"
 #include "io/projet_vrn.h"
 #include "platform/fichier_texte.h"
@@ -37,85 +38,8 @@ QString exemple_csv()
     return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/analyses_labo.csv"));
 }
 
-QString cellule(const char* colonne, int ligne)
-{
-    const Grille& g = tableau().StringGrid1;
-    return g.Cells(g.colonneEntete(u8(colonne)), ligne).trimmed();
-}
-
-// The rows of the analysis table as a project file writes them.
-QString section_donnees(const QString& texte_projet)
-{
-    const qsizetype debut = texte_projet.indexOf(QStringLiteral("~DONNEES"));
-    const qsizetype fin = texte_projet.indexOf(QStringLiteral("\r\n~"), debut + 1);
-    return texte_projet.mid(debut, fin - debut);
-}
-
-// Answers the unit panel as soon as it shows: the item to choose, or -1 for its
-// close button. Counts the panels it saw, and what they showed.
-class ReponsePanneau : public QObject {
-public:
-    explicit ReponsePanneau(int item) : item_(item)
-    {
-        connect(&minuterie_, &QTimer::timeout, this, [this] { regarder(); });
-        minuterie_.start(5);
-        depuis_.start();
-    }
-    int vus = 0;
-    QString nom_affiche, chemin_affiche;
-    bool reste_desactive = false;
-
-private:
-    void regarder()
-    {
-        if (!Form1 || Form1->Panel_fic_txt->isHidden()) {
-            // A panel that never shows must not leave the test waiting forever.
-            if (depuis_.elapsed() > 20000 && Form1 && Form1->Panel_fic_txt->isHidden()) minuterie_.stop();
-            return;
-        }
-        ++vus;
-        nom_affiche = Form1->Labell_nom_fic_txt->text();
-        chemin_affiche = Form1->Label_complet->text();
-        reste_desactive = !Form1->centralWidget()->isEnabled() && !Form1->menuBar()->isEnabled();
-        if (item_ < 0) {
-            Form1->SpeedButton6->click();
-        } else {
-            Form1->RadioGroup_unite->setItemIndex(item_);
-            Form1->Panel66->click();
-        }
-    }
-    int item_;
-    QTimer minuterie_;
-    QElapsedTimer depuis_;
-};
-
-QString programme_recalc()
-{
-    return QStringLiteral(VELLARIN_BIN_DIR "/../bench/recalc");
-}
-
-// recalc run on arguments, with a program folder of its own under maison.
-void lancer_recalc(QProcess& p, const QTemporaryDir& maison, const QStringList& arguments)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), maison.filePath(QStringLiteral("donnees")));
-    p.setProcessEnvironment(env);
-    p.start(programme_recalc(), arguments);
-    ASSERT_TRUE(p.waitForFinished(60000));
-}
-
-class ImportTexteFenetre : public FenetresNeuves {
+class ImportTexteFenetre : public ImportFenetre {
 protected:
-    void SetUp() override
-    {
-        FenetresNeuves::SetUp();
-        definir_invite(&script);
-    }
-    void TearDown() override
-    {
-        definir_invite(nullptr);
-        FenetresNeuves::TearDown();
-    }
     void ouvrir_par_le_bouton(const QString& fichier)
     {
         script.reponses_fichiers.push_back(fichier);
@@ -123,26 +47,11 @@ protected:
     }
     void attendre_tableau(int n, const QString& fichier)
     {
-        EXPECT_EQ(nb_analyse, n);
-        EXPECT_EQ(Form1->StringGrid1->model()->rowCount(), n);
-        EXPECT_EQ(Form1->windowTitle(), banniere_titre() + Form1->Label5->text());
-        EXPECT_TRUE(Form1->Label5->text().endsWith(QFileInfo(fichier).fileName()));
-        EXPECT_EQ(fichier_en_cours, fichier);
+        tableau_lu(n, fichier);
         EXPECT_TRUE(Form1->Panel_fic_txt->isHidden());
         EXPECT_TRUE(Form1->centralWidget()->isEnabled());
-        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_TRUE(Form1->Label_patience->text().isEmpty());
-        // The chemistry ran on the rows read.
-        EXPECT_FALSE(cellule("Balance", 1).isEmpty());
     }
-    QAction* entree_rouvrir(const QString& nom)
-    {
-        for (QAction* a : Form1->Rouvrir1->actions())
-            if (a->data().toString() == nom && a->isVisible()) return a;
-        return nullptr;
-    }
-
-    InviteScriptee script;
 };
 
 TEST_F(ImportTexteFenetre, PanneauDesUnitesPuisTraiter)

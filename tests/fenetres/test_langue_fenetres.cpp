@@ -404,18 +404,13 @@ struct Absents {
 const Absents controles_absents[] = {
     {"Form1",
      "main window: these panels, labels and menu items are not built yet",
-     {"CrationdunfichierExcelnormalisvide1",
-      "Label94",
-      "OuvrirunfichierExcel1",
+     {"Label94",
       "Panel10",
       "Panel11",
       "Panel46",
       "Panel71",
       "Vellarin1"}},
     {"Form3", "Piper window: the image view is made when the diagram is first shown", {"Image1"}},
-    {"Form_choix_xls",
-     "sheet chooser: these labels and panels are not built yet",
-     {"Label1", "Label2", "Label3", "Label32", "Label33", "Label4", "Panel1", "Panel52"}},
 };
 
 bool absent_connu(const char* fenetre, const char* controle)

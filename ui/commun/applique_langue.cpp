@@ -267,6 +267,7 @@ constexpr ReglageLangue table_reglages[] = {
     {1868, "Form1", "RadioGroup3", Reglage::Element, 3},
     {1869, "Form1", "RadioGroup3", Reglage::Element, 5},
     // Form_choix_xls
+    {1610, "Form_choix_xls", "", Reglage::Texte},
     {1015, "Form_choix_xls", "Label33", Reglage::Texte},
     {1016, "Form_choix_xls", "Label32", Reglage::Texte},
     {1017, "Form_choix_xls", "Label1", Reglage::Texte},

@@ -48,6 +48,12 @@ QString InviteFenetres::fichier_a_ouvrir(const QString& titre, const QString& do
     return QFileDialog::getOpenFileName(fenetre_active(), titre, dossier, filtre);
 }
 
+QStringList InviteFenetres::fichiers_a_ouvrir(const QString& titre, const QString& dossier,
+                                              const QString& filtre)
+{
+    return QFileDialog::getOpenFileNames(fenetre_active(), titre, dossier, filtre);
+}
+
 QString InviteFenetres::fichier_a_enregistrer(const QString& titre, const QString& chemin,
                                               const QString& filtre)
 {

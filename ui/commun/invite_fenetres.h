@@ -13,6 +13,8 @@ public:
     QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override;
     QString fichier_a_enregistrer(const QString& titre, const QString& chemin,
                                   const QString& filtre) override;
+    QStringList fichiers_a_ouvrir(const QString& titre, const QString& dossier,
+                                  const QString& filtre) override;
 };
 
 // The program's title, as the message boxes carry it.

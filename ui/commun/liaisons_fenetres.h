@@ -81,6 +81,10 @@ struct LiaisonsFenetres {
     // The clustering window's list of columns (a ".dls" file) edited in the
     // main window's export panel, which goes back to that window afterwards.
     std::function<void(const QString& fichier)> editer_liste_chd;
+    // The sheet chooser's "Traiter": the chosen sheet of the current workbook
+    // imported; and the main window given back when the chooser closes.
+    std::function<void()> traiter_feuille;
+    std::function<void()> choix_feuille_ferme;
     // The colour dialog of the colour panels; false when cancelled.
     std::function<bool(Couleur&, QWidget*)> choisir_couleur = choisir_couleur_dialogue;
     // The group tables of the XY, Piper and Riverside/Wilcox windows, which

@@ -1,4 +1,5 @@
-# Makes the workbooks the tests read. Run by hand from this folder with
+# Makes the workbooks the tests read, and the example workbooks
+# examples/analyses_labo.xlsx and .ods. Run by hand from this folder with
 # Debian's python3 (packages python3-openpyxl, python3-odf, python3-xlwt and,
 # for the workbooks saved by a spreadsheet program, libreoffice-calc-nogui):
 #
@@ -407,21 +408,79 @@ def fabriquer_xls(chemin, base1904=False, particularites=False):
     wb.save(chemin)
 
 
+# ---- sheets of analyses, for the import
+
+
+ANALYSES_ENTETES = ["Nom", "Libellé", "Date", "Groupe", "T°C", "pH", "COND mS/cm", "Ca", "Mg", "Na", "K",
+                    "HCO3", "Cl", "SO4", "NO3"]
+ANALYSES = [
+    ["F1 Forage des Prés", "campagne été", datetime.date(2021, 3, 15), 1, 12.4, 7.35, 0.512, 98.2, 12.5, 18.3,
+     2.1, 305.1, 25.6, 48.2, 12.1],
+    ["F2 Source haute", "campagne été", datetime.date(2021, 3, 16), 1, 11.8, 7.62, 0.431, 85.7, 9.8, 12.6, 1.4,
+     270.4, 18.9, 35.7, 8.4],
+    ["P3 Puits communal", "campagne été", datetime.date(2021, 3, 16), 2, 13.1, 7.08, 0.745, 121.5, 22.3, 35.8,
+     None, 380.2, 62.4, 95.1, "<0.5"],
+    ["B4 Puits de la ferme", "campagne hiver", datetime.date(2021, 11, 2), "2", 10.9, 6.95, 0.689, 110.4, 18.7,
+     30.2, 3.9, 355.8, 55.1, 82.6, 25.3],
+    ["S5 Résurgence", "campagne hiver, crue", datetime.date(2021, 11, 3), 3, 9.7, 7.81, 0.298, 62.3, 4.2, 6.1,
+     0.9, 198.6, 9.4, 14.8, 5.2],
+]
+LEGENDES = ["Forages", "Puits", "Sources"]
+
+
+def fabriquer_import(chemin):
+    """A laboratory's sheet: the place above the headers, a sub-heading row,
+    a conductivity in mS/cm, a missing potassium, group legends below the
+    analyses; a sheet without groups; a sheet without headers."""
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "Analyses"
+    ws["A1"] = "Lieu : Source de la Vallée"
+    ws["C1"] = "Laboratoire des eaux"
+    for c, e in enumerate(ANALYSES_ENTETES, 1):
+        ws.cell(3, c, e)
+    ws["A4"] = "Cations"
+    for r, analyse in enumerate(ANALYSES, 5):
+        for c, v in enumerate(analyse, 1):
+            if v is not None:
+                ws.cell(r, c, v)
+                if isinstance(v, datetime.date):
+                    ws.cell(r, c).number_format = "dd/mm/yyyy"
+    fin = 5 + len(ANALYSES) - 1
+    for i, legende in enumerate(LEGENDES):
+        ws.cell(fin + 3 + i, 4, legende)
+    ws2 = wb.create_sheet("Sans groupe")
+    for c, e in enumerate(["Nom", "Ca", "Mg", "Na", "K", "HCO3", "Cl", "SO4"], 1):
+        ws2.cell(1, c, e)
+    for r, (nom, valeurs) in enumerate([("A1 Captage", [40.1, 5.2, 8.3, 1.1, 150.2, 10.5, 12.3]),
+                                        ("A2 Drain", [52.4, 6.1, 9.9, 1.6, 180.7, 14.2, 20.8])], 2):
+        ws2.cell(r, 1, nom)
+        for c, v in enumerate(valeurs, 2):
+            ws2.cell(r, c, v)
+    ws3 = wb.create_sheet("Sans intitulés")
+    for r in range(1, 4):
+        for c in range(1, 4):
+            ws3.cell(r, c, r * c)
+    wb.save(chemin)
+
+
 # ---- saved by a spreadsheet program
 
 
-def convertir_avec_libreoffice(csv, formats):
-    """The analyses of a CSV saved by LibreOffice in each format: its styles,
-    theme, shared strings and number formats are those users send."""
+def convertir_avec_libreoffice(csv, formats, options="44,34,76,1,,1033,false,true", dossier=ICI):
+    """A CSV opened and saved by LibreOffice in each format: its styles, theme,
+    shared strings and number formats are those users send. The options are
+    those of LibreOffice's CSV import: separator, quote, character set, first
+    line, column types, language."""
     profil = tempfile.mkdtemp()
     sortie = tempfile.mkdtemp()
     try:
         for fmt in formats:
             subprocess.run(["soffice", "-env:UserInstallation=file://" + profil, "--headless",
-                            "--infilter=CSV:44,34,76,1,,1033,false,true", "--convert-to", fmt,
+                            "--infilter=CSV:" + options, "--convert-to", fmt,
                             "--outdir", sortie, csv], check=True, stdout=subprocess.DEVNULL)
             nom = os.path.splitext(os.path.basename(csv))[0] + "." + fmt.split(":")[0]
-            shutil.copy(os.path.join(sortie, nom), os.path.join(ICI, nom))
+            shutil.copy(os.path.join(sortie, nom), os.path.join(dossier, nom))
     finally:
         shutil.rmtree(profil, ignore_errors=True)
         shutil.rmtree(sortie, ignore_errors=True)
@@ -434,10 +493,15 @@ def main():
     fabriquer_xlsx_particularites(os.path.join(ICI, "particularites.xlsx"))
     fabriquer_ods_particularites(os.path.join(ICI, "particularites.ods"))
     fabriquer_xls(os.path.join(ICI, "particularites_1904.xls"), base1904=True, particularites=True)
+    fabriquer_import(os.path.join(ICI, "import_analyses.xlsx"))
     if shutil.which("soffice"):
         convertir_avec_libreoffice(os.path.join(ICI, "analyses_tableur.csv"), ["xlsx", "ods", "xls"])
+        # The example: the laboratory's CSV in Windows-1252, ";", decimal commas, French dates.
+        exemples = os.path.join(ICI, "..", "..", "..", "examples")
+        convertir_avec_libreoffice(os.path.join(exemples, "analyses_labo.csv"), ["xlsx", "ods"],
+                                   "59,34,1,1,,1036,false,true", exemples)
     else:
-        print("soffice absent: analyses_tableur.xlsx, .ods and .xls left as they are")
+        print("soffice absent: analyses_tableur.xlsx, .ods, .xls and the example workbooks left as they are")
 
 
 if __name__ == "__main__":

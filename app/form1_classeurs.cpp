@@ -1,0 +1,241 @@
+#include "app/demarrage.h"
+#include "app/form1.h"
+
+#include "core/calcul.h"
+#include "core/constantes.h"
+#include "core/langue.h"
+#include "core/parametres.h"
+#include "core/tableau.h"
+#include "io/import_feuille.h"
+#include "io/lecture_fichiers.h"
+#include "io/tableur.h"
+#include "platform/dossiers.h"
+#include "platform/invite.h"
+#include "ui/commun/liaisons_fenetres.h"
+#include "ui/fenetres/choix_feuille_xls.h"
+#include "ui/graphes/stat.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// While a sheet is read the window repaints, but takes no input: Escape asks
+// to stop, every other key and click waits for the end.
+class SaisieSuspendue : public QObject {
+public:
+    SaisieSuspendue() { qApp->installEventFilter(this); }
+    ~SaisieSuspendue() override { qApp->removeEventFilter(this); }
+    SaisieSuspendue(const SaisieSuspendue&) = delete;
+    SaisieSuspendue& operator=(const SaisieSuspendue&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // A question asked during the read is answered as usual.
+        if (QApplication::activeModalWidget()) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) arret_demande = true;
+            return true;
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+} // namespace
+
+void TForm1::construire_classeurs()
+{
+    QAction* avant = Rouvrir1->menuAction();
+    OuvrirunfichierExcel1 = new QAction(QStringLiteral("Traiter des fichiers Excel"), Fichier1);
+    OuvrirunfichierExcel1->setObjectName(QStringLiteral("OuvrirunfichierExcel1"));
+    CrationdunfichierExcelnormalisvide1 =
+        new QAction(QStringLiteral("Création d'un fichier Excel normalisé vide"), Fichier1);
+    CrationdunfichierExcelnormalisvide1->setObjectName(QStringLiteral("CrationdunfichierExcelnormalisvide1"));
+    Fichier1->insertAction(avant, OuvrirunfichierExcel1);
+    Fichier1->insertAction(avant, CrationdunfichierExcelnormalisvide1);
+    Fichier1->insertSeparator(avant);
+    connect(OuvrirunfichierExcel1, &QAction::triggered, this, &TForm1::OuvrirunfichierExcel1Click);
+    connect(CrationdunfichierExcelnormalisvide1, &QAction::triggered, this,
+            &TForm1::CrationdunfichierExcelnormalisvide1Click);
+
+    ne_pas_vider_groupe = nepasviderGroupesipb1->isChecked();
+    connect(nepasviderGroupesipb1, &QAction::toggled, this, [](bool b) { ne_pas_vider_groupe = b; });
+
+    fonction_import_tableur = [](const QString& nom) { return Form1 && Form1->importer_classeur(nom, 1, 1); };
+    LiensImportFeuille& liens = liens_import_feuille();
+    liens.progression = [](const Progression& p) {
+        if (!Form1) return;
+        Form1->Label65->setText(p.Label65);
+        Form1->Label66->setText(p.Label66);
+        // Often enough for the labels and a stop key; not at every row.
+        static QElapsedTimer dernier;
+        if (dernier.isValid() && dernier.elapsed() < 100) return;
+        dernier.start();
+        QCoreApplication::processEvents();
+    };
+    liens.lieu_lu = [](const QString& lieu) {
+        if (Form1) Form1->Titre_Edit3->setText(lieu);
+    };
+    liens.nouveau_tableau = [] {
+        if (FormStat) efface_grille_stat(FormStat->grille_stat);
+    };
+    liens.montrer_choix_feuille = [](const ListeFeuilles& feuilles, const QString& message) {
+        if (Form1) Form1->montrer_choix_feuille(feuilles, message);
+    };
+    liens.decocher_correction_bca = [] {
+        if (!Form1) return;
+        Form1->CheckBox_correction_BCa->setChecked(false);
+        Form1->CheckBox_correction_BCaClick();
+    };
+}
+
+void TForm1::installer_classeurs()
+{
+    liaisons().traiter_feuille = [] {
+        if (Form1) Form1->traiter_feuille_choisie();
+    };
+    liaisons().choix_feuille_ferme = [] {
+        if (!Form1) return;
+        Form1->setEnabled(true);
+        Form1->activateWindow();
+    };
+    if (Form_choix_xls)
+        connect(Form_choix_xls->Panel1, &QPushButton::clicked, this, &TForm1::sortie, Qt::UniqueConnection);
+}
+
+bool TForm1::importer_classeur(const QString& nom, int k, int nbfic)
+{
+    // The conversion to mg/L needs the molar masses, which the first chemistry run would load.
+    if (constantes().Label8.isEmpty()) initialiser_constantes_programme(options_calcul().temperature_defaut);
+    colonne_lointaine = n_col_lointaine;
+    bool lu = false;
+    {
+        SaisieSuspendue suspendue;
+        lu = traite_xls_no_afchoix_nbfic(nom, k, nbfic);
+    }
+    nepasviderGroupesipb1->setChecked(ne_pas_vider_groupe);
+    // Stopped by Escape: the labels say the table is the one read before.
+    if (!lu && arret_demande) Label65->setText(ww(1543));
+    af_nb_analyse();
+    return lu;
+}
+
+void TForm1::montrer_choix_feuille(const ListeFeuilles& feuilles, const QString& message)
+{
+    Form_choix_xls->remplir(feuilles);
+    Form_choix_xls->montrer_choix();
+    Form_choix_xls->Memo1->setPlainText(message);
+    // The main window waits for the sheet.
+    setEnabled(false);
+    Form_choix_xls->show();
+    Form_choix_xls->raise();
+    Form_choix_xls->activateWindow();
+    Form_choix_xls->ListBox3->setFocus();
+}
+
+void TForm1::traiter_feuille_choisie()
+{
+    // The chooser steps aside while the sheet is read; it comes back when the
+    // sheet gave nothing, for another sheet or other rows.
+    Form_choix_xls->hide();
+    setEnabled(true);
+    activateWindow();
+    long_affichage_nom = long_max_nom_fichier;
+    const QString nom = fichier_en_cours;
+    if (importer_classeur(nom, 1, 1)) {
+        finalise_lecture(::finalise_lecture(nom));
+    } else if (!Form_choix_xls->isVisible()) {
+        setEnabled(false);
+        Form_choix_xls->show();
+        Form_choix_xls->raise();
+        Form_choix_xls->activateWindow();
+    }
+}
+
+void TForm1::OuvrirunfichierExcel1Click()
+{
+    if (fichiers_texte_seulement) {
+        invite().afficher(ww(897));
+        Button4Click(Panel12);
+        return;
+    }
+    const QString filtre = ww(tableur_excel ? 108 : 109).trimmed() +
+                           QStringLiteral(" (*.xls *.xlsx *.ods *.vrn);;") + ww(682) + QStringLiteral(" (*)");
+    const QStringList fichiers =
+        invite().fichiers_a_ouvrir(ww(67), dossier_dialogues(QStringLiteral("rep_xls")), filtre);
+    if (fichiers.isEmpty()) return;
+    const int unite = choisir_unite_texte(fichiers.first());
+    if (unite < 0) return;
+    choix_feuille().unite = unite == 1 ? Unite::meq_l : unite == 2 ? Unite::mmol_l : Unite::mg_l;
+    Form_choix_xls->montrer_choix();
+    const QString dossier = QFileInfo(fichiers.first()).absolutePath();
+    for (const char* cle : {"rep_xls", "rep_vrn"})
+        ecrire_variable(fichier_parametre, QLatin1String(cle), dossier);
+    long_affichage_nom = long_max_nom_fichier;
+
+    if (fichiers.size() == 1 && est_classeur(fichiers.first())) {
+        const QString nom = fichiers.first();
+        if (!_connecter_tableur(nom)) return;
+        fichier_en_cours = nom;
+        nom_fichier_donnees = QFileInfo(nom).fileName();
+        const ListeFeuilles feuilles = liste_feuilles();
+        _deconnecter_tableur();
+        montrer_choix_feuille(feuilles, ww(950));
+        return;
+    }
+    QString dernier;
+    for (int k = 1; k <= fichiers.size(); ++k) {
+        const QString& f = fichiers.at(k - 1);
+        if (est_classeur(f)) {
+            if (importer_classeur(f, k, static_cast<int>(fichiers.size()))) dernier = f;
+        } else if (QFileInfo(f).suffix().compare(QLatin1String("vrn"), Qt::CaseInsensitive) == 0) {
+            if (lire_fichier_vrn(f).lu) dernier = f;
+        }
+    }
+    if (!dernier.isEmpty()) finalise_lecture(::finalise_lecture(dernier));
+}
+
+void TForm1::CrationdunfichierExcelnormalisvide1Click()
+{
+    if (fichiers_texte_seulement) {
+        invite().afficher(ww(897));
+        return;
+    }
+    const QString nom = QStringLiteral("__Fichier exemple1");
+    const QString modele = chercher_fichier_programme(nom + QStringLiteral(".xl0"));
+    if (!QFileInfo::exists(modele)) {
+        invite().afficher(QStringLiteral("Le fichier < ") + rep_programme() + nom +
+                          QStringLiteral(".xl0 > n'a pas été trouvé"));
+        return;
+    }
+    // The template stays as shipped; the user works on a copy.
+    const QString copie = rep_programme() + nom + QStringLiteral(".xls");
+    if (!QFileInfo::exists(copie) && !QFile::copy(modele, copie)) {
+        invite().afficher(QStringLiteral("++ erreur de copie: ") + modele + QStringLiteral("\n -> \n") +
+                          copie);
+        return;
+    }
+    QFile::setPermissions(copie, QFile::permissions(copie) | QFile::WriteOwner);
+    ouvrir_dans_tableur(copie);
+}

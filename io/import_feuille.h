@@ -1,0 +1,102 @@
+#pragma once
+
+#include "io/entetes.h"
+#include "io/feuille.h"
+#include "io/tableur.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// One sheet of a workbook read into the analysis table: either a new table
+// with every column (importer_xls_complet) or appended to the analyses loaded,
+// measured columns only (importer_xls_mesures). Columns are found by their
+// header, the analyses by the sheet's column of sample names. The new rows are
+// built aside: the table changes only once the whole sheet was read.
+
+// What the sheet chooser holds.
+struct ChoixFeuille {
+    Unite unite = Unite::mg_l;
+    // Names beginning with it; "-X": names not beginning with X.
+    QString filtre;
+    // First and last rows to read, counted from 1 for the row below the
+    // headers; empty: from the first, without limit.
+    QString premiere;
+    QString derniere;
+};
+ChoixFeuille& choix_feuille();
+
+// Menu "ne pas vider Groupe si pb": an analysis missing a major ion keeps its group.
+extern bool ne_pas_vider_groupe;
+// A measured header found right of this column is reported (parameter n_col_lointaine).
+extern int colonne_lointaine;
+// The most analyses a sheet gives.
+constexpr int nb_max_analyses_feuille = 10496;
+
+// Missing major ions of the files read by one command ("erreur_log.txt").
+struct JournalImport {
+    int nb_erreurs = 0;
+    QStringList lignes;
+};
+JournalImport& journal_import();
+QString fichier_journal_import();
+
+// The progress texts of the main window's Label65 and Label66.
+struct Progression {
+    QString Label65;
+    QString Label66;
+};
+// Column colonne (counted from 1) read down to analysis ligne, of nb_lus:
+// the texts to show, or nothing when the labels stay as they are.
+std::optional<Progression> af_progression(int colonne, int ligne, const QString& nom, int nb_lus,
+                                          double secondes);
+
+// What the import tells the windows.
+struct LiensImportFeuille {
+    // Shows the texts and lets the window breathe (a stop request sets arret_demande).
+    std::function<void(const Progression&)> progression;
+    // The place read from the sheet, for the title edit.
+    std::function<void(const QString& lieu)> lieu_lu;
+    // A new table was read: the window forgets what it computed on the former one.
+    std::function<void()> nouveau_tableau;
+    // A sheet without headers: the sheet chooser on the workbook's sheets, showing message.
+    std::function<void(const ListeFeuilles& feuilles, const QString& message)> montrer_choix_feuille;
+    // Before a workbook fills an empty table: the balance correction is unchecked.
+    std::function<void()> decocher_correction_bca;
+};
+LiensImportFeuille& liens_import_feuille();
+
+enum class IssueFeuille {
+    importee,
+    arretee,      // a stop request or a "no" to a question
+    refusee,      // the rows to read make no sense; said to the user
+    sans_entetes, // no header row: another sheet must be chosen
+};
+
+// The name pass: the header row, the column of names and, for each analysis
+// kept, its sheet row and name.
+struct NomsFeuille {
+    IssueFeuille issue = IssueFeuille::importee;
+    int ligne_entetes = 0;
+    int col_noms = 0;
+    std::vector<int> lignes;
+    QStringList noms;
+    bool tronquee = false; // more named rows than the table takes
+};
+NomsFeuille reperer_intitules_xls(const Feuille& feuille, const ChoixFeuille& choix);
+
+// A new table from the sheet, then the chemistry run. nom: the workbook, as
+// the window names it. Anything but importee leaves the table as it was.
+IssueFeuille importer_xls_complet(const Feuille& feuille, const QString& nom);
+// The sheet's analyses after those loaded, measured columns only, then the
+// chemistry run; groupe stands for a sheet without a "Groupe" column.
+IssueFeuille importer_xls_mesures(const Feuille& feuille, const QString& nom, int groupe);
+
+// Workbook k of nbfic given by one command: opened on sheet numero_feuille,
+// asked whether it replaces or extends the analyses loaded, imported, closed;
+// the log of missing ions is written after the last one. True when the table
+// changed.
+bool traite_xls_no_afchoix_nbfic(const QString& fichier, int k, int nbfic);
