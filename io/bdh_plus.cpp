@@ -50,7 +50,8 @@ QStringList bloc(const QStringList& lignes, const QString& marqueur, bool& trouv
 // A table value as the database takes it: first "|" field, decimal point.
 QString valeur_export(QStringView cellule)
 {
-    QString v = cellule.split(QLatin1Char('|')).front().trimmed().toString();
+    const qsizetype barre = cellule.indexOf(QLatin1Char('|'));
+    QString v = (barre < 0 ? cellule : cellule.left(barre)).trimmed().toString();
     v.replace(QLatin1Char(','), QLatin1Char('.'));
     return v;
 }
@@ -239,14 +240,20 @@ ContenuBdh construire_bdh(const Grille& table, int nb, const FormatageBdh& f, co
               c_date = table.colonneEntete(u"Date"), c_heure = table.colonneEntete(u"Heure"),
               c_minute = table.colonneEntete(u"Minute"), c_debit = table.colonneEntete(u"Débit");
     auto cellule = [&](int c, int i) { return c < 0 ? QString() : table.cellule(c, i).trimmed().toString(); };
+    const QChar pv = QLatin1Char(';');
+    // Each parameter's texts around its value, joined once.
     struct Parametre {
         int colonne;
-        const QStringList* textes;
+        QString nom, avant, apres;
     };
     std::vector<Parametre> parametres;
     for (size_t k = 1; k < f.tableau.size(); ++k) {
-        const int c = f.tableau[k].at(0).isEmpty() ? -1 : table.colonneEntete(f.tableau[k].at(0));
-        if (c >= 0) parametres.push_back({c, &f.tableau[k]});
+        const QStringList& t = f.tableau[k];
+        const int c = t.at(0).isEmpty() ? -1 : table.colonneEntete(t.at(0));
+        if (c >= 0)
+            parametres.push_back({c, t.at(0), t.at(1) + pv,
+                                  pv + t.at(2) + pv + t.at(3) + pv + pv + t.at(4) + pv + t.at(5) + pv + t.at(6) + pv +
+                                      nom_donnees + pv + pv + fin_ligne});
     }
     QHash<QString, QString> altitudes;
     for (qsizetype k = f.noms.size() - 1; k >= 0; --k)
@@ -258,9 +265,12 @@ ContenuBdh construire_bdh(const Grille& table, int nb, const FormatageBdh& f, co
     res.chimie = tete({r.contributeurs, r.validateurs}, entete_chimie);
     res.echantillons = tete({r.contributeurs, r.validateurs}, entete_ech);
     res.debits = tete({r.contributeurs}, entete_debits);
-    res.chimie.reserve(res.chimie.size() + qsizetype(nb) * qsizetype(parametres.size()) * 120);
+    // One allocation for the biggest file: its fixed texts plus room for the names and values.
+    qsizetype par_analyse = 0;
+    for (const Parametre& p : parametres)
+        par_analyse += p.avant.size() + p.apres.size() + r.site.size() + 64;
+    res.chimie.reserve(res.chimie.size() + qsizetype(nb) * par_analyse);
 
-    const QChar pv = QLatin1Char(';');
     for (int i = 1; i <= nb; ++i) {
         const QString nom = cellule(c_nom, i), lib = cellule(c_lib, i);
         verifier(i, QStringLiteral("Nom"), nom);
@@ -269,10 +279,11 @@ ContenuBdh construire_bdh(const Grille& table, int nb, const FormatageBdh& f, co
         for (const Parametre& p : parametres) {
             const QString v = valeur_export(table.cellule(p.colonne, i));
             if (v.isEmpty()) continue;
-            verifier(i, p.textes->at(0), v);
-            const QStringList& t = *p.textes;
-            res.chimie += debut + t.at(1) + pv + v + pv + t.at(2) + pv + t.at(3) + pv + pv + t.at(4) + pv + t.at(5) +
-                          pv + t.at(6) + pv + nom_donnees + pv + pv + fin_ligne;
+            verifier(i, p.nom, v);
+            res.chimie += debut;
+            res.chimie += p.avant;
+            res.chimie += v;
+            res.chimie += p.apres;
             ++res.nb_lignes_chimie;
         }
         const DateHeure dh = date_heure_echantillon(cellule(c_date, i), cellule(c_heure, i), cellule(c_minute, i));
