@@ -168,3 +168,13 @@ bool remplir_modele_c14(const Grille& table, int nb, bool montrer)
     _deconnecter_tableur();
     return true;
 }
+
+bool ouvrir_copie_modele(const QString& nom)
+{
+    if (fichiers_texte_seulement) {
+        invite().afficher(ww(897));
+        return false;
+    }
+    QString copie;
+    return copie_modele_xl0(nom, copie) && ouvrir_dans_tableur(copie);
+}

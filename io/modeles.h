@@ -34,3 +34,8 @@ constexpr int premiere_ligne_c14 = 12;
 // only shown. False, after a message, when the copy cannot be made, read or
 // written.
 bool remplir_modele_c14(const Grille& table, int nb, bool montrer = true);
+
+// What the model launchers do: in text-files-only mode message 897; else the
+// working copy made or refreshed and shown in the spreadsheet program. False
+// when nothing was shown.
+bool ouvrir_copie_modele(const QString& nom);
