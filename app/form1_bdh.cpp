@@ -65,7 +65,7 @@ void TForm1::construire_bdh()
     b->Panel_bdh = cadre_flottant("Panel_bdh", QColor(214, 234, 248), this);
     auto* d = new QVBoxLayout(b->Panel_bdh);
     auto* haut = new QHBoxLayout;
-    haut->addWidget(new QLabel(QStringLiteral("Export vers la base BDH+"), b->Panel_bdh), 1);
+    haut->addWidget(nomme(new QLabel(QStringLiteral("Export vers la base BDH+"), b->Panel_bdh), "Label_bdh_titre"), 1);
     b->SpeedButton_enreg_ini = nomme(new QPushButton(QStringLiteral("Enregistrer"), b->Panel_bdh),
                                      "SpeedButton_enreg_ini");
     b->SpeedButton7 = nomme(new QPushButton(QStringLiteral("X"), b->Panel_bdh), "SpeedButton7");
@@ -88,7 +88,9 @@ void TForm1::construire_bdh()
                             {"Edit8", u"mail validateur(s)", &b->Edit8},
                             {"Edit16", u"site NAME", &b->Edit16}};
     for (int k = 0; k < 6; ++k) {
-        g->addWidget(new QLabel(QString::fromUtf16(champs[k].libelle), b->Panel_bdh), k, 0);
+        auto* libelle = new QLabel(QString::fromUtf16(champs[k].libelle), b->Panel_bdh);
+        libelle->setObjectName(QStringLiteral("Label_bdh%1").arg(k + 1));
+        g->addWidget(libelle, k, 0);
         *champs[k].edit = nomme(new QLineEdit(b->Panel_bdh), champs[k].nom);
         g->addWidget(*champs[k].edit, k, 1);
         *marques[k] = nomme(new QLabel(QStringLiteral("*"), b->Panel_bdh), noms_marques[k]);
@@ -136,7 +138,9 @@ void TForm1::construire_bdh()
     const char* noms_libelles[] = {"Label57", "Label74", "Label79", "Label86"};
     const char16_t* titres[] = {u"#MESURES", u"#ECHANTILLONS", u"#DEBITS", u"débit"};
     for (int k = 0; k < 4; ++k) {
-        entetes->addWidget(new QLabel(QString::fromUtf16(titres[k]), b->Panel_bdh), k, 0);
+        auto* titre = new QLabel(QString::fromUtf16(titres[k]), b->Panel_bdh);
+        if (k == 3) titre->setObjectName(QStringLiteral("Label_bdh_debit"));
+        entetes->addWidget(titre, k, 0);
         *libelles[k] = nomme(new QLabel(b->Panel_bdh), noms_libelles[k]);
         (*libelles[k])->setTextInteractionFlags(Qt::TextSelectableByMouse);
         entetes->addWidget(*libelles[k], k, 1);

@@ -414,7 +414,6 @@ const Absents controles_absents[] = {
       "Panel11",
       "Panel20",
       "Panel36",
-      "Panel46",
       "Panel5",
       "Panel59",
       "Panel6",
