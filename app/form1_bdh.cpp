@@ -59,15 +59,17 @@ void TForm1::construire_bdh()
     b->Panel68 = nomme(new QPushButton(QStringLiteral("BDH+"), Panel4), "Panel68");
     b->Panel68->setFocusPolicy(Qt::NoFocus);
     b->Panel68->setCheckable(true);
-    if (auto* bas = qobject_cast<QBoxLayout*>(Panel4->layout())) bas->insertWidget(bas->count() - 1, b->Panel68);
+    if (auto* bas = qobject_cast<QBoxLayout*>(Panel4->layout()))
+        bas->insertWidget(bas->count() - 1, b->Panel68);
     connect(b->Panel68, &QPushButton::clicked, this, &TForm1::Panel68Click);
 
     b->Panel_bdh = cadre_flottant("Panel_bdh", QColor(214, 234, 248), this);
     auto* d = new QVBoxLayout(b->Panel_bdh);
     auto* haut = new QHBoxLayout;
-    haut->addWidget(nomme(new QLabel(QStringLiteral("Export vers la base BDH+"), b->Panel_bdh), "Label_bdh_titre"), 1);
-    b->SpeedButton_enreg_ini = nomme(new QPushButton(QStringLiteral("Enregistrer"), b->Panel_bdh),
-                                     "SpeedButton_enreg_ini");
+    haut->addWidget(
+        nomme(new QLabel(QStringLiteral("Export vers la base BDH+"), b->Panel_bdh), "Label_bdh_titre"), 1);
+    b->SpeedButton_enreg_ini =
+        nomme(new QPushButton(QStringLiteral("Enregistrer"), b->Panel_bdh), "SpeedButton_enreg_ini");
     b->SpeedButton7 = nomme(new QPushButton(QStringLiteral("X"), b->Panel_bdh), "SpeedButton7");
     haut->addWidget(b->SpeedButton_enreg_ini);
     haut->addWidget(b->SpeedButton7);
@@ -81,12 +83,10 @@ void TForm1::construire_bdh()
         const char16_t* libelle;
         QLineEdit** edit;
     };
-    const Champ champs[] = {{"Edit15", u"fichier de formatage", &b->Edit15},
-                            {"Edit13", u"préfixe des fichiers CSV", &b->Edit13},
-                            {"Edit14", u"répertoire de sortie", &b->Edit14},
-                            {"Edit7", u"mail contributeur(s)", &b->Edit7},
-                            {"Edit8", u"mail validateur(s)", &b->Edit8},
-                            {"Edit16", u"site NAME", &b->Edit16}};
+    const Champ champs[] = {
+        {"Edit15", u"fichier de formatage", &b->Edit15}, {"Edit13", u"préfixe des fichiers CSV", &b->Edit13},
+        {"Edit14", u"répertoire de sortie", &b->Edit14}, {"Edit7", u"mail contributeur(s)", &b->Edit7},
+        {"Edit8", u"mail validateur(s)", &b->Edit8},     {"Edit16", u"site NAME", &b->Edit16}};
     for (int k = 0; k < 6; ++k) {
         auto* libelle = new QLabel(QString::fromUtf16(champs[k].libelle), b->Panel_bdh);
         libelle->setObjectName(QStringLiteral("Label_bdh%1").arg(k + 1));
@@ -97,7 +97,8 @@ void TForm1::construire_bdh()
         g->addWidget(*marques[k], k, 2);
         connect(*champs[k].edit, &QLineEdit::textEdited, this, &TForm1::Edit13Change);
     }
-    b->SpeedButton_select_xls = nomme(new QPushButton(QStringLiteral("..."), b->Panel_bdh), "SpeedButton_select_xls");
+    b->SpeedButton_select_xls =
+        nomme(new QPushButton(QStringLiteral("..."), b->Panel_bdh), "SpeedButton_select_xls");
     b->SpeedButton_edit_bdhplus =
         nomme(new QPushButton(QStringLiteral("Ouvrir"), b->Panel_bdh), "SpeedButton_edit_bdhplus");
     b->Button_rep_hp = nomme(new QPushButton(QStringLiteral("..."), b->Panel_bdh), "Button_rep_hp");
@@ -109,10 +110,10 @@ void TForm1::construire_bdh()
     d->addLayout(g);
 
     auto* actions = new QHBoxLayout;
-    b->SpeedButton1 =
-        nomme(new QPushButton(QStringLiteral("1) Lire le fichier de formatage"), b->Panel_bdh), "SpeedButton1");
-    b->SpeedButton10 =
-        nomme(new QPushButton(QStringLiteral("2) Générer les 3 fichiers CSV"), b->Panel_bdh), "SpeedButton10");
+    b->SpeedButton1 = nomme(new QPushButton(QStringLiteral("1) Lire le fichier de formatage"), b->Panel_bdh),
+                            "SpeedButton1");
+    b->SpeedButton10 = nomme(new QPushButton(QStringLiteral("2) Générer les 3 fichiers CSV"), b->Panel_bdh),
+                             "SpeedButton10");
     b->Label84 = nomme(new QLabel(b->Panel_bdh), "Label84");
     actions->addWidget(b->SpeedButton1);
     actions->addWidget(b->SpeedButton10);
@@ -203,7 +204,8 @@ void TForm1::Panel68Click()
         b.Panel68->setChecked(false);
         return;
     }
-    const QString valeurs[] = {r.fichier_description, r.prefixe, r.repertoire, r.contributeurs, r.validateurs, r.site};
+    const QString valeurs[] = {r.fichier_description, r.prefixe,     r.repertoire,
+                               r.contributeurs,       r.validateurs, r.site};
     QLineEdit* edits[] = {b.Edit15, b.Edit13, b.Edit14, b.Edit7, b.Edit8, b.Edit16};
     for (int k = 0; k < 6; ++k)
         edits[k]->setText(valeurs[k]);
@@ -232,9 +234,10 @@ void TForm1::SpeedButton7Click()
 
 void TForm1::SpeedButton_enreg_iniClick()
 {
-    if (!invite().confirmer(QStringLiteral("Voulez-vous enregistrer les modifications dans  \n\noreHplus.ini   du "
-                                           "répertoire") +
-                            rep_programme_sans_barre() + QStringLiteral("  ?")))
+    if (!invite().confirmer(
+            QStringLiteral("Voulez-vous enregistrer les modifications dans  \n\noreHplus.ini   du "
+                           "répertoire") +
+            rep_programme_sans_barre() + QStringLiteral("  ?")))
         return;
     if (const QString e = ecrire_reglages_bdh(chemin_ini_bdh(), reglages_du_panneau(*bdh)); !e.isEmpty()) {
         invite().afficher(ww(1458).arg(chemin_ini_bdh()) + QLatin1Char(' ') + e);
@@ -245,10 +248,11 @@ void TForm1::SpeedButton_enreg_iniClick()
 
 void TForm1::SpeedButton_select_xlsClick()
 {
-    const QString f = invite().fichier_a_ouvrir(QStringLiteral(" Sélectionner le fichier de FORMATAGE"),
-                                                QFileInfo(chemin_formatage(bdh->Edit15->text())).absolutePath(),
-                                                QStringLiteral("Fichiers Excel (*.xls *.xlsx *.xlsm *.ods);;Tous les "
-                                                               "fichiers (*)"));
+    const QString f =
+        invite().fichier_a_ouvrir(QStringLiteral(" Sélectionner le fichier de FORMATAGE"),
+                                  QFileInfo(chemin_formatage(bdh->Edit15->text())).absolutePath(),
+                                  QStringLiteral("Fichiers Excel (*.xls *.xlsx *.xlsm *.ods);;Tous les "
+                                                 "fichiers (*)"));
     if (f.isEmpty()) return;
     bdh->Edit15->setText(f);
     bdh->formatage_lu = false;
@@ -278,9 +282,10 @@ void TForm1::SpeedButton1Click()
     PanneauBdh& b = *bdh;
     Grille& table = tableau().StringGrid1;
     if (table.colonneEntete(u"Heure") < 0 && table.colonneEntete(u"Minute") < 0 &&
-        invite().confirmer(QStringLiteral(" les deux colonnes <Heure> ou <Minute> n'existent pas dans le "
-                                          "tableau\n\n (Oui) créer ces colonnes supplémentaires cf.  \n\n (Non) "
-                                          "continuer"))) {
+        invite().confirmer(
+            QStringLiteral(" les deux colonnes <Heure> ou <Minute> n'existent pas dans le "
+                           "tableau\n\n (Oui) créer ces colonnes supplémentaires cf.  \n\n (Non) "
+                           "continuer"))) {
         const bool garde = ajout_colonne_auto;
         ajout_colonne_auto = true;
         indice(QStringLiteral("Heure"));
@@ -290,19 +295,21 @@ void TForm1::SpeedButton1Click()
     QString fichier = chemin_formatage(b.Edit15->text());
     if (!QFileInfo(fichier).isFile()) {
         invite().afficher(QStringLiteral(" fichier ") + QFileInfo(fichier).fileName() +
-                          QStringLiteral("  impossible à trouver\n\n dans ") + QFileInfo(fichier).absolutePath() +
+                          QStringLiteral("  impossible à trouver\n\n dans ") +
+                          QFileInfo(fichier).absolutePath() +
                           QStringLiteral("\n\n => Choisir un autre fichier"));
         SpeedButton_select_xlsClick();
         fichier = chemin_formatage(b.Edit15->text());
         if (!QFileInfo(fichier).isFile()) return;
     }
     if (QFileInfo(fichier).fileName() == nom_exemple &&
-        invite().message_dlg(QStringLiteral(" Adapter le nom du fichier de FORMATAGE à la période ciblée"),
-                             QStringLiteral("ON"),
-                             QStringLiteral(" le nom du fichier de Formatage devrait être modifié \n et adapté à la "
-                                            "version de ce formatage \n\n Renommer le XLS et modifier ce champ de "
-                                            "saisie ?"),
-                             QString(), QString()) == QLatin1Char('O')) {
+        invite().message_dlg(
+            QStringLiteral(" Adapter le nom du fichier de FORMATAGE à la période ciblée"),
+            QStringLiteral("ON"),
+            QStringLiteral(" le nom du fichier de Formatage devrait être modifié \n et adapté à la "
+                           "version de ce formatage \n\n Renommer le XLS et modifier ce champ de "
+                           "saisie ?"),
+            QString(), QString()) == QLatin1Char('O')) {
         const QString nouveau = invite().fichier_a_enregistrer(
             QStringLiteral(" Adapter le nom du fichier de FORMATAGE à la période ciblée"),
             QFileInfo(rep_programme(), QStringLiteral("oreHplus_AAAA_AAAA.xlsx")).filePath(),
@@ -326,8 +333,9 @@ void TForm1::SpeedButton1Click()
     b.Memo6->setPlainText(lignes.join(QLatin1Char('\n')));
     b.formatage_lu = false;
     if (const QString manque = lire_formatage_bdh(lignes, b.formatage); !manque.isEmpty()) {
-        invite().afficher(QStringLiteral(" le repère <") + manque + QStringLiteral("> n'a pas éte trouvé dans le fichier \n\n") +
-                          fichier + QStringLiteral("\n\n  Veuillez corriger..."));
+        invite().afficher(QStringLiteral(" le repère <") + manque +
+                          QStringLiteral("> n'a pas éte trouvé dans le fichier \n\n") + fichier +
+                          QStringLiteral("\n\n  Veuillez corriger..."));
         return;
     }
     b.formatage_lu = true;
@@ -340,10 +348,11 @@ void TForm1::SpeedButton1Click()
     b.Label57->setText(f.colonnes_mesures.join(QLatin1Char(';')));
     const qint64 n = qint64(nb_analyse) * f.nb_parametres();
     QLocale espaces(QLocale::French);
-    b.Label_compte->setText(QStringLiteral("Nlignes = nECH * nb(paramètre/ech) = ") + QString::number(nb_analyse) +
-                            QStringLiteral(" * ") + QString::number(f.nb_parametres()) + QStringLiteral(" = ") +
-                            espaces.toString(n) + QStringLiteral("   sur ") +
-                            QString::number(f.colonnes_mesures.size()) + QStringLiteral(" colonnes"));
+    b.Label_compte->setText(QStringLiteral("Nlignes = nECH * nb(paramètre/ech) = ") +
+                            QString::number(nb_analyse) + QStringLiteral(" * ") +
+                            QString::number(f.nb_parametres()) + QStringLiteral(" = ") + espaces.toString(n) +
+                            QStringLiteral("   sur ") + QString::number(f.colonnes_mesures.size()) +
+                            QStringLiteral(" colonnes"));
     b.Label74->setText(f.colonnes_echantillons.join(QLatin1Char(';')));
     b.Label79->setText(f.colonnes_debits.join(QLatin1Char(';')));
     b.Label86->setText(f.texte_debit);
@@ -361,12 +370,13 @@ void TForm1::SpeedButton10Click()
     if (!b.formatage_lu) return;
     b.Label84->setText(QFileInfo(fichier_en_cours).fileName());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const ExportBdh e = exporter_bdh(tableau().StringGrid1, nb_analyse, b.formatage, reglages_du_panneau(b),
-                                     b.Label84->text(), [](const QString& erreurs) {
-                                         const LectureTexte t = lire_fichier_texte(erreurs);
-                                         if (t.ok) QGuiApplication::clipboard()->setText(t.texte);
-                                         ::blocnote(QFileInfo(erreurs).absolutePath(), QFileInfo(erreurs).fileName());
-                                     });
+    const ExportBdh e =
+        exporter_bdh(tableau().StringGrid1, nb_analyse, b.formatage, reglages_du_panneau(b),
+                     b.Label84->text(), [](const QString& erreurs) {
+                         const LectureTexte t = lire_fichier_texte(erreurs);
+                         if (t.ok) QGuiApplication::clipboard()->setText(t.texte);
+                         ::blocnote(QFileInfo(erreurs).absolutePath(), QFileInfo(erreurs).fileName());
+                     });
     QGuiApplication::restoreOverrideCursor();
     if (!e.ok) return;
     QGuiApplication::clipboard()->setText(e.contenu.debits);

@@ -24,8 +24,9 @@ void BM_ExportBdh(benchmark::State& state)
     for (int p = 0; p < parametres; ++p) {
         const QString nom = QStringLiteral("P") + QString::number(p);
         g.setCells(6 + p, 0, nom);
-        f.tableau.push_back({nom, QStringLiteral("param ") + nom, QStringLiteral("mg/L"), QStringLiteral("méthode"),
-                             QStringLiteral("0.5"), QStringLiteral("laboratoire"), QString()});
+        f.tableau.push_back({nom, QStringLiteral("param ") + nom, QStringLiteral("mg/L"),
+                             QStringLiteral("méthode"), QStringLiteral("0.5"), QStringLiteral("laboratoire"),
+                             QString()});
     }
     for (int k = 0; k < 13; ++k)
         f.colonnes_mesures << QStringLiteral("m") + QString::number(k);
@@ -59,7 +60,8 @@ void BM_ExportBdh(benchmark::State& state)
     for (auto _ : state) {
         const ContenuBdh c = construire_bdh(g, lignes, f, r, QStringLiteral("donnees_2019_2020.vrn"));
         const QString e = ecrire_fichiers_ensemble(chemins_bdh(r), {c.chimie, c.echantillons, c.debits});
-        if (!e.isEmpty() || c.nb_lignes_chimie != lignes * parametres) state.SkipWithError("export incomplet");
+        if (!e.isEmpty() || c.nb_lignes_chimie != lignes * parametres)
+            state.SkipWithError("export incomplet");
         benchmark::DoNotOptimize(c.nb_debits);
     }
 }

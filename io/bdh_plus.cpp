@@ -20,8 +20,9 @@ namespace {
 const QString fin_ligne = QStringLiteral("\r\n");
 
 // Keys of "oreHplus.ini", in the order written.
-const char16_t* const cles[] = {u"fichier de description", u"nom du fichier de sortie CSV", u"repertoire de sortie",
-                                u"mail contributeur(s)",   u"mail validateur(s)",           u"site NAME"};
+const char16_t* const cles[] = {u"fichier de description", u"nom du fichier de sortie CSV",
+                                u"repertoire de sortie",   u"mail contributeur(s)",
+                                u"mail validateur(s)",     u"site NAME"};
 
 std::array<QString*, 6> champs(ReglagesBdh& r)
 {
@@ -110,8 +111,8 @@ void installer_ini_bdh()
 QStringList chemins_bdh(const ReglagesBdh& r)
 {
     const QString base = QDir(r.repertoire).filePath(QFileInfo(r.prefixe).completeBaseName());
-    return {base + QStringLiteral("_chemical_analysis(13col).CSV"), base + QStringLiteral("_sampling(15col).CSV"),
-            base + QStringLiteral("_debits(6col).CSV")};
+    return {base + QStringLiteral("_chemical_analysis(13col).CSV"),
+            base + QStringLiteral("_sampling(15col).CSV"), base + QStringLiteral("_debits(6col).CSV")};
 }
 
 QStringList lignes_feuille(const Feuille& f)
@@ -213,8 +214,8 @@ QString texte_doublons(const std::vector<DoublonLibelle>& d)
 {
     QString t = QStringLiteral("Ligne\tLibellé\tobs\tdoublon") + fin_ligne;
     for (const DoublonLibelle& x : d)
-        t += QString::number(x.ligne) + QLatin1Char('\t') + x.libelle + QStringLiteral("\t existe déjà en ligne \t") +
-             QString::number(x.premiere) + fin_ligne;
+        t += QString::number(x.ligne) + QLatin1Char('\t') + x.libelle +
+             QStringLiteral("\t existe déjà en ligne \t") + QString::number(x.premiere) + fin_ligne;
     return t;
 }
 
@@ -252,8 +253,8 @@ ContenuBdh construire_bdh(const Grille& table, int nb, const FormatageBdh& f, co
         const int c = t.at(0).isEmpty() ? -1 : table.colonneEntete(t.at(0));
         if (c >= 0)
             parametres.push_back({c, t.at(0), t.at(1) + pv,
-                                  pv + t.at(2) + pv + t.at(3) + pv + pv + t.at(4) + pv + t.at(5) + pv + t.at(6) + pv +
-                                      nom_donnees + pv + pv + fin_ligne});
+                                  pv + t.at(2) + pv + t.at(3) + pv + pv + t.at(4) + pv + t.at(5) + pv +
+                                      t.at(6) + pv + nom_donnees + pv + pv + fin_ligne});
     }
     QHash<QString, QString> altitudes;
     for (qsizetype k = f.noms.size() - 1; k >= 0; --k)
@@ -286,18 +287,20 @@ ContenuBdh construire_bdh(const Grille& table, int nb, const FormatageBdh& f, co
             res.chimie += p.apres;
             ++res.nb_lignes_chimie;
         }
-        const DateHeure dh = date_heure_echantillon(cellule(c_date, i), cellule(c_heure, i), cellule(c_minute, i));
+        const DateHeure dh =
+            date_heure_echantillon(cellule(c_date, i), cellule(c_heure, i), cellule(c_minute, i));
         verifier(i, QStringLiteral("Date"), dh.date);
         verifier(i, QStringLiteral("Heure"), dh.heure);
         const QString altitude = altitudes.value(nom);
         verifier(i, QStringLiteral("#ALTITUDES"), altitude);
         res.echantillons += r.site + pv + nom + pv + altitude + QStringLiteral(";ground gallery;0;0;") + lib +
-                            QStringLiteral(";water;") + dh.date + pv + dh.heure + QStringLiteral(";manual;;;;") +
-                            nom_donnees + pv + fin_ligne;
+                            QStringLiteral(";water;") + dh.date + pv + dh.heure +
+                            QStringLiteral(";manual;;;;") + nom_donnees + pv + fin_ligne;
         const QString debit = c_debit < 0 ? QString() : valeur_export(table.cellule(c_debit, i));
         if (!debit.isEmpty()) {
             verifier(i, QStringLiteral("Débit"), debit);
-            res.debits += r.site + pv + nom + pv + dh.date + pv + dh.heure + pv + f.texte_debit + pv + debit + fin_ligne;
+            res.debits += r.site + pv + nom + pv + dh.date + pv + dh.heure + pv + f.texte_debit + pv + debit +
+                          fin_ligne;
             ++res.nb_debits;
         }
     }
@@ -314,9 +317,10 @@ QString texte_refusees(const std::vector<ValeurRefusee>& v, int max_lignes)
             break;
         }
         QString montre = x.valeur;
-        montre.replace(QLatin1Char('\r'), QStringLiteral("\\r")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-        t += (x.ligne > 0 ? QString::number(x.ligne) : QStringLiteral("-")) + QStringLiteral("  ") + x.colonne +
-             QStringLiteral("  <") + montre + QStringLiteral(">\n");
+        montre.replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+            .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        t += (x.ligne > 0 ? QString::number(x.ligne) : QStringLiteral("-")) + QStringLiteral("  ") +
+             x.colonne + QStringLiteral("  <") + montre + QStringLiteral(">\n");
     }
     return t;
 }
@@ -358,7 +362,8 @@ QString ecrire_fichiers_ensemble(const QStringList& chemins, const QStringList& 
                 continue;
             }
             QSaveFile remis(chemins.at(j));
-            if (remis.open(QIODevice::WriteOnly) && remis.write(anciens[j].octets) == anciens[j].octets.size())
+            if (remis.open(QIODevice::WriteOnly) &&
+                remis.write(anciens[j].octets) == anciens[j].octets.size())
                 remis.commit();
         }
         return e;
@@ -373,9 +378,10 @@ ExportBdh exporter_bdh(const Grille& table, int nb, const FormatageBdh& f, const
     Invite& q = invite();
     const QString dossier = r.repertoire;
     if (dossier.trimmed().isEmpty() || !QFileInfo(dossier).isDir()) {
-        if (!q.confirmer(QStringLiteral("        le répertoire                  \n\n") + dossier +
-                         QStringLiteral("\n\n        n'exite pas                    \n\n        le créer ?        "
-                                        "          \n")))
+        if (!q.confirmer(
+                QStringLiteral("        le répertoire                  \n\n") + dossier +
+                QStringLiteral("\n\n        n'exite pas                    \n\n        le créer ?        "
+                               "          \n")))
             return res;
         if (dossier.trimmed().isEmpty() || !QDir().mkpath(dossier)) {
             q.afficher(QStringLiteral("=>  impossible de créer le répertoire \n\n") + dossier);
@@ -383,18 +389,21 @@ ExportBdh exporter_bdh(const Grille& table, int nb, const FormatageBdh& f, const
         }
     }
     if (nb <= 0) {
-        q.afficher(QStringLiteral("    il n'y a pas d'analyses à traiter  \n\n    il faut charger des données    "
-                                  "      \n"));
+        q.afficher(
+            QStringLiteral("    il n'y a pas d'analyses à traiter  \n\n    il faut charger des données    "
+                           "      \n"));
         return res;
     }
-    const QString periode_prefixe = periode_chiffres(r.prefixe), periode_donnees = periode_chiffres(nom_donnees);
+    const QString periode_prefixe = periode_chiffres(r.prefixe),
+                  periode_donnees = periode_chiffres(nom_donnees);
     if (periode_prefixe != periode_donnees &&
-        !q.confirmer(QStringLiteral("\n Il semble que les années du préfixe ne reflètent pas celles du nom du "
-                                    "fichier de données\n\n préfixe : ") +
-                     r.prefixe + QStringLiteral("    ( contenant la période =>  ") + periode_prefixe +
-                     QStringLiteral(" )\n\n fichier : ") + nom_donnees +
-                     QStringLiteral("    ( contenant les années =>  ") + periode_donnees +
-                     QStringLiteral(" )\n\n Continuer ?\n")))
+        !q.confirmer(
+            QStringLiteral("\n Il semble que les années du préfixe ne reflètent pas celles du nom du "
+                           "fichier de données\n\n préfixe : ") +
+            r.prefixe + QStringLiteral("    ( contenant la période =>  ") + periode_prefixe +
+            QStringLiteral(" )\n\n fichier : ") + nom_donnees +
+            QStringLiteral("    ( contenant les années =>  ") + periode_donnees +
+            QStringLiteral(" )\n\n Continuer ?\n")))
         return res;
 
     const int c_lib = table.colonneEntete(u"Libellé");
@@ -410,17 +419,19 @@ ExportBdh exporter_bdh(const Grille& table, int nb, const FormatageBdh& f, const
         q.afficher(QStringLiteral(" le nombre d'index ( Libellé ) est différent du nombre d'analyse\n\n"));
         return res;
     }
-    const QString titre_test = QStringLiteral("===  Test d'unicité des index : sample_ID ( colonne Libellé ) ===");
+    const QString titre_test =
+        QStringLiteral("===  Test d'unicité des index : sample_ID ( colonne Libellé ) ===");
     if (const auto d = doublons_libelle(table, nb); !d.empty()) {
-        const QString erreurs =
-            QDir(dossier).filePath(QFileInfo(r.prefixe).completeBaseName() + QStringLiteral("_ERREURS_index_Libellé.txt"));
+        const QString erreurs = QDir(dossier).filePath(QFileInfo(r.prefixe).completeBaseName() +
+                                                       QStringLiteral("_ERREURS_index_Libellé.txt"));
         if (const QString e = ecrire_fichier_texte(erreurs, texte_doublons(d)); !e.isEmpty())
             q.afficher(erreurs + QStringLiteral("\n") + e);
         else if (montrer_erreurs)
             montrer_erreurs(erreurs);
-        if (q.confirmer(titre_test + QStringLiteral("\n\n") + erreurs +
-                        QStringLiteral("\n\n(Oui) => il faut corriger ces duplicités\n(Non) => continuer malgrés "
-                                       "tout\n")))
+        if (q.confirmer(
+                titre_test + QStringLiteral("\n\n") + erreurs +
+                QStringLiteral("\n\n(Oui) => il faut corriger ces duplicités\n(Non) => continuer malgrés "
+                               "tout\n")))
             return res;
     } else {
         q.afficher(titre_test + QStringLiteral("\n===  Test d'index réussi ===\n\n"));
@@ -457,8 +468,9 @@ ExportBdh exporter_bdh(const Grille& table, int nb, const FormatageBdh& f, const
         return res;
     }
     if (res.contenu.nb_debits == 0)
-        q.afficher(QStringLiteral(" il n'y a aucun débit de récupéré,\n vérifier les intitulés de colonnes NOM, "
-                                  "Débit...\n"));
+        q.afficher(
+            QStringLiteral(" il n'y a aucun débit de récupéré,\n vérifier les intitulés de colonnes NOM, "
+                           "Débit...\n"));
     q.afficher(QStringLiteral("3 fichiers générés dans le répertoire\n\n") + dossier +
                QStringLiteral(" et le dernier copié dans le presse-papier..."));
     res.ok = true;

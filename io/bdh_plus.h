@@ -113,4 +113,5 @@ struct ExportBdh {
     ContenuBdh contenu;
 };
 ExportBdh exporter_bdh(const Grille& table, int nb, const FormatageBdh& f, const ReglagesBdh& r,
-                       const QString& nom_donnees, const std::function<void(const QString&)>& montrer_erreurs = {});
+                       const QString& nom_donnees,
+                       const std::function<void(const QString&)>& montrer_erreurs = {});

@@ -91,8 +91,8 @@ bool copie_modele_xl0(const QString& nom, QString& fichier)
     const QString copie = chemin_copie_modele(nom);
     if (!QFileInfo::exists(copie)) {
         if (const QString erreur = copier_modele(source, copie); !erreur.isEmpty()) {
-            invite().afficher(QStringLiteral("++ erreur de copie: ") + source + QStringLiteral("\n -> \n") + copie +
-                              QStringLiteral("\n") + erreur);
+            invite().afficher(QStringLiteral("++ erreur de copie: ") + source + QStringLiteral("\n -> \n") +
+                              copie + QStringLiteral("\n") + erreur);
             return false;
         }
         fichier = copie;
@@ -101,8 +101,8 @@ bool copie_modele_xl0(const QString& nom, QString& fichier)
     QChar reponse = QLatin1Char('O');
     if (!meme_date_fichier(source, copie))
         reponse = invite().message_dlg(ww(855), QStringLiteral("ON+"),
-                                       ww(852) + QStringLiteral(" ") + copie + QStringLiteral("\r\r") + ww(853) +
-                                           QStringLiteral("\r\r") + ww(854),
+                                       ww(852) + QStringLiteral(" ") + copie + QStringLiteral("\r\r") +
+                                           ww(853) + QStringLiteral("\r\r") + ww(854),
                                        QString(), QString());
     if (reponse == QLatin1Char('O')) {
         if (classeur_verrouille(copie)) {
@@ -160,7 +160,8 @@ bool remplir_modele_c14(const Grille& table, int nb, bool montrer)
             ecrire_cellule(ligne, feuille, cellule(colonne, i));
         QString tac = cellule(c_tac, i);
         if (tac.isEmpty() && c_tac_calc >= 0)
-            tac = premier_champ_cellule(table.cellule(c_tac_calc, i)).replace(QLatin1Char(','), QLatin1Char('.'));
+            tac = premier_champ_cellule(table.cellule(c_tac_calc, i))
+                      .replace(QLatin1Char(','), QLatin1Char('.'));
         ecrire_cellule(ligne, 6, tac);
         for (const auto& [feuille, texte] : constantes)
             ecrire_cellule(ligne, feuille, QString::fromUtf16(texte));

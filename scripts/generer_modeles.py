@@ -17,12 +17,15 @@ GRAS = Font(bold=True)
 NB_LIGNES = 500  # rows prepared with formulas
 
 
-def classeur():
+def classeur(titre):
+    """A workbook and its first sheet, named."""
     wb = Workbook()
     wb.properties.creator = "Vellarin"
     wb.properties.created = DATE
     wb.properties.modified = DATE
-    return wb
+    ws = wb.active
+    ws.title = titre
+    return wb, ws
 
 
 def enregistrer(wb, nom):
@@ -38,9 +41,7 @@ def entetes(ws, ligne, textes, colonne=1):
 
 
 def balance():
-    wb = classeur()
-    ws = wb.active
-    ws.title = "Balance"
+    wb, ws = classeur("Balance")
     ws["A1"] = "Balance ionique à partir des concentrations en mg/L"
     ws["A1"].font = GRAS
     ws["A2"] = "meq/L = mg/L x charge / masse molaire ; balance % = 100 x (cations - anions) / (cations + anions)"
@@ -68,9 +69,7 @@ def balance():
 
 
 def c14():
-    wb = classeur()
-    ws = wb.active
-    ws.title = "C14"
+    wb, ws = classeur("C14")
     lignes = [
         "Âge carbone 14 d'une eau à partir de l'activité mesurée et du delta 13C",
         "Activité initiale corrigée par mélange isotopique (delta 13C) entre le CO2 du sol et le carbonate dissous :",
@@ -96,9 +95,7 @@ def c14():
 
 
 def derive():
-    wb = classeur()
-    ws = wb.active
-    ws.title = "Dérive"
+    wb, ws = classeur("Dérive")
     ws["A1"] = "Correction de dérive linéaire entre 2 points"
     ws["A1"].font = GRAS
     ws["A2"] = "Deux mesures de référence (x1, y1) et (x2, y2) ; chaque valeur x reçoit y = y1 + (x - x1) x (y2 - y1) / (x2 - x1)"
@@ -116,9 +113,7 @@ def derive():
 
 
 def fichier_exemple():
-    wb = classeur()
-    ws = wb.active
-    ws.title = "Analyses"
+    wb, ws = classeur("Analyses")
     entetes(ws, 1, ["Nom", "Libellé", "Date", "T°C", "pH", "c25Lab", "Ca", "Mg", "Na", "K", "HCO3", "CO3",
                     "Cl", "SO4", "NO3"])
     enregistrer(wb, "__Fichier exemple1.xl0")
@@ -157,9 +152,7 @@ FAMILLES = ["non-métaux", "alcalins", "alcalino-terreux", "métaux pauvres", "m
 
 
 def tableau_periodique():
-    wb = classeur()
-    ws = wb.active
-    ws.title = "Tableau"
+    wb, ws = classeur("Tableau")
     ws["A1"] = "Tableau périodique (éléments usuels en hydrochimie) : symbole, numéro atomique, masse molaire g/mol"
     ws["A1"].font = GRAS
     for sym, nom, z, masse, ligne, col, fam in ELEMENTS:
@@ -182,9 +175,7 @@ def tableau_periodique():
 
 
 def formatage_bdh():
-    wb = classeur()
-    ws = wb.active
-    ws.title = "Formatage"
+    wb, ws = classeur("Formatage")
     lignes = [
         ["#TABLEAU"],
         ["colonne du tableau", "paramètre", "unité", "méthode", "limite de détection", "laboratoire",

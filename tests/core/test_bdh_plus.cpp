@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, DateHeureEchantillon,
                                            CasDate{"17/05/2024", "14", "5", "17/05/2024", "14:05:00"},
                                            CasDate{"17/05/2024 08:45:10", "9", "", "17/05/2024", "08:45:10"},
                                            // A date-only cell read as midnight keeps the time columns.
-                                           CasDate{"17/05/2024 00:00:00", "11", "30", "17/05/2024", "11:30:00"},
+                                           CasDate{"17/05/2024 00:00:00", "11", "30", "17/05/2024",
+                                                   "11:30:00"},
                                            CasDate{"2024-05-17 00:00:00", "", "", "2024-05-17", "00:00:00"}));
 
 TEST(PeriodeChiffres, HuitEtSixChiffres)
@@ -108,7 +109,8 @@ protected:
 
     static QString attendu(const char* nom)
     {
-        const LectureTexte l = lire_fichier_texte(QStringLiteral(VELLARIN_TEST_DATA "/bdh/") + QString::fromUtf8(nom));
+        const LectureTexte l =
+            lire_fichier_texte(QStringLiteral(VELLARIN_TEST_DATA "/bdh/") + QString::fromUtf8(nom));
         EXPECT_TRUE(l.ok) << nom;
         return l.texte;
     }
@@ -125,7 +127,8 @@ TEST_F(ExportBdh, FichiersDeReference)
     script.reponses_confirmer = {true, true};
     const auto e = exporter_bdh(grille(), nb_analyse, f, reglages, QStringLiteral("releves_2019_2020.vrn"));
     ASSERT_TRUE(e.ok) << script.vus.join(u'|').toStdString();
-    const char* references[] = {"attendu_chemical_analysis.CSV", "attendu_sampling.CSV", "attendu_debits.CSV"};
+    const char* references[] = {"attendu_chemical_analysis.CSV", "attendu_sampling.CSV",
+                                "attendu_debits.CSV"};
     const int points_virgules[] = {13, 15, 5};
     for (int k = 0; k < 3; ++k) {
         const LectureTexte ecrit = lire_fichier_texte(e.fichiers.at(k));
@@ -165,10 +168,12 @@ TEST_F(ExportBdh, LibellesEgauxDonnentLeFichierDErreurEtLaQuestion)
     grille().setCells(indice(QStringLiteral("Libellé")), 3, QStringLiteral("SP-2019-01"));
     QString montre;
     script.reponses_confirmer = {true}; // stop to correct
-    const auto e = exporter_bdh(grille(), nb_analyse, formatage_classeur(), reglages,
-                                QStringLiteral("releves_2019_2020.vrn"), [&](const QString& c) { montre = c; });
+    const auto e =
+        exporter_bdh(grille(), nb_analyse, formatage_classeur(), reglages,
+                     QStringLiteral("releves_2019_2020.vrn"), [&](const QString& c) { montre = c; });
     EXPECT_FALSE(e.ok);
-    EXPECT_EQ(montre, QDir(sortie.path()).filePath(QStringLiteral("BDH_2019_2020_ERREURS_index_Libellé.txt")));
+    EXPECT_EQ(montre,
+              QDir(sortie.path()).filePath(QStringLiteral("BDH_2019_2020_ERREURS_index_Libellé.txt")));
     const LectureTexte erreurs = lire_fichier_texte(montre);
     ASSERT_TRUE(erreurs.ok);
     EXPECT_EQ(decouper_lignes(erreurs.texte),
@@ -217,7 +222,8 @@ TEST_F(ExportBdh, ValeursQuiCoupentLesLignesRefusees)
     EXPECT_EQ(c.refusees[2].colonne, QStringLiteral("Nom"));
 
     script.reponses_confirmer = {true, true};
-    const auto e = exporter_bdh(grille(), nb_analyse, formatage_classeur(), reglages, QStringLiteral("d_2019_2020"));
+    const auto e =
+        exporter_bdh(grille(), nb_analyse, formatage_classeur(), reglages, QStringLiteral("d_2019_2020"));
     EXPECT_FALSE(e.ok);
     EXPECT_TRUE(QDir(sortie.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(script.vus.back().contains(QStringLiteral("60;5"))) << script.vus.back().toStdString();

@@ -70,8 +70,7 @@ TEST_P(CopieModele, FaitRafraichitOuGardeLaCopie)
     }
     const QString copie = chemin_copie_modele(QStringLiteral("Balance"));
     if (c.copie != Copie::absente)
-        ecrire(copie, "utilisateur",
-               c.copie == Copie::meme_date ? date_modele : date_modele.addDays(3));
+        ecrire(copie, "utilisateur", c.copie == Copie::meme_date ? date_modele : date_modele.addDays(3));
     if (c.verrou) ecrire(QFileInfo(copie).dir().filePath(QStringLiteral(".~lock.Balance.xlsx#")), "verrou");
 
     QString fichier;
@@ -90,7 +89,8 @@ TEST_P(CopieModele, FaitRafraichitOuGardeLaCopie)
     }
     if (*c.message) {
         ASSERT_FALSE(script.vus.isEmpty());
-        EXPECT_TRUE(script.vus.back().contains(QString::fromUtf8(c.message))) << script.vus.back().toStdString();
+        EXPECT_TRUE(script.vus.back().contains(QString::fromUtf8(c.message)))
+            << script.vus.back().toStdString();
     } else {
         // Only the question, when one was put.
         EXPECT_EQ(script.vus.size(), c.question ? 1 : 0) << script.vus.join(u'|').toStdString();
@@ -112,7 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "erreur de copie"},
         CasCopie{"CopieOuverte", true, Copie::meme_date, 'O', true, true, false, false, "utilisateur",
                  "est déjà ouvert, fermez-le"},
-        CasCopie{"CopieOuverteGardee", true, Copie::autre_date, 'N', true, true, true, true, "utilisateur", ""}),
+        CasCopie{"CopieOuverteGardee", true, Copie::autre_date, 'N', true, true, true, true, "utilisateur",
+                 ""}),
     [](const auto& i) { return std::string(i.param.nom); });
 
 TEST(MemeDateFichier, ComparaitLesDatesDeFichiersExistants)
@@ -165,7 +166,11 @@ print(json.dumps(out))
 TEST_F(ModeleC14, EcritLesAnalysesNombresCommeNombres)
 {
     const QString c_tac = QStringLiteral("_TAC");
-    ajouter_analyse({{u"Nom", "P1"}, {u"T°C", "12,5"}, {u"pH", "7.2"}, {u"TAC", "25"}, {u"a_C14", "61.3"},
+    ajouter_analyse({{u"Nom", "P1"},
+                     {u"T°C", "12,5"},
+                     {u"pH", "7.2"},
+                     {u"TAC", "25"},
+                     {u"a_C14", "61.3"},
                      {u"13C", "-12.4"}});
     ajouter_analyse({{u"Nom", "2024"}, {u"T°C", "9"}, {u"pH", "6.8"}, {u"a_C14", "40"}, {u"13C", "-15"}});
     grille().setCells(indice(c_tac), 2, QStringLiteral(" 31,5|mg/L"));
@@ -173,7 +178,8 @@ TEST_F(ModeleC14, EcritLesAnalysesNombresCommeNombres)
     ASSERT_TRUE(remplir_modele_c14(grille(), nb_analyse, false)) << script.vus.join(u'|').toStdString();
 
     const QJsonObject lu = relire(chemin_copie_modele(QStringLiteral("C14 FH RS 2f")));
-    if (python_avec_openpyxl().isEmpty()) GTEST_SKIP() << "no python3 with openpyxl: the copy is not read back";
+    if (python_avec_openpyxl().isEmpty())
+        GTEST_SKIP() << "no python3 with openpyxl: the copy is not read back";
     auto cellule = [&](int r, int c) { return lu.value(QStringLiteral("%1,%2").arg(r).arg(c)).toArray(); };
     // Names stay text, even one made of digits.
     EXPECT_EQ(cellule(12, 1), QJsonArray({QStringLiteral("s"), QStringLiteral("P1")}));

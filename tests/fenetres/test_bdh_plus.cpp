@@ -32,11 +32,16 @@ protected:
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         Grille& g = tableau().StringGrid1;
-        const std::pair<const char16_t*, const char*> lignes[][5] = {
-            {{u"Nom", "Forage F1"}, {u"Libellé", "F1-a"}, {u"Date", "2019-06-01T08:15:00"}, {u"Ca", "60"},
-             {u"Débit", "1,5"}},
-            {{u"Nom", "Puits du Moulin"}, {u"Libellé", "PM-b"}, {u"Date", "02/06/2020"}, {u"Ca", "72"},
-             {u"Cl", "9"}}};
+        const std::pair<const char16_t*, const char*> lignes[][5] = {{{u"Nom", "Forage F1"},
+                                                                      {u"Libellé", "F1-a"},
+                                                                      {u"Date", "2019-06-01T08:15:00"},
+                                                                      {u"Ca", "60"},
+                                                                      {u"Débit", "1,5"}},
+                                                                     {{u"Nom", "Puits du Moulin"},
+                                                                      {u"Libellé", "PM-b"},
+                                                                      {u"Date", "02/06/2020"},
+                                                                      {u"Ca", "72"},
+                                                                      {u"Cl", "9"}}};
         g.setRowCount(3);
         nb_analyse = 2;
         for (int i = 0; i < 2; ++i)
@@ -73,7 +78,7 @@ TEST_F(PanneauBdhPlus, ExempleDeFormatageEcritLesTroisFichiers)
     EXPECT_EQ(b.noms_sortie[2]->text(), QStringLiteral("BDH_2019_2020_debits(6col).CSV"));
 
     QGuiApplication::clipboard()->setText(QStringLiteral("à garder"));
-    script.reponses_confirmer = {false}; // no "Heure"/"Minute" columns made
+    script.reponses_confirmer = {false};      // no "Heure"/"Minute" columns made
     script.reponses_dlg = {QLatin1Char('N')}; // the example keeps its name
     QTest::mouseClick(b.SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("à garder"));
@@ -87,15 +92,19 @@ TEST_F(PanneauBdhPlus, ExempleDeFormatageEcritLesTroisFichiers)
     script.vus.clear();
     script.reponses_confirmer = {true, true}; // make the folder, write the files
     QTest::mouseClick(b.SpeedButton10, Qt::LeftButton);
-    ASSERT_TRUE(script.vus.back().startsWith(QStringLiteral("3 fichiers générés"))) << script.vus.join(u'|').toStdString();
-    const LectureTexte chimie = lire_fichier_texte(sortie + QStringLiteral("/BDH_2019_2020_chemical_analysis(13col).CSV"));
+    ASSERT_TRUE(script.vus.back().startsWith(QStringLiteral("3 fichiers générés")))
+        << script.vus.join(u'|').toStdString();
+    const LectureTexte chimie =
+        lire_fichier_texte(sortie + QStringLiteral("/BDH_2019_2020_chemical_analysis(13col).CSV"));
     ASSERT_TRUE(chimie.ok);
     EXPECT_TRUE(chimie.texte.contains(
         QStringLiteral("Bassin nord;Puits du Moulin;PM-b;Chloride;9;mg/L;NF EN ISO 10304-1;;0.5;laboratoire;;"
                        "releves_2019_2020.vrn;;")));
-    const LectureTexte ech = lire_fichier_texte(sortie + QStringLiteral("/BDH_2019_2020_sampling(15col).CSV"));
+    const LectureTexte ech =
+        lire_fichier_texte(sortie + QStringLiteral("/BDH_2019_2020_sampling(15col).CSV"));
     EXPECT_TRUE(ech.texte.contains(QStringLiteral("Bassin nord;Puits du Moulin;455;ground gallery;")));
-    const LectureTexte debits = lire_fichier_texte(sortie + QStringLiteral("/BDH_2019_2020_debits(6col).CSV"));
+    const LectureTexte debits =
+        lire_fichier_texte(sortie + QStringLiteral("/BDH_2019_2020_debits(6col).CSV"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), debits.texte);
     QTRY_COMPARE(blocs_notes_ouverts().size(), 3);
 }
