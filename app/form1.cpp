@@ -207,6 +207,8 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     installer_selection();
     construire_outils_legende();
     construire_extraits();
+    construire_modeles();
+    construire_bdh();
     construire_aide_flottante();
 }
 

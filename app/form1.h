@@ -509,6 +509,26 @@ public:
     QAction *Formulaire1 = nullptr, *Manueldebase1 = nullptr, *BasiManualENG1 = nullptr;
     QAction* problmesOLEetc1 = nullptr;
 
+    // Model workbooks (form1_modeles.cpp) and the BDH+ export (form1_bdh.cpp)
+    class PanneauBdh;
+    PanneauBdh* bdh = nullptr;
+    QPushButton *Panel46 = nullptr, *Panel47 = nullptr, *Panel49 = nullptr, *Panel58 = nullptr;
+    void construire_modeles();
+    void construire_bdh();
+    void Panel46Click();
+    void Panel47Click(); // also Panel49, told apart by the sender
+    void Panel58Click();
+    void Panel68Click();
+    void SpeedButton_enreg_iniClick();
+    void Edit13Change();
+    void label_88_92_visible(bool visible);
+    void SpeedButton_select_xlsClick();
+    void SpeedButton_edit_bdhplusClick();
+    void Button_rep_hpClick();
+    void SpeedButton7Click();
+    void SpeedButton1Click();
+    void SpeedButton10Click();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -70,7 +70,8 @@ ResultatClasseur lire_classeur(const QString& chemin, QStringList& noms, int num
 struct CelluleEcrite {
     int ligne = 0;
     int colonne = 0;
-    QString texte; // a number is written as a number, other texts as text
+    QString texte;            // a number is written as a number, other texts as text
+    bool texte_force = false; // written as text even when it reads as a number (a sample name)
 };
 
 // Writes to destination (which may be the source) a copy of the .xlsx source

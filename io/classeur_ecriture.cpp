@@ -100,13 +100,14 @@ bool nombre_ecrit(const QString& texte, QString& valeur)
     return true;
 }
 
-QString cellule_xml(const QString& p, const QString& ref, const QString& style, const QString& texte)
+QString cellule_xml(const QString& p, const QString& ref, const QString& style, const QString& texte,
+                    bool texte_force)
 {
     const QString debut = QLatin1Char('<') + p + QStringLiteral("c r=\"") + ref + QLatin1Char('"') +
                           (style.isEmpty() ? QString() : QStringLiteral(" s=\"") + style + QLatin1Char('"'));
     if (texte.isEmpty()) return style.isEmpty() ? QString() : debut + QStringLiteral("/>");
     QString valeur;
-    if (nombre_ecrit(texte, valeur))
+    if (!texte_force && nombre_ecrit(texte, valeur))
         return debut + QStringLiteral("><") + p + QStringLiteral("v>") + valeur + QStringLiteral("</") + p +
                QStringLiteral("v></") + p + QStringLiteral("c>");
     const bool garder_blancs = texte.front().isSpace() || texte.back().isSpace();
@@ -270,10 +271,16 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
 
     // The last text written to a cell wins.
     std::map<int, std::map<int, QString>> ecrites;
+    std::set<std::pair<int, int>> textes_forces;
     for (const CelluleEcrite& c : cellules)
         if (c.ligne >= 1 && c.ligne <= lignes_max_classeur && c.colonne >= 1 &&
-            c.colonne <= colonnes_max_classeur)
+            c.colonne <= colonnes_max_classeur) {
             ecrites[c.ligne][c.colonne] = c.texte;
+            if (c.texte_force)
+                textes_forces.insert({c.ligne, c.colonne});
+            else
+                textes_forces.erase({c.ligne, c.colonne});
+        }
 
     // Overwriting the master of a shared formula leaves its group without a
     // formula: those cells keep their last values rather than break the file.
@@ -310,8 +317,8 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
                 QString style;
                 for (const CelluleLue& c : l.cellules)
                     if (c.colonne == colonne) style = c.e.attributs.value(QLatin1String("s")).toString();
-                contenu[colonne] =
-                    cellule_xml(p, lettres_colonne(colonne) + QString::number(l.ligne), style, texte);
+                contenu[colonne] = cellule_xml(p, lettres_colonne(colonne) + QString::number(l.ligne), style,
+                                               texte, textes_forces.count({l.ligne, colonne}) > 0);
             }
         QString t = balise_ligne(xml, l.e, l.ligne);
         for (const auto& [colonne, x] : contenu)
@@ -326,7 +333,8 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
         if (lignes_existantes.count(ligne)) continue;
         QString t;
         for (const auto& [colonne, texte] : cols)
-            t += cellule_xml(p, lettres_colonne(colonne) + QString::number(ligne), QString(), texte);
+            t += cellule_xml(p, lettres_colonne(colonne) + QString::number(ligne), QString(), texte,
+                             textes_forces.count({ligne, colonne}) > 0);
         if (t.isEmpty()) continue;
         t = QLatin1Char('<') + p + QStringLiteral("row r=\"") + QString::number(ligne) +
             QStringLiteral("\">") + t + QStringLiteral("</") + p + QStringLiteral("row>");

@@ -155,14 +155,14 @@ QString lire_cellule(int ligne, int colonne)
     return c.feuille.lire_cellule(ligne, colonne);
 }
 
-void ecrire_cellule(int ligne, int colonne, const QString& texte)
+void ecrire_cellule(int ligne, int colonne, const QString& texte, bool texte_force)
 {
     Connexion& c = connexion();
     if (!c.ouverte || ligne < 1 || colonne < 1 || ligne > lignes_max_classeur ||
         colonne > colonnes_max_classeur)
         return;
     c.feuille.poser(ligne, colonne, texte);
-    c.ecrites.push_back({ligne, colonne, texte});
+    c.ecrites.push_back({ligne, colonne, texte, texte_force});
 }
 
 const Feuille* feuille_connectee()

@@ -38,8 +38,9 @@ QString erreur_tableur();
 
 // The text of a cell of the open sheet; "???" when no workbook is open.
 QString lire_cellule(int ligne, int colonne);
-// Writes a cell of the open sheet; ignored when no workbook is open.
-void ecrire_cellule(int ligne, int colonne, const QString& texte);
+// Writes a cell of the open sheet; ignored when no workbook is open. A text
+// that reads as a number is saved as a number unless texte_force.
+void ecrire_cellule(int ligne, int colonne, const QString& texte, bool texte_force = false);
 // The open sheet, for readers that walk it whole; nullptr when none is open.
 const Feuille* feuille_connectee();
 

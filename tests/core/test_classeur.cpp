@@ -3,6 +3,7 @@
 // the .xlsx written back, read by our reader and by openpyxl.
 #include "io/classeur.h"
 #include "io/classeur_interne.h"
+#include "python_openpyxl.h"
 
 #include <QDir>
 #include <QFile>
@@ -337,20 +338,6 @@ TEST(Classeur, FormatsQuiMontrentUneDate)
 }
 
 // ---- the .xlsx written back
-
-// openpyxl from a python3 along the search path that has it.
-QString python_avec_openpyxl()
-{
-    for (const QString& dossier : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"), {dossier});
-        if (python.isEmpty()) continue;
-        QProcess p;
-        p.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
-        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return python;
-    }
-    return {};
-}
 
 struct Ecrite {
     const char* ref;

@@ -407,7 +407,6 @@ const Absents controles_absents[] = {
      {"Label94",
       "Panel10",
       "Panel11",
-      "Panel46",
       "Panel71",
       "Vellarin1"}},
     {"Form3", "Piper window: the image view is made when the diagram is first shown", {"Image1"}},

@@ -1,0 +1,59 @@
+#include "app/form1.h"
+
+#include "core/langue.h"
+#include "core/tableau.h"
+#include "io/lecture_fichiers.h"
+#include "io/modeles.h"
+#include "io/tableur.h"
+#include "platform/invite.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+bool mode_fichiers_texte()
+{
+    if (fichiers_texte_seulement) invite().afficher(ww(897));
+    return fichiers_texte_seulement;
+}
+
+} // namespace
+
+void TForm1::construire_modeles()
+{
+    auto* bas = qobject_cast<QBoxLayout*>(Panel4->layout());
+    auto bouton = [&](const char* nom, const QString& texte, void (TForm1::*clic)()) {
+        auto* b = new QPushButton(texte, Panel4);
+        b->setObjectName(QLatin1String(nom));
+        b->setFocusPolicy(Qt::NoFocus);
+        if (bas) bas->insertWidget(bas->count() - 1, b);
+        connect(b, &QPushButton::clicked, this, clic);
+        return b;
+    };
+    Panel46 = bouton("Panel46", QStringLiteral("Voir Excel "), &TForm1::Panel46Click);
+    Panel47 = bouton("Panel47", QStringLiteral("Modèle Balance.xls "), &TForm1::Panel47Click);
+    Panel49 = bouton("Panel49", QStringLiteral("C14"), &TForm1::Panel47Click);
+    Panel58 = bouton("Panel58", QStringLiteral("InterPolation entre 2 Points  "), &TForm1::Panel58Click);
+}
+
+void TForm1::Panel46Click()
+{
+    if (mode_fichiers_texte() || fichier_en_cours.isEmpty()) return;
+    ouvrir_dans_tableur(fichier_en_cours);
+}
+
+void TForm1::Panel47Click()
+{
+    if (sender() == Panel49) {
+        if (mode_fichiers_texte()) return;
+        remplir_modele_c14(tableau().StringGrid1, nb_analyse);
+        return;
+    }
+    ouvrir_copie_modele(QStringLiteral("Balance"));
+}
+
+void TForm1::Panel58Click()
+{
+    ouvrir_copie_modele(QStringLiteral("correction de dérive linéaire entre 2 points"));
+}
