@@ -11,6 +11,7 @@
 #include "core/util_nombres.h"
 #include "io/documents.h"
 #include "io/lecture_fichiers.h"
+#include "io/modeles.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "ui/commun/applique_langue.h"
@@ -235,6 +236,7 @@ void TForm1::appliquer_affichage_demarrage()
         Form_Constante->temperature_choisie = [this](const QString& t) { Edit3->setText(t); };
         Form_Constante->quitter = [this] { sortie(); };
         Form_Constante->ouvrir_document = [this](const QString& nom) { ouvrir_document(nom); };
+        Form_Constante->copier_modele = [](const QString& nom) { return ouvrir_copie_modele(nom); };
     }
     RadioGroup_af_simple_avancerClick();
 }

@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "io/modeles.h"
 
 #include "core/calcul.h"
 #include "core/constantes.h"
@@ -218,24 +219,6 @@ void TForm1::OuvrirunfichierExcel1Click()
 
 void TForm1::CrationdunfichierExcelnormalisvide1Click()
 {
-    if (fichiers_texte_seulement) {
-        invite().afficher(ww(897));
-        return;
-    }
-    const QString nom = QStringLiteral("__Fichier exemple1");
-    const QString modele = chercher_fichier_programme(nom + QStringLiteral(".xl0"));
-    if (!QFileInfo::exists(modele)) {
-        invite().afficher(QStringLiteral("Le fichier < ") + rep_programme() + nom +
-                          QStringLiteral(".xl0 > n'a pas été trouvé"));
-        return;
-    }
     // The template stays as shipped; the user works on a copy.
-    const QString copie = rep_programme() + nom + QStringLiteral(".xls");
-    if (!QFileInfo::exists(copie) && !QFile::copy(modele, copie)) {
-        invite().afficher(QStringLiteral("++ erreur de copie: ") + modele + QStringLiteral("\n -> \n") +
-                          copie);
-        return;
-    }
-    QFile::setPermissions(copie, QFile::permissions(copie) | QFile::WriteOwner);
-    ouvrir_dans_tableur(copie);
+    ouvrir_copie_modele(QStringLiteral("__Fichier exemple1"));
 }

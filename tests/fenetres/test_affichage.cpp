@@ -6,6 +6,7 @@
 #include "core/parametres.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/documents.h"
+#include "io/modeles.h"
 #include "io/projet_vrn.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
@@ -478,6 +479,38 @@ TEST_F(Documents, CopieDeLUtilisateurPuisLivreeSinonIntrouvable)
     EXPECT_EQ(script_.vus, QStringList{QLatin1Char('<') +
                                        QDir::toNativeSeparators(chemin(QStringLiteral("fr-black.pdf"))) +
                                        QStringLiteral("> introuvable")});
+    definir_rep_donnees_livrees(QString());
+}
+
+// The constants window's two workbooks and the empty normalised workbook:
+// each template is copied to the program folder once and the copy opened;
+// in text-files-only mode nothing is copied.
+TEST_F(Documents, ModelesCopiesPuisOuverts)
+{
+    definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+    InviteTemporaire garde(script_);
+    Form1->Formulaire1->trigger();
+    ASSERT_NE(Form_Constante, nullptr);
+    Form_Constante->Button11->click();
+    Form_Constante->Button12->click();
+    Form1->CrationdunfichierExcelnormalisvide1->trigger();
+    Form_Constante->close();
+    QStringList attendus;
+    for (const char* nom :
+         {"Tableau_périodique_ncoul", "correction de dérive linéaire entre 2 points", "__Fichier exemple1"})
+        attendus << chemin_copie_modele(QString::fromUtf8(nom));
+    EXPECT_EQ(bureau_.ouverts, attendus);
+    for (const QString& copie : attendus)
+        EXPECT_TRUE(QFileInfo(copie).isFile()) << copie.toStdString();
+    EXPECT_TRUE(script_.vus.isEmpty()) << script_.vus.join(QLatin1Char('|')).toStdString();
+
+    QFile::remove(attendus.last());
+    fichiers_texte_seulement = true;
+    Form1->CrationdunfichierExcelnormalisvide1->trigger();
+    fichiers_texte_seulement = false;
+    EXPECT_EQ(script_.vus, QStringList{ww(897)});
+    EXPECT_FALSE(QFileInfo::exists(attendus.last()));
+    EXPECT_EQ(bureau_.ouverts.size(), 3);
     definir_rep_donnees_livrees(QString());
 }
 

@@ -191,12 +191,8 @@ TEST_F(ClasseursFenetre, PlusieursClasseursALaSuite)
     EXPECT_EQ(log.texte.count(ww(841)), 2);
 }
 
-TEST_F(ClasseursFenetre, ModeFichiersTexteEtModeleAbsent)
+TEST_F(ClasseursFenetre, ModeFichiersTexte)
 {
-    Form1->CrationdunfichierExcelnormalisvide1->trigger();
-    ASSERT_EQ(script.vus.size(), 1);
-    EXPECT_TRUE(script.vus[0].contains(u8("__Fichier exemple1.xl0 > n'a pas été trouvé")));
-
     fichiers_texte_seulement = true;
     Form1->CrationdunfichierExcelnormalisvide1->trigger();
     EXPECT_EQ(script.vus.last(), ww(897));

@@ -211,7 +211,7 @@ TEST_F(Constantes_, IonModifieRepris)
     EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(ca)].masse_molaire, 40.5);
 }
 
-TEST_F(Constantes_, TableauPeriodiqueImageEtModeles)
+TEST_F(Constantes_, TableauPeriodiqueEtImage)
 {
     Form1->Formulaire1->trigger();
     Form_Constante->Button1->click();
@@ -223,13 +223,6 @@ TEST_F(Constantes_, TableauPeriodiqueImageEtModeles)
     Form_Constante->Button9->click();
     EXPECT_FALSE(Form_Constante->StringGrid3->isVisible());
     EXPECT_FALSE(Form_Constante->ScrollBox1->isVisible());
-
-    InviteTemporaire garde(script_);
-    Form_Constante->Button11->click();
-    Form_Constante->Button12->click();
-    ASSERT_EQ(script_.vus.size(), 2);
-    for (const QString& m : script_.vus)
-        EXPECT_TRUE(m.endsWith(QStringLiteral(".xl0> introuvable"))) << m.toStdString();
 }
 
 } // namespace

@@ -404,11 +404,7 @@ struct Absents {
 const Absents controles_absents[] = {
     {"Form1",
      "main window: these panels, labels and menu items are not built yet",
-     {"Label94",
-      "Panel10",
-      "Panel11",
-      "Panel71",
-      "Vellarin1"}},
+     {"Label94", "Panel10", "Panel11", "Panel71", "Vellarin1"}},
     {"Form3", "Piper window: the image view is made when the diagram is first shown", {"Image1"}},
 };
 

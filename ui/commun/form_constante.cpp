@@ -204,7 +204,7 @@ TForm_Constante::TForm_Constante(QWidget* parent) : QWidget(parent, Qt::Window)
                 copier_modele(nom);
                 return;
             }
-            // The model workbooks are not shipped yet.
+            // No copier given: the template cannot be reached.
             invite().afficher(QLatin1Char('<') + chercher_fichier_programme(nom + QStringLiteral(".xl0")) +
                               QStringLiteral("> introuvable"));
         });

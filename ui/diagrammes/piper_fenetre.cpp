@@ -230,4 +230,3 @@ void EtiquettesSuivies::suivre(const Tables& tables, const SuiviLignes& suivi, i
         }
     }
 }
-
