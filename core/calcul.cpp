@@ -181,7 +181,13 @@ private:
     void silice();
     void raz_variables();
     void lire_ions_ligne();
-    void activites_ions(bool conductivite);
+    // What a pass of activities computes: the H3O+ and OH- coefficients that
+    // the next pH pass reads, every species, or every species and the
+    // conductivity.
+    enum class Activites { H3O_OH, toutes, conductivite };
+    void activites_ions(Activites quoi);
+    // The ionic strength and temperature of the last pass over every species.
+    double I_toutes_ = std::numeric_limits<double>::quiet_NaN(), T_toutes_ = 0;
     void calcul_H3O_OH();
     void option_HCO3();
     bool option_Alu();
@@ -466,22 +472,29 @@ void Execution::lire_ions_ligne()
 
 // Activities at the row's temperature. The computed conductivity is the one
 // at 25 °C, what the "c25°C" column holds: its activities are those at 25 °C.
-void Execution::activites_ions(bool conductivite)
+void Execution::activites_ions(Activites quoi)
 {
     e_.T_kelvin = e_.T_celsius + 273.15;
     e_.constantes_debye_huckel();
     const bool a_25 = e_.T_celsius == 25;
+    const bool h_seuls = quoi == Activites::H3O_OH;
     for (const ColonneEspece& c : activites_) {
+        if (h_seuls && c.k != s_.H3O && c.k != s_.OH) continue;
         fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
         f.log_gamma = log_gamma_modele(o_.modele_activite, c.z, c.a, c.b, e_.force_ionique, e_.A_DH, e_.B_DH);
         f.gamma = std::pow(10.0, f.log_gamma);
         f.activite = f.gamma * f.mmol;
-        if (!conductivite) continue;
-        const double gamma_25 = a_25 ? f.gamma
-                                     : std::pow(10.0, log_gamma_modele(o_.modele_activite, c.z, c.a, c.b,
-                                                                       e_.force_ionique, A25_, B25_));
+        if (quoi != Activites::conductivite) continue;
+        // A species absent adds nothing, unless its coefficient overflows.
+        const double lg_25 =
+            a_25 ? f.log_gamma
+                 : log_gamma_modele(o_.modele_activite, c.z, c.a, c.b, e_.force_ionique, A25_, B25_);
+        if (f.mmol == 0 && lg_25 < 300) continue;
+        const double gamma_25 = a_25 ? f.gamma : std::pow(10.0, lg_25);
         e_.cond_calculee += std::abs(c.z) * gamma_25 * f.mmol * c.conductance * 1.109;
     }
+    I_toutes_ = h_seuls ? std::numeric_limits<double>::quiet_NaN() : e_.force_ionique;
+    T_toutes_ = e_.T_celsius;
 }
 
 void Execution::calcul_H3O_OH()
@@ -579,7 +592,8 @@ bool Execution::option_Alu()
 
 void Execution::activites_finales()
 {
-    activites_ions(false);
+    // The last pass computed every species at this strength and temperature already.
+    if (!(I_toutes_ == e_.force_ionique && T_toutes_ == e_.T_celsius)) activites_ions(Activites::toutes);
     QString& t = t_;
     for (const ColonneEspece& c : activites_) {
         const fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
@@ -823,6 +837,7 @@ bool Execution::ligne_calcul()
 {
     for (fiche_calcul& f : e_.especes)
         f = fiche_calcul{};
+    I_toutes_ = std::numeric_limits<double>::quiet_NaN();
     e_.balance = 0;
     e_.ecart_cond = 0;
     e_.log_aCO3 = 0;
@@ -855,7 +870,8 @@ bool Execution::ligne_calcul()
             poser_H3O_OH(e_.H3O_mg_l, e_.OH_mg_l);
             lire_ions_ligne();
             if (!(e_.force_ionique >= 0)) break;
-            activites_ions(true);
+            // Only H3O+ and OH- are read before the last pass.
+            activites_ions(Activites::H3O_OH);
         }
         for (auto [c, v] : {std::pair{c_H3O, e_.H3O_mg_l}, std::pair{c_OH, e_.OH_mg_l}}) {
             ecrire(c, FloatToStr(v));
@@ -863,7 +879,7 @@ bool Execution::ligne_calcul()
         option_HCO3();
         raz_variables();
         lire_ions_ligne();
-        if (e_.force_ionique >= 0) activites_ions(true);
+        if (e_.force_ionique >= 0) activites_ions(Activites::conductivite);
     } else {
         raz_variables();
         e_.H3O_mg_l = e_.OH_mg_l = 0;
@@ -871,7 +887,7 @@ bool Execution::ligne_calcul()
         ecrire(c_OH, QStringLiteral("0"));
         poser_H3O_OH(0, 0);
         lire_ions_ligne();
-        activites_ions(true);
+        activites_ions(Activites::conductivite);
     }
     if (!std::isfinite(e_.force_ionique) || e_.force_ionique < 0) {
         signaler(ww(msg_force_ionique) + ww(msg_non_calculee));
@@ -886,7 +902,7 @@ bool Execution::ligne_calcul()
                 mg_[i] = std::max(0.0, std::max(0.0, lire(c_Al)) * chargees_[i].facteur);
         raz_variables();
         lire_ions_ligne();
-        activites_ions(true);
+        activites_ions(Activites::conductivite);
     }
 
     activites_finales();
@@ -1122,10 +1138,10 @@ void Execution::calculer(int r, LigneFaite& f)
 
 void Execution::installer(LigneFaite& f, int r, InviteCollectrice& collecte)
 {
-    if (f.changee) {
-        g_.echangerLigne(r, f.ligne);
-        f.ligne = LigneTexte{};
-    }
+    // The former row is freed with the others at the end of the loop:
+    // freeing rows between the new rows' allocations costs the allocator more
+    // than the rest of the row.
+    if (f.changee) g_.echangerLigne(r, f.ligne);
     refusees_[static_cast<size_t>(r)] = f.refusee;
     if (f.calculee) ++r_.lignes_calculees;
     if (f.a_balance) {

@@ -23,10 +23,11 @@ bool colonne(const EtatCalcul& e, const char16_t* nom)
     return e.colonne(nom) >= 0;
 }
 
-// The first field of a measured cell that also carries computed fields.
+// The first field of a measured cell that also carries computed fields,
+// read without making the computed fields' text.
 QString mesure(const EtatCalcul& e, const char16_t* nom)
 {
-    return trim_gauche_droite(extrait_barre(e.cellule(nom), 1));
+    return e.premier_champ_colonne(e.colonne(nom)).toString();
 }
 
 void redox(EtatCalcul& e)
