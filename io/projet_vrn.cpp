@@ -673,7 +673,7 @@ QString texte_apres_donnees()
 
 // A field of a row as comma text, in bytes (Windows-1252 unless utf8), as
 // ajouter_ligne_grille writes it; false when a character does not fit
-// Windows-1252.
+// Windows-1252. Written through a pointer: a big table has a million fields.
 bool ajouter_champ_octets(QByteArray& o, QStringView t, bool utf8)
 {
     bool entourer = false, ascii = true;
@@ -696,13 +696,23 @@ bool ajouter_champ_octets(QByteArray& o, QStringView t, bool utf8)
         }
         return ajouter_cp1252(o, f);
     }
-    if (entourer) o += '"';
-    for (QChar c : t) {
-        const auto u = static_cast<char>(c.unicode());
-        if (entourer && u == '"') o += '"';
-        o += entourer && (u == '\n' || u == '\r') ? ' ' : u;
+    const qsizetype n = o.size();
+    o.resize(n + 2 * t.size() + 2);
+    char* const debut = o.data() + n;
+    char* d = debut;
+    if (!entourer) {
+        for (QChar c : t)
+            *d++ = static_cast<char>(c.unicode());
+    } else {
+        *d++ = '"';
+        for (QChar c : t) {
+            const auto u = static_cast<char>(c.unicode());
+            if (u == '"') *d++ = '"';
+            *d++ = u == '\n' || u == '\r' ? ' ' : u;
+        }
+        *d++ = '"';
     }
-    if (entourer) o += '"';
+    o.resize(n + (d - debut));
     return true;
 }
 
@@ -778,8 +788,9 @@ QString ecrire_vrn(QIODevice& sortie)
             for (int k = 0; k < n; ++k) {
                 pool.start([&, k] {
                     const int a = (premier + k) * lignes_bloc;
+                    // Each block's buffer is kept from one round to the next.
                     QByteArray& o = sorties[static_cast<size_t>(k)];
-                    o.clear();
+                    o.resize(0);
                     o.reserve(static_cast<qsizetype>(lignes_bloc) * g.ColCount() * 24);
                     tiennent[static_cast<size_t>(k)] = octets_lignes(o, g, a, std::min(lignes, a + lignes_bloc), utf8);
                 });
