@@ -50,7 +50,20 @@ void BM_enregistrer_projet(benchmark::State& state)
         octets = ecrire().size();
     state.counters["octets"] = static_cast<double>(octets);
 }
-BENCHMARK(BM_enregistrer_projet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_enregistrer_projet)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The floor a save is measured against: the same bytes written, nothing more.
+void BM_ecrire_brut(benchmark::State& state)
+{
+    remplir();
+    const QByteArray octets = ecrire();
+    for (auto _ : state) {
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        benchmark::DoNotOptimize(b.write(octets));
+    }
+}
+BENCHMARK(BM_ecrire_brut)->Unit(benchmark::kMillisecond);
 
 // A read-only buffer over the file's bytes, as a reader sees it.
 struct Tampon {
@@ -72,7 +85,7 @@ void BM_ouvrir_projet(benchmark::State& state)
     }
     state.counters["analyses"] = nb_analyse;
 }
-BENCHMARK(BM_ouvrir_projet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ouvrir_projet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The floor an open is measured against: the same bytes read, decoded and
 // split into lines, nothing more.
@@ -85,6 +98,6 @@ void BM_lire_et_decouper(benchmark::State& state)
         benchmark::DoNotOptimize(decouper_lignes(lire_texte(t.b).texte));
     }
 }
-BENCHMARK(BM_lire_et_decouper)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lire_et_decouper)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

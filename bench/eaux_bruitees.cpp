@@ -27,12 +27,24 @@ struct Analyte {
 };
 
 const Analyte analytes[] = {
-    {u"Ca", "Ca", nullptr},         {u"Mg", "Mg", nullptr},       {u"Na", "Na", nullptr},
-    {u"K", "K", nullptr},           {u"HCO3", "Alkalinity", "HCO3"}, {u"Cl", "Cl", nullptr},
-    {u"SO4", "S(6)", "SO4"},        {u"NO3", "N(5)", "NO3"},      {u"NO2", "N(3)", "NO2"},
-    {u"PO4", "P", "PO4"},           {u"F", "F", nullptr},         {u"Br", "Br", nullptr},
-    {u"SiO2", "Si", "SiO2"},        {u"Sr", "Sr", nullptr},       {u"Fer", "Fe", nullptr},
-    {u"Al", "Al", nullptr},         {u"Mn", "Mn", nullptr},       {u"Li+", "Li", nullptr},
+    {u"Ca", "Ca", nullptr},
+    {u"Mg", "Mg", nullptr},
+    {u"Na", "Na", nullptr},
+    {u"K", "K", nullptr},
+    {u"HCO3", "Alkalinity", "HCO3"},
+    {u"Cl", "Cl", nullptr},
+    {u"SO4", "S(6)", "SO4"},
+    {u"NO3", "N(5)", "NO3"},
+    {u"NO2", "N(3)", "NO2"},
+    {u"PO4", "P", "PO4"},
+    {u"F", "F", nullptr},
+    {u"Br", "Br", nullptr},
+    {u"SiO2", "Si", "SiO2"},
+    {u"Sr", "Sr", nullptr},
+    {u"Fer", "Fe", nullptr},
+    {u"Al", "Al", nullptr},
+    {u"Mn", "Mn", nullptr},
+    {u"Li+", "Li", nullptr},
     {u"NH4", "N(-3)", "NH4"},
 };
 

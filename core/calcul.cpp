@@ -555,8 +555,7 @@ void Execution::option_HCO3()
     case 1: {
         const double co2 = mmol(s_.CO2);
         if (!(co2 > 0) || !(e_.H3O_mg_l > 0)) return;
-        t = FloatToStr(co2 * 1000 / e_.H3O_mg_l * s_.M_H3O * std::pow(10.0, e_.log_K(CleK::K1)) *
-                       s_.M_HCO3);
+        t = FloatToStr(co2 * 1000 / e_.H3O_mg_l * s_.M_H3O * std::pow(10.0, e_.log_K(CleK::K1)) * s_.M_HCO3);
         break;
     }
     case 3:
@@ -712,8 +711,7 @@ void Execution::indices_saturation()
     const bool ca = activite(s_.Ca) > 0, hco3 = activite(s_.HCO3) > 0;
 
     if (activite(s_.Mg) > 0 && hco3 && ca) {
-        const double SI =
-            log_activite(s_.Mg) + log_activite(s_.Ca) + 2 * e_.log_aCO3 - e_.log_K(CleK::Kd);
+        const double SI = log_activite(s_.Mg) + log_activite(s_.Ca) + 2 * e_.log_aCO3 - e_.log_K(CleK::Kd);
         ecrire_indice(c_is_dolomite, SI);
         ecrire_rc(c_phs_dolomite, pH - SI / 2, 5, 2);
     } else {
@@ -1262,7 +1260,8 @@ bool Execution::boucle(InviteCollectrice& collecte)
                 installer(faites[static_cast<size_t>(r)], r, collecte);
                 QString label66, label5;
                 if (r == 1 || r == nb || r % 20 == 0)
-                    label66 = ww(1027) + QLatin1Char(' ') + FormatFloat(QStringLiteral("0 %   "), 100.0 * r / nb);
+                    label66 =
+                        ww(1027) + QLatin1Char(' ') + FormatFloat(QStringLiteral("0 %   "), 100.0 * r / nb);
                 if (r % 10 == 0) label5 = QString::number(r);
                 if (!progresser(r, nb, label66, label5)) {
                     termine = false;

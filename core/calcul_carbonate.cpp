@@ -5,7 +5,6 @@
 #include "core/util_nombres.h"
 #include "platform/separateur.h"
 
-
 #include <cmath>
 
 namespace {
@@ -127,8 +126,8 @@ void durete_et_rapports(EtatCalcul& e)
     } else {
         vider(e, {u"HCO3+CO3-Cl-SO4", u"Durov_X_SO4_HCO3"});
     }
-    rapport(e, u"Br/Cl", Cl_mmol > 0 && Br_mmol > 0, (e.masse(u"Br") * Br_mmol) / (e.masse(u"Cl") * Cl_mmol), 4,
-            5);
+    rapport(e, u"Br/Cl", Cl_mmol > 0 && Br_mmol > 0, (e.masse(u"Br") * Br_mmol) / (e.masse(u"Cl") * Cl_mmol),
+            4, 5);
 
     const double r1 = CO3 + HCO3 - Ca;
     e.ecrire(u"Act.Rés.Ca").reel(r1, 4, 5);

@@ -9,8 +9,8 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 // The frame of one chemistry run, shared by its stages. The windows gather the
@@ -237,7 +237,7 @@ private:
     mutable QHash<double, ConstantesT> par_temperature_;
     mutable double T_memorisee_ = -1;
     mutable const ConstantesT* constantes_T_ = nullptr;
-    std::vector<QString> textes_; // by column: what the row gets (kept form)
-    std::vector<char> changees_;  // by column: 0 untouched, 1 text, 2 computed
+    std::vector<QString> textes_;      // by column: what the row gets (kept form)
+    std::vector<char> changees_;       // by column: 0 untouched, 1 text, 2 computed
     mutable std::vector<QString> lus_; // by column: the text of a computed write, when read back
 };

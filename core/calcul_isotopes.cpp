@@ -162,5 +162,8 @@ void etape_redox_isotopes(EtatCalcul& e)
     prelevements(e);
     age_tritium(e);
     modele_carbone13(e);
-    e.ecrire(u"FI").reel(e.force_ionique * 1000, 5, 5).texte(u"  |  ").reel(FI_par_uS_cm * e.cond_calculee, 5, 5);
+    e.ecrire(u"FI")
+        .reel(e.force_ionique * 1000, 5, 5)
+        .texte(u"  |  ")
+        .reel(FI_par_uS_cm * e.cond_calculee, 5, 5);
 }

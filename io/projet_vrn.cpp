@@ -792,7 +792,8 @@ QString ecrire_vrn(QIODevice& sortie)
                     QByteArray& o = sorties[static_cast<size_t>(k)];
                     o.resize(0);
                     o.reserve(static_cast<qsizetype>(lignes_bloc) * g.ColCount() * 24);
-                    tiennent[static_cast<size_t>(k)] = octets_lignes(o, g, a, std::min(lignes, a + lignes_bloc), utf8);
+                    tiennent[static_cast<size_t>(k)] =
+                        octets_lignes(o, g, a, std::min(lignes, a + lignes_bloc), utf8);
                 });
             }
             pool.waitForDone();

@@ -85,9 +85,9 @@ TEST_P(CalculFils, TextesDeToujoursSurChaqueJeuDOptions)
             par_ligne[cle].append(t);
         }
         for (const QString& cle : ordre) {
-            const QByteArray md5 =
-                QCryptographicHash::hash(par_ligne[cle].join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Md5)
-                    .toHex();
+            const QByteArray md5 = QCryptographicHash::hash(par_ligne[cle].join(QLatin1Char('\n')).toUtf8(),
+                                                            QCryptographicHash::Md5)
+                                       .toHex();
             EXPECT_EQ(QString::fromLatin1(md5), reference().empreintes.value(cle))
                 << qPrintable(cle) << '\n'
                 << qPrintable(par_ligne[cle].join(QLatin1Char('\n')));

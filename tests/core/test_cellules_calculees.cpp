@@ -57,7 +57,8 @@ TEST_P(CellulesCalculees, LueEnTexteCommeLaCourseLEcrivait)
 INSTANTIATE_TEST_SUITE_P(
     Formats, CellulesCalculees,
     ::testing::Values(
-        CasCellule{"champs", [](QString& b) {
+        CasCellule{"champs",
+                   [](QString& b) {
                        calculee::ajouter_texte(b, u"  7.25 | ");
                        calculee::ajouter_reel(b, 0.5, 5, 5);
                        calculee::ajouter_texte(b, u"  | ");
@@ -65,9 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "  7.25 | 0.50000  | 1E-7", true},
         // Padded with two blanks per missing character, ties rounded away from zero.
-        CasCellule{"remplissage", [](QString& b) { calculee::ajouter_reel(b, 2.5, 5, 0); }, "        3", true},
+        CasCellule{"remplissage", [](QString& b) { calculee::ajouter_reel(b, 2.5, 5, 0); }, "        3",
+                   true},
         CasCellule{"negatif", [](QString& b) { calculee::ajouter_reel(b, -3.14159, 4, 2); }, "-3.14", true},
-        CasCellule{"entier", [](QString& b) {
+        CasCellule{"entier",
+                   [](QString& b) {
                        calculee::ajouter_texte(b, u"+");
                        calculee::ajouter_reel(b, 12.4, 15, -1);
                        calculee::ajouter_texte(b, u"%");
@@ -77,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasCellule{"grand", [](QString& b) { calculee::ajouter_reel(b, 1.5e20, 5, 2); }, "1.5E20", true},
         // What is no number stays text (padded as any number), and the run's
         // check still sees it.
-        CasCellule{"non fini", [](QString& b) {
-                       calculee::ajouter_reel(b, std::numeric_limits<double>::quiet_NaN(), 5, 2);
-                   },
-                   "    NAN", false},
+        CasCellule{
+            "non fini",
+            [](QString& b) { calculee::ajouter_reel(b, std::numeric_limits<double>::quiet_NaN(), 5, 2); },
+            "    NAN", false},
         // Text in the marker range goes through unchanged.
         CasCellule{"texte de la plage", [](QString& b) { calculee::ajouter_texte(b, u"a\uE001\uE7FFb"); },
                    "a\uE001\uE7FFb", true}),
@@ -158,7 +161,8 @@ TEST_F(SeparateurPoint, TexteFaitUneFoisQuelQueSoitLeFil)
         fils.emplace_back([&, f] {
             for (int r = 0; r < 50; ++r)
                 for (int c = 0; c < 40; ++c)
-                    if (g.cellule(c, r) != QString::number(r + c / 100.0, 'f', 2)) ++fautes[static_cast<size_t>(f)];
+                    if (g.cellule(c, r) != QString::number(r + c / 100.0, 'f', 2))
+                        ++fautes[static_cast<size_t>(f)];
         });
     for (std::thread& t : fils)
         t.join();

@@ -75,6 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, ProjetEcriture,
                                            CasEcriture{"grec", "Πηγή Ωμέγα", true, false},
                                            CasEcriture{"grec_tuyau", "Πηγή Ωμέγα", true, true},
                                            CasEcriture{"accents_tuyau", "Écluse", false, true}),
-                         [](const ::testing::TestParamInfo<CasEcriture>& i) { return std::string(i.param.nom); });
+                         [](const ::testing::TestParamInfo<CasEcriture>& i) {
+                             return std::string(i.param.nom);
+                         });
 
 } // namespace
