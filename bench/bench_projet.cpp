@@ -6,6 +6,8 @@
 #include "platform/fichier_texte.h"
 
 #include <QBuffer>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -52,18 +54,32 @@ void BM_enregistrer_projet(benchmark::State& state)
 }
 BENCHMARK(BM_enregistrer_projet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The floor a save is measured against: the same bytes written, nothing more.
+// A save to a file, and the floor it is measured against: the same bytes
+// written to a file, nothing more.
+void BM_enregistrer_fichier(benchmark::State& state)
+{
+    remplir();
+    QTemporaryDir d;
+    const QString nom = d.filePath(QStringLiteral("p.vrn"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(enregistrer_vrn(nom));
+}
+BENCHMARK(BM_enregistrer_fichier)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 void BM_ecrire_brut(benchmark::State& state)
 {
     remplir();
     const QByteArray octets = ecrire();
+    QTemporaryDir d;
+    const QString nom = d.filePath(QStringLiteral("p.vrn"));
     for (auto _ : state) {
-        QBuffer b;
-        b.open(QIODevice::WriteOnly);
-        benchmark::DoNotOptimize(b.write(octets));
+        QSaveFile f(nom);
+        f.open(QIODevice::WriteOnly);
+        benchmark::DoNotOptimize(f.write(octets));
+        f.commit();
     }
 }
-BENCHMARK(BM_ecrire_brut)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ecrire_brut)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A read-only buffer over the file's bytes, as a reader sees it.
 struct Tampon {
