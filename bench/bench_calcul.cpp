@@ -1,6 +1,7 @@
 // The chemistry run over a full table of varied analyses, all stages, default
 // options: on a freshly loaded table (every cell written) and again (a
-// recalculation). The resident memory is reported as counters.
+// recalculation), on every core (second argument 0) or on one thread. The
+// resident memory is reported as counters.
 #include "core/calcul.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
@@ -95,7 +96,8 @@ void BM_CalculTableauLu(benchmark::State& state)
 {
     preparer_constantes();
     const int lignes = static_cast<int>(state.range(0));
-    const OptionsCalcul options;
+    OptionsCalcul options;
+    options.fils = static_cast<int>(state.range(1));
     double rss_rempli = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -109,13 +111,19 @@ void BM_CalculTableauLu(benchmark::State& state)
     state.counters["pic_Mo"] = memoire_Mo("VmHWM:");
     state.SetItemsProcessed(state.iterations() * lignes);
 }
-BENCHMARK(BM_CalculTableauLu)->Arg(100)->Arg(10500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalculTableauLu)
+    ->Args({100, 0})
+    ->Args({10500, 0})
+    ->Args({10500, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_Recalcul(benchmark::State& state)
 {
     preparer_constantes();
     const int lignes = static_cast<int>(state.range(0));
     OptionsCalcul options;
+    options.fils = static_cast<int>(state.range(1));
     remplir(lignes);
     calcul(options);
     options.recalcul_seul = true;
@@ -124,6 +132,11 @@ void BM_Recalcul(benchmark::State& state)
     state.counters["rss_Mo"] = memoire_Mo("VmRSS:");
     state.SetItemsProcessed(state.iterations() * lignes);
 }
-BENCHMARK(BM_Recalcul)->Arg(100)->Arg(10500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Recalcul)
+    ->Args({100, 0})
+    ->Args({10500, 0})
+    ->Args({10500, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "platform/fichier_texte.h"
 
 #include <QBuffer>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +52,34 @@ void BM_enregistrer_projet(benchmark::State& state)
         octets = ecrire().size();
     state.counters["octets"] = static_cast<double>(octets);
 }
-BENCHMARK(BM_enregistrer_projet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_enregistrer_projet)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A save to a file, and the floor it is measured against: the same bytes
+// written to a file, nothing more.
+void BM_enregistrer_fichier(benchmark::State& state)
+{
+    remplir();
+    QTemporaryDir d;
+    const QString nom = d.filePath(QStringLiteral("p.vrn"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(enregistrer_vrn(nom));
+}
+BENCHMARK(BM_enregistrer_fichier)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_ecrire_brut(benchmark::State& state)
+{
+    remplir();
+    const QByteArray octets = ecrire();
+    QTemporaryDir d;
+    const QString nom = d.filePath(QStringLiteral("p.vrn"));
+    for (auto _ : state) {
+        QSaveFile f(nom);
+        f.open(QIODevice::WriteOnly);
+        benchmark::DoNotOptimize(f.write(octets));
+        f.commit();
+    }
+}
+BENCHMARK(BM_ecrire_brut)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A read-only buffer over the file's bytes, as a reader sees it.
 struct Tampon {
@@ -72,7 +101,7 @@ void BM_ouvrir_projet(benchmark::State& state)
     }
     state.counters["analyses"] = nb_analyse;
 }
-BENCHMARK(BM_ouvrir_projet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ouvrir_projet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The floor an open is measured against: the same bytes read, decoded and
 // split into lines, nothing more.
@@ -85,6 +114,6 @@ void BM_lire_et_decouper(benchmark::State& state)
         benchmark::DoNotOptimize(decouper_lignes(lire_texte(t.b).texte));
     }
 }
-BENCHMARK(BM_lire_et_decouper)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_lire_et_decouper)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -11,17 +11,23 @@
 #include "platform/separateur.h"
 
 #include <QHash>
+#include <QThread>
+#include <QThreadPool>
 #include <QTime>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <memory>
+#include <mutex>
 
 namespace {
 
 constexpr QChar blanc = QLatin1Char(' ');
-constexpr QChar tab = QLatin1Char('\t');
 constexpr int lignes_message_max = 20;
 // Beyond these a measured value belongs to no water: more solute than a litre
 // of water weighs, a conductivity fifty times that of a saturated brine, water
@@ -158,7 +164,7 @@ private:
     void ecrire(int c, const QString& t) { e_.ecrire_colonne(c, t); }
     void vider(int c) { ecrire(c, QString()); }
     double lire(QStringView texte, int c);
-    double lire(int c) { return lire(cellule(c), c); }
+    double lire(int c) { return lire(e_.premier_champ_colonne(c), c); }
     // A warning on the current row, then on one of its cells, whose text is quoted.
     void signaler(const QString& motif)
     {
@@ -176,7 +182,13 @@ private:
     void silice();
     void raz_variables();
     void lire_ions_ligne();
-    void activites_ions(bool conductivite);
+    // What a pass of activities computes: the H3O+ and OH- coefficients that
+    // the next pH pass reads, every species, or every species and the
+    // conductivity.
+    enum class Activites { H3O_OH, toutes, conductivite };
+    void activites_ions(Activites quoi);
+    // The ionic strength and temperature of the last pass over every species.
+    double I_toutes_ = std::numeric_limits<double>::quiet_NaN(), T_toutes_ = 0;
     void calcul_H3O_OH();
     void option_HCO3();
     bool option_Alu();
@@ -201,15 +213,11 @@ private:
         t_.truncate(0);
         return t_;
     }
-    void ecrire_rc(int c, double x, int p, int d)
-    {
-        if (c < 0) return;
-        ajoute_rc(neuf(), x, p, d);
-        ecrire(c, t_);
-    }
+    CelluleEcrite calculee(int c) { return e_.ecrire_colonne(c); }
+    void ecrire_rc(int c, double x, int p, int d) { calculee(c).reel(x, p, d); }
     void ecrire_indice(int c, double SI);
-    // FormatFloat("0", x): no decimals, no padding.
-    static void ajoute_entier(QString& s, double x) { ajouter_reel_en_chaine(s, x, 15, -1); }
+    // A percentage as FormatFloat("0", x) gives it: no decimals, no padding.
+    static constexpr int entier = 15, sans_decimales = -1;
 
     Grille& g_;
     int nb_;
@@ -240,6 +248,32 @@ private:
     std::vector<char> refusees_;                         // by row: refused, so left out of the closing passes
 
     int n_balance = 0, n_ecart = 0;
+
+public:
+    // What one row gave, kept until the row takes its place in the table: rows
+    // are computed on several threads, and put in place, counted and reported
+    // in their order.
+    struct LigneFaite {
+        LigneTexte ligne;
+        bool changee = false;
+        bool calculee = false;
+        bool refusee = false;
+        bool a_balance = false, a_ecart = false;
+        double balance = 0, ecart = 0;
+        std::vector<LigneSignalee> signalees;
+        QStringList messages;
+    };
+    void calculer(int r, LigneFaite& f);
+
+private:
+    // The row's balance and conductivity deviation, for the run's statistics.
+    bool a_balance_ = false, a_ecart_ = false;
+    double balance_ = 0, ecart_ = 0;
+    // Messages of the row's cells that do not convert.
+    class InviteLigne;
+    InviteLigne* invite_ligne_ = nullptr;
+    void installer(LigneFaite& f, int r, InviteCollectrice& collecte);
+    bool boucle(InviteCollectrice& collecte);
 };
 
 double Execution::lire(QStringView texte, int c)
@@ -262,7 +296,7 @@ void Execution::signaler_cellule(int c, QStringView texte, const QString& motif)
 // overflow its sums.
 double Execution::concentration(int c, bool& refusee)
 {
-    const QStringView texte = cellule(c);
+    const QStringView texte = e_.premier_champ_colonne(c);
     double v = 0;
     switch (lire_mesure(texte, sep_, v)) {
     case Mesure::vide:
@@ -337,6 +371,9 @@ void Execution::preparer()
     c_dernier_ion = c_H4SiO4;
     A25_ = A_debye_huckel(298.15);
     B25_ = B_debye_huckel(298.15);
+    // The constants' indexes are made here, before the rows' threads read them.
+    e_.log_Kw_espece();
+    e_.log_K(CleK::K0);
     resultats_.clear();
     for (int c : {c_balance, c_TDS, c_cations, c_anions, c_cCALC, c_ecart, c_refaire, c_H3O, c_OH,
                   c_is_dolomite, c_phs_dolomite, c_is_calcite, c_phs_calcite, c_ryznar, c_is_aragonite,
@@ -436,23 +473,29 @@ void Execution::lire_ions_ligne()
 
 // Activities at the row's temperature. The computed conductivity is the one
 // at 25 °C, what the "c25°C" column holds: its activities are those at 25 °C.
-void Execution::activites_ions(bool conductivite)
+void Execution::activites_ions(Activites quoi)
 {
     e_.T_kelvin = e_.T_celsius + 273.15;
-    e_.A_DH = A_debye_huckel(e_.T_kelvin);
-    e_.B_DH = B_debye_huckel(e_.T_kelvin);
+    e_.constantes_debye_huckel();
     const bool a_25 = e_.T_celsius == 25;
+    const bool h_seuls = quoi == Activites::H3O_OH;
     for (const ColonneEspece& c : activites_) {
+        if (h_seuls && c.k != s_.H3O && c.k != s_.OH) continue;
         fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
         f.log_gamma = log_gamma_modele(o_.modele_activite, c.z, c.a, c.b, e_.force_ionique, e_.A_DH, e_.B_DH);
         f.gamma = std::pow(10.0, f.log_gamma);
         f.activite = f.gamma * f.mmol;
-        if (!conductivite) continue;
-        const double gamma_25 = a_25 ? f.gamma
-                                     : std::pow(10.0, log_gamma_modele(o_.modele_activite, c.z, c.a, c.b,
-                                                                       e_.force_ionique, A25_, B25_));
+        if (quoi != Activites::conductivite) continue;
+        // A species absent adds nothing, unless its coefficient overflows.
+        const double lg_25 =
+            a_25 ? f.log_gamma
+                 : log_gamma_modele(o_.modele_activite, c.z, c.a, c.b, e_.force_ionique, A25_, B25_);
+        if (f.mmol == 0 && lg_25 < 300) continue;
+        const double gamma_25 = a_25 ? f.gamma : std::pow(10.0, lg_25);
         e_.cond_calculee += std::abs(c.z) * gamma_25 * f.mmol * c.conductance * 1.109;
     }
+    I_toutes_ = h_seuls ? std::numeric_limits<double>::quiet_NaN() : e_.force_ionique;
+    T_toutes_ = e_.T_celsius;
 }
 
 void Execution::calcul_H3O_OH()
@@ -471,11 +514,11 @@ void Execution::calcul_H3O_OH()
 void Execution::silice()
 {
     // The row's writes wait for its end: this view of the grid stays valid.
-    const QStringView champ = premier_champ_barre(cellule(c_SiO2));
+    const QStringView champ = e_.premier_champ_colonne(c_SiO2);
     if (champ.isEmpty()) return;
     e_.T_kelvin = e_.T_celsius + 273.15;
-    const double lk13 = e_.log_K_espece(u"Ki13");
-    const double lk14 = e_.log_K_espece(u"Ki14");
+    const double lk13 = e_.log_K(CleK::Ki13);
+    const double lk14 = e_.log_K(CleK::Ki14);
     const double K1 = std::pow(10.0, lk13);
     const double K2 = std::pow(10.0, lk14 - lk13);
     const double H = std::pow(10.0, -e_.pH);
@@ -487,15 +530,17 @@ void Execution::silice()
     ecrire_rc(c_H4SiO4, s_.M_H4SiO4 * alpha0 * SiO2_mmol, 5, 5);
     ecrire_rc(c_H3SiO4, s_.M_H3SiO4 * alpha1 * SiO2_mmol, 5, 5);
     ecrire_rc(c_H2SiO4, s_.M_H2SiO4 * alpha2 * SiO2_mmol, 5, 10);
+    // The measured text is kept before the cell is rewritten.
     QString& t = neuf();
     t += champ;
     t += QLatin1String(" | ");
-    ajoute_rc(t, SiO2_mmol, 5, 4);
-    t += QLatin1String(" | ");
-    ajoute_rc(t, lk13, 5, 3);
-    t += QLatin1String(" | ");
-    ajoute_rc(t, lk14 - lk13, 5, 3);
-    ecrire(c_SiO2, t);
+    calculee(c_SiO2)
+        .texte(t)
+        .reel(SiO2_mmol, 5, 4)
+        .texte(u" | ")
+        .reel(lk13, 5, 3)
+        .texte(u" | ")
+        .reel(lk14 - lk13, 5, 3);
 }
 
 void Execution::option_HCO3()
@@ -510,8 +555,7 @@ void Execution::option_HCO3()
     case 1: {
         const double co2 = mmol(s_.CO2);
         if (!(co2 > 0) || !(e_.H3O_mg_l > 0)) return;
-        t = FloatToStr(co2 * 1000 / e_.H3O_mg_l * s_.M_H3O * std::pow(10.0, e_.log_K_espece(u"K1")) *
-                       s_.M_HCO3);
+        t = FloatToStr(co2 * 1000 / e_.H3O_mg_l * s_.M_H3O * std::pow(10.0, e_.log_K(CleK::K1)) * s_.M_HCO3);
         break;
     }
     case 3:
@@ -548,13 +592,14 @@ bool Execution::option_Alu()
 
 void Execution::activites_finales()
 {
-    activites_ions(false);
+    // The last pass computed every species at this strength and temperature already.
+    if (!(I_toutes_ == e_.force_ionique && T_toutes_ == e_.T_celsius)) activites_ions(Activites::toutes);
     QString& t = t_;
     for (const ColonneEspece& c : activites_) {
         const fiche_calcul& f = e_.especes[static_cast<size_t>(c.k)];
         // The value keeps its text, its separator at the fourth place: a
         // second run finds the same first field and writes the same cell.
-        const QStringView v = premier_champ_barre(cellule(c.col));
+        const QStringView v = e_.premier_champ_colonne(c.col);
         t.truncate(0);
         const qsizetype p = v.indexOf(sep_) + 1;
         if (p == 0 && v.size() < 4)
@@ -564,12 +609,13 @@ void Execution::activites_finales()
         t += v;
         if (t.size() < 10) t.resize(t.size() + 2 * (10 - t.size()), blanc);
         t += QLatin1String(" | ");
-        ajoute_rc(t, c.z == 0 ? f.mmol : f.meq, 5, 5);
-        t += QLatin1String("  | ");
-        ajoute_rc(t, f.gamma, 5, 5);
-        t += QLatin1String("  | ");
-        ajoute_rc(t, f.gamma * f.mmol, 5, 5);
-        ecrire(c.col, t);
+        calculee(c.col)
+            .texte(t)
+            .reel(c.z == 0 ? f.mmol : f.meq, 5, 5)
+            .texte(u"  | ")
+            .reel(f.gamma, 5, 5)
+            .texte(u"  | ")
+            .reel(f.gamma * f.mmol, 5, 5);
     }
 }
 
@@ -585,24 +631,13 @@ void Execution::balance()
     }
     const double b = (e_.somme_cations - e_.somme_anions) / somme * 100;
     e_.balance = b;
-    e_.balance_somme += b;
-    e_.balance_min = std::min(e_.balance_min, b);
-    e_.balance_max = std::max(e_.balance_max, b);
-    ++n_balance;
-    QString& t = neuf();
-    if (b > -0.5) {
-        t += QLatin1Char('+');
-        ajoute_entier(t, std::abs(b));
-    } else {
-        t += QLatin1Char(' ');
-        ajoute_entier(t, b);
-    }
-    t += QLatin1Char('%');
-    ecrire(c_balance, t);
-    ajoute_rc(neuf(), e_.TDS_somme, 5, 0);
-    t += QLatin1String("      | ");
-    ajoute_rc(t, e_.TDS_somme - 31 * meq(s_.HCO3), 4, 0);
-    ecrire(c_TDS, t);
+    a_balance_ = true;
+    balance_ = b;
+    if (b > -0.5)
+        calculee(c_balance).texte(u"+").reel(std::abs(b), entier, sans_decimales).texte(u"%");
+    else
+        calculee(c_balance).texte(u" ").reel(b, entier, sans_decimales).texte(u"%");
+    calculee(c_TDS).reel(e_.TDS_somme, 5, 0).texte(u"      | ").reel(e_.TDS_somme - 31 * meq(s_.HCO3), 4, 0);
     ecrire_rc(c_cations, e_.somme_cations, 5, 5);
     ecrire_rc(c_anions, e_.somme_anions, 5, 5);
 }
@@ -632,19 +667,12 @@ void Execution::conductivite()
     const double ecart = somme == 0 ? 100 : (cond - e_.c25_mesuree) * 100 / somme;
     e_.ecart_cond = ecart;
     ecrire_rc(c_cCALC, cond, 5, decimales);
-    QString& t = neuf();
-    if (ecart > -0.5) {
-        t += QLatin1Char('+');
-        ajoute_entier(t, std::abs(ecart));
-    } else {
-        ajoute_entier(t, ecart);
-    }
-    t += QLatin1Char('%');
-    ecrire(c_ecart, t);
-    e_.ecart_cond_somme += ecart;
-    e_.ecart_cond_min = std::min(e_.ecart_cond_min, ecart);
-    e_.ecart_cond_max = std::max(e_.ecart_cond_max, ecart);
-    ++n_ecart;
+    if (ecart > -0.5)
+        calculee(c_ecart).texte(u"+").reel(std::abs(ecart), entier, sans_decimales).texte(u"%");
+    else
+        calculee(c_ecart).reel(ecart, entier, sans_decimales).texte(u"%");
+    a_ecart_ = true;
+    ecart_ = ecart;
     if (c_refaire >= 0) ecrire(c_refaire, refaire());
 }
 
@@ -673,22 +701,17 @@ const QString& Execution::refaire()
 void Execution::ecrire_indice(int c, double SI)
 {
     if (c < 0) return;
-    QString& t = neuf();
-    ajoute_rc(t, SI, 5, 2);
-    t += QLatin1String("    |  ");
-    ajoute_rc(t, std::pow(10.0, SI), 5, 2);
-    ecrire(c, t);
+    calculee(c).reel(SI, 5, 2).texte(u"    |  ").reel(std::pow(10.0, SI), 5, 2);
 }
 
 void Execution::indices_saturation()
 {
     const double pH = e_.pH;
-    e_.log_aCO3 = activite(s_.HCO3) > 0 ? log_activite(s_.HCO3) + e_.log_K_espece(u"K2") + pH : 0;
+    e_.log_aCO3 = activite(s_.HCO3) > 0 ? log_activite(s_.HCO3) + e_.log_K(CleK::K2) + pH : 0;
     const bool ca = activite(s_.Ca) > 0, hco3 = activite(s_.HCO3) > 0;
 
     if (activite(s_.Mg) > 0 && hco3 && ca) {
-        const double SI =
-            log_activite(s_.Mg) + log_activite(s_.Ca) + 2 * e_.log_aCO3 - e_.log_K_espece(u"Kd");
+        const double SI = log_activite(s_.Mg) + log_activite(s_.Ca) + 2 * e_.log_aCO3 - e_.log_K(CleK::Kd);
         ecrire_indice(c_is_dolomite, SI);
         ecrire_rc(c_phs_dolomite, pH - SI / 2, 5, 2);
     } else {
@@ -697,27 +720,23 @@ void Execution::indices_saturation()
     }
 
     if (ca && hco3) {
-        const double SI = log_activite(s_.Ca) + e_.log_aCO3 - e_.log_K_espece(u"Kc");
+        const double SI = log_activite(s_.Ca) + e_.log_aCO3 - e_.log_K(CleK::Kc);
         const double pHs = pH - SI;
         ecrire_indice(c_is_calcite, SI);
         ecrire_rc(c_phs_calcite, pHs, 5, 2);
         if (c_ryznar >= 0) {
             const double R = 2 * pHs - pH;
             const double L = pH - pHs;
-            QString& t = neuf();
-            ajoute_rc(t, R, 5, 2);
-            t += QLatin1String("  ");
-            t += tab;
-            t += classe_ryznar(R);
-            t += QLatin1String("  ");
-            t += tab;
-            ajoute_rc(t, L, 5, 2);
-            t += QLatin1String("  ");
-            t += tab;
-            t += L < 0 ? QStringLiteral("eau agressive") : QStringLiteral("eau incrustante");
-            ecrire(c_ryznar, t);
+            calculee(c_ryznar)
+                .reel(R, 5, 2)
+                .texte(u"  \t")
+                .texte(classe_ryznar(R))
+                .texte(u"  \t")
+                .reel(L, 5, 2)
+                .texte(u"  \t")
+                .texte(L < 0 ? u"eau agressive" : u"eau incrustante");
         }
-        const double SI_a = log_activite(s_.Ca) + e_.log_aCO3 - e_.log_K_espece(u"Kr");
+        const double SI_a = log_activite(s_.Ca) + e_.log_aCO3 - e_.log_K(CleK::Kr);
         ecrire_indice(c_is_aragonite, SI_a);
         ecrire_rc(c_phs_aragonite, pH - SI_a, 5, 2);
     } else {
@@ -728,8 +747,8 @@ void Execution::indices_saturation()
     // Gypsum and anhydrite need calcium and sulphate, whatever the carbonates.
     if (ca && activite(s_.SO4) > 0) {
         const double iap = log_activite(s_.Ca) + log_activite(s_.SO4);
-        ecrire_indice(c_is_gypse, iap - e_.log_K_espece(u"Kg"));
-        ecrire_indice(c_is_anhydrite, iap - e_.log_K_espece(u"Ka"));
+        ecrire_indice(c_is_gypse, iap - e_.log_K(CleK::Kg));
+        ecrire_indice(c_is_anhydrite, iap - e_.log_K(CleK::Ka));
     } else {
         vider(c_is_gypse);
         vider(c_is_anhydrite);
@@ -786,7 +805,7 @@ bool Execution::valeurs_refusees()
         }
     }
     for (const ColonneEspece& c : sans_masse_) {
-        if (lire_mesure(cellule(c.col), sep_, v) == Mesure::nombre && v > 0)
+        if (lire_mesure(e_.premier_champ_colonne(c.col), sep_, v) == Mesure::nombre && v > 0)
             signaler(c.nom + ww(msg_masse_nulle));
     }
     return refusee;
@@ -817,6 +836,7 @@ bool Execution::ligne_calcul()
 {
     for (fiche_calcul& f : e_.especes)
         f = fiche_calcul{};
+    I_toutes_ = std::numeric_limits<double>::quiet_NaN();
     e_.balance = 0;
     e_.ecart_cond = 0;
     e_.log_aCO3 = 0;
@@ -849,7 +869,8 @@ bool Execution::ligne_calcul()
             poser_H3O_OH(e_.H3O_mg_l, e_.OH_mg_l);
             lire_ions_ligne();
             if (!(e_.force_ionique >= 0)) break;
-            activites_ions(true);
+            // Only H3O+ and OH- are read before the last pass.
+            activites_ions(Activites::H3O_OH);
         }
         for (auto [c, v] : {std::pair{c_H3O, e_.H3O_mg_l}, std::pair{c_OH, e_.OH_mg_l}}) {
             ecrire(c, FloatToStr(v));
@@ -857,7 +878,7 @@ bool Execution::ligne_calcul()
         option_HCO3();
         raz_variables();
         lire_ions_ligne();
-        if (e_.force_ionique >= 0) activites_ions(true);
+        if (e_.force_ionique >= 0) activites_ions(Activites::conductivite);
     } else {
         raz_variables();
         e_.H3O_mg_l = e_.OH_mg_l = 0;
@@ -865,7 +886,7 @@ bool Execution::ligne_calcul()
         ecrire(c_OH, QStringLiteral("0"));
         poser_H3O_OH(0, 0);
         lire_ions_ligne();
-        activites_ions(true);
+        activites_ions(Activites::conductivite);
     }
     if (!std::isfinite(e_.force_ionique) || e_.force_ionique < 0) {
         signaler(ww(msg_force_ionique) + ww(msg_non_calculee));
@@ -880,7 +901,7 @@ bool Execution::ligne_calcul()
                 mg_[i] = std::max(0.0, std::max(0.0, lire(c_Al)) * chargees_[i].facteur);
         raz_variables();
         lire_ions_ligne();
-        activites_ions(true);
+        activites_ions(Activites::conductivite);
     }
 
     activites_finales();
@@ -1063,6 +1084,204 @@ QString Execution::message_final(const InviteCollectrice& collecte) const
            ww(msg_signalements) + QStringLiteral("\n\n") + lignes.join(QLatin1Char('\n'));
 }
 
+// Messages of a row's computation (cells that do not convert) are kept with
+// the row and told when it takes its place; questions go on.
+class Execution::InviteLigne : public Invite {
+public:
+    explicit InviteLigne(Invite& suivante) : suivante_(suivante) {}
+    QChar message_dlg(const QString& titre, const QString& options, const QString& message,
+                      const QString& bouton_oui, const QString& bouton_non) override
+    {
+        return suivante_.message_dlg(titre, options, message, bouton_oui, bouton_non);
+    }
+    bool confirmer(const QString& texte) override { return suivante_.confirmer(texte); }
+    void afficher(const QString& texte) override
+    {
+        if (messages)
+            messages->append(texte);
+        else
+            suivante_.afficher(texte);
+    }
+    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
+    {
+        return suivante_.fichier_a_ouvrir(titre, dossier, filtre);
+    }
+    QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override
+    {
+        return suivante_.fichier_a_enregistrer(titre, chemin, filtre);
+    }
+
+    QStringList* messages = nullptr;
+
+private:
+    Invite& suivante_;
+};
+
+void Execution::calculer(int r, LigneFaite& f)
+{
+    e_.ligne = r;
+    a_balance_ = a_ecart_ = false;
+    r_.lignes_signalees.clear();
+    invite_ligne_->messages = &f.messages;
+    f.calculee = ligne_calcul();
+    invite_ligne_->messages = nullptr;
+    f.changee = e_.ligne_ecrite(f.ligne);
+    f.refusee = refusees_[static_cast<size_t>(r)] != 0;
+    f.a_balance = a_balance_;
+    f.balance = balance_;
+    f.a_ecart = a_ecart_;
+    f.ecart = ecart_;
+    f.signalees = std::move(r_.lignes_signalees);
+    r_.lignes_signalees.clear();
+}
+
+void Execution::installer(LigneFaite& f, int r, InviteCollectrice& collecte)
+{
+    // The former row is freed with the others at the end of the loop:
+    // freeing rows between the new rows' allocations costs the allocator more
+    // than the rest of the row.
+    if (f.changee) g_.echangerLigne(r, f.ligne);
+    refusees_[static_cast<size_t>(r)] = f.refusee;
+    if (f.calculee) ++r_.lignes_calculees;
+    if (f.a_balance) {
+        e_.balance_somme += f.balance;
+        e_.balance_min = std::min(e_.balance_min, f.balance);
+        e_.balance_max = std::max(e_.balance_max, f.balance);
+        ++n_balance;
+    }
+    if (f.a_ecart) {
+        e_.ecart_cond_somme += f.ecart;
+        e_.ecart_cond_min = std::min(e_.ecart_cond_min, f.ecart);
+        e_.ecart_cond_max = std::max(e_.ecart_cond_max, f.ecart);
+        ++n_ecart;
+    }
+    for (const QString& m : std::as_const(f.messages))
+        collecte.afficher(m);
+    for (LigneSignalee& s : f.signalees)
+        r_.lignes_signalees.push_back(std::move(s));
+    f.messages.clear();
+    f.signalees.clear();
+}
+
+// A worker thread's heap grows one page at a time, each with a system call,
+// when rows are allocated one after the other: it is grown once, in large
+// steps, before the rows come.
+void preparer_tas(size_t octets)
+{
+    constexpr size_t pas = 96 * 1024; // below the size the allocator maps apart
+    std::vector<void*> blocs;
+    blocs.reserve(octets / pas + 1);
+    for (size_t n = 0; n < std::min<size_t>(octets, 64u << 20); n += pas)
+        blocs.push_back(std::malloc(pas));
+    for (auto it = blocs.rbegin(); it != blocs.rend(); ++it)
+        std::free(*it);
+}
+
+// The row loop. Rows are taken in blocks by every thread, this one included,
+// each with its own copy of the run's state; this thread puts the finished
+// rows in place in their order, tells the progress and counts them, so that
+// the table, the messages and the statistics are those of a loop on one
+// thread. A stop request ends it after the row being put in place: later rows
+// already computed are dropped and keep what they held.
+bool Execution::boucle(InviteCollectrice& collecte)
+{
+    const int nb = nb_;
+    int fils = o_.fils > 0 ? o_.fils : QThread::idealThreadCount();
+    // The noise of the corrections is drawn row after row.
+    if (o_.correction_BCa) fils = 1;
+    fils = std::clamp(fils, 1, nb);
+    const int bloc = std::clamp(nb / (fils * 8), 1, 64);
+
+    std::vector<LigneFaite> faites(static_cast<size_t>(nb) + 1);
+    std::unique_ptr<std::atomic<char>[]> pret(new std::atomic<char>[static_cast<size_t>(nb) + 2]());
+    std::atomic<int> prochain{1};
+    std::atomic<bool> arret{false};
+    std::mutex verrou;
+    std::condition_variable signal;
+    int actifs = 0;
+
+    // One block of rows; false when none is left.
+    auto prendre_bloc = [&](Execution& x) {
+        if (arret.load(std::memory_order_relaxed)) return false;
+        const int a = prochain.fetch_add(bloc);
+        if (a > nb) return false;
+        const int b = std::min(nb, a + bloc - 1);
+        for (int r = a; r <= b; ++r)
+            x.calculer(r, faites[static_cast<size_t>(r)]);
+        {
+            const std::lock_guard<std::mutex> garde(verrou);
+            for (int r = a; r <= b; ++r)
+                pret[static_cast<size_t>(r)].store(1, std::memory_order_release);
+        }
+        signal.notify_all();
+        return true;
+    };
+
+    // What a computed row takes, about.
+    const size_t octets_par_ligne = static_cast<size_t>(g_.ColCount()) * 40;
+    std::vector<std::unique_ptr<Execution>> copies;
+    QThreadPool pool;
+    pool.setMaxThreadCount(fils - 1);
+    for (int i = 1; i < fils; ++i) {
+        copies.push_back(std::make_unique<Execution>(*this));
+        Execution* x = copies.back().get();
+        {
+            const std::lock_guard<std::mutex> garde(verrou);
+            ++actifs;
+        }
+        pool.start([&, x] {
+            preparer_tas(static_cast<size_t>(nb / fils) * octets_par_ligne);
+            InviteLigne invite_fil(collecte);
+            x->invite_ligne_ = &invite_fil;
+            {
+                InviteDuFil garde_fil(invite_fil);
+                while (prendre_bloc(*x)) {
+                }
+            }
+            {
+                const std::lock_guard<std::mutex> garde(verrou);
+                --actifs;
+            }
+            signal.notify_all();
+        });
+    }
+
+    Execution x(*this);
+    InviteLigne invite_fil(collecte);
+    x.invite_ligne_ = &invite_fil;
+    bool termine = true;
+    {
+        InviteDuFil garde_fil(invite_fil);
+        int posee = 0;
+        while (posee < nb && termine) {
+            const bool calcule = prendre_bloc(x);
+            while (posee < nb && pret[static_cast<size_t>(posee) + 1].load(std::memory_order_acquire)) {
+                const int r = ++posee;
+                installer(faites[static_cast<size_t>(r)], r, collecte);
+                QString label66, label5;
+                if (r == 1 || r == nb || r % 20 == 0)
+                    label66 =
+                        ww(1027) + QLatin1Char(' ') + FormatFloat(QStringLiteral("0 %   "), 100.0 * r / nb);
+                if (r % 10 == 0) label5 = QString::number(r);
+                if (!progresser(r, nb, label66, label5)) {
+                    termine = false;
+                    break;
+                }
+            }
+            if (!termine || calcule || posee >= nb) continue;
+            // Nothing left to take: the other threads' rows are awaited.
+            std::unique_lock<std::mutex> attente(verrou);
+            signal.wait(attente, [&] {
+                return pret[static_cast<size_t>(posee) + 1].load(std::memory_order_acquire) || actifs == 0;
+            });
+            if (!pret[static_cast<size_t>(posee) + 1].load(std::memory_order_acquire)) break;
+        }
+    }
+    arret.store(true);
+    pool.waitForDone();
+    return termine;
+}
+
 ResumeCalcul Execution::lancer()
 {
     r_.Label65 = QString::number(nb_) + QLatin1Char(' ') + ww(97);
@@ -1080,20 +1299,7 @@ ResumeCalcul Execution::lancer()
         InviteTemporaire garde(collecte);
         Grille::Lot lot(g_);
         preparer();
-        const int nb = nb_;
-        for (int r = 1; r <= nb; ++r) {
-            e_.ligne = r;
-            if (ligne_calcul()) ++r_.lignes_calculees;
-            e_.finir_ligne();
-            QString label66, label5;
-            if (r == 1 || r == nb || r % 20 == 0)
-                label66 = ww(1027) + QLatin1Char(' ') + FormatFloat(QStringLiteral("0 %   "), 100.0 * r / nb);
-            if (r % 10 == 0) label5 = QString::number(r);
-            if (!progresser(r, nb, label66, label5)) {
-                termine = false;
-                break;
-            }
-        }
+        termine = boucle(collecte);
         termine = termine && facteur_concentration() && frequences();
     }
     r_.arrete = !termine;

@@ -62,11 +62,11 @@ void etape_corrections_BCa(EtatCalcul& e)
     const int col = indice_grid(g, QStringLiteral("BCa_ca"));
     // What an earlier run wrote for this row no longer holds once its data changed.
     for (int k = 0; k < 3; ++k)
-        g.setCells(col + k, e.ligne, QString());
+        e.ecrire_colonne(col + k, QStringView());
     auto ecrire_BCa = [&](const QString& ca, const QString& bic, const QString& tds) {
-        g.setCells(col, e.ligne, ca);
-        g.setCells(col + 1, e.ligne, bic);
-        g.setCells(col + 2, e.ligne, tds);
+        e.ecrire_colonne(col, ca);
+        e.ecrire_colonne(col + 1, bic);
+        e.ecrire_colonne(col + 2, tds);
     };
 
     Grille& legende = e.legende ? *e.legende : tableau().StringGrid2;

@@ -1,11 +1,34 @@
 #include "core/calcul_etat.h"
 
+#include "core/calcul.h"
+#include "core/calcul_texte.h"
+#include "core/cellule_calculee.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/util_texte.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+const char16_t* const noms_K[] = {u"K0", u"K1", u"K2", u"Kc", u"Kr", u"Kd", u"Kg", u"Ka", u"Ki13", u"Ki14"};
+static_assert(std::size(noms_K) == static_cast<size_t>(CleK::nombre));
+
+} // namespace
+
+EtatCalcul::EtatCalcul(const EtatCalcul& e)
+    : options(e.options), grille(e.grille), especes(e.especes), ligne(e.ligne), T_celsius(e.T_celsius),
+      T_kelvin(e.T_kelvin), pH(e.pH), balance_somme(e.balance_somme), balance_min(e.balance_min),
+      balance_max(e.balance_max), ecart_cond_somme(e.ecart_cond_somme), ecart_cond_min(e.ecart_cond_min),
+      ecart_cond_max(e.ecart_cond_max), alea(e.alea), ecriture_differee(e.ecriture_differee),
+      legende(e.legende), Label68(e.Label68), note_type_eau_a_donner(e.note_type_eau_a_donner),
+      colonnes_(e.colonnes_), colonnes_litterales_(e.colonnes_litterales_), ions_(e.ions_),
+      masses_(e.masses_), lignes_K_(e.lignes_K_), lignes_K_lues_(e.lignes_K_lues_), ligne_Kw_(e.ligne_Kw_),
+      par_temperature_(e.par_temperature_)
+{
+    // The copy starts with no write pending and its own cache pointer.
+}
 
 double EtatCalcul::valeur_espece(const QString& nom) const
 {
@@ -30,8 +53,79 @@ double EtatCalcul::meq_espece(const QString& nom) const
     return k == 0 ? 0 : especes[static_cast<size_t>(k)].meq;
 }
 
+int EtatCalcul::ion(const char16_t* nom) const
+{
+    if (const auto it = ions_.find(nom); it != ions_.end()) return it->second;
+    const int k = indice_ion(QString::fromUtf16(nom));
+    ions_.emplace(nom, k);
+    return k;
+}
+
+double EtatCalcul::mmol(const char16_t* nom) const
+{
+    const int k = ion(nom);
+    return k == 0 ? 0 : especes[static_cast<size_t>(k)].mmol;
+}
+
+double EtatCalcul::meq(const char16_t* nom) const
+{
+    const int k = ion(nom);
+    return k == 0 ? 0 : especes[static_cast<size_t>(k)].meq;
+}
+
+double EtatCalcul::activite(const char16_t* nom) const
+{
+    const int k = ion(nom);
+    return k == 0 ? 1.0 : especes[static_cast<size_t>(k)].activite;
+}
+
+double EtatCalcul::log_activite(const char16_t* nom) const
+{
+    return std::log10(activite(nom) / 1000);
+}
+
+double EtatCalcul::masse(const char16_t* nom) const
+{
+    if (const auto it = masses_.find(nom); it != masses_.end()) return it->second;
+    const double m = constante_ion(QLatin1Char('M'), QString::fromUtf16(nom));
+    masses_.emplace(nom, m);
+    return m;
+}
+
+const EtatCalcul::ConstantesT& EtatCalcul::a_temperature() const
+{
+    if (constantes_T_ && T_memorisee_ == T_kelvin) return *constantes_T_;
+    if (!lignes_K_lues_) {
+        for (size_t i = 0; i < lignes_K_.size(); ++i)
+            lignes_K_[i] = ligne_constante(QStringView(noms_K[i]));
+        lignes_K_lues_ = true;
+    }
+    auto it = par_temperature_.find(T_kelvin);
+    if (it == par_temperature_.end()) {
+        // A run meets a few hundred temperatures at most; beyond, start afresh.
+        if (par_temperature_.size() > 4096) par_temperature_.clear();
+        ConstantesT c;
+        for (size_t i = 0; i < lignes_K_.size(); ++i)
+            c.log_K[i] = lignes_K_[i] < 0 ? 0 : calcul_log_K(lignes_K_[i], T_kelvin);
+        c.log_Kw = log_Kw(T_kelvin);
+        c.A = A_debye_huckel(T_kelvin);
+        c.B = B_debye_huckel(T_kelvin);
+        it = par_temperature_.insert(T_kelvin, c);
+    }
+    T_memorisee_ = T_kelvin;
+    constantes_T_ = &it.value();
+    return *constantes_T_;
+}
+
+double EtatCalcul::log_K(CleK k) const
+{
+    return a_temperature().log_K[static_cast<size_t>(k)];
+}
+
 double EtatCalcul::log_K_espece(QStringView cle) const
 {
+    for (size_t i = 0; i < std::size(noms_K); ++i)
+        if (cle == QStringView(noms_K[i])) return log_K(static_cast<CleK>(i));
     ConstanteMemorisee* c = nullptr;
     for (ConstanteMemorisee& m : constantes_)
         if (m.cle == cle) {
@@ -52,11 +146,14 @@ double EtatCalcul::log_K_espece(QStringView cle) const
 
 double EtatCalcul::log_Kw_espece() const
 {
-    if (const auto it = log_Kw_.constFind(T_kelvin); it != log_Kw_.constEnd()) return it.value();
-    if (log_Kw_.size() > 4096) log_Kw_.clear();
-    const double v = log_Kw(T_kelvin);
-    log_Kw_.insert(T_kelvin, v);
-    return v;
+    return a_temperature().log_Kw;
+}
+
+void EtatCalcul::constantes_debye_huckel()
+{
+    const ConstantesT& c = a_temperature();
+    A_DH = c.A;
+    B_DH = c.B;
 }
 
 int EtatCalcul::colonne(const QString& nom) const
@@ -70,9 +167,23 @@ int EtatCalcul::colonne(const QString& nom) const
     return c;
 }
 
+int EtatCalcul::colonne(const char16_t* nom) const
+{
+    if (!grille) return -1;
+    if (const auto it = colonnes_litterales_.find(nom); it != colonnes_litterales_.end()) return it->second;
+    const int c = colonne(QString::fromUtf16(nom));
+    colonnes_litterales_.emplace(nom, c);
+    return c;
+}
+
 QString EtatCalcul::cellule(const QString& nom) const
 {
     return cellule_colonne(colonne(nom)).toString();
+}
+
+QStringView EtatCalcul::cellule(const char16_t* nom) const
+{
+    return cellule_colonne(colonne(nom));
 }
 
 void EtatCalcul::ecrire(const QString& nom, const QString& texte)
@@ -83,17 +194,89 @@ void EtatCalcul::ecrire(const QString& nom, const QString& texte)
 void EtatCalcul::oublier_caches()
 {
     colonnes_.clear();
+    colonnes_litterales_.clear();
+    ions_.clear();
+    masses_.clear();
     constantes_.clear();
-    log_Kw_.clear();
+    lignes_K_lues_ = false;
+    par_temperature_.clear();
+    constantes_T_ = nullptr;
     changees_.assign(changees_.size(), 0);
 }
 
 QStringView EtatCalcul::cellule_colonne(int c) const
 {
     if (!grille || c < 0) return {};
-    if (static_cast<size_t>(c) < changees_.size() && changees_[static_cast<size_t>(c)])
-        return textes_[static_cast<size_t>(c)];
+    const auto i = static_cast<size_t>(c);
+    if (i < changees_.size() && changees_[i]) {
+        if (changees_[i] == 1) return textes_[i];
+        if (lus_.size() <= i) lus_.resize(i + 1);
+        lus_[i] = calculee::texte(textes_[i]);
+        return lus_[i];
+    }
     return grille->cellule(c, ligne);
+}
+
+QStringView EtatCalcul::premier_champ_colonne(int c) const
+{
+    if (!grille || c < 0) return {};
+    const auto i = static_cast<size_t>(c);
+    if ((i >= changees_.size() || !changees_[i]) && grille->estCalculee(c, ligne)) {
+        // The text before the first number, when it holds the whole field.
+        const QStringView brut = grille->celluleBrute(c, ligne);
+        qsizetype fin = 0;
+        while (fin < brut.size() && !(brut[fin].unicode() >= 0xE000 && brut[fin].unicode() < 0xE800))
+            ++fin;
+        qsizetype a = 0;
+        while (a < fin && brut[a] == QLatin1Char('|'))
+            ++a;
+        if (const qsizetype b = brut.first(fin).indexOf(QLatin1Char('|'), a); b >= 0)
+            return vue_trim(brut.sliced(a, b - a));
+    }
+    return premier_champ_barre(cellule_colonne(c));
+}
+
+QString& EtatCalcul::debut_cellule(int c)
+{
+    const auto i = static_cast<size_t>(c);
+    if (i >= changees_.size()) {
+        changees_.resize(std::max(i + 1, static_cast<size_t>(grille->ColCount())), 0);
+        textes_.resize(changees_.size());
+    }
+    // The column's own buffer is reused from row to row.
+    QString& t = textes_[i];
+    t.resize(0);
+    changees_[i] = 1;
+    return t;
+}
+
+void EtatCalcul::fin_cellule(int c)
+{
+    if (ecriture_differee) return;
+    // Written at once: the cell alone goes into the grid.
+    const auto i = static_cast<size_t>(c);
+    if (changees_[i] == 1) {
+        grille->setCells(c, ligne, textes_[i]);
+    } else {
+        LigneTexte l;
+        if (const LigneTexte* a = grille->ligne(ligne)) {
+            l.texte = a->texte;
+            l.fins = a->fins;
+            l.calculees = a->calculees;
+        }
+        const int n = std::max(l.nb_champs(), c + 1);
+        QString texte;
+        std::vector<int> fins(static_cast<size_t>(n));
+        for (int k = 0; k < n; ++k) {
+            texte += k == c ? QStringView(textes_[i]) : l.champ(k);
+            fins[static_cast<size_t>(k)] = static_cast<int>(texte.size());
+        }
+        l.texte = std::move(texte);
+        l.fins = std::move(fins);
+        l.marquer(c, true);
+        grille->echangerLigne(ligne, l);
+    }
+    changees_[i] = 0;
 }
 
 void EtatCalcul::ecrire_colonne(int c, QStringView texte)
@@ -103,21 +286,92 @@ void EtatCalcul::ecrire_colonne(int c, QStringView texte)
         grille->setCells(c, ligne, texte.toString());
         return;
     }
-    const auto i = static_cast<size_t>(c);
-    if (i >= changees_.size()) {
-        changees_.resize(std::max(i + 1, static_cast<size_t>(grille->ColCount())), 0);
-        textes_.resize(changees_.size());
+    debut_cellule(c).append(texte);
+}
+
+bool EtatCalcul::ligne_ecrite(LigneTexte& nouvelle)
+{
+    const LigneTexte* a = grille ? grille->ligne(ligne) : nullptr;
+    const int ecrites = static_cast<int>(changees_.size());
+    // Nothing to do when every write gives the cell it finds.
+    int derniere = -1;
+    qsizetype taille = a ? a->texte.size() : 0;
+    for (int c = 0; c < ecrites; ++c) {
+        const char ch = changees_[static_cast<size_t>(c)];
+        if (!ch) continue;
+        const QStringView avant = a ? a->champ(c) : QStringView();
+        const bool calculee_avant = a && a->calculee(c);
+        if (avant != textes_[static_cast<size_t>(c)] || calculee_avant != (ch == 2)) {
+            derniere = c;
+            taille += textes_[static_cast<size_t>(c)].size() - avant.size();
+        }
     }
-    // The column's own buffer is reused from row to row.
-    QString& t = textes_[i];
-    t.resize(0);
-    t.append(texte);
-    changees_[i] = 1;
+    if (derniere < 0) {
+        std::fill(changees_.begin(), changees_.end(), 0);
+        return false;
+    }
+    const int cellules = std::max(a ? a->nb_champs() : 0, derniere + 1);
+    nouvelle.texte.clear();
+    nouvelle.texte.reserve(taille);
+    nouvelle.fins.resize(static_cast<size_t>(cellules));
+    nouvelle.calculees.clear();
+    if (a) nouvelle.calculees = a->calculees;
+    for (int c = 0; c < cellules; ++c) {
+        const char ch = c < ecrites ? changees_[static_cast<size_t>(c)] : 0;
+        if (ch) {
+            nouvelle.texte += textes_[static_cast<size_t>(c)];
+            nouvelle.marquer(c, ch == 2);
+        } else if (a) {
+            nouvelle.texte += a->champ(c);
+        }
+        nouvelle.fins[static_cast<size_t>(c)] = static_cast<int>(nouvelle.texte.size());
+    }
+    while (!nouvelle.fins.empty() &&
+           (nouvelle.fins.size() == 1 ? nouvelle.fins.back() == 0
+                                      : nouvelle.fins.back() == nouvelle.fins[nouvelle.fins.size() - 2]))
+        nouvelle.fins.pop_back();
+    if (nouvelle.fins.empty()) nouvelle.texte.clear();
+    std::fill(changees_.begin(), changees_.end(), 0);
+    return true;
 }
 
 void EtatCalcul::finir_ligne()
 {
     if (!grille || !ecriture_differee) return;
-    grille->setCellsLigne(ligne, textes_, changees_);
-    std::fill(changees_.begin(), changees_.end(), 0);
+    LigneTexte l;
+    if (ligne_ecrite(l)) grille->echangerLigne(ligne, l);
+}
+
+CelluleEcrite::CelluleEcrite(EtatCalcul* e, int c)
+{
+    if (!e || !e->grille || c < 0) return;
+    e_ = e;
+    c_ = c;
+    e_->debut_cellule(c);
+}
+
+CelluleEcrite::~CelluleEcrite()
+{
+    if (e_) e_->fin_cellule(c_);
+}
+
+CelluleEcrite& CelluleEcrite::texte(QStringView t)
+{
+    if (e_ && calculee::ajouter_texte(e_->textes_[static_cast<size_t>(c_)], t))
+        e_->changees_[static_cast<size_t>(c_)] = 2;
+    return *this;
+}
+
+CelluleEcrite& CelluleEcrite::reel(double x, int precision, int decimales)
+{
+    if (e_ && calculee::ajouter_reel(e_->textes_[static_cast<size_t>(c_)], x, precision, decimales))
+        e_->changees_[static_cast<size_t>(c_)] = 2;
+    return *this;
+}
+
+CelluleEcrite& CelluleEcrite::general(double x)
+{
+    if (e_ && calculee::ajouter_general(e_->textes_[static_cast<size_t>(c_)], x))
+        e_->changees_[static_cast<size_t>(c_)] = 2;
+    return *this;
 }

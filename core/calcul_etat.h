@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <random>
+#include <unordered_map>
 #include <vector>
 
 // The frame of one chemistry run, shared by its stages. The windows gather the
@@ -46,6 +47,8 @@ struct OptionsCalcul {
     double floutage_balance = 5;
     // Seed of the correction noise, so that runs can be repeated.
     std::uint64_t graine = 5489;
+    // Threads of the row loop; 0: one per core. The table does not depend on it.
+    int fils = 0;
 
     bool facteur_concentration = false; // menu calculdufacteurdeconcentration1
     bool recalcul_seul = false;         // run started by TForm1.recalcule
@@ -70,7 +73,37 @@ struct OptionsCalcul {
     QString texte_limite_correction_TDS = QStringLiteral("20"); // Edit_limite_correction_TDS's text
 };
 
+struct EtatCalcul;
+
+// A cell the run is writing: its text and numbers, kept as the run gives them
+// (see cellule_calculee.h). Built in one expression; without its column it
+// goes nowhere.
+class CelluleEcrite {
+public:
+    CelluleEcrite() = default;
+    CelluleEcrite(EtatCalcul* e, int c);
+    ~CelluleEcrite();
+    CelluleEcrite(const CelluleEcrite&) = delete;
+    CelluleEcrite& operator=(const CelluleEcrite&) = delete;
+    CelluleEcrite& texte(QStringView t);
+    // ajouter_reel_en_chaine(x, precision, decimales).
+    CelluleEcrite& reel(double x, int precision, int decimales);
+    // FloatToStr(x).
+    CelluleEcrite& general(double x);
+
+private:
+    EtatCalcul* e_ = nullptr;
+    int c_ = -1;
+};
+
+// The log K the run reads, by index.
+enum class CleK { K0, K1, K2, Kc, Kr, Kd, Kg, Ka, Ki13, Ki14, nombre };
+
 struct EtatCalcul {
+    EtatCalcul() = default;
+    EtatCalcul(const EtatCalcul& e);
+    EtatCalcul& operator=(const EtatCalcul&) = delete;
+
     const OptionsCalcul* options = nullptr;
     Grille* grille = nullptr;
 
@@ -115,15 +148,31 @@ struct EtatCalcul {
     double log_valeur_espece(const QString& nom) const;
     double mmol_espece(const QString& nom) const;
     double meq_espece(const QString& nom) const;
+    // The same by a name the caller keeps (a literal): looked up once per run.
+    int ion(const char16_t* nom) const;
+    double mmol(const char16_t* nom) const;
+    double meq(const char16_t* nom) const;
+    double log_activite(const char16_t* nom) const;
+    double activite(const char16_t* nom) const;
+    // Molar mass of the ion table's species (constante_ion 'M').
+    double masse(const char16_t* nom) const;
     // log K of the constant keyed cle at the current T_kelvin; 0 when missing.
     double log_K_espece(QStringView cle) const;
+    double log_K(CleK k) const;
     // log10 of the water's ionic product at the current T_kelvin.
     double log_Kw_espece() const;
+    // Debye-Hückel constants at the current T_kelvin.
+    void constantes_debye_huckel();
 
     // A cell of the current row, found by header; empty when the column is absent.
     QString cellule(const QString& nom) const;
+    QStringView cellule(const char16_t* nom) const;
     // Writes a cell of the current row; nothing when the column is absent.
     void ecrire(const QString& nom, const QString& texte);
+    CelluleEcrite ecrire(const char16_t* nom) { return CelluleEcrite(this, colonne(nom)); }
+    void vider(const char16_t* nom) { ecrire_colonne(colonne(nom), QStringView()); }
+    // The column of a header the caller keeps (a literal); -1 when absent.
+    int colonne(const char16_t* nom) const;
 
     // Forgets the looked-up columns and constants (the run starts afresh).
     void oublier_caches();
@@ -133,8 +182,15 @@ struct EtatCalcul {
     // at once (reads see them); otherwise they go to the grid directly.
     bool ecriture_differee = false;
     QStringView cellule_colonne(int c) const;
+    // Its first "|"-field, trimmed (premier_champ_barre): for a computed cell
+    // whose first field is text, without making the cell's text.
+    QStringView premier_champ_colonne(int c) const;
     void ecrire_colonne(int c, QStringView texte);
+    CelluleEcrite ecrire_colonne(int c) { return CelluleEcrite(this, c); }
     void finir_ligne();
+    // The row the kept writes make, without touching the grid: false when they
+    // change nothing. The writes are forgotten either way.
+    bool ligne_ecrite(LigneTexte& nouvelle);
 
     // --- Row quantities of the carbonate stage, read by the isotope stage;
     // reset for every row (0 when the row has no HCO3 activity).
@@ -153,17 +209,35 @@ struct EtatCalcul {
     bool note_type_eau_a_donner = true;
 
 private:
+    friend class CelluleEcrite;
     int colonne(const QString& nom) const;
+    QString& debut_cellule(int c);
+    void fin_cellule(int c);
     struct ConstanteMemorisee {
         QString cle;
         int ligne = -1;
         QHash<double, double> log_K; // by temperature (K): field temperatures repeat
     };
+    // The constants of one temperature, made once: field temperatures repeat.
+    struct ConstantesT {
+        std::array<double, static_cast<size_t>(CleK::nombre)> log_K{};
+        double log_Kw = 0, A = 0, B = 0;
+    };
+    const ConstantesT& a_temperature() const;
     // Looked up once per run: a row of the loop must not search the headers or
     // the constants grid again.
     mutable QHash<QString, int> colonnes_;
+    mutable std::unordered_map<const void*, int> colonnes_litterales_;
+    mutable std::unordered_map<const void*, int> ions_;
+    mutable std::unordered_map<const void*, double> masses_;
     mutable std::vector<ConstanteMemorisee> constantes_;
-    mutable QHash<double, double> log_Kw_;
-    std::vector<QString> textes_; // by column: what the row gets
-    std::vector<char> changees_;  // by column: written during the row
+    mutable std::array<int, static_cast<size_t>(CleK::nombre)> lignes_K_{};
+    mutable bool lignes_K_lues_ = false;
+    mutable int ligne_Kw_ = -2;
+    mutable QHash<double, ConstantesT> par_temperature_;
+    mutable double T_memorisee_ = -1;
+    mutable const ConstantesT* constantes_T_ = nullptr;
+    std::vector<QString> textes_;      // by column: what the row gets (kept form)
+    std::vector<char> changees_;       // by column: 0 untouched, 1 text, 2 computed
+    mutable std::vector<QString> lus_; // by column: the text of a computed write, when read back
 };

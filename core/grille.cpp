@@ -1,8 +1,75 @@
 #include "core/grille.h"
 
+#include "core/cellule_calculee.h"
 #include "core/langue.h"
 
 #include <algorithm>
+#include <mutex>
+
+// The text of a row's computed cells; the other cells are empty in it.
+class TexteCalcule {
+public:
+    QString texte;
+    std::vector<int> fins;
+};
+
+namespace {
+
+// Texts are made at most once per row even when several threads ask at once.
+std::mutex& verrou_etendue()
+{
+    static std::mutex m;
+    return m;
+}
+
+// Trailing empty cells need no offsets.
+void sans_vides_finales(std::vector<int>& fins)
+{
+    while (!fins.empty() && (fins.size() == 1 ? fins.back() == 0 : fins.back() == fins[fins.size() - 2]))
+        fins.pop_back();
+}
+
+} // namespace
+
+void LigneTexte::Etendue::detruire(TexteCalcule* t)
+{
+    delete t;
+}
+
+void LigneTexte::marquer(int c, bool oui)
+{
+    if (c < 0) return;
+    const auto m = static_cast<size_t>(c) >> 6;
+    if (m >= calculees.size()) {
+        if (!oui) return;
+        calculees.resize(m + 1, 0);
+    }
+    const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+    calculees[m] = oui ? (calculees[m] | bit) : (calculees[m] & ~bit);
+}
+
+QStringView LigneTexte::texte_cellule(int c) const
+{
+    if (!calculee(c)) return champ(c);
+    if (c >= nb_champs()) return {};
+    const TexteCalcule* t = etendue.p_.load(std::memory_order_acquire);
+    if (!t) {
+        const std::lock_guard<std::mutex> garde(verrou_etendue());
+        t = etendue.p_.load(std::memory_order_relaxed);
+        if (!t) {
+            auto n = new TexteCalcule;
+            n->fins.resize(fins.size());
+            for (int k = 0; k < nb_champs(); ++k) {
+                if (calculee(k)) calculee::etendre(champ(k), n->texte);
+                n->fins[static_cast<size_t>(k)] = static_cast<int>(n->texte.size());
+            }
+            etendue.p_.store(n, std::memory_order_release);
+            t = n;
+        }
+    }
+    const int debut = c == 0 ? 0 : t->fins[static_cast<size_t>(c - 1)];
+    return QStringView(t->texte).sliced(debut, t->fins[static_cast<size_t>(c)] - debut);
+}
 
 Grille::Grille(int colonnes, int lignes, QObject* parent)
     : QAbstractTableModel(parent), lignes_(static_cast<size_t>(std::max(0, lignes))),
@@ -13,10 +80,40 @@ Grille::Grille(int colonnes, int lignes, QObject* parent)
 QStringView Grille::cellule(int col, int row) const
 {
     if (row < 0 || row >= RowCount() || col < 0 || col >= col_count_) return {};
-    const Ligne& l = lignes_[static_cast<size_t>(row)];
-    if (col >= static_cast<int>(l.fins.size())) return {};
-    const int debut = col == 0 ? 0 : l.fins[static_cast<size_t>(col - 1)];
-    return QStringView(l.texte).sliced(debut, l.fins[static_cast<size_t>(col)] - debut);
+    return lignes_[static_cast<size_t>(row)].texte_cellule(col);
+}
+
+QStringView Grille::celluleBrute(int col, int row) const
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= col_count_) return {};
+    return lignes_[static_cast<size_t>(row)].champ(col);
+}
+
+bool Grille::estCalculee(int col, int row) const
+{
+    if (row < 0 || row >= RowCount() || col < 0 || col >= col_count_) return false;
+    return lignes_[static_cast<size_t>(row)].calculee(col);
+}
+
+const LigneTexte* Grille::ligne(int row) const
+{
+    return row < 0 || row >= RowCount() ? nullptr : &lignes_[static_cast<size_t>(row)];
+}
+
+void Grille::echangerLigne(int row, LigneTexte& l)
+{
+    if (row < 0) return;
+    if (row >= RowCount()) setRowCount(row + 1);
+    if (l.nb_champs() > col_count_) setColCount(l.nb_champs());
+    if (row == 0) entetes_changees();
+    std::swap(lignes_[static_cast<size_t>(row)], l);
+    lignes_[static_cast<size_t>(row)].etendue.oublier();
+    if (lot_ == 0) {
+        if (row < fixed_rows_)
+            emit headerDataChanged(Qt::Horizontal, 0, col_count_ - 1);
+        else
+            emit dataChanged(index(row - fixed_rows_, 0), index(row - fixed_rows_, col_count_ - 1));
+    }
 }
 
 void Grille::setCells(int col, int row, const QString& texte)
@@ -33,15 +130,15 @@ void Grille::setCells(int col, int row, const QString& texte)
     const int debut = col == 0 ? 0 : l.fins[static_cast<size_t>(col - 1)];
     const int fin = l.fins[static_cast<size_t>(col)];
     const int delta = static_cast<int>(texte.size()) - (fin - debut);
-    if (delta == 0 && QStringView(l.texte).sliced(debut, fin - debut) == texte) return;
+    if (delta == 0 && !l.calculee(col) && QStringView(l.texte).sliced(debut, fin - debut) == texte) return;
     if (row == 0) entetes_changees();
     l.texte.replace(debut, fin - debut, texte);
     for (size_t i = static_cast<size_t>(col); i < l.fins.size(); ++i)
         l.fins[i] += delta;
-    // Trailing empty cells need no offsets.
-    while (!l.fins.empty() &&
-           (l.fins.size() == 1 ? l.fins.back() == 0 : l.fins.back() == l.fins[l.fins.size() - 2]))
-        l.fins.pop_back();
+    // A computed cell written as text is text from now on.
+    l.marquer(col, false);
+    l.etendue.oublier();
+    sans_vides_finales(l.fins);
     if (l.fins.empty()) l.texte.clear();
     signaler_cellule(col, row);
 }
@@ -56,9 +153,10 @@ void Grille::setColCount(int n)
             if (static_cast<int>(l.fins.size()) > n) {
                 l.fins.resize(static_cast<size_t>(n));
                 l.texte.truncate(n == 0 ? 0 : l.fins.back());
-                while (!l.fins.empty() &&
-                       (l.fins.size() == 1 ? l.fins.back() == 0 : l.fins.back() == l.fins[l.fins.size() - 2]))
-                    l.fins.pop_back();
+                sans_vides_finales(l.fins);
+                for (int c = n; c < static_cast<int>(l.calculees.size()) * 64; ++c)
+                    l.marquer(c, false);
+                l.etendue.oublier();
             }
         }
     }
@@ -97,6 +195,8 @@ void Grille::vider()
     for (Ligne& l : lignes_) {
         l.texte.clear();
         l.fins.clear();
+        l.calculees.clear();
+        l.etendue.oublier();
     }
     fin_changement_structure();
 }
@@ -138,10 +238,11 @@ void Grille::setCellsLigne(int row, const std::vector<QString>& textes, const st
     const int n = static_cast<int>(std::min(textes.size(), changees.size()));
     int derniere = -1;
     qsizetype ajout = 0;
+    const Ligne* avant_l = ligne(row);
     for (int c = 0; c < n; ++c) {
         if (!changees[static_cast<size_t>(c)]) continue;
-        const QStringView avant = cellule(c, row);
-        if (avant != textes[static_cast<size_t>(c)]) {
+        const QStringView avant = celluleBrute(c, row);
+        if (avant != textes[static_cast<size_t>(c)] || (avant_l && avant_l->calculee(c))) {
             derniere = c;
             ajout += textes[static_cast<size_t>(c)].size() - avant.size();
         }
@@ -155,18 +256,19 @@ void Grille::setCellsLigne(int row, const std::vector<QString>& textes, const st
     texte.reserve(l.texte.size() + ajout);
     std::vector<int> fins(static_cast<size_t>(cellules));
     for (int c = 0; c < cellules; ++c) {
-        if (c < n && changees[static_cast<size_t>(c)])
+        if (c < n && changees[static_cast<size_t>(c)]) {
             texte += textes[static_cast<size_t>(c)];
-        else
-            texte += cellule(c, row);
+            l.marquer(c, false);
+        } else {
+            texte += l.champ(c);
+        }
         fins[static_cast<size_t>(c)] = static_cast<int>(texte.size());
     }
-    // Trailing empty cells need no offsets.
-    while (!fins.empty() && (fins.size() == 1 ? fins.back() == 0 : fins.back() == fins[fins.size() - 2]))
-        fins.pop_back();
+    sans_vides_finales(fins);
     if (row == 0) entetes_changees();
     l.texte = std::move(texte);
     l.fins = std::move(fins);
+    l.etendue.oublier();
     if (l.fins.empty()) l.texte.clear();
     for (int c = 0; c <= derniere; ++c)
         if (changees[static_cast<size_t>(c)]) signaler_cellule(c, row);
@@ -318,14 +420,14 @@ void Grille::setLigneTexte(int row, QString texte, std::vector<int> fins)
     if (row < 0) return;
     if (row >= RowCount()) setRowCount(row + 1);
     if (static_cast<int>(fins.size()) > col_count_) setColCount(static_cast<int>(fins.size()));
-    // Trailing empty cells need no offsets.
-    while (!fins.empty() && (fins.size() == 1 ? fins.back() == 0 : fins.back() == fins[fins.size() - 2]))
-        fins.pop_back();
+    sans_vides_finales(fins);
     texte.truncate(fins.empty() ? 0 : fins.back());
     if (row == 0) entetes_changees();
     Ligne& l = lignes_[static_cast<size_t>(row)];
     l.texte = std::move(texte);
     l.fins = std::move(fins);
+    l.calculees.clear();
+    l.etendue.oublier();
     if (lot_ == 0) {
         if (row < fixed_rows_)
             emit headerDataChanged(Qt::Horizontal, 0, col_count_ - 1);

@@ -4,21 +4,64 @@
 #include <QString>
 #include <QStringView>
 
+#include <atomic>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
+class TexteCalcule;
+
 // The cells of one row kept end to end in one string, with the end offset of
-// each cell; cells past the last offset are empty.
+// each cell; cells past the last offset are empty. A row the chemistry run
+// wrote also marks its computed cells, which hold their compact form (see
+// cellule_calculee.h) and whose text is made when first asked for.
 struct LigneTexte {
     QString texte;
     std::vector<int> fins;
+    std::vector<std::uint64_t> calculees; // bit c: cell c is computed
     int nb_champs() const { return static_cast<int>(fins.size()); }
+    // The cell as kept (the compact form of a computed cell).
     QStringView champ(int i) const
     {
         if (i < 0 || i >= nb_champs()) return {};
         const int debut = i == 0 ? 0 : fins[static_cast<size_t>(i - 1)];
         return QStringView(texte).sliced(debut, fins[static_cast<size_t>(i)] - debut);
     }
+    bool calculee(int c) const
+    {
+        const auto m = static_cast<size_t>(c) >> 6;
+        return c >= 0 && m < calculees.size() && (calculees[m] >> (c & 63) & 1);
+    }
+    void marquer(int c, bool calculee);
+
+    // The text of the computed cells, made on demand; a copy or a change
+    // makes it again.
+    class Etendue {
+    public:
+        Etendue() = default;
+        Etendue(const Etendue&) {}
+        Etendue& operator=(const Etendue&)
+        {
+            oublier();
+            return *this;
+        }
+        Etendue(Etendue&& o) noexcept : p_(o.p_.exchange(nullptr)) {}
+        Etendue& operator=(Etendue&& o) noexcept
+        {
+            if (this != &o) detruire(p_.exchange(o.p_.exchange(nullptr)));
+            return *this;
+        }
+        ~Etendue() { oublier(); }
+        void oublier() { detruire(p_.exchange(nullptr)); }
+
+    private:
+        friend struct LigneTexte;
+        static void detruire(TexteCalcule* t);
+        mutable std::atomic<TexteCalcule*> p_{nullptr};
+    };
+    Etendue etendue;
+    // The text of cell c, computed or not; valid until the row changes.
+    QStringView texte_cellule(int c) const;
 };
 
 // A grid of text cells addressed as (column, row), with the row and column
@@ -49,10 +92,19 @@ public:
     int Row = 1;
 
     QString Cells(int col, int row) const { return cellule(col, row).toString(); }
-    // A view of the cell's text, valid until the row is next changed.
+    // A view of the cell's text, valid until the row is next changed. A
+    // computed cell's text is made on the first demand (any thread may ask).
     QStringView cellule(int col, int row) const;
+    // The cell as kept: the compact form of a computed cell (cellule_calculee.h).
+    QStringView celluleBrute(int col, int row) const;
+    bool estCalculee(int col, int row) const;
+    // A row as the chemistry run builds it, put in place of row `row`; l then
+    // holds the former row, for the caller to free where it costs least.
+    void echangerLigne(int row, LigneTexte& l);
+    // The row as kept (read-only), for a reader that walks it cell by cell.
+    const LigneTexte* ligne(int row) const;
     void setCells(int col, int row, const QString& texte);
-    bool estVide(int col, int row) const { return cellule(col, row).isEmpty(); }
+    bool estVide(int col, int row) const { return celluleBrute(col, row).isEmpty(); }
 
     // Every cell of the grid emptied; counts unchanged.
     void vider();

@@ -484,23 +484,23 @@ QString reel_en_str_point(double x)
     return format_general(x, 15, QLatin1Char('.'));
 }
 
-QString reel_en_chaine(double x, int precision, int decimales)
+QString reel_en_chaine(double x, int precision, int decimales, QChar sep)
 {
+    sep = sep_ou_systeme(sep);
     const int largeur = precision + (x < 0 ? 1 : 0);
-    if (QString r; decimales >= 0 && std::isfinite(x) &&
-                   fixe_rapide(x, largeur, decimales, separateur_decimal(), r, largeur))
+    if (QString r; decimales >= 0 && std::isfinite(x) && fixe_rapide(x, largeur, decimales, sep, r, largeur))
         return r;
-    if (decimales >= 0) return complete_gauche(format_fixe(x, largeur, decimales), largeur);
-    return format_fixe(x, largeur, std::abs(decimales + 1));
+    if (decimales >= 0) return complete_gauche(format_fixe(x, largeur, decimales, sep), largeur);
+    return format_fixe(x, largeur, std::abs(decimales + 1), sep);
 }
 
-void ajouter_reel_en_chaine(QString& s, double x, int precision, int decimales)
+void ajouter_reel_en_chaine(QString& s, double x, int precision, int decimales, QChar sep)
 {
+    sep = sep_ou_systeme(sep);
     const int largeur = precision + (x < 0 ? 1 : 0);
     const int d = decimales >= 0 ? decimales : std::abs(decimales + 1);
-    if (!std::isfinite(x) ||
-        !fixe_rapide(x, largeur, d, separateur_decimal(), s, decimales >= 0 ? largeur : 0))
-        s += reel_en_chaine(x, precision, decimales);
+    if (!std::isfinite(x) || !fixe_rapide(x, largeur, d, sep, s, decimales >= 0 ? largeur : 0))
+        s += reel_en_chaine(x, precision, decimales, sep);
 }
 
 void normaliser_nombre(QString& s)

@@ -42,9 +42,9 @@ QString FormatFloat(const QString& motif, double x);
 // Decimal text of x with a point: the program's way of writing a number into a cell.
 QString reel_en_str_point(double x);
 // Fixed-format text of x padded on the left (two blanks per missing character).
-QString reel_en_chaine(double x, int precision, int decimales);
+QString reel_en_chaine(double x, int precision, int decimales, QChar sep = QChar());
 // The same text appended to s: no string of its own in the usual case.
-void ajouter_reel_en_chaine(QString& s, double x, int precision, int decimales);
+void ajouter_reel_en_chaine(QString& s, double x, int precision, int decimales, QChar sep = QChar());
 
 void normaliser_nombre(QString& s);
 void corriger_separateur_decimal(QString& s);

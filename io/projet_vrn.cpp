@@ -1,5 +1,6 @@
 #include "io/projet_vrn.h"
 
+#include "core/cellule_calculee.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/legende.h"
@@ -15,6 +16,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QThread>
 #include <QThreadPool>
 
 #include <memory>
@@ -623,13 +626,14 @@ QString message_pas_vellarin(const QString& nom, int variante)
                                       : QStringLiteral("n,Nom,Libellé...(2)"));
 }
 
-QString texte_vrn()
+namespace {
+
+// The sections that follow the analysis table.
+QString texte_apres_donnees()
 {
     const Tableau& t = tableau();
     ReglagesFenetres& rf = reglages_fenetres();
     Ecrivain e;
-    e.texte.reserve(static_cast<qsizetype>(t.StringGrid1.RowCount()) * t.StringGrid1.ColCount() * 6 + 65536);
-    e.grille(m_donnees, t.StringGrid1);
     e.grille(m_legendes, t.StringGrid2);
     e.section(m_piper, 4);
     for (const QString* s :
@@ -685,14 +689,174 @@ QString texte_vrn()
     return e.texte;
 }
 
+// A field of a row as comma text, in bytes (Windows-1252 unless utf8), as
+// ajouter_ligne_grille writes it; false when a character does not fit
+// Windows-1252. Written through a pointer: a big table has a million fields.
+bool ajouter_champ_octets(QByteArray& o, QStringView t, bool utf8)
+{
+    bool entourer = false, ascii = true;
+    for (QChar c : t) {
+        const char16_t u = c.unicode();
+        entourer = entourer || u <= u' ' || u == u'"' || u == u',';
+        ascii = ascii && u < 0x80;
+    }
+    if (!ascii) {
+        QString f;
+        if (entourer) f += QLatin1Char('"');
+        for (QChar c : t) {
+            if (entourer && c == QLatin1Char('"')) f += c;
+            f += entourer && (c == QLatin1Char('\n') || c == QLatin1Char('\r')) ? QLatin1Char(' ') : c;
+        }
+        if (entourer) f += QLatin1Char('"');
+        if (utf8) {
+            o += f.toUtf8();
+            return true;
+        }
+        return ajouter_cp1252(o, f);
+    }
+    const qsizetype n = o.size();
+    o.resize(n + 2 * t.size() + 2);
+    char* const debut = o.data() + n;
+    char* d = debut;
+    if (!entourer) {
+        for (QChar c : t)
+            *d++ = static_cast<char>(c.unicode());
+    } else {
+        *d++ = '"';
+        for (QChar c : t) {
+            const auto u = static_cast<char>(c.unicode());
+            if (u == '"') *d++ = '"';
+            *d++ = u == '\n' || u == '\r' ? ' ' : u;
+        }
+        *d++ = '"';
+    }
+    o.resize(n + (d - debut));
+    return true;
+}
+
+// Rows [a, b) of the grid in bytes, line ends included; false when a
+// character does not fit Windows-1252.
+bool octets_lignes(QByteArray& o, const Grille& g, int a, int b, bool utf8)
+{
+    QString tampon;
+    for (int r = a; r < b; ++r) {
+        const LigneTexte* l = g.ligne(r);
+        if (g.ColCount() == 1 && g.estVide(0, r)) {
+            o += "\"\"\r\n";
+            continue;
+        }
+        for (int c = 0; c < g.ColCount(); ++c) {
+            if (c > 0) o += ',';
+            if (c >= l->nb_champs()) continue;
+            QStringView t = l->champ(c);
+            if (l->calculee(c)) {
+                // The text is made here, not kept: the row stays as it is.
+                tampon.resize(0);
+                calculee::etendre(t, tampon);
+                t = tampon;
+            }
+            if (!ajouter_champ_octets(o, t, utf8)) return false;
+        }
+        o += "\r\n";
+    }
+    return true;
+}
+
+// The project file written in one pass: the analysis table's rows go from the
+// grid to bytes, a block of rows on each core, and to the device a few blocks
+// at a time. Windows-1252 is tried first; a character it lacks makes the
+// file start again in UTF-8 (never shorter, so it covers what was written).
+QString ecrire_vrn(QIODevice& sortie)
+{
+    const Grille& g = tableau().StringGrid1;
+    const QString suite = texte_apres_donnees();
+    const QByteArray tete = m_donnees.toLatin1() + "\r\n" + QByteArray::number(g.RowCount()) + "\r\n";
+    const bool relisible = !sortie.isSequential();
+    const qint64 debut = relisible ? sortie.pos() : 0;
+    const int lignes = g.RowCount();
+    constexpr int lignes_bloc = 128;
+    const int blocs = (lignes + lignes_bloc - 1) / lignes_bloc;
+    const int fils = std::max(1, QThread::idealThreadCount());
+    const int vague = fils * 2;
+
+    // A device that cannot go back gets the file once it is known to fit.
+    QByteArray garde;
+    auto ecrire = [&](const QByteArray& o) {
+        if (!relisible) {
+            garde += o;
+            return true;
+        }
+        return sortie.write(o) == o.size();
+    };
+    auto erreur = [&] { return sortie.errorString().isEmpty() ? ww(1380) : sortie.errorString(); };
+
+    for (const bool utf8 : {false, true}) {
+        if (utf8) {
+            garde.clear();
+            if (relisible && !sortie.seek(debut)) return erreur();
+        }
+        if (!ecrire(tete)) return erreur();
+        bool tient = true;
+        std::vector<QByteArray> sorties(static_cast<size_t>(vague));
+        std::vector<char> tiennent(static_cast<size_t>(vague));
+        QThreadPool pool;
+        pool.setMaxThreadCount(fils);
+        for (int premier = 0; premier < blocs && tient; premier += vague) {
+            const int n = std::min(vague, blocs - premier);
+            for (int k = 0; k < n; ++k) {
+                pool.start([&, k] {
+                    const int a = (premier + k) * lignes_bloc;
+                    // Each block's buffer is kept from one round to the next.
+                    QByteArray& o = sorties[static_cast<size_t>(k)];
+                    o.resize(0);
+                    o.reserve(static_cast<qsizetype>(lignes_bloc) * g.ColCount() * 24);
+                    tiennent[static_cast<size_t>(k)] =
+                        octets_lignes(o, g, a, std::min(lignes, a + lignes_bloc), utf8);
+                });
+            }
+            pool.waitForDone();
+            for (int k = 0; k < n && tient; ++k) {
+                tient = tiennent[static_cast<size_t>(k)] != 0;
+                if (tient && !ecrire(sorties[static_cast<size_t>(k)])) return erreur();
+            }
+        }
+        if (!tient) continue;
+        QByteArray fin;
+        if (utf8)
+            fin = suite.toUtf8();
+        else if (!ajouter_cp1252(fin, suite))
+            continue;
+        if (!ecrire(fin)) return erreur();
+        if (!relisible && sortie.write(garde) != garde.size()) return erreur();
+        return {};
+    }
+    return {};
+}
+
+} // namespace
+
+QString texte_vrn()
+{
+    Ecrivain e;
+    e.grille(m_donnees, tableau().StringGrid1);
+    return e.texte + texte_apres_donnees();
+}
+
 QString enregistrer_vrn(QIODevice& sortie)
 {
-    return ecrire_texte(sortie, texte_vrn());
+    return ecrire_vrn(sortie);
 }
 
 QString enregistrer_vrn(const QString& nom)
 {
-    return ecrire_fichier_texte(nom, texte_vrn());
+    QSaveFile f(nom);
+    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
+    if (QString e = ecrire_vrn(f); !e.isEmpty()) {
+        f.cancelWriting();
+        return e;
+    }
+    if (!f.commit()) return f.errorString();
+    return {};
 }
 
 QString ouvrir_vrn(QIODevice& source, bool complet)

@@ -15,6 +15,8 @@ constexpr std::array<char16_t, 32> cp1252_haut = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
+} // namespace
+
 int octet_cp1252(char16_t u)
 {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return u;
@@ -25,7 +27,23 @@ int octet_cp1252(char16_t u)
     return -1;
 }
 
-} // namespace
+bool ajouter_cp1252(QByteArray& octets, QStringView texte)
+{
+    const qsizetype debut = octets.size();
+    octets.resize(debut + texte.size());
+    char* d = octets.data() + debut;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t u = texte[i].unicode();
+        if (u < 0x80) {
+            d[i] = static_cast<char>(u);
+            continue;
+        }
+        const int b = octet_cp1252(u);
+        if (b < 0) return false;
+        d[i] = static_cast<char>(b);
+    }
+    return true;
+}
 
 QString decoder_texte(const QByteArray& octets)
 {
@@ -49,17 +67,17 @@ QString decoder_texte(const QByteArray& octets)
 bool tient_en_cp1252(const QString& texte)
 {
     for (QChar c : texte)
-        if (octet_cp1252(c.unicode()) < 0) return false;
+        if (c.unicode() >= 0x80 && octet_cp1252(c.unicode()) < 0) return false;
     return true;
 }
 
 QByteArray encoder_texte(const QString& texte)
 {
-    if (!tient_en_cp1252(texte)) return texte.toUtf8();
-    QByteArray octets(texte.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < texte.size(); ++i)
-        octets[i] = static_cast<char>(octet_cp1252(texte.at(i).unicode()));
-    return octets;
+    // Encoded once, in Windows-1252 unless a character needs UTF-8.
+    QByteArray octets;
+    octets.reserve(texte.size());
+    if (ajouter_cp1252(octets, texte)) return octets;
+    return texte.toUtf8();
 }
 
 LectureTexte lire_texte(QIODevice& source)

@@ -15,6 +15,11 @@ class QIODevice;
 QString decoder_texte(const QByteArray& octets);
 QByteArray encoder_texte(const QString& texte);
 bool tient_en_cp1252(const QString& texte);
+// The Windows-1252 byte of a character; -1 when it has none.
+int octet_cp1252(char16_t u);
+// texte appended to octets in Windows-1252; false when a character does not
+// fit (octets then holds part of it).
+bool ajouter_cp1252(QByteArray& octets, QStringView texte);
 
 struct LectureTexte {
     bool ok = false;

@@ -8,6 +8,9 @@ Invite*& invite_installee()
     return p;
 }
 
+// A worker thread's own interface, which takes precedence on that thread.
+thread_local Invite* invite_du_fil = nullptr;
+
 InviteScriptee& invite_silencieuse()
 {
     static InviteScriptee s;
@@ -18,6 +21,7 @@ InviteScriptee& invite_silencieuse()
 
 Invite& invite()
 {
+    if (invite_du_fil) return *invite_du_fil;
     Invite* p = invite_installee();
     return p ? *p : invite_silencieuse();
 }
@@ -25,6 +29,16 @@ Invite& invite()
 void definir_invite(Invite* p)
 {
     invite_installee() = p;
+}
+
+InviteDuFil::InviteDuFil(Invite& p) : precedente_(invite_du_fil)
+{
+    invite_du_fil = &p;
+}
+
+InviteDuFil::~InviteDuFil()
+{
+    invite_du_fil = precedente_;
 }
 
 QChar InviteScriptee::message_dlg(const QString& titre, const QString& options, const QString& message,

@@ -73,3 +73,16 @@ public:
 private:
     Invite* precedente_;
 };
+
+// The same for the calling thread only: a worker of a parallel loop collects
+// its own messages, in its own order.
+class InviteDuFil {
+public:
+    explicit InviteDuFil(Invite& p);
+    ~InviteDuFil();
+    InviteDuFil(const InviteDuFil&) = delete;
+    InviteDuFil& operator=(const InviteDuFil&) = delete;
+
+private:
+    Invite* precedente_;
+};
