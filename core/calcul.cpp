@@ -213,7 +213,7 @@ private:
         t_.truncate(0);
         return t_;
     }
-    CelluleEcrite calculee(int c) { return e_.ecrire_colonne(c); }
+    EcritureCellule calculee(int c) { return e_.ecrire_colonne(c); }
     void ecrire_rc(int c, double x, int p, int d) { calculee(c).reel(x, p, d); }
     void ecrire_indice(int c, double SI);
     // A percentage as FormatFloat("0", x) gives it: no decimals, no padding.

@@ -149,7 +149,7 @@ void bilan_nul(EtatCalcul& e)
         const double gamma_Ca = std::pow(10.0, e.especes[static_cast<size_t>(e.ion(u"Ca"))].log_gamma);
         f2 = 1 + (e.c25_mesuree - e.cond_calculee) / (56 * Ca * gamma_Ca);
     }
-    CelluleEcrite cellule = e.ecrire(u"Bal=0% si Ca=");
+    EcritureCellule cellule = e.ecrire(u"Bal=0% si Ca=");
     cellule.texte(u"   ");
     if (f1 < 0.1 || f1 > 10) {
         cellule.texte(u"-");

@@ -342,7 +342,7 @@ void EtatCalcul::finir_ligne()
     if (ligne_ecrite(l)) grille->echangerLigne(ligne, l);
 }
 
-CelluleEcrite::CelluleEcrite(EtatCalcul* e, int c)
+EcritureCellule::EcritureCellule(EtatCalcul* e, int c)
 {
     if (!e || !e->grille || c < 0) return;
     e_ = e;
@@ -350,26 +350,26 @@ CelluleEcrite::CelluleEcrite(EtatCalcul* e, int c)
     e_->debut_cellule(c);
 }
 
-CelluleEcrite::~CelluleEcrite()
+EcritureCellule::~EcritureCellule()
 {
     if (e_) e_->fin_cellule(c_);
 }
 
-CelluleEcrite& CelluleEcrite::texte(QStringView t)
+EcritureCellule& EcritureCellule::texte(QStringView t)
 {
     if (e_ && calculee::ajouter_texte(e_->textes_[static_cast<size_t>(c_)], t))
         e_->changees_[static_cast<size_t>(c_)] = 2;
     return *this;
 }
 
-CelluleEcrite& CelluleEcrite::reel(double x, int precision, int decimales)
+EcritureCellule& EcritureCellule::reel(double x, int precision, int decimales)
 {
     if (e_ && calculee::ajouter_reel(e_->textes_[static_cast<size_t>(c_)], x, precision, decimales))
         e_->changees_[static_cast<size_t>(c_)] = 2;
     return *this;
 }
 
-CelluleEcrite& CelluleEcrite::general(double x)
+EcritureCellule& EcritureCellule::general(double x)
 {
     if (e_ && calculee::ajouter_general(e_->textes_[static_cast<size_t>(c_)], x))
         e_->changees_[static_cast<size_t>(c_)] = 2;

@@ -78,18 +78,18 @@ struct EtatCalcul;
 // A cell the run is writing: its text and numbers, kept as the run gives them
 // (see cellule_calculee.h). Built in one expression; without its column it
 // goes nowhere.
-class CelluleEcrite {
+class EcritureCellule {
 public:
-    CelluleEcrite() = default;
-    CelluleEcrite(EtatCalcul* e, int c);
-    ~CelluleEcrite();
-    CelluleEcrite(const CelluleEcrite&) = delete;
-    CelluleEcrite& operator=(const CelluleEcrite&) = delete;
-    CelluleEcrite& texte(QStringView t);
+    EcritureCellule() = default;
+    EcritureCellule(EtatCalcul* e, int c);
+    ~EcritureCellule();
+    EcritureCellule(const EcritureCellule&) = delete;
+    EcritureCellule& operator=(const EcritureCellule&) = delete;
+    EcritureCellule& texte(QStringView t);
     // ajouter_reel_en_chaine(x, precision, decimales).
-    CelluleEcrite& reel(double x, int precision, int decimales);
+    EcritureCellule& reel(double x, int precision, int decimales);
     // FloatToStr(x).
-    CelluleEcrite& general(double x);
+    EcritureCellule& general(double x);
 
 private:
     EtatCalcul* e_ = nullptr;
@@ -169,7 +169,7 @@ struct EtatCalcul {
     QStringView cellule(const char16_t* nom) const;
     // Writes a cell of the current row; nothing when the column is absent.
     void ecrire(const QString& nom, const QString& texte);
-    CelluleEcrite ecrire(const char16_t* nom) { return CelluleEcrite(this, colonne(nom)); }
+    EcritureCellule ecrire(const char16_t* nom) { return EcritureCellule(this, colonne(nom)); }
     void vider(const char16_t* nom) { ecrire_colonne(colonne(nom), QStringView()); }
     // The column of a header the caller keeps (a literal); -1 when absent.
     int colonne(const char16_t* nom) const;
@@ -186,7 +186,7 @@ struct EtatCalcul {
     // whose first field is text, without making the cell's text.
     QStringView premier_champ_colonne(int c) const;
     void ecrire_colonne(int c, QStringView texte);
-    CelluleEcrite ecrire_colonne(int c) { return CelluleEcrite(this, c); }
+    EcritureCellule ecrire_colonne(int c) { return EcritureCellule(this, c); }
     void finir_ligne();
     // The row the kept writes make, without touching the grid: false when they
     // change nothing. The writes are forgotten either way.
@@ -209,7 +209,7 @@ struct EtatCalcul {
     bool note_type_eau_a_donner = true;
 
 private:
-    friend class CelluleEcrite;
+    friend class EcritureCellule;
     int colonne(const QString& nom) const;
     QString& debut_cellule(int c);
     void fin_cellule(int c);

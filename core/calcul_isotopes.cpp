@@ -109,7 +109,7 @@ void modele_carbone13(EtatCalcul& e)
     const QString d_texte = mesure(e, u"13C");
     const double d = str_en_reel(d_texte);
     const bool mesure_13C = !d_texte.isEmpty();
-    auto gaz = [mesure_13C](CelluleEcrite& cellule, double x) {
+    auto gaz = [mesure_13C](EcritureCellule& cellule, double x) {
         if (mesure_13C)
             cellule.reel(x, 4, 3);
         else
@@ -120,7 +120,7 @@ void modele_carbone13(EtatCalcul& e)
     const double d_ouvert = a0 * (g + e1) + a1 * (g - e2) + a2 * (g + e4);
     const double gaz_ouvert = d - (e1 * a0 - e2 * a1 + e3 * a2);
     {
-        CelluleEcrite cellule = e.ecrire(u"C13Ouvert");
+        EcritureCellule cellule = e.ecrire(u"C13Ouvert");
         cellule.reel(d_ouvert, 4, 3).texte(barre);
         gaz(cellule, gaz_ouvert);
         for (double x : {e1, e2, e3, e4, e5})
@@ -130,7 +130,7 @@ void modele_carbone13(EtatCalcul& e)
     const double d_ferme = (a0 + a1 / 2 + a2 / 2) * (g + e1) + (a1 / 2 + a2 / 2) * (r + e4);
     const double gaz_ferme = (d * CT - (b / 2 + c / 2) * (r + e4)) / (b / 2 + h + c / 2) - e1;
     {
-        CelluleEcrite cellule = e.ecrire(u"C13Fermé");
+        EcritureCellule cellule = e.ecrire(u"C13Fermé");
         cellule.reel(d_ferme, 4, 3).texte(barre);
         gaz(cellule, gaz_ferme);
         for (double x : {h, b, c, CT})
