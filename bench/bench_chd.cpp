@@ -55,7 +55,7 @@ void BM_TableauComplet(benchmark::State& state)
     }
     nb_analyse = lignes;
     OptionsCHD o;
-    o.StringGrid4 = &marques;
+    o.colonnes_marquees = &marques;
     for (auto _ : state)
         benchmark::DoNotOptimize(traiter_CHD(o).execute);
     state.SetItemsProcessed(state.iterations() * lignes);

@@ -149,10 +149,10 @@ bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclue
     const Grille& g = tableau().StringGrid1;
     e.colonnes_chd.clear();
     e.entetes_chd.clear();
-    if (o.StringGrid4 && o.StringGrid4->RowCount() > 1) {
-        const int fin = std::min(g.ColCount(), o.StringGrid4->ColCount());
+    if (o.colonnes_marquees && o.colonnes_marquees->RowCount() > 1) {
+        const int fin = std::min(g.ColCount(), o.colonnes_marquees->ColCount());
         for (int c = 0; c < fin; ++c)
-            if (!vue_trim(o.StringGrid4->cellule(c, 1)).isEmpty()) {
+            if (!vue_trim(o.colonnes_marquees->cellule(c, 1)).isEmpty()) {
                 e.colonnes_chd.push_back(c);
                 e.entetes_chd.append(trim_gauche_droite(g.cellule(c, 0)));
             }
@@ -216,8 +216,8 @@ bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclue
 
 bool remplir_aleatoire(EtatCHD& e, const OptionsCHD& o, QString& erreur)
 {
-    e.N = std::max(1, entier_chd(o.Edit1));
-    e.P = std::max(2, entier_chd(o.Edit2));
+    e.N = std::max(1, entier_chd(o.n_aleatoire));
+    e.P = std::max(2, entier_chd(o.p_aleatoire));
     if (e.N < 2) {
         erreur = message_peu_d_echantillons(e.N);
         return false;
@@ -524,8 +524,8 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
 
     double seuil_pourcent = 0;
     bool seuil_vide = false;
-    if (!reel_chd(o.Edit3, seuil_pourcent, seuil_vide)) {
-        invite().afficher(ww(1402).arg(o.Edit3.trimmed()));
+    if (!reel_chd(o.seuil_pourcent, seuil_pourcent, seuil_vide)) {
+        invite().afficher(ww(1402).arg(o.seuil_pourcent.trimmed()));
         return s;
     }
 
@@ -539,19 +539,19 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
     if (!exclues.isEmpty()) invite().afficher(message_exclues(exclues));
     if (avec_journal) journal(QStringLiteral("--initialisation Data N =%1").arg(e.N));
     // The random set says what it drew too: P is at least 2 whatever was typed.
-    s.Label22 = e.donnees_tableau_chd
-                    ? ww(1404).arg(QString::number(e.P), e.entetes_chd.join(QStringLiteral(" , ")))
-                    : ww(1501).arg(e.P);
-    s.Label24 = s.Label22;
-    s.Memo3.append(s.Label22);
-    s.Label23 = ww(1405).arg(e.N) + QStringLiteral("  ");
+    s.texte_donnees = e.donnees_tableau_chd
+                          ? ww(1404).arg(QString::number(e.P), e.entetes_chd.join(QStringLiteral(" , ")))
+                          : ww(1501).arg(e.P);
+    s.texte_donnees_graphe = s.texte_donnees;
+    s.lignes_journal.append(s.texte_donnees);
+    s.texte_echantillons = ww(1405).arg(e.N) + QStringLiteral("  ");
     if (avec_journal) journal_matrice(e, journal);
-    s.Label6 = QString::number(e.N);
-    s.Label7 = QString::number(e.P);
+    s.texte_n = QString::number(e.N);
+    s.texte_p = QString::number(e.P);
     e.seuil_pourcent_chd = seuil_pourcent;
 
     if (avec_journal) journal(QStringLiteral("--CenterReduceColumns"));
-    CenterReduceColumns(e, o.CheckBox_normalisation);
+    CenterReduceColumns(e, o.normaliser);
     if (avec_journal) {
         journal_matrice(e, journal);
         journal(QStringLiteral("maxi_data = %1").arg(fixe(e.maxi_data, 3)));
@@ -601,11 +601,11 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
         journal(QStringLiteral("  maxDist = %1  BestDist = %2").arg(fixe(e.maxDist, 3), fixe(derniere, 3)));
         journal(QString());
     }
-    s.Label18 = QStringLiteral("  minDist = %1 ").arg(fixe(e.minDist, 3));
-    s.Label19 = QStringLiteral("  maxDist = %1 ").arg(fixe(e.maxDist, 3));
+    s.texte_distance_min = QStringLiteral("  minDist = %1 ").arg(fixe(e.minDist, 3));
+    s.texte_distance_max = QStringLiteral("  maxDist = %1 ").arg(fixe(e.maxDist, 3));
 
     e.seuil_reel_chd = e.seuil_pourcent_chd * derniere / 100;
-    s.Label12 = fixe(e.seuil_reel_chd, 3);
+    s.texte_seuil = fixe(e.seuil_reel_chd, 3);
     if (avec_journal)
         journal(QStringLiteral("--Couper l'arbre à un seuil en pourcent %1 de %2 = [%3]")
                     .arg(fixe(e.seuil_pourcent_chd, 2), fixe(derniere, 3), fixe(e.seuil_reel_chd, 3)));
@@ -622,15 +622,15 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
         }
     };
     if (avec_journal) journal(QStringLiteral("--Normalisation des ID de groupe pour indexer les couleurs"));
-    lister(QStringLiteral("  liste initiale"), s.ListBox1);
+    lister(QStringLiteral("  liste initiale"), s.racines);
     e.nb_groupes_chd = numeroter_groupes(e.GroupMap, e.effectifs_groupes_chd);
-    lister(QStringLiteral("  liste unifiée"), s.ListBox2);
+    lister(QStringLiteral("  liste unifiée"), s.racines_unifiees);
     for (int g : e.GroupMap)
-        s.ListBox3.append(QString::number(g));
+        s.groupes.append(QString::number(g));
     const int k = e.nb_groupes_chd;
-    s.Label14 = QStringLiteral("%1 groupe%2").arg(k).arg(k > 1 ? QStringLiteral("s") : QString());
+    s.texte_nb_groupes = QStringLiteral("%1 groupe%2").arg(k).arg(k > 1 ? QStringLiteral("s") : QString());
     for (int g = 0; g < k; ++g)
-        s.ListBox4.append(
+        s.effectifs.append(
             QStringLiteral("%1    %2").arg(g).arg(e.effectifs_groupes_chd[static_cast<size_t>(g)]));
 
     if (avec_journal) {
@@ -650,7 +650,7 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
         journal(QStringLiteral("->%1  groupes").arg(g < e.N ? g : -1));
     }
 
-    e.ClusterPos = positions_noeuds_chd(e, o.largeur_Image1);
+    e.ClusterPos = positions_noeuds_chd(e, o.largeur_dendrogramme);
     if (avec_journal) {
         journal(QStringLiteral("  ClusterPos[i] en x"));
         for (int x = 0; x < e.N; ++x)
@@ -658,7 +658,7 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
         journal(QStringLiteral("  échelle verticale"));
     }
     for (int g = 0; g < k; ++g)
-        s.Memo3.append(
+        s.lignes_journal.append(
             QStringLiteral("Groupe %1  %2").arg(g + 1).arg(e.effectifs_groupes_chd[static_cast<size_t>(g)]));
 
     etat_chd() = std::move(e);

@@ -20,16 +20,16 @@
 
 // What the clustering window's controls hold for one run.
 struct OptionsCHD {
-    QString Edit1 = QStringLiteral("5");  // N, random set only (table data: the analyses)
-    QString Edit2 = QStringLiteral("3");  // P, random set only (table data: the marked columns)
-    QString Edit3 = QStringLiteral("25"); // threshold, percent of the last fusion's distance
-    bool CheckBox_normalisation = true;
+    QString n_aleatoire = QStringLiteral("5");     // N, random set only (table data: the analyses)
+    QString p_aleatoire = QStringLiteral("3");     // P, random set only (table data: the marked columns)
+    QString seuil_pourcent = QStringLiteral("25"); // threshold, percent of the last fusion's distance
+    bool normaliser = true;
     bool donnees_tableau_chd = true; // false: the random teaching set
     // Row 1 of the main window's column chooser: a non-blank cell marks the
     // table column of the same index as a parameter.
-    const Grille* StringGrid4 = nullptr;
+    const Grille* colonnes_marquees = nullptr;
     // Width of the dendrogram picture: the leaves' positions are logged.
-    int largeur_Image1 = 545;
+    int largeur_dendrogramme = 545;
     // Seed of the random set; none draws a new set each run.
     std::optional<quint32> graine;
 };
@@ -44,17 +44,20 @@ struct RappelsCHD {
     std::function<bool(int fait, int total)> progres;
 };
 
-// What a run leaves on the window, by component.
+// What a run gives the window to show.
 struct SortiesCHD {
     bool execute = false; // false: refused (message given) or stopped; the former results stay
     bool arrete = false;
-    QString Label6, Label7;   // N, P
-    QString Label12;          // threshold as a distance
-    QString Label14;          // number of groups
-    QString Label18, Label19; // smallest and largest fusion distance
-    QString Label22, Label23, Label24;
-    QStringList Memo3; // lines added to the run log
-    QStringList ListBox1, ListBox2, ListBox3, ListBox4;
+    QString texte_n, texte_p;                       // N, P
+    QString texte_seuil;                            // threshold as a distance
+    QString texte_nb_groupes;                       // number of groups
+    QString texte_distance_min, texte_distance_max; // smallest and largest fusion distance
+    QString texte_donnees, texte_echantillons;      // what was clustered: columns, then samples
+    QString texte_donnees_graphe;                   // the same as texte_donnees, over the pictures
+    QStringList lignes_journal;                     // lines added to the run log
+    // Per sample "i-  root" before and after numbering, its group; per group
+    // "g    size".
+    QStringList racines, racines_unifiees, groupes, effectifs;
 };
 
 // A node of the tree: a sample (0..N-1) or a fusion (N + s - 1 for step s).

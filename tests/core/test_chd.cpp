@@ -206,9 +206,9 @@ protected:
         legende.setRowCount(31);
         for (int r = 1; r <= 30; ++r)
             legende.setCells(1, r, QStringLiteral("légende %1").arg(r));
-        options.StringGrid4 = &marques;
-        options.CheckBox_normalisation = false;
-        options.Edit3 = QStringLiteral("50");
+        options.colonnes_marquees = &marques;
+        options.normaliser = false;
+        options.seuil_pourcent = QStringLiteral("50");
         marquer({u"T°C", u"pH"});
     }
     void TearDown() override
@@ -253,7 +253,7 @@ protected:
 
 struct CasSeuil {
     const char* nom;
-    const char* Edit3;
+    const char* seuil_pourcent;
     std::vector<int> groupes;
 };
 
@@ -262,7 +262,7 @@ class Seuils : public TableauCHD, public ::testing::WithParamInterface<CasSeuil>
 TEST_P(Seuils, CoupeDeLArbre)
 {
     cinq_points();
-    options.Edit3 = QString::fromUtf8(GetParam().Edit3);
+    options.seuil_pourcent = QString::fromUtf8(GetParam().seuil_pourcent);
     ASSERT_TRUE(traiter_CHD(options).execute);
     EXPECT_EQ(etat_chd().GroupMap, GetParam().groupes);
     EXPECT_EQ(etat_chd().nb_groupes_chd,
@@ -291,20 +291,21 @@ TEST_F(TableauCHD, SortiesDUnCalcul)
     r.journal_direct = [&](const QString& l) { direct << l; };
     const SortiesCHD s = traiter_CHD(options, r);
     ASSERT_TRUE(s.execute);
-    EXPECT_EQ(s.Label6, u"5"_qs);
-    EXPECT_EQ(s.Label7, u"2"_qs);
-    EXPECT_EQ(s.Label12, u"17.190"_qs);
-    EXPECT_EQ(s.Label14, u"2 groupes"_qs);
-    EXPECT_EQ(s.Label18, u"  minDist = 1.000 "_qs);
-    EXPECT_EQ(s.Label19, u"  maxDist = 34.380 "_qs);
-    EXPECT_EQ(s.Label22, u"2 Paramètres = T°C , pH"_qs);
-    EXPECT_EQ(s.Label24, s.Label22);
-    EXPECT_EQ(s.Label23, u"nombre d'échantillons = 5  "_qs);
-    EXPECT_EQ(s.Memo3, QStringList({s.Label22, u"Groupe 1  1"_qs, u"Groupe 2  4"_qs}));
-    EXPECT_EQ(s.ListBox1, QStringList({u"0-  7"_qs, u"1-  7"_qs, u"2-  7"_qs, u"3-  7"_qs, u"4-  4"_qs}));
-    EXPECT_EQ(s.ListBox2, QStringList({u"0-  1"_qs, u"1-  1"_qs, u"2-  1"_qs, u"3-  1"_qs, u"4-  0"_qs}));
-    EXPECT_EQ(s.ListBox3, QStringList({u"1"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"0"_qs}));
-    EXPECT_EQ(s.ListBox4, QStringList({u"0    1"_qs, u"1    4"_qs}));
+    EXPECT_EQ(s.texte_n, u"5"_qs);
+    EXPECT_EQ(s.texte_p, u"2"_qs);
+    EXPECT_EQ(s.texte_seuil, u"17.190"_qs);
+    EXPECT_EQ(s.texte_nb_groupes, u"2 groupes"_qs);
+    EXPECT_EQ(s.texte_distance_min, u"  minDist = 1.000 "_qs);
+    EXPECT_EQ(s.texte_distance_max, u"  maxDist = 34.380 "_qs);
+    EXPECT_EQ(s.texte_donnees, u"2 Paramètres = T°C , pH"_qs);
+    EXPECT_EQ(s.texte_donnees_graphe, s.texte_donnees);
+    EXPECT_EQ(s.texte_echantillons, u"nombre d'échantillons = 5  "_qs);
+    EXPECT_EQ(s.lignes_journal, QStringList({s.texte_donnees, u"Groupe 1  1"_qs, u"Groupe 2  4"_qs}));
+    EXPECT_EQ(s.racines, QStringList({u"0-  7"_qs, u"1-  7"_qs, u"2-  7"_qs, u"3-  7"_qs, u"4-  4"_qs}));
+    EXPECT_EQ(s.racines_unifiees,
+              QStringList({u"0-  1"_qs, u"1-  1"_qs, u"2-  1"_qs, u"3-  1"_qs, u"4-  0"_qs}));
+    EXPECT_EQ(s.groupes, QStringList({u"1"_qs, u"1"_qs, u"1"_qs, u"1"_qs, u"0"_qs}));
+    EXPECT_EQ(s.effectifs, QStringList({u"0    1"_qs, u"1    4"_qs}));
     // The root holds e5, then {e1..e4}; only the root stays active.
     const EtatCHD& e = etat_chd();
     EXPECT_EQ(elements_cluster(e, 8), (QList<int>{4, 0, 1, 2, 3}));
@@ -337,7 +338,7 @@ TEST_F(TableauCHD, LeSeuilSuitLeSeparateurDuSysteme)
 {
     cinq_points();
     definir_separateur_decimal(QLatin1Char(','));
-    EXPECT_EQ(traiter_CHD(options).Label12, u"17,190"_qs);
+    EXPECT_EQ(traiter_CHD(options).texte_seuil, u"17,190"_qs);
 }
 
 // 0, 1, 2, 3, 4, 100, 5: at 50 % the roots are 11 (all but the sixth) and 5;
@@ -357,10 +358,10 @@ TEST_F(TableauCHD, GroupesNumerotesDansLOrdreDuTexteDesRacines)
 TEST_F(TableauCHD, LaNormalisationEgaliseLesParametres)
 {
     ajouter_points({{0, 0}, {0, 30}, {3, 0}, {3, 30}});
-    options.CheckBox_normalisation = false;
+    options.normaliser = false;
     ASSERT_TRUE(traiter_CHD(options).execute);
     EXPECT_EQ(etat_chd().GroupMap, (std::vector<int>{0, 1, 0, 1}));
-    options.CheckBox_normalisation = true;
+    options.normaliser = true;
     ASSERT_TRUE(traiter_CHD(options).execute);
     EXPECT_EQ(etat_chd().GroupMap, (std::vector<int>{0, 0, 1, 1}));
     EXPECT_NEAR(etat_chd().Fusions.back().Dist, sqrt(24.0), 1e-12);
@@ -457,7 +458,7 @@ void cellule(Grille& g, const char16_t* nom, int ligne, const char* texte)
 
 void marques_sur(OptionsCHD& o, Grille& g, std::initializer_list<const char16_t*> noms)
 {
-    Grille& m = const_cast<Grille&>(*o.StringGrid4);
+    Grille& m = const_cast<Grille&>(*o.colonnes_marquees);
     for (int c = 0; c < m.ColCount(); ++c)
         m.setCells(c, 1, QString());
     for (const char16_t* nom : noms)
@@ -468,7 +469,8 @@ INSTANTIATE_TEST_SUITE_P(
     CHD, Refus,
     ::testing::Values(
         CasRefus{"aucun_parametre", [](Grille& g, OptionsCHD& o) { marques_sur(o, g, {}); }, " P = 0"},
-        CasRefus{"sans_choix_de_colonnes", [](Grille&, OptionsCHD& o) { o.StringGrid4 = nullptr; }, " P = 0"},
+        CasRefus{"sans_choix_de_colonnes", [](Grille&, OptionsCHD& o) { o.colonnes_marquees = nullptr; },
+                 " P = 0"},
         CasRefus{"un_parametre", [](Grille& g, OptionsCHD& o) { marques_sur(o, g, {u"T°C"}); },
                  "pas assez de paramètres (au minimum 2)"},
         CasRefus{"aucune_analyse",
@@ -493,24 +495,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "« abc » de la colonne <pH>, analyse C (ligne 3)"},
         CasRefus{"intervalle", [](Grille& g, OptionsCHD&) { cellule(g, u"T°C", 2, "1-2"); }, "« 1-2 »"},
         CasRefus{"infini", [](Grille& g, OptionsCHD&) { cellule(g, u"T°C", 2, "1e999"); }, "« 1e999 »"},
-        CasRefus{"seuil", [](Grille&, OptionsCHD& o) { o.Edit3 = u"cinquante"_qs; },
+        CasRefus{"seuil", [](Grille&, OptionsCHD& o) { o.seuil_pourcent = u"cinquante"_qs; },
                  "Le seuil « cinquante »"},
         CasRefus{"aleatoire_un_echantillon",
                  [](Grille&, OptionsCHD& o) {
                      o.donnees_tableau_chd = false;
-                     o.Edit1 = u"1"_qs;
+                     o.n_aleatoire = u"1"_qs;
                  },
                  "au moins 2 échantillons pour une classification (N = 1)"},
         CasRefus{"aleatoire_illisible",
                  [](Grille&, OptionsCHD& o) {
                      o.donnees_tableau_chd = false;
-                     o.Edit1 = u"vingt"_qs;
+                     o.n_aleatoire = u"vingt"_qs;
                  },
                  "au moins 2 échantillons pour une classification (N = 1)"},
         CasRefus{"aleatoire_demesure",
                  [](Grille&, OptionsCHD& o) {
                      o.donnees_tableau_chd = false;
-                     o.Edit1 = u"100000000"_qs;
+                     o.n_aleatoire = u"100000000"_qs;
                  },
                  "trop grand"}),
     [](const auto& info) { return std::string(info.param.nom); });
@@ -519,7 +521,7 @@ TEST_F(TableauCHD, UnArretGardeLesResultatsPrecedents)
 {
     cinq_points();
     ASSERT_TRUE(traiter_CHD(options).execute);
-    options.Edit3 = u"0"_qs;
+    options.seuil_pourcent = u"0"_qs;
     RappelsCHD r;
     r.progres = [](int fait, int) { return fait < 4; };
     SortiesCHD s = traiter_CHD(options, r);
@@ -536,16 +538,16 @@ TEST_F(TableauCHD, UnArretGardeLesResultatsPrecedents)
 TEST_F(TableauCHD, JeuAleatoire)
 {
     options.donnees_tableau_chd = false;
-    options.Edit1 = u"25"_qs;
-    options.Edit2 = u"4"_qs;
+    options.n_aleatoire = u"25"_qs;
+    options.p_aleatoire = u"4"_qs;
     options.graine = 42;
     const SortiesCHD s = traiter_CHD(options);
     ASSERT_TRUE(s.execute);
     // What was drawn is told on the window, not in a box.
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
-    EXPECT_EQ(s.Label23, u"nombre d'échantillons = 25  "_qs);
-    ASSERT_FALSE(s.Memo3.isEmpty());
-    EXPECT_EQ(s.Memo3.first(), s.Label22);
+    EXPECT_EQ(s.texte_echantillons, u"nombre d'échantillons = 25  "_qs);
+    ASSERT_FALSE(s.lignes_journal.isEmpty());
+    EXPECT_EQ(s.lignes_journal.first(), s.texte_donnees);
     const EtatCHD premier = etat_chd();
     EXPECT_EQ(premier.N, 25);
     EXPECT_EQ(premier.P, 4);
@@ -565,7 +567,7 @@ TEST_F(TableauCHD, JeuAleatoire)
     // The same seed, the same set; P is at least 2.
     ASSERT_TRUE(traiter_CHD(options).execute);
     EXPECT_EQ(etat_chd().donnees_chd, premier.donnees_chd);
-    options.Edit2 = u"1"_qs;
+    options.p_aleatoire = u"1"_qs;
     ASSERT_TRUE(traiter_CHD(options).execute);
     EXPECT_EQ(etat_chd().P, 2);
 
@@ -657,7 +659,7 @@ INSTANTIATE_TEST_SUITE_P(
                                cellule(a.table(), u"T°C", r, QByteArray::number(100 + 10 * i).constData());
                                cellule(a.table(), u"pH", r, "7");
                            }
-                           a.opts().Edit3 = u"0"_qs;
+                           a.opts().seuil_pourcent = u"0"_qs;
                            ASSERT_TRUE(traiter_CHD(a.opts()).execute);
                            ASSERT_EQ(etat_chd().nb_groupes_chd, 31);
                        },

@@ -301,13 +301,13 @@ TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
 OptionsCHD TForm_CHD::options() const
 {
     OptionsCHD o;
-    o.Edit1 = Edit1->text();
-    o.Edit2 = Edit2->text();
-    o.Edit3 = Edit3->text();
-    o.CheckBox_normalisation = CheckBox_normalisation->isChecked();
+    o.n_aleatoire = Edit1->text();
+    o.p_aleatoire = Edit2->text();
+    o.seuil_pourcent = Edit3->text();
+    o.normaliser = CheckBox_normalisation->isChecked();
     o.donnees_tableau_chd = donnees_tableau_chd;
-    o.StringGrid4 = &StringGrid4;
-    o.largeur_Image1 = larg_image1;
+    o.colonnes_marquees = &StringGrid4;
+    o.largeur_dendrogramme = larg_image1;
     return o;
 }
 
@@ -350,21 +350,29 @@ void TForm_CHD::traiter_CHD()
         const struct {
             QLabel* label;
             const QString& texte;
-        } labels[] = {{Label6, s.Label6},   {Label7, s.Label7},   {Label12, s.Label12},
-                      {Label14, s.Label14}, {Label18, s.Label18}, {Label19, s.Label19},
-                      {Label22, s.Label22}, {Label23, s.Label23}, {Label24, s.Label24}};
+        } labels[] = {{Label6, s.texte_n},
+                      {Label7, s.texte_p},
+                      {Label12, s.texte_seuil},
+                      {Label14, s.texte_nb_groupes},
+                      {Label18, s.texte_distance_min},
+                      {Label19, s.texte_distance_max},
+                      {Label22, s.texte_donnees},
+                      {Label23, s.texte_echantillons},
+                      {Label24, s.texte_donnees_graphe}};
         for (const auto& l : labels)
             l.label->setText(l.texte);
         const struct {
             QListWidget* liste;
             const QStringList& lignes;
-        } listes[] = {
-            {ListBox1, s.ListBox1}, {ListBox2, s.ListBox2}, {ListBox3, s.ListBox3}, {ListBox4, s.ListBox4}};
+        } listes[] = {{ListBox1, s.racines},
+                      {ListBox2, s.racines_unifiees},
+                      {ListBox3, s.groupes},
+                      {ListBox4, s.effectifs}};
         for (const auto& l : listes) {
             l.liste->clear();
             l.liste->addItems(l.lignes);
         }
-        for (const QString& l : s.Memo3)
+        for (const QString& l : s.lignes_journal)
             Memo3->appendPlainText(l);
     }
     // The pictures always show the run the write-back would apply.
