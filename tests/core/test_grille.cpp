@@ -130,8 +130,10 @@ TEST(Grille, LignesRemplaceesEnBlocEtAnciennesRendues)
     g.setCells(0, 0, QStringLiteral("Ca"));
     g.setCells(1, 2, QStringLiteral("vieux"));
     std::vector<LigneTexte> nouvelles(2);
-    nouvelles[0] = {QStringLiteral("nMg"), {1, 3}};
-    nouvelles[1] = {QStringLiteral("12ab"), {1, 2, 4, 4, 4}};
+    nouvelles[0].texte = QStringLiteral("nMg");
+    nouvelles[0].fins = {1, 3};
+    nouvelles[1].texte = QStringLiteral("12ab");
+    nouvelles[1].fins = {1, 2, 4, 4, 4};
     QSignalSpy remises(&g, &QAbstractItemModel::modelReset);
     const std::vector<LigneTexte> anciennes = g.remplacerLignes(std::move(nouvelles), 2);
     EXPECT_EQ(remises.count(), 1);
