@@ -479,7 +479,9 @@ TEST_P(PiloteClasseurs, RemplaceOuAjoute)
     EXPECT_EQ(script.questions.size(), cas.k == 1 ? 1 : 0);
     EXPECT_EQ(change, cas.k > 1 || cas.reponse != 'E');
     ASSERT_EQ(nb_analyse, cas.nb);
-    if (cas.groupe) EXPECT_EQ(c("Groupe", nb_analyse), u8(cas.groupe));
+    if (cas.groupe) {
+        EXPECT_EQ(c("Groupe", nb_analyse), u8(cas.groupe));
+    }
     EXPECT_EQ(fichier_en_cours, classeur("import_analyses.xlsx"));
     EXPECT_FALSE(tableur_connecte());
     // The log of P3's missing potassium is shown once, after the last workbook.
