@@ -196,7 +196,7 @@ void TForm1::OuvrirunfichierExcel1Click()
     long_affichage_nom = long_max_nom_fichier;
 
     if (fichiers.size() == 1 && est_classeur(fichiers.first())) {
-        const QString nom = fichiers.first();
+        const QString& nom = fichiers.first();
         if (!_connecter_tableur(nom)) return;
         fichier_en_cours = nom;
         nom_fichier_donnees = QFileInfo(nom).fileName();

@@ -299,7 +299,7 @@ int Grille::RowHeights(int row) const
 void Grille::setRowHeights(int row, int hauteur)
 {
     if (row < 0) return;
-    if (row >= static_cast<int>(hauteurs_.size())) hauteurs_.resize(static_cast<size_t>(row + 1), -1);
+    if (row >= static_cast<int>(hauteurs_.size())) hauteurs_.resize(static_cast<size_t>(row) + 1, -1);
     hauteurs_[static_cast<size_t>(row)] = hauteur;
     if (lot_ == 0) emit geometrieChangee();
 }

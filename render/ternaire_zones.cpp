@@ -41,7 +41,7 @@ std::vector<DroiteZone> calcul_droites(const Grille& lignes, int nb)
 QString signature_point(const std::vector<DroiteZone>& droites, double x, double y)
 {
     QString code;
-    code.reserve(static_cast<qsizetype>(2 * droites.size()));
+    code.reserve(2 * static_cast<qsizetype>(droites.size()));
     char16_t lettre = u'A';
     for (const DroiteZone& d : droites) {
         code += y >= d.pente * x + d.ordonnee ? QLatin1Char('+') : QLatin1Char('-');

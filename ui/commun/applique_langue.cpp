@@ -1238,7 +1238,7 @@ QString langue_qt(const QString& fichier_langue)
     static const QRegularExpression deux_lettres(QStringLiteral("\\.([a-zA-Z]{2})\\.txt$"));
     const QRegularExpressionMatch m = deux_lettres.match(fichier_langue);
     if (m.hasMatch()) {
-        const QString code = m.captured(1).toLower();
+        QString code = m.captured(1).toLower();
         const QString dossier = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
         if (QFile::exists(dossier + QStringLiteral("/qtbase_") + code + QStringLiteral(".qm"))) return code;
     }

@@ -1069,7 +1069,7 @@ QString cellule_legende(const Grille& g, int col, int r)
 
 // A check box of the ternary panel bound to its field: a change redraws, a read puts it back.
 QCheckBox* TForm3::case_ternaire(const char* nom, const QString& texte, bool& champ,
-                                 std::function<void()> apres)
+                                 const std::function<void()>& apres)
 {
     auto* c = new QCheckBox(texte, roche_Panel3);
     c->setObjectName(QLatin1String(nom));
@@ -1121,8 +1121,8 @@ void TForm3::construire_panneau_ternaire()
         return e;
     };
     const auto case_ = [this](const char* nom, const QString& texte, bool& champ,
-                              std::function<void()> apres = {}) {
-        return case_ternaire(nom, texte, champ, std::move(apres));
+                              const std::function<void()>& apres = {}) {
+        return case_ternaire(nom, texte, champ, apres);
     };
 
     SpeedButton6 = bouton("SpeedButton6", QStringLiteral("Ouvrir"), &TForm3::SpeedButton6Click);

@@ -218,7 +218,8 @@ private:
     void construire_panneau_ternaire();
     void remettre_ternaire();
     void montrer_panel3(bool oui);
-    QCheckBox* case_ternaire(const char* nom, const QString& texte, bool& champ, std::function<void()> apres);
+    QCheckBox* case_ternaire(const char* nom, const QString& texte, bool& champ,
+                             const std::function<void()>& apres);
     void construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition);
     // Ctrl and Alt on the drawing while the editing panel is shown: true when taken.
     bool zones_souris_enfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p);

@@ -282,7 +282,8 @@ void TForm11::keyPressEvent(QKeyEvent* e)
         Panel2Click();
         return;
     }
-    QWidget::keyPressEvent(e);
+    // Past the diagram base on purpose: its other keys are not this window's.
+    QWidget::keyPressEvent(e); // NOLINT(bugprone-parent-virtual-call)
 }
 
 bool TForm11::eventFilter(QObject* objet, QEvent* e)

@@ -79,8 +79,8 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
         return b;
     };
     const auto case_ = [this](const char* nom, const QString& texte, bool& champ,
-                              std::function<void()> apres) {
-        return case_ternaire(nom, texte, champ, std::move(apres));
+                              const std::function<void()>& apres) {
+        return case_ternaire(nom, texte, champ, apres);
     };
     const auto panneau_couleur = [&](const char* nom, Couleur couleur) {
         auto* p = new QFrame(parent);

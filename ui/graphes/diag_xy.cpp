@@ -178,7 +178,7 @@ void TForm2::construire_panneau()
     QWidget* contenu = colonne.contenu;
 
     const auto redessiner = [this] { Button2_validerClick(); };
-    const auto edit = [&](const char* nom, QString& champ, bool entier, std::function<void()> entree) {
+    const auto edit = [&](const char* nom, QString& champ, bool entier, const std::function<void()>& entree) {
         QLineEdit* e = nomme(new QLineEdit(champ, contenu), nom);
         // An integer field refuses anything else as it is typed.
         if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
@@ -1121,7 +1121,7 @@ void TForm2::keyPressEvent(QKeyEvent* e)
         Button2_validerClick();
         return;
     default:
-        QWidget::keyPressEvent(e);
+        TFormDiagramme::keyPressEvent(e);
     }
 }
 
