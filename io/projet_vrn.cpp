@@ -413,11 +413,14 @@ std::vector<LigneTexte> lire_ancien_format(const Lignes& lignes)
     return lire_lignes_virgules(std::span<const QStringView>(lignes.constData(), static_cast<size_t>(fin)));
 }
 
+// The grid keeps its columns: a row wider than the table can mean is cut to it,
+// so that one long line in a file does not widen every row.
 void remplacer_rangs(Grille& g, const std::vector<QStringList>& rangs, bool ajuster_lignes)
 {
     Grille::Lot lot(g);
+    const int colonnes = g.ColCount();
     for (size_t r = 0; r < rangs.size(); ++r)
-        ligne_grille_depuis_champs(g, static_cast<int>(r), rangs[r]);
+        ligne_grille_depuis_champs(g, static_cast<int>(r), rangs[r].mid(0, colonnes));
     if (ajuster_lignes) g.setRowCount(static_cast<int>(rangs.size()));
 }
 
@@ -1026,6 +1029,11 @@ QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, in
     } catch (const ErreurFichier& err) {
         return err.texte;
     }
+    // The declared count is only a claim: the list is as wide as its widest row.
+    qsizetype large = 0;
+    for (const QStringList& r : rangs)
+        large = std::max(large, r.size());
+    colonnes = std::min(colonnes, static_cast<int>(large));
     n = premier;
     {
         Grille::Lot lot(grille);
