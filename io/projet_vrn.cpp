@@ -17,8 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
 #include <QThread>
 #include <QThreadPool>
+#include <cerrno>
 
 #include <memory>
 #include <optional>
@@ -853,13 +855,14 @@ QString enregistrer_vrn(QIODevice& sortie)
 QString enregistrer_vrn(const QString& nom)
 {
     QSaveFile f(nom);
-    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
+    if (!ouvrir_enregistrement(f)) return f.errorString();
+    errno = 0;
     if (QString e = ecrire_vrn(f); !e.isEmpty()) {
+        if (errno) e = cause_ecriture(f);
         f.cancelWriting();
         return e;
     }
-    if (!f.commit()) return f.errorString();
-    return {};
+    return valider_enregistrement(f);
 }
 
 QString ouvrir_vrn(QIODevice& source, bool complet)
