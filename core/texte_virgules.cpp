@@ -246,8 +246,13 @@ QStringList lire_texte_virgules(QStringView ligne)
 
 void ligne_grille_depuis_champs(Grille& g, int r, const QStringList& champs)
 {
-    if (champs.size() > g.ColCount()) g.setColCount(static_cast<int>(champs.size()));
-    if (r >= g.RowCount()) g.setRowCount(r + 1);
-    for (int c = 0; c < g.ColCount(); ++c)
-        g.setCells(c, r, champs.value(c));
+    // The row is put whole: a wide grid costs one change per row, not one per cell.
+    QString texte;
+    std::vector<int> fins;
+    fins.reserve(static_cast<size_t>(champs.size()));
+    for (const QString& c : champs) {
+        texte += c;
+        fins.push_back(static_cast<int>(texte.size()));
+    }
+    g.setLigneTexte(r, std::move(texte), std::move(fins));
 }

@@ -17,8 +17,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
 #include <QThread>
 #include <QThreadPool>
+#include <cerrno>
 
 #include <memory>
 #include <optional>
@@ -413,11 +415,14 @@ std::vector<LigneTexte> lire_ancien_format(const Lignes& lignes)
     return lire_lignes_virgules(std::span<const QStringView>(lignes.constData(), static_cast<size_t>(fin)));
 }
 
+// The grid keeps its columns: a row wider than the table can mean is cut to it,
+// so that one long line in a file does not widen every row.
 void remplacer_rangs(Grille& g, const std::vector<QStringList>& rangs, bool ajuster_lignes)
 {
     Grille::Lot lot(g);
+    const int colonnes = g.ColCount();
     for (size_t r = 0; r < rangs.size(); ++r)
-        ligne_grille_depuis_champs(g, static_cast<int>(r), rangs[r]);
+        ligne_grille_depuis_champs(g, static_cast<int>(r), rangs[r].mid(0, colonnes));
     if (ajuster_lignes) g.setRowCount(static_cast<int>(rangs.size()));
 }
 
@@ -850,13 +855,14 @@ QString enregistrer_vrn(QIODevice& sortie)
 QString enregistrer_vrn(const QString& nom)
 {
     QSaveFile f(nom);
-    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
+    if (!ouvrir_enregistrement(f)) return f.errorString();
+    errno = 0;
     if (QString e = ecrire_vrn(f); !e.isEmpty()) {
+        if (errno) e = cause_ecriture(f);
         f.cancelWriting();
         return e;
     }
-    if (!f.commit()) return f.errorString();
-    return {};
+    return valider_enregistrement(f);
 }
 
 QString ouvrir_vrn(QIODevice& source, bool complet)
@@ -1026,6 +1032,11 @@ QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, in
     } catch (const ErreurFichier& err) {
         return err.texte;
     }
+    // The declared count is only a claim: the list is as wide as its widest row.
+    qsizetype large = 0;
+    for (const QStringList& r : rangs)
+        large = std::max(large, r.size());
+    colonnes = std::min(colonnes, static_cast<int>(large));
     n = premier;
     {
         Grille::Lot lot(grille);

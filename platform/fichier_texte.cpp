@@ -1,10 +1,17 @@
 #include "platform/fichier_texte.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <array>
+#include <cerrno>
+
+#include <unistd.h>
 
 namespace {
 
@@ -140,18 +147,73 @@ QStringList decouper_lignes(const QString& texte)
     return lignes;
 }
 
-QString ecrire_fichier_texte(const QString& chemin, const QString& texte)
+namespace {
+
+QString cause_systeme(int numero)
 {
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
-    const QByteArray octets = encoder_texte(texte);
-    if (f.write(octets) != octets.size()) {
-        QString e = f.errorString();
+    const QString texte = qt_error_string(numero);
+    if (numero == ENOSPC || numero == EDQUOT) return QStringLiteral("disque plein (%1)").arg(texte);
+    return texte;
+}
+
+} // namespace
+
+QString cause_ecriture(const QFileDevice& f)
+{
+    return errno ? cause_systeme(errno) : f.errorString();
+}
+
+void oter_temporaires_abandonnes(const QString& chemin, int secondes)
+{
+    const QFileInfo cible(chemin);
+    // QSaveFile's temporary files are "<name>.XXXXXX" beside the target.
+    const QRegularExpression motif(QLatin1Char('^') + QRegularExpression::escape(cible.fileName()) +
+                                   QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(-secondes);
+    const QFileInfoList voisins = cible.absoluteDir().entryInfoList(
+        {cible.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& v : voisins)
+        if (motif.match(v.fileName()).hasMatch() && v.lastModified() < limite)
+            QFile::remove(v.absoluteFilePath());
+}
+
+bool ouvrir_enregistrement(QSaveFile& f)
+{
+    oter_temporaires_abandonnes(f.fileName());
+    return f.open(QIODevice::WriteOnly);
+}
+
+QString valider_enregistrement(QSaveFile& f)
+{
+    // Buffered bytes and the sync are checked here: commit() reports neither a
+    // disk that filled on the last bytes nor a failed sync.
+    errno = 0;
+    if (!f.flush()) {
+        const QString e = cause_ecriture(f);
+        f.cancelWriting();
+        return e;
+    }
+    if (::fdatasync(f.handle()) != 0) {
+        const QString e = cause_systeme(errno);
         f.cancelWriting();
         return e;
     }
     if (!f.commit()) return f.errorString();
     return {};
+}
+
+QString ecrire_fichier_texte(const QString& chemin, const QString& texte)
+{
+    QSaveFile f(chemin);
+    if (!ouvrir_enregistrement(f)) return f.errorString();
+    const QByteArray octets = encoder_texte(texte);
+    errno = 0;
+    if (f.write(octets) != octets.size()) {
+        const QString e = cause_ecriture(f);
+        f.cancelWriting();
+        return e;
+    }
+    return valider_enregistrement(f);
 }
 
 QString ecrire_fichier_lignes(const QString& chemin, const QStringList& lignes)

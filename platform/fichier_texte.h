@@ -7,6 +7,8 @@
 #include <QStringView>
 
 class QIODevice;
+class QFileDevice;
+class QSaveFile;
 
 // Text files move between this program and its Windows ancestors: a file is read
 // as UTF-8 when it is valid UTF-8, else as Windows-1252; the program's own files
@@ -35,6 +37,16 @@ LectureTexte lire_texte(QIODevice& source);
 QStringList decouper_lignes(const QString& texte);
 // The same lines as views into the text (valid while the text lives).
 QList<QStringView> decouper_vues(QStringView texte);
+
+// A save through QSaveFile: opening first removes the temporary files a killed
+// save of the same file left (those untouched for `secondes`); the check
+// flushes and syncs before the commit, and names the cause of a failure
+// ("disque plein" with the system's text). Empty on success.
+void oter_temporaires_abandonnes(const QString& chemin, int secondes = 60);
+bool ouvrir_enregistrement(QSaveFile& f);
+// Why the last write to f failed: the system's cause when it gave one.
+QString cause_ecriture(const QFileDevice& f);
+QString valider_enregistrement(QSaveFile& f);
 
 // Atomic write: the file is replaced only when every byte was written.
 // Returns an empty string on success, else the error.

@@ -136,9 +136,11 @@ TEST(CanvasQPainter, XorDeuxFoisRendLImage)
     for (int y = 0; y < fond.height(); ++y)
         for (int x = 0; x < fond.width(); ++x)
             fond.setPixel(x, y, qRgb(x * 2, y * 2, (x * y) & 0xFF));
-    for (const auto& [nom, forme] : formes) {
-        SCOPED_TRACE(nom);
+    for (const auto& cas : formes) {
+        SCOPED_TRACE(cas.first);
         QImage im = fond;
+        // A plain reference: clang 14 lets no lambda capture a structured binding.
+        const auto& forme = cas.second;
         auto en_xor = [&](Canvas& c) {
             c.definir_mode_crayon(ModeCrayon::ou_exclusif);
             c.definir_couleur_crayon(couleur_gdi(255, 255, 0));

@@ -2,9 +2,13 @@
 #include "platform/fichier_texte.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +74,58 @@ TEST(Fichiers, EcritureAtomiqueEtEchecSignale)
     const LectureTexte absent = lire_fichier_texte(dir.filePath(QStringLiteral("absent.txt")));
     EXPECT_FALSE(absent.ok);
     EXPECT_FALSE(absent.erreur.isEmpty());
+}
+
+// A save killed part-way leaves "<name>.XXXXXX": the next save of that file
+// removes its own stale ones and nothing else.
+TEST(Fichiers, TemporairesAbandonnesOtesALaSauvegardeSuivante)
+{
+    QTemporaryDir d;
+    const QString cible = d.filePath(QStringLiteral("out.vrn"));
+    struct Cas {
+        const char* nom;
+        bool ancien;
+        bool reste;
+    };
+    const Cas cas[] = {
+        {"out.vrn.Ab12cZ", true, false},
+        {"out.vrn.Qq9988", false, true}, // a save under way
+        {"out.vrn.bak", true, true},
+        {"autre.vrn.Ab12cZ", true, true},
+    };
+    for (const Cas& c : cas) {
+        QFile f(d.filePath(QString::fromUtf8(c.nom)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("reste");
+        f.flush();
+        if (c.ancien)
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    ASSERT_EQ(ecrire_fichier_texte(cible, QStringLiteral("neuf")), QString());
+    for (const Cas& c : cas)
+        EXPECT_EQ(QFile::exists(d.filePath(QString::fromUtf8(c.nom))), c.reste) << c.nom;
+}
+
+// A write cut short by the system is named by its cause, and the old file stays.
+TEST(Fichiers, EcritureCoupeeNommeeEtAncienFichierGarde)
+{
+    QTemporaryDir d;
+    const QString cible = d.filePath(QStringLiteral("gros.txt"));
+    ASSERT_EQ(ecrire_fichier_texte(cible, QStringLiteral("ancien")), QString());
+    rlimit avant{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &avant), 0);
+    rlimit petit = avant;
+    petit.rlim_cur = 64 * 1024;
+    auto signal_avant = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &petit), 0);
+    const QString e = ecrire_fichier_texte(cible, QString(1 << 20, QLatin1Char('a')));
+    setrlimit(RLIMIT_FSIZE, &avant);
+    std::signal(SIGXFSZ, signal_avant);
+    EXPECT_EQ(e, qt_error_string(EFBIG));
+    QFile f(cible);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("ancien"));
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files).size(), 1);
 }
 
 TEST(Fichiers, LectureDepuisUnTampon)

@@ -557,4 +557,61 @@ TEST_F(Projet, ListeDeColonnesAllerRetourEtMarques)
     EXPECT_EQ(nb, 2);
 }
 
+// A list claiming 100,000 columns over a few bytes is as wide as what it holds.
+TEST_F(Projet, ListeDeColonnesAussiLargeQueSesLignes)
+{
+    QByteArray octets("0\r\n100000\r\n1000\r\n");
+    for (int i = 0; i < 1000; ++i)
+        octets += "x\r\n";
+    QBuffer b(&octets);
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    Grille relue(1, 1);
+    Grille cible(grille().ColCount(), 2);
+    int nb = -1;
+    int n = -1;
+    ASSERT_EQ(lire_liste_colonnes(cible, relue, b, nb, n), QString());
+    EXPECT_EQ(relue.ColCount(), 1);
+    EXPECT_EQ(relue.RowCount(), 1000);
+    EXPECT_EQ(relue.Cells(0, 999), QStringLiteral("x"));
+    EXPECT_EQ(nb, 0);
+}
+
+// One very wide row in a settings table neither widens the table nor pads
+// every row to it: the table keeps its columns and the next save stays small.
+TEST_F(Projet, LigneTropLargeCoupeeALaTable)
+{
+    struct Cas {
+        const char* marque;
+        Grille& (*grille)();
+    };
+    const Cas cas[] = {
+        {"~GROUPES LEGENDES", []() -> Grille& { return tableau().StringGrid2; }},
+        {"~PIPER_tableau", []() -> Grille& { return reglages_fenetres().piper.groupes; }},
+        {"~XY_tableaau_1", []() -> Grille& { return reglages_fenetres().xy.axes; }},
+    };
+    constexpr int lignes = 3000;
+    for (const Cas& c : cas) {
+        vider_tout();
+        remplir();
+        const int colonnes = c.grille().ColCount();
+        QString t = decoder_texte(ecrire());
+        const QString marque = QString::fromUtf8(c.marque) + QStringLiteral("\r\n");
+        const qsizetype debut = t.indexOf(marque) + marque.size();
+        const qsizetype fin = t.indexOf(QStringLiteral("\r\n~"), debut) + 2;
+        ASSERT_GT(debut, marque.size()) << c.marque;
+        QString section = QString::number(lignes) + QStringLiteral("\r\n");
+        section += QStringLiteral("a") + QString(lignes, QLatin1Char(',')) + QStringLiteral("b\r\n");
+        for (int i = 1; i < lignes; ++i)
+            section += QStringLiteral("%1,c\r\n").arg(i);
+        t.replace(debut, fin - debut, section);
+        const QByteArray octets = encoder_texte(t);
+
+        vider_tout();
+        ASSERT_EQ(lire(octets, true), "") << c.marque;
+        EXPECT_EQ(c.grille().ColCount(), colonnes) << c.marque;
+        EXPECT_EQ(c.grille().Cells(0, 0), QStringLiteral("a")) << c.marque;
+        EXPECT_LT(ecrire().size(), 2 * octets.size()) << c.marque;
+    }
+}
+
 } // namespace
