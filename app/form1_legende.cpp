@@ -143,8 +143,8 @@ void TForm1::construire_outils_legende()
     // Entering and leaving the legend, its editor included.
     const QPointer<VueGrille> grille(StringGrid2);
     connect(qApp, &QApplication::focusChanged, o, [this, grille](QWidget* avant, QWidget* apres) {
-        // Not while the grid itself is being destroyed.
-        if (!qobject_cast<VueGrille*>(grille.data())) return;
+        // Not while the grid or the main window is being destroyed.
+        if (!qobject_cast<VueGrille*>(grille.data()) || !qobject_cast<TForm1*>(grille->window())) return;
         const bool etait = dans(avant, grille), est = dans(apres, grille);
         if (!etait && est) StringGrid2Enter();
         if (etait && !est) StringGrid2Exit();

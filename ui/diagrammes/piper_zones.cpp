@@ -23,9 +23,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace {
 
@@ -231,10 +234,12 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
         };
         v->sur_touche_relachee = [v](int, Qt::KeyboardModifiers) { v->repeindre(); };
     }
-    connect(qApp, &QApplication::focusChanged, this, [this] {
-        for (VueGrille* v : {ligne_StringGrid_vue, zone_StringGrid1_vue})
-            v->repeindre();
-    });
+    // The views are held apart from the window: focus moves while it is destroyed.
+    connect(qApp, &QApplication::focusChanged, this,
+            [vues = std::array<QPointer<VueGrille>, 2>{ligne_StringGrid_vue, zone_StringGrid1_vue}] {
+                for (const QPointer<VueGrille>& v : vues)
+                    if (v) v->repeindre();
+            });
     // A double click sorts: it must not open the cell's editor (F2 or typing does).
     zone_StringGrid1_vue->setEditTriggers(QAbstractItemView::EditKeyPressed |
                                           QAbstractItemView::AnyKeyPressed);
