@@ -9,7 +9,7 @@
 #include "render/piper_dessin.h"
 #include "rendus_bench.h"
 
-#include <QGuiApplication>
+#include "table_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,29 +23,10 @@ void preparer()
     static bool fait = false;
     if (fait) return;
     fait = true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nom[] = "bench_piper";
-    static char* argv[] = {nom, nullptr};
-    new QGuiApplication(argc, argv); // fonts measured as on screen
-
-    initialisation_tableau(QString());
-    complement_initialisation();
-    const std::pair<const char*, std::pair<double, int>> ions[] = {
-        {"Ca", {40.08, 2}},   {"Mg", {24.305, 2}},    {"Na", {22.98977, 1}},
-        {"K", {39.098, 1}},   {"Cl", {35.453, -1}},   {"NO3", {62.005, -1}},
-        {"SO4", {96.06, -2}}, {"HCO3", {61.017, -1}}, {"CO3", {60.009, -2}}};
-    int k = 0;
-    for (auto [n, mz] : ions) {
-        fiche_ion& f = table_ions[static_cast<size_t>(++k)];
-        f.numero = k;
-        f.nom = QString::fromUtf8(n);
-        f.masse_molaire = mz.first;
-        f.charge = mz.second;
-    }
-    Grille& legende = tableau().StringGrid2;
-    for (int r = 1; r < legende.RowCount(); ++r)
-        legende.setCells(0, r, QString::number(r));
+    const std::vector<IonBench> ions = {{"Ca", 40.08, 2},   {"Mg", 24.305, 2},    {"Na", 22.98977, 1},
+                                        {"K", 39.098, 1},   {"Cl", 35.453, -1},   {"NO3", 62.005, -1},
+                                        {"SO4", 96.06, -2}, {"HCO3", 61.017, -1}, {"CO3", 60.009, -2}};
+    demarrer_table_bench("bench_piper", ions);
     init_grille_legende(groupes_piper());
     Grille& g = tableau().StringGrid1;
     Grille::Lot lot(g);
@@ -53,8 +34,9 @@ void preparer()
     const int piper = indice(QStringLiteral("Piper")), libelle = indice(QStringLiteral("Libellé"));
     for (int r = 1; r <= lignes; ++r) {
         int j = 0;
-        for (auto [n, mz] : ions)
-            g.setCells(indice(QString::fromUtf8(n)), r, QString::number(((r * 37 + j++ * 101) % 400) / 4.0));
+        for (const IonBench& ion : ions)
+            g.setCells(indice(QString::fromUtf8(ion.nom)), r,
+                       QString::number(((r * 37 + j++ * 101) % 400) / 4.0));
         if (r % 10 == 0) {
             g.setCells(piper, r, QStringLiteral("CAL"));
             g.setCells(libelle, r, QStringLiteral("Forage %1").arg(r));

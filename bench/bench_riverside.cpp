@@ -8,7 +8,7 @@
 #include "platform/canvas_rendu.h"
 #include "render/riverside_dessin.h"
 
-#include <QGuiApplication>
+#include "table_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,27 +22,9 @@ void preparer()
     static bool fait = false;
     if (fait) return;
     fait = true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nom[] = "bench_riverside";
-    static char* argv[] = {nom, nullptr};
-    new QGuiApplication(argc, argv); // fonts measured as on screen
-
-    initialisation_tableau(QString());
-    complement_initialisation();
-    const std::pair<const char*, std::pair<double, int>> ions[] = {
-        {"Ca", {40.08, 2}}, {"Mg", {24.305, 2}}, {"Na", {22.98977, 1}}, {"K", {39.098, 1}}};
-    int k = 0;
-    for (auto [n, mz] : ions) {
-        fiche_ion& f = table_ions[static_cast<size_t>(++k)];
-        f.numero = k;
-        f.nom = QString::fromUtf8(n);
-        f.masse_molaire = mz.first;
-        f.charge = mz.second;
-    }
-    Grille& legende = tableau().StringGrid2;
-    for (int r = 1; r < legende.RowCount(); ++r)
-        legende.setCells(0, r, QString::number(r));
+    const std::vector<IonBench> ions = {
+        {"Ca", 40.08, 2}, {"Mg", 24.305, 2}, {"Na", 22.98977, 1}, {"K", 39.098, 1}};
+    demarrer_table_bench("bench_riverside", ions);
     init_grille_legende(groupes_piper());
     Grille& g = tableau().StringGrid1;
     Grille::Lot lot(g);
@@ -50,8 +32,8 @@ void preparer()
     const int c25 = indice(QStringLiteral("c25°C")), xy = indice(QStringLiteral("XY"));
     for (int r = 1; r <= lignes; ++r) {
         int j = 0;
-        for (auto [n, mz] : ions)
-            g.setCells(indice(QString::fromUtf8(n)), r,
+        for (const IonBench& ion : ions)
+            g.setCells(indice(QString::fromUtf8(ion.nom)), r,
                        QString::number(((r * 37 + j++ * 101) % 400) / 2.0 + 1));
         g.setCells(c25, r, QString::number((r * 53) % 12000 + 15));
         g.setCells(col_groupe, r, QString::number(r % 30 + 1));

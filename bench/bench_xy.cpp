@@ -10,7 +10,7 @@
 #include "render/xy_dessin.h"
 #include "rendus_bench.h"
 
-#include <QGuiApplication>
+#include "table_bench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,27 +25,8 @@ void preparer()
     static bool fait = false;
     if (fait) return;
     fait = true;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nom[] = "bench_xy";
-    static char* argv[] = {nom, nullptr};
-    new QGuiApplication(argc, argv); // fonts measured as on screen
-
-    initialisation_tableau(QString());
-    complement_initialisation();
-    const std::pair<const char*, std::pair<double, int>> ions[] = {{"Ca", {40.08, 2}},
-                                                                   {"HCO3", {61.017, -1}}};
-    int k = 0;
-    for (auto [n, mz] : ions) {
-        fiche_ion& f = table_ions[static_cast<size_t>(++k)];
-        f.numero = k;
-        f.nom = QString::fromUtf8(n);
-        f.masse_molaire = mz.first;
-        f.charge = mz.second;
-    }
-    Grille& legende = tableau().StringGrid2;
-    for (int r = 1; r < legende.RowCount(); ++r)
-        legende.setCells(0, r, QString::number(r));
+    const std::vector<IonBench> ions = {{"Ca", 40.08, 2}, {"HCO3", 61.017, -1}};
+    demarrer_table_bench("bench_xy", ions);
     ReglagesFenetres& rf = reglages_fenetres();
     for (int l : {1, 2}) {
         rf.xy.axes.setCells(1, l, QStringLiteral("0"));
