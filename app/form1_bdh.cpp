@@ -320,7 +320,8 @@ void TForm1::SpeedButton1Click()
             QFile(nouveau).setPermissions(QFile(nouveau).permissions() | QFileDevice::WriteOwner);
             b.Edit15->setText(nouveau);
             fichier = nouveau;
-            signaler_ecriture(chemin_ini_bdh(), ecrire_reglages_bdh(chemin_ini_bdh(), reglages_du_panneau(b)));
+            signaler_ecriture(chemin_ini_bdh(),
+                              ecrire_reglages_bdh(chemin_ini_bdh(), reglages_du_panneau(b)));
         }
     }
     // Read directly from the file: the user's clipboard is left alone.

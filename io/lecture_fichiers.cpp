@@ -53,7 +53,8 @@ bool est_prn(const QString& nom)
 void ecrire_dossiers(const QString& nom)
 {
     const QString dossier = QFileInfo(nom).absolutePath();
-    if (retenir_variable(QStringLiteral("rep_vrn"), dossier)) retenir_variable(QStringLiteral("rep_xls"), dossier);
+    if (retenir_variable(QStringLiteral("rep_vrn"), dossier))
+        retenir_variable(QStringLiteral("rep_xls"), dossier);
 }
 
 void devenir_fichier_en_cours(const QString& nom)
@@ -204,7 +205,8 @@ QString fichier_sauvegarde_auto()
 Affichage finalise_lecture(const QString& nom)
 {
     Affichage a = textes_fenetre(nom);
-    signaler_ecriture(rep_programme() + nom_liste_recents(), ajouter_fichier_recent(nom_liste_recents(), nom));
+    signaler_ecriture(rep_programme() + nom_liste_recents(),
+                      ajouter_fichier_recent(nom_liste_recents(), nom));
     ecrire_dossiers(nom);
     return a;
 }

@@ -214,7 +214,9 @@ QString enregistrer_fichier(const QString& chemin, const std::function<QString(Q
     if (!ouvrir_enregistrement(f)) return f.errorString();
     errno = 0;
     if (QString e = ecrire(f); !e.isEmpty()) {
-        if (errno) e = cause_ecriture(f);
+        // The system's cause when a write failed on the disk; a drawing's
+        // libraries may leave other errno values from their own look-ups.
+        if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) e = cause_ecriture(f);
         f.cancelWriting();
         return e;
     }
@@ -223,9 +225,8 @@ QString enregistrer_fichier(const QString& chemin, const std::function<QString(Q
 
 QString ecrire_fichier_octets(const QString& chemin, const QByteArray& octets)
 {
-    return enregistrer_fichier(chemin, [&](QIODevice& f) {
-        return f.write(octets) == octets.size() ? QString() : f.errorString();
-    });
+    return enregistrer_fichier(
+        chemin, [&](QIODevice& f) { return f.write(octets) == octets.size() ? QString() : f.errorString(); });
 }
 
 QString ecrire_fichier_texte(const QString& chemin, const QString& texte)

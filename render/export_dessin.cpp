@@ -253,7 +253,7 @@ void exporter_fichier(const DemandeExport& demande, const RoutineDessin& dessin,
     switch (format_du_nom(nom).value_or(demande.type)) {
     case FormatImage::emf:
         erreur = ecrire_fichier_octets(nom, rendre_emf(dessin, r.taille.largeur, r.taille.hauteur,
-                                               createur_metafichier(), description_metafichier()));
+                                                       createur_metafichier(), description_metafichier()));
         etat = ww(641);
         break;
     case FormatImage::wmf:

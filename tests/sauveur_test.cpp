@@ -15,8 +15,8 @@
 #include "core/extraits.h"
 #include "core/parametres.h"
 #include "core/tableau.h"
-#include "io/classeur.h"
 #include "io/bdh_plus.h"
+#include "io/classeur.h"
 #include "io/lecture_fichiers.h"
 #include "io/nettoyage_dionex.h"
 #include "io/projet_vrn.h"
@@ -117,7 +117,8 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
                 lignes.append(QStringLiteral("cle_%1 = %2").arg(i).arg(i * 7));
             return [cible, lignes] { return ecrire_fichier_lignes(cible, lignes); };
         }
-        return [cible] { return ecrire_variable(cible, QStringLiteral("cle_0"), QStringLiteral("Data:2024")); };
+        return
+            [cible] { return ecrire_variable(cible, QStringLiteral("cle_0"), QStringLiteral("Data:2024")); };
     }
     if (ecrivain == QLatin1String("recents")) {
         dossier_programme(dossier);
@@ -135,13 +136,17 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
                 return lire_fichiers_recents(nom_liste_recents());
             };
         if (QString e = lire_fichiers_recents(nom_liste_recents()); !e.isEmpty()) return {};
-        return [dossier] { return ajouter_fichier_recent(nom_liste_recents(), dossier + QStringLiteral("/d6.vrn")); };
+        return [dossier] {
+            return ajouter_fichier_recent(nom_liste_recents(), dossier + QStringLiteral("/d6.vrn"));
+        };
     }
     if (ecrivain == QLatin1String("une_ligne")) {
         dossier_programme(dossier);
         const QString nom = QFileInfo(cible).fileName();
         const QString ligne = QStringLiteral("/home/moi/Data:2024/") + v + QStringLiteral(".ternaire.txt");
-        return [nom, ligne] { return ecrire_ligne_fichier(nom, ligne) ? QString() : QStringLiteral("non écrit"); };
+        return [nom, ligne] {
+            return ecrire_ligne_fichier(nom, ligne) ? QString() : QStringLiteral("non écrit");
+        };
     }
     if (ecrivain == QLatin1String("ternaire")) {
         FichierTernaire f;
@@ -150,8 +155,8 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
         f.nombre_zones = QStringLiteral("0");
         f.nombre_surfaces = QString::number(taille);
         for (int i = 1; i <= taille; ++i)
-            f.surfaces.append({QString::number(i), QStringLiteral("S%1").arg(i), QString::number(i % 30 + 1), v,
-                               QString::number(i % 1000), QString::number((i * 7) % 1000)});
+            f.surfaces.append({QString::number(i), QStringLiteral("S%1").arg(i), QString::number(i % 30 + 1),
+                               v, QString::number(i % 1000), QString::number((i * 7) % 1000)});
         return [cible, f] { return ecrire_ternaire(cible, f); };
     }
     if (ecrivain == QLatin1String("korjinski")) {
@@ -191,8 +196,9 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
                 cellules.push_back({l, c, QString::number(l * c), false});
             }
         return [cible, feuille, cellules, nouveau] {
-            const ResultatClasseur r = nouveau ? ecrire_xlsx_modifie(cible, cible, 1, cellules)
-                                               : ecrire_xlsx_nouveau(cible, QStringLiteral("Feuil1"), *feuille, {});
+            const ResultatClasseur r =
+                nouveau ? ecrire_xlsx_modifie(cible, cible, 1, cellules)
+                        : ecrire_xlsx_nouveau(cible, QStringLiteral("Feuil1"), *feuille, {});
             return r.ok() ? QString() : QStringLiteral("classeur : ") + r.detail;
         };
     }
@@ -218,7 +224,8 @@ bool lire(const QString& ecrivain, const QString& cible)
         initialisation_tableau(QString());
         Grille grille;
         int nb = 0, n = 0;
-        return lire_liste_colonnes(tableau().StringGrid1, grille, cible, nb, n).isEmpty() && grille.RowCount() > 1;
+        return lire_liste_colonnes(tableau().StringGrid1, grille, cible, nb, n).isEmpty() &&
+               grille.RowCount() > 1;
     }
     if (ecrivain == QLatin1String("parametres"))
         return !lire_variable_existante(cible, QStringLiteral("cle_0")).isEmpty();

@@ -174,7 +174,8 @@ TEST_F(FichierParametre, EchecDEcritureSignale)
         // The writers whose callers have nothing to say tell the user themselves.
         InviteScriptee script;
         InviteTemporaire garde(script);
-        EXPECT_FALSE(ecrire_ligne_fichier(QStringLiteral("un_fichier/~vellarin.~ter"), QStringLiteral("/a/b")));
+        EXPECT_FALSE(
+            ecrire_ligne_fichier(QStringLiteral("un_fichier/~vellarin.~ter"), QStringLiteral("/a/b")));
         const QString avant = fichier_parametre;
         fichier_parametre = impossible;
         EXPECT_FALSE(retenir_variable(QStringLiteral("rep_vrn"), QStringLiteral("/a")));
@@ -200,9 +201,9 @@ using FichiersUneLigne = DossierProgramme;
 TEST_F(FichiersUneLigne, EcritureEtLecture)
 {
     // A colon after a letter is part of a folder name, never a drive to refuse.
-    for (const QString& chemin : {QStringLiteral("/home/moi/a: b/zones.ternaire.txt"),
-                                  QStringLiteral("/home/moi/Data:2024"), QStringLiteral("a:"),
-                                  QStringLiteral("/mnt/A:/eaux")}) {
+    for (const QString& chemin :
+         {QStringLiteral("/home/moi/a: b/zones.ternaire.txt"), QStringLiteral("/home/moi/Data:2024"),
+          QStringLiteral("a:"), QStringLiteral("/mnt/A:/eaux")}) {
         ASSERT_TRUE(ecrire_ligne_fichier(QStringLiteral("~vellarin.~ter"), chemin)) << chemin.toStdString();
         EXPECT_EQ(lire_ligne_fichier(QStringLiteral("~vellarin.~ter")), chemin);
     }

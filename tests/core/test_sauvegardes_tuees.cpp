@@ -207,6 +207,14 @@ protected:
         return e.lance() && e.terminer() == 0;
     }
 
+    // The child writes one version to its end; the save must succeed.
+    void ecrire_version(const char* version) const
+    {
+        Enfant e(arguments(version));
+        ASSERT_TRUE(e.lance());
+        ASSERT_EQ(e.terminer(), 0) << e.erreurs();
+    }
+
     QTemporaryDir racine;
     QString cible;
     QStringList chemins;
@@ -216,11 +224,7 @@ protected:
 TEST_P(SauvegardeTuee, AncienOuNouveauJamaisDechire)
 {
     const Ecrivain& w = GetParam();
-    {
-        Enfant e(arguments("ancien"));
-        ASSERT_TRUE(e.lance());
-        ASSERT_EQ(e.terminer(), 0) << e.erreurs();
-    }
+    ASSERT_NO_FATAL_FAILURE(ecrire_version("ancien"));
     ancien = lire_tous();
     for (const QString& c : chemins)
         ASSERT_TRUE(lisible(c)) << c.toStdString();
@@ -285,17 +289,9 @@ TEST_P(SauvegardeTuee, AncienOuNouveauJamaisDechire)
 TEST_P(SauvegardeTuee, EcritureCoupeeSignaleeAncienGarde)
 {
     const Ecrivain& w = GetParam();
-    {
-        Enfant e(arguments("ancien"));
-        ASSERT_TRUE(e.lance());
-        ASSERT_EQ(e.terminer(), 0) << e.erreurs();
-    }
+    ASSERT_NO_FATAL_FAILURE(ecrire_version("ancien"));
     ancien = lire_tous();
-    {
-        Enfant e(arguments("nouveau"));
-        ASSERT_TRUE(e.lance());
-        ASSERT_EQ(e.terminer(), 0) << e.erreurs();
-    }
+    ASSERT_NO_FATAL_FAILURE(ecrire_version("nouveau"));
     nouveau = lire_tous();
     remettre_ancien();
     // The limit falls in the middle of the smallest new file.
@@ -307,7 +303,9 @@ TEST_P(SauvegardeTuee, EcritureCoupeeSignaleeAncienGarde)
     Enfant e(a);
     ASSERT_TRUE(e.lance());
     EXPECT_EQ(e.terminer(), 1) << w.nom;
-    EXPECT_FALSE(QString::fromStdString(e.erreurs()).trimmed().isEmpty()) << w.nom;
+    // The message names the cause, not an unknown error.
+    EXPECT_NE(e.erreurs().find(qt_error_string(EFBIG).toStdString()), std::string::npos)
+        << w.nom << " : " << e.erreurs();
     EXPECT_TRUE(lire_tous() == ancien) << w.nom;
     EXPECT_EQ(oter_temporaires(), 0) << w.nom;
     if (QLatin1String(w.nom) == QLatin1String("projet")) {
