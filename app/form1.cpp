@@ -378,7 +378,8 @@ void TForm1::FormCreate()
         Label_dedicace->hide();
     }
 
-    lire_fichiers_recents(QStringLiteral("~vellarin.~rvr"));
+    signaler_ecriture(rep_programme() + QStringLiteral("~vellarin.~rvr"),
+                      lire_fichiers_recents(QStringLiteral("~vellarin.~rvr")));
     init_menu_anc_fic_nom();
 
     fichier_depart = fichier_depart_des_arguments(QCoreApplication::arguments().mid(1));

@@ -3,6 +3,7 @@
 
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/parametres.h"
 #include "core/tableau.h"
 #include "io/classeur.h"
 #include "io/lecture_fichiers.h"
@@ -319,7 +320,8 @@ void TForm1::SpeedButton1Click()
             QFile(nouveau).setPermissions(QFile(nouveau).permissions() | QFileDevice::WriteOwner);
             b.Edit15->setText(nouveau);
             fichier = nouveau;
-            ecrire_reglages_bdh(chemin_ini_bdh(), reglages_du_panneau(b));
+            signaler_ecriture(chemin_ini_bdh(),
+                              ecrire_reglages_bdh(chemin_ini_bdh(), reglages_du_panneau(b)));
         }
     }
     // Read directly from the file: the user's clipboard is left alone.

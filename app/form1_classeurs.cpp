@@ -191,8 +191,8 @@ void TForm1::OuvrirunfichierExcel1Click()
     choix_feuille().unite = unite == 1 ? Unite::meq_l : unite == 2 ? Unite::mmol_l : Unite::mg_l;
     Form_choix_xls->montrer_choix();
     const QString dossier = QFileInfo(fichiers.first()).absolutePath();
-    for (const char* cle : {"rep_xls", "rep_vrn"})
-        ecrire_variable(fichier_parametre, QLatin1String(cle), dossier);
+    if (retenir_variable(QStringLiteral("rep_xls"), dossier))
+        retenir_variable(QStringLiteral("rep_vrn"), dossier);
     long_affichage_nom = long_max_nom_fichier;
 
     if (fichiers.size() == 1 && est_classeur(fichiers.first())) {

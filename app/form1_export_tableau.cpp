@@ -410,7 +410,7 @@ void PanneauPressePapier::Button_sauve_cocheClick()
         invite().afficher(ww(1487).arg(nom) + QLatin1Char('\n') + erreur);
         return;
     }
-    ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
+    retenir_variable(QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
     invite().afficher(nom + QStringLiteral(" a été enregistré "));
     retour_vers_chd();
 }

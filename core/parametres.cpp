@@ -1,5 +1,6 @@
 #include "core/parametres.h"
 
+#include "core/langue.h"
 #include "core/util_texte.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
@@ -148,6 +149,19 @@ QString ecrire_variable(const QString& fichier, const QString& cle, const QStrin
     return ecrire_fichier_lignes(fichier, f.lignes);
 }
 
+bool signaler_ecriture(const QString& fichier, const QString& erreur)
+{
+    if (erreur.isEmpty()) return true;
+    invite().afficher(ww(1345).arg(fichier) + QLatin1Char('\n') + erreur);
+    return false;
+}
+
+bool retenir_variable(const QString& cle, const QString& valeur)
+{
+    if (fichier_parametre.isEmpty()) return false;
+    return signaler_ecriture(fichier_parametre, ecrire_variable(fichier_parametre, cle, valeur));
+}
+
 QString lire_variable_existante(const QString& fichier, const QString& cle)
 {
     const LignesFichier f = lire_lignes(fichier);
@@ -161,7 +175,8 @@ QString lire_variable_existante(const QString& fichier, const QString& cle)
 
 bool ecrire_ligne_fichier(const QString& nom, const QString& ligne)
 {
-    return ecrire_fichier_lignes(rep_programme() + nom, {ligne}).isEmpty();
+    const QString chemin = rep_programme() + nom;
+    return signaler_ecriture(chemin, ecrire_fichier_lignes(chemin, {ligne}));
 }
 
 QString lire_ligne_fichier(const QString& nom)

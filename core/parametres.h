@@ -26,6 +26,12 @@ QString lire_variable(const QString& fichier, const QString& cle, const QString&
 // Writes key cle (every line of that key rewritten, else appended).
 // Returns an empty string on success, else the error.
 QString ecrire_variable(const QString& fichier, const QString& cle, const QString& valeur);
+// Tells the user that fichier was not written, with the cause; nothing when
+// erreur is empty. True when the file was written.
+bool signaler_ecriture(const QString& fichier, const QString& erreur);
+// ecrire_variable on this run's parameter file (none set: nothing is kept);
+// a failed write is told to the user. True when the value was kept.
+bool retenir_variable(const QString& cle, const QString& valeur);
 // Value of key cle, an empty text when absent; never writes.
 QString lire_variable_existante(const QString& fichier, const QString& cle);
 
@@ -40,7 +46,8 @@ struct LigneParametre {
 LigneParametre analyser_ligne_parametre(const QString& ligne);
 
 // One-line files of the program folder (rep_programme() + nom); reading falls
-// back on the shipped copy. ecrire_ligne_fichier returns false when the write failed.
+// back on the shipped copy. ecrire_ligne_fichier tells the user of a failed
+// write and returns false then.
 bool ecrire_ligne_fichier(const QString& nom, const QString& ligne);
 QString lire_ligne_fichier(const QString& nom);
 // Line n (from 0); the last line when the file is shorter; empty when it is missing.

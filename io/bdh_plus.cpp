@@ -13,6 +13,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -343,11 +344,19 @@ QString ecrire_fichiers_ensemble(const QStringList& chemins, const QStringList& 
     for (qsizetype k = 0; k < chemins.size(); ++k) {
         auto f = std::make_unique<QSaveFile>(chemins.at(k));
         const QByteArray octets = encoder_texte(textes.value(k));
-        if (!f->open(QIODevice::WriteOnly) || f->write(octets) != octets.size()) {
-            const QString e = chemins.at(k) + QStringLiteral(" : ") + f->errorString();
+        QString e;
+        errno = 0;
+        if (!ouvrir_enregistrement(*f))
+            e = f->errorString();
+        else if (f->write(octets) != octets.size())
+            e = cause_ecriture(*f);
+        else
+            e = vider_enregistrement(*f);
+        if (!e.isEmpty()) {
+            f->cancelWriting();
             for (auto& n : nouveaux)
                 n->cancelWriting();
-            return e;
+            return chemins.at(k) + QStringLiteral(" : ") + e;
         }
         nouveaux.push_back(std::move(f));
     }
@@ -361,10 +370,7 @@ QString ecrire_fichiers_ensemble(const QStringList& chemins, const QStringList& 
                 QFile::remove(chemins.at(j));
                 continue;
             }
-            QSaveFile remis(chemins.at(j));
-            if (remis.open(QIODevice::WriteOnly) &&
-                remis.write(anciens[j].octets) == anciens[j].octets.size())
-                remis.commit();
+            ecrire_fichier_octets(chemins.at(j), anciens[j].octets);
         }
         return e;
     }

@@ -2,11 +2,11 @@
 // the sheet that receive cells, which are rebuilt, and what tells the
 // spreadsheet program to recompute the formulas on opening.
 #include "io/classeur_interne.h"
+#include "platform/fichier_texte.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include <zip.h>
@@ -572,8 +572,7 @@ ResultatClasseur ecrire_xlsx_modifie(const QString& source, const QString& desti
     }
     QByteArray zip_octets;
     if (!sortie.fermer(zip_octets)) return echec(ErreurClasseur::ecriture, destination);
-    QSaveFile f(destination);
-    if (!f.open(QIODevice::WriteOnly) || f.write(zip_octets) != zip_octets.size() || !f.commit())
-        return echec(ErreurClasseur::ecriture, destination + QStringLiteral(" : ") + f.errorString());
+    if (const QString e = ecrire_fichier_octets(destination, zip_octets); !e.isEmpty())
+        return echec(ErreurClasseur::ecriture, destination + QStringLiteral(" : ") + e);
     return {};
 }

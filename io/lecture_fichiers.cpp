@@ -53,8 +53,8 @@ bool est_prn(const QString& nom)
 void ecrire_dossiers(const QString& nom)
 {
     const QString dossier = QFileInfo(nom).absolutePath();
-    ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), dossier);
-    ecrire_variable(fichier_parametre, QStringLiteral("rep_xls"), dossier);
+    if (retenir_variable(QStringLiteral("rep_vrn"), dossier))
+        retenir_variable(QStringLiteral("rep_xls"), dossier);
 }
 
 void devenir_fichier_en_cours(const QString& nom)
@@ -205,7 +205,8 @@ QString fichier_sauvegarde_auto()
 Affichage finalise_lecture(const QString& nom)
 {
     Affichage a = textes_fenetre(nom);
-    ajouter_fichier_recent(nom_liste_recents(), nom);
+    signaler_ecriture(rep_programme() + nom_liste_recents(),
+                      ajouter_fichier_recent(nom_liste_recents(), nom));
     ecrire_dossiers(nom);
     return a;
 }
@@ -283,7 +284,7 @@ Affichage enregistrer_projet(const QString& nom_choisi)
         invite().afficher(ww(1345).arg(nom) + QLatin1Char('\n') + erreur + QLatin1Char('\n') + ww(1346));
         return {};
     }
-    ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
+    retenir_variable(QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
     donnees_modifiees = false;
     devenir_fichier_en_cours(nom);
     return finalise_lecture(nom);

@@ -4,13 +4,13 @@
 #include "io/lecture_fichiers.h"
 #include "io/tableur.h"
 #include "platform/dossiers.h"
+#include "platform/fichier_texte.h"
 #include "platform/invite.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -25,13 +25,7 @@ QString copier_modele(const QString& source, const QString& copie)
     const QByteArray octets = entree.readAll();
     const QDateTime date = QFileInfo(entree).lastModified();
     entree.close();
-    QSaveFile sortie(copie);
-    if (!sortie.open(QIODevice::WriteOnly)) return sortie.errorString();
-    if (sortie.write(octets) != octets.size()) {
-        sortie.cancelWriting();
-        return sortie.errorString();
-    }
-    if (!sortie.commit()) return sortie.errorString();
+    if (QString e = ecrire_fichier_octets(copie, octets); !e.isEmpty()) return e;
     QFile fait(copie);
     if (fait.open(QIODevice::ReadWrite)) fait.setFileTime(date, QFileDevice::FileModificationTime);
     // The shipped template may be read-only: the copy is the user's to edit.

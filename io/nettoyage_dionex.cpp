@@ -1,6 +1,7 @@
 #include "io/nettoyage_dionex.h"
 
 #include "core/util_texte.h"
+#include "platform/fichier_texte.h"
 #include "platform/separateur.h"
 
 #include <QDir>
@@ -173,10 +174,14 @@ ResultatClasseur ecrire_xlsx_nouveau(const QString& destination, const QString& 
         QFile::remove(provisoire);
         return erreur(ErreurClasseur::ecriture, destination);
     }
-    QFile::remove(destination);
-    if (!QFile::rename(provisoire, destination)) {
-        QFile::remove(provisoire);
-        return erreur(ErreurClasseur::ecriture, destination);
-    }
+    // The archive is put in place by an atomic save: the old file stays
+    // whole until the new one is complete on disk.
+    QFile fait(provisoire);
+    const QByteArray octets = fait.open(QIODevice::ReadOnly) ? fait.readAll() : QByteArray();
+    fait.close();
+    QFile::remove(provisoire);
+    if (octets.isEmpty()) return erreur(ErreurClasseur::ecriture, destination);
+    if (const QString e = ecrire_fichier_octets(destination, octets); !e.isEmpty())
+        return erreur(ErreurClasseur::ecriture, destination + QStringLiteral(" : ") + e);
     return {};
 }

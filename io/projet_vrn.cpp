@@ -16,7 +16,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <QThread>
 #include <QThreadPool>
@@ -854,15 +853,7 @@ QString enregistrer_vrn(QIODevice& sortie)
 
 QString enregistrer_vrn(const QString& nom)
 {
-    QSaveFile f(nom);
-    if (!ouvrir_enregistrement(f)) return f.errorString();
-    errno = 0;
-    if (QString e = ecrire_vrn(f); !e.isEmpty()) {
-        if (errno) e = cause_ecriture(f);
-        f.cancelWriting();
-        return e;
-    }
-    return valider_enregistrement(f);
+    return enregistrer_fichier(nom, [](QIODevice& f) { return ecrire_vrn(f); });
 }
 
 QString ouvrir_vrn(QIODevice& source, bool complet)

@@ -3,11 +3,11 @@
 #include "platform/canvas_emf.h"
 #include "platform/canvas_qpainter.h"
 #include "platform/canvas_wmf.h"
+#include "platform/fichier_texte.h"
 
 #include <QBuffer>
 #include <QMimeData>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 QImage rendre_image(const RoutineDessin& dessin, int largeur, int hauteur)
@@ -65,21 +65,15 @@ void remplir_presse_papier(QMimeData& donnees, const RoutineDessin& dessin, int 
 
 QString ecrire_pdf(const RoutineDessin& dessin, const QString& chemin, const QPageSize& page, int resolution)
 {
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) return fichier.errorString();
-    {
+    return enregistrer_fichier(chemin, [&](QIODevice& fichier) {
         QPdfWriter pdf(&fichier);
         pdf.setPageSize(page);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         pdf.setResolution(resolution);
         pdf.setCreator(QStringLiteral("Vellarin"));
         CanvasQPainter canvas(pdf);
-        if (!canvas.actif()) {
-            fichier.cancelWriting();
-            return QStringLiteral("PDF: ") + chemin;
-        }
+        if (!canvas.actif()) return QStringLiteral("PDF: ") + chemin;
         dessin(canvas, pdf.width(), pdf.height());
-    }
-    if (!fichier.commit()) return fichier.errorString();
-    return {};
+        return QString();
+    });
 }

@@ -183,7 +183,7 @@ bool ouvrir_enregistrement(QSaveFile& f)
     return f.open(QIODevice::WriteOnly);
 }
 
-QString valider_enregistrement(QSaveFile& f)
+QString vider_enregistrement(QSaveFile& f)
 {
     // Buffered bytes and the sync are checked here: commit() reports neither a
     // disk that filled on the last bytes nor a failed sync.
@@ -198,22 +198,40 @@ QString valider_enregistrement(QSaveFile& f)
         f.cancelWriting();
         return e;
     }
+    return {};
+}
+
+QString valider_enregistrement(QSaveFile& f)
+{
+    if (QString e = vider_enregistrement(f); !e.isEmpty()) return e;
     if (!f.commit()) return f.errorString();
     return {};
 }
 
-QString ecrire_fichier_texte(const QString& chemin, const QString& texte)
+QString enregistrer_fichier(const QString& chemin, const std::function<QString(QIODevice&)>& ecrire)
 {
     QSaveFile f(chemin);
     if (!ouvrir_enregistrement(f)) return f.errorString();
-    const QByteArray octets = encoder_texte(texte);
     errno = 0;
-    if (f.write(octets) != octets.size()) {
-        const QString e = cause_ecriture(f);
+    if (QString e = ecrire(f); !e.isEmpty()) {
+        // The system's cause when a write failed on the disk; a drawing's
+        // libraries may leave other errno values from their own look-ups.
+        if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) e = cause_ecriture(f);
         f.cancelWriting();
         return e;
     }
     return valider_enregistrement(f);
+}
+
+QString ecrire_fichier_octets(const QString& chemin, const QByteArray& octets)
+{
+    return enregistrer_fichier(
+        chemin, [&](QIODevice& f) { return f.write(octets) == octets.size() ? QString() : f.errorString(); });
+}
+
+QString ecrire_fichier_texte(const QString& chemin, const QString& texte)
+{
+    return ecrire_fichier_octets(chemin, encoder_texte(texte));
 }
 
 QString ecrire_fichier_lignes(const QString& chemin, const QStringList& lignes)

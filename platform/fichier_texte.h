@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
+
 class QIODevice;
 class QFileDevice;
 class QSaveFile;
@@ -47,8 +49,15 @@ bool ouvrir_enregistrement(QSaveFile& f);
 // Why the last write to f failed: the system's cause when it gave one.
 QString cause_ecriture(const QFileDevice& f);
 QString valider_enregistrement(QSaveFile& f);
+// The flush and sync of valider_enregistrement without the commit, for files
+// that are put in place together; a failure cancels f.
+QString vider_enregistrement(QSaveFile& f);
+// A whole save: ecrire puts the content on the device and returns an error
+// text (empty when every byte went). The file is replaced only on success.
+QString enregistrer_fichier(const QString& chemin, const std::function<QString(QIODevice&)>& ecrire);
 
 // Atomic write: the file is replaced only when every byte was written.
 // Returns an empty string on success, else the error.
+QString ecrire_fichier_octets(const QString& chemin, const QByteArray& octets);
 QString ecrire_fichier_texte(const QString& chemin, const QString& texte);
 QString ecrire_fichier_lignes(const QString& chemin, const QStringList& lignes);

@@ -5,11 +5,11 @@
 #include "core/reglages_fenetres.h"
 #include "io/lecture_fichiers.h"
 #include "platform/dossiers.h"
+#include "platform/fichier_texte.h"
 #include "platform/invite.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <exception>
 
@@ -187,31 +187,14 @@ int largeur_apercu(const TailleExport& t, int hauteur)
     return int(qint64(hauteur) * t.largeur_mm100 / t.hauteur_mm100);
 }
 
-QString ecrire_octets(const QString& chemin, const QByteArray& octets)
-{
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) return fichier.errorString();
-    if (fichier.write(octets) != octets.size()) {
-        QString erreur = fichier.errorString();
-        fichier.cancelWriting();
-        return erreur;
-    }
-    if (!fichier.commit()) return fichier.errorString();
-    return {};
-}
-
 QString ecrire_bmp(const QImage& image, const QString& chemin)
 {
     if (image.isNull()) return ww(1410);
-    QSaveFile fichier(chemin);
-    if (!fichier.open(QIODevice::WriteOnly)) return fichier.errorString();
-    if (!image.save(&fichier, "BMP")) {
-        QString erreur = fichier.error() != QFileDevice::NoError ? fichier.errorString() : ww(1411);
-        fichier.cancelWriting();
-        return erreur;
-    }
-    if (!fichier.commit()) return fichier.errorString();
-    return {};
+    return enregistrer_fichier(chemin, [&](QIODevice& fichier) {
+        if (image.save(&fichier, "BMP")) return QString();
+        const auto* f = qobject_cast<QFileDevice*>(&fichier);
+        return f && f->error() != QFileDevice::NoError ? f->errorString() : ww(1411);
+    });
 }
 
 QString createur_metafichier()
@@ -269,12 +252,12 @@ void exporter_fichier(const DemandeExport& demande, const RoutineDessin& dessin,
     QString etat;
     switch (format_du_nom(nom).value_or(demande.type)) {
     case FormatImage::emf:
-        erreur = ecrire_octets(nom, rendre_emf(dessin, r.taille.largeur, r.taille.hauteur,
-                                               createur_metafichier(), description_metafichier()));
+        erreur = ecrire_fichier_octets(nom, rendre_emf(dessin, r.taille.largeur, r.taille.hauteur,
+                                                       createur_metafichier(), description_metafichier()));
         etat = ww(641);
         break;
     case FormatImage::wmf:
-        erreur = ecrire_octets(nom, rendre_wmf(dessin, r.taille.largeur, r.taille.hauteur));
+        erreur = ecrire_fichier_octets(nom, rendre_wmf(dessin, r.taille.largeur, r.taille.hauteur));
         etat = ww(641);
         break;
     case FormatImage::bmp:

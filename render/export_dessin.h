@@ -76,8 +76,7 @@ bool suit_proportions(const QString& cle);
 int largeur_apercu(const TailleExport& t, int hauteur);
 
 // Writes of one drawing; each returns an empty string on success, else the
-// reason. Files are replaced only when complete.
-QString ecrire_octets(const QString& chemin, const QByteArray& octets);
+// reason. Files are replaced only when complete (ecrire_fichier_octets).
 // JPEG through libjpeg, baseline, at the given quality (1..100).
 QByteArray encoder_jpeg(const QImage& image, int qualite, QString* erreur = nullptr);
 QString ecrire_jpeg(const QImage& image, const QString& chemin, int qualite = 100);

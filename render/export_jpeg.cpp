@@ -1,6 +1,7 @@
 #include "render/export_dessin.h"
 
 #include "core/langue.h"
+#include "platform/fichier_texte.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -86,5 +87,5 @@ QString ecrire_jpeg(const QImage& image, const QString& chemin, int qualite)
     QString erreur;
     const QByteArray octets = encoder_jpeg(image, qualite, &erreur);
     if (octets.isEmpty()) return erreur;
-    return ecrire_octets(chemin, octets);
+    return ecrire_fichier_octets(chemin, octets);
 }

@@ -566,8 +566,7 @@ QString TableKorjinski::enregistrer_table()
         ww(1082) + blanc + dossier, QDir(dossier).filePath(QStringLiteral("korjinski_")), filtre_tables());
     if (choisi.isEmpty()) return {};
     QString nom = avec_extension(choisi);
-    if (!fichier_parametre.isEmpty())
-        ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
+    retenir_variable(QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
     const QString erreur = ecrire_table_korjinski(nom);
     if (!erreur.isEmpty()) {
         invite().afficher(ww(1345).arg(nom) + QLatin1Char('\n') + erreur);

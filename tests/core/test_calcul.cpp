@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -728,6 +729,65 @@ TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees)
     EXPECT_EQ(champ(u"Na", 4, 1), QStringLiteral("abc"));
     EXPECT_FALSE(cell(u"Balance", 4).isEmpty());
     EXPECT_FALSE(cell(u"Balance", 9).isEmpty());
+}
+
+// Temperatures no water has and cells that give no number: each lands in the
+// run's one message with what the run made of it, and nothing non-finite is written.
+TEST_P(SignalementsDuCalcul, TemperaturesEtCellulesIllisiblesSignalees)
+{
+    struct Cas {
+        const char16_t* colonne;
+        const char* texte;
+        int motif;     // the message that names it
+        bool calculee; // the row is computed all the same
+    };
+    // clang-format off
+    const Cas cas[] = {
+        {u"T°C", "-300", 1135, false},
+        {u"T°C", "nan", 1133, true},
+        {u"T°C", "inf", 1133, true},
+        {u"T°C", "-inf", 1133, true},
+        {u"Ca", "abc", 1133, true},
+        {u"Ca", "nan", 1133, true},
+        {u"Cl", "inf", 1133, true},
+        {u"SO4", "-nan", 1133, true},
+        {u"c25°C", "nan", 1133, true},
+        {u"pH", "nan", 1129, false},
+        {u"pH", "inf", 1129, false},
+    };
+    // clang-format on
+    std::vector<int> lignes;
+    for (const Cas& c : cas) {
+        lignes.push_back(ajouter_analyse({{u"Ca", "100"},
+                                          {u"Mg", "12"},
+                                          {u"Cl", "20"},
+                                          {u"HCO3", "305"},
+                                          {u"SO4", "96"},
+                                          {u"pH", "7.5"},
+                                          {u"c25°C", "600"},
+                                          {u"T°C", "12"}}));
+        poser(c.colonne, lignes.back(), c.texte);
+    }
+    const ResumeCalcul res = lancer();
+    ASSERT_EQ(script.vus.size(), 1);
+    for (size_t i = 0; i < std::size(cas); ++i) {
+        const Cas& c = cas[i];
+        const int r = lignes[i];
+        const std::string nom = QString::fromUtf16(c.colonne).toStdString() + " = " + c.texte;
+        const auto s = std::find_if(res.lignes_signalees.begin(), res.lignes_signalees.end(),
+                                    [r](const LigneSignalee& l) { return l.ligne == r; });
+        ASSERT_NE(s, res.lignes_signalees.end()) << nom << " : rien de signalé";
+        EXPECT_TRUE(s->motif.contains(QString::fromUtf8(c.texte))) << nom << " : " << s->motif.toStdString();
+        EXPECT_TRUE(s->motif.contains(ww(c.motif))) << nom << " : " << s->motif.toStdString();
+        EXPECT_TRUE(script.vus[0].contains(s->motif)) << nom;
+        EXPECT_EQ(!cell(u"Balance", r).isEmpty(), c.calculee) << nom;
+        for (int col = 0; col < grille().ColCount(); ++col) {
+            const QString t = grille().Cells(col, r).toUpper();
+            if (col == indice(QString::fromUtf16(c.colonne))) continue;
+            EXPECT_FALSE(t.contains(QStringLiteral("NAN")) || t.contains(QStringLiteral("INF")))
+                << nom << " : " << grille().Cells(col, 0).toStdString() << " = " << t.toStdString();
+        }
+    }
 }
 
 TEST_P(SignalementsDuCalcul, UnSeulMessageParCalcul)

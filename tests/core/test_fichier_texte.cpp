@@ -128,6 +128,21 @@ TEST(Fichiers, EcritureCoupeeNommeeEtAncienFichierGarde)
     EXPECT_EQ(QDir(d.path()).entryList(QDir::Files).size(), 1);
 }
 
+// A content writer that gives up part-way leaves the old file and no temporary.
+TEST(Fichiers, EnregistrementAbandonneParSonEcrivain)
+{
+    QTemporaryDir d;
+    const QString cible = d.filePath(QStringLiteral("dessin.pdf"));
+    ASSERT_EQ(ecrire_fichier_texte(cible, QStringLiteral("ancien")), QString());
+    const QString e = enregistrer_fichier(cible, [](QIODevice& f) {
+        f.write("la moitié");
+        return QStringLiteral("PDF refusé");
+    });
+    EXPECT_EQ(e, QStringLiteral("PDF refusé"));
+    EXPECT_EQ(lire_fichier_texte(cible).texte, QStringLiteral("ancien"));
+    EXPECT_EQ(QDir(d.path()).entryList(QDir::Files).size(), 1);
+}
+
 TEST(Fichiers, LectureDepuisUnTampon)
 {
     QByteArray octets("a\xE9\r\n");

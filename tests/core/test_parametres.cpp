@@ -170,7 +170,22 @@ TEST_F(FichierParametre, EchecDEcritureSignale)
     EXPECT_EQ(lire_variable(impossible, QStringLiteral("CO"), QStringLiteral("8.1"), &erreur),
               QStringLiteral("8.1"));
     EXPECT_FALSE(erreur.isEmpty());
-    EXPECT_FALSE(ecrire_ligne_fichier(QStringLiteral("un_fichier/~vellarin.~ter"), QStringLiteral("/a/b")));
+    {
+        // The writers whose callers have nothing to say tell the user themselves.
+        InviteScriptee script;
+        InviteTemporaire garde(script);
+        EXPECT_FALSE(
+            ecrire_ligne_fichier(QStringLiteral("un_fichier/~vellarin.~ter"), QStringLiteral("/a/b")));
+        const QString avant = fichier_parametre;
+        fichier_parametre = impossible;
+        EXPECT_FALSE(retenir_variable(QStringLiteral("rep_vrn"), QStringLiteral("/a")));
+        fichier_parametre.clear();
+        EXPECT_FALSE(retenir_variable(QStringLiteral("rep_vrn"), QStringLiteral("/a"))); // no file: silent
+        fichier_parametre = avant;
+        ASSERT_EQ(script.vus.size(), 2) << script.vus.join(u'\n').toStdString();
+        EXPECT_TRUE(script.vus[0].contains(QStringLiteral("un_fichier/~vellarin.~ter")));
+        EXPECT_TRUE(script.vus[1].contains(impossible));
+    }
 
     // A parameter file that cannot be read is never replaced.
     QDir().mkpath(prm());
@@ -185,9 +200,13 @@ using FichiersUneLigne = DossierProgramme;
 
 TEST_F(FichiersUneLigne, EcritureEtLecture)
 {
-    const QString ternaire = QStringLiteral("/home/moi/a: b/zones.ternaire.txt");
-    ASSERT_TRUE(ecrire_ligne_fichier(QStringLiteral("~vellarin.~ter"), ternaire));
-    EXPECT_EQ(lire_ligne_fichier(QStringLiteral("~vellarin.~ter")), ternaire);
+    // A colon after a letter is part of a folder name, never a drive to refuse.
+    for (const QString& chemin :
+         {QStringLiteral("/home/moi/a: b/zones.ternaire.txt"), QStringLiteral("/home/moi/Data:2024"),
+          QStringLiteral("a:"), QStringLiteral("/mnt/A:/eaux")}) {
+        ASSERT_TRUE(ecrire_ligne_fichier(QStringLiteral("~vellarin.~ter"), chemin)) << chemin.toStdString();
+        EXPECT_EQ(lire_ligne_fichier(QStringLiteral("~vellarin.~ter")), chemin);
+    }
     ASSERT_TRUE(ecrire_ligne_fichier(QStringLiteral("~vellarin.~ter"), QStringLiteral("autre")));
     EXPECT_EQ(lignes_de(chemin(QStringLiteral("~vellarin.~ter"))), QStringList{QStringLiteral("autre")});
     EXPECT_EQ(lire_ligne_fichier(QStringLiteral("absent.txt")), QString());

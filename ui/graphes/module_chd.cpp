@@ -8,8 +8,10 @@
 #include "io/projet_vrn.h"
 #include "platform/canvas_rendu.h"
 #include "platform/dossiers.h"
+#include "platform/fichier_texte.h"
 #include "platform/invite.h"
 #include "render/chd_dessin.h"
+#include "render/export_dessin.h"
 #include "ui/commun/colonne_controles.h"
 #include "ui/commun/liaisons_fenetres.h"
 
@@ -28,7 +30,6 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -81,9 +82,8 @@ bool assurer_liste_chd(const QString& fichier, QString& message)
     if (!QFile::exists(defaut)) defaut = chercher_fichier_programme(QStringLiteral("liste-cochée-CHD.dls0"));
     QFile source(defaut);
     if (!QFile::exists(defaut) || !source.open(QIODevice::ReadOnly)) return false;
-    QSaveFile copie(fichier);
-    if (!copie.open(QIODevice::WriteOnly) || copie.write(source.readAll()) < 0 || !copie.commit()) {
-        message = QStringLiteral("Impossible de créer %1 : %2").arg(fichier, copie.errorString());
+    if (const QString e = ecrire_fichier_octets(fichier, source.readAll()); !e.isEmpty()) {
+        message = QStringLiteral("Impossible de créer %1 : %2").arg(fichier, e);
         return false;
     }
     return true;
@@ -613,9 +613,8 @@ void TForm_CHD::Button3Click()
     if (nom.isEmpty()) return;
     if (!nom.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) nom += QStringLiteral(".bmp");
     const QImage image = image_bevel();
-    QSaveFile f(nom);
-    if (!f.open(QIODevice::WriteOnly) || !image.save(&f, "BMP") || !f.commit()) {
-        invite().afficher(ww(1489).arg(nom) + QLatin1Char('\n') + f.errorString());
+    if (const QString e = ecrire_bmp(image, nom); !e.isEmpty()) {
+        invite().afficher(ww(1489).arg(nom) + QLatin1Char('\n') + e);
         return;
     }
     QGuiApplication::clipboard()->setImage(image);
