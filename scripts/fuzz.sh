@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset (build-fuzz/) and runs libFuzzer on one target or on
 # all of them, one after the other, each from its own corpus.
-#   bash scripts/fuzz.sh [target|all] [seconds]     (all, 600 s by default)
+#   bash scripts/fuzz.sh [target[,target...]|all] [seconds]     (all, 600 s by default)
 # The corpus of a target grows in build-fuzz/corpus/<target>/, seeded from the
 # files and folders fuzz/graines/<target>.txt lists; fuzz/dict/<target>.dict is
 # its dictionary. A crash, leak, time-out or out-of-memory input is left in
 # build-fuzz/crashes/<target>/ and makes the script fail: copy it into
 # tests/fuzz-regressions/<target>/ once mended.
-# FUZZ_JOBS=n builds with n jobs (2 by default).
+# FUZZ_JOBS=n builds with n jobs (2 by default). Two runs may go side by side:
+# the build is taken in turn.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 racine=$PWD
@@ -17,25 +18,33 @@ secondes=${2:-600}
 bash scripts/setup.sh || exit 1
 export CCACHE_BASEDIR="$racine"
 export CCACHE_NOHASHDIR=1
-cmake --preset fuzz >/dev/null || exit 1
-cmake --build --preset fuzz --parallel "${FUZZ_JOBS:-2}" >/dev/null || {
+mkdir -p build-fuzz
+(
+  flock 9
+  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --parallel "${FUZZ_JOBS:-2}" >/dev/null
+) 9>build-fuzz/.construction || {
   echo "fuzz build failed: cmake --build --preset fuzz" >&2
   exit 1
 }
 
 # The targets are the registry's: the fuzzers the build made.
-mapfile -t toutes < <(cd build-fuzz/fuzz && ls fuzz_* 2>/dev/null | grep -v '^fuzz_rejeu$' | sed 's/^fuzz_//' | sort)
+mapfile -t toutes < <(find build-fuzz/fuzz -maxdepth 1 -type f -executable -name 'fuzz_*' ! -name fuzz_rejeu \
+  -printf '%f\n' | sed 's/^fuzz_//' | sort)
 if [ "$cible" = all ]; then
   cibles=("${toutes[@]}")
 else
-  if [ ! -x "build-fuzz/fuzz/fuzz_$cible" ]; then
-    echo "no fuzz target named $cible; targets: ${toutes[*]}" >&2
-    exit 1
-  fi
-  cibles=("$cible")
+  IFS=, read -r -a cibles <<<"$cible"
+  for c in "${cibles[@]}"; do
+    if [ ! -x "build-fuzz/fuzz/fuzz_$c" ]; then
+      echo "no fuzz target named $c; targets: ${toutes[*]}" >&2
+      exit 1
+    fi
+  done
 fi
 
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# A smaller quarantine and allocation stacks keep small inputs fast; a crash
+# replayed by hand gets the full reports.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:quarantine_size_mb=32:malloc_context_size=20${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 echec=0

@@ -20,7 +20,7 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -69,7 +69,7 @@ void messages_qt(QtMsgType type, const QMessageLogContext&, const QString& texte
 }
 
 struct Etat {
-    QTemporaryDir dossier;
+    std::optional<QTemporaryDir> dossier;
     InviteMuette invite;
     QStringList francais;
 };
@@ -87,14 +87,19 @@ void preparer_fuzz()
     static const bool fait = [] {
         qInstallMessageHandler(messages_qt);
         Etat& e = etat();
+        // Saves sync their file: in memory that costs nothing.
+        if (QDir(QStringLiteral("/dev/shm")).exists())
+            e.dossier.emplace(QStringLiteral("/dev/shm/vellarin_fuzz-XXXXXX"));
+        else
+            e.dossier.emplace();
         definir_invite(&e.invite);
-        definir_rep_programme(e.dossier.path());
-        definir_rep_donnees_livrees(e.dossier.path());
+        definir_rep_programme(e.dossier->path());
+        definir_rep_donnees_livrees(e.dossier->path());
         fichier_parametre = chemin_fichier_parametre();
         definir_separateur_decimal(QLatin1Char('.'));
         e.francais = messages_francais();
         liste_messages = e.francais;
-        initialiser_constantes(e.dossier.path(), 25);
+        initialiser_constantes(e.dossier->path(), 25);
         return true;
     }();
     (void)fait;
@@ -111,10 +116,13 @@ void table_neuve_fuzz()
     garder_marques_xy = false;
     fonction_calcul_apres_lecture = nullptr;
     fonction_import_texte = nullptr;
-    tableau().liste_colonnes_supplementaires.clear();
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    // No extra columns: a fresh table and legend, as at start.
     initialisation_tableau(QString());
+    complement_initialisation();
+}
+
+void reglages_neufs_fuzz()
+{
     reglages_fenetres().reinitialiser();
     for (EauSelection& e : eaux_stiff)
         e = EauSelection{};

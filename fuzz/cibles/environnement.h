@@ -14,8 +14,10 @@
 
 // Once per process; every target calls it first.
 void preparer_fuzz();
-// The analysis table, the group legend and the windows' settings as a start leaves them.
+// The analysis table and the group legend as a start leaves them.
 void table_neuve_fuzz();
+// The same for the diagram windows' settings a project file carries.
+void reglages_neufs_fuzz();
 // The program folder of this process, with its trailing "/".
 QString dossier_fuzz();
 // The bytes as a file of the program folder (replaced at each input); its path.

@@ -9,6 +9,7 @@ int fuzz_projet_vrn(const uint8_t* data, size_t size)
 {
     preparer_fuzz();
     table_neuve_fuzz();
+    reglages_neufs_fuzz();
     QByteArray octets = octets_fuzz(data, size);
     QBuffer source(&octets);
     source.open(QIODevice::ReadOnly);
