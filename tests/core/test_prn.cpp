@@ -224,19 +224,20 @@ TEST_F(LecturePrn, FacteursRefusesAvantToutChangement)
         const char* multiplicateur;
         bool en_fin;
         const char* texte;
-        const char* na; // "" when refused
+        const char* na;   // "" when refused
+        const char* lieu; // where the message puts a refused value of the file
     };
     const Cas cas[] = {
-        {"S12 xab", "1", false, "", ""},
-        {"S12 x0", "1", false, "", ""},
-        {"S12 x10 bis", "1", false, "", ""},
-        {"S12", "abc", false, "", ""},
-        {"S12", "0", false, "", ""},
-        {"S12", "-2", false, "", ""},
-        {"S12", "1", true, "dilutions\r\n4\r\nx\r\n", ""},
-        {"S12 x2.5", "1", false, "", "5.000"},
-        {"S12 x2,5", "2", false, "", "10.000"},
-        {"S12 x", "1", false, "", "2.000"},
+        {"S12 xab", "1", false, "", "", "ligne 2, champ 3 : Le facteur de dilution « ab »"},
+        {"S12 x0", "1", false, "", "", "ligne 2, champ 3 : Le facteur de dilution « 0 »"},
+        {"S12 x10 bis", "1", false, "", "", "ligne 2, champ 3 : Le facteur de dilution « 10 bis »"},
+        {"S12", "abc", false, "", "", ""},
+        {"S12", "0", false, "", "", ""},
+        {"S12", "-2", false, "", "", ""},
+        {"S12", "1", true, "dilutions\r\n4\r\nx\r\n", "", "ligne 6, champ 1 : La dilution n° 2 « x »"},
+        {"S12 x2.5", "1", false, "", "5.000", ""},
+        {"S12 x2,5", "2", false, "", "10.000", ""},
+        {"S12 x", "1", false, "", "2.000", ""},
     };
     for (const Cas& c : cas) {
         init_stringGrid1_n_analyse();
@@ -254,6 +255,11 @@ TEST_F(LecturePrn, FacteursRefusesAvantToutChangement)
         if (*c.na == 0) {
             EXPECT_FALSE(r.lu) << c.nom << " " << c.multiplicateur;
             EXPECT_FALSE(r.erreur.isEmpty()) << c.nom;
+            // A value of the file is named with the file, its line and field.
+            if (*c.lieu) {
+                EXPECT_TRUE(r.erreur.contains(u"essai.prn")) << r.erreur.toStdString();
+                EXPECT_TRUE(r.erreur.contains(QString::fromUtf8(c.lieu))) << r.erreur.toStdString();
+            }
             EXPECT_EQ(nb_analyse, 1) << c.nom;
             EXPECT_EQ(cellule("Nom", 1), u"avant") << c.nom;
             EXPECT_EQ(cellule("Na", 1), u"9") << c.nom;
