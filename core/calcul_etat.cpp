@@ -55,9 +55,9 @@ double EtatCalcul::meq_espece(const QString& nom) const
 
 int EtatCalcul::ion(const char16_t* nom) const
 {
-    if (const auto it = ions_.find(nom); it != ions_.end()) return it->second;
+    if (const int* k = ions_.trouver(nom)) return *k;
     const int k = indice_ion(QString::fromUtf16(nom));
-    ions_.emplace(nom, k);
+    ions_.mettre(nom, k);
     return k;
 }
 
@@ -86,9 +86,9 @@ double EtatCalcul::log_activite(const char16_t* nom) const
 
 double EtatCalcul::masse(const char16_t* nom) const
 {
-    if (const auto it = masses_.find(nom); it != masses_.end()) return it->second;
+    if (const double* m = masses_.trouver(nom)) return *m;
     const double m = constante_ion(QLatin1Char('M'), QString::fromUtf16(nom));
-    masses_.emplace(nom, m);
+    masses_.mettre(nom, m);
     return m;
 }
 
@@ -170,9 +170,9 @@ int EtatCalcul::colonne(const QString& nom) const
 int EtatCalcul::colonne(const char16_t* nom) const
 {
     if (!grille) return -1;
-    if (const auto it = colonnes_litterales_.find(nom); it != colonnes_litterales_.end()) return it->second;
+    if (const int* c = colonnes_litterales_.trouver(nom)) return *c;
     const int c = colonne(QString::fromUtf16(nom));
-    colonnes_litterales_.emplace(nom, c);
+    colonnes_litterales_.mettre(nom, c);
     return c;
 }
 
@@ -194,9 +194,9 @@ void EtatCalcul::ecrire(const QString& nom, const QString& texte)
 void EtatCalcul::oublier_caches()
 {
     colonnes_.clear();
-    colonnes_litterales_.clear();
-    ions_.clear();
-    masses_.clear();
+    colonnes_litterales_.vider();
+    ions_.vider();
+    masses_.vider();
     constantes_.clear();
     lignes_K_lues_ = false;
     par_temperature_.clear();
@@ -221,22 +221,19 @@ QStringView EtatCalcul::premier_champ_colonne(int c) const
 {
     if (!grille || c < 0) return {};
     const auto i = static_cast<size_t>(c);
-    if ((i >= changees_.size() || !changees_[i]) && grille->estCalculee(c, ligne)) {
-        // The text before the first number, when it holds the whole field.
-        const QStringView brut = grille->celluleBrute(c, ligne);
-        qsizetype fin = 0;
-        while (fin < brut.size() && !(brut[fin].unicode() >= 0xE000 && brut[fin].unicode() < 0xE800))
-            ++fin;
-        qsizetype a = 0;
-        while (a < fin && brut[a] == QLatin1Char('|'))
-            ++a;
-        if (const qsizetype b = brut.first(fin).indexOf(QLatin1Char('|'), a); b >= 0)
-            return vue_trim(brut.sliced(a, b - a));
-    }
-    return premier_champ_barre(cellule_colonne(c));
+    const bool ecrite = i < changees_.size() && changees_[i];
+    if (ecrite ? changees_[i] == 1 : !grille->estCalculee(c, ligne))
+        return premier_champ_barre(cellule_colonne(c));
+    // A computed cell: its text as far as its first field, the numbers
+    // beyond left unformatted.
+    if (champs_.size() <= i) champs_.resize(std::max(i + 1, static_cast<size_t>(grille->ColCount())));
+    QString& t = champs_[i];
+    t.truncate(0);
+    calculee::etendre_premier_champ(ecrite ? QStringView(textes_[i]) : grille->celluleBrute(c, ligne), t);
+    return premier_champ_barre(t);
 }
 
-QString& EtatCalcul::debut_cellule(int c)
+calculee::Tampon& EtatCalcul::debut_cellule(int c)
 {
     const auto i = static_cast<size_t>(c);
     if (i >= changees_.size()) {
@@ -244,8 +241,8 @@ QString& EtatCalcul::debut_cellule(int c)
         textes_.resize(changees_.size());
     }
     // The column's own buffer is reused from row to row.
-    QString& t = textes_[i];
-    t.resize(0);
+    calculee::Tampon& t = textes_[i];
+    t.vider();
     changees_[i] = 1;
     return t;
 }
@@ -256,7 +253,7 @@ void EtatCalcul::fin_cellule(int c)
     // Written at once: the cell alone goes into the grid.
     const auto i = static_cast<size_t>(c);
     if (changees_[i] == 1) {
-        grille->setCells(c, ligne, textes_[i]);
+        grille->setCells(c, ligne, QStringView(textes_[i]).toString());
     } else {
         LigneTexte l;
         if (const LigneTexte* a = grille->ligne(ligne)) {
@@ -286,7 +283,7 @@ void EtatCalcul::ecrire_colonne(int c, QStringView texte)
         grille->setCells(c, ligne, texte.toString());
         return;
     }
-    debut_cellule(c).append(texte);
+    debut_cellule(c).ajouter(texte.data(), texte.size());
 }
 
 bool EtatCalcul::ligne_ecrite(LigneTexte& nouvelle)
@@ -301,7 +298,7 @@ bool EtatCalcul::ligne_ecrite(LigneTexte& nouvelle)
         if (!ch) continue;
         const QStringView avant = a ? a->champ(c) : QStringView();
         const bool calculee_avant = a && a->calculee(c);
-        if (avant != textes_[static_cast<size_t>(c)] || calculee_avant != (ch == 2)) {
+        if (avant != QStringView(textes_[static_cast<size_t>(c)]) || calculee_avant != (ch == 2)) {
             derniere = c;
             taille += textes_[static_cast<size_t>(c)].size() - avant.size();
         }
@@ -319,7 +316,7 @@ bool EtatCalcul::ligne_ecrite(LigneTexte& nouvelle)
     for (int c = 0; c < cellules; ++c) {
         const char ch = c < ecrites ? changees_[static_cast<size_t>(c)] : 0;
         if (ch) {
-            nouvelle.texte += textes_[static_cast<size_t>(c)];
+            nouvelle.texte += QStringView(textes_[static_cast<size_t>(c)]);
             nouvelle.marquer(c, ch == 2);
         } else if (a) {
             nouvelle.texte += a->champ(c);
