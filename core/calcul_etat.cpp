@@ -226,10 +226,12 @@ QStringView EtatCalcul::premier_champ_colonne(int c) const
         return premier_champ_barre(cellule_colonne(c));
     // A computed cell: its text as far as its first field, the numbers
     // beyond left unformatted.
+    const QStringView brut = ecrite ? QStringView(textes_[i]) : grille->celluleBrute(c, ligne);
+    if (QStringView champ; calculee::premier_champ_simple(brut, champ)) return champ;
     if (champs_.size() <= i) champs_.resize(std::max(i + 1, static_cast<size_t>(grille->ColCount())));
     QString& t = champs_[i];
     t.truncate(0);
-    calculee::etendre_premier_champ(ecrite ? QStringView(textes_[i]) : grille->celluleBrute(c, ligne), t);
+    calculee::etendre_premier_champ(brut, t);
     return premier_champ_barre(t);
 }
 

@@ -247,6 +247,32 @@ void etendre_premier_champ(QStringView brut, QString& texte)
     etendre_jusqu_a(brut, texte, true);
 }
 
+bool premier_champ_simple(QStringView brut, QStringView& champ)
+{
+    const QChar* const p = brut.data();
+    const qsizetype n = brut.size();
+    qsizetype i = 0;
+    while (i < n && p[i] == QLatin1Char('|'))
+        ++i;
+    // Leading blanks, then plain characters, then trailing blanks up to a bar.
+    while (i < n && (p[i] == QLatin1Char(' ') || (p[i].unicode() >= blancs && p[i].unicode() < blancs_barre)))
+        ++i;
+    const qsizetype a = i;
+    qsizetype b = a;
+    for (; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u == u'|' || (u >= blancs_barre && u < fin_plage)) break;
+        if (u == u' ' || (u >= blancs && u < blancs_barre)) continue;
+        if (dans_plage(u)) return false;
+        b = i + 1;
+    }
+    // A blank run between two words is no trailing blank.
+    for (qsizetype k = a; k < b; ++k)
+        if (p[k].unicode() >= blancs && p[k].unicode() < blancs_barre) return false;
+    champ = QStringView(p + a, b - a);
+    return true;
+}
+
 QString texte(QStringView brut)
 {
     QString t;

@@ -70,5 +70,9 @@ QString texte(QStringView brut);
 // Enough of the cell's text appended to texte for its first "|"-field: the
 // numbers past that field are not formatted.
 void etendre_premier_champ(QStringView brut, QString& texte);
+// The first "|"-field, trimmed, as premier_champ_barre gives it of the text,
+// when it is plain text in the raw form (a view into brut); false when it
+// holds a number or an escaped character.
+bool premier_champ_simple(QStringView brut, QStringView& champ);
 
 } // namespace calculee
