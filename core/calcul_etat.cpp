@@ -25,6 +25,7 @@ EtatCalcul::EtatCalcul(const EtatCalcul& e)
       legende(e.legende), Label68(e.Label68), note_type_eau_a_donner(e.note_type_eau_a_donner),
       colonnes_(e.colonnes_), colonnes_litterales_(e.colonnes_litterales_), ions_(e.ions_),
       masses_(e.masses_), lignes_K_(e.lignes_K_), lignes_K_lues_(e.lignes_K_lues_), ligne_Kw_(e.ligne_Kw_),
+      coefs_K_(e.coefs_K_), ligne_eau_(e.ligne_eau_), coefs_eau_(e.coefs_eau_),
       par_temperature_(e.par_temperature_)
 {
     // The copy starts with no write pending and its own cache pointer.
@@ -96,8 +97,12 @@ const EtatCalcul::ConstantesT& EtatCalcul::a_temperature() const
 {
     if (constantes_T_ && T_memorisee_ == T_kelvin) return *constantes_T_;
     if (!lignes_K_lues_) {
-        for (size_t i = 0; i < lignes_K_.size(); ++i)
+        for (size_t i = 0; i < lignes_K_.size(); ++i) {
             lignes_K_[i] = ligne_constante(QStringView(noms_K[i]));
+            coefs_K_[i] = lignes_K_[i] < 0 ? CoefficientsK{} : coefficients_K(lignes_K_[i]);
+        }
+        ligne_eau_ = ligne_eau();
+        coefs_eau_ = ligne_eau_ > 0 ? coefficients_K(ligne_eau_) : CoefficientsK{};
         lignes_K_lues_ = true;
     }
     auto it = par_temperature_.find(T_kelvin);
@@ -106,8 +111,8 @@ const EtatCalcul::ConstantesT& EtatCalcul::a_temperature() const
         if (par_temperature_.size() > 4096) par_temperature_.clear();
         ConstantesT c;
         for (size_t i = 0; i < lignes_K_.size(); ++i)
-            c.log_K[i] = lignes_K_[i] < 0 ? 0 : calcul_log_K(lignes_K_[i], T_kelvin);
-        c.log_Kw = log_Kw(T_kelvin);
+            c.log_K[i] = lignes_K_[i] < 0 ? 0 : calcul_log_K(coefs_K_[i], T_kelvin);
+        c.log_Kw = log_Kw(ligne_eau_, coefs_eau_, T_kelvin);
         c.A = A_debye_huckel(T_kelvin);
         c.B = B_debye_huckel(T_kelvin);
         it = par_temperature_.insert(T_kelvin, c);
@@ -133,13 +138,15 @@ double EtatCalcul::log_K_espece(QStringView cle) const
             break;
         }
     if (!c) {
-        constantes_.push_back(ConstanteMemorisee{cle.toString(), ligne_constante(cle), {}});
+        const int ligne = ligne_constante(cle);
+        constantes_.push_back(
+            ConstanteMemorisee{cle.toString(), ligne, ligne < 0 ? CoefficientsK{} : coefficients_K(ligne), {}});
         c = &constantes_.back();
     }
     if (c->ligne < 0) return 0;
     if (const auto it = c->log_K.constFind(T_kelvin); it != c->log_K.constEnd()) return it.value();
     if (c->log_K.size() > 4096) c->log_K.clear();
-    const double v = calcul_log_K(c->ligne, T_kelvin);
+    const double v = calcul_log_K(c->coefs, T_kelvin);
     c->log_K.insert(T_kelvin, v);
     return v;
 }

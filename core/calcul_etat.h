@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/cellule_calculee.h"
+#include "core/constantes.h"
 #include "core/grille.h"
 
 #include <QDateTime>
@@ -218,6 +219,7 @@ private:
     struct ConstanteMemorisee {
         QString cle;
         int ligne = -1;
+        CoefficientsK coefs;
         QHash<double, double> log_K; // by temperature (K): field temperatures repeat
     };
     // The constants of one temperature, made once: field temperatures repeat.
@@ -287,6 +289,10 @@ private:
     mutable std::array<int, static_cast<size_t>(CleK::nombre)> lignes_K_{};
     mutable bool lignes_K_lues_ = false;
     mutable int ligne_Kw_ = -2;
+    // Read once per run: the rows' cells are not parsed at each temperature.
+    mutable std::array<CoefficientsK, static_cast<size_t>(CleK::nombre)> coefs_K_{};
+    mutable int ligne_eau_ = 0;
+    mutable CoefficientsK coefs_eau_;
     mutable QHash<double, ConstantesT> par_temperature_;
     mutable double T_memorisee_ = -1;
     mutable const ConstantesT* constantes_T_ = nullptr;
