@@ -139,8 +139,8 @@ double EtatCalcul::log_K_espece(QStringView cle) const
         }
     if (!c) {
         const int ligne = ligne_constante(cle);
-        constantes_.push_back(
-            ConstanteMemorisee{cle.toString(), ligne, ligne < 0 ? CoefficientsK{} : coefficients_K(ligne), {}});
+        constantes_.push_back(ConstanteMemorisee{
+            cle.toString(), ligne, ligne < 0 ? CoefficientsK{} : coefficients_K(ligne), {}});
         c = &constantes_.back();
     }
     if (c->ligne < 0) return 0;

@@ -232,8 +232,7 @@ private:
     // the constants grid again.
     mutable QHash<QString, int> colonnes_;
     // Keyed by the address of a literal: a few dozen, asked for on every row.
-    template <class V>
-    class ParAdresse {
+    template <class V> class ParAdresse {
     public:
         const V* trouver(const void* k) const
         {
@@ -297,7 +296,7 @@ private:
     mutable double T_memorisee_ = -1;
     mutable const ConstantesT* constantes_T_ = nullptr;
     std::vector<calculee::Tampon> textes_; // by column: what the row gets (kept form)
-    std::vector<char> changees_;       // by column: 0 untouched, 1 text, 2 computed
-    mutable std::vector<QString> lus_;    // by column: the text of a computed write, when read back
-    mutable std::vector<QString> champs_; // by column: the first field of a computed cell
+    std::vector<char> changees_;           // by column: 0 untouched, 1 text, 2 computed
+    mutable std::vector<QString> lus_;     // by column: the text of a computed write, when read back
+    mutable std::vector<QString> champs_;  // by column: the first field of a computed cell
 };

@@ -62,8 +62,7 @@ void mettre(Tampon& b, char16_t c)
     b.ajouter(c);
 }
 
-template <class B>
-void ajouter_double(B& brut, double x)
+template <class B> void ajouter_double(B& brut, double x)
 {
     char16_t q[4];
     static_assert(sizeof q == sizeof x);
@@ -99,8 +98,7 @@ void etendre_nombre(int code, double x, QString& texte)
 }
 
 // Blank runs are coded unless the text stands for what is no number.
-template <class B>
-bool texte_brut(B& brut, QStringView texte, bool compacter = true)
+template <class B> bool texte_brut(B& brut, QStringView texte, bool compacter = true)
 {
     const QChar* const p = texte.data();
     const qsizetype n = texte.size();
@@ -136,8 +134,7 @@ bool texte_brut(B& brut, QStringView texte, bool compacter = true)
     return code;
 }
 
-template <class B>
-bool reel_brut(B& brut, double x, int precision, int decimales)
+template <class B> bool reel_brut(B& brut, double x, int precision, int decimales)
 {
     int code = (precision << 5) | (decimales + 16);
     // What cannot be kept as a number is kept as its text (which also counts
@@ -153,8 +150,7 @@ bool reel_brut(B& brut, double x, int precision, int decimales)
     return true;
 }
 
-template <class B>
-bool general_brut(B& brut, double x)
+template <class B> bool general_brut(B& brut, double x)
 {
     int code = general;
     if (!std::isfinite(x) || !bit_separateur(code)) return texte_brut(brut, FloatToStr(x), false);

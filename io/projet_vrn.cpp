@@ -23,8 +23,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <condition_variable>
-#include <mutex>
 #include <cstring>
+#include <mutex>
 
 #include <memory>
 #include <optional>
@@ -854,7 +854,9 @@ QString ecrire_vrn(QIODevice& sortie)
         std::condition_variable signal;
         int prochain = 0, ecrits = 0, actifs = 0;
         bool fini = false;
-        auto prendre = [&] { return fini || prochain >= blocs || prochain >= ecrits + fenetre ? -1 : prochain++; };
+        auto prendre = [&] {
+            return fini || prochain >= blocs || prochain >= ecrits + fenetre ? -1 : prochain++;
+        };
         auto faire = [&](int k) {
             QByteArray& o = sorties[static_cast<size_t>(k % fenetre)];
             o.resize(0);

@@ -45,9 +45,9 @@ TEST_P(CellulesCalculees, LueEnTexteCommeLaCourseLEcrivait)
     const CasCellule& cas = GetParam();
     QString brut;
     cas.ecrire(brut);
-    const QString attendu = *cas.texte ? QString::fromUtf8(cas.texte)
-                                       : QString(300, QLatin1Char(' ')) + QStringLiteral("| y") +
-                                             QString(129, QLatin1Char(' '));
+    const QString attendu =
+        *cas.texte ? QString::fromUtf8(cas.texte)
+                   : QString(300, QLatin1Char(' ')) + QStringLiteral("| y") + QString(129, QLatin1Char(' '));
     EXPECT_EQ(calculee::texte(brut), attendu);
     Grille g(4, 3);
     LigneTexte l = ligne_avec(2, brut, cas.calculee);
@@ -125,10 +125,18 @@ TEST_F(SeparateurPoint, PremierChampDeLaFormeCompacte)
         const char16_t* apres;
     };
     const Cas cas[] = {
-        {u"      1.36 | ", true, u"  | "}, {u"             | ", true, u""},   {u"|  a b  | x", false, u""},
-        {u"a  b | c", false, u""},        {u"", true, u" | 2"},              {u"", false, u""},
-        {u"  | ", true, u""},             {u"abc", false, u""},              {u"x\uE001y | z", false, u""},
-        {u"||  q  |", true, u""},         {u"   ", true, u"   | "},        {u"  7", true, u"|"},
+        {u"      1.36 | ", true, u"  | "},
+        {u"             | ", true, u""},
+        {u"|  a b  | x", false, u""},
+        {u"a  b | c", false, u""},
+        {u"", true, u" | 2"},
+        {u"", false, u""},
+        {u"  | ", true, u""},
+        {u"abc", false, u""},
+        {u"x\uE001y | z", false, u""},
+        {u"||  q  |", true, u""},
+        {u"   ", true, u"   | "},
+        {u"  7", true, u"|"},
         {u"\uF000 \uE900  ", false, u"  | b"},
     };
     for (const Cas& c : cas) {

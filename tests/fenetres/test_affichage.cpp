@@ -25,12 +25,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
-#include <QScrollBar>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 
