@@ -7,6 +7,7 @@
 #include "core/tableau.h"
 #include "io/lecture_fichiers.h"
 #include "io/projet_vrn.h"
+#include "memoire_bench.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "ui/widgets/vue_grille.h"
@@ -24,16 +25,6 @@
 #include <cstdio>
 
 namespace {
-
-double memoire_Mo(const char* cle)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(cle))
-            return l.mid(static_cast<int>(qstrlen(cle))).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
 
 // Notes when the table's viewport receives a paint.
 class Peintures : public QObject {
