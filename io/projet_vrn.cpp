@@ -738,12 +738,18 @@ private:
 // Windows-1252.
 bool ajouter_champ_octets(Octets& o, QStringView t, bool utf8)
 {
-    bool entourer = false, ascii = true;
-    for (QChar c : t) {
-        const char16_t u = c.unicode();
-        entourer = entourer || u <= u' ' || u == u'"' || u == u',';
-        ascii = ascii && u < 0x80;
+    // One pass without branches over the field (the compiler makes it wide),
+    // then a plain narrowing copy unless a quote must be doubled.
+    const char16_t* const p = t.utf16();
+    const qsizetype n = t.size();
+    bool entourer = false, guillemet = false, ascii = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i];
+        entourer |= (u <= u' ') | (u == u',');
+        guillemet |= u == u'"';
+        ascii &= u < 0x80;
     }
+    entourer |= guillemet;
     if (!ascii) {
         QString f;
         if (entourer) f += QLatin1Char('"');
@@ -761,14 +767,23 @@ bool ajouter_champ_octets(Octets& o, QStringView t, bool utf8)
         o.ajouter(b);
         return true;
     }
-    char* d = o.place(2 * t.size() + 2);
+    char* d = o.place(2 * n + 2);
     if (!entourer) {
-        for (QChar c : t)
-            *d++ = static_cast<char>(c.unicode());
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = static_cast<char>(p[i]);
+        d += n;
+    } else if (!guillemet) {
+        *d++ = '"';
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto u = static_cast<char>(p[i]);
+            d[i] = (u == '\n') | (u == '\r') ? ' ' : u;
+        }
+        d += n;
+        *d++ = '"';
     } else {
         *d++ = '"';
-        for (QChar c : t) {
-            const auto u = static_cast<char>(c.unicode());
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto u = static_cast<char>(p[i]);
             if (u == '"') *d++ = '"';
             *d++ = u == '\n' || u == '\r' ? ' ' : u;
         }
