@@ -16,14 +16,16 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
 // Installed on the application while an operation runs. The events pending
 // then are handled (repaints, timers), but the user's input reaches only the
-// stop request: a click on another command would start a second operation in
-// the middle of the first one. A dialog opened meanwhile (the stop question)
-// gets its input as usual.
+// stop request and the table's scrolling: a click on another command would
+// start a second operation in the middle of the first one. A dialog opened
+// meanwhile (the stop question) gets its input as usual.
 class GardeOperation : public QObject {
 public:
     GardeOperation(TForm1* f) : QObject(f), f_(f), modale_(QApplication::activeModalWidget()) {}
@@ -39,11 +41,30 @@ public:
             f_->f_stop_svp();
             return true;
         }
+        // The table scrolls meanwhile: the wheel moves the view (not the
+        // current row, which would start the row's commands), the scroll bars
+        // take their clicks.
+        const bool sur_grille = f_->StringGrid1 && (w == f_->StringGrid1 || f_->StringGrid1->isAncestorOf(w));
+        if (sur_grille && e->type() == QEvent::Wheel) {
+            defiler(*static_cast<QWheelEvent*>(e));
+            return true;
+        }
+        if (sur_grille && qobject_cast<QScrollBar*>(w) && e->type() != QEvent::Wheel) return false;
         const bool sur_esc = f_->Panel_esc && (w == f_->Panel_esc || f_->Panel_esc->isAncestorOf(w));
         return !sur_esc;
     }
 
 private:
+    void defiler(const QWheelEvent& e)
+    {
+        const QPoint crans = e.angleDelta() + reste_;
+        reste_ = QPoint(crans.x() % 120, crans.y() % 120);
+        const int lignes = QApplication::wheelScrollLines();
+        for (auto [barre, n] : {std::pair{f_->StringGrid1->verticalScrollBar(), crans.y() / 120},
+                                std::pair{f_->StringGrid1->horizontalScrollBar(), crans.x() / 120}})
+            if (n) barre->setValue(barre->value() - n * lignes * barre->singleStep());
+    }
+
     static bool est_saisie(QEvent::Type t)
     {
         switch (t) {
@@ -67,6 +88,7 @@ private:
 
     TForm1* f_;
     QPointer<QWidget> modale_;
+    QPoint reste_;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/constantes.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
+#include "memoire_bench.h"
 #include "platform/separateur.h"
 
 #include <QCoreApplication>
@@ -18,16 +19,6 @@
 #include <random>
 
 namespace {
-
-double memoire_Mo(const char* cle)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(cle))
-            return l.mid(static_cast<int>(qstrlen(cle))).trimmed().split(' ').value(0).toDouble() / 1024;
-    return 0;
-}
 
 void preparer_constantes()
 {

@@ -55,7 +55,10 @@ void BM_enregistrer_projet(benchmark::State& state)
 BENCHMARK(BM_enregistrer_projet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A save to a file, and the floor it is measured against: the same bytes
-// written to a file, nothing more.
+// written to a file with the same durability, nothing more. A save syncs the
+// file to the disk before it replaces the former one, so the floor syncs too
+// (through the same open and commit); without the sync it would measure the
+// page cache against the disk.
 void BM_enregistrer_fichier(benchmark::State& state)
 {
     remplir();
@@ -74,9 +77,9 @@ void BM_ecrire_brut(benchmark::State& state)
     const QString nom = d.filePath(QStringLiteral("p.vrn"));
     for (auto _ : state) {
         QSaveFile f(nom);
-        f.open(QIODevice::WriteOnly);
+        ouvrir_enregistrement(f);
         benchmark::DoNotOptimize(f.write(octets));
-        f.commit();
+        benchmark::DoNotOptimize(valider_enregistrement(f));
     }
 }
 BENCHMARK(BM_ecrire_brut)->UseRealTime()->Unit(benchmark::kMillisecond);

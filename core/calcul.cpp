@@ -9,6 +9,7 @@
 #include "core/util_texte.h"
 #include "platform/invite.h"
 #include "platform/separateur.h"
+#include "platform/tas.h"
 
 #include <QHash>
 #include <QThread>
@@ -1163,20 +1164,6 @@ void Execution::installer(LigneFaite& f, int r, InviteCollectrice& collecte)
     f.signalees.clear();
 }
 
-// A worker thread's heap grows one page at a time, each with a system call,
-// when rows are allocated one after the other: it is grown once, in large
-// steps, before the rows come.
-void preparer_tas(size_t octets)
-{
-    constexpr size_t pas = 96 * 1024; // below the size the allocator maps apart
-    std::vector<void*> blocs;
-    blocs.reserve(octets / pas + 1);
-    for (size_t n = 0; n < std::min<size_t>(octets, 64u << 20); n += pas)
-        blocs.push_back(std::malloc(pas));
-    for (auto it = blocs.rbegin(); it != blocs.rend(); ++it)
-        std::free(*it);
-}
-
 // The row loop. Rows are taken in blocks by every thread, this one included,
 // each with its own copy of the run's state; this thread puts the finished
 // rows in place in their order, tells the progress and counts them, so that
@@ -1218,7 +1205,7 @@ bool Execution::boucle(InviteCollectrice& collecte)
     };
 
     // What a computed row takes, about.
-    const size_t octets_par_ligne = static_cast<size_t>(g_.ColCount()) * 40;
+    const size_t octets_par_ligne = static_cast<size_t>(g_.ColCount()) * 30;
     std::vector<std::unique_ptr<Execution>> copies;
     QThreadPool pool;
     pool.setMaxThreadCount(fils - 1);
@@ -1246,6 +1233,7 @@ bool Execution::boucle(InviteCollectrice& collecte)
         });
     }
 
+    preparer_tas(static_cast<size_t>(nb / fils) * octets_par_ligne);
     Execution x(*this);
     InviteLigne invite_fil(collecte);
     x.invite_ligne_ = &invite_fil;

@@ -25,6 +25,7 @@ EtatCalcul::EtatCalcul(const EtatCalcul& e)
       legende(e.legende), Label68(e.Label68), note_type_eau_a_donner(e.note_type_eau_a_donner),
       colonnes_(e.colonnes_), colonnes_litterales_(e.colonnes_litterales_), ions_(e.ions_),
       masses_(e.masses_), lignes_K_(e.lignes_K_), lignes_K_lues_(e.lignes_K_lues_), ligne_Kw_(e.ligne_Kw_),
+      coefs_K_(e.coefs_K_), ligne_eau_(e.ligne_eau_), coefs_eau_(e.coefs_eau_),
       par_temperature_(e.par_temperature_)
 {
     // The copy starts with no write pending and its own cache pointer.
@@ -55,9 +56,9 @@ double EtatCalcul::meq_espece(const QString& nom) const
 
 int EtatCalcul::ion(const char16_t* nom) const
 {
-    if (const auto it = ions_.find(nom); it != ions_.end()) return it->second;
+    if (const int* k = ions_.trouver(nom)) return *k;
     const int k = indice_ion(QString::fromUtf16(nom));
-    ions_.emplace(nom, k);
+    ions_.mettre(nom, k);
     return k;
 }
 
@@ -86,9 +87,9 @@ double EtatCalcul::log_activite(const char16_t* nom) const
 
 double EtatCalcul::masse(const char16_t* nom) const
 {
-    if (const auto it = masses_.find(nom); it != masses_.end()) return it->second;
+    if (const double* m = masses_.trouver(nom)) return *m;
     const double m = constante_ion(QLatin1Char('M'), QString::fromUtf16(nom));
-    masses_.emplace(nom, m);
+    masses_.mettre(nom, m);
     return m;
 }
 
@@ -96,8 +97,12 @@ const EtatCalcul::ConstantesT& EtatCalcul::a_temperature() const
 {
     if (constantes_T_ && T_memorisee_ == T_kelvin) return *constantes_T_;
     if (!lignes_K_lues_) {
-        for (size_t i = 0; i < lignes_K_.size(); ++i)
+        for (size_t i = 0; i < lignes_K_.size(); ++i) {
             lignes_K_[i] = ligne_constante(QStringView(noms_K[i]));
+            coefs_K_[i] = lignes_K_[i] < 0 ? CoefficientsK{} : coefficients_K(lignes_K_[i]);
+        }
+        ligne_eau_ = ligne_eau();
+        coefs_eau_ = ligne_eau_ > 0 ? coefficients_K(ligne_eau_) : CoefficientsK{};
         lignes_K_lues_ = true;
     }
     auto it = par_temperature_.find(T_kelvin);
@@ -106,8 +111,8 @@ const EtatCalcul::ConstantesT& EtatCalcul::a_temperature() const
         if (par_temperature_.size() > 4096) par_temperature_.clear();
         ConstantesT c;
         for (size_t i = 0; i < lignes_K_.size(); ++i)
-            c.log_K[i] = lignes_K_[i] < 0 ? 0 : calcul_log_K(lignes_K_[i], T_kelvin);
-        c.log_Kw = log_Kw(T_kelvin);
+            c.log_K[i] = lignes_K_[i] < 0 ? 0 : calcul_log_K(coefs_K_[i], T_kelvin);
+        c.log_Kw = log_Kw(ligne_eau_, coefs_eau_, T_kelvin);
         c.A = A_debye_huckel(T_kelvin);
         c.B = B_debye_huckel(T_kelvin);
         it = par_temperature_.insert(T_kelvin, c);
@@ -133,13 +138,15 @@ double EtatCalcul::log_K_espece(QStringView cle) const
             break;
         }
     if (!c) {
-        constantes_.push_back(ConstanteMemorisee{cle.toString(), ligne_constante(cle), {}});
+        const int ligne = ligne_constante(cle);
+        constantes_.push_back(ConstanteMemorisee{
+            cle.toString(), ligne, ligne < 0 ? CoefficientsK{} : coefficients_K(ligne), {}});
         c = &constantes_.back();
     }
     if (c->ligne < 0) return 0;
     if (const auto it = c->log_K.constFind(T_kelvin); it != c->log_K.constEnd()) return it.value();
     if (c->log_K.size() > 4096) c->log_K.clear();
-    const double v = calcul_log_K(c->ligne, T_kelvin);
+    const double v = calcul_log_K(c->coefs, T_kelvin);
     c->log_K.insert(T_kelvin, v);
     return v;
 }
@@ -170,9 +177,9 @@ int EtatCalcul::colonne(const QString& nom) const
 int EtatCalcul::colonne(const char16_t* nom) const
 {
     if (!grille) return -1;
-    if (const auto it = colonnes_litterales_.find(nom); it != colonnes_litterales_.end()) return it->second;
+    if (const int* c = colonnes_litterales_.trouver(nom)) return *c;
     const int c = colonne(QString::fromUtf16(nom));
-    colonnes_litterales_.emplace(nom, c);
+    colonnes_litterales_.mettre(nom, c);
     return c;
 }
 
@@ -194,9 +201,9 @@ void EtatCalcul::ecrire(const QString& nom, const QString& texte)
 void EtatCalcul::oublier_caches()
 {
     colonnes_.clear();
-    colonnes_litterales_.clear();
-    ions_.clear();
-    masses_.clear();
+    colonnes_litterales_.vider();
+    ions_.vider();
+    masses_.vider();
     constantes_.clear();
     lignes_K_lues_ = false;
     par_temperature_.clear();
@@ -221,22 +228,21 @@ QStringView EtatCalcul::premier_champ_colonne(int c) const
 {
     if (!grille || c < 0) return {};
     const auto i = static_cast<size_t>(c);
-    if ((i >= changees_.size() || !changees_[i]) && grille->estCalculee(c, ligne)) {
-        // The text before the first number, when it holds the whole field.
-        const QStringView brut = grille->celluleBrute(c, ligne);
-        qsizetype fin = 0;
-        while (fin < brut.size() && !(brut[fin].unicode() >= 0xE000 && brut[fin].unicode() < 0xE800))
-            ++fin;
-        qsizetype a = 0;
-        while (a < fin && brut[a] == QLatin1Char('|'))
-            ++a;
-        if (const qsizetype b = brut.first(fin).indexOf(QLatin1Char('|'), a); b >= 0)
-            return vue_trim(brut.sliced(a, b - a));
-    }
-    return premier_champ_barre(cellule_colonne(c));
+    const bool ecrite = i < changees_.size() && changees_[i];
+    if (ecrite ? changees_[i] == 1 : !grille->estCalculee(c, ligne))
+        return premier_champ_barre(cellule_colonne(c));
+    // A computed cell: its text as far as its first field, the numbers
+    // beyond left unformatted.
+    const QStringView brut = ecrite ? QStringView(textes_[i]) : grille->celluleBrute(c, ligne);
+    if (QStringView champ; calculee::premier_champ_simple(brut, champ)) return champ;
+    if (champs_.size() <= i) champs_.resize(std::max(i + 1, static_cast<size_t>(grille->ColCount())));
+    QString& t = champs_[i];
+    t.truncate(0);
+    calculee::etendre_premier_champ(brut, t);
+    return premier_champ_barre(t);
 }
 
-QString& EtatCalcul::debut_cellule(int c)
+calculee::Tampon& EtatCalcul::debut_cellule(int c)
 {
     const auto i = static_cast<size_t>(c);
     if (i >= changees_.size()) {
@@ -244,8 +250,8 @@ QString& EtatCalcul::debut_cellule(int c)
         textes_.resize(changees_.size());
     }
     // The column's own buffer is reused from row to row.
-    QString& t = textes_[i];
-    t.resize(0);
+    calculee::Tampon& t = textes_[i];
+    t.vider();
     changees_[i] = 1;
     return t;
 }
@@ -256,7 +262,7 @@ void EtatCalcul::fin_cellule(int c)
     // Written at once: the cell alone goes into the grid.
     const auto i = static_cast<size_t>(c);
     if (changees_[i] == 1) {
-        grille->setCells(c, ligne, textes_[i]);
+        grille->setCells(c, ligne, QStringView(textes_[i]).toString());
     } else {
         LigneTexte l;
         if (const LigneTexte* a = grille->ligne(ligne)) {
@@ -286,7 +292,7 @@ void EtatCalcul::ecrire_colonne(int c, QStringView texte)
         grille->setCells(c, ligne, texte.toString());
         return;
     }
-    debut_cellule(c).append(texte);
+    debut_cellule(c).ajouter(texte.data(), texte.size());
 }
 
 bool EtatCalcul::ligne_ecrite(LigneTexte& nouvelle)
@@ -301,7 +307,7 @@ bool EtatCalcul::ligne_ecrite(LigneTexte& nouvelle)
         if (!ch) continue;
         const QStringView avant = a ? a->champ(c) : QStringView();
         const bool calculee_avant = a && a->calculee(c);
-        if (avant != textes_[static_cast<size_t>(c)] || calculee_avant != (ch == 2)) {
+        if (avant != QStringView(textes_[static_cast<size_t>(c)]) || calculee_avant != (ch == 2)) {
             derniere = c;
             taille += textes_[static_cast<size_t>(c)].size() - avant.size();
         }
@@ -319,7 +325,7 @@ bool EtatCalcul::ligne_ecrite(LigneTexte& nouvelle)
     for (int c = 0; c < cellules; ++c) {
         const char ch = c < ecrites ? changees_[static_cast<size_t>(c)] : 0;
         if (ch) {
-            nouvelle.texte += textes_[static_cast<size_t>(c)];
+            nouvelle.texte += QStringView(textes_[static_cast<size_t>(c)]);
             nouvelle.marquer(c, ch == 2);
         } else if (a) {
             nouvelle.texte += a->champ(c);

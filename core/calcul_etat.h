@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/cellule_calculee.h"
+#include "core/constantes.h"
 #include "core/grille.h"
 
 #include <QDateTime>
@@ -7,6 +9,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <random>
@@ -211,11 +214,12 @@ struct EtatCalcul {
 private:
     friend class EcritureCellule;
     int colonne(const QString& nom) const;
-    QString& debut_cellule(int c);
+    calculee::Tampon& debut_cellule(int c);
     void fin_cellule(int c);
     struct ConstanteMemorisee {
         QString cle;
         int ligne = -1;
+        CoefficientsK coefs;
         QHash<double, double> log_K; // by temperature (K): field temperatures repeat
     };
     // The constants of one temperature, made once: field temperatures repeat.
@@ -227,17 +231,72 @@ private:
     // Looked up once per run: a row of the loop must not search the headers or
     // the constants grid again.
     mutable QHash<QString, int> colonnes_;
-    mutable std::unordered_map<const void*, int> colonnes_litterales_;
-    mutable std::unordered_map<const void*, int> ions_;
-    mutable std::unordered_map<const void*, double> masses_;
+    // Keyed by the address of a literal: a few dozen, asked for on every row.
+    template <class V> class ParAdresse {
+    public:
+        const V* trouver(const void* k) const
+        {
+            if (t_.empty()) return nullptr;
+            for (size_t i = place(k);; i = (i + 1) & masque_) {
+                if (t_[i].k == k) return &t_[i].v;
+                if (!t_[i].k) return nullptr;
+            }
+        }
+        void mettre(const void* k, V v)
+        {
+            if (2 * (n_ + 1) > t_.size()) agrandir();
+            size_t i = place(k);
+            while (t_[i].k && t_[i].k != k)
+                i = (i + 1) & masque_;
+            if (!t_[i].k) ++n_;
+            t_[i] = {k, v};
+        }
+        void vider()
+        {
+            t_.assign(t_.size(), {});
+            n_ = 0;
+        }
+
+    private:
+        struct Entree {
+            const void* k = nullptr;
+            V v{};
+        };
+        size_t place(const void* k) const
+        {
+            auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(k));
+            x ^= x >> 29;
+            x *= 0x9E3779B97F4A7C15ull;
+            return static_cast<size_t>(x >> 40) & masque_;
+        }
+        void agrandir()
+        {
+            std::vector<Entree> a(std::max<size_t>(64, 2 * t_.size()));
+            a.swap(t_);
+            masque_ = t_.size() - 1;
+            n_ = 0;
+            for (const Entree& e : a)
+                if (e.k) mettre(e.k, e.v);
+        }
+        std::vector<Entree> t_;
+        size_t masque_ = 0, n_ = 0;
+    };
+    mutable ParAdresse<int> colonnes_litterales_;
+    mutable ParAdresse<int> ions_;
+    mutable ParAdresse<double> masses_;
     mutable std::vector<ConstanteMemorisee> constantes_;
     mutable std::array<int, static_cast<size_t>(CleK::nombre)> lignes_K_{};
     mutable bool lignes_K_lues_ = false;
     mutable int ligne_Kw_ = -2;
+    // Read once per run: the rows' cells are not parsed at each temperature.
+    mutable std::array<CoefficientsK, static_cast<size_t>(CleK::nombre)> coefs_K_{};
+    mutable int ligne_eau_ = 0;
+    mutable CoefficientsK coefs_eau_;
     mutable QHash<double, ConstantesT> par_temperature_;
     mutable double T_memorisee_ = -1;
     mutable const ConstantesT* constantes_T_ = nullptr;
-    std::vector<QString> textes_;      // by column: what the row gets (kept form)
-    std::vector<char> changees_;       // by column: 0 untouched, 1 text, 2 computed
-    mutable std::vector<QString> lus_; // by column: the text of a computed write, when read back
+    std::vector<calculee::Tampon> textes_; // by column: what the row gets (kept form)
+    std::vector<char> changees_;           // by column: 0 untouched, 1 text, 2 computed
+    mutable std::vector<QString> lus_;     // by column: the text of a computed write, when read back
+    mutable std::vector<QString> champs_;  // by column: the first field of a computed cell
 };

@@ -56,49 +56,57 @@ bool lire_reel_calcul(QStringView texte, QChar sep, double& v, bool& depassement
     }
 
     // [sign] digits [sep digits] [E [sign] digits], at least one mantissa digit.
-    std::string t;
-    t.reserve(static_cast<size_t>(n));
+    // Measured values are short: their characters go to the stack.
+    char court[64];
+    std::string long_;
+    char* t = court;
+    if (n >= static_cast<qsizetype>(sizeof court)) {
+        long_.resize(static_cast<size_t>(n) + 1);
+        t = long_.data();
+    }
+    qsizetype k = 0;
     qsizetype i = a;
     if (car(i) == u'+' || car(i) == u'-') {
-        if (car(i) == u'-') t += '-';
+        if (car(i) == u'-') t[k++] = '-';
         ++i;
     }
     int chiffres = 0;
     while (i < fin && chiffre(car(i))) {
-        t += static_cast<char>(car(i++));
+        t[k++] = static_cast<char>(car(i++));
         ++chiffres;
     }
     if (i < fin && car(i) == s_sep) {
-        t += '.';
+        t[k++] = '.';
         ++i;
         while (i < fin && chiffre(car(i))) {
-            t += static_cast<char>(car(i++));
+            t[k++] = static_cast<char>(car(i++));
             ++chiffres;
         }
     }
     if (chiffres == 0) return false;
     if (i < fin && (car(i) == u'E' || car(i) == u'e')) {
-        t += 'e';
+        t[k++] = 'e';
         ++i;
-        if (i < fin && (car(i) == u'+' || car(i) == u'-')) t += static_cast<char>(car(i++));
+        if (i < fin && (car(i) == u'+' || car(i) == u'-')) t[k++] = static_cast<char>(car(i++));
         int ce = 0;
         while (i < fin && chiffre(car(i))) {
-            t += static_cast<char>(car(i++));
+            t[k++] = static_cast<char>(car(i++));
             ++ce;
         }
         if (ce == 0) return false;
     }
     if (i != fin) return false;
+    t[k] = '\0';
     double x = 0;
-    const auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), x);
+    const auto [p, ec] = std::from_chars(t, t + k, x);
     if (ec == std::errc::result_out_of_range) {
         // An underflow reads as the tiny value it is; an overflow does not convert.
-        x = std::strtod(t.c_str(), nullptr);
+        x = std::strtod(t, nullptr);
         if (std::isinf(x)) {
             depassement = true;
             return false;
         }
-    } else if (ec != std::errc() || p != t.data() + t.size()) {
+    } else if (ec != std::errc() || p != t + k) {
         return false;
     }
     v = x;

@@ -3,18 +3,23 @@
 #include "core/util_nombres.h"
 #include "platform/separateur.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <cstring>
 
 namespace calculee {
 
 namespace {
 
-// Markers: base + format, followed by the double. The last code of the range
-// escapes a text character that falls in it.
+// Markers: base + format, followed by the double; blancs + n, n blanks;
+// blancs_barre + n, n blanks then "| " (the run's field separators). The
+// escape code precedes a text character that falls in the range.
 constexpr char16_t base = 0xE000;
 constexpr char16_t echappement = 0xE7FF;
-constexpr char16_t fin_plage = 0xE800;
+constexpr char16_t blancs = 0xE800;
+constexpr char16_t blancs_barre = 0xE880;
+constexpr char16_t fin_plage = 0xE900;
+constexpr int blancs_max = 127;
 
 // Format code: bit 10 the general format, bit 9 a decimal comma, bits 5-8 the
 // precision, bits 0-4 the decimals + 16.
@@ -26,12 +31,43 @@ bool dans_plage(char16_t c)
     return c >= base && c < fin_plage;
 }
 
-void ajouter_double(QString& brut, double x)
+constexpr std::array<char16_t, blancs_max + 2> ligne_blanche = [] {
+    std::array<char16_t, blancs_max + 2> a{};
+    for (auto& c : a)
+        c = u' ';
+    a[blancs_max] = u'|';
+    return a;
+}();
+
+void ajouter_blancs(QString& texte, int n, bool barre)
+{
+    texte.append(reinterpret_cast<const QChar*>(ligne_blanche.data()), n);
+    if (barre) texte.append(reinterpret_cast<const QChar*>(ligne_blanche.data() + blancs_max), 2);
+}
+
+void mettre(QString& b, const QChar* p, qsizetype n)
+{
+    b.append(p, n);
+}
+void mettre(QString& b, char16_t c)
+{
+    b.append(QChar(c));
+}
+void mettre(Tampon& b, const QChar* p, qsizetype n)
+{
+    b.ajouter(p, n);
+}
+void mettre(Tampon& b, char16_t c)
+{
+    b.ajouter(c);
+}
+
+template <class B> void ajouter_double(B& brut, double x)
 {
     char16_t q[4];
     static_assert(sizeof q == sizeof x);
     std::memcpy(q, &x, sizeof x);
-    brut.append(reinterpret_cast<const QChar*>(q), 4);
+    mettre(brut, reinterpret_cast<const QChar*>(q), 4);
 }
 
 double lire_double(const QChar* p)
@@ -61,24 +97,44 @@ void etendre_nombre(int code, double x, QString& texte)
         ajouter_reel_en_chaine(texte, x, (code >> 5) & 15, (code & 31) - 16, sep);
 }
 
-} // namespace
-
-bool ajouter_texte(QString& brut, QStringView texte)
+// Blank runs are coded unless the text stands for what is no number.
+template <class B> bool texte_brut(B& brut, QStringView texte, bool compacter = true)
 {
+    const QChar* const p = texte.data();
+    const qsizetype n = texte.size();
     qsizetype debut = 0;
-    bool echappe = false;
-    for (qsizetype i = 0; i < texte.size(); ++i)
-        if (dans_plage(texte[i].unicode())) {
-            brut += texte.sliced(debut, i - debut);
-            brut += QChar(echappement);
-            debut = i;
-            echappe = true;
+    bool code = false;
+    for (qsizetype i = 0; i < n;) {
+        const char16_t u = p[i].unicode();
+        if (u == u' ' && compacter) {
+            qsizetype j = i + 1;
+            while (j < n && p[j] == QLatin1Char(' ') && j - i < blancs_max)
+                ++j;
+            const auto k = static_cast<char16_t>(j - i);
+            const bool barre = j + 1 < n && p[j] == QLatin1Char('|') && p[j + 1] == QLatin1Char(' ');
+            if (k < 2 && !barre) {
+                i = j;
+                continue;
+            }
+            mettre(brut, p + debut, i - debut);
+            mettre(brut, static_cast<char16_t>((barre ? blancs_barre : blancs) + k));
+            i = debut = barre ? j + 2 : j;
+            code = true;
+            continue;
         }
-    brut += texte.sliced(debut);
-    return echappe;
+        if (dans_plage(u)) {
+            mettre(brut, p + debut, i - debut);
+            mettre(brut, echappement);
+            debut = i;
+            code = true;
+        }
+        ++i;
+    }
+    mettre(brut, p + debut, n - debut);
+    return code;
 }
 
-bool ajouter_reel(QString& brut, double x, int precision, int decimales)
+template <class B> bool reel_brut(B& brut, double x, int precision, int decimales)
 {
     int code = (precision << 5) | (decimales + 16);
     // What cannot be kept as a number is kept as its text (which also counts
@@ -87,23 +143,32 @@ bool ajouter_reel(QString& brut, double x, int precision, int decimales)
         !bit_separateur(code)) {
         QString t;
         ajouter_reel_en_chaine(t, x, precision, decimales);
-        return ajouter_texte(brut, t);
+        return texte_brut(brut, t, false);
     }
-    brut += QChar(char16_t(base + code));
+    mettre(brut, char16_t(base + code));
     ajouter_double(brut, x);
     return true;
 }
 
-bool ajouter_general(QString& brut, double x)
+template <class B> bool general_brut(B& brut, double x)
 {
     int code = general;
-    if (!std::isfinite(x) || !bit_separateur(code)) return ajouter_texte(brut, FloatToStr(x));
-    brut += QChar(char16_t(base + code));
+    if (!std::isfinite(x) || !bit_separateur(code)) return texte_brut(brut, FloatToStr(x), false);
+    mettre(brut, char16_t(base + code));
     ajouter_double(brut, x);
     return true;
 }
 
-void etendre(QStringView brut, QString& texte)
+// The first "|"-field is whole once a bar follows its leading bars.
+bool premier_champ_entier(const QString& texte)
+{
+    qsizetype a = 0;
+    while (a < texte.size() && texte[a] == QLatin1Char('|'))
+        ++a;
+    return texte.indexOf(QLatin1Char('|'), a) >= 0;
+}
+
+void etendre_jusqu_a(QStringView brut, QString& texte, bool premier_champ)
 {
     const QChar* p = brut.data();
     const QChar* const fin = p + brut.size();
@@ -113,15 +178,95 @@ void etendre(QStringView brut, QString& texte)
             ++q;
         texte.append(p, q - p);
         if (q == fin) break;
-        if (q->unicode() == echappement) {
+        const char16_t u = q->unicode();
+        if (u == echappement) {
             if (q + 1 < fin) texte += q[1];
             p = q + 2;
             continue;
         }
+        if (u >= blancs) {
+            const bool barre = u >= blancs_barre;
+            ajouter_blancs(texte, u - (barre ? blancs_barre : blancs), barre);
+            p = q + 1;
+            continue;
+        }
         if (fin - q < 5) break; // a cut token: nothing to show
-        etendre_nombre(q->unicode() - base, lire_double(q + 1), texte);
+        if (premier_champ && premier_champ_entier(texte)) break;
+        etendre_nombre(u - base, lire_double(q + 1), texte);
         p = q + 5;
     }
+}
+
+} // namespace
+
+void Tampon::grandir(qsizetype n)
+{
+    const qsizetype cap = std::max({2 * cap_, n_ + n, qsizetype{64}});
+    auto p = std::make_unique<char16_t[]>(static_cast<size_t>(cap));
+    if (n_) std::memcpy(p.get(), p_.get(), static_cast<size_t>(n_) * sizeof(char16_t));
+    p_ = std::move(p);
+    cap_ = cap;
+}
+
+bool ajouter_texte(QString& brut, QStringView texte)
+{
+    return texte_brut(brut, texte);
+}
+bool ajouter_texte(Tampon& brut, QStringView texte)
+{
+    return texte_brut(brut, texte);
+}
+bool ajouter_reel(QString& brut, double x, int precision, int decimales)
+{
+    return reel_brut(brut, x, precision, decimales);
+}
+bool ajouter_reel(Tampon& brut, double x, int precision, int decimales)
+{
+    return reel_brut(brut, x, precision, decimales);
+}
+bool ajouter_general(QString& brut, double x)
+{
+    return general_brut(brut, x);
+}
+bool ajouter_general(Tampon& brut, double x)
+{
+    return general_brut(brut, x);
+}
+
+void etendre(QStringView brut, QString& texte)
+{
+    etendre_jusqu_a(brut, texte, false);
+}
+
+void etendre_premier_champ(QStringView brut, QString& texte)
+{
+    etendre_jusqu_a(brut, texte, true);
+}
+
+bool premier_champ_simple(QStringView brut, QStringView& champ)
+{
+    const QChar* const p = brut.data();
+    const qsizetype n = brut.size();
+    qsizetype i = 0;
+    while (i < n && p[i] == QLatin1Char('|'))
+        ++i;
+    // Leading blanks, then plain characters, then trailing blanks up to a bar.
+    while (i < n && (p[i] == QLatin1Char(' ') || (p[i].unicode() >= blancs && p[i].unicode() < blancs_barre)))
+        ++i;
+    const qsizetype a = i;
+    qsizetype b = a;
+    for (; i < n; ++i) {
+        const char16_t u = p[i].unicode();
+        if (u == u'|' || (u >= blancs_barre && u < fin_plage)) break;
+        if (u == u' ' || (u >= blancs && u < blancs_barre)) continue;
+        if (dans_plage(u)) return false;
+        b = i + 1;
+    }
+    // A blank run between two words is no trailing blank.
+    for (qsizetype k = a; k < b; ++k)
+        if (p[k].unicode() >= blancs && p[k].unicode() < blancs_barre) return false;
+    champ = QStringView(p + a, b - a);
+    return true;
 }
 
 QString texte(QStringView brut)

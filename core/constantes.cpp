@@ -197,29 +197,24 @@ double nombre(const QString& texte)
     return str_en_reel_strict(t, v) && std::isfinite(v) ? v : 0;
 }
 
-double log_K_sans_borne(int ligne, double Tk)
+double log_K_sans_borne(const CoefficientsK& k, double Tk)
 {
-    const Grille& g = constantes().StringGrid2;
-    if (ligne < 1 || ligne >= g.RowCount()) return 0;
+    if (!k.dans_la_grille) return 0;
     if (!(Tk > 0)) Tk = 298.15;
-    const IndexConstantes& i = index_constantes();
-    std::array<double, 5> c{};
-    bool analytique = false;
-    for (size_t k = 0; k < 5; ++k) {
-        c[k] = nombre(cellule(g, i.coef[k], ligne));
-        analytique = analytique || c[k] != 0;
-    }
     // The analytic form as soon as one coefficient is set, whatever A holds.
-    if (analytique) {
-        double v = c[0] + c[1] * Tk + c[2] / Tk + c[3] * std::log10(Tk);
-        if (c[4] != 0) v += c[4] / (Tk * Tk);
+    if (k.analytique) {
+        double v = k.c[0] + k.c[1] * Tk + k.c[2] / Tk + k.c[3] * std::log10(Tk);
+        if (k.c[4] != 0) v += k.c[4] / (Tk * Tk);
         return v;
     }
-    const double log_K25 = nombre(cellule(g, i.log_K25, ligne));
-    const QString dH = cellule(g, i.dH, ligne);
-    if (dH.isEmpty()) return log_K25;
+    if (!k.avec_dH) return k.log_K25;
     // van't Hoff: dH in kcal/mol, 4.18 J per cal, R = 8.3143 J/(mol K).
-    return log_K25 - nombre(dH) * 1000 * 4.18 * (1 / Tk - 1 / 298.15) / (8.3143 * std::log(10.0));
+    return k.log_K25 - k.dH * 1000 * 4.18 * (1 / Tk - 1 / 298.15) / (8.3143 * std::log(10.0));
+}
+
+double log_K_sans_borne(int ligne, double Tk)
+{
+    return log_K_sans_borne(coefficients_K(ligne), Tk);
 }
 
 double borne(double log_K)
@@ -429,6 +424,34 @@ double calcul_log_K(int ligne, double Tk)
     return borne(log_K_sans_borne(ligne, Tk));
 }
 
+CoefficientsK coefficients_K(int ligne)
+{
+    CoefficientsK k;
+    const Grille& g = constantes().StringGrid2;
+    if (ligne < 1 || ligne >= g.RowCount()) return k;
+    k.dans_la_grille = true;
+    const IndexConstantes& i = index_constantes();
+    for (size_t n = 0; n < 5; ++n) {
+        k.c[n] = nombre(cellule(g, i.coef[n], ligne));
+        k.analytique = k.analytique || k.c[n] != 0;
+    }
+    k.log_K25 = nombre(cellule(g, i.log_K25, ligne));
+    const QString dH = cellule(g, i.dH, ligne);
+    k.avec_dH = !dH.isEmpty();
+    if (k.avec_dH) k.dH = nombre(dH);
+    return k;
+}
+
+double calcul_log_K(const CoefficientsK& k, double Tk)
+{
+    return borne(log_K_sans_borne(k, Tk));
+}
+
+int ligne_eau()
+{
+    return index_constantes().eau;
+}
+
 int ligne_constante(QStringView cle)
 {
     return index_constantes().lignes.value(trim_gauche_droite(cle).toUpper(), -1);
@@ -442,9 +465,14 @@ double log_K_cle(QStringView cle, double Tk)
 
 double log_Kw(double Tk)
 {
+    const int r = ligne_eau();
+    return log_Kw(r, r > 0 ? coefficients_K(r) : CoefficientsK{}, Tk);
+}
+
+double log_Kw(int ligne, const CoefficientsK& eau, double Tk)
+{
     if (!(Tk > 0)) Tk = 298.15;
-    const int r = index_constantes().eau;
-    if (r > 0) return calcul_log_K(r, Tk);
+    if (ligne > 0) return calcul_log_K(eau, Tk);
     // The WATEQ4F expression of "H2O = OH- + H+".
     return -283.971 - 0.05069842 * Tk + 13323.0 / Tk + 102.24447 * std::log10(Tk) - 1119669.0 / (Tk * Tk);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "core/grille.h"
 
 #include <QString>
@@ -31,6 +33,22 @@ void initialiser_constantes(const QString& dossier, double T);
 void initialiser_constantes_programme(double T);
 // log K of row ligne of the constants grid at Tk kelvin; 0 outside the grid.
 double calcul_log_K(int ligne, double Tk);
+// A row's coefficients read once, for its log K at many temperatures: the
+// same value as calcul_log_K, without reading the row's cells each time.
+struct CoefficientsK {
+    bool dans_la_grille = false;
+    bool analytique = false;
+    std::array<double, 5> c{};
+    double log_K25 = 0;
+    bool avec_dH = false;
+    double dH = 0;
+};
+CoefficientsK coefficients_K(int ligne);
+double calcul_log_K(const CoefficientsK& k, double Tk);
+// The row log_Kw reads (0 or less: the built-in expression), and log_Kw
+// from that row's coefficients.
+int ligne_eau();
+double log_Kw(int ligne, const CoefficientsK& eau, double Tk);
 // First row whose "cste" cell equals cle, ignoring case; -1 when none.
 int ligne_constante(QStringView cle);
 // log K of the constant keyed cle at Tk; 0 when there is no such constant.

@@ -19,7 +19,11 @@
 
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
 
 #include <memory>
 #include <optional>
@@ -693,17 +697,58 @@ QString texte_apres_donnees()
     return e.texte;
 }
 
+// The bytes of a block of rows, written through a pointer: a big table has a
+// million fields, and a QByteArray checks its sharing at each append.
+class Octets {
+public:
+    explicit Octets(QByteArray& o) : o_(o), n_(o.size())
+    {
+        o_.resize(std::max(o_.capacity(), n_ + 4096));
+        base_ = o_.data();
+    }
+    ~Octets() { o_.resize(n_); }
+    Octets(const Octets&) = delete;
+    Octets& operator=(const Octets&) = delete;
+    // Room for k bytes at the end; avancer(p) then keeps what was written up to p.
+    char* place(qsizetype k)
+    {
+        if (n_ + k > o_.size()) {
+            o_.resize(std::max(2 * o_.size(), n_ + k));
+            base_ = o_.data();
+        }
+        return base_ + n_;
+    }
+    void avancer(const char* p) { n_ = p - base_; }
+    void ajouter(char c) { *place(1) = c, ++n_; }
+    void ajouter(const QByteArray& b)
+    {
+        std::memcpy(place(b.size()), b.constData(), static_cast<size_t>(b.size()));
+        n_ += b.size();
+    }
+
+private:
+    QByteArray& o_;
+    qsizetype n_;
+    char* base_;
+};
+
 // A field of a row as comma text, in bytes (Windows-1252 unless utf8), as
 // ajouter_ligne_grille writes it; false when a character does not fit
-// Windows-1252. Written through a pointer: a big table has a million fields.
-bool ajouter_champ_octets(QByteArray& o, QStringView t, bool utf8)
+// Windows-1252.
+bool ajouter_champ_octets(Octets& o, QStringView t, bool utf8)
 {
-    bool entourer = false, ascii = true;
-    for (QChar c : t) {
-        const char16_t u = c.unicode();
-        entourer = entourer || u <= u' ' || u == u'"' || u == u',';
-        ascii = ascii && u < 0x80;
+    // One pass without branches over the field (the compiler makes it wide),
+    // then a plain narrowing copy unless a quote must be doubled.
+    const char16_t* const p = t.utf16();
+    const qsizetype n = t.size();
+    bool entourer = false, guillemet = false, ascii = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = p[i];
+        entourer |= (u <= u' ') | (u == u',');
+        guillemet |= u == u'"';
+        ascii &= u < 0x80;
     }
+    entourer |= guillemet;
     if (!ascii) {
         QString f;
         if (entourer) f += QLatin1Char('"');
@@ -713,44 +758,56 @@ bool ajouter_champ_octets(QByteArray& o, QStringView t, bool utf8)
         }
         if (entourer) f += QLatin1Char('"');
         if (utf8) {
-            o += f.toUtf8();
+            o.ajouter(f.toUtf8());
             return true;
         }
-        return ajouter_cp1252(o, f);
+        QByteArray b;
+        if (!ajouter_cp1252(b, f)) return false;
+        o.ajouter(b);
+        return true;
     }
-    const qsizetype n = o.size();
-    o.resize(n + 2 * t.size() + 2);
-    char* const debut = o.data() + n;
-    char* d = debut;
+    char* d = o.place(2 * n + 2);
     if (!entourer) {
-        for (QChar c : t)
-            *d++ = static_cast<char>(c.unicode());
+        for (qsizetype i = 0; i < n; ++i)
+            d[i] = static_cast<char>(p[i]);
+        d += n;
+    } else if (!guillemet) {
+        *d++ = '"';
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto u = static_cast<char>(p[i]);
+            d[i] = (u == '\n') | (u == '\r') ? ' ' : u;
+        }
+        d += n;
+        *d++ = '"';
     } else {
         *d++ = '"';
-        for (QChar c : t) {
-            const auto u = static_cast<char>(c.unicode());
+        for (qsizetype i = 0; i < n; ++i) {
+            const auto u = static_cast<char>(p[i]);
             if (u == '"') *d++ = '"';
             *d++ = u == '\n' || u == '\r' ? ' ' : u;
         }
         *d++ = '"';
     }
-    o.resize(n + (d - debut));
+    o.avancer(d);
     return true;
 }
 
 // Rows [a, b) of the grid in bytes, line ends included; false when a
 // character does not fit Windows-1252.
-bool octets_lignes(QByteArray& o, const Grille& g, int a, int b, bool utf8)
+bool octets_lignes(QByteArray& sortie, const Grille& g, int a, int b, bool utf8)
 {
+    Octets o(sortie);
     QString tampon;
     for (int r = a; r < b; ++r) {
         const LigneTexte* l = g.ligne(r);
         if (g.ColCount() == 1 && g.estVide(0, r)) {
-            o += "\"\"\r\n";
+            char* d = o.place(4);
+            std::memcpy(d, "\"\"\r\n", 4);
+            o.avancer(d + 4);
             continue;
         }
         for (int c = 0; c < g.ColCount(); ++c) {
-            if (c > 0) o += ',';
+            if (c > 0) o.ajouter(',');
             if (c >= l->nb_champs()) continue;
             QStringView t = l->champ(c);
             if (l->calculee(c)) {
@@ -761,7 +818,8 @@ bool octets_lignes(QByteArray& o, const Grille& g, int a, int b, bool utf8)
             }
             if (!ajouter_champ_octets(o, t, utf8)) return false;
         }
-        o += "\r\n";
+        o.ajouter('\r');
+        o.ajouter('\n');
     }
     return true;
 }
@@ -781,7 +839,7 @@ QString ecrire_vrn(QIODevice& sortie)
     constexpr int lignes_bloc = 128;
     const int blocs = (lignes + lignes_bloc - 1) / lignes_bloc;
     const int fils = std::max(1, QThread::idealThreadCount());
-    const int vague = fils * 2;
+    const int fenetre = fils * 2;
 
     // A device that cannot go back gets the file once it is known to fit.
     QByteArray garde;
@@ -800,30 +858,81 @@ QString ecrire_vrn(QIODevice& sortie)
             if (relisible && !sortie.seek(debut)) return erreur();
         }
         if (!ecrire(tete)) return erreur();
-        bool tient = true;
-        std::vector<QByteArray> sorties(static_cast<size_t>(vague));
-        std::vector<char> tiennent(static_cast<size_t>(vague));
-        QThreadPool pool;
-        pool.setMaxThreadCount(fils);
-        for (int premier = 0; premier < blocs && tient; premier += vague) {
-            const int n = std::min(vague, blocs - premier);
-            for (int k = 0; k < n; ++k) {
-                pool.start([&, k] {
-                    const int a = (premier + k) * lignes_bloc;
-                    // Each block's buffer is kept from one round to the next.
-                    QByteArray& o = sorties[static_cast<size_t>(k)];
-                    o.resize(0);
-                    o.reserve(static_cast<qsizetype>(lignes_bloc) * g.ColCount() * 24);
-                    tiennent[static_cast<size_t>(k)] =
-                        octets_lignes(o, g, a, std::min(lignes, a + lignes_bloc), utf8);
-                });
-            }
-            pool.waitForDone();
-            for (int k = 0; k < n && tient; ++k) {
-                tient = tiennent[static_cast<size_t>(k)] != 0;
-                if (tient && !ecrire(sorties[static_cast<size_t>(k)])) return erreur();
-            }
+        bool tient = true, ecrit = true;
+        // Blocks are made by every thread, this one included, at most
+        // `fenetre` ahead of the last one written; this one writes them in
+        // their order as they come. No thread waits for a whole round.
+        std::vector<QByteArray> sorties(static_cast<size_t>(fenetre));
+        std::vector<char> etats(static_cast<size_t>(fenetre)); // 0 to make, 1 made, 2 does not fit
+        std::mutex verrou;
+        std::condition_variable signal;
+        int prochain = 0, ecrits = 0, actifs = 0;
+        bool fini = false;
+        auto prendre = [&] {
+            return fini || prochain >= blocs || prochain >= ecrits + fenetre ? -1 : prochain++;
+        };
+        auto faire = [&](int k) {
+            QByteArray& o = sorties[static_cast<size_t>(k % fenetre)];
+            o.resize(0);
+            o.reserve(static_cast<qsizetype>(lignes_bloc) * g.ColCount() * 24);
+            const int a = k * lignes_bloc;
+            return octets_lignes(o, g, a, std::min(lignes, a + lignes_bloc), utf8) ? char(1) : char(2);
+        };
+        // Threads kept from one save to the next.
+        static QThreadPool* const pool = [fils] {
+            auto* p = new QThreadPool;
+            p->setMaxThreadCount(fils);
+            return p;
+        }();
+        std::unique_lock<std::mutex> garde_verrou(verrou);
+        for (int i = 1; i < std::min(fils, blocs); ++i) {
+            ++actifs;
+            pool->start([&] {
+                std::unique_lock<std::mutex> v(verrou);
+                for (;;) {
+                    signal.wait(v, [&] { return fini || prochain >= blocs || prochain < ecrits + fenetre; });
+                    const int k = prendre();
+                    if (k < 0) break;
+                    v.unlock();
+                    const char e = faire(k);
+                    v.lock();
+                    etats[static_cast<size_t>(k % fenetre)] = e;
+                    signal.notify_all();
+                }
+                --actifs;
+                signal.notify_all();
+            });
         }
+        while (ecrits < blocs) {
+            const auto s = static_cast<size_t>(ecrits % fenetre);
+            if (etats[s]) {
+                if (etats[s] == 2) {
+                    tient = false;
+                    break;
+                }
+                garde_verrou.unlock();
+                ecrit = ecrire(sorties[s]);
+                garde_verrou.lock();
+                if (!ecrit) break;
+                etats[s] = 0;
+                ++ecrits;
+                signal.notify_all();
+                continue;
+            }
+            if (const int k = prendre(); k >= 0) {
+                garde_verrou.unlock();
+                const char e = faire(k);
+                garde_verrou.lock();
+                etats[static_cast<size_t>(k % fenetre)] = e;
+                continue;
+            }
+            signal.wait(garde_verrou);
+        }
+        fini = true;
+        signal.notify_all();
+        signal.wait(garde_verrou, [&] { return actifs == 0; });
+        garde_verrou.unlock();
+        if (!ecrit) return erreur();
         if (!tient) continue;
         QByteArray fin;
         if (utf8)

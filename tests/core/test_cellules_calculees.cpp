@@ -1,4 +1,5 @@
 // Computed cells: kept as numbers, read as the text the run always wrote.
+#include "core/calcul_texte.h"
 #include "core/cellule_calculee.h"
 #include "core/grille.h"
 #include "platform/separateur.h"
@@ -44,14 +45,17 @@ TEST_P(CellulesCalculees, LueEnTexteCommeLaCourseLEcrivait)
     const CasCellule& cas = GetParam();
     QString brut;
     cas.ecrire(brut);
-    EXPECT_EQ(calculee::texte(brut), QString::fromUtf8(cas.texte));
+    const QString attendu =
+        *cas.texte ? QString::fromUtf8(cas.texte)
+                   : QString(300, QLatin1Char(' ')) + QStringLiteral("| y") + QString(129, QLatin1Char(' '));
+    EXPECT_EQ(calculee::texte(brut), attendu);
     Grille g(4, 3);
     LigneTexte l = ligne_avec(2, brut, cas.calculee);
     g.echangerLigne(1, l);
     EXPECT_EQ(g.estCalculee(2, 1), cas.calculee);
-    EXPECT_EQ(g.Cells(2, 1), QString::fromUtf8(cas.texte));
+    EXPECT_EQ(g.Cells(2, 1), attendu);
     EXPECT_EQ(g.Cells(1, 1), QStringLiteral("t1"));
-    EXPECT_EQ(g.data(g.index(0, 2), Qt::DisplayRole).toString(), QString::fromUtf8(cas.texte));
+    EXPECT_EQ(g.data(g.index(0, 2), Qt::DisplayRole).toString(), attendu);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,6 +88,23 @@ INSTANTIATE_TEST_SUITE_P(
             "non fini",
             [](QString& b) { calculee::ajouter_reel(b, std::numeric_limits<double>::quiet_NaN(), 5, 2); },
             "    NAN", false},
+        // Blank runs and the separators that follow them, however long.
+        CasCellule{"blancs",
+                   [](QString& b) {
+                       calculee::ajouter_texte(b, u"             | ");
+                       calculee::ajouter_reel(b, 0, 5, 5);
+                       calculee::ajouter_texte(b, u"    |  a b  |x| ");
+                   },
+                   "             | 0.00000    |  a b  |x| ", true},
+        CasCellule{"longs blancs",
+                   [](QString& b) {
+                       calculee::ajouter_texte(b, QString(300, QLatin1Char(' ')) + QStringLiteral("| y") +
+                                                      QString(129, QLatin1Char(' ')));
+                   },
+                   "", true},
+        CasCellule{"blanc seul", [](QString& b) { calculee::ajouter_texte(b, u"a b|c"); }, "a b|c", false},
+        CasCellule{"plage et blancs", [](QString& b) { calculee::ajouter_texte(b, u"  \uE805 | \uE8FF  "); },
+                   "  \uE805 | \uE8FF  ", true},
         // Text in the marker range goes through unchanged.
         CasCellule{"texte de la plage", [](QString& b) { calculee::ajouter_texte(b, u"a\uE001\uE7FFb"); },
                    "a\uE001\uE7FFb", true}),
@@ -93,6 +114,46 @@ INSTANTIATE_TEST_SUITE_P(
             if (c == ' ') c = '_';
         return n;
     });
+
+// The run reads a computed cell's first field from its compact form: the
+// field premier_champ_barre finds in the cell's text.
+TEST_F(SeparateurPoint, PremierChampDeLaFormeCompacte)
+{
+    struct Cas {
+        const char16_t* avant; // text, then a number, then text
+        bool nombre;
+        const char16_t* apres;
+    };
+    const Cas cas[] = {
+        {u"      1.36 | ", true, u"  | "},
+        {u"             | ", true, u""},
+        {u"|  a b  | x", false, u""},
+        {u"a  b | c", false, u""},
+        {u"", true, u" | 2"},
+        {u"", false, u""},
+        {u"  | ", true, u""},
+        {u"abc", false, u""},
+        {u"x\uE001y | z", false, u""},
+        {u"||  q  |", true, u""},
+        {u"   ", true, u"   | "},
+        {u"  7", true, u"|"},
+        {u"\uF000 \uE900  ", false, u"  | b"},
+    };
+    for (const Cas& c : cas) {
+        QString brut;
+        calculee::ajouter_texte(brut, c.avant);
+        if (c.nombre) calculee::ajouter_reel(brut, 20.913, 5, 3);
+        calculee::ajouter_texte(brut, c.apres);
+        const QString texte = calculee::texte(brut);
+        const QStringView attendu = premier_champ_barre(texte);
+        QString etendu;
+        calculee::etendre_premier_champ(brut, etendu);
+        EXPECT_EQ(premier_champ_barre(etendu), attendu) << texte.toStdString();
+        if (QStringView champ; calculee::premier_champ_simple(brut, champ)) {
+            EXPECT_EQ(champ, attendu) << texte.toStdString();
+        }
+    }
+}
 
 // The separator is the one of the moment the number was written.
 TEST_F(SeparateurPoint, SeparateurDuMomentDeLEcriture)

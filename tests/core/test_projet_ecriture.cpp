@@ -26,6 +26,25 @@ protected:
     }
 };
 
+// A device that takes so many bytes and refuses the rest, as a full disk.
+class Plein : public QIODevice {
+public:
+    explicit Plein(qint64 place) : place_(place) { open(QIODevice::WriteOnly); }
+    qint64 recus = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 n) override
+    {
+        if (recus + n > place_) return -1;
+        recus += n;
+        return n;
+    }
+
+private:
+    qint64 place_;
+};
+
 struct CasEcriture {
     const char* nom;
     const char* nom_source; // a name in the last row
@@ -67,6 +86,23 @@ TEST_P(ProjetEcriture, MemesOctetsQueLeTexteEncode)
     EXPECT_EQ(ecrit.size(), attendu.size());
     EXPECT_TRUE(ecrit == attendu);
     separateur_decimal_du_systeme();
+}
+
+// A write refused at the head, within the rows or at the end is told, and the
+// threads making the later rows stop with it.
+TEST_F(ProjetNeuf, EcritureRefuseeDite)
+{
+    for (int r = 1; r <= 700; ++r)
+        ajouter_analyse({{u"Nom", "Forage"}, {u"Ca", "98"}, {u"pH", "7.2"}});
+    QBuffer b;
+    b.open(QIODevice::WriteOnly);
+    ASSERT_EQ(enregistrer_vrn(b), QString());
+    const qint64 taille = b.data().size();
+    for (const qint64 place : {qint64{0}, qint64{100}, taille / 2, taille - 1}) {
+        Plein p(place);
+        EXPECT_NE(enregistrer_vrn(p), QString()) << place;
+        EXPECT_LE(p.recus, place);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, ProjetEcriture,

@@ -15,6 +15,7 @@
 #include "ui/widgets/vue_grille.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -24,10 +25,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 
 namespace {
 
@@ -267,6 +270,47 @@ TEST_F(Arret, EscapePendantLeCalculArreteApresLaLigne)
     g.setRowCount(21);
     Form1->Panel39->click();
     EXPECT_TRUE(Form1->Label66->text().startsWith(QStringLiteral("OK")));
+}
+
+// While the run goes, the wheel scrolls the table (the current row stays) and
+// a stop request is heard: the window answers throughout.
+TEST_F(Arret, LeTableauDefileEtLArretEstEntenduPendantLeCalcul)
+{
+    InviteTemporaire garde(script_);
+    ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+    grand_tableau(10500);
+    Grille& g = tableau().StringGrid1;
+    const int c_balance = col("Balance");
+    for (int r = 1; r <= nb_analyse; ++r)
+        g.setCells(c_balance, r, QString());
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    QScrollBar* barre = Form1->StringGrid1->verticalScrollBar();
+    QTRY_VERIFY(barre->maximum() > 10);
+    barre->setValue(0);
+    const int ligne = g.Row;
+    script_.reponses_confirmer = {true};
+    bool en_cours = false;
+    int valeur = -1;
+    QTimer::singleShot(0, [&] {
+        en_cours = Form1->operation_en_cours();
+        QWidget* vue = Form1->StringGrid1->viewport();
+        QWheelEvent bas(QPointF(50, 50), vue->mapToGlobal(QPoint(50, 50)), QPoint(), QPoint(0, -240),
+                        Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(vue, &bas);
+        valeur = barre->value();
+        QTest::keyClick(Form1->StringGrid1, Qt::Key_Escape);
+    });
+    Form1->Panel39->click();
+
+    EXPECT_TRUE(en_cours);
+    EXPECT_EQ(valeur, 2 * QApplication::wheelScrollLines() * barre->singleStep());
+    EXPECT_EQ(g.Row, ligne);
+    EXPECT_TRUE(arret_demande);
+    EXPECT_FALSE(Form1->operation_en_cours());
+    // Stopped after the row being put in place: the last rows are as they were.
+    EXPECT_FALSE(g.Cells(c_balance, 1).trimmed().isEmpty());
+    EXPECT_TRUE(g.Cells(c_balance, nb_analyse).trimmed().isEmpty());
 }
 
 TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
