@@ -2,6 +2,7 @@
 
 #include "core/colonnes.h"
 #include "core/constantes.h"
+#include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "io/import_feuille.h"
 #include "io/lecture_fichiers.h"
@@ -34,6 +35,9 @@ inline void remettre_etat_global()
     colonne_lointaine = 50;
     journal_import() = JournalImport{};
     liens_import_feuille() = LiensImportFeuille{};
+    // The diagrams' settings a project read or a window test changed (the
+    // Wilcox quality names among them).
+    reglages_fenetres().reinitialiser();
 }
 
 class RemiseAZero : public ::testing::EmptyTestEventListener {
