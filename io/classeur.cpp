@@ -33,17 +33,35 @@ int FeuilleClasseur::nb_colonnes() const
     return nb_colonnes_;
 }
 
-void FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
+bool FeuilleClasseur::accepte(int ligne, int colonne)
 {
-    if (ligne < 1 || ligne > lignes_max_classeur || colonne < 1 || colonne > colonnes_max_classeur) return;
+    const long long lignes = std::max<long long>(static_cast<long long>(lignes_.size()), ligne);
+    const long long colonnes = std::max(nb_colonnes_, colonne);
+    if (lignes * colonnes <= cellules_max_feuille) return true;
+    if (ligne_refusee_ == 0) {
+        ligne_refusee_ = ligne;
+        colonne_refusee_ = colonne;
+    }
+    return false;
+}
+
+QString FeuilleClasseur::demesuree() const
+{
+    return ligne_refusee_ == 0 ? QString() : lettres_colonne(colonne_refusee_) + QString::number(ligne_refusee_);
+}
+
+bool FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
+{
+    if (ligne < 1 || ligne > lignes_max_classeur || colonne < 1 || colonne > colonnes_max_classeur) return true;
     if (texte.isEmpty()) {
-        if (ligne > static_cast<int>(lignes_.size())) return;
+        if (ligne > static_cast<int>(lignes_.size())) return true;
         auto& l = lignes_[static_cast<size_t>(ligne - 1)];
         const auto it = std::lower_bound(l.begin(), l.end(), colonne,
                                          [](const Cellule& c, int col) { return c.colonne < col; });
         if (it != l.end() && it->colonne == colonne) l.erase(it);
-        return;
+        return true;
     }
+    if (!accepte(ligne, colonne)) return false;
     if (ligne > static_cast<int>(lignes_.size())) lignes_.resize(static_cast<size_t>(ligne));
     auto& l = lignes_[static_cast<size_t>(ligne - 1)];
     nb_colonnes_ = std::max(nb_colonnes_, colonne);
@@ -53,7 +71,7 @@ void FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
     if (l.empty() || l.back().colonne < colonne) {
         l.push_back({colonne, texte});
         taille_derniere_ligne_ = l.size();
-        return;
+        return true;
     }
     const auto it = std::lower_bound(l.begin(), l.end(), colonne,
                                      [](const Cellule& c, int col) { return c.colonne < col; });
@@ -61,6 +79,7 @@ void FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
         it->texte = texte;
     else
         l.insert(it, {colonne, texte});
+    return true;
 }
 
 void FeuilleClasseur::vider()
@@ -68,6 +87,7 @@ void FeuilleClasseur::vider()
     lignes_.clear();
     nb_colonnes_ = 0;
     taille_derniere_ligne_ = 0;
+    ligne_refusee_ = colonne_refusee_ = 0;
 }
 
 QString lettres_colonne(int colonne)
@@ -126,6 +146,8 @@ ResultatClasseur lire_classeur(const QString& chemin, QStringList& noms, int num
         return classeur::echec(ErreurClasseur::format_inconnu, info.fileName());
     }
     }
+    if (feuille && !feuille->demesuree().isEmpty())
+        r = classeur::echec(ErreurClasseur::feuille_demesuree, feuille->demesuree());
     // Half a sheet would pass for a whole one.
     if (!r.ok() && feuille) feuille->vider();
     return r;
@@ -430,16 +452,41 @@ bool Archive::lire(const QString& partie, QByteArray& octets) const
     if (index < 0) return false;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(z_, static_cast<zip_uint64_t>(index), 0, &st) != 0) return false;
+    const zip_uint64_t compresse = st.valid & ZIP_STAT_COMP_SIZE ? st.comp_size : 0;
+    const auto refuser = [&] {
+        octets.clear();
+        octets.squeeze();
+        if (demesuree_.isEmpty()) demesuree_ = partie;
         return false;
-    // A part of a gigabyte is no workbook of analyses: refuse it rather than exhaust memory.
-    if (st.size > (zip_uint64_t(1) << 30)) return false;
+    };
+    // The sizes the archive states are only claims: they are checked again on
+    // what actually comes out while inflating.
+    if (st.valid & ZIP_STAT_SIZE && st.size > taille_max_partie) return refuser();
     zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(index), 0);
     if (!f) return false;
-    octets.resize(static_cast<qsizetype>(st.size));
-    const zip_int64_t lu = zip_fread(f, octets.data(), st.size);
+    if (st.valid & ZIP_STAT_SIZE) octets.reserve(static_cast<qsizetype>(std::min<zip_uint64_t>(st.size, 1 << 24)));
+    constexpr qsizetype bloc = 1 << 16;
+    for (;;) {
+        const qsizetype avant = octets.size();
+        octets.resize(avant + bloc);
+        const zip_int64_t lu = zip_fread(f, octets.data() + avant, bloc);
+        if (lu < 0) {
+            zip_fclose(f);
+            octets.clear();
+            return false;
+        }
+        octets.resize(avant + static_cast<qsizetype>(lu));
+        const auto total = static_cast<zip_uint64_t>(octets.size());
+        if (total > taille_max_partie ||
+            (total > taille_libre_partie && total > rapport_max_partie * std::max<zip_uint64_t>(compresse, 1))) {
+            zip_fclose(f);
+            return refuser();
+        }
+        if (lu == 0) break;
+    }
     zip_fclose(f);
-    if (lu < 0 || static_cast<zip_uint64_t>(lu) != st.size) {
+    if (st.valid & ZIP_STAT_SIZE && static_cast<zip_uint64_t>(octets.size()) != st.size) {
         octets.clear();
         return false;
     }
