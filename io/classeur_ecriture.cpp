@@ -338,8 +338,8 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
         if (t.isEmpty()) continue;
         t = QLatin1Char('<') + p + QStringLiteral("row r=\"") + QString::number(ligne) +
             QStringLiteral("\">") + t + QStringLiteral("</") + p + QStringLiteral("row>");
-        const auto suivante =
-            std::find_if(lignes.begin(), lignes.end(), [&](const LigneLue& l) { return l.ligne > ligne; });
+        const auto suivante = std::find_if(lignes.begin(), lignes.end(),
+                                           [ligne = ligne](const LigneLue& l) { return l.ligne > ligne; });
         qsizetype position;
         if (suivante != lignes.end())
             position = suivante->e.debut;

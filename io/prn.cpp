@@ -11,6 +11,7 @@
 #include "platform/invite.h"
 #include "platform/separateur.h"
 
+#include <QDir>
 #include <QHash>
 
 #include <cmath>
@@ -112,7 +113,11 @@ class LecteurPrn {
 public:
     LecteurPrn(const OptionsPrn& o, const Grille& modele) : o_(o), modele_(modele) {}
 
-    // False with erreur when a factor or the multiplier is no number above 0.
+    // The refusal came from a value of the file, not from the options.
+    bool refus_du_fichier() const { return dans_le_fichier_; }
+
+    // False with erreur when a factor or the multiplier is no number above 0;
+    // a factor of the file is named by its line and field.
     bool lire(const QStringList& lignes, LecturePrn& l, QString& erreur)
     {
         if (!facteur_valide(o_.multiplicateur, m_)) {
@@ -145,7 +150,7 @@ private:
             if (t.isEmpty()) continue;
             double f = 0;
             if (!facteur_valide(t, f)) {
-                erreur = ww(1802).arg(dilutions_.size() + 1).arg(t);
+                erreur = ici(i, 1, ww(1802).arg(dilutions_.size() + 1).arg(t));
                 return false;
             }
             dilutions_.push_back(f);
@@ -154,8 +159,16 @@ private:
         return true;
     }
 
-    // Factor of analysis `ligne` (from 1) whose raw name is brut, times the multiplier.
-    bool facteur(const QString& brut, int ligne, double& f, QString& erreur) const
+    // Where a refused value stands: line i (from 0) and field (from 1) of the file.
+    QString ici(qsizetype i, int champ, const QString& raison) const
+    {
+        dans_le_fichier_ = true;
+        return ww(1930).arg(QString::number(i + 1), QString::number(champ), raison);
+    }
+
+    // Factor of analysis `ligne` (from 1) whose raw name is brut, times the
+    // multiplier; brut is field 3 of line i of the file.
+    bool facteur(const QString& brut, int ligne, qsizetype i, double& f, QString& erreur) const
     {
         f = 1;
         if (o_.dilutions_en_fin) {
@@ -166,7 +179,7 @@ private:
             if (p >= 0) {
                 const QString reste = trim_gauche_droite(brut.mid(p + o_.separateur.size()));
                 if (!reste.isEmpty() && !facteur_valide(reste, f)) {
-                    erreur = ww(1801).arg(reste, brut);
+                    erreur = ici(i, 3, ww(1801).arg(reste, brut));
                     return false;
                 }
             }
@@ -238,7 +251,8 @@ private:
     {
         QString analyte;
         QHash<QString, int> par_nom;
-        for (const QString& brute : lignes) {
+        for (qsizetype i = 0; i < lignes.size(); ++i) {
+            const QString& brute = lignes[i];
             if (brute.startsWith(u"dilution")) break;
             const QString a = analyte_de_ligne(ligne_nette(brute), false);
             if (!a.isEmpty()) {
@@ -273,7 +287,7 @@ private:
                 if (o_.lecture == 0) par_nom.insert(nom, r);
             }
             double f = 1;
-            if (o_.calcul == 0 && !facteur(brut, r + 1, f, erreur)) return false;
+            if (o_.calcul == 0 && !facteur(brut, r + 1, i, f, erreur)) return false;
             poser(l.lignes[static_cast<size_t>(r)], colonne(analyte),
                   traite_valeur_prn(valeur, f, champ(5), champ(8), o_));
         }
@@ -284,6 +298,7 @@ private:
     const Grille& modele_;
     double m_ = 1;
     std::vector<double> dilutions_;
+    mutable bool dans_le_fichier_ = false;
 };
 
 void installer(const LecturePrn& l)
@@ -403,7 +418,12 @@ ResultatPrn lire_prn(const QString& chemin, const OptionsPrn& options)
         Grille modele;
         modele_nouveau_tableau(modele);
         LecteurPrn lecteur(options, modele);
-        if (!lecteur.lire(decouper_lignes(t.texte), l, r.erreur)) return r;
+        if (!lecteur.lire(decouper_lignes(t.texte), l, r.erreur)) {
+            // A value of the file: the message names the file too.
+            if (lecteur.refus_du_fichier())
+                r.erreur = ww(1804).arg(QDir::toNativeSeparators(chemin), r.erreur);
+            return r;
+        }
     }
     garder_marques_xy = false;
     r.analyte = l.analyte;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -63,6 +64,12 @@ public:
         return -1;
     }
     bool contient(const QString& cle) const { return position(cle) >= 0; }
+    // The line (from 0) of the n-th line after the keyword, -1 without the keyword.
+    qsizetype ligne(const QString& cle, int n) const
+    {
+        const qsizetype k = position(cle);
+        return k < 0 ? -1 : k + n;
+    }
     // The n-th line after the keyword, as it stands; empty when the keyword
     // or the line is missing.
     QString valeur(const QString& cle, int n) const
@@ -103,17 +110,24 @@ private:
 };
 
 // A number of a table row: '.' or ',' as separator, rounded to the nearest
-// integer (halves to even), 0 when not a number; an empty cell stays empty.
-QString entier_arrondi(const QString& champ)
+// integer (halves to even); an empty cell stays empty. nullopt when the cell
+// holds something else: the file is refused rather than read as 0.
+std::optional<QString> entier_arrondi(const QString& champ)
 {
     QString t = champ.trimmed();
-    if (t.isEmpty()) return {};
+    if (t.isEmpty()) return QString();
     t.replace(virgule, QLatin1Char('.'));
     bool ok = false;
-    double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v)) v = 0;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
     const double r = std::nearbyint(v);
     return QString::number(r == 0 ? 0.0 : r, 'f', 0);
+}
+
+// Where a refused value stands, for the message: line i (from 0), field champ (from 1).
+QString ici(qsizetype i, int champ, const QString& raison)
+{
+    return ww(1930).arg(QString::number(i + 1), QString::number(champ), raison);
 }
 
 bool entier_strict(const QString& texte, int& n)
@@ -209,22 +223,27 @@ LectureTernaire lire_texte_ternaire(const QString& texte, const FichierTernaire&
     // The counts first: without them the file cannot be read at all. A
     // panel saved before any count was typed leaves them empty: none.
     int n[3] = {0, 0, 0};
-    bool comptes_lus = lignes.contient(cle_nombre);
-    for (int k = 0; k < 3 && comptes_lus; ++k) {
-        const QString v = lignes.valeur(cle_nombre, k + 1);
-        comptes_lus = v.trimmed().isEmpty() || (entier_strict(v, n[k]) && n[k] >= 0);
-    }
-    if (!comptes_lus) {
+    if (!lignes.contient(cle_nombre)) {
         r.erreur = ww(1388);
         return r;
     }
+    for (int k = 0; k < 3; ++k) {
+        const QString v = lignes.valeur(cle_nombre, k + 1);
+        if (!v.trimmed().isEmpty() && !(entier_strict(v, n[k]) && n[k] >= 0)) {
+            r.erreur = ici(lignes.ligne(cle_nombre, k + 1), 1, ww(1388));
+            return r;
+        }
+    }
     if (n[0] > nb_droites_max_ternaire) {
-        r.erreur = ww(1389).arg(n[0]).arg(nb_droites_max_ternaire);
+        r.erreur = ici(lignes.ligne(cle_nombre, 1), 1, ww(1389).arg(n[0]).arg(nb_droites_max_ternaire));
         return r;
     }
     const QStringList points = lignes.rangees(cle_points);
     if (points.size() < n[0]) {
-        r.erreur = ww(1390).arg(n[0]).arg(points.size());
+        // Where the first missing segment was expected.
+        const qsizetype i = lignes.contient(cle_points) ? lignes.ligne(cle_points, 1) + points.size()
+                                                        : lignes.ligne(cle_nombre, 1);
+        r.erreur = ici(i, 1, ww(1390).arg(n[0]).arg(points.size()));
         return r;
     }
 
@@ -266,18 +285,33 @@ LectureTernaire lire_texte_ternaire(const QString& texte, const FichierTernaire&
     f.symetrie = lignes.valeur(cle_inverse, 1).trimmed() == vrai;
     f.zones_pointillees = lignes.valeur(cle_tirets, 1).trimmed() == QLatin1String("1") ? 1 : 0;
 
-    // Every row the file holds, so that a save gives the same rows back.
+    // Every row the file holds, so that a save gives the same rows back; a
+    // coordinate or number that is not one refuses the file.
+    QString refus;
+    const auto nombre = [&](const QStringList& c, int k, qsizetype i) {
+        if (!refus.isEmpty()) return QString();
+        const std::optional<QString> v = entier_arrondi(c.value(k));
+        if (!v) refus = ici(i, k + 1, ww(1931).arg(c.value(k).trimmed()));
+        return v.value_or(QString());
+    };
     f.segments.clear();
-    for (const QString& l : points) {
-        const QStringList c = champs(l, 4, 0);
-        f.segments.append({entier_arrondi(c.value(0)), entier_arrondi(c.value(1)), entier_arrondi(c.value(2)),
-                           entier_arrondi(c.value(3)), c.value(4)});
+    for (qsizetype j = 0; j < points.size(); ++j) {
+        const QStringList c = champs(points[j], 4, 0);
+        const qsizetype i = lignes.ligne(cle_points, 1) + j;
+        f.segments.append({nombre(c, 0, i), nombre(c, 1, i), nombre(c, 2, i), nombre(c, 3, i), c.value(4)});
     }
     f.surfaces.clear();
-    for (const QString& l : lignes.rangees(cle_surfaces)) {
-        const QStringList c = champs(l, 3, 2);
-        f.surfaces.append({entier_arrondi(c.value(0)), c.value(1), entier_arrondi(c.value(2)), c.value(3),
-                           entier_arrondi(c.value(4)), entier_arrondi(c.value(5))});
+    const QStringList surfaces = lignes.rangees(cle_surfaces);
+    for (qsizetype j = 0; j < surfaces.size(); ++j) {
+        const QStringList c = champs(surfaces[j], 3, 2);
+        const qsizetype i = lignes.ligne(cle_surfaces, 1) + j;
+        f.surfaces.append(
+            {nombre(c, 0, i), c.value(1), nombre(c, 2, i), c.value(3), nombre(c, 4, i), nombre(c, 5, i)});
+    }
+    if (!refus.isEmpty()) {
+        r.erreur = refus;
+        r.valeurs = FichierTernaire{};
+        return r;
     }
     // The legends given replace those of the first groups; the others stay.
     if (lignes.contient(cle_groupes)) {

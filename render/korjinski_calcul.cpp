@@ -539,6 +539,16 @@ bool TableKorjinski::lire_table_korjinski(const QString& nom)
             remplacer_car(QLatin1Char(','), QLatin1Char('.'), s);
             cellules.push_back(s);
         }
+        // "?" or a blank says the log K is not known; any other text is a
+        // damaged cell, not a value to drop without a word.
+        for (int c = col_lgk25; c < col_lgk25 + nb_temperatures_korj; ++c) {
+            const QString t = trim_gauche_droite(cellules[static_cast<size_t>(c)]);
+            double v = 0;
+            if (t.isEmpty() || t == QLatin1String("?") || lire_log_k(t, v)) continue;
+            const QString champ =
+                QStringLiteral("%1 (%2)").arg(QString::number(c + 1), QString::fromUtf16(entetes[c]));
+            return refuser(ww(1930).arg(QString::number(k + 1), champ, ww(1931).arg(t)));
+        }
         rangees.push_back(std::move(cellules));
     }
     if (rangees.empty()) return refuser(ww(1425));

@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   emf2svg libwmf-bin
   clang-format
+  clang libclang-rt-14-dev
   qt6-translations-l10n
 )
 

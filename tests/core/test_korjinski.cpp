@@ -569,6 +569,10 @@ const std::string trop_de_mineraux = [] {
     return s;
 }();
 const std::string seulement_entete = std::string(entete) + "\n~\n";
+// A log K that is neither a number, "?" nor blank, on the second mineral.
+const std::string log_k_en_lettres =
+    std::string(entete) + "quartz\tx\tSiO2\t-4.00\t-3.66\t-3.12\t-2.72\t-2.41\t-2.16\t \t \t1\t#1#2#3#\n"
+                          "albite\tx\tNaAlSi3O8\t-19,98\tabc\t?\t\t-13,90\t-13,23\t \t \t5\t#1#2#3#\n";
 
 // clang-format off
 const CasFichierRefuse fichiers_refuses[] = {
@@ -576,6 +580,7 @@ const CasFichierRefuse fichiers_refuses[] = {
     {"ligne_tronquee", "kor_abime.txt", nullptr, "Ligne 3 : le nom, (x), la formule et les six log K sont attendus, 4 champs lus."},
     {"trop_de_mineraux", "", trop_de_mineraux.c_str(), "plus de 100 minéraux"},
     {"aucun_mineral", "", seulement_entete.c_str(), "aucun minéral"},
+    {"log_k_en_lettres", "", log_k_en_lettres.c_str(), "ligne 3, champ 5 (lgK(50)) : « abc » n'est pas un nombre"},
     {"vide", "", "", "\n\r"},
     {"absent", "", nullptr, "Lecture impossible"},
 };

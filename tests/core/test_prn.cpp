@@ -265,6 +265,39 @@ TEST_F(LecturePrn, FacteursRefusesAvantToutChangement)
     }
 }
 
+// A refused factor of the file is named by the file, its line and its field.
+TEST_F(LecturePrn, RefusNommeFichierLigneEtChamp)
+{
+    struct Cas {
+        const char* nom;
+        bool en_fin;
+        const char* texte;
+        const char* lieu;
+    };
+    const char* blocs = "\"\",\"\",\"Na\"\r\n\"1\",\"\",\"S12 x2\",\"2.000\",\"\",\"\",\"\",\"\",\"\"\r\n";
+    const Cas cas[] = {
+        {"facteur_du_nom", false, "\"2\",\"\",\"S13 x10 bis\",\"1.000\",\"\",\"\",\"\",\"\",\"\"\r\n",
+         "ligne 3, champ 3 : Le facteur de dilution « 10 bis »"},
+        {"dilution_de_fin", true, "\"2\",\"\",\"S13\",\"1.000\"\r\ndilutions\r\n4\r\n\r\nx\r\n",
+         "ligne 7, champ 1 : La dilution n° 2 « x »"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        init_stringGrid1_n_analyse();
+        complement_initialisation();
+        ajouter_analyse({{u"Nom", "avant"}, {u"Na", "9"}});
+        OptionsPrn o;
+        o.dilutions_en_fin = c.en_fin;
+        const ResultatPrn r = lire_prn(ecrire(QString::fromUtf8(blocs) + QString::fromUtf8(c.texte)), o);
+        EXPECT_FALSE(r.lu);
+        EXPECT_TRUE(r.erreur.contains(u"essai.prn")) << r.erreur.toStdString();
+        EXPECT_TRUE(r.erreur.contains(QString::fromUtf8(c.lieu))) << r.erreur.toStdString();
+        EXPECT_EQ(nb_analyse, 1);
+        EXPECT_EQ(cellule("Nom", 1), u"avant");
+        EXPECT_EQ(cellule("Na", 1), u"9");
+    }
+}
+
 TEST_F(LecturePrn, RienARecuperer)
 {
     ajouter_analyse({{u"Nom", "avant"}});

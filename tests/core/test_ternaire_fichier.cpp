@@ -201,6 +201,45 @@ TEST_F(FichierTernaireTest, FichierAbimeRefuseEnEntier)
     EXPECT_FALSE(absent.ok);
 }
 
+// A refused file names where the fault lies: its line and field.
+TEST_F(FichierTernaireTest, RefusNommeLigneEtChamp)
+{
+    struct Cas {
+        const char* nom;
+        const char* suite; // after "& titre" and its line
+        const char* lieu;
+        const char* raison;
+    };
+    const Cas cas[] = {
+        {"compte_en_lettres", "& nombre\r\n1\r\ndeux\r\n4\r\n& points\r\n1,2,3,4,a\r\n", "ligne 5, champ 1",
+         "trois nombres entiers"},
+        {"onze_droites", "& nombre\r\n11\r\n4\r\n4\r\n& points\r\n1,2,3,4,a\r\n", "ligne 4, champ 1",
+         "11 droites"},
+        {"droite_manquante", "& nombre\r\n2\r\n4\r\n4\r\n& points\r\n1,2,3,4,a\r\n", "ligne 9, champ 1",
+         "n'en décrit que 1"},
+        {"coordonnee_en_lettres", "& nombre\r\n1\r\n0\r\n0\r\n& points\r\n1,2,abc,4,a\r\n",
+         "ligne 8, champ 3", "« abc » n'est pas un nombre"},
+        {"position_de_texte",
+         "& nombre\r\n1\r\n0\r\n1\r\n& points\r\n1,2,3,4,a\r\n\r\n& surfaces\r\n1,+A,1,texte, libre,5x,7\r\n",
+         "ligne 11, champ 5", "« 5x » n'est pas un nombre"},
+    };
+    FichierTernaire depart;
+    depart.titre_ternaire = QStringLiteral("garde");
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString chemin = programme.chemin(QStringLiteral("abime.ternaire.txt"));
+        ASSERT_EQ(ecrire_fichier_texte(chemin,
+                                       QStringLiteral("& titre\r\nnouveau\r\n") + QString::fromUtf8(c.suite)),
+                  QString());
+        const LectureTernaire r = lire_fichier_ternaire(chemin, depart, colonne_connue);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.valeurs.titre_ternaire, QStringLiteral("nouveau"));
+        for (const char* attendu : {"abime.ternaire.txt", c.lieu, c.raison, "Rien n'a été changé"})
+            EXPECT_TRUE(r.erreur.contains(QString::fromUtf8(attendu)))
+                << attendu << " / " << r.erreur.toStdString();
+    }
+}
+
 TEST_F(FichierTernaireTest, BlocsFacultatifsEtGrandeursInconnues)
 {
     FichierTernaire depart;
@@ -212,7 +251,7 @@ TEST_F(FichierTernaireTest, BlocsFacultatifsEtGrandeursInconnues)
     depart.legendes = {QStringLiteral("a"), QStringLiteral("b")};
     const QString texte = QStringLiteral("& grandeurs\nCa\nXyz\nSiO2\n& nombre\n0\n1\n1\n"
                                          "& position légende\n\n70\n& taille légende\n40\n"
-                                         "& points\n12.5,13.5,abc,-0.4, d\n\n& surfaces\n1,,1,g1,,\n");
+                                         "& points\n12.5,13.5,0.2,-0.4, d\n\n& surfaces\n1,,1,g1,,\n");
     const LectureTernaire r = lire_texte_ternaire(texte, depart, colonne_connue);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.avertissements, QStringList{QStringLiteral("grandeur 2 non trouvée <Xyz>")});
@@ -228,7 +267,7 @@ TEST_F(FichierTernaireTest, BlocsFacultatifsEtGrandeursInconnues)
     EXPECT_EQ(r.valeurs.legende_y, QStringLiteral("70"));
     EXPECT_TRUE(r.taille_legende_lue);
     EXPECT_EQ(r.valeurs.taille_legende, QStringLiteral("40"));
-    // Rounded halves to even, text 0, empty cells stay empty.
+    // Rounded halves to even, empty cells stay empty.
     ASSERT_EQ(r.valeurs.segments.size(), 1);
     EXPECT_EQ(r.valeurs.segments[0],
               (FichierTernaire::Segment{QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("0"),

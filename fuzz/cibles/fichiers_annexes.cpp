@@ -1,0 +1,84 @@
+#include "fuzz/cibles/environnement.h"
+
+#include "core/colonnes.h"
+#include "core/constantes.h"
+#include "core/tableau.h"
+#include "io/entetes.h"
+#include "io/export_tableau.h"
+#include "io/projet_vrn.h"
+
+#include <QBuffer>
+#include <QFile>
+
+namespace {
+
+// A few analyses for the clusters to regroup.
+void quelques_analyses()
+{
+    Grille& g = tableau().StringGrid1;
+    const int nom = indice(QStringLiteral("Nom"));
+    g.setRowCount(6);
+    for (int r = 1; r <= 5; ++r)
+        g.setCells(nom, r, QStringLiteral("P%1").arg(r));
+    nb_analyse = 5;
+}
+
+void lire_annexe(int k, const uint8_t* texte, size_t taille)
+{
+    table_neuve_fuzz();
+    switch (k) {
+    case 0: { // a ".dls" column list
+        QByteArray octets = octets_fuzz(texte, taille);
+        QBuffer source(&octets);
+        source.open(QIODevice::ReadOnly);
+        Grille cible(tableau().StringGrid1.ColCount(), 2);
+        Grille liste;
+        int nb = 0, n = 0;
+        lire_liste_colonnes(cible, liste, source, nb, n);
+        break;
+    }
+    case 1: { // the alias file, asked for a few headers
+        fichier_fuzz(nom_fichier_correspondance(), texte, taille);
+        for (const char* e : {"CALCIUM", "Site", "Conductivite (uS/cm)", "NO3-"}) {
+            QString s = QString::fromLatin1(e);
+            nom_standard(s);
+            lire_correspondance(s);
+        }
+        a_correspondance(QStringLiteral("Nom"), QStringLiteral("Site"));
+        // The next reads of this process go without it.
+        QFile::remove(dossier_fuzz() + nom_fichier_correspondance());
+        break;
+    }
+    case 2: { // the clusters R wrote
+        quelques_analyses();
+        const QString t =
+            QString::fromUtf8(reinterpret_cast<const char*>(texte), static_cast<qsizetype>(taille));
+        clusters_en_groupes(t, (taille & 1) != 0, tableau().StringGrid1, tableau().StringGrid2, 1);
+        break;
+    }
+    case 3: // the extra columns, then the table they shape
+        lire_colonnes_supplementaires(
+            fichier_fuzz(QStringLiteral("colonnes_supplementaires.txt"), texte, taille));
+        init_stringGrid1_n_analyse();
+        complement_initialisation();
+        break;
+    default: { // the atoms' table
+        Grille atomes;
+        lire_atomes(fichier_fuzz(QStringLiteral("atomes.txt"), texte, taille), atomes);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+// The program's small side files, each through its reader. A leading choice
+// byte picks one reader; without it every reader reads the text.
+int fuzz_fichiers_annexes(const uint8_t* data, size_t size)
+{
+    preparer_fuzz();
+    const int choix = choix_en_tete(data, size);
+    for (int k = 0; k < 5; ++k)
+        if (choix < 0 || choix % 5 == k) lire_annexe(k, data, size);
+    return 0;
+}
