@@ -45,6 +45,19 @@ bool FeuilleClasseur::accepte(int ligne, int colonne)
     return false;
 }
 
+bool FeuilleClasseur::repeter_ligne(int ligne, int fois)
+{
+    if (ligne < 1 || ligne > static_cast<int>(lignes_.size()) || fois < 1) return true;
+    const QList<Cellule> cellules = lignes_[static_cast<size_t>(ligne - 1)];
+    const int derniere = std::min(ligne + fois, lignes_max_classeur);
+    if (cellules.isEmpty() || derniere <= ligne) return true;
+    if (!accepte(derniere, cellules.back().colonne)) return false;
+    if (derniere > static_cast<int>(lignes_.size())) lignes_.resize(static_cast<size_t>(derniere));
+    for (int l = ligne + 1; l <= derniere; ++l)
+        lignes_[static_cast<size_t>(l - 1)] = cellules;
+    return true;
+}
+
 QString FeuilleClasseur::demesuree() const
 {
     return ligne_refusee_ == 0 ? QString() : lettres_colonne(colonne_refusee_) + QString::number(ligne_refusee_);
@@ -69,7 +82,7 @@ bool FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
     if (l.empty()) l.reserve(taille_derniere_ligne_);
     // Readers give the cells of a row in order: appending is the usual case.
     if (l.empty() || l.back().colonne < colonne) {
-        l.push_back({colonne, texte});
+        l.append({colonne, texte});
         taille_derniere_ligne_ = l.size();
         return true;
     }
@@ -478,7 +491,7 @@ bool Archive::lire(const QString& partie, QByteArray& octets) const
         }
         octets.resize(avant + static_cast<qsizetype>(lu));
         const auto total = static_cast<zip_uint64_t>(octets.size());
-        if (total > taille_max_partie ||
+        if (total > taille_max_partie || total_lu_ + total > taille_max_archive ||
             (total > taille_libre_partie && total > rapport_max_partie * std::max<zip_uint64_t>(compresse, 1))) {
             zip_fclose(f);
             return refuser();
@@ -486,6 +499,7 @@ bool Archive::lire(const QString& partie, QByteArray& octets) const
         if (lu == 0) break;
     }
     zip_fclose(f);
+    total_lu_ += static_cast<unsigned long long>(octets.size());
     if (st.valid & ZIP_STAT_SIZE && static_cast<zip_uint64_t>(octets.size()) != st.size) {
         octets.clear();
         return false;

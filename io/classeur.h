@@ -2,6 +2,7 @@
 
 #include "io/feuille.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,10 @@ public:
     bool poser(int ligne, int colonne, const QString& texte);
     // Whether the sheet may hold a cell at (ligne, colonne); marks it when not.
     bool accepte(int ligne, int colonne);
+    // The cells of a row copied into the fois rows below it, which share them:
+    // a filled row repeated a million times costs a million references, not
+    // a million copies of its cells. False as poser.
+    bool repeter_ligne(int ligne, int fois);
     // The first cell refused, as "XFD1048576"; empty when none was.
     QString demesuree() const;
     void vider();
@@ -54,7 +59,8 @@ private:
         int colonne;
         QString texte;
     };
-    std::vector<std::vector<Cellule>> lignes_;
+    // Implicitly shared: repeated rows hold the same cells.
+    std::vector<QList<Cellule>> lignes_;
     int nb_colonnes_ = 0;
     size_t taille_derniere_ligne_ = 0;
     int ligne_refusee_ = 0, colonne_refusee_ = 0;

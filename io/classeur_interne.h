@@ -51,6 +51,8 @@ QString encoder_xstring(const QString& s);
 constexpr unsigned long long taille_max_partie = 512ULL << 20;
 constexpr unsigned long long taille_libre_partie = 16ULL << 20;
 constexpr unsigned long long rapport_max_partie = 500;
+// What all the parts read from one archive may add up to (the writer copies them all).
+constexpr unsigned long long taille_max_archive = 1024ULL << 20;
 
 // A zip archive opened for reading; parts are found whatever their case.
 class Archive {
@@ -70,6 +72,7 @@ public:
 private:
     zip* z_ = nullptr;
     mutable QString demesuree_;
+    mutable unsigned long long total_lu_ = 0;
 };
 
 // The part's XML as text, without a byte order mark.

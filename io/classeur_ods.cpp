@@ -182,8 +182,10 @@ struct Lecture {
 
 bool lire_ligne(BalayeurXml& b, const Noms& n, Lecture& l)
 {
-    const int repete = repetition(b.attribut(n.lignes_repetees));
+    const int premiere = l.ligne + 1;
+    const int derniere = std::min(l.ligne + repetition(b.attribut(n.lignes_repetees)), lignes_max_classeur);
     int colonne = 0;
+    bool remplie = false;
     const bool ok = b.enfants([&] {
         const bool cellule = b.nom() == n.cellule;
         if (!cellule && b.nom() != n.couverte) return b.sauter_element();
@@ -195,17 +197,16 @@ bool lire_ligne(BalayeurXml& b, const Noms& n, Lecture& l)
             // Empty cells and rows repeated to the end of the sheet cost nothing; a
             // filled cell repeated is written out, up to what a sheet may span.
             const int fin_colonne = std::min(colonne + nb, colonnes_max_classeur);
-            const int fin_ligne = std::min(l.ligne + repete, lignes_max_classeur);
-            if (!l.feuille->accepte(fin_ligne, fin_colonne)) return false;
-            for (int li = l.ligne + 1; li <= fin_ligne; ++li)
-                for (int c = colonne + 1; c <= fin_colonne; ++c)
-                    l.feuille->poser(li, c, texte);
+            if (!l.feuille->accepte(derniere, fin_colonne)) return false;
+            for (int c = colonne + 1; c <= fin_colonne; ++c)
+                l.feuille->poser(premiere, c, texte);
+            remplie = true;
         }
         colonne = std::min(colonne + nb, colonnes_max_classeur);
         return true;
     });
-    l.ligne = std::min(l.ligne + repete, lignes_max_classeur);
-    return ok;
+    l.ligne = derniere;
+    return ok && (!remplie || l.feuille->repeter_ligne(premiere, derniere - premiere));
 }
 
 // Rows may be grouped (header rows, row groups): every level is walked.

@@ -5,6 +5,7 @@
 #include "io/classeur_interne.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -670,11 +671,15 @@ ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, 
 QString lecteur_xls()
 {
     if (!classeur::lecteur_force().isEmpty()) return classeur::lecteur_force();
-    // Beside the program (or the test) that runs.
+    // Beside the program that runs, else in the build tree's bin/ for the
+    // harnesses built in folders of their own.
     const QString dossier = QCoreApplication::instance()
                                 ? QCoreApplication::applicationDirPath()
                                 : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    return dossier + QStringLiteral("/vellarin-lecteur-xls");
+    const QString nom = QStringLiteral("/vellarin-lecteur-xls");
+    if (!QFileInfo::exists(dossier + nom) && QFileInfo::exists(dossier + QStringLiteral("/../bin") + nom))
+        return QDir::cleanPath(dossier + QStringLiteral("/../bin") + nom);
+    return dossier + nom;
 }
 
 void definir_lecteur_xls(const QString& chemin)

@@ -5,29 +5,52 @@
 #include <QDir>
 #include <QFile>
 
-// The constants database read at start, from a folder that holds it: as the
-// WATEQ4F database (its tab or blank layout told by its content) or as the
-// saved constants file. A leading choice byte picks one, 1 for the saved
-// file; without it the bytes are read both ways. The constants are computed
-// at 25 °C as the program does after reading them.
+namespace {
+
+// The constants as the start leaves them before the database is read: an
+// empty database adds nothing to the built-in ions and carbonate rows.
+void constantes_avant_lecture()
+{
+    const QString dossier = dossier_fuzz() + QStringLiteral("wateq4f_vide/");
+    QDir().mkpath(dossier);
+    QFile vide(dossier + QStringLiteral("wateq4f.dat"));
+    if (vide.open(QIODevice::WriteOnly | QIODevice::Truncate)) vide.close();
+    initialiser_constantes(dossier, 25);
+}
+
+} // namespace
+
+// The constants database read as at start: the WATEQ4F database (its tab or
+// blank layout told by its content, as the start tells it) or the saved
+// constants file. A leading choice byte picks one, 1 for the saved file;
+// without it the bytes are read both ways. The constants are then computed at
+// 25 °C, as after a start.
 int fuzz_wateq4f(const uint8_t* data, size_t size)
 {
     preparer_fuzz();
+    static bool grille_remplacee = true;
+    // Starting again from the state before reading costs more than the read:
+    // only a replaced grid is rebuilt, appended rows are cut off.
+    if (grille_remplacee) constantes_avant_lecture();
+    grille_remplacee = false;
+    Constantes& cst = constantes();
+    const int lignes = cst.StringGrid2.RowCount();
+    const int especes = cst.derniere_ligne_especes;
+
     const int choix = choix_en_tete(data, size);
-    const QString dossier = dossier_fuzz() + QStringLiteral("wateq4f/");
-    QDir().mkpath(dossier);
-    const auto lire = [&](const char* nom, const char* autre) {
-        QFile::remove(dossier + QLatin1String(autre));
-        QFile f(dossier + QLatin1String(nom));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
-        f.close();
-        initialiser_constantes(dossier, 25);
-    };
-    if (choix < 0 || (choix & 1) == 0) lire("wateq4f.dat", "wateq4f_comma.dat");
-    if (choix < 0 || (choix & 1) == 1) lire("wateq4f_comma.dat", "wateq4f.dat");
-    // The next input starts from the built-in constants, as the first did.
-    QFile::remove(dossier + QStringLiteral("wateq4f_comma.dat"));
-    QFile::remove(dossier + QStringLiteral("wateq4f.dat"));
+    const QString fichier = fichier_fuzz(QStringLiteral("wateq4f.dat"), data, size);
+    if (choix < 0 || (choix & 1) == 0) {
+        if (contient_tabulation(fichier) ? traite_wateq4f_tab(fichier) : traite_wateq4f_espace(fichier))
+            calcul_tous_les_KT(25);
+        cst.StringGrid2.setRowCount(lignes);
+        cst.derniere_ligne_especes = especes;
+        cst.Label5.clear();
+    }
+    if (choix < 0 || (choix & 1) == 1) {
+        if (lire_wateq4f_comma(fichier)) {
+            calcul_tous_les_KT(25);
+            grille_remplacee = true;
+        }
+    }
     return 0;
 }
