@@ -60,12 +60,14 @@ bool FeuilleClasseur::repeter_ligne(int ligne, int fois)
 
 QString FeuilleClasseur::demesuree() const
 {
-    return ligne_refusee_ == 0 ? QString() : lettres_colonne(colonne_refusee_) + QString::number(ligne_refusee_);
+    return ligne_refusee_ == 0 ? QString()
+                               : lettres_colonne(colonne_refusee_) + QString::number(ligne_refusee_);
 }
 
 bool FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
 {
-    if (ligne < 1 || ligne > lignes_max_classeur || colonne < 1 || colonne > colonnes_max_classeur) return true;
+    if (ligne < 1 || ligne > lignes_max_classeur || colonne < 1 || colonne > colonnes_max_classeur)
+        return true;
     if (texte.isEmpty()) {
         if (ligne > static_cast<int>(lignes_.size())) return true;
         auto& l = lignes_[static_cast<size_t>(ligne - 1)];
@@ -478,7 +480,8 @@ bool Archive::lire(const QString& partie, QByteArray& octets) const
     if (st.valid & ZIP_STAT_SIZE && st.size > taille_max_partie) return refuser();
     zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(index), 0);
     if (!f) return false;
-    if (st.valid & ZIP_STAT_SIZE) octets.reserve(static_cast<qsizetype>(std::min<zip_uint64_t>(st.size, 1 << 24)));
+    if (st.valid & ZIP_STAT_SIZE)
+        octets.reserve(static_cast<qsizetype>(std::min<zip_uint64_t>(st.size, 1 << 24)));
     constexpr qsizetype bloc = 1 << 16;
     for (;;) {
         const qsizetype avant = octets.size();
@@ -492,7 +495,8 @@ bool Archive::lire(const QString& partie, QByteArray& octets) const
         octets.resize(avant + static_cast<qsizetype>(lu));
         const auto total = static_cast<zip_uint64_t>(octets.size());
         if (total > taille_max_partie || total_lu_ + total > taille_max_archive ||
-            (total > taille_libre_partie && total > rapport_max_partie * std::max<zip_uint64_t>(compresse, 1))) {
+            (total > taille_libre_partie &&
+             total > rapport_max_partie * std::max<zip_uint64_t>(compresse, 1))) {
             zip_fclose(f);
             return refuser();
         }

@@ -72,16 +72,16 @@ FormatClasseur format_classeur(const QString& chemin);
 
 enum class ErreurClasseur {
     aucune,
-    introuvable,      // no such file
-    illisible,        // the file cannot be opened or read
-    format_inconnu,   // neither .xlsx, .ods nor .xls
-    contenu_invalide, // a part is missing or its XML is broken
-    protege,          // encrypted or password protected
-    feuille_absente,  // no sheet of that number
-    ecriture,         // the written workbook could not be saved
-    partie_demesuree, // a part inflates to an absurd size (a zip bomb)
+    introuvable,       // no such file
+    illisible,         // the file cannot be opened or read
+    format_inconnu,    // neither .xlsx, .ods nor .xls
+    contenu_invalide,  // a part is missing or its XML is broken
+    protege,           // encrypted or password protected
+    feuille_absente,   // no sheet of that number
+    ecriture,          // the written workbook could not be saved
+    partie_demesuree,  // a part inflates to an absurd size (a zip bomb)
     feuille_demesuree, // the sheet spans more than cellules_max_feuille
-    lecteur_arrete,   // the .xls reader failed on the file or could not run
+    lecteur_arrete,    // the .xls reader failed on the file or could not run
 };
 
 struct ResultatClasseur {

@@ -122,13 +122,16 @@ ResultatClasseur lire_ods(const QString& chemin, QStringList& noms, int numero, 
 // Through the helper program: what it writes is read back.
 ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille);
 // In this process, with the library: what the helper runs.
-ResultatClasseur lire_xls_direct(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille);
+ResultatClasseur lire_xls_direct(const QString& chemin, QStringList& noms, int numero,
+                                 FeuilleClasseur* feuille);
 // The helper's output (numero 0 when only the sheet names were asked for), and
 // its reading; an output cut short or malformed is a lecteur_arrete.
 // Texts are written out for each cell: past taille_max bytes the read is refused.
-QByteArray sortie_lecteur_xls(const ResultatClasseur& r, const QStringList& noms, const FeuilleClasseur* feuille,
+QByteArray sortie_lecteur_xls(const ResultatClasseur& r, const QStringList& noms,
+                              const FeuilleClasseur* feuille,
                               qsizetype taille_max = static_cast<qsizetype>(taille_max_partie));
-ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& noms, FeuilleClasseur* feuille);
+ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& noms,
+                                         FeuilleClasseur* feuille);
 // A real workbook is read in seconds.
 constexpr int delai_lecteur_xls_ms = 60000;
 

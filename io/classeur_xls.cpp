@@ -394,16 +394,25 @@ public:
     const void* h = nullptr;
 };
 
-} // namespace
-
-ResultatClasseur lire_xls_direct(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
+// The file as a compound file, and what refuses it before the workbook is read.
+ResultatClasseur lire_composite(const QString& chemin, std::optional<FichierComposite>& composite)
 {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly)) return echec(ErreurClasseur::illisible, chemin);
-    const FichierComposite composite(f.readAll());
-    f.close();
+    composite.emplace(f.readAll());
+    if (!composite->coherent()) return echec(ErreurClasseur::contenu_invalide, QFileInfo(chemin).fileName());
     // An encrypted .xlsx is a compound file too.
-    if (composite.contient(QStringLiteral("EncryptedPackage"))) return echec(ErreurClasseur::protege);
+    if (composite->contient(QStringLiteral("EncryptedPackage"))) return echec(ErreurClasseur::protege);
+    return {};
+}
+
+} // namespace
+
+ResultatClasseur lire_xls_direct(const QString& chemin, QStringList& noms, int numero,
+                                 FeuilleClasseur* feuille)
+{
+    std::optional<FichierComposite> composite;
+    if (ResultatClasseur r = lire_composite(chemin, composite); !r.ok()) return r;
 
     PoigneeFreeXL p;
     if (freexl_open(QFile::encodeName(chemin).constData(), &p.h) != FREEXL_OK)
@@ -449,7 +458,7 @@ ResultatClasseur lire_xls_direct(const QString& chemin, QStringList& noms, int n
                 return echec(ErreurClasseur::feuille_demesuree, feuille->demesuree());
         }
 
-    const std::optional<QByteArray> flux = composite.flux(QStringLiteral("Workbook"));
+    const std::optional<QByteArray> flux = composite->flux(QStringLiteral("Workbook"));
     ClasseurBiff biff;
     if (flux && lire_globaux(*flux, biff)) {
         // The same sheet as FreeXL's: by name, else by rank.
@@ -538,8 +547,8 @@ bool entier_sortie(QByteArrayView v, int& n)
 
 } // namespace
 
-QByteArray sortie_lecteur_xls(const ResultatClasseur& r, const QStringList& noms, const FeuilleClasseur* feuille,
-                              qsizetype taille_max)
+QByteArray sortie_lecteur_xls(const ResultatClasseur& r, const QStringList& noms,
+                              const FeuilleClasseur* feuille, qsizetype taille_max)
 {
     QByteArray sortie = entete_sortie;
     const auto erreur = [&](ErreurClasseur e, const QString& detail) {
@@ -568,7 +577,8 @@ QByteArray sortie_lecteur_xls(const ResultatClasseur& r, const QStringList& noms
     return sortie;
 }
 
-ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& noms, FeuilleClasseur* feuille)
+ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& noms,
+                                         FeuilleClasseur* feuille)
 {
     const ResultatClasseur tronquee = echec(ErreurClasseur::lecteur_arrete);
     if (!sortie.startsWith(entete_sortie)) return tronquee;
@@ -593,15 +603,16 @@ ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& 
             continue;
         }
         int a = 0, b = 0;
-        if (genre == "C" && champs.size() == 4 && entier_sortie(champs[1], a) && entier_sortie(champs[2], b) &&
-            desechapper(champs[3], texte)) {
+        if (genre == "C" && champs.size() == 4 && entier_sortie(champs[1], a) &&
+            entier_sortie(champs[2], b) && desechapper(champs[3], texte)) {
             if (!feuille) return tronquee;
             if (!feuille->poser(a, b, texte))
                 return echec(ErreurClasseur::feuille_demesuree, feuille->demesuree());
             continue;
         }
-        if (genre == "E" && champs.size() == 3 && entier_sortie(champs[1], a) && desechapper(champs[2], texte) &&
-            a > static_cast<int>(ErreurClasseur::aucune) && a <= static_cast<int>(ErreurClasseur::lecteur_arrete)) {
+        if (genre == "E" && champs.size() == 3 && entier_sortie(champs[1], a) &&
+            desechapper(champs[2], texte) && a > static_cast<int>(ErreurClasseur::aucune) &&
+            a <= static_cast<int>(ErreurClasseur::lecteur_arrete)) {
             const ResultatClasseur r = echec(static_cast<ErreurClasseur>(a), texte);
             // Only the end may follow.
             return sortie.sliced(debut) == "F\n" ? r : tronquee;
@@ -623,15 +634,10 @@ QString& lecteur_force()
 
 ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) return echec(ErreurClasseur::illisible, chemin);
-    const FichierComposite composite(f.readAll());
-    f.close();
-    if (!composite.coherent()) return echec(ErreurClasseur::contenu_invalide, QFileInfo(chemin).fileName());
-    // An encrypted .xlsx is a compound file too.
-    if (composite.contient(QStringLiteral("EncryptedPackage"))) return echec(ErreurClasseur::protege);
+    std::optional<FichierComposite> composite;
+    if (ResultatClasseur r = lire_composite(chemin, composite); !r.ok()) return r;
     // Nothing for the helper to read: no need to start it.
-    if (!composite.contient(QStringLiteral("Workbook")) && !composite.contient(QStringLiteral("Book")))
+    if (!composite->contient(QStringLiteral("Workbook")) && !composite->contient(QStringLiteral("Book")))
         return echec(ErreurClasseur::contenu_invalide, QFileInfo(chemin).fileName());
 
     const QString programme = lecteur_xls();
@@ -640,8 +646,8 @@ ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, 
     p.setStandardErrorFile(QProcess::nullDevice());
     p.start(programme, {chemin, QString::number(feuille ? numero : 0)});
     if (!p.waitForStarted(30000))
-        return echec(ErreurClasseur::lecteur_arrete, QFileInfo(programme).fileName() + QStringLiteral(" : ") +
-                                                          p.errorString());
+        return echec(ErreurClasseur::lecteur_arrete,
+                     QFileInfo(programme).fileName() + QStringLiteral(" : ") + p.errorString());
     // The output is bounded as a part is: a helper gone astray is stopped.
     QByteArray sortie;
     QElapsedTimer chrono;

@@ -17,7 +17,8 @@ int fuzz_xlsx_parties(const uint8_t* data, size_t size)
     std::vector<bool> dates;
     lire_styles(octets, QStringLiteral("xl/styles.xml"), dates);
     QHash<QString, RelationXlsx> relations;
-    const QString type = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet");
+    const QString type =
+        QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet");
     for (int i = 1; i <= 3; ++i) {
         const QString id = QStringLiteral("rId%1").arg(i);
         relations.insert(id, {id, type, QStringLiteral("xl/worksheets/sheet%1.xml").arg(i)});

@@ -27,7 +27,8 @@ QByteArray contenu(const QString& chemin)
 }
 
 // A copy of a fixture whose part is replaced by xml.
-QString remplacer_partie(const QTemporaryDir& d, const QString& fixture, const char* partie, const QByteArray& xml)
+QString remplacer_partie(const QTemporaryDir& d, const QString& fixture, const char* partie,
+                         const QByteArray& xml)
 {
     const QString chemin = d.filePath(QStringLiteral("%1-%2").arg(qHash(xml)).arg(fixture));
     QFile::remove(chemin);
@@ -47,9 +48,10 @@ QString remplacer_partie(const QTemporaryDir& d, const QString& fixture, const c
 // The first sheet of cellules.xlsx ("Cellules") is sheet2.xml.
 QString xlsx(const QTemporaryDir& d, const QByteArray& lignes, const QByteArray& avant = {})
 {
-    return remplacer_partie(d, QStringLiteral("cellules.xlsx"), "xl/worksheets/sheet2.xml",
-                            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
-                                avant + "<sheetData>" + lignes + "</sheetData></worksheet>");
+    return remplacer_partie(
+        d, QStringLiteral("cellules.xlsx"), "xl/worksheets/sheet2.xml",
+        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" + avant +
+            "<sheetData>" + lignes + "</sheetData></worksheet>");
 }
 
 QString ods(const QTemporaryDir& d, const QByteArray& lignes)
@@ -76,7 +78,8 @@ QByteArray ligne_ods(const QByteArray& cellules, int repetee = 1)
 }
 
 // An archive whose entry claims another uncompressed size, in both its headers.
-QString taille_pretendue(const QTemporaryDir& d, const QString& fixture, const QByteArray& partie, quint32 taille)
+QString taille_pretendue(const QTemporaryDir& d, const QString& fixture, const QByteArray& partie,
+                         quint32 taille)
 {
     QByteArray z = contenu(donnee(fixture));
     const auto poser = [&](qsizetype i) {
@@ -127,17 +130,27 @@ TEST(ClasseurLimites, FeuillesDemesureesRefuseesOuLuesAvecLeursSeulesCellules)
         const char* quoi;
         QString chemin;
         ErreurClasseur erreur;
-        QString detail;            // for a refusal
+        QString detail;               // for a refusal
         int lignes = 0, colonnes = 0; // for a sheet read
-        QString derniere = {};     // the text of the last cell
+        QString derniere = {};        // the text of the last cell
     } cas[] = {
         {"a dimension claiming the whole sheet",
-         xlsx(d, "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
-                 "<row r=\"2\"><c r=\"B2\"><v>2</v></c></row>",
+         xlsx(d,
+              "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a</t></is></c></row>"
+              "<row r=\"2\"><c r=\"B2\"><v>2</v></c></row>",
               "<dimension ref=\"A1:XFD1048576\"/>"),
-         ErreurClasseur::aucune, {}, 2, 2, QStringLiteral("2")},
-        {"a cell in the last row", xlsx(d, "<row r=\"1048576\"><c r=\"A1048576\"><v>7</v></c></row>"),
-         ErreurClasseur::aucune, {}, 1048576, 1, QStringLiteral("7")},
+         ErreurClasseur::aucune,
+         {},
+         2,
+         2,
+         QStringLiteral("2")},
+        {"a cell in the last row",
+         xlsx(d, "<row r=\"1048576\"><c r=\"A1048576\"><v>7</v></c></row>"),
+         ErreurClasseur::aucune,
+         {},
+         1048576,
+         1,
+         QStringLiteral("7")},
         {"a cell in the last row and column",
          xlsx(d, "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
                  "<row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c></row>"),
@@ -145,16 +158,29 @@ TEST(ClasseurLimites, FeuillesDemesureesRefuseesOuLuesAvecLeursSeulesCellules)
         {"empty cells repeated over the whole sheet",
          ods(d, ligne_ods(cellule_ods("x") + cellule_ods("y", 2)) +
                     ligne_ods("<table:table-cell table:number-columns-repeated=\"16384\"/>", 1048575)),
-         ErreurClasseur::aucune, {}, 1, 3, QStringLiteral("y")},
+         ErreurClasseur::aucune,
+         {},
+         1,
+         3,
+         QStringLiteral("y")},
         {"a filled cell repeated over the whole sheet", ods(d, ligne_ods(cellule_ods("x", 16384), 1048576)),
          ErreurClasseur::feuille_demesuree, QStringLiteral("XFD1048576")},
-        {"a filled cell repeated down eight columns", ods(d, ligne_ods(cellule_ods("x", 8), 1048576)),
-         ErreurClasseur::aucune, {}, 1048576, 8, QStringLiteral("x")},
+        {"a filled cell repeated down eight columns",
+         ods(d, ligne_ods(cellule_ods("x", 8), 1048576)),
+         ErreurClasseur::aucune,
+         {},
+         1048576,
+         8,
+         QStringLiteral("x")},
         {"a worksheet bomb", xlsx(d, bombe), ErreurClasseur::partie_demesuree,
          QStringLiteral("xl/worksheets/sheet2.xml")},
         {"a content bomb", ods(d, bombe), ErreurClasseur::partie_demesuree, QStringLiteral("content.xml")},
         {"a part compressed a thousand times but small",
-         xlsx(d, gonfle + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"), ErreurClasseur::aucune, {}, 1, 1,
+         xlsx(d, gonfle + "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"),
+         ErreurClasseur::aucune,
+         {},
+         1,
+         1,
          QStringLiteral("1")},
         {"a size of 600 MiB claimed",
          taille_pretendue(d, QStringLiteral("cellules.xlsx"), "xl/worksheets/sheet2.xml", 600u << 20),
@@ -228,16 +254,17 @@ TEST(ClasseurLimites, UnLecteurXlsQuiEchoueEstSignaleEtLeProgrammeContinue)
         ErreurClasseur erreur;
     } cas[] = {
         // Crafted files on which the library reads or writes out of bounds.
-        {"a file that makes the reader crash", ce_lecteur, donnee(QStringLiteral("plante_le_lecteur_segv.xls")),
-         ErreurClasseur::lecteur_arrete},
-        {"a file that makes the reader abort", ce_lecteur, donnee(QStringLiteral("plante_le_lecteur_abort.xls")),
-         ErreurClasseur::lecteur_arrete},
+        {"a file that makes the reader crash", ce_lecteur,
+         donnee(QStringLiteral("plante_le_lecteur_segv.xls")), ErreurClasseur::lecteur_arrete},
+        {"a file that makes the reader abort", ce_lecteur,
+         donnee(QStringLiteral("plante_le_lecteur_abort.xls")), ErreurClasseur::lecteur_arrete},
         {"a reader that crashes", script(d, QStringLiteral("plante.sh"), "kill -SEGV $$"), xls,
          ErreurClasseur::lecteur_arrete},
         {"a reader that stops half-way",
-         script(d, QStringLiteral("coupe.sh"), "printf 'vellarin-lecteur-xls 1\\nN\\tA\\nC\\t1\\t1\\tx\\n'"), xls,
+         script(d, QStringLiteral("coupe.sh"), "printf 'vellarin-lecteur-xls 1\\nN\\tA\\nC\\t1\\t1\\tx\\n'"),
+         xls, ErreurClasseur::lecteur_arrete},
+        {"a reader that fails", script(d, QStringLiteral("echoue.sh"), "exit 3"), xls,
          ErreurClasseur::lecteur_arrete},
-        {"a reader that fails", script(d, QStringLiteral("echoue.sh"), "exit 3"), xls, ErreurClasseur::lecteur_arrete},
         {"no reader", d.filePath(QStringLiteral("absent")), xls, ErreurClasseur::lecteur_arrete},
         {"a reader that stretches the sheet",
          script(d, QStringLiteral("loin.sh"),
