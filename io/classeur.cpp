@@ -14,18 +14,61 @@
 
 // ---- the sparse grid
 
+namespace {
+
+template <typename Cellules> auto position(Cellules& l, int colonne)
+{
+    return std::lower_bound(l.begin(), l.end(), colonne,
+                            [](const auto& c, int col) { return c.colonne < col; });
+}
+
+} // namespace
+
+const FeuilleClasseur::Rangee* FeuilleClasseur::rangee(int ligne) const
+{
+    const auto it = std::upper_bound(rangees_.begin(), rangees_.end(), ligne,
+                                     [](int l, const Rangee& r) { return l < r.premiere; });
+    return it != rangees_.begin() && std::prev(it)->derniere >= ligne ? &*std::prev(it) : nullptr;
+}
+
+QList<FeuilleClasseur::Cellule>& FeuilleClasseur::cellules_de(int ligne)
+{
+    // Readers fill rows in order: the last row is the usual one.
+    if (!rangees_.empty() && rangees_.back().premiere == ligne && rangees_.back().derniere == ligne)
+        return rangees_.back().cellules;
+    auto it = std::upper_bound(rangees_.begin(), rangees_.end(), ligne,
+                               [](int l, const Rangee& r) { return l < r.premiere; });
+    if (it == rangees_.begin() || std::prev(it)->derniere < ligne) {
+        Rangee nouvelle{ligne, ligne, {}};
+        // A new row is as wide as the last one filled, as a rule.
+        nouvelle.cellules.reserve(taille_derniere_ligne_);
+        return rangees_.insert(it, std::move(nouvelle))->cellules;
+    }
+    auto r = std::prev(it);
+    if (r->premiere < ligne) {
+        Rangee avant{r->premiere, ligne - 1, r->cellules};
+        r->premiere = ligne;
+        r = rangees_.insert(r, std::move(avant)) + 1;
+    }
+    if (r->derniere > ligne) {
+        Rangee apres{ligne + 1, r->derniere, r->cellules};
+        r->derniere = ligne;
+        r = rangees_.insert(r + 1, std::move(apres)) - 1;
+    }
+    return r->cellules;
+}
+
 QString FeuilleClasseur::lire_cellule(int ligne, int colonne) const
 {
-    if (ligne < 1 || ligne > static_cast<int>(lignes_.size())) return {};
-    const auto& l = lignes_[static_cast<size_t>(ligne - 1)];
-    const auto it = std::lower_bound(l.begin(), l.end(), colonne,
-                                     [](const Cellule& c, int col) { return c.colonne < col; });
-    return it != l.end() && it->colonne == colonne ? it->texte : QString();
+    const Rangee* r = rangee(ligne);
+    if (!r) return {};
+    const auto it = position(r->cellules, colonne);
+    return it != r->cellules.end() && it->colonne == colonne ? it->texte : QString();
 }
 
 int FeuilleClasseur::nb_lignes() const
 {
-    return static_cast<int>(lignes_.size());
+    return rangees_.empty() ? 0 : rangees_.back().derniere;
 }
 
 int FeuilleClasseur::nb_colonnes() const
@@ -35,7 +78,7 @@ int FeuilleClasseur::nb_colonnes() const
 
 bool FeuilleClasseur::accepte(int ligne, int colonne)
 {
-    const long long lignes = std::max<long long>(static_cast<long long>(lignes_.size()), ligne);
+    const long long lignes = std::max(nb_lignes(), ligne);
     const long long colonnes = std::max(nb_colonnes_, colonne);
     if (lignes * colonnes <= cellules_max_feuille) return true;
     if (ligne_refusee_ == 0) {
@@ -47,14 +90,18 @@ bool FeuilleClasseur::accepte(int ligne, int colonne)
 
 bool FeuilleClasseur::repeter_ligne(int ligne, int fois)
 {
-    if (ligne < 1 || ligne > static_cast<int>(lignes_.size()) || fois < 1) return true;
-    const QList<Cellule> cellules = lignes_[static_cast<size_t>(ligne - 1)];
-    const int derniere = std::min(ligne + fois, lignes_max_classeur);
-    if (cellules.isEmpty() || derniere <= ligne) return true;
-    if (!accepte(derniere, cellules.back().colonne)) return false;
-    if (derniere > static_cast<int>(lignes_.size())) lignes_.resize(static_cast<size_t>(derniere));
+    const Rangee* r = ligne >= 1 && fois >= 1 ? rangee(ligne) : nullptr;
+    const int derniere = std::min(ligne + std::min(fois, lignes_max_classeur), lignes_max_classeur);
+    if (!r || r->cellules.isEmpty() || derniere <= ligne) return true;
+    if (!accepte(derniere, r->cellules.back().colonne)) return false;
+    // The usual case: the last row read, repeated below it.
+    if (r == &rangees_.back() && r->derniere == ligne) {
+        rangees_.back().derniere = derniere;
+        return true;
+    }
+    const QList<Cellule> cellules = r->cellules;
     for (int l = ligne + 1; l <= derniere; ++l)
-        lignes_[static_cast<size_t>(l - 1)] = cellules;
+        cellules_de(l) = cellules;
     return true;
 }
 
@@ -69,27 +116,24 @@ bool FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
     if (ligne < 1 || ligne > lignes_max_classeur || colonne < 1 || colonne > colonnes_max_classeur)
         return true;
     if (texte.isEmpty()) {
-        if (ligne > static_cast<int>(lignes_.size())) return true;
-        auto& l = lignes_[static_cast<size_t>(ligne - 1)];
-        const auto it = std::lower_bound(l.begin(), l.end(), colonne,
-                                         [](const Cellule& c, int col) { return c.colonne < col; });
-        if (it != l.end() && it->colonne == colonne) l.erase(it);
+        const Rangee* r = rangee(ligne);
+        if (!r) return true;
+        const auto it = position(r->cellules, colonne);
+        if (it == r->cellules.end() || it->colonne != colonne) return true;
+        QList<Cellule>& l = cellules_de(ligne);
+        l.erase(position(l, colonne));
         return true;
     }
     if (!accepte(ligne, colonne)) return false;
-    if (ligne > static_cast<int>(lignes_.size())) lignes_.resize(static_cast<size_t>(ligne));
-    auto& l = lignes_[static_cast<size_t>(ligne - 1)];
+    QList<Cellule>& l = cellules_de(ligne);
     nb_colonnes_ = std::max(nb_colonnes_, colonne);
-    // A new row is as wide as the last one filled, as a rule.
-    if (l.empty()) l.reserve(taille_derniere_ligne_);
     // Readers give the cells of a row in order: appending is the usual case.
     if (l.empty() || l.back().colonne < colonne) {
         l.append({colonne, texte});
         taille_derniere_ligne_ = l.size();
         return true;
     }
-    const auto it = std::lower_bound(l.begin(), l.end(), colonne,
-                                     [](const Cellule& c, int col) { return c.colonne < col; });
+    const auto it = position(l, colonne);
     if (it != l.end() && it->colonne == colonne)
         it->texte = texte;
     else
@@ -99,7 +143,7 @@ bool FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
 
 void FeuilleClasseur::vider()
 {
-    lignes_.clear();
+    rangees_.clear();
     nb_colonnes_ = 0;
     taille_derniere_ligne_ = 0;
     ligne_refusee_ = colonne_refusee_ = 0;

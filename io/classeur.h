@@ -40,8 +40,8 @@ public:
     // Whether the sheet may hold a cell at (ligne, colonne); marks it when not.
     bool accepte(int ligne, int colonne);
     // The cells of a row copied into the fois rows below it, which share them:
-    // a filled row repeated a million times costs a million references, not
-    // a million copies of its cells. False as poser.
+    // a filled row repeated a million times costs what one row costs. False
+    // as poser.
     bool repeter_ligne(int ligne, int fois);
     // The first cell refused, as "XFD1048576"; empty when none was.
     QString demesuree() const;
@@ -49,9 +49,10 @@ public:
     // Every filled cell, row by row: f(ligne, colonne, texte).
     template <typename F> void parcourir(F&& f) const
     {
-        for (size_t l = 0; l < lignes_.size(); ++l)
-            for (const Cellule& c : lignes_[l])
-                f(static_cast<int>(l) + 1, c.colonne, c.texte);
+        for (const Rangee& r : rangees_)
+            for (int l = r.premiere; l <= r.derniere; ++l)
+                for (const Cellule& c : r.cellules)
+                    f(l, c.colonne, c.texte);
     }
 
 private:
@@ -59,10 +60,19 @@ private:
         int colonne;
         QString texte;
     };
-    // Implicitly shared: repeated rows hold the same cells.
-    std::vector<QList<Cellule>> lignes_;
+    // Rows premiere..derniere holding the same cells: one row as a rule, more
+    // for a row repeated.
+    struct Rangee {
+        int premiere, derniere;
+        QList<Cellule> cellules;
+    };
+    const Rangee* rangee(int ligne) const;
+    // The cells of row ligne alone, its run split or a run made for it.
+    QList<Cellule>& cellules_de(int ligne);
+
+    std::vector<Rangee> rangees_; // in order, disjoint
     int nb_colonnes_ = 0;
-    size_t taille_derniere_ligne_ = 0;
+    qsizetype taille_derniere_ligne_ = 0;
     int ligne_refusee_ = 0, colonne_refusee_ = 0;
 };
 

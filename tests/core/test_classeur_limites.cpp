@@ -358,3 +358,41 @@ TEST(ClasseurLimites, FichierCompositeQuiBoucle)
     EXPECT_LT(chrono.elapsed(), 5000);
     EXPECT_EQ(l.r.erreur, ErreurClasseur::contenu_invalide);
 }
+
+TEST(ClasseurLimites, LignesRepeteesPuisModifiees)
+{
+    // Rows 2 to 1,000,001 share the cells of row 2; a change of one of them
+    // is that row's alone.
+    FeuilleClasseur f;
+    ASSERT_TRUE(f.poser(1, 1, QStringLiteral("titre")));
+    ASSERT_TRUE(f.poser(2, 1, QStringLiteral("a")));
+    ASSERT_TRUE(f.poser(2, 3, QStringLiteral("c")));
+    ASSERT_TRUE(f.repeter_ligne(2, 999999));
+    ASSERT_TRUE(f.poser(500, 2, QStringLiteral("milieu")));
+    ASSERT_TRUE(f.poser(501, 1, QString()));
+    ASSERT_TRUE(f.poser(1000001, 3, QStringLiteral("fin")));
+    ASSERT_TRUE(f.poser(1000003, 1, QStringLiteral("après")));
+    struct Cas {
+        int ligne, colonne;
+        const char* texte;
+    } cas[] = {
+        {1, 1, "titre"},     {2, 1, "a"},       {2, 2, ""},         {2, 3, "c"},
+        {499, 2, ""},        {500, 1, "a"},     {500, 2, "milieu"}, {500, 3, "c"},
+        {501, 1, ""},        {501, 3, "c"},     {502, 1, "a"},      {1000000, 3, "c"},
+        {1000001, 3, "fin"}, {1000001, 1, "a"}, {1000002, 1, ""},   {1000003, 1, "après"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(f.lire_cellule(c.ligne, c.colonne), QString::fromUtf8(c.texte))
+            << c.ligne << "," << c.colonne;
+    EXPECT_EQ(f.nb_lignes(), 1000003);
+    EXPECT_EQ(f.nb_colonnes(), 3);
+    // Walked cell by cell, every row of the run counts.
+    long long cellules = 0;
+    f.parcourir([&](int, int, const QString&) { ++cellules; });
+    EXPECT_EQ(cellules, 1 + 2 * 1000000LL + 1 - 1 + 1);
+    // Repeated past what a sheet may span: refused and marked.
+    FeuilleClasseur large;
+    ASSERT_TRUE(large.poser(1, 16384, QStringLiteral("x")));
+    EXPECT_FALSE(large.repeter_ligne(1, 1000));
+    EXPECT_EQ(large.demesuree(), QStringLiteral("XFD1001"));
+}
