@@ -14,18 +14,61 @@
 
 // ---- the sparse grid
 
+namespace {
+
+template <typename Cellules> auto position(Cellules& l, int colonne)
+{
+    return std::lower_bound(l.begin(), l.end(), colonne,
+                            [](const auto& c, int col) { return c.colonne < col; });
+}
+
+} // namespace
+
+const FeuilleClasseur::Rangee* FeuilleClasseur::rangee(int ligne) const
+{
+    const auto it = std::upper_bound(rangees_.begin(), rangees_.end(), ligne,
+                                     [](int l, const Rangee& r) { return l < r.premiere; });
+    return it != rangees_.begin() && std::prev(it)->derniere >= ligne ? &*std::prev(it) : nullptr;
+}
+
+QList<FeuilleClasseur::Cellule>& FeuilleClasseur::cellules_de(int ligne)
+{
+    // Readers fill rows in order: the last row is the usual one.
+    if (!rangees_.empty() && rangees_.back().premiere == ligne && rangees_.back().derniere == ligne)
+        return rangees_.back().cellules;
+    auto it = std::upper_bound(rangees_.begin(), rangees_.end(), ligne,
+                               [](int l, const Rangee& r) { return l < r.premiere; });
+    if (it == rangees_.begin() || std::prev(it)->derniere < ligne) {
+        Rangee nouvelle{ligne, ligne, {}};
+        // A new row is as wide as the last one filled, as a rule.
+        nouvelle.cellules.reserve(taille_derniere_ligne_);
+        return rangees_.insert(it, std::move(nouvelle))->cellules;
+    }
+    auto r = std::prev(it);
+    if (r->premiere < ligne) {
+        Rangee avant{r->premiere, ligne - 1, r->cellules};
+        r->premiere = ligne;
+        r = rangees_.insert(r, std::move(avant)) + 1;
+    }
+    if (r->derniere > ligne) {
+        Rangee apres{ligne + 1, r->derniere, r->cellules};
+        r->derniere = ligne;
+        r = rangees_.insert(r + 1, std::move(apres)) - 1;
+    }
+    return r->cellules;
+}
+
 QString FeuilleClasseur::lire_cellule(int ligne, int colonne) const
 {
-    if (ligne < 1 || ligne > static_cast<int>(lignes_.size())) return {};
-    const auto& l = lignes_[static_cast<size_t>(ligne - 1)];
-    const auto it = std::lower_bound(l.begin(), l.end(), colonne,
-                                     [](const Cellule& c, int col) { return c.colonne < col; });
-    return it != l.end() && it->colonne == colonne ? it->texte : QString();
+    const Rangee* r = rangee(ligne);
+    if (!r) return {};
+    const auto it = position(r->cellules, colonne);
+    return it != r->cellules.end() && it->colonne == colonne ? it->texte : QString();
 }
 
 int FeuilleClasseur::nb_lignes() const
 {
-    return static_cast<int>(lignes_.size());
+    return rangees_.empty() ? 0 : rangees_.back().derniere;
 }
 
 int FeuilleClasseur::nb_colonnes() const
@@ -33,41 +76,77 @@ int FeuilleClasseur::nb_colonnes() const
     return nb_colonnes_;
 }
 
-void FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
+bool FeuilleClasseur::accepte(int ligne, int colonne)
 {
-    if (ligne < 1 || ligne > lignes_max_classeur || colonne < 1 || colonne > colonnes_max_classeur) return;
-    if (texte.isEmpty()) {
-        if (ligne > static_cast<int>(lignes_.size())) return;
-        auto& l = lignes_[static_cast<size_t>(ligne - 1)];
-        const auto it = std::lower_bound(l.begin(), l.end(), colonne,
-                                         [](const Cellule& c, int col) { return c.colonne < col; });
-        if (it != l.end() && it->colonne == colonne) l.erase(it);
-        return;
+    const long long lignes = std::max(nb_lignes(), ligne);
+    const long long colonnes = std::max(nb_colonnes_, colonne);
+    if (lignes * colonnes <= cellules_max_feuille) return true;
+    if (ligne_refusee_ == 0) {
+        ligne_refusee_ = ligne;
+        colonne_refusee_ = colonne;
     }
-    if (ligne > static_cast<int>(lignes_.size())) lignes_.resize(static_cast<size_t>(ligne));
-    auto& l = lignes_[static_cast<size_t>(ligne - 1)];
+    return false;
+}
+
+bool FeuilleClasseur::repeter_ligne(int ligne, int fois)
+{
+    const Rangee* r = ligne >= 1 && fois >= 1 ? rangee(ligne) : nullptr;
+    const int derniere = std::min(ligne + std::min(fois, lignes_max_classeur), lignes_max_classeur);
+    if (!r || r->cellules.isEmpty() || derniere <= ligne) return true;
+    if (!accepte(derniere, r->cellules.back().colonne)) return false;
+    // The usual case: the last row read, repeated below it.
+    if (r == &rangees_.back() && r->derniere == ligne) {
+        rangees_.back().derniere = derniere;
+        return true;
+    }
+    const QList<Cellule> cellules = r->cellules;
+    for (int l = ligne + 1; l <= derniere; ++l)
+        cellules_de(l) = cellules;
+    return true;
+}
+
+QString FeuilleClasseur::demesuree() const
+{
+    return ligne_refusee_ == 0 ? QString()
+                               : lettres_colonne(colonne_refusee_) + QString::number(ligne_refusee_);
+}
+
+bool FeuilleClasseur::poser(int ligne, int colonne, const QString& texte)
+{
+    if (ligne < 1 || ligne > lignes_max_classeur || colonne < 1 || colonne > colonnes_max_classeur)
+        return true;
+    if (texte.isEmpty()) {
+        const Rangee* r = rangee(ligne);
+        if (!r) return true;
+        const auto it = position(r->cellules, colonne);
+        if (it == r->cellules.end() || it->colonne != colonne) return true;
+        QList<Cellule>& l = cellules_de(ligne);
+        l.erase(position(l, colonne));
+        return true;
+    }
+    if (!accepte(ligne, colonne)) return false;
+    QList<Cellule>& l = cellules_de(ligne);
     nb_colonnes_ = std::max(nb_colonnes_, colonne);
-    // A new row is as wide as the last one filled, as a rule.
-    if (l.empty()) l.reserve(taille_derniere_ligne_);
     // Readers give the cells of a row in order: appending is the usual case.
     if (l.empty() || l.back().colonne < colonne) {
-        l.push_back({colonne, texte});
+        l.append({colonne, texte});
         taille_derniere_ligne_ = l.size();
-        return;
+        return true;
     }
-    const auto it = std::lower_bound(l.begin(), l.end(), colonne,
-                                     [](const Cellule& c, int col) { return c.colonne < col; });
+    const auto it = position(l, colonne);
     if (it != l.end() && it->colonne == colonne)
         it->texte = texte;
     else
         l.insert(it, {colonne, texte});
+    return true;
 }
 
 void FeuilleClasseur::vider()
 {
-    lignes_.clear();
+    rangees_.clear();
     nb_colonnes_ = 0;
     taille_derniere_ligne_ = 0;
+    ligne_refusee_ = colonne_refusee_ = 0;
 }
 
 QString lettres_colonne(int colonne)
@@ -126,6 +205,8 @@ ResultatClasseur lire_classeur(const QString& chemin, QStringList& noms, int num
         return classeur::echec(ErreurClasseur::format_inconnu, info.fileName());
     }
     }
+    if (feuille && !feuille->demesuree().isEmpty())
+        r = classeur::echec(ErreurClasseur::feuille_demesuree, feuille->demesuree());
     // Half a sheet would pass for a whole one.
     if (!r.ok() && feuille) feuille->vider();
     return r;
@@ -430,16 +511,44 @@ bool Archive::lire(const QString& partie, QByteArray& octets) const
     if (index < 0) return false;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(z_, static_cast<zip_uint64_t>(index), 0, &st) != 0) return false;
+    const zip_uint64_t compresse = st.valid & ZIP_STAT_COMP_SIZE ? st.comp_size : 0;
+    const auto refuser = [&] {
+        octets.clear();
+        octets.squeeze();
+        if (demesuree_.isEmpty()) demesuree_ = partie;
         return false;
-    // A part of a gigabyte is no workbook of analyses: refuse it rather than exhaust memory.
-    if (st.size > (zip_uint64_t(1) << 30)) return false;
+    };
+    // The sizes the archive states are only claims: they are checked again on
+    // what actually comes out while inflating.
+    if (st.valid & ZIP_STAT_SIZE && st.size > taille_max_partie) return refuser();
     zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(index), 0);
     if (!f) return false;
-    octets.resize(static_cast<qsizetype>(st.size));
-    const zip_int64_t lu = zip_fread(f, octets.data(), st.size);
+    if (st.valid & ZIP_STAT_SIZE)
+        octets.reserve(static_cast<qsizetype>(std::min<zip_uint64_t>(st.size, 1 << 24)));
+    constexpr qsizetype bloc = 1 << 16;
+    for (;;) {
+        const qsizetype avant = octets.size();
+        octets.resize(avant + bloc);
+        const zip_int64_t lu = zip_fread(f, octets.data() + avant, bloc);
+        if (lu < 0) {
+            zip_fclose(f);
+            octets.clear();
+            return false;
+        }
+        octets.resize(avant + static_cast<qsizetype>(lu));
+        const auto total = static_cast<zip_uint64_t>(octets.size());
+        if (total > taille_max_partie || total_lu_ + total > taille_max_archive ||
+            (total > taille_libre_partie &&
+             total > rapport_max_partie * std::max<zip_uint64_t>(compresse, 1))) {
+            zip_fclose(f);
+            return refuser();
+        }
+        if (lu == 0) break;
+    }
     zip_fclose(f);
-    if (lu < 0 || static_cast<zip_uint64_t>(lu) != st.size) {
+    total_lu_ += static_cast<unsigned long long>(octets.size());
+    if (st.valid & ZIP_STAT_SIZE && static_cast<zip_uint64_t>(octets.size()) != st.size) {
         octets.clear();
         return false;
     }

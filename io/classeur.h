@@ -2,6 +2,7 @@
 
 #include "io/feuille.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,11 @@
 // The largest sheet the formats allow.
 constexpr int lignes_max_classeur = 1048576;
 constexpr int colonnes_max_classeur = 16384;
+// The most cells a sheet read may span (last row x last column): the readers
+// of a sheet walk it cell by cell, so one cell written at XFD1048576 or a
+// filled cell repeated a million times would make them build gigabytes.
+// Eight full columns, or 10,500 analyses of 798 columns.
+constexpr long long cellules_max_feuille = 1LL << 23;
 
 class FeuilleClasseur final : public Feuille {
 public:
@@ -28,17 +34,46 @@ public:
     int nb_colonnes() const override;
 
     // An empty text empties the cell; positions outside the sheet are ignored.
-    void poser(int ligne, int colonne, const QString& texte);
+    // False when the cell would stretch the sheet past cellules_max_feuille:
+    // it is not set and the sheet is marked (demesuree()).
+    bool poser(int ligne, int colonne, const QString& texte);
+    // Whether the sheet may hold a cell at (ligne, colonne); marks it when not.
+    bool accepte(int ligne, int colonne);
+    // The cells of a row copied into the fois rows below it, which share them:
+    // a filled row repeated a million times costs what one row costs. False
+    // as poser.
+    bool repeter_ligne(int ligne, int fois);
+    // The first cell refused, as "XFD1048576"; empty when none was.
+    QString demesuree() const;
     void vider();
+    // Every filled cell, row by row: f(ligne, colonne, texte).
+    template <typename F> void parcourir(F&& f) const
+    {
+        for (const Rangee& r : rangees_)
+            for (int l = r.premiere; l <= r.derniere; ++l)
+                for (const Cellule& c : r.cellules)
+                    f(l, c.colonne, c.texte);
+    }
 
 private:
     struct Cellule {
         int colonne;
         QString texte;
     };
-    std::vector<std::vector<Cellule>> lignes_;
+    // Rows premiere..derniere holding the same cells: one row as a rule, more
+    // for a row repeated.
+    struct Rangee {
+        int premiere, derniere;
+        QList<Cellule> cellules;
+    };
+    const Rangee* rangee(int ligne) const;
+    // The cells of row ligne alone, its run split or a run made for it.
+    QList<Cellule>& cellules_de(int ligne);
+
+    std::vector<Rangee> rangees_; // in order, disjoint
     int nb_colonnes_ = 0;
-    size_t taille_derniere_ligne_ = 0;
+    qsizetype taille_derniere_ligne_ = 0;
+    int ligne_refusee_ = 0, colonne_refusee_ = 0;
 };
 
 enum class FormatClasseur { inconnu, xlsx, ods, xls };
@@ -47,13 +82,16 @@ FormatClasseur format_classeur(const QString& chemin);
 
 enum class ErreurClasseur {
     aucune,
-    introuvable,      // no such file
-    illisible,        // the file cannot be opened or read
-    format_inconnu,   // neither .xlsx, .ods nor .xls
-    contenu_invalide, // a part is missing or its XML is broken
-    protege,          // encrypted or password protected
-    feuille_absente,  // no sheet of that number
-    ecriture,         // the written workbook could not be saved
+    introuvable,       // no such file
+    illisible,         // the file cannot be opened or read
+    format_inconnu,    // neither .xlsx, .ods nor .xls
+    contenu_invalide,  // a part is missing or its XML is broken
+    protege,           // encrypted or password protected
+    feuille_absente,   // no sheet of that number
+    ecriture,          // the written workbook could not be saved
+    partie_demesuree,  // a part inflates to an absurd size (a zip bomb)
+    feuille_demesuree, // the sheet spans more than cellules_max_feuille
+    lecteur_arrete,    // the .xls reader failed on the file or could not run
 };
 
 struct ResultatClasseur {
@@ -82,3 +120,9 @@ ResultatClasseur ecrire_xlsx_modifie(const QString& source, const QString& desti
 
 // Column letters of a 1-based column number: 1 "A", 27 "AA".
 QString lettres_colonne(int colonne);
+
+// .xls files are read by a helper program beside the executable
+// (vellarin-lecteur-xls): the library that reads them misreads crafted files,
+// and a helper that dies takes only itself down. Set for tests.
+QString lecteur_xls();
+void definir_lecteur_xls(const QString& chemin);

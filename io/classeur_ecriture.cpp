@@ -534,7 +534,10 @@ ResultatClasseur ecrire_xlsx_modifie(const QString& source, const QString& desti
             if (!sortie.ajouter_dossier(nom)) return echec(ErreurClasseur::ecriture, destination);
             continue;
         }
-        if (!a.lire(nom, octets)) return echec(ErreurClasseur::contenu_invalide, nom);
+        if (!a.lire(nom, octets))
+            return echec(a.partie_demesuree().isEmpty() ? ErreurClasseur::contenu_invalide
+                                                        : ErreurClasseur::partie_demesuree,
+                         nom);
         QString modifie;
         ResultatClasseur r;
         const auto est = [&](const QString& partie) { return nom.compare(partie, Qt::CaseInsensitive) == 0; };

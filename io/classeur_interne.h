@@ -5,11 +5,13 @@
 #include "io/classeur.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <string_view>
+#include <vector>
 
 struct zip;
 
@@ -43,6 +45,15 @@ bool lire_reference(std::string_view ref, int& ligne, int& colonne);
 QString decoder_xstring(const QString& s);
 QString encoder_xstring(const QString& s);
 
+// What a part may inflate to: 512 MiB at most (a sheet of a million rows
+// takes less), and past 16 MiB no more than 500 bytes per compressed byte
+// (spreadsheet XML compresses 10 to 300 times; a zip bomb about 1,000 times).
+constexpr unsigned long long taille_max_partie = 512ULL << 20;
+constexpr unsigned long long taille_libre_partie = 16ULL << 20;
+constexpr unsigned long long rapport_max_partie = 500;
+// What all the parts read from one archive may add up to (the writer copies them all).
+constexpr unsigned long long taille_max_archive = 1024ULL << 20;
+
 // A zip archive opened for reading; parts are found whatever their case.
 class Archive {
 public:
@@ -52,12 +63,16 @@ public:
     Archive& operator=(const Archive&) = delete;
     bool ouverte() const { return z_ != nullptr; }
     bool contient(const QString& partie) const;
-    // False when the part is missing or cannot be inflated.
+    // False when the part is missing, cannot be inflated or inflates past
+    // the bounds above; the first part refused for its size is remembered.
     bool lire(const QString& partie, QByteArray& octets) const;
+    const QString& partie_demesuree() const { return demesuree_; }
     zip* poignee() const { return z_; }
 
 private:
     zip* z_ = nullptr;
+    mutable QString demesuree_;
+    mutable unsigned long long total_lu_ = 0;
 };
 
 // The part's XML as text, without a byte order mark.
@@ -71,6 +86,8 @@ QString dossier_partie(const QString& partie);   // "xl/workbook.xml" -> "xl/"
 QString relations_partie(const QString& partie); // -> "xl/_rels/workbook.xml.rels"
 QString resoudre_cible(const QString& dossier, const QString& cible);
 QList<RelationXlsx> lire_relations(const Archive& a, const QString& partie);
+// The relations part's own XML; dossier: the folder of the part they belong to.
+QList<RelationXlsx> lire_relations(const QByteArray& octets, const QString& dossier);
 
 struct PartiesXlsx {
     QString classeur;     // "xl/workbook.xml" as a rule
@@ -80,10 +97,43 @@ struct PartiesXlsx {
     bool base1904 = false;
 };
 ResultatClasseur lire_parties_xlsx(const Archive& a, PartiesXlsx& p);
+// The workbook part itself (sheet names, calendar), its relations by id given;
+// p.noms and p.feuilles are appended to.
+ResultatClasseur lire_classeur_xlsx(const QByteArray& octets, const QHash<QString, RelationXlsx>& relations,
+                                    PartiesXlsx& p);
+
+// The other parts, each from its XML; partie names it in messages.
+ResultatClasseur lire_chaines(const QByteArray& octets, const QString& partie, QStringList& chaines);
+// For each cell format (the "s" of a cell), whether it shows a date.
+ResultatClasseur lire_styles(const QByteArray& octets, const QString& partie, std::vector<bool>& dates);
+struct Contexte {
+    QStringList chaines;
+    std::vector<bool> dates;
+    bool base1904 = false;
+};
+ResultatClasseur lire_feuille_xlsx(const QByteArray& octets, const QString& partie, const Contexte& ctx,
+                                   FeuilleClasseur& feuille);
+// An .ods's content.xml: the sheet names and, when feuille is given, sheet numero.
+// False when the XML is broken.
+bool lire_contenu_ods(const QByteArray& octets, QStringList& noms, int numero, FeuilleClasseur* feuille);
 
 ResultatClasseur lire_xlsx(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille);
 ResultatClasseur lire_ods(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille);
+// Through the helper program: what it writes is read back.
 ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille);
+// In this process, with the library: what the helper runs.
+ResultatClasseur lire_xls_direct(const QString& chemin, QStringList& noms, int numero,
+                                 FeuilleClasseur* feuille);
+// The helper's output (numero 0 when only the sheet names were asked for), and
+// its reading; an output cut short or malformed is a lecteur_arrete.
+// Texts are written out for each cell: past taille_max bytes the read is refused.
+QByteArray sortie_lecteur_xls(const ResultatClasseur& r, const QStringList& noms,
+                              const FeuilleClasseur* feuille,
+                              qsizetype taille_max = static_cast<qsizetype>(taille_max_partie));
+ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& noms,
+                                         FeuilleClasseur* feuille);
+// A real workbook is read in seconds.
+constexpr int delai_lecteur_xls_ms = 60000;
 
 inline ResultatClasseur echec(ErreurClasseur e, const QString& detail = {})
 {

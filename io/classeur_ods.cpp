@@ -97,11 +97,12 @@ struct Noms {
     std::string paragraphe, espaces, nb_espaces, tabulation, saut, note;
 };
 
+// At most the sheet's height: sums of repetitions cannot overflow.
 int repetition(std::string_view v)
 {
     int n = 0;
     const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
-    return r.ec == std::errc() && n > 0 ? n : 1;
+    return r.ec == std::errc() && n > 0 ? std::min(n, lignes_max_classeur) : 1;
 }
 
 // The text of a paragraph's element, spaces, tabs and line breaks included;
@@ -181,8 +182,10 @@ struct Lecture {
 
 bool lire_ligne(BalayeurXml& b, const Noms& n, Lecture& l)
 {
-    const int repete = repetition(b.attribut(n.lignes_repetees));
+    const int premiere = l.ligne + 1;
+    const int derniere = std::min(l.ligne + repetition(b.attribut(n.lignes_repetees)), lignes_max_classeur);
     int colonne = 0;
+    bool remplie = false;
     const bool ok = b.enfants([&] {
         const bool cellule = b.nom() == n.cellule;
         if (!cellule && b.nom() != n.couverte) return b.sauter_element();
@@ -191,18 +194,19 @@ bool lire_ligne(BalayeurXml& b, const Noms& n, Lecture& l)
         QString texte;
         if (!(cellule ? texte_cellule(b, n, texte) : b.sauter_element())) return false;
         if (!texte.isEmpty()) {
-            // An empty row repeated a million times costs nothing; a filled one is bounded by the sheet.
+            // Empty cells and rows repeated to the end of the sheet cost nothing; a
+            // filled cell repeated is written out, up to what a sheet may span.
             const int fin_colonne = std::min(colonne + nb, colonnes_max_classeur);
-            const int fin_ligne = std::min(l.ligne + repete, lignes_max_classeur);
-            for (int li = l.ligne + 1; li <= fin_ligne; ++li)
-                for (int c = colonne + 1; c <= fin_colonne; ++c)
-                    l.feuille->poser(li, c, texte);
+            if (!l.feuille->accepte(derniere, fin_colonne)) return false;
+            for (int c = colonne + 1; c <= fin_colonne; ++c)
+                l.feuille->poser(premiere, c, texte);
+            remplie = true;
         }
         colonne = std::min(colonne + nb, colonnes_max_classeur);
         return true;
     });
-    l.ligne = std::min(l.ligne + repete, lignes_max_classeur);
-    return ok;
+    l.ligne = derniere;
+    return ok && (!remplie || l.feuille->repeter_ligne(premiere, derniere - premiere));
 }
 
 // Rows may be grouped (header rows, row groups): every level is walked.
@@ -218,45 +222,51 @@ bool lire_lignes_table(BalayeurXml& b, const Noms& n, Lecture& l, int profondeur
 
 } // namespace
 
-ResultatClasseur lire_ods(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
+bool lire_contenu_ods(const QByteArray& octets, QStringList& noms, int numero, FeuilleClasseur* feuille)
 {
-    const Archive a(chemin);
-    QByteArray octets;
-    if (!a.ouverte() || !a.lire(QStringLiteral("content.xml"), octets))
-        return echec(ErreurClasseur::contenu_invalide, QStringLiteral("content.xml"));
     BalayeurXml b(octets);
     BalayeurXml::Jeton j = b.suivant();
     while (j == BalayeurXml::texte)
         j = b.suivant();
-    bool ok = j == BalayeurXml::debut;
-    if (ok) {
-        // The namespaces are declared on the root.
-        const Noms n(b);
-        Lecture l;
-        l.feuille = feuille;
-        for (bool fini = false; ok && !fini;) {
-            switch (b.suivant()) {
-            case BalayeurXml::debut:
-                if (b.nom() == n.table) {
-                    std::string nom;
-                    BalayeurXml::decoder(b.attribut(n.nom), nom);
-                    noms.append(QString::fromUtf8(nom));
-                    ok = feuille && noms.size() == numero ? lire_lignes_table(b, n, l) : b.sauter_element();
-                }
-                break;
-            case BalayeurXml::texte:
-            case BalayeurXml::fin:
-                break;
-            case BalayeurXml::termine:
-                fini = true;
-                break;
-            case BalayeurXml::erreur:
-                ok = false;
-                break;
+    if (j != BalayeurXml::debut) return false;
+    // The namespaces are declared on the root.
+    const Noms n(b);
+    Lecture l;
+    l.feuille = feuille;
+    for (;;) {
+        switch (b.suivant()) {
+        case BalayeurXml::debut:
+            if (b.nom() == n.table) {
+                std::string nom;
+                BalayeurXml::decoder(b.attribut(n.nom), nom);
+                noms.append(QString::fromUtf8(nom));
+                if (!(feuille && noms.size() == numero ? lire_lignes_table(b, n, l) : b.sauter_element()))
+                    return false;
             }
+            break;
+        case BalayeurXml::texte:
+        case BalayeurXml::fin:
+            break;
+        case BalayeurXml::termine:
+            return true;
+        case BalayeurXml::erreur:
+            return false;
         }
     }
-    if (!ok) {
+}
+
+ResultatClasseur lire_ods(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
+{
+    const Archive a(chemin);
+    QByteArray octets;
+    if (!a.ouverte() || !a.lire(QStringLiteral("content.xml"), octets)) {
+        if (!a.partie_demesuree().isEmpty())
+            return echec(ErreurClasseur::partie_demesuree, a.partie_demesuree());
+        return echec(ErreurClasseur::contenu_invalide, QStringLiteral("content.xml"));
+    }
+    if (!lire_contenu_ods(octets, noms, numero, feuille)) {
+        if (feuille && !feuille->demesuree().isEmpty())
+            return echec(ErreurClasseur::feuille_demesuree, feuille->demesuree());
         // An encrypted document's content is no XML.
         QByteArray manifeste;
         if (a.lire(QStringLiteral("META-INF/manifest.xml"), manifeste) &&

@@ -4,11 +4,18 @@
 // so that such a cell is never read as empty.
 #include "io/classeur_interne.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QProcess>
 
 #include <freexl.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <optional>
 
@@ -69,7 +76,36 @@ public:
 
     bool contient(const QString& nom) const { return flux(nom).has_value(); }
 
+    // What the header states fits in the file. The library that reads the
+    // workbook trusts it, and builds gigabytes for minutes from a few
+    // kilobytes that claim a long list of table sectors.
+    bool coherent() const
+    {
+        if (f_.size() < 512 || u16(f_, 0x20) != 6) return false;
+        const int decalage = u16(f_, 0x1E);
+        if (decalage != 9 && decalage != 12) return false;
+        taille_secteur_ = 1 << decalage;
+        const quint32 nb = nb_secteurs();
+        const quint32 nb_fat = u32(f_, 0x2C), nb_difat = u32(f_, 0x48);
+        if (nb_fat > nb || nb_difat > nb || nb_fat > 109 + nb_difat * (taille_secteur_ / 4 - 1)) return false;
+        // The list goes through nb_difat sectors of the file, each once.
+        std::vector<bool> vus(nb);
+        quint32 s = u32(f_, 0x44);
+        for (quint32 k = 0; k < nb_difat; ++k) {
+            if (s >= nb || vus[s]) return false;
+            vus[s] = true;
+            s = u32(secteur(s), taille_secteur_ - 4);
+        }
+        return true;
+    }
+
 private:
+    // Sectors after the header: every table and chain is bounded by them.
+    quint32 nb_secteurs() const
+    {
+        return static_cast<quint32>(std::max<qint64>(0, f_.size() / taille_secteur_ - 1));
+    }
+
     QByteArray secteur(quint32 n) const
     {
         const qint64 debut = (static_cast<qint64>(n) + 1) * taille_secteur_;
@@ -81,7 +117,8 @@ private:
     QByteArray chaine(quint32 n, const std::vector<quint32>& table, int taille, const QByteArray* mini) const
     {
         QByteArray r;
-        for (size_t pas = 0; n < table.size() && pas <= table.size(); ++pas) {
+        std::vector<bool> vus(table.size());
+        while (n < table.size() && !vus[n]) {
             if (mini) {
                 const qint64 debut = static_cast<qint64>(n) * taille;
                 if (debut + taille > mini->size()) break;
@@ -91,23 +128,30 @@ private:
                 if (s.isEmpty()) break;
                 r += s;
             }
-            n = table[n];
+            const quint32 suivant = table[n];
+            vus[n] = true;
+            n = suivant;
         }
         return r;
     }
 
     bool lire_fat() const
     {
+        // A file holds no more table sectors than sectors: a table listed
+        // twice, or a list that loops, would make the table grow without end.
+        // Only as many as the header counts: the rest of its list is not read.
+        const quint32 nb = std::min(nb_secteurs(), u32(f_, 0x2C));
         std::vector<quint32> secteurs_fat;
-        for (int i = 0; i < 109; ++i) {
+        for (int i = 0; i < 109 && secteurs_fat.size() < nb; ++i) {
             const quint32 s = u32(f_, 0x4C + 4 * i);
             if (s < 0xFFFFFFFA) secteurs_fat.push_back(s);
         }
-        quint32 difat = u32(f_, 0x44);
-        for (quint32 k = 0; difat < 0xFFFFFFFA && k < u32(f_, 0x48) + 1 && k < 100000; ++k) {
+        std::vector<bool> vus(nb_secteurs());
+        for (quint32 difat = u32(f_, 0x44); difat < vus.size() && !vus[difat] && secteurs_fat.size() < nb;) {
+            vus[difat] = true;
             const QByteArray s = secteur(difat);
             if (s.isEmpty()) return false;
-            for (int i = 0; i + 4 < taille_secteur_; i += 4)
+            for (int i = 0; i + 4 < taille_secteur_ && secteurs_fat.size() < nb; i += 4)
                 if (const quint32 v = u32(s, i); v < 0xFFFFFFFA) secteurs_fat.push_back(v);
             difat = u32(s, taille_secteur_ - 4);
         }
@@ -350,16 +394,25 @@ public:
     const void* h = nullptr;
 };
 
-} // namespace
-
-ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
+// The file as a compound file, and what refuses it before the workbook is read.
+ResultatClasseur lire_composite(const QString& chemin, std::optional<FichierComposite>& composite)
 {
     QFile f(chemin);
     if (!f.open(QIODevice::ReadOnly)) return echec(ErreurClasseur::illisible, chemin);
-    const FichierComposite composite(f.readAll());
-    f.close();
+    composite.emplace(f.readAll());
+    if (!composite->coherent()) return echec(ErreurClasseur::contenu_invalide, QFileInfo(chemin).fileName());
     // An encrypted .xlsx is a compound file too.
-    if (composite.contient(QStringLiteral("EncryptedPackage"))) return echec(ErreurClasseur::protege);
+    if (composite->contient(QStringLiteral("EncryptedPackage"))) return echec(ErreurClasseur::protege);
+    return {};
+}
+
+} // namespace
+
+ResultatClasseur lire_xls_direct(const QString& chemin, QStringList& noms, int numero,
+                                 FeuilleClasseur* feuille)
+{
+    std::optional<FichierComposite> composite;
+    if (ResultatClasseur r = lire_composite(chemin, composite); !r.ok()) return r;
 
     PoigneeFreeXL p;
     if (freexl_open(QFile::encodeName(chemin).constData(), &p.h) != FREEXL_OK)
@@ -385,15 +438,27 @@ ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, 
     unsigned short colonnes = 0;
     if (freexl_worksheet_dimensions(p.h, &lignes, &colonnes) != FREEXL_OK)
         return echec(ErreurClasseur::contenu_invalide, chemin);
-    for (unsigned int l = 0; l < lignes; ++l)
+    // A text shared by many cells is made once: a crafted file referring a
+    // long text from every cell would otherwise build it again for each.
+    QHash<const char*, QString> partages;
+    for (unsigned int l = 0; l < lignes && l < static_cast<unsigned int>(lignes_max_classeur); ++l)
         for (unsigned short c = 0; c < colonnes; ++c) {
             FreeXL_CellValue v;
-            const QString texte =
-                freexl_get_cell_value(p.h, l, c, &v) == FREEXL_OK ? texte_freexl(v) : illisible();
-            if (!texte.isEmpty()) feuille->poser(static_cast<int>(l) + 1, c + 1, texte);
+            QString texte;
+            if (freexl_get_cell_value(p.h, l, c, &v) != FREEXL_OK)
+                texte = illisible();
+            else if (v.type == FREEXL_CELL_SST_TEXT && v.value.text_value) {
+                auto it = partages.find(v.value.text_value);
+                if (it == partages.end()) it = partages.insert(v.value.text_value, texte_freexl(v));
+                texte = *it;
+            } else {
+                texte = texte_freexl(v);
+            }
+            if (!texte.isEmpty() && !feuille->poser(static_cast<int>(l) + 1, c + 1, texte))
+                return echec(ErreurClasseur::feuille_demesuree, feuille->demesuree());
         }
 
-    const std::optional<QByteArray> flux = composite.flux(QStringLiteral("Workbook"));
+    const std::optional<QByteArray> flux = composite->flux(QStringLiteral("Workbook"));
     ClasseurBiff biff;
     if (flux && lire_globaux(*flux, biff)) {
         // The same sheet as FreeXL's: by name, else by rank.
@@ -410,4 +475,220 @@ ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, 
     return {};
 }
 
+// ---- the helper's output: one line per item, tab-separated, texts escaped
+//   vellarin-lecteur-xls 1
+//   N <name>                 each sheet, in order
+//   C <row> <column> <text>  each filled cell of the sheet read
+//   E <error> <detail>       the read failed
+//   F                        the end: the output is whole
+
+namespace {
+
+const QByteArray entete_sortie = QByteArrayLiteral("vellarin-lecteur-xls 1\n");
+
+void echapper(const QString& texte, QByteArray& sortie)
+{
+    for (const char c : texte.toUtf8()) {
+        switch (c) {
+        case '\\':
+            sortie += "\\\\";
+            break;
+        case '\t':
+            sortie += "\\t";
+            break;
+        case '\n':
+            sortie += "\\n";
+            break;
+        case '\r':
+            sortie += "\\r";
+            break;
+        default:
+            sortie += c;
+        }
+    }
+}
+
+bool desechapper(QByteArrayView brut, QString& texte)
+{
+    QByteArray s;
+    s.reserve(brut.size());
+    for (qsizetype i = 0; i < brut.size(); ++i) {
+        if (brut[i] != '\\') {
+            s += brut[i];
+            continue;
+        }
+        if (++i == brut.size()) return false;
+        switch (brut[i]) {
+        case '\\':
+            s += '\\';
+            break;
+        case 't':
+            s += '\t';
+            break;
+        case 'n':
+            s += '\n';
+            break;
+        case 'r':
+            s += '\r';
+            break;
+        default:
+            return false;
+        }
+    }
+    texte = QString::fromUtf8(s);
+    return true;
+}
+
+bool entier_sortie(QByteArrayView v, int& n)
+{
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
+    return r.ec == std::errc() && r.ptr == v.data() + v.size();
+}
+
+} // namespace
+
+QByteArray sortie_lecteur_xls(const ResultatClasseur& r, const QStringList& noms,
+                              const FeuilleClasseur* feuille, qsizetype taille_max)
+{
+    QByteArray sortie = entete_sortie;
+    const auto erreur = [&](ErreurClasseur e, const QString& detail) {
+        sortie = entete_sortie + "E\t" + QByteArray::number(static_cast<int>(e)) + '\t';
+        echapper(detail, sortie);
+        sortie += "\nF\n";
+        return sortie;
+    };
+    if (!r.ok()) return erreur(r.erreur, r.detail);
+    for (const QString& nom : noms) {
+        sortie += "N\t";
+        echapper(nom, sortie);
+        sortie += '\n';
+    }
+    bool trop = false;
+    if (feuille)
+        feuille->parcourir([&](int ligne, int colonne, const QString& texte) {
+            if (trop || (trop = sortie.size() > taille_max)) return;
+            sortie += "C\t" + QByteArray::number(ligne) + '\t' + QByteArray::number(colonne) + '\t';
+            echapper(texte, sortie);
+            sortie += '\n';
+        });
+    // Texts shared by many cells are written out for each of them.
+    if (trop) return erreur(ErreurClasseur::partie_demesuree, QStringLiteral("Workbook"));
+    sortie += "F\n";
+    return sortie;
+}
+
+ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& noms,
+                                         FeuilleClasseur* feuille)
+{
+    const ResultatClasseur tronquee = echec(ErreurClasseur::lecteur_arrete);
+    if (!sortie.startsWith(entete_sortie)) return tronquee;
+    qsizetype debut = entete_sortie.size();
+    while (debut < sortie.size()) {
+        const qsizetype fin = sortie.indexOf('\n', debut);
+        if (fin < 0) return tronquee;
+        const QByteArrayView ligne(sortie.constData() + debut, fin - debut);
+        debut = fin + 1;
+        QList<QByteArrayView> champs;
+        for (qsizetype i = 0;;) {
+            const qsizetype tab = ligne.indexOf('\t', i);
+            champs.append(ligne.sliced(i, (tab < 0 ? ligne.size() : tab) - i));
+            if (tab < 0) break;
+            i = tab + 1;
+        }
+        const QByteArrayView genre = champs.first();
+        QString texte;
+        if (genre == "F" && champs.size() == 1) return debut == sortie.size() ? ResultatClasseur{} : tronquee;
+        if (genre == "N" && champs.size() == 2 && desechapper(champs[1], texte)) {
+            noms.append(texte);
+            continue;
+        }
+        int a = 0, b = 0;
+        if (genre == "C" && champs.size() == 4 && entier_sortie(champs[1], a) &&
+            entier_sortie(champs[2], b) && desechapper(champs[3], texte)) {
+            if (!feuille) return tronquee;
+            if (!feuille->poser(a, b, texte))
+                return echec(ErreurClasseur::feuille_demesuree, feuille->demesuree());
+            continue;
+        }
+        if (genre == "E" && champs.size() == 3 && entier_sortie(champs[1], a) &&
+            desechapper(champs[2], texte) && a > static_cast<int>(ErreurClasseur::aucune) &&
+            a <= static_cast<int>(ErreurClasseur::lecteur_arrete)) {
+            const ResultatClasseur r = echec(static_cast<ErreurClasseur>(a), texte);
+            // Only the end may follow.
+            return sortie.sliced(debut) == "F\n" ? r : tronquee;
+        }
+        return tronquee;
+    }
+    return tronquee;
+}
+
+namespace {
+
+QString& lecteur_force()
+{
+    static QString chemin;
+    return chemin;
+}
+
+} // namespace
+
+ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
+{
+    std::optional<FichierComposite> composite;
+    if (ResultatClasseur r = lire_composite(chemin, composite); !r.ok()) return r;
+    // Nothing for the helper to read: no need to start it.
+    if (!composite->contient(QStringLiteral("Workbook")) && !composite->contient(QStringLiteral("Book")))
+        return echec(ErreurClasseur::contenu_invalide, QFileInfo(chemin).fileName());
+
+    const QString programme = lecteur_xls();
+    QProcess p;
+    p.setProcessChannelMode(QProcess::SeparateChannels);
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(programme, {chemin, QString::number(feuille ? numero : 0)});
+    if (!p.waitForStarted(30000))
+        return echec(ErreurClasseur::lecteur_arrete,
+                     QFileInfo(programme).fileName() + QStringLiteral(" : ") + p.errorString());
+    // The output is bounded as a part is: a helper gone astray is stopped.
+    QByteArray sortie;
+    QElapsedTimer chrono;
+    chrono.start();
+    const auto arreter = [&] {
+        p.kill();
+        p.waitForFinished(5000);
+        return echec(ErreurClasseur::lecteur_arrete, QFileInfo(chemin).fileName());
+    };
+    while (p.state() != QProcess::NotRunning) {
+        if (chrono.elapsed() > delai_lecteur_xls_ms) return arreter();
+        p.waitForReadyRead(1000);
+        sortie += p.readAllStandardOutput();
+        if (static_cast<unsigned long long>(sortie.size()) > taille_max_partie + (1 << 20)) return arreter();
+    }
+    sortie += p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return echec(ErreurClasseur::lecteur_arrete, QFileInfo(chemin).fileName());
+    const ResultatClasseur r = lire_sortie_lecteur_xls(sortie, noms, feuille);
+    if (r.erreur == ErreurClasseur::lecteur_arrete && r.detail.isEmpty())
+        return echec(ErreurClasseur::lecteur_arrete, QFileInfo(chemin).fileName());
+    return r;
+}
+
 } // namespace classeur
+
+QString lecteur_xls()
+{
+    if (!classeur::lecteur_force().isEmpty()) return classeur::lecteur_force();
+    // Beside the program that runs, else in the build tree's bin/ for the
+    // harnesses built in folders of their own.
+    const QString dossier = QCoreApplication::instance()
+                                ? QCoreApplication::applicationDirPath()
+                                : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const QString nom = QStringLiteral("/vellarin-lecteur-xls");
+    if (!QFileInfo::exists(dossier + nom) && QFileInfo::exists(dossier + QStringLiteral("/../bin") + nom))
+        return QDir::cleanPath(dossier + QStringLiteral("/../bin") + nom);
+    return dossier + nom;
+}
+
+void definir_lecteur_xls(const QString& chemin)
+{
+    classeur::lecteur_force() = chemin;
+}

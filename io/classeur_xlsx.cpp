@@ -86,10 +86,14 @@ QString resoudre_cible(const QString& dossier, const QString& cible)
 
 QList<RelationXlsx> lire_relations(const Archive& a, const QString& partie)
 {
-    QList<RelationXlsx> l;
     QByteArray octets;
-    if (!a.lire(relations_partie(partie), octets)) return l;
-    const QString dossier = dossier_partie(partie);
+    if (!a.lire(relations_partie(partie), octets)) return {};
+    return lire_relations(octets, dossier_partie(partie));
+}
+
+QList<RelationXlsx> lire_relations(const QByteArray& octets, const QString& dossier)
+{
+    QList<RelationXlsx> l;
     QXmlStreamReader r(octets);
     while (!r.atEnd()) {
         r.readNext();
@@ -119,6 +123,12 @@ ResultatClasseur lire_parties_xlsx(const Archive& a, PartiesXlsx& p)
 
     QByteArray octets;
     if (!a.lire(p.classeur, octets)) return echec(ErreurClasseur::contenu_invalide, p.classeur);
+    return lire_classeur_xlsx(octets, relations, p);
+}
+
+ResultatClasseur lire_classeur_xlsx(const QByteArray& octets, const QHash<QString, RelationXlsx>& relations,
+                                    PartiesXlsx& p)
+{
     QXmlStreamReader r(octets);
     while (!r.atEnd()) {
         r.readNext();
@@ -142,13 +152,8 @@ ResultatClasseur lire_parties_xlsx(const Archive& a, PartiesXlsx& p)
     return {};
 }
 
-namespace {
-
-ResultatClasseur lire_chaines(const Archive& a, const QString& partie, QStringList& chaines)
+ResultatClasseur lire_chaines(const QByteArray& octets, const QString& partie, QStringList& chaines)
 {
-    QByteArray octets;
-    if (partie.isEmpty() || !a.lire(partie, octets))
-        return {}; // a workbook without any text has no such part
     QXmlStreamReader r(octets);
     while (!r.atEnd()) {
         r.readNext();
@@ -159,11 +164,8 @@ ResultatClasseur lire_chaines(const Archive& a, const QString& partie, QStringLi
     return {};
 }
 
-// For each cell format (the "s" of a cell), whether it shows a date.
-ResultatClasseur lire_styles(const Archive& a, const QString& partie, std::vector<bool>& dates)
+ResultatClasseur lire_styles(const QByteArray& octets, const QString& partie, std::vector<bool>& dates)
 {
-    QByteArray octets;
-    if (partie.isEmpty() || !a.lire(partie, octets)) return {};
     QHash<int, bool> codes_dates;
     std::vector<int> numeros;
     QXmlStreamReader r(octets);
@@ -190,11 +192,7 @@ ResultatClasseur lire_styles(const Archive& a, const QString& partie, std::vecto
     return {};
 }
 
-struct Contexte {
-    QStringList chaines;
-    std::vector<bool> dates;
-    bool base1904 = false;
-};
+namespace {
 
 // What a <c> element holds, as read.
 struct CelluleBrute {
@@ -251,11 +249,11 @@ int entier(std::string_view s, int defaut)
     return r.ec == std::errc() && r.ptr == s.data() + s.size() ? v : defaut;
 }
 
-ResultatClasseur lire_feuille_xlsx(const Archive& a, const QString& partie, const Contexte& ctx,
+} // namespace
+
+ResultatClasseur lire_feuille_xlsx(const QByteArray& octets, const QString& partie, const Contexte& ctx,
                                    FeuilleClasseur& feuille)
 {
-    QByteArray octets;
-    if (!a.lire(partie, octets)) return echec(ErreurClasseur::contenu_invalide, partie);
     if (octets.startsWith("\xff\xfe") || octets.startsWith("\xfe\xff"))
         return echec(ErreurClasseur::contenu_invalide, partie + QStringLiteral(" : UTF-16"));
     BalayeurXml b(octets);
@@ -310,7 +308,8 @@ ResultatClasseur lire_feuille_xlsx(const Archive& a, const QString& partie, cons
                 dans_cellule = dans_v = dans_is = dans_t = false;
                 dans_phonetique = dans_f = 0;
                 const QString texte = texte_cellule(c, ctx);
-                if (!texte.isEmpty()) feuille.poser(ligne, colonne, texte);
+                if (!texte.isEmpty() && !feuille.poser(ligne, colonne, texte))
+                    return echec(ErreurClasseur::feuille_demesuree, feuille.demesuree());
             } else if (n == "v") {
                 dans_v = false;
             } else if (n == "f") {
@@ -338,12 +337,10 @@ ResultatClasseur lire_feuille_xlsx(const Archive& a, const QString& partie, cons
     }
 }
 
-} // namespace
+namespace {
 
-ResultatClasseur lire_xlsx(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
+ResultatClasseur lire_xlsx(const Archive& a, QStringList& noms, int numero, FeuilleClasseur* feuille)
 {
-    const Archive a(chemin);
-    if (!a.ouverte()) return echec(ErreurClasseur::contenu_invalide, chemin);
     PartiesXlsx p;
     if (ResultatClasseur res = lire_parties_xlsx(a, p); !res.ok()) return res;
     noms = p.noms;
@@ -352,9 +349,27 @@ ResultatClasseur lire_xlsx(const QString& chemin, QStringList& noms, int numero,
         return echec(ErreurClasseur::feuille_absente, QString::number(numero));
     Contexte ctx;
     ctx.base1904 = p.base1904;
-    if (ResultatClasseur res = lire_chaines(a, p.chaines, ctx.chaines); !res.ok()) return res;
-    if (ResultatClasseur res = lire_styles(a, p.styles, ctx.dates); !res.ok()) return res;
-    return lire_feuille_xlsx(a, p.feuilles.at(numero - 1), ctx, *feuille);
+    QByteArray octets;
+    // A workbook without any text or any format has no such part.
+    if (!p.chaines.isEmpty() && a.lire(p.chaines, octets))
+        if (ResultatClasseur res = lire_chaines(octets, p.chaines, ctx.chaines); !res.ok()) return res;
+    if (!p.styles.isEmpty() && a.lire(p.styles, octets))
+        if (ResultatClasseur res = lire_styles(octets, p.styles, ctx.dates); !res.ok()) return res;
+    const QString& partie = p.feuilles.at(numero - 1);
+    if (!a.lire(partie, octets)) return echec(ErreurClasseur::contenu_invalide, partie);
+    return lire_feuille_xlsx(octets, partie, ctx, *feuille);
+}
+
+} // namespace
+
+ResultatClasseur lire_xlsx(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
+{
+    const Archive a(chemin);
+    if (!a.ouverte()) return echec(ErreurClasseur::contenu_invalide, chemin);
+    const ResultatClasseur r = lire_xlsx(a, noms, numero, feuille);
+    // A part refused for its size is what went wrong, whatever followed from it.
+    if (!a.partie_demesuree().isEmpty()) return echec(ErreurClasseur::partie_demesuree, a.partie_demesuree());
+    return r;
 }
 
 } // namespace classeur

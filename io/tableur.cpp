@@ -60,6 +60,13 @@ QString raison(const ResultatClasseur& r)
     case ErreurClasseur::ecriture:
         return ww(1606) +
                (r.detail.isEmpty() ? QString() : QStringLiteral(" (") + r.detail + QLatin1Char(')'));
+    case ErreurClasseur::partie_demesuree:
+        return ww(1950) + QStringLiteral(" (") + r.detail + QLatin1Char(')');
+    case ErreurClasseur::feuille_demesuree:
+        return ww(1951) + QLatin1Char(' ') + r.detail;
+    case ErreurClasseur::lecteur_arrete:
+        return ww(1952) +
+               (r.detail.isEmpty() ? QString() : QStringLiteral(" (") + r.detail + QLatin1Char(')'));
     }
     return {};
 }

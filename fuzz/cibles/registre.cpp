@@ -13,6 +13,15 @@ int fuzz_parametres(const uint8_t* data, size_t size);
 int fuzz_ternaire(const uint8_t* data, size_t size);
 int fuzz_korjinski(const uint8_t* data, size_t size);
 int fuzz_fichiers_annexes(const uint8_t* data, size_t size);
+int fuzz_xlsx(const uint8_t* data, size_t size);
+int fuzz_xlsx_feuille(const uint8_t* data, size_t size);
+int fuzz_xlsx_parties(const uint8_t* data, size_t size);
+int fuzz_ods(const uint8_t* data, size_t size);
+int fuzz_ods_contenu(const uint8_t* data, size_t size);
+int fuzz_xls(const uint8_t* data, size_t size);
+int fuzz_xls_sortie(const uint8_t* data, size_t size);
+int fuzz_wateq4f(const uint8_t* data, size_t size);
+int fuzz_phreeqc(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -26,6 +35,15 @@ const CibleFuzz table[] = {
     {"ternaire", &fuzz_ternaire},
     {"korjinski", &fuzz_korjinski},
     {"fichiers_annexes", &fuzz_fichiers_annexes},
+    {"xlsx", &fuzz_xlsx},
+    {"xlsx_feuille", &fuzz_xlsx_feuille},
+    {"xlsx_parties", &fuzz_xlsx_parties},
+    {"ods", &fuzz_ods},
+    {"ods_contenu", &fuzz_ods_contenu},
+    {"xls", &fuzz_xls},
+    {"xls_sortie", &fuzz_xls_sortie},
+    {"wateq4f", &fuzz_wateq4f},
+    {"phreeqc", &fuzz_phreeqc},
 };
 
 } // namespace

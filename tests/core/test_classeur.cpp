@@ -22,6 +22,9 @@
 
 namespace {
 
+// The .xls helper of this build, for every test of this program.
+const bool lecteur_pose = (definir_lecteur_xls(QStringLiteral(VELLARIN_LECTEUR_XLS)), true);
+
 QString donnee(const QString& nom)
 {
     return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + nom;

@@ -1,5 +1,6 @@
 #include "core/messages_francais.h"
 #include "core/remise_a_zero.h"
+#include "io/classeur.h"
 #include "ui/commun/liaisons_fenetres.h"
 
 #include <QApplication>
@@ -25,5 +26,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellarin-tests"));
     charger_le_francais_a_chaque_test();
+    definir_lecteur_xls(QStringLiteral(VELLARIN_BIN_DIR "/vellarin-lecteur-xls"));
     return RUN_ALL_TESTS();
 }
