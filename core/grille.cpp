@@ -4,6 +4,7 @@
 #include "core/langue.h"
 
 #include <algorithm>
+#include <climits>
 #include <mutex>
 
 // The text of a row's computed cells; the other cells are empty in it.
@@ -201,6 +202,25 @@ void Grille::vider()
     fin_changement_structure();
 }
 
+void Grille::copier(const Grille& source)
+{
+    if (&source == this) return;
+    debut_changement_structure();
+    // Rows copy their text shared; a computed cell's text is made again on demand.
+    lignes_ = source.lignes_;
+    col_count_ = source.col_count_;
+    fixed_cols_ = source.fixed_cols_;
+    fixed_rows_ = source.fixed_rows_;
+    largeur_defaut_ = source.largeur_defaut_;
+    hauteur_defaut_ = source.hauteur_defaut_;
+    largeurs_ = source.largeurs_;
+    hauteurs_ = source.hauteurs_;
+    entetes_traduits_ = source.entetes_traduits_;
+    Col = source.Col;
+    Row = source.Row;
+    fin_changement_structure();
+}
+
 void Grille::insererLigne(int ligne)
 {
     ligne = std::clamp(ligne, 0, RowCount());
@@ -385,20 +405,32 @@ bool Grille::setData(const QModelIndex& index, const QVariant& valeur, int role)
 
 int Grille::colonneEntete(QStringView nom) const
 {
+    const auto entete = [this](int c) {
+        QStringView e = cellule(c, 0);
+        while (!e.isEmpty() && e.front() == QLatin1Char(' '))
+            e = e.sliced(1);
+        while (!e.isEmpty() && e.back() == QLatin1Char(' '))
+            e.chop(1);
+        return e;
+    };
     if (!index_entetes_valide_) {
         index_entetes_.clear();
-        for (int c = 0; c < col_count_; ++c) {
-            QStringView e = cellule(c, 0);
-            while (!e.isEmpty() && e.front() == QLatin1Char(' '))
-                e = e.sliced(1);
-            while (!e.isEmpty() && e.back() == QLatin1Char(' '))
-                e.chop(1);
-            index_entetes_[e.toString()] = c; // later columns overwrite: the last wins
-        }
+        index_entetes_.reserve(static_cast<size_t>(col_count_));
+        for (int c = 0; c < col_count_; ++c)
+            index_entetes_.emplace_back(qHash(entete(c)), c);
+        std::sort(index_entetes_.begin(), index_entetes_.end());
         index_entetes_valide_ = true;
     }
-    const auto it = index_entetes_.find(nom);
-    return it == index_entetes_.end() ? -1 : it->second;
+    const size_t h = qHash(nom);
+    const auto debut =
+        std::lower_bound(index_entetes_.begin(), index_entetes_.end(), std::pair<size_t, int>(h, -1));
+    // Same hash: the last column whose header is nom wins.
+    for (auto it = std::upper_bound(debut, index_entetes_.end(), std::pair<size_t, int>(h, INT_MAX));
+         it != debut;) {
+        --it;
+        if (entete(it->second) == nom) return it->second;
+    }
+    return -1;
 }
 
 std::vector<LigneTexte> Grille::remplacerLignes(std::vector<LigneTexte> lignes, int colonnes)

@@ -6,7 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TexteCalcule;
@@ -108,6 +108,10 @@ public:
 
     // Every cell of the grid emptied; counts unchanged.
     void vider();
+    // Cells, counts, fixed rows and columns, sizes and current cell taken from
+    // another grid (a table set up once and handed out again); views are told
+    // by one model reset.
+    void copier(const Grille& source);
     // Rows inserted or removed at `ligne`, later rows moving down or up.
     void insererLigne(int ligne);
     void supprimerLigne(int ligne);
@@ -176,15 +180,9 @@ private:
     void entetes_changees() { index_entetes_valide_ = false; }
 
     std::vector<Ligne> lignes_;
-    struct HachageTexte {
-        using is_transparent = void;
-        size_t operator()(QStringView s) const noexcept { return qHash(s); }
-    };
-    struct EgaliteTexte {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-    };
-    mutable std::unordered_map<QString, int, HachageTexte, EgaliteTexte> index_entetes_;
+    // (hash of the trimmed header, column), sorted: rebuilt after a header
+    // change without a string or a node per column.
+    mutable std::vector<std::pair<size_t, int>> index_entetes_;
     mutable bool index_entetes_valide_ = false;
     int col_count_;
     bool entetes_traduits_ = true;

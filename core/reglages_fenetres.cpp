@@ -5,6 +5,8 @@
 #include "core/tableau.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -79,6 +81,29 @@ void forme_styles_schoeller(Grille& g)
     }
 }
 
+// The diagram tables of a fresh start.
+struct TablesInitiales {
+    Grille groupes{10, 31};
+    Grille styles_schoeller{4, 26};
+    Grille axes_xy{9, 3};
+    Grille droites_xy{12, 7};
+    Grille wilcox{4, 6};
+    TablesInitiales()
+    {
+        init_grille_legende(groupes);
+        forme_styles_schoeller(styles_schoeller);
+        forme_axes_xy(axes_xy);
+        forme_droites_xy(droites_xy);
+        init_StringGrid_wilcox(wilcox);
+    }
+};
+
+const TablesInitiales& tables_initiales()
+{
+    static const TablesInitiales t;
+    return t;
+}
+
 } // namespace
 
 bool garder_marques_xy = false;
@@ -104,16 +129,18 @@ void ReglagesFenetres::reinitialiser()
     xy.index_x = xy.index_y = -1;
     xy.choix_x = xy.choix_y = -1;
     xy.etiquettes_points = 0;
+    // Four tables of 10,500 points: zeroed as memory, not point by point.
+    static_assert(std::is_trivially_copyable_v<point_dessin>);
     for (TablePoints* p : {&points_anions, &points_losange, &points_cations, &points_xy})
-        std::fill(p->begin(), p->end(), point_dessin{});
-    for (Grille* g : {&piper.groupes, &xy.groupes, &schoeller.styles, &xy.axes, &xy.droites})
-        g->vider();
-    init_grille_legende(piper.groupes);
-    init_grille_legende(xy.groupes);
-    forme_styles_schoeller(schoeller.styles);
-    forme_axes_xy(xy.axes);
-    forme_droites_xy(xy.droites);
-    init_StringGrid_wilcox(riverside.qualificatifs);
+        std::memset(static_cast<void*>(p->data()), 0, p->size() * sizeof(point_dessin));
+    // The tables are the same at every reset: built once, then copied.
+    const TablesInitiales& t = tables_initiales();
+    piper.groupes.copier(t.groupes);
+    xy.groupes.copier(t.groupes);
+    schoeller.styles.copier(t.styles_schoeller);
+    xy.axes.copier(t.axes_xy);
+    xy.droites.copier(t.droites_xy);
+    riverside.qualificatifs.copier(t.wilcox);
     init_couleurs_groupes();
 }
 

@@ -7,6 +7,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 int nb_analyse = 0;
 int col_groupe = 4;
 int ligne_piper_surlignee = -1;
@@ -154,18 +158,17 @@ void complement_initialisation()
     Grille& g = t.StringGrid1;
     {
         Grille::Lot lot(g);
-        int compteur = g.ColCount();
-        auto ajoute_colonne = [&](const QString& nom) {
-            g.setCells(compteur, 0, nom);
-            ++compteur;
-        };
+        // The header row is built once, not moved for each of its 150 cells.
+        const auto premiere = static_cast<size_t>(g.ColCount());
+        std::vector<QString> entetes(premiere);
         for (const QStringList* bloc :
-             {&colonnes_bilan(), &colonnes_ions(), &colonnes_divers(), &colonnes_calculees()})
-            for (const QString& nom : *bloc)
-                ajoute_colonne(nom);
-        for (const QString& nom : t.liste_colonnes_supplementaires)
-            ajoute_colonne(nom);
-        g.setColCount(compteur);
+             {&colonnes_bilan(), &colonnes_ions(), &colonnes_divers(), &colonnes_calculees(),
+              &std::as_const(t.liste_colonnes_supplementaires)})
+            entetes.insert(entetes.end(), bloc->begin(), bloc->end());
+        std::vector<char> nouvelles(entetes.size(), 1);
+        std::fill_n(nouvelles.begin(), premiere, 0);
+        g.setCellsLigne(0, entetes, nouvelles);
+        g.setColCount(static_cast<int>(entetes.size()));
     }
     col_groupe = indice(QStringLiteral("Groupe"));
     init_stringgrid3();
@@ -195,11 +198,15 @@ void init_stringgrid3()
     f.setRowCount(2);
     f.setFixedCols(0);
     f.setFixedRows(1);
+    const auto n = static_cast<size_t>(dernier - premier + 1);
+    std::vector<QString> noms(n);
     for (int c = premier; c <= dernier; ++c) {
         f.setColWidths(c - premier, 32);
-        f.setCells(c - premier, 0, t.StringGrid1.Cells(c, 0));
-        f.setCells(c - premier, 1, QStringLiteral("1.0"));
+        noms[static_cast<size_t>(c - premier)] = t.StringGrid1.Cells(c, 0);
     }
+    const std::vector<char> toutes(n, 1);
+    f.setCellsLigne(0, noms, toutes);
+    f.setCellsLigne(1, std::vector<QString>(n, QStringLiteral("1.0")), toutes);
 }
 
 int largeur_grille(const Grille& g)

@@ -38,6 +38,18 @@ QString cle(QStringView s)
     return r.trimmed().toUpper();
 }
 
+// The keys of the wanted columns, made once for all the fields of a header.
+QStringList cles_des_cibles(const QStringList& cibles)
+{
+    QStringList cles;
+    cles.reserve(cibles.size());
+    for (const QString& c : cibles)
+        cles.append(cle(c));
+    return cles;
+}
+
+QString colonne_de_cle(const QString& entete, const QStringList& cibles, const QStringList& cles);
+
 bool contient_mot_nom(const QString& maj, const char* mot)
 {
     return maj.contains(QLatin1String(mot));
@@ -83,6 +95,7 @@ QStringList champs_repares(QStringView ligne, QChar sep)
 // alias beside at least one known column.
 qsizetype ligne_entetes_par_alias(const QList<QStringView>& lignes, const QStringList& cibles)
 {
+    const QStringList cles = cles_des_cibles(cibles);
     for (qsizetype i = 0; i < lignes.size(); ++i) {
         const QChar sep = separateur_entete(lignes[i]);
         if (sep.isNull()) continue;
@@ -90,7 +103,7 @@ qsizetype ligne_entetes_par_alias(const QList<QStringView>& lignes, const QStrin
         const int noms = colonne_des_noms(champs);
         if (noms < 0) continue;
         for (int k = 0; k < champs.size(); ++k)
-            if (k != noms && !colonne_du_champ(champs[k], cibles).isEmpty()) return i;
+            if (k != noms && !colonne_de_cle(champs[k], cibles, cles).isEmpty()) return i;
     }
     return -1;
 }
@@ -322,11 +335,17 @@ std::optional<Unite> unite_du_fichier(QStringView texte)
 
 QString colonne_du_champ(const QString& entete, const QStringList& cibles)
 {
+    return colonne_de_cle(entete, cibles, cles_des_cibles(cibles));
+}
+
+namespace {
+
+QString colonne_de_cle(const QString& entete, const QStringList& cibles, const QStringList& cles)
+{
     const auto chercher = [&](const QString& k) -> QString {
         if (k.isEmpty()) return {};
-        for (const QString& c : cibles)
-            if (cle(c) == k) return c;
-        return {};
+        const qsizetype i = cles.indexOf(k);
+        return i >= 0 ? cibles[i] : QString();
     };
     if (QString c = chercher(cle(entete)); !c.isEmpty()) return c;
     QString s = entete;
@@ -334,6 +353,8 @@ QString colonne_du_champ(const QString& entete, const QStringList& cibles)
     nom_standard(s);
     return chercher(cle(s));
 }
+
+} // namespace
 
 LigneEntetes trouver_entetes(const QList<QStringView>& lignes, const QString& nom, const QStringList& cibles)
 {
@@ -386,8 +407,10 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
     std::vector<char> pris(static_cast<size_t>(champs_entete.size()), 0);
     pris[static_cast<size_t>(col_noms)] = 1;
     std::vector<QString> colonne_de(static_cast<size_t>(champs_entete.size()));
+    const QStringList cles = cles_des_cibles(cibles);
     for (int k = 0; k < champs_entete.size(); ++k)
-        if (k != col_noms) colonne_de[static_cast<size_t>(k)] = colonne_du_champ(champs_entete[k], cibles);
+        if (k != col_noms)
+            colonne_de[static_cast<size_t>(k)] = colonne_de_cle(champs_entete[k], cibles, cles);
     for (qsizetype rang = 0; rang < cibles.size(); ++rang) {
         const QString& c = cibles[rang];
         ColonneLue l;

@@ -267,21 +267,15 @@ double stoeckiometrie(QStringView formule, QStringView element)
     return str_en_reel_strict(nombre, v) ? v : 0;
 }
 
-TableKorjinski::TableKorjinski()
-{
-    table_initiale();
-}
+namespace {
 
-void TableKorjinski::table_initiale()
-{
-    Grille& g = StringGrid1;
+// The built-in table, the same at every reset: built once, then copied.
+struct GrilleInitiale {
+    Grille g{nb_colonnes_korj, nb_mineraux_livres + 1};
+    GrilleInitiale()
     {
-        Grille::Lot lot(g);
-        g.setColCount(nb_colonnes_korj);
-        g.setRowCount(nb_mineraux_livres + 1);
         g.setFixedCols(0);
         g.setFixedRows(1);
-        g.vider();
         g.setDefaultRowHeight(17);
         g.setDefaultColWidth(35);
         for (int c = 0; c < nb_colonnes_korj; ++c)
@@ -308,6 +302,24 @@ void TableKorjinski::table_initiale()
             g.setCellsLigne(i, cellules, std::vector<char>(cellules.size(), 1));
         }
     }
+};
+
+const Grille& grille_initiale()
+{
+    static const GrilleInitiale initiale;
+    return initiale.g;
+}
+
+} // namespace
+
+TableKorjinski::TableKorjinski()
+{
+    table_initiale();
+}
+
+void TableKorjinski::table_initiale()
+{
+    StringGrid1.copier(grille_initiale());
     couleurs_mineraux[-1] = clWhite;
     couleurs_mineraux[0] = clWhite;
     for (int i = 1; i <= n_max_min; ++i)

@@ -157,4 +157,51 @@ TEST(Grille, LignesRemplaceesEnBlocEtAnciennesRendues)
     EXPECT_EQ(g.RowCount(), 0);
 }
 
+// A grid handed out again from one set up once: the copy is the source in every
+// respect a reader or a view sees (its header index included), and the two
+// then live apart.
+TEST(Grille, CopieEntiereDUneGrilleEtIndependante)
+{
+    Grille source(3, 2);
+    source.setFixedCols(0);
+    source.setFixedRows(1);
+    source.setDefaultColWidth(35);
+    source.setColWidths(1, 90);
+    source.setRowHeights(1, 17);
+    source.setCells(0, 0, QStringLiteral("Ca"));
+    source.setCells(2, 0, QStringLiteral("Mg"));
+    source.setCells(1, 1, QStringLiteral("12"));
+    source.Col = 2;
+
+    Grille g(8, 9);
+    g.setCells(5, 0, QStringLiteral("Ca"));
+    g.setCells(7, 8, QStringLiteral("reste"));
+    g.setColWidths(2, 300);
+    ASSERT_EQ(g.colonneEntete(u"Ca"), 5);
+    QSignalSpy remises(&g, &QAbstractItemModel::modelReset);
+    g.copier(source);
+    EXPECT_EQ(remises.count(), 1);
+    EXPECT_EQ(g.ColCount(), 3);
+    EXPECT_EQ(g.RowCount(), 2);
+    EXPECT_EQ(g.FixedCols(), 0);
+    EXPECT_EQ(g.FixedRows(), 1);
+    EXPECT_EQ(g.Col, 2);
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_EQ(g.ColWidths(c), source.ColWidths(c)) << c;
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(g.Cells(c, r), source.Cells(c, r)) << c << "," << r;
+    }
+    EXPECT_EQ(g.RowHeights(1), 17);
+    EXPECT_EQ(g.colonneEntete(u"Ca"), 0);
+    EXPECT_EQ(g.colonneEntete(u"Mg"), 2);
+
+    g.setCells(0, 0, QStringLiteral("Na"));
+    g.setCells(1, 1, QStringLiteral("autre"));
+    g.setColWidths(1, 10);
+    EXPECT_EQ(source.Cells(0, 0), QStringLiteral("Ca"));
+    EXPECT_EQ(source.Cells(1, 1), QStringLiteral("12"));
+    EXPECT_EQ(source.ColWidths(1), 90);
+    EXPECT_EQ(source.colonneEntete(u"Ca"), 0);
+}
+
 } // namespace
