@@ -338,8 +338,9 @@ ResultatClasseur modifier_feuille(const QString& xml, const std::vector<CelluleE
         if (t.isEmpty()) continue;
         t = QLatin1Char('<') + p + QStringLiteral("row r=\"") + QString::number(ligne) +
             QStringLiteral("\">") + t + QStringLiteral("</") + p + QStringLiteral("row>");
-        const auto suivante =
-            std::find_if(lignes.begin(), lignes.end(), [&](const LigneLue& l) { return l.ligne > ligne; });
+        // A copy: clang 14 cannot capture a structured binding.
+        const auto suivante = std::find_if(lignes.begin(), lignes.end(),
+                                           [&, n = ligne](const LigneLue& l) { return l.ligne > n; });
         qsizetype position;
         if (suivante != lignes.end())
             position = suivante->e.debut;
