@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   emf2svg libwmf-bin
   clang-format
+  # The sanitizer build: clang, its sanitizer runtimes, llvm-symbolizer for the reports.
+  clang libclang-rt-14-dev llvm
   qt6-translations-l10n
 )
 
