@@ -503,7 +503,8 @@ void choisir_autre_langue(TForm1& f)
 void brancher_menu_langue(TForm1& f)
 {
     for (const auto& [item, fichier] : items_de_langue(f))
-        QObject::connect(item, &QAction::triggered, &f, [&f, fichier] { choisir_langue(f, fichier); });
+        QObject::connect(item, &QAction::triggered, &f,
+                         [&f, fichier = fichier] { choisir_langue(f, fichier); });
     QObject::connect(f.Autres1, &QAction::triggered, &f, [&f] { choisir_autre_langue(f); });
 }
 

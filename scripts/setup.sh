@@ -9,7 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   emf2svg libwmf-bin
   clang-format
-  clang libclang-rt-14-dev
+  # The sanitizer and fuzz builds: clang, its sanitizer runtimes, llvm-symbolizer for the reports.
+  clang libclang-rt-14-dev llvm
   qt6-translations-l10n
 )
 

@@ -4,5 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-dev}
+# The sanitizer suite also gathers the reports of the programs the tests start.
+if [ "$preset" = asan ]; then
+  exec bash scripts/sanitize.sh
+fi
 bash scripts/build.sh "$preset"
 ctest --preset "$preset" --parallel "$(nproc)" </dev/null

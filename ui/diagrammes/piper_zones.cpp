@@ -191,14 +191,14 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
     for (auto [nom, action] : comptes)
         if (auto* e = findChild<QLineEdit*>(QLatin1String(nom)))
             connect(e, &QLineEdit::textEdited, this,
-                    [this, action](const QString& t) { (this->*action)(t); });
+                    [this, action = action](const QString& t) { (this->*action)(t); });
     // Enter on a factor or divisor makes the corner text again.
     const std::pair<const char*, int> grandeurs[] = {{"Edit17", 1}, {"Edit34", 1}, {"Edit35", 1},
                                                      {"Edit36", 1}, {"Edit18", 2}, {"Edit19", 3}};
     for (auto [nom, k] : grandeurs)
         if (auto* e = findChild<QLineEdit*>(QLatin1String(nom))) {
             disconnect(e, &QLineEdit::returnPressed, this, nullptr);
-            connect(e, &QLineEdit::returnPressed, this, [this, k] { ComboBoxClick(k); });
+            connect(e, &QLineEdit::returnPressed, this, [this, k = k] { ComboBoxClick(k); });
         }
 
     // The editing panel: the grids follow their current rows in red, the
