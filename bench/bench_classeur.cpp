@@ -1,5 +1,6 @@
 // Opens a workbook of 10,500 rows and 60 columns and lists its sheets, as the
 // sheet chooser does, then reads it column by column, as the importer does.
+#include "chemins_test.h"
 #include "io/classeur.h"
 #include "io/tableur.h"
 
@@ -24,7 +25,9 @@ const QString& classeur_xlsx()
     static QString chemin;
     if (!chemin.isEmpty()) return chemin;
     chemin = dossier.filePath(QStringLiteral("grand.xlsx"));
-    QFile::copy(QStringLiteral(VELLARIN_TEST_DATA "/classeurs/analyses_tableur.xlsx"), chemin);
+    QFile::copy(
+        (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/classeurs/analyses_tableur.xlsx")),
+        chemin);
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
     std::vector<CelluleEcrite> cellules;
     cellules.reserve(static_cast<size_t>(lignes) * colonnes);

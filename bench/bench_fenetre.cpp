@@ -3,6 +3,7 @@
 // run's own time and the window's resident memory as counters.
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "chemins_test.h"
 #include "core/calcul.h"
 #include "core/tableau.h"
 #include "io/lecture_fichiers.h"
@@ -40,7 +41,8 @@ public:
 // The example project's analyses repeated up to n rows.
 bool grand_tableau(int n)
 {
-    const QString exemple = QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/exemple.vrn"));
+    const QString exemple = QDir::cleanPath(
+        (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/../../examples/exemple.vrn")));
     if (!ouvrir_vrn(exemple, true)) return false;
     Grille& g = tableau().StringGrid1;
     const int base = nb_analyse;

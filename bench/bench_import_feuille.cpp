@@ -1,6 +1,7 @@
 // Imports a laboratory workbook of 10,500 rows and 60 columns into a new table,
 // as the sheet chooser's "Traiter" does: open, name pass, every column, the
 // table swapped in. The chemistry run is left out (it has its own benchmark).
+#include "chemins_test.h"
 #include "core/tableau.h"
 #include "io/classeur.h"
 #include "io/import_feuille.h"
@@ -27,7 +28,9 @@ const QString& classeur_du_laboratoire()
     static QString chemin;
     if (!chemin.isEmpty()) return chemin;
     chemin = dossier.filePath(QStringLiteral("laboratoire.xlsx"));
-    QFile::copy(QStringLiteral(VELLARIN_TEST_DATA "/classeurs/analyses_tableur.xlsx"), chemin);
+    QFile::copy(
+        (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/classeurs/analyses_tableur.xlsx")),
+        chemin);
     QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
     QStringList entetes;
     for (const char16_t* c : {u"Nom",

@@ -11,5 +11,7 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
 # Fresh clones in other folders still hit the cache.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
+# Four builds (dev, ci, sanitizers, fuzz) share the cache: room for all of them.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" --parallel "$(nproc)" "$@"

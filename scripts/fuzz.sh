@@ -7,7 +7,7 @@
 # its dictionary. A crash, leak, time-out or out-of-memory input is left in
 # build-fuzz/crashes/<target>/ and makes the script fail: copy it into
 # tests/fuzz-regressions/<target>/ once mended.
-# FUZZ_JOBS=n builds with n jobs (2 by default). Two runs may go side by side:
+# FUZZ_JOBS=n builds with n jobs (one per core by default). Two runs may go side by side:
 # the build is taken in turn.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -18,10 +18,11 @@ secondes=${2:-600}
 bash scripts/setup.sh || exit 1
 export CCACHE_BASEDIR="$racine"
 export CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 mkdir -p build-fuzz
 (
   flock 9
-  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --parallel "${FUZZ_JOBS:-2}" >/dev/null
+  cmake --preset fuzz >/dev/null && cmake --build --preset fuzz --parallel "${FUZZ_JOBS:-$(nproc)}" >/dev/null
 ) 9>build-fuzz/.construction || {
   echo "fuzz build failed: cmake --build --preset fuzz" >&2
   exit 1

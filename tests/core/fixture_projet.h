@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chemins_test.h"
 #include "core/fixture_tableau.h"
 #include "core/parametres.h"
 #include "core/reglages_fenetres.h"
@@ -61,7 +62,7 @@ protected:
     QString chemin(const QString& nom) const { return dossier.filePath(nom); }
     static QString donnee(const char* nom)
     {
-        return QStringLiteral(VELLARIN_TEST_DATA "/") + QString::fromUtf8(nom);
+        return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/")) + QString::fromUtf8(nom);
     }
     QString cellule(const char16_t* colonne, int ligne)
     {
@@ -79,7 +80,8 @@ protected:
     {
         ProjetNeuf::SetUp();
         definir_separateur_decimal(QLatin1Char('.'));
-        definir_rep_donnees_livrees(QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../data/files")));
+        definir_rep_donnees_livrees(QDir::cleanPath(
+            (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/../../data/files"))));
         initialiser_constantes(dossier.path(), 25);
     }
     void TearDown() override

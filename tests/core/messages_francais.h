@@ -4,6 +4,7 @@
 // once started: a test that checks a message reads the text the user reads, and
 // a test that empties or replaces the list leaves nothing behind.
 
+#include "chemins_test.h"
 #include "core/langue.h"
 #include "core/util_texte.h"
 #include "platform/fichier_texte.h"
@@ -16,7 +17,8 @@ inline QStringList messages_du_fichier(const QString& fichier)
     const bool numeros = langue_avec_numeros;
     langue_avec_numeros = false;
     QStringList messages{QStringLiteral(" ")};
-    const LectureTexte lu = lire_fichier_texte(QStringLiteral(VELLARIN_DATA_OUT "/") + fichier);
+    const LectureTexte lu = lire_fichier_texte(
+        (QString::fromUtf8(chemins_test::donnees_livrees) + QStringLiteral("/")) + fichier);
     QString texte;
     int numero = 0;
     for (const QString& brute : decouper_lignes(lu.texte)) {

@@ -1,5 +1,6 @@
 // The help table of the main window's controls and the texts it assembles.
 
+#include "chemins_test.h"
 #include "core/aide_flottante.h"
 #include "core/dossier_programme_test.h"
 #include "core/langue.h"
@@ -16,7 +17,7 @@ protected:
     void SetUp() override
     {
         TestDansDossierProgramme::SetUp();
-        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
         langue_avec_numeros = false;
     }
     void TearDown() override { liste_messages.clear(); }

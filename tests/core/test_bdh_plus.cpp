@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/tableau.h"
 #include "fixture_tableau.h"
 #include "io/bdh_plus.h"
@@ -99,8 +100,8 @@ protected:
     {
         QStringList noms;
         FeuilleClasseur f;
-        const ResultatClasseur r =
-            lire_classeur(QStringLiteral(VELLARIN_TEST_DATA "/bdh/formatage.xlsx"), noms, 1, &f);
+        const ResultatClasseur r = lire_classeur(
+            (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/bdh/formatage.xlsx")), noms, 1, &f);
         EXPECT_TRUE(r.ok()) << r.detail.toStdString();
         FormatageBdh fm;
         EXPECT_EQ(lire_formatage_bdh(lignes_feuille(f), fm), QString());
@@ -109,8 +110,8 @@ protected:
 
     static QString attendu(const char* nom)
     {
-        const LectureTexte l =
-            lire_fichier_texte(QStringLiteral(VELLARIN_TEST_DATA "/bdh/") + QString::fromUtf8(nom));
+        const LectureTexte l = lire_fichier_texte(
+            (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/bdh/")) + QString::fromUtf8(nom));
         EXPECT_TRUE(l.ok) << nom;
         return l.texte;
     }

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "test_calcul_commun.h"
 
 #include "core/colonnes.h"
@@ -660,7 +661,7 @@ protected:
     void SetUp() override
     {
         CalculTest::SetUp();
-        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
         ASSERT_TRUE(charger_langue(QString::fromLatin1(GetParam().fichier)));
     }
     void TearDown() override

@@ -1,5 +1,6 @@
 // The chemistry run on several threads writes what it wrote on one, and what
 // it has always written: every cell of waters of every kind under every option.
+#include "chemins_test.h"
 #include "core/calcul.h"
 #include "core/constantes.h"
 #include "eaux_options.h"
@@ -24,8 +25,8 @@ const Reference& reference()
 {
     static const Reference r = [] {
         Reference ref;
-        const LectureTexte lu =
-            lire_fichier_texte(QStringLiteral(VELLARIN_TEST_DATA "/calcul_textes_attendus.txt"));
+        const LectureTexte lu = lire_fichier_texte(
+            (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/calcul_textes_attendus.txt")));
         for (const QString& l : decouper_lignes(lu.texte)) {
             if (l.startsWith(QLatin1Char('#')) || l.isEmpty()) continue;
             const QStringList f = l.split(QLatin1Char('\t'));
@@ -59,7 +60,7 @@ protected:
         tableau().liste_colonnes_supplementaires.clear();
         init_stringGrid1_n_analyse();
         complement_initialisation();
-        initialiser_constantes(QStringLiteral(VELLARIN_TEST_DATA), 25);
+        initialiser_constantes(QString::fromUtf8(chemins_test::donnees), 25);
         if (o.correction_ions) eaux_options::poser_facteurs();
         eaux_options::remplir();
         o.fils = GetParam();
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(UnDeuxHuit, CalculFils, ::testing::Values(1, 2, 8));
 // many threads computed ahead.
 TEST_P(CalculFils, ArretApresLaLigneOuIlEstDemande)
 {
-    initialiser_constantes(QStringLiteral(VELLARIN_TEST_DATA), 25);
+    initialiser_constantes(QString::fromUtf8(chemins_test::donnees), 25);
     for (int i = 0; i < 40; ++i)
         ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "70.906"}, {u"pH", "7"}});
     OptionsCalcul o;

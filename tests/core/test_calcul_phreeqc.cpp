@@ -2,6 +2,7 @@
 // The run has no ion pairs or complexes: every ion is taken free, so its ionic
 // strength and its activities of Ca, Mg and SO4 lie above PHREEQC's, a little
 // for fresh waters and by a few tenths of a log unit for sea water.
+#include "chemins_test.h"
 #include "test_calcul_commun.h"
 
 #include "core/constantes.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-const QString dossier = QStringLiteral(VELLARIN_TEST_DATA "/phreeqc_outputs/");
+const QString dossier = (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/phreeqc_outputs/"));
 
 // The analysis of a PHREEQC input in the program's in.pqi layout, as table cells.
 std::vector<std::pair<QString, QString>> analyse_pqi(const QString& fichier)
@@ -72,7 +73,7 @@ protected:
     void SetUp() override
     {
         CalculTest::SetUp();
-        initialiser_constantes(QStringLiteral(VELLARIN_TEST_DATA), 25);
+        initialiser_constantes(QString::fromUtf8(chemins_test::donnees), 25);
         options = OptionsCalcul{}; // default options: "avec H+", WATEQ Debye-Hückel
     }
 };

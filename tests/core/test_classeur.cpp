@@ -1,6 +1,7 @@
 // Workbooks read natively: the same cells in .xlsx, .ods and .xls, what only
 // one format has, workbooks saved by a spreadsheet program, damaged files, and
 // the .xlsx written back, read by our reader and by openpyxl.
+#include "chemins_test.h"
 #include "io/classeur.h"
 #include "io/classeur_interne.h"
 #include "python_openpyxl.h"
@@ -23,11 +24,11 @@
 namespace {
 
 // The .xls helper of this build, for every test of this program.
-const bool lecteur_pose = (definir_lecteur_xls(QStringLiteral(VELLARIN_LECTEUR_XLS)), true);
+const bool lecteur_pose = (definir_lecteur_xls(QString::fromUtf8(chemins_test::lecteur_xls)), true);
 
 QString donnee(const QString& nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + nom;
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/classeurs/")) + nom;
 }
 
 struct Lu {

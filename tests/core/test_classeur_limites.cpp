@@ -2,6 +2,7 @@
 // cell repeated over the whole sheet, a zip bomb, a size claimed in the
 // archive) are refused with their reason or read with only their real cells;
 // .xls files are read by a helper process whose failure is reported.
+#include "chemins_test.h"
 #include "io/classeur.h"
 #include "io/classeur_interne.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 QString donnee(const QString& nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + nom;
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/classeurs/")) + nom;
 }
 
 QByteArray contenu(const QString& chemin)

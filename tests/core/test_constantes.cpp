@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/dossier_programme_test.h"
@@ -16,8 +17,8 @@
 
 namespace {
 
-const QString partage = QStringLiteral(VELLARIN_TEST_DATA);
-const QString donnees = QStringLiteral(VELLARIN_TEST_DATA);
+const QString partage = QString::fromUtf8(chemins_test::donnees);
+const QString donnees = QString::fromUtf8(chemins_test::donnees);
 
 Grille& cst()
 {
@@ -398,9 +399,9 @@ TEST_F(Constantes_, LaConstructionLivreLaBase)
 {
     // A fresh build computes with the database without any file copied by hand.
     DossierProgrammeTemporaire programme;
-    definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+    definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
     initialiser_constantes_programme(25);
-    EXPECT_EQ(constantes().Label7, source(QStringLiteral(VELLARIN_DATA_OUT), "wateq4f.dat"));
+    EXPECT_EQ(constantes().Label7, source(QString::fromUtf8(chemins_test::donnees_livrees), "wateq4f.dat"));
     EXPECT_NEAR(log_K_cle(u"Kd", 298.15), -17.09, 0.01); // ordered dolomite, not the built-in row
 }
 

@@ -1,5 +1,6 @@
 // The constants window's work without the window: search, the colouring rule,
 // the selection copied as text and the periodic table file.
+#include "chemins_test.h"
 #include "core/constantes.h"
 #include "platform/fichier_texte.h"
 
@@ -128,7 +129,8 @@ TEST(TableauPeriodique, UneLigneParElementEnteteFixe)
 TEST(TableauPeriodique, LeFichierLivreDonneLesMassesDuTableauDesIons)
 {
     Grille g(1, 1);
-    ASSERT_TRUE(lire_atomes(QStringLiteral(VELLARIN_DATA_OUT "/atomes.txt"), g));
+    ASSERT_TRUE(
+        lire_atomes((QString::fromUtf8(chemins_test::donnees_livrees) + QStringLiteral("/atomes.txt")), g));
     // Every element up to plutonium, in order of atomic number.
     ASSERT_EQ(g.RowCount(), 95);
     for (int r = 1; r < g.RowCount(); ++r)

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/tableau.h"
@@ -37,7 +38,8 @@ protected:
     // The alias file the program ships.
     void alias_livres()
     {
-        definir_rep_donnees_livrees(QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../data/files")));
+        definir_rep_donnees_livrees(QDir::cleanPath(
+            (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/../../data/files"))));
     }
 };
 

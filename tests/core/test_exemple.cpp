@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/fixture_projet.h"
 #include "platform/fichier_texte.h"
 
@@ -11,7 +12,8 @@
 
 namespace {
 
-const QString fichier_exemple = QStringLiteral(VELLARIN_TEST_DATA "/../../examples/exemple.vrn");
+const QString fichier_exemple =
+    (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/../../examples/exemple.vrn"));
 
 struct Eau {
     const char16_t* nom;

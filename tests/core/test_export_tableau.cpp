@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "dossier_programme_test.h"
 #include "fixture_tableau.h"
 #include "io/export_tableau.h"
@@ -13,7 +14,8 @@ namespace {
 QString attendu(const QString& nom)
 {
     const LectureTexte t =
-        lire_fichier_texte(QStringLiteral(VELLARIN_TEST_DATA "/export/") + nom + QStringLiteral(".txt"));
+        lire_fichier_texte((QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/export/")) + nom +
+                           QStringLiteral(".txt"));
     EXPECT_TRUE(t.ok) << nom.toStdString();
     return t.texte;
 }

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/extraits.h"
 
 #include "platform/fichier_texte.h"
@@ -15,7 +16,9 @@ const QStringList entetes = {QStringLiteral("n"),   QStringLiteral("Nom"), QStri
 
 QString fichier_attendu(const char* nom)
 {
-    return lire_fichier_texte(QStringLiteral(VELLARIN_TEST_DATA "/extraits/") + QLatin1String(nom)).texte;
+    return lire_fichier_texte((QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/extraits/")) +
+                              QLatin1String(nom))
+        .texte;
 }
 
 // A table of the six analyses and the legend of their groups, numbers written with a point.

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/constantes.h"
 #include "core/fixture_projet.h"
 #include "core/langue.h"
@@ -22,7 +23,7 @@ QString u8(const char* s)
 
 QString classeur(const char* nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + u8(nom);
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/classeurs/")) + u8(nom);
 }
 
 // A sheet written here: rows of cells, row 1 first.

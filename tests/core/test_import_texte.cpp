@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/constantes.h"
 #include "core/fixture_projet.h"
 #include "core/langue.h"
@@ -185,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Fichiers, TexteRefuse,
 TEST_F(ImportTexte, MessagesDeRefus)
 {
     const QStringList messages = liste_messages;
-    definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+    definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
     ASSERT_TRUE(charger_langue(langue_francaise()));
     const TexteLu sans_tab = lire("Nom Ca Mg\nA 10 1\n");
     EXPECT_FALSE(sans_tab.ok);

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/dossier_programme_test.h"
 #include "core/parametres.h"
 #include "core/util_texte.h"
@@ -23,7 +24,7 @@ QString u8(const char* s)
 
 QString donnees(const char* nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/") + QLatin1String(nom);
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/")) + QLatin1String(nom);
 }
 
 // Rows of the table by their "n" cell, the only column nothing renumbers.

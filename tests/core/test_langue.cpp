@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/dossier_programme_test.h"
 #include "core/langue.h"
 #include "platform/invite.h"
@@ -12,7 +13,7 @@ namespace {
 
 QString donnee(const char* nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/") + QLatin1String(nom);
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/")) + QLatin1String(nom);
 }
 
 // The fixtures copied under the names the loader expects.

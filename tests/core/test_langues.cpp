@@ -1,5 +1,6 @@
 // The shipped language files, as the build makes them from the message tables.
 
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/dossier_programme_test.h"
 #include "core/fixture_tableau.h"
@@ -39,7 +40,7 @@ const QStringList fichiers_livres{langue_francaise(), langue_anglaise(), langue_
 
 QString livre(const QString& nom)
 {
-    return QStringLiteral(VELLARIN_DATA_OUT "/") + nom;
+    return (QString::fromUtf8(chemins_test::donnees_livrees) + QStringLiteral("/")) + nom;
 }
 
 // The texts of the entry lines, read by the loader's rules (trimmed, comments skipped).
@@ -60,7 +61,7 @@ QStringList lignes_entree(const QString& nom)
 std::set<int> messages_utilises()
 {
     std::set<int> utilises;
-    const QDir tables(QStringLiteral(VELLARIN_TABLES_LANGUE));
+    const QDir tables(QString::fromUtf8(chemins_test::tables_langue));
     for (const QFileInfo& table : tables.entryInfoList({QStringLiteral("*.tsv")}, QDir::Files)) {
         const LectureTexte lu = lire_fichier_texte(table.filePath());
         for (const QString& ligne : decouper_lignes(lu.texte)) {
@@ -79,7 +80,7 @@ protected:
     void SetUp() override
     {
         TestDansDossierProgramme::SetUp();
-        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
         liste_messages.clear();
         langue_avec_numeros = false;
     }
@@ -212,7 +213,8 @@ TEST_P(Generateur, VerifieLesTables)
     f.close();
 
     QProcess p;
-    p.start(QStringLiteral(VELLARIN_GENERER_LANGUES), {dossier.filePath(QStringLiteral("sortie")), table});
+    p.start(QString::fromUtf8(chemins_test::generer_langues),
+            {dossier.filePath(QStringLiteral("sortie")), table});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString erreurs = QString::fromUtf8(p.readAllStandardError());
     EXPECT_EQ(p.exitCode() == 0, cas.reussit) << erreurs.toStdString();
@@ -247,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::map<int, QStringList> textes_des_tables()
 {
     std::map<int, QStringList> textes;
-    const QDir tables(QStringLiteral(VELLARIN_TABLES_LANGUE));
+    const QDir tables(QString::fromUtf8(chemins_test::tables_langue));
     for (const QFileInfo& table : tables.entryInfoList({QStringLiteral("*.tsv")}, QDir::Files))
         for (const QString& ligne : decouper_lignes(lire_fichier_texte(table.filePath()).texte)) {
             const QStringList champs = ligne.split(QLatin1Char('\t'));
@@ -279,7 +281,7 @@ TEST(TablesDeMessages, MemesMarqueursDansLesQuatreLangues)
 // the help paragraphs, the header names) has a text of its own in the four files.
 TEST(TablesDeMessages, ChaqueNumeroDesSourcesALesQuatreTextes)
 {
-    const QDir racine(QStringLiteral(VELLARIN_TABLES_LANGUE "/../.."));
+    const QDir racine((QString::fromUtf8(chemins_test::tables_langue) + QStringLiteral("/../..")));
     const QRegularExpression motifs[] = {
         QRegularExpression(QStringLiteral("\\bww\\((\\d+)\\)")),
         QRegularExpression(QStringLiteral("\\bww\\(\\w+ \\? (\\d+) : (\\d+)\\)")),
@@ -426,7 +428,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasMessage{"TableKorjinskiRefusee",
                    [](InviteScriptee& s, auto&, auto&) {
                        table_korjinski().lire_table_korjinski(
-                           QStringLiteral(VELLARIN_TEST_DATA "/kor_abime.txt"));
+                           (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/kor_abime.txt")));
                        return vus(s);
                    }},
         CasMessage{"ClassificationAbsente",

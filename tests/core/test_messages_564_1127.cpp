@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "platform/fichier_texte.h"
 
 #include <QDir>
@@ -6,15 +7,17 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
 // Source table of messages 564..1127: number, where shown, then French, English, German, Spanish.
-const char* const chemin_table = VELLARIN_TEST_DATA "/../../data/langue/messages_564_1127.tsv";
+const std::string chemin_table =
+    std::string(chemins_test::donnees) + "/../../data/langue/messages_564_1127.tsv";
 
 QStringList lignes_table()
 {
-    QFile fichier(QDir::cleanPath(QString::fromUtf8(chemin_table)));
+    QFile fichier(QDir::cleanPath(QString::fromStdString(chemin_table)));
     if (!fichier.open(QIODevice::ReadOnly)) {
         ADD_FAILURE() << "cannot read " << chemin_table;
         return {};

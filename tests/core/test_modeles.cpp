@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/tableau.h"
 #include "dossier_programme_test.h"
 #include "fixture_tableau.h"
@@ -136,7 +137,7 @@ protected:
     {
         TableauNeuf::SetUp();
         ASSERT_TRUE(programme.valide());
-        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
         ASSERT_TRUE(QFileInfo::exists(chemin_modele_xl0(QStringLiteral("C14 FH RS 2f"))));
     }
 

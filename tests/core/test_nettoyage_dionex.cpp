@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "io/nettoyage_dionex.h"
 #include "platform/separateur.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 QString donnee(const char* nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/") + QString::fromUtf8(nom);
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/")) + QString::fromUtf8(nom);
 }
 
 QByteArray empreinte(const QString& f)

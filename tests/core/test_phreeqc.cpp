@@ -1,5 +1,6 @@
 // The PHREEQC exchange: the input written for the table, the output read back,
 // and the console run against stand-in programs (PHREEQC itself is not needed).
+#include "chemins_test.h"
 #include "fixture_tableau.h"
 
 #include "core/grille.h"
@@ -29,7 +30,7 @@ QT_END_NAMESPACE
 
 namespace {
 
-const QString partage = QStringLiteral(VELLARIN_TEST_DATA "/phreeqc_outputs/");
+const QString partage = (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/phreeqc_outputs/"));
 
 QString lire(const QString& chemin)
 {
@@ -390,7 +391,8 @@ INSTANTIATE_TEST_SUITE_P(Reelles, SortiePhreeqc,
 // outside the index block (echoed input, species) that must not be taken.
 TEST(SortiePhreeqcFixture, PlusieursSolutionsDernierIndiceGagnant)
 {
-    const QStringList sortie = lignes(QStringLiteral(VELLARIN_TEST_DATA "/phreeqc_deux_solutions.pqo"));
+    const QStringList sortie =
+        lignes((QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/phreeqc_deux_solutions.pqo")));
     Grille g;
     const QStringList phases = {q("Calcite"), q("H2O"), q("Gypsum")};
     EXPECT_EQ(indices_phreeqc(sortie, q("nom[wateq4f.dat]"), phases, g), 2);

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/reglages_fenetres.h"
 #include "fixture_tableau.h"
 #include "io/prn.h"
@@ -13,7 +14,7 @@ namespace {
 
 QString donnees(const char* nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/prn/") + QString::fromUtf8(nom);
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/prn/")) + QString::fromUtf8(nom);
 }
 
 // The cells of one analysis as the tests read them: by column name, "+Na"

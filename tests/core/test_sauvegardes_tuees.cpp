@@ -2,6 +2,7 @@
 // file over the old one and is killed with SIGKILL at instants spread over the
 // save; the file must then be byte for byte the old one or the new one. A
 // save cut short by a file-size limit must be reported, the old file kept.
+#include "chemins_test.h"
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -59,7 +60,7 @@ public:
         posix_spawn_file_actions_adddup2(&actions, erreurs[1], 2);
         posix_spawn_file_actions_addclose(&actions, sortie[0]);
         posix_spawn_file_actions_addclose(&actions, erreurs[0]);
-        std::vector<QByteArray> octets{QByteArray(VELLARIN_SAUVEUR)};
+        std::vector<QByteArray> octets{QByteArray(chemins_test::sauveur)};
         for (const QString& a : arguments)
             octets.push_back(a.toUtf8());
         std::vector<char*> argv;

@@ -1,5 +1,6 @@
 // The connection the importers use: refusals with their messages, the sheet
 // list, a workbook read anew at every open, cells written back into an .xlsx.
+#include "chemins_test.h"
 #include "io/tableur.h"
 
 #include "core/dossier_programme_test.h"
@@ -15,7 +16,7 @@ namespace {
 
 QString donnee(const QString& nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + nom;
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/classeurs/")) + nom;
 }
 
 class Tableur : public TestDansDossierProgramme {

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/dossier_programme_test.h"
 #include "io/ternaire_fichier.h"
 #include "platform/fichier_texte.h"
@@ -9,7 +10,8 @@
 
 namespace {
 
-const QString fixture = QStringLiteral(VELLARIN_TEST_DATA "/ternaire_carbonates.ternaire.txt");
+const QString fixture =
+    (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/ternaire_carbonates.ternaire.txt"));
 
 bool colonne_connue(const QString& nom)
 {

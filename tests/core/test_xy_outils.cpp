@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "fixture_piper.h"
 
 #include "core/util_nombres.h"
@@ -281,7 +282,8 @@ TEST_F(RegressionXY, OrdonneeNegativeEtYConstant)
 // it): a hidden group, text cells and a column whose mean dwarfs its spread.
 TEST_F(RegressionXY, CommeLmDeR)
 {
-    const LectureTexte lu = lire_fichier_texte(QStringLiteral(VELLARIN_TEST_DATA "/xy/regression.csv"));
+    const LectureTexte lu =
+        lire_fichier_texte((QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/xy/regression.csv")));
     QStringList lignes = decouper_lignes(lu.texte);
     ASSERT_GT(lignes.size(), 1);
     const QStringList entetes = lignes.takeFirst().split(u';');
@@ -297,7 +299,7 @@ TEST_F(RegressionXY, CommeLmDeR)
     o.ComboBox1 = QStringLiteral("pH");
     o.ComboBox2 = QStringLiteral("c25°C");
 
-    QFile f(QStringLiteral(VELLARIN_TEST_DATA "/xy/regression_attendu.txt"));
+    QFile f((QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/xy/regression_attendu.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
     std::map<QString, double> attendu;
     for (const QByteArray& l : f.readAll().split('\n')) {

@@ -2,6 +2,7 @@
 
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/messages_francais.h"
@@ -17,7 +18,8 @@
 // The example project shipped with the sources: 20 waters in 5 groups.
 inline QString fichier_exemple()
 {
-    return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/exemple.vrn"));
+    return QDir::cleanPath(
+        (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/../../examples/exemple.vrn")));
 }
 
 // A fresh program folder and the sixteen windows, freed at the end with the

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/messages_francais.h"
 #include "core/remise_a_zero.h"
 #include "io/classeur.h"
@@ -26,6 +27,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellarin-tests"));
     charger_le_francais_a_chaque_test();
-    definir_lecteur_xls(QStringLiteral(VELLARIN_BIN_DIR "/vellarin-lecteur-xls"));
+    definir_lecteur_xls((QString::fromUtf8(chemins_test::bin) + QStringLiteral("/vellarin-lecteur-xls")));
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/form1.h"
+#include "chemins_test.h"
 #include "core/legende.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/invite.h"
@@ -115,7 +116,7 @@ private:
 
 inline QString programme_recalc()
 {
-    return QStringLiteral(VELLARIN_BIN_DIR "/../bench/recalc");
+    return (QString::fromUtf8(chemins_test::bin) + QStringLiteral("/../bench/recalc"));
 }
 
 // recalc run on arguments, with a program folder of its own under maison.

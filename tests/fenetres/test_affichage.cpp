@@ -1,5 +1,6 @@
 // The main window's display modes, activity model, stop request, language
 // items, folder panel and documents, driven as a user would.
+#include "chemins_test.h"
 #include "core/calcul.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -365,7 +366,7 @@ protected:
     void SetUp() override
     {
         Affichage::SetUp();
-        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
     }
     void TearDown() override
     {
@@ -509,13 +510,14 @@ protected:
 
 TEST_F(Documents, CopieDeLUtilisateurPuisLivreeSinonIntrouvable)
 {
-    definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+    definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
     const QString manuel = chemin(QStringLiteral("Manuel_VELLARIN.pdf"));
     ASSERT_TRUE(ecrire_fichier_texte(manuel, QStringLiteral("%PDF-1.4")).isEmpty());
     InviteTemporaire garde(script_);
     Form1->Manueldebase1->trigger();
     Form1->BasiManualENG1->trigger();
-    const QStringList attendus = {manuel, QStringLiteral(VELLARIN_DATA_OUT "/Manuel_VELLARIN.en.pdf")};
+    const QStringList attendus = {manuel, (QString::fromUtf8(chemins_test::donnees_livrees) +
+                                           QStringLiteral("/Manuel_VELLARIN.en.pdf"))};
     EXPECT_EQ(bureau_.ouverts, attendus);
     EXPECT_TRUE(script_.vus.isEmpty());
     Form1->ouvrir_document(QStringLiteral("fr-black.pdf"));
@@ -531,7 +533,7 @@ TEST_F(Documents, CopieDeLUtilisateurPuisLivreeSinonIntrouvable)
 // in text-files-only mode nothing is copied.
 TEST_F(Documents, ModelesCopiesPuisOuverts)
 {
-    definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+    definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
     InviteTemporaire garde(script_);
     Form1->Formulaire1->trigger();
     ASSERT_NE(Form_Constante, nullptr);

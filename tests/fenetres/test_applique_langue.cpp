@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/langue.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
@@ -254,7 +255,7 @@ protected:
     {
         AppliqueLangue::SetUp();
         definir_rep_programme(programme.path());
-        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
     }
     void TearDown() override
     {

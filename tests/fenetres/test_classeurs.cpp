@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/legende.h"
@@ -33,12 +34,13 @@ QString u8(const char* s)
 }
 QString exemple(const char* extension)
 {
-    return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/analyses_labo.") +
-                           u8(extension));
+    return QDir::cleanPath(
+        (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/../../examples/analyses_labo.")) +
+        u8(extension));
 }
 QString classeur(const char* nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/classeurs/") + u8(nom);
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/classeurs/")) + u8(nom);
 }
 class ClasseursFenetre : public ImportFenetre {
 protected:

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/parametres.h"
 #include "fenetres/test_demarrage_cles.h"
 
@@ -22,7 +23,7 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), execution);
         env.insert(QStringLiteral("XDG_DATA_HOME"), donnees);
         p_.setProcessEnvironment(env);
-        p_.setProgram(QStringLiteral(VELLARIN_BIN_DIR "/vellarin"));
+        p_.setProgram((QString::fromUtf8(chemins_test::bin) + QStringLiteral("/vellarin")));
     }
     ~Programme()
     {

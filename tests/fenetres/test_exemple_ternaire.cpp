@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/invite.h"
@@ -44,7 +45,8 @@ TEST_F(ExempleTernaire, LesFaciesRegroupentLesEauxDeLExemple)
     Form1->Roches_Panel59Click();
     ASSERT_EQ(Form3->disposition, 3);
     script.reponses_fichiers.push_back(
-        QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/facies_anionique.ternaire.txt")));
+        QDir::cleanPath((QString::fromUtf8(chemins_test::donnees) +
+                         QStringLiteral("/../../examples/facies_anionique.ternaire.txt"))));
     Form3->SpeedButton6Click();
     EXPECT_EQ(Form3->nb_droites, 3);
     EXPECT_EQ(Form3->zone_StringGrid1.Cells(3, 3), QStringLiteral("chlorurées"));

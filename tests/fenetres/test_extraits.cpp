@@ -1,6 +1,7 @@
 // The statistics extraction panel of the main window: opening, the column
 // picker, and the files, clipboard and text window of both extracts.
 #include "app/form1_extraits.h"
+#include "chemins_test.h"
 
 #include "core/langue.h"
 #include "core/parametres.h"
@@ -36,7 +37,8 @@ QByteArray octets(const QString& chemin)
 
 QByteArray attendu(const char* nom)
 {
-    return octets(QStringLiteral(VELLARIN_TEST_DATA "/extraits/") + QLatin1String(nom));
+    return octets((QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/extraits/")) +
+                  QLatin1String(nom));
 }
 
 class Extraction : public FenetresNeuves {

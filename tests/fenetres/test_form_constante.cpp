@@ -1,4 +1,5 @@
 // The constants window, reached from the main window's "Constantes" item.
+#include "chemins_test.h"
 #include "core/constantes.h"
 #include "core/langue.h"
 #include "fenetres/fixture_fenetres.h"
@@ -25,7 +26,7 @@ protected:
     void SetUp() override
     {
         FenetresNeuves::SetUp();
-        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
         constantes().Label8.clear();
     }
     void TearDown() override

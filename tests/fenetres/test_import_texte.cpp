@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/legende.h"
 #include "core/parametres.h"
@@ -31,11 +32,12 @@ QString u8(const char* s)
 }
 QString donnee(const char* nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/") + QString::fromUtf8(nom);
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/")) + QString::fromUtf8(nom);
 }
 QString exemple_csv()
 {
-    return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/analyses_labo.csv"));
+    return QDir::cleanPath(
+        (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/../../examples/analyses_labo.csv")));
 }
 
 class ImportTexteFenetre : public ImportFenetre {

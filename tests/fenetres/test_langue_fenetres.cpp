@@ -2,6 +2,7 @@
 // item is left showing a missing message, and in English none shows French.
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "chemins_test.h"
 #include "core/langue.h"
 #include "core/messages_francais.h"
 #include "core/tableau.h"
@@ -72,7 +73,7 @@ protected:
     {
         ASSERT_TRUE(dossier_.isValid());
         definir_rep_programme(dossier_.path());
-        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
     }
     void TearDown() override
     {
@@ -110,7 +111,7 @@ TEST(LanguesDesFenetres, FrancaisPuisAnglais)
 {
     QTemporaryDir dossier;
     definir_rep_programme(dossier.path());
-    definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+    definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
     creer_fenetres();
     applique_langue(QStringLiteral("Vellarin_lng.fr.txt"));
     const QString francais = ww(22);

@@ -1,6 +1,7 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
 #include "app/form1_export_tableau.h"
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "fenetres/fixture_fenetres.h"
@@ -27,7 +28,7 @@ namespace {
 
 QString donnee(const char* nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/") + QLatin1String(nom);
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/")) + QLatin1String(nom);
 }
 
 QStringList elements(const QListWidget* l)
@@ -63,7 +64,7 @@ protected:
     // The shipped French messages, for the sentences the window shows.
     void francais()
     {
-        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
         ASSERT_TRUE(charger_langue(langue_francaise()));
     }
     // The list file of the program folder from a fixture.
@@ -222,7 +223,8 @@ TEST_F(FenetreCHD, ListeManquanteDefautOuConsigne)
         QFile::remove(f + u"0"_qs);
         if (c.liste) liste(c.liste);
         if (c.defaut) liste(c.defaut, f + u"0"_qs);
-        definir_rep_donnees_livrees(c.livre ? QStringLiteral(VELLARIN_DATA_OUT) : sans_defaut.path());
+        definir_rep_donnees_livrees(c.livre ? QString::fromUtf8(chemins_test::donnees_livrees)
+                                            : sans_defaut.path());
         Form_CHD->Button_import_vrn->click();
 
         EXPECT_EQ(elements(Form_CHD->CheckListBox1), c.parametres);

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/calcul_etat.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
@@ -350,7 +351,7 @@ TEST_F(Options, LeCalculPrendLaBaseLivree)
     InviteScriptee script;
     InviteTemporaire garde(script);
     Form1->recalcule();
-    const QString base = QStringLiteral(VELLARIN_DATA_OUT "/wateq4f.dat");
+    const QString base = (QString::fromUtf8(chemins_test::donnees_livrees) + QStringLiteral("/wateq4f.dat"));
     EXPECT_EQ(constantes().Label7, QStringLiteral("de ") + QDir::toNativeSeparators(base));
 }
 

@@ -1,5 +1,6 @@
 #include "app/form1_export_tableau.h"
 #include "app/form1_prn.h"
+#include "chemins_test.h"
 #include "core/langue.h"
 #include "core/parametres.h"
 #include "core/reglages_fenetres.h"
@@ -20,12 +21,13 @@ namespace {
 
 QString donnee(const char* nom)
 {
-    return QStringLiteral(VELLARIN_TEST_DATA "/") + QString::fromUtf8(nom);
+    return (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/")) + QString::fromUtf8(nom);
 }
 
 QString exemple_prn()
 {
-    return QDir::cleanPath(QStringLiteral(VELLARIN_TEST_DATA "/../../examples/dionex_cations.prn"));
+    return QDir::cleanPath(
+        (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/../../examples/dionex_cations.prn")));
 }
 
 class PanneauPrnTest : public FenetresNeuves {

@@ -1,6 +1,7 @@
 // The main window's PHREEQC panel and launcher, with a stand-in for PHREEQC
 // in the program folder.
 #include "app/form1.h"
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/messages_francais.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-const QString partage = QStringLiteral(VELLARIN_TEST_DATA "/phreeqc_outputs/");
+const QString partage = (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/phreeqc_outputs/"));
 
 class FenetrePhreeqc : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Quitting and reading a file over unsaved analyses: the questions asked, their
 // texts and what each answer does; the folders the file dialogs open at; the
 // read time shown after a read.
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/parametres.h"
@@ -80,7 +81,7 @@ protected:
     {
         FenetresNeuves::SetUp();
         // The windows' own French texts: a missing one shows as "ww(n)=?".
-        definir_rep_donnees_livrees(QStringLiteral(VELLARIN_DATA_OUT));
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
         ASSERT_TRUE(charger_langue(langue_francaise()));
         Form1->show();
         InviteTemporaire garde(script);
