@@ -143,7 +143,8 @@ bool ProcessusServeur::demarrer(const QString& programme, const QStringList& arg
     // no signal the program blocks or ignores carries over.
     posix_spawnattr_t attributs;
     posix_spawnattr_init(&attributs);
-    posix_spawnattr_setflags(&attributs, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributs,
+                             POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     posix_spawnattr_setpgroup(&attributs, 0);
     sigset_t aucun, tous;
     sigemptyset(&aucun);
@@ -220,7 +221,8 @@ bool ProcessusServeur::demander(const QString& programme, const QStringList& arg
         if (ev == 0) return echec("the helper answered late");
         const qsizetype avant = recu.size();
         recu.resize(avant + std::min<qsizetype>(attendu, 1 << 20));
-        const ssize_t n = ::recv(fd_, recu.data() + avant, static_cast<size_t>(recu.size() - avant), MSG_DONTWAIT);
+        const ssize_t n =
+            ::recv(fd_, recu.data() + avant, static_cast<size_t>(recu.size() - avant), MSG_DONTWAIT);
         recu.resize(avant + std::max<ssize_t>(n, 0));
         if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (n <= 0) return echec("the helper ended without a whole reply");
@@ -249,95 +251,191 @@ bool ProcessusServeur::demander(const QString& programme, const QStringList& arg
 
 namespace {
 
-// Runs traiter(requete) in a child; false when the program closed the
-// helper's input meanwhile (the child is then stopped).
-bool executer(const std::function<QByteArray(const QByteArray&)>& traiter, const QByteArray& requete,
-              int delai_ms, unsigned long long memoire_max, qsizetype taille_max, int& etat, QByteArray& sortie)
+using Traitement = std::function<QByteArray(const QByteArray&)>;
+
+// The child that reads: one request line in, "<size> LF <bytes>" out, until
+// its input closes.
+[[noreturn]] void boucle_fils(const Traitement& traiter, int entree, int sortie, pid_t parent,
+                              unsigned long long memoire_max)
 {
-    sortie.clear();
-    int p[2];
-    if (::pipe2(p, O_CLOEXEC) != 0) {
-        etat = serveur_fils::etat_fils_non_lance;
-        return true;
+    // The child does not outlive the helper, whatever ends it.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(126);
+    // The helper's input and output are the program's socket: a library
+    // that prints would break the replies.
+    const int nul = ::open("/dev/null", O_RDWR);
+    ::dup2(nul, 0);
+    ::dup2(nul, 1);
+    if (nul > 1) ::close(nul);
+    if (memoire_max != 0) {
+        const rlimit limite{memoire_max, memoire_max};
+        ::setrlimit(RLIMIT_AS, &limite);
     }
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(p[0]);
-        // The child does not outlive the helper, whatever ends it.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent) ::_exit(126);
-        // The helper's input and output are the program's socket: a library
-        // that prints would break the replies.
-        const int nul = ::open("/dev/null", O_RDWR);
-        ::dup2(nul, 0);
-        ::dup2(nul, 1);
-        if (nul > 1) ::close(nul);
-        if (memoire_max != 0) {
-            const rlimit limite{memoire_max, memoire_max};
-            ::setrlimit(RLIMIT_AS, &limite);
-        }
-        // Busy past its time even if the helper failed to stop it.
-        const rlim_t secondes = static_cast<rlim_t>(delai_ms / 1000 + 2);
-        const rlimit cpu{secondes, secondes + 1};
-        ::setrlimit(RLIMIT_CPU, &cpu);
-        const QByteArray s = traiter(requete);
-        // No exit handlers: what they would check or flush is the helper's.
-        ::_exit(ecrire_tout(p[1], s) ? 0 : 1);
-    }
-    ::close(p[1]);
-    if (pid < 0) {
-        ::close(p[0]);
-        etat = serveur_fils::etat_fils_non_lance;
-        return true;
-    }
-    const auto arreter_fils = [&](int e) {
-        ::kill(pid, SIGKILL);
-        attendre_fin(pid, nullptr);
-        ::close(p[0]);
-        sortie.clear();
-        etat = e;
-    };
-    const auto fin = Horloge::now() + std::chrono::milliseconds(delai_ms);
+    QByteArray tampon;
     for (;;) {
-        pollfd f[2] = {{p[0], POLLIN, 0}, {0, POLLRDHUP, 0}};
-        const int n = ::poll(f, 2, restant_ms(fin));
-        if (n < 0 && errno == EINTR) continue;
-        if (n == 0) {
-            arreter_fils(serveur_fils::etat_delai_depasse);
+        qsizetype lf;
+        while ((lf = tampon.indexOf('\n')) < 0) {
+            char b[4096];
+            const ssize_t n = ::read(entree, b, sizeof b);
+            if (n < 0 && errno == EINTR) continue;
+            // No exit handlers: what they would check or flush is the helper's.
+            if (n <= 0) ::_exit(0);
+            tampon.append(b, n);
+        }
+        const QByteArray ligne = tampon.left(lf);
+        tampon.remove(0, lf + 1);
+        const qsizetype tab = ligne.indexOf('\t');
+        // Busy past its time even if the helper failed to stop it.
+        ::alarm(static_cast<unsigned>(ligne.left(tab).toInt() / 1000 + 2));
+        const QByteArray s = traiter(ligne.sliced(tab + 1));
+        ::alarm(0);
+        if (!ecrire_tout(sortie, QByteArray::number(s.size()) + '\n') || !ecrire_tout(sortie, s)) ::_exit(1);
+    }
+}
+
+class Lecteurs {
+public:
+    Lecteurs(const Traitement& traiter, unsigned long long memoire_max, qsizetype taille_max,
+             int requetes_par_fils)
+        : traiter_(traiter), memoire_max_(memoire_max), taille_max_(taille_max),
+          requetes_par_fils_(std::max(1, requetes_par_fils))
+    {
+    }
+    ~Lecteurs() { retirer(); }
+
+    // Answers ligne ("<time limit> TAB <request>") in a child; false when the
+    // program closed the helper's input meanwhile.
+    bool executer(const QByteArray& ligne, int delai_ms, int& etat, QByteArray& sortie)
+    {
+        sortie.clear();
+        const auto fin = Horloge::now() + std::chrono::milliseconds(delai_ms);
+        // A child that died while idle is replaced: this request is not to blame.
+        if (pid_ != 0 && attendre(reponses_, POLLIN, {}) != 0) arreter();
+        if (pid_ == 0 && !lancer()) {
+            etat = serveur_fils::etat_fils_perdu;
             return true;
         }
-        if (n < 0 || (f[1].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))) {
-            arreter_fils(0);
+        if (!ecrire_tout(requetes_, ligne + '\n')) {
+            etat = arreter();
+            return true;
+        }
+        qsizetype debut = -1, taille = 0;
+        for (;;) {
+            if (debut >= 0 && sortie.size() == debut + taille) break;
+            pollfd f[2] = {{reponses_, POLLIN, 0}, {0, POLLRDHUP, 0}};
+            const int n = ::poll(f, 2, restant_ms(fin));
+            if (n < 0 && errno == EINTR) continue;
+            if (n == 0) {
+                arreter(true);
+                etat = serveur_fils::etat_delai_depasse;
+                return true;
+            }
+            if (n < 0 || (f[1].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL))) {
+                arreter(true);
+                return false;
+            }
+            if (f[0].revents == 0) continue;
+            char tampon[65536];
+            const qsizetype voulu =
+                debut < 0 ? 32 : std::min<qsizetype>(sizeof tampon, debut + taille - sortie.size());
+            const ssize_t lu = ::read(reponses_, tampon, static_cast<size_t>(voulu));
+            if (lu < 0 && errno == EINTR) continue;
+            if (lu <= 0) {
+                // Ended before its whole reply: crashed, killed or failed.
+                sortie.clear();
+                etat = arreter();
+                return true;
+            }
+            sortie.append(tampon, lu);
+            if (debut < 0) {
+                const qsizetype nl = sortie.indexOf('\n');
+                bool ok = nl > 0;
+                if (ok) taille = sortie.left(nl).toLongLong(&ok);
+                if (nl < 0 && sortie.size() < 32) continue;
+                if (!ok || taille < 0 || taille > taille_max_) {
+                    arreter(true);
+                    etat = taille > taille_max_ ? serveur_fils::etat_sortie_demesuree
+                                                : serveur_fils::etat_fils_perdu;
+                    sortie.clear();
+                    return true;
+                }
+                debut = nl + 1;
+            }
+        }
+        sortie.remove(0, debut);
+        etat = 0;
+        if (++servies_ >= requetes_par_fils_) retirer();
+        return true;
+    }
+
+private:
+    bool lancer()
+    {
+        int r[2], s[2];
+        if (::pipe2(r, O_CLOEXEC) != 0) return false;
+        if (::pipe2(s, O_CLOEXEC) != 0) {
+            ::close(r[0]);
+            ::close(r[1]);
             return false;
         }
-        if (f[0].revents == 0) continue;
-        char tampon[65536];
-        const ssize_t lu = ::read(p[0], tampon, sizeof tampon);
-        if (lu < 0 && errno == EINTR) continue;
-        if (lu <= 0) break;
-        sortie.append(tampon, lu);
-        if (sortie.size() > taille_max) {
-            arreter_fils(serveur_fils::etat_sortie_demesuree);
-            return true;
+        const pid_t parent = ::getpid();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(r[1]);
+            ::close(s[0]);
+            boucle_fils(traiter_, r[0], s[1], parent, memoire_max_);
         }
+        ::close(r[0]);
+        ::close(s[1]);
+        if (pid < 0) {
+            ::close(r[1]);
+            ::close(s[0]);
+            return false;
+        }
+        pid_ = pid;
+        requetes_ = r[1];
+        reponses_ = s[0];
+        servies_ = 0;
+        return true;
     }
-    ::close(p[0]);
-    int statut = 0;
-    if (attendre_fin(pid, &statut) != pid)
-        etat = serveur_fils::etat_fils_non_lance;
-    else
-        etat = WIFEXITED(statut) ? WEXITSTATUS(statut) : 128 + WTERMSIG(statut);
-    return true;
-}
+
+    // The child's state once ended (killed first when tuer), as in a reply.
+    int arreter(bool tuer = false)
+    {
+        if (tuer) ::kill(pid_, SIGKILL);
+        ::close(requetes_);
+        ::close(reponses_);
+        int statut = 0;
+        const bool attendu = attendre_fin(pid_, &statut) == pid_;
+        pid_ = 0;
+        if (!attendu) return serveur_fils::etat_fils_perdu;
+        if (WIFSIGNALED(statut)) return 128 + WTERMSIG(statut);
+        return WEXITSTATUS(statut) != 0 ? WEXITSTATUS(statut) : serveur_fils::etat_fils_perdu;
+    }
+
+    // Its input closed, an idle child ends.
+    void retirer()
+    {
+        if (pid_ != 0) arreter();
+    }
+
+    const Traitement& traiter_;
+    const unsigned long long memoire_max_;
+    const qsizetype taille_max_;
+    const int requetes_par_fils_;
+    pid_t pid_ = 0;
+    int requetes_ = -1, reponses_ = -1;
+    int servies_ = 0;
+};
 
 } // namespace
 
 int servir_requetes(const std::function<QByteArray(const QByteArray& requete)>& traiter,
-                    unsigned long long memoire_max, qsizetype taille_max)
+                    unsigned long long memoire_max, qsizetype taille_max, int requetes_par_fils)
 {
-    // A program gone away is seen at the next read, not as a signal.
+    // A program or a child gone away is seen at the next read, not as a signal.
     std::signal(SIGPIPE, SIG_IGN);
+    Lecteurs lecteurs(traiter, memoire_max, taille_max, requetes_par_fils);
     QByteArray tampon;
     for (;;) {
         qsizetype lf;
@@ -358,7 +456,7 @@ int servir_requetes(const std::function<QByteArray(const QByteArray& requete)>& 
         if (!ok || delai <= 0) return 2;
         int etat = 0;
         QByteArray sortie;
-        if (!executer(traiter, ligne.sliced(tab + 1), delai, memoire_max, taille_max, etat, sortie)) return 0;
+        if (!lecteurs.executer(ligne, delai, etat, sortie)) return 0;
         const QByteArray entete = QByteArray::number(etat) + '\t' + QByteArray::number(sortie.size()) + '\n';
         if (!ecrire_tout(1, entete) || !ecrire_tout(1, sortie)) return 0;
     }

@@ -23,7 +23,7 @@
 namespace serveur_fils {
 constexpr int etat_delai_depasse = -1;
 constexpr int etat_sortie_demesuree = -2;
-constexpr int etat_fils_non_lance = -3;
+constexpr int etat_fils_perdu = -3; // not started, or ended without a whole reply
 } // namespace serveur_fils
 
 // The program's side. Safe to call from several threads: requests go one at a time.
@@ -35,9 +35,9 @@ public:
     ProcessusServeur& operator=(const ProcessusServeur&) = delete;
 
     struct Reponse {
-        int etat = 0;      // as in the reply; meaningful when demander returned true
-        QByteArray sortie; // what the child wrote
-        QString erreur;    // why there is no reply, when demander returned false
+        int etat = 0;             // as in the reply; meaningful when demander returned true
+        QByteArray sortie;        // what the child wrote
+        QString erreur;           // why there is no reply, when demander returned false
         bool non_demarre = false; // the helper itself could not be started
     };
     // Sends requete (one line) to programme, started with arguments when no
@@ -65,8 +65,10 @@ private:
 
 // The helper's side: reads requests on standard input until it closes and
 // answers each on standard output with what traiter returns, run in a child
-// process limited to delai_ms (and, when not 0, to memoire_max bytes of
-// address space). The output of a child is bounded by taille_max bytes.
-// Returns the helper's exit code.
+// process limited to the request's time (and, when not 0, to memoire_max
+// bytes of address space). A child's output is bounded by taille_max bytes.
+// A child answers requetes_par_fils requests at most, and none after one
+// that failed: past a file that damaged it silently, a reader would misread
+// the next ones. Returns the helper's exit code.
 int servir_requetes(const std::function<QByteArray(const QByteArray& requete)>& traiter,
-                    unsigned long long memoire_max, qsizetype taille_max);
+                    unsigned long long memoire_max, qsizetype taille_max, int requetes_par_fils);

@@ -3,8 +3,8 @@
 // files itself: the library that reads them misreads crafted files, and this
 // process is the only one that goes down with it.
 //   vellarin-lecteur-xls <file> <sheet number, 0 for the names alone>
-//   vellarin-lecteur-xls --serveur    one file per request, each read by a
-//                                     child process (see servir_requetes)
+//   vellarin-lecteur-xls --serveur [files per child]
+//       one file per request, read by a child process (see servir_requetes)
 #include "io/classeur_interne.h"
 #include "platform/processus_serveur.h"
 
@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 // AddressSanitizer reserves terabytes of address space: no limit under it.
@@ -35,15 +36,26 @@ constexpr unsigned long long memoire_max = 0;
 constexpr unsigned long long memoire_max = 2ULL << 30;
 #endif
 
+// Under AddressSanitizer a memory fault of the library ends the child at
+// the fault, so that a child may read many files; without it a crafted file
+// may damage the reader silently, and each file gets a fresh child.
+#ifdef SOUS_ASAN
+constexpr int fichiers_par_fils = 256;
+#else
+constexpr int fichiers_par_fils = 1;
+#endif
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--serveur") == 0)
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--serveur") == 0)
         return servir_requetes(classeur::repondre_lecteur_xls, memoire_max,
-                               static_cast<qsizetype>(classeur::taille_max_partie + (1 << 20)));
+                               static_cast<qsizetype>(classeur::taille_max_partie + (1 << 20)),
+                               argc == 3 ? std::atoi(argv[2]) : fichiers_par_fils);
     if (argc != 3) {
-        std::fputs("usage: vellarin-lecteur-xls <file> <sheet number> | --serveur\n", stderr);
+        std::fputs("usage: vellarin-lecteur-xls <file> <sheet number> | --serveur [files per child]\n",
+                   stderr);
         return 2;
     }
     if (memoire_max != 0) {

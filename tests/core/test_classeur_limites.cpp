@@ -305,28 +305,33 @@ TEST(ClasseurLimites, UnLecteurXlsQuiEchoueEstSignaleEtLeProgrammeContinue)
          donnee(QStringLiteral("plante_le_lecteur_abort.xls")), ErreurClasseur::lecteur_arrete},
         {"a helper that crashes at start", script(d, QStringLiteral("plante.sh"), "kill -SEGV $$"), xls,
          ErreurClasseur::lecteur_arrete},
-        {"a helper that crashes on the request", script(d, QStringLiteral("plante_lu.sh"), "read r; kill -SEGV $$"),
-         xls, ErreurClasseur::lecteur_arrete},
-        {"a helper that stops half-way through its reply",
-         script(d, QStringLiteral("coupe.sh"), "read r; printf '0\\t100\\nvellarin-lecteur-xls 1\\nN\\tA\\n'"), xls,
+        {"a helper that crashes on the request",
+         script(d, QStringLiteral("plante_lu.sh"), "read r; kill -SEGV $$"), xls,
          ErreurClasseur::lecteur_arrete},
+        {"a helper that stops half-way through its reply",
+         script(d, QStringLiteral("coupe.sh"),
+                "read r; printf '0\\t100\\nvellarin-lecteur-xls 1\\nN\\tA\\n'"),
+         xls, ErreurClasseur::lecteur_arrete},
         {"a reading child that crashed", script(d, QStringLiteral("fils_plante.sh"), repond(139, {})), xls,
          ErreurClasseur::lecteur_arrete},
-        {"a reading child stopped at the time limit", script(d, QStringLiteral("fils_delai.sh"), repond(-1, {})),
-         xls, ErreurClasseur::lecteur_arrete},
+        {"a reading child stopped at the time limit",
+         script(d, QStringLiteral("fils_delai.sh"), repond(-1, {})), xls, ErreurClasseur::lecteur_arrete},
         {"a reading child whose output stops half-way",
-         script(d, QStringLiteral("fils_coupe.sh"), repond(0, "vellarin-lecteur-xls 1\nN\tA\nC\t1\t1\tx\n")), xls,
-         ErreurClasseur::lecteur_arrete},
-        {"a sound output from a child that failed", script(d, QStringLiteral("fils_echoue.sh"), repond(1, sortie_saine)),
+         script(d, QStringLiteral("fils_coupe.sh"), repond(0, "vellarin-lecteur-xls 1\nN\tA\nC\t1\t1\tx\n")),
          xls, ErreurClasseur::lecteur_arrete},
-        {"a reply that says more than its size",
-         script(d, QStringLiteral("bavard.sh"), repond(0, sortie_saine).replace("'; done", "encore'; done")), xls,
+        {"a sound output from a child that failed",
+         script(d, QStringLiteral("fils_echoue.sh"), repond(1, sortie_saine)), xls,
          ErreurClasseur::lecteur_arrete},
-        {"a reply past the bound", script(d, QStringLiteral("enorme.sh"), "read r; printf '0\\t999999999999\\n'"), xls,
+        {"a reply that says more than its size",
+         script(d, QStringLiteral("bavard.sh"), repond(0, sortie_saine).replace("'; done", "encore'; done")),
+         xls, ErreurClasseur::lecteur_arrete},
+        {"a reply past the bound",
+         script(d, QStringLiteral("enorme.sh"), "read r; printf '0\\t999999999999\\n'"), xls,
          ErreurClasseur::lecteur_arrete},
         {"a malformed reply", script(d, QStringLiteral("charabia.sh"), "read r; printf 'x\\ty\\n'"), xls,
          ErreurClasseur::lecteur_arrete},
-        {"a helper that fails", script(d, QStringLiteral("echoue.sh"), "exit 3"), xls, ErreurClasseur::lecteur_arrete},
+        {"a helper that fails", script(d, QStringLiteral("echoue.sh"), "exit 3"), xls,
+         ErreurClasseur::lecteur_arrete},
         {"no helper", d.filePath(QStringLiteral("absent")), xls, ErreurClasseur::lecteur_arrete},
         {"a helper that stretches the sheet",
          script(d, QStringLiteral("loin.sh"),
@@ -354,8 +359,9 @@ TEST(ClasseurLimites, UnLecteurXlsMuetEstArreteAvecCeQuIlALance)
     ASSERT_TRUE(d.isValid());
     const QString pids = d.filePath(QStringLiteral("pids"));
     const AutreDelai delai(200);
-    const AutreLecteur lecteur(script(
-        d, QStringLiteral("muet.sh"), "read r; sleep 60 & echo $$ $! > '" + QFile::encodeName(pids) + "'; wait"));
+    const AutreLecteur lecteur(
+        script(d, QStringLiteral("muet.sh"),
+               "read r; sleep 60 & echo $$ $! > '" + QFile::encodeName(pids) + "'; wait"));
     const Lu l = lire(donnee(QStringLiteral("cellules.xls")));
     EXPECT_EQ(l.r.erreur, ErreurClasseur::lecteur_arrete) << qPrintable(l.r.detail);
     // Neither the helper nor what it started is left running, nor as a zombie of ours.
@@ -371,10 +377,10 @@ TEST(ClasseurLimites, UnLecteurXlsMortEntreDeuxFichiersEstRemplaceSansRefuserLeS
     ASSERT_TRUE(d.isValid());
     const QString pid = d.filePath(QStringLiteral("pid"));
     // Answers one request, then ends.
-    const AutreLecteur lecteur(script(d, QStringLiteral("une_fois.sh"),
-                                      "echo $$ > '" + QFile::encodeName(pid) + "'; " +
-                                          repond(0, sortie_saine).replace("while read r; do", "read r;")
-                                              .replace("; done", "")));
+    const AutreLecteur lecteur(
+        script(d, QStringLiteral("une_fois.sh"),
+               "echo $$ > '" + QFile::encodeName(pid) + "'; " +
+                   repond(0, sortie_saine).replace("while read r; do", "read r;").replace("; done", "")));
     const QString xls = donnee(QStringLiteral("cellules.xls"));
     for (int i = 0; i < 3; ++i) {
         const Lu l = lire(xls);
@@ -384,8 +390,10 @@ TEST(ClasseurLimites, UnLecteurXlsMortEntreDeuxFichiersEstRemplaceSansRefuserLeS
     }
 }
 
-// The helper's own side: each file read by a child, stopped at the time
-// limit, the helper going on with the next file and ending with the program.
+// The helper's own side: each file read by a child, a child stopped at the
+// time limit or crashed replaced, the helper going on with the next file and
+// ending with the program; with a fresh child per file, as in a normal build,
+// and with children that read several files, as under AddressSanitizer.
 TEST(ClasseurLimites, LecteurXlsServeur)
 {
     QTemporaryDir d;
@@ -394,47 +402,59 @@ TEST(ClasseurLimites, LecteurXlsServeur)
     const QString tube = d.filePath(QStringLiteral("tube.xls"));
     ASSERT_EQ(mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
     const QString xls = donnee(QStringLiteral("cellules.xls"));
+    const QString plante = donnee(QStringLiteral("plante_le_lecteur_segv.xls"));
     const qsizetype taille_max = 1 << 20;
-    const QStringList serveur{QStringLiteral("--serveur")};
-    qint64 pid = 0;
-    {
-        ProcessusServeur s;
-        ProcessusServeur::Reponse r;
-        ASSERT_TRUE(s.demander(lecteur_xls(), serveur, classeur::requete_lecteur_xls(tube, 1), 300, taille_max, r))
-            << qPrintable(r.erreur);
-        EXPECT_EQ(r.etat, serveur_fils::etat_delai_depasse);
-        pid = s.pid();
-        const struct {
-            QString fichier;
-            int etat;
-            ErreurClasseur erreur;
-        } cas[] = {
-            {xls, 0, ErreurClasseur::aucune},
-            {donnee(QStringLiteral("plante_le_lecteur_segv.xls")), -1, ErreurClasseur::lecteur_arrete},
-            {d.filePath(QStringLiteral("absent.xls")), 0, ErreurClasseur::illisible},
-            {xls, 0, ErreurClasseur::aucune},
-        };
-        for (const auto& c : cas) {
-            ASSERT_TRUE(s.demander(lecteur_xls(), serveur, classeur::requete_lecteur_xls(c.fichier, 1), 60000,
-                                   taille_max, r))
-                << qPrintable(c.fichier) << " " << qPrintable(r.erreur);
-            EXPECT_EQ(s.pid(), pid) << qPrintable(c.fichier);
-            if (c.etat >= 0) {
-                ASSERT_EQ(r.etat, c.etat) << qPrintable(c.fichier);
-            } else {
-                EXPECT_NE(r.etat, 0) << qPrintable(c.fichier);
-                continue;
+    constexpr int delai_depasse = serveur_fils::etat_delai_depasse, plantage = -100;
+    const struct {
+        QString fichier;
+        int delai, etat;
+        ErreurClasseur erreur;
+    } cas[] = {
+        {xls, 60000, 0, ErreurClasseur::aucune},
+        {tube, 300, delai_depasse, {}},
+        {xls, 60000, 0, ErreurClasseur::aucune},
+        {plante, 60000, plantage, {}},
+        {d.filePath(QStringLiteral("absent.xls")), 60000, 0, ErreurClasseur::illisible},
+        {xls, 60000, 0, ErreurClasseur::aucune},
+        {plante, 60000, plantage, {}},
+        {plante, 60000, plantage, {}},
+        {xls, 60000, 0, ErreurClasseur::aucune},
+        {xls, 60000, 0, ErreurClasseur::aucune},
+    };
+    for (const char* par_fils : {"1", "3"}) {
+        const QStringList serveur{QStringLiteral("--serveur"), QString::fromLatin1(par_fils)};
+        qint64 pid = 0;
+        {
+            ProcessusServeur s;
+            ProcessusServeur::Reponse r;
+            for (const auto& c : cas) {
+                const QString quoi = QString::fromLatin1(par_fils) + QLatin1Char(' ') + c.fichier;
+                ASSERT_TRUE(s.demander(lecteur_xls(), serveur, classeur::requete_lecteur_xls(c.fichier, 1),
+                                       c.delai, taille_max, r))
+                    << qPrintable(quoi) << " " << qPrintable(r.erreur);
+                if (pid == 0) pid = s.pid();
+                EXPECT_EQ(s.pid(), pid) << qPrintable(quoi);
+                if (c.etat == plantage) {
+                    EXPECT_NE(r.etat, 0) << qPrintable(quoi);
+                    continue;
+                }
+                ASSERT_EQ(r.etat, c.etat) << qPrintable(quoi);
+                if (c.etat != 0) continue;
+                QStringList noms;
+                FeuilleClasseur f;
+                EXPECT_EQ(classeur::lire_sortie_lecteur_xls(r.sortie, noms, &f).erreur, c.erreur)
+                    << qPrintable(quoi);
+                if (c.erreur == ErreurClasseur::aucune) {
+                    EXPECT_EQ(f.lire_cellule(2, 2), QStringLiteral("12")) << qPrintable(quoi);
+                }
             }
-            QStringList noms;
-            FeuilleClasseur f;
-            EXPECT_EQ(classeur::lire_sortie_lecteur_xls(r.sortie, noms, &f).erreur, c.erreur) << qPrintable(c.fichier);
+            // A request that is not one is not read.
+            ASSERT_TRUE(s.demander(lecteur_xls(), serveur, "x", 60000, taille_max, r));
+            EXPECT_TRUE(r.sortie.isEmpty());
         }
-        // A request that is not one is not read.
-        ASSERT_TRUE(s.demander(lecteur_xls(), serveur, "x", 60000, taille_max, r));
-        EXPECT_TRUE(r.sortie.isEmpty());
+        // Stopped and waited for.
+        EXPECT_EQ(etat_processus(pid), 0) << par_fils;
     }
-    // Stopped and waited for.
-    EXPECT_EQ(etat_processus(pid), 0);
 }
 
 TEST(ClasseurLimites, SortieDuLecteurXls)
