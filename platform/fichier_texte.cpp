@@ -208,12 +208,38 @@ QString valider_enregistrement(QSaveFile& f)
     return {};
 }
 
+namespace {
+
+// A short write is no error for Qt: a disk that fills or a size limit reached
+// in the middle of a write returns the bytes that went, and the device stays
+// sound. Writers that do not check each count (the PDF writer, the image
+// encoders) would then commit a cut file; this one remembers the first.
+class FichierEnregistre : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+    // The system's cause of the first short write; EIO when it gave none.
+    int ecriture_courte = 0;
+
+protected:
+    qint64 writeData(const char* data, qint64 len) override
+    {
+        errno = 0;
+        const qint64 n = QSaveFile::writeData(data, len);
+        if (n != len && ecriture_courte == 0) ecriture_courte = errno ? errno : EIO;
+        return n;
+    }
+};
+
+} // namespace
+
 QString enregistrer_fichier(const QString& chemin, const std::function<QString(QIODevice&)>& ecrire)
 {
-    QSaveFile f(chemin);
+    FichierEnregistre f(chemin);
     if (!ouvrir_enregistrement(f)) return f.errorString();
     errno = 0;
-    if (QString e = ecrire(f); !e.isEmpty()) {
+    QString e = ecrire(f);
+    if (e.isEmpty() && f.ecriture_courte != 0) e = cause_systeme(f.ecriture_courte);
+    if (!e.isEmpty()) {
         // The system's cause when a write failed on the disk; a drawing's
         // libraries may leave other errno values from their own look-ups.
         if (errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EIO) e = cause_ecriture(f);

@@ -21,6 +21,7 @@
 #include "io/nettoyage_dionex.h"
 #include "io/projet_vrn.h"
 #include "io/ternaire_fichier.h"
+#include "platform/canvas_rendu.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
@@ -32,10 +33,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -209,6 +213,18 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
                 image.setPixel(x, y, qRgb(x % 256, y % 256, nouveau ? 200 : 20));
         return [cible, image] { return ecrire_bmp(image, cible); };
     }
+    if (ecrivain == QLatin1String("pdf")) {
+        // A page of many lines and labels, as a dense diagram prints.
+        const RoutineDessin dessin = [taille, nouveau](Canvas& c, int largeur, int hauteur) {
+            for (int k = 0; k < taille; ++k) {
+                const int x = k * 7919 % std::max(largeur, 1), y = k * 104729 % std::max(hauteur, 1);
+                c.deplacer_vers(x, y);
+                c.tracer_vers(largeur - x, hauteur - y);
+                c.texte(x, y, (nouveau ? QStringLiteral("F%1") : QStringLiteral("P%1")).arg(k));
+            }
+        };
+        return [cible, dessin] { return ecrire_pdf(dessin, cible); };
+    }
     return {};
 }
 
@@ -239,6 +255,14 @@ bool lire(const QString& ecrivain, const QString& cible)
         return lire_classeur(cible, noms, 1, &feuille).ok() && feuille.nb_lignes() > 0;
     }
     if (ecrivain == QLatin1String("image")) return !QImage(cible).isNull();
+    if (ecrivain == QLatin1String("pdf")) {
+        // Whole: the header, and the trailer that ends with the cross-reference.
+        const QByteArray o = [&] {
+            QFile f(cible);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        return o.startsWith("%PDF-") && o.trimmed().endsWith("%%EOF") && o.contains("startxref");
+    }
     // The remaining files are lines of text.
     const LectureTexte lu = lire_fichier_texte(cible);
     return lu.ok && !lu.texte.isEmpty();
@@ -248,7 +272,12 @@ bool lire(const QString& ecrivain, const QString& cible)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The PDF writer lays text out with fonts, which need the GUI application
+    // (no window is shown; the tests run offscreen).
+    const bool pdf = argc > 2 && (std::strcmp(argv[1], "pdf") == 0 || std::strcmp(argv[2], "pdf") == 0);
+    if (pdf && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        pdf ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     const QStringList a = QCoreApplication::arguments();
     InviteScriptee messages;
     definir_invite(&messages);

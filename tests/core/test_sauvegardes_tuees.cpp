@@ -329,6 +329,7 @@ const Ecrivain ecrivains[] = {
     {"bdh", "base_chemical_analysis(13col).CSV", 20000, {QStringLiteral(".b"), QStringLiteral(".c")}},
     {"classeur", "modele.xlsx", 1000, {}, true},
     {"image", "diagramme.bmp", 1500, {}},
+    {"pdf", "diagramme.pdf", 20000, {}, true},
 };
 // clang-format on
 
