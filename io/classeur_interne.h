@@ -134,6 +134,16 @@ ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& 
                                          FeuilleClasseur* feuille);
 // A real workbook is read in seconds.
 constexpr int delai_lecteur_xls_ms = 60000;
+// Another limit for tests; 0 puts that one back.
+void definir_delai_lecteur_xls(int ms);
+// The helper's output for one file, as it runs once per file
+// (vellarin-lecteur-xls <file> <sheet number>) or as a child of the
+// helper kept running (vellarin-lecteur-xls --serveur), which is asked
+// for each file in one line: requete_lecteur_xls. A malformed request
+// gets an empty output.
+QByteArray sortie_lecteur_xls(const QString& chemin, int numero);
+QByteArray requete_lecteur_xls(const QString& chemin, int numero);
+QByteArray repondre_lecteur_xls(const QByteArray& requete);
 
 inline ResultatClasseur echec(ErreurClasseur e, const QString& detail = {})
 {

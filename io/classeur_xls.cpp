@@ -4,17 +4,18 @@
 // so that such a cell is never read as empty.
 #include "io/classeur_interne.h"
 
+#include "platform/processus_serveur.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 
 #include <freexl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -630,43 +631,72 @@ QString& lecteur_force()
     return chemin;
 }
 
+std::atomic<int> delai_force{0};
+
+// One helper for the whole run, started at the first .xls read.
+ProcessusServeur& serveur_xls()
+{
+    static ProcessusServeur s;
+    return s;
+}
+
 } // namespace
+
+void definir_delai_lecteur_xls(int ms)
+{
+    delai_force = ms;
+}
+
+QByteArray requete_lecteur_xls(const QString& chemin, int numero)
+{
+    QByteArray r = QByteArray::number(numero) + '\t';
+    echapper(chemin, r);
+    return r;
+}
+
+QByteArray sortie_lecteur_xls(const QString& chemin, int numero)
+{
+    QStringList noms;
+    FeuilleClasseur feuille;
+    FeuilleClasseur* lue = numero > 0 ? &feuille : nullptr;
+    const ResultatClasseur r = lire_xls_direct(chemin, noms, numero, lue);
+    return sortie_lecteur_xls(r, noms, lue);
+}
+
+QByteArray repondre_lecteur_xls(const QByteArray& requete)
+{
+    const qsizetype tab = requete.indexOf('\t');
+    int numero = 0;
+    QString chemin;
+    if (tab < 0 || !entier_sortie(QByteArrayView(requete).first(tab), numero) || numero < 0 ||
+        !desechapper(QByteArrayView(requete).sliced(tab + 1), chemin))
+        return {};
+    return sortie_lecteur_xls(chemin, numero);
+}
 
 ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
 {
     std::optional<FichierComposite> composite;
     if (ResultatClasseur r = lire_composite(chemin, composite); !r.ok()) return r;
-    // Nothing for the helper to read: no need to start it.
+    // Nothing for the helper to read: no need to ask it.
     if (!composite->contient(QStringLiteral("Workbook")) && !composite->contient(QStringLiteral("Book")))
         return echec(ErreurClasseur::contenu_invalide, QFileInfo(chemin).fileName());
 
     const QString programme = lecteur_xls();
-    QProcess p;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(programme, {chemin, QString::number(feuille ? numero : 0)});
-    if (!p.waitForStarted(30000))
-        return echec(ErreurClasseur::lecteur_arrete,
-                     QFileInfo(programme).fileName() + QStringLiteral(" : ") + p.errorString());
+    const int delai = delai_force > 0 ? delai_force.load() : delai_lecteur_xls_ms;
     // The output is bounded as a part is: a helper gone astray is stopped.
-    QByteArray sortie;
-    QElapsedTimer chrono;
-    chrono.start();
-    const auto arreter = [&] {
-        p.kill();
-        p.waitForFinished(5000);
+    ProcessusServeur::Reponse reponse;
+    if (!serveur_xls().demander(programme, {QStringLiteral("--serveur")},
+                                requete_lecteur_xls(chemin, feuille ? numero : 0), delai,
+                                static_cast<qsizetype>(taille_max_partie + (1 << 20)), reponse)) {
+        if (reponse.non_demarre)
+            return echec(ErreurClasseur::lecteur_arrete,
+                         QFileInfo(programme).fileName() + QStringLiteral(" : ") + reponse.erreur);
         return echec(ErreurClasseur::lecteur_arrete, QFileInfo(chemin).fileName());
-    };
-    while (p.state() != QProcess::NotRunning) {
-        if (chrono.elapsed() > delai_lecteur_xls_ms) return arreter();
-        p.waitForReadyRead(1000);
-        sortie += p.readAllStandardOutput();
-        if (static_cast<unsigned long long>(sortie.size()) > taille_max_partie + (1 << 20)) return arreter();
     }
-    sortie += p.readAllStandardOutput();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return echec(ErreurClasseur::lecteur_arrete, QFileInfo(chemin).fileName());
-    const ResultatClasseur r = lire_sortie_lecteur_xls(sortie, noms, feuille);
+    // Crashed, stopped at the time limit or past the bounded output.
+    if (reponse.etat != 0) return echec(ErreurClasseur::lecteur_arrete, QFileInfo(chemin).fileName());
+    const ResultatClasseur r = lire_sortie_lecteur_xls(reponse.sortie, noms, feuille);
     if (r.erreur == ErreurClasseur::lecteur_arrete && r.detail.isEmpty())
         return echec(ErreurClasseur::lecteur_arrete, QFileInfo(chemin).fileName());
     return r;
@@ -690,5 +720,8 @@ QString lecteur_xls()
 
 void definir_lecteur_xls(const QString& chemin)
 {
+    // The helper running is of the former program: it goes now, not at the
+    // next read or at the end of the run.
+    classeur::serveur_xls().arreter();
     classeur::lecteur_force() = chemin;
 }

@@ -1,9 +1,12 @@
-// Reads one .xls file and writes its sheet names and the cells of one sheet on
-// standard output (see sortie_lecteur_xls). The program runs it rather than
-// reading .xls files itself: the library that reads them misreads crafted
-// files, and this process is the only one that goes down with it.
+// Reads .xls files and writes their sheet names and the cells of one sheet
+// (see sortie_lecteur_xls). The program runs it rather than reading .xls
+// files itself: the library that reads them misreads crafted files, and this
+// process is the only one that goes down with it.
 //   vellarin-lecteur-xls <file> <sheet number, 0 for the names alone>
+//   vellarin-lecteur-xls --serveur [files per child]
+//       one file per request, read by a child process (see servir_requetes)
 #include "io/classeur_interne.h"
+#include "platform/processus_serveur.h"
 
 #include <QFile>
 #include <QString>
@@ -11,6 +14,8 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 // AddressSanitizer reserves terabytes of address space: no limit under it.
 #if defined(__SANITIZE_ADDRESS__)
@@ -21,24 +26,44 @@
 #endif
 #endif
 
+namespace {
+
+// A file that makes the library ask for gigabytes ends the process that
+// reads it, not the machine.
+#ifdef SOUS_ASAN
+constexpr unsigned long long memoire_max = 0;
+#else
+constexpr unsigned long long memoire_max = 2ULL << 30;
+#endif
+
+// Under AddressSanitizer a memory fault of the library ends the child at
+// the fault, so that a child may read many files; without it a crafted file
+// may damage the reader silently, and each file gets a fresh child.
+#ifdef SOUS_ASAN
+constexpr int fichiers_par_fils = 256;
+#else
+constexpr int fichiers_par_fils = 1;
+#endif
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--serveur") == 0)
+        return servir_requetes(classeur::repondre_lecteur_xls, memoire_max,
+                               static_cast<qsizetype>(classeur::taille_max_partie + (1 << 20)),
+                               argc == 3 ? std::atoi(argv[2]) : fichiers_par_fils);
     if (argc != 3) {
-        std::fputs("usage: vellarin-lecteur-xls <file> <sheet number>\n", stderr);
+        std::fputs("usage: vellarin-lecteur-xls <file> <sheet number> | --serveur [files per child]\n",
+                   stderr);
         return 2;
     }
-#ifndef SOUS_ASAN
-    // A file that makes the library ask for gigabytes ends this process, not the machine.
-    const rlimit limite{2ULL << 30, 2ULL << 30};
-    setrlimit(RLIMIT_AS, &limite);
-#endif
-    const QString chemin = QFile::decodeName(argv[1]);
-    const int numero = QByteArray(argv[2]).toInt();
-    QStringList noms;
-    FeuilleClasseur feuille;
-    FeuilleClasseur* lue = numero > 0 ? &feuille : nullptr;
-    const ResultatClasseur r = classeur::lire_xls_direct(chemin, noms, numero, lue);
-    const QByteArray sortie = classeur::sortie_lecteur_xls(r, noms, lue);
+    if (memoire_max != 0) {
+        const rlimit limite{memoire_max, memoire_max};
+        setrlimit(RLIMIT_AS, &limite);
+    }
+    const QByteArray sortie =
+        classeur::sortie_lecteur_xls(QFile::decodeName(argv[1]), QByteArray(argv[2]).toInt());
     return std::fwrite(sortie.constData(), 1, static_cast<size_t>(sortie.size()), stdout) ==
                        static_cast<size_t>(sortie.size()) &&
                    std::fflush(stdout) == 0

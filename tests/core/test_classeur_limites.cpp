@@ -5,10 +5,13 @@
 #include "chemins_test.h"
 #include "io/classeur.h"
 #include "io/classeur_interne.h"
+#include "platform/processus_serveur.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <zip.h>
 
@@ -230,6 +233,12 @@ private:
     QString avant_;
 };
 
+class AutreDelai {
+public:
+    explicit AutreDelai(int ms) { classeur::definir_delai_lecteur_xls(ms); }
+    ~AutreDelai() { classeur::definir_delai_lecteur_xls(0); }
+};
+
 QString script(const QTemporaryDir& d, const QString& nom, const QByteArray& corps)
 {
     const QString chemin = d.filePath(nom);
@@ -239,6 +248,41 @@ QString script(const QTemporaryDir& d, const QString& nom, const QByteArray& cor
     f.close();
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     return chemin;
+}
+
+// A stand-in helper that answers every request with state and output, as
+// printf writes them (no quote in them).
+QByteArray repond(int etat, const QByteArray& sortie)
+{
+    return "while read r; do printf '%s' '" + QByteArray::number(etat) + '\t' +
+           QByteArray::number(sortie.size()) + '\n' + sortie + "'; done";
+}
+
+const QByteArray sortie_saine = "vellarin-lecteur-xls 1\nN\tA\nC\t1\t1\tx\nF\n";
+
+// The state of a process: 'Z' for a zombie, 0 once it is gone.
+char etat_processus(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray stat = f.readAll();
+    const qsizetype p = stat.lastIndexOf(')');
+    return p > 0 && p + 2 < stat.size() ? stat[p + 2] : 0;
+}
+
+// Until the process has ended: gone, or a zombie not yet waited for.
+bool attendre_mort(qint64 pid)
+{
+    QElapsedTimer chrono;
+    chrono.start();
+    for (char e = etat_processus(pid); e != 0 && e != 'Z'; e = etat_processus(pid))
+        if (chrono.elapsed() > 10000) return false;
+    return true;
+}
+
+qint64 pid_ecrit(const QString& fichier)
+{
+    return contenu(fichier).trimmed().toLongLong();
 }
 
 } // namespace
@@ -259,17 +303,39 @@ TEST(ClasseurLimites, UnLecteurXlsQuiEchoueEstSignaleEtLeProgrammeContinue)
          donnee(QStringLiteral("plante_le_lecteur_segv.xls")), ErreurClasseur::lecteur_arrete},
         {"a file that makes the reader abort", ce_lecteur,
          donnee(QStringLiteral("plante_le_lecteur_abort.xls")), ErreurClasseur::lecteur_arrete},
-        {"a reader that crashes", script(d, QStringLiteral("plante.sh"), "kill -SEGV $$"), xls,
+        {"a helper that crashes at start", script(d, QStringLiteral("plante.sh"), "kill -SEGV $$"), xls,
          ErreurClasseur::lecteur_arrete},
-        {"a reader that stops half-way",
-         script(d, QStringLiteral("coupe.sh"), "printf 'vellarin-lecteur-xls 1\\nN\\tA\\nC\\t1\\t1\\tx\\n'"),
+        {"a helper that crashes on the request",
+         script(d, QStringLiteral("plante_lu.sh"), "read r; kill -SEGV $$"), xls,
+         ErreurClasseur::lecteur_arrete},
+        {"a helper that stops half-way through its reply",
+         script(d, QStringLiteral("coupe.sh"),
+                "read r; printf '0\\t100\\nvellarin-lecteur-xls 1\\nN\\tA\\n'"),
          xls, ErreurClasseur::lecteur_arrete},
-        {"a reader that fails", script(d, QStringLiteral("echoue.sh"), "exit 3"), xls,
+        {"a reading child that crashed", script(d, QStringLiteral("fils_plante.sh"), repond(139, {})), xls,
          ErreurClasseur::lecteur_arrete},
-        {"no reader", d.filePath(QStringLiteral("absent")), xls, ErreurClasseur::lecteur_arrete},
-        {"a reader that stretches the sheet",
+        {"a reading child stopped at the time limit",
+         script(d, QStringLiteral("fils_delai.sh"), repond(-1, {})), xls, ErreurClasseur::lecteur_arrete},
+        {"a reading child whose output stops half-way",
+         script(d, QStringLiteral("fils_coupe.sh"), repond(0, "vellarin-lecteur-xls 1\nN\tA\nC\t1\t1\tx\n")),
+         xls, ErreurClasseur::lecteur_arrete},
+        {"a sound output from a child that failed",
+         script(d, QStringLiteral("fils_echoue.sh"), repond(1, sortie_saine)), xls,
+         ErreurClasseur::lecteur_arrete},
+        {"a reply that says more than its size",
+         script(d, QStringLiteral("bavard.sh"), repond(0, sortie_saine).replace("'; done", "encore'; done")),
+         xls, ErreurClasseur::lecteur_arrete},
+        {"a reply past the bound",
+         script(d, QStringLiteral("enorme.sh"), "read r; printf '0\\t999999999999\\n'"), xls,
+         ErreurClasseur::lecteur_arrete},
+        {"a malformed reply", script(d, QStringLiteral("charabia.sh"), "read r; printf 'x\\ty\\n'"), xls,
+         ErreurClasseur::lecteur_arrete},
+        {"a helper that fails", script(d, QStringLiteral("echoue.sh"), "exit 3"), xls,
+         ErreurClasseur::lecteur_arrete},
+        {"no helper", d.filePath(QStringLiteral("absent")), xls, ErreurClasseur::lecteur_arrete},
+        {"a helper that stretches the sheet",
          script(d, QStringLiteral("loin.sh"),
-                "printf 'vellarin-lecteur-xls 1\\nN\\tA\\nC\\t1\\t16384\\tx\\nC\\t1048576\\t1\\tx\\nF\\n'"),
+                repond(0, "vellarin-lecteur-xls 1\nN\tA\nC\t1\t16384\tx\nC\t1048576\t1\tx\nF\n")),
          xls, ErreurClasseur::feuille_demesuree},
     };
     for (const Cas& c : cas) {
@@ -278,11 +344,117 @@ TEST(ClasseurLimites, UnLecteurXlsQuiEchoueEstSignaleEtLeProgrammeContinue)
         EXPECT_EQ(l.r.erreur, c.erreur) << c.quoi << " " << qPrintable(l.r.detail);
         EXPECT_FALSE(l.r.detail.isEmpty()) << c.quoi;
         EXPECT_EQ(l.feuille.nb_lignes(), 0) << c.quoi;
+        // The program goes on: the same helper, or a fresh one, reads the next file.
+        const Lu suivant = lire(xls);
+        if (c.lecteur == ce_lecteur) {
+            ASSERT_TRUE(suivant.r.ok()) << c.quoi << " " << qPrintable(suivant.r.detail);
+            EXPECT_EQ(suivant.feuille.lire_cellule(2, 2), QStringLiteral("12")) << c.quoi;
+        }
     }
-    // The program goes on: the same reader reads a sound file.
-    const Lu l = lire(xls);
-    ASSERT_TRUE(l.r.ok()) << qPrintable(l.r.detail);
-    EXPECT_GT(l.feuille.nb_lignes(), 0);
+}
+
+TEST(ClasseurLimites, UnLecteurXlsMuetEstArreteAvecCeQuIlALance)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString pids = d.filePath(QStringLiteral("pids"));
+    const AutreDelai delai(200);
+    const AutreLecteur lecteur(
+        script(d, QStringLiteral("muet.sh"),
+               "read r; sleep 60 & echo $$ $! > '" + QFile::encodeName(pids) + "'; wait"));
+    const Lu l = lire(donnee(QStringLiteral("cellules.xls")));
+    EXPECT_EQ(l.r.erreur, ErreurClasseur::lecteur_arrete) << qPrintable(l.r.detail);
+    // Neither the helper nor what it started is left running, nor as a zombie of ours.
+    const QList<QByteArray> p = contenu(pids).trimmed().split(' ');
+    ASSERT_EQ(p.size(), 2);
+    EXPECT_EQ(etat_processus(p[0].toLongLong()), 0);
+    EXPECT_TRUE(attendre_mort(p[1].toLongLong()));
+}
+
+TEST(ClasseurLimites, UnLecteurXlsMortEntreDeuxFichiersEstRemplaceSansRefuserLeSuivant)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    const QString pid = d.filePath(QStringLiteral("pid"));
+    // Answers one request, then ends.
+    const AutreLecteur lecteur(
+        script(d, QStringLiteral("une_fois.sh"),
+               "echo $$ > '" + QFile::encodeName(pid) + "'; " +
+                   repond(0, sortie_saine).replace("while read r; do", "read r;").replace("; done", "")));
+    const QString xls = donnee(QStringLiteral("cellules.xls"));
+    for (int i = 0; i < 3; ++i) {
+        const Lu l = lire(xls);
+        ASSERT_TRUE(l.r.ok()) << i << " " << qPrintable(l.r.detail);
+        EXPECT_EQ(l.feuille.lire_cellule(1, 1), QStringLiteral("x"));
+        ASSERT_TRUE(attendre_mort(pid_ecrit(pid))) << i;
+    }
+}
+
+// The helper's own side: each file read by a child, a child stopped at the
+// time limit or crashed replaced, the helper going on with the next file and
+// ending with the program; with a fresh child per file, as in a normal build,
+// and with children that read several files, as under AddressSanitizer.
+TEST(ClasseurLimites, LecteurXlsServeur)
+{
+    QTemporaryDir d;
+    ASSERT_TRUE(d.isValid());
+    // Opening a pipe with no writer waits for ever: a read that hangs.
+    const QString tube = d.filePath(QStringLiteral("tube.xls"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+    const QString xls = donnee(QStringLiteral("cellules.xls"));
+    const QString plante = donnee(QStringLiteral("plante_le_lecteur_segv.xls"));
+    const qsizetype taille_max = 1 << 20;
+    constexpr int delai_depasse = serveur_fils::etat_delai_depasse, plantage = -100;
+    const struct {
+        QString fichier;
+        int delai, etat;
+        ErreurClasseur erreur;
+    } cas[] = {
+        {xls, 60000, 0, ErreurClasseur::aucune},
+        {tube, 300, delai_depasse, {}},
+        {xls, 60000, 0, ErreurClasseur::aucune},
+        {plante, 60000, plantage, {}},
+        {d.filePath(QStringLiteral("absent.xls")), 60000, 0, ErreurClasseur::illisible},
+        {xls, 60000, 0, ErreurClasseur::aucune},
+        {plante, 60000, plantage, {}},
+        {plante, 60000, plantage, {}},
+        {xls, 60000, 0, ErreurClasseur::aucune},
+        {xls, 60000, 0, ErreurClasseur::aucune},
+    };
+    for (const char* par_fils : {"1", "3"}) {
+        const QStringList serveur{QStringLiteral("--serveur"), QString::fromLatin1(par_fils)};
+        qint64 pid = 0;
+        {
+            ProcessusServeur s;
+            ProcessusServeur::Reponse r;
+            for (const auto& c : cas) {
+                const QString quoi = QString::fromLatin1(par_fils) + QLatin1Char(' ') + c.fichier;
+                ASSERT_TRUE(s.demander(lecteur_xls(), serveur, classeur::requete_lecteur_xls(c.fichier, 1),
+                                       c.delai, taille_max, r))
+                    << qPrintable(quoi) << " " << qPrintable(r.erreur);
+                if (pid == 0) pid = s.pid();
+                EXPECT_EQ(s.pid(), pid) << qPrintable(quoi);
+                if (c.etat == plantage) {
+                    EXPECT_NE(r.etat, 0) << qPrintable(quoi);
+                    continue;
+                }
+                ASSERT_EQ(r.etat, c.etat) << qPrintable(quoi);
+                if (c.etat != 0) continue;
+                QStringList noms;
+                FeuilleClasseur f;
+                EXPECT_EQ(classeur::lire_sortie_lecteur_xls(r.sortie, noms, &f).erreur, c.erreur)
+                    << qPrintable(quoi);
+                if (c.erreur == ErreurClasseur::aucune) {
+                    EXPECT_EQ(f.lire_cellule(2, 2), QStringLiteral("12")) << qPrintable(quoi);
+                }
+            }
+            // A request that is not one is not read.
+            ASSERT_TRUE(s.demander(lecteur_xls(), serveur, "x", 60000, taille_max, r));
+            EXPECT_TRUE(r.sortie.isEmpty());
+        }
+        // Stopped and waited for.
+        EXPECT_EQ(etat_processus(pid), 0) << par_fils;
+    }
 }
 
 TEST(ClasseurLimites, SortieDuLecteurXls)
