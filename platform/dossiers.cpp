@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <utility>
+
 namespace {
 
 QString& rep_programme_force()
@@ -34,8 +36,10 @@ QString rep_programme()
         d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
             QStringLiteral("/vellarin");
     }
-    QDir().mkpath(d);
-    return avec_barre(QDir::cleanPath(d));
+    d = QDir::cleanPath(d);
+    // Asked for every file name: a look first, the creation only when missing.
+    if (!QFileInfo(d).isDir()) QDir().mkpath(d);
+    return avec_barre(std::move(d));
 }
 
 QString rep_programme_sans_barre()

@@ -34,6 +34,20 @@ struct LectureTexte {
 LectureTexte lire_fichier_texte(const QString& chemin);
 LectureTexte lire_texte(QIODevice& source);
 
+// What tells one version of a file from another, from one look at it: a copy
+// that keeps the date, or a rewrite within the same millisecond, still differs
+// in its change time or its file number. existe is false when it is missing.
+struct VersionFichier {
+    bool existe = false;
+    qint64 taille = -1;
+    qint64 modifie_ns = 0;
+    qint64 change_ns = 0;
+    quint64 numero = 0;
+    quint64 volume = 0;
+    bool operator==(const VersionFichier&) const = default;
+};
+VersionFichier version_fichier(const QString& chemin);
+
 // The lines of a text, without their line ends ("\r\n", "\n" or "\r").
 // A final line end does not make an extra empty line.
 QStringList decouper_lignes(const QString& texte);

@@ -70,6 +70,7 @@ void messages_qt(QtMsgType type, const QMessageLogContext&, const QString& texte
 
 struct Etat {
     std::optional<QTemporaryDir> dossier;
+    QString chemin_dossier;
     InviteMuette invite;
     QStringList francais;
 };
@@ -94,6 +95,7 @@ void preparer_fuzz()
             e.dossier.emplace();
         definir_invite(&e.invite);
         definir_rep_programme(e.dossier->path());
+        e.chemin_dossier = rep_programme();
         definir_rep_donnees_livrees(e.dossier->path());
         fichier_parametre = chemin_fichier_parametre();
         definir_separateur_decimal(QLatin1Char('.'));
@@ -134,7 +136,8 @@ void reglages_neufs_fuzz()
 
 QString dossier_fuzz()
 {
-    return rep_programme();
+    // Made once: every input writes its files there.
+    return etat().chemin_dossier;
 }
 
 QString fichier_fuzz(const QString& nom, const uint8_t* data, size_t size)
