@@ -204,7 +204,7 @@ void nom_standard(QString& s)
     s = couper_aux_crochets(s);
     const QString maj = s.trimmed().toUpper();
     for (const Orthographe& o : orthographes_texte)
-        if (maj == texte(o.entete)) {
+        if (maj == QStringView(o.entete)) {
             s = texte(o.colonne);
             return;
         }
@@ -240,7 +240,7 @@ EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom)
     if (nom == QLatin1String("CO3") && travail.startsWith(QLatin1String("CO3H"))) return r;
     for (size_t i = 0; i < std::size(orthographes_feuille); ++i) {
         const Orthographe& o = orthographes_feuille[i];
-        if (maj != texte(o.entete)) continue;
+        if (maj != QStringView(o.entete)) continue;
         if (i < nb_orthographes_travail)
             travail = texte(o.colonne);
         else

@@ -2,13 +2,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <ctime>
+#include <mutex>
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -215,7 +218,23 @@ void oter_temporaires_abandonnes(const QString& chemin, int secondes)
 
 bool ouvrir_enregistrement(QSaveFile& f)
 {
-    oter_temporaires_abandonnes(f.fileName());
+    // A temporary becomes stale only after a minute: the folder of a file saved
+    // again within the minute has nothing new to give, and is not listed again.
+    constexpr int secondes = 60;
+    static std::mutex verrou;
+    static QHash<QString, std::chrono::steady_clock::time_point> balayes;
+    const QString chemin = QFileInfo(f.fileName()).absoluteFilePath();
+    const auto maintenant = std::chrono::steady_clock::now();
+    bool balayer = false;
+    {
+        const std::lock_guard<std::mutex> garde(verrou);
+        auto it = balayes.find(chemin);
+        if (it == balayes.end() || maintenant - *it >= std::chrono::seconds(secondes)) {
+            balayes.insert(chemin, maintenant);
+            balayer = true;
+        }
+    }
+    if (balayer) oter_temporaires_abandonnes(chemin, secondes);
     return f.open(QIODevice::WriteOnly);
 }
 

@@ -20,7 +20,11 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -142,10 +146,19 @@ QString dossier_fuzz()
 
 QString fichier_fuzz(const QString& nom, const uint8_t* data, size_t size)
 {
+    // Written straight through the system: this is no part of the program, and
+    // a file object per input cost more than the write.
     const QString chemin = dossier_fuzz() + nom;
-    QFile f(chemin);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    const int fd =
+        ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return chemin;
+    for (size_t fait = 0; fait < size;) {
+        const ssize_t n = ::write(fd, data + fait, size - fait);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        fait += static_cast<size_t>(n);
+    }
+    ::close(fd);
     return chemin;
 }
 
