@@ -189,9 +189,9 @@ QString cause_ecriture(const QFileDevice& f)
 
 void oter_temporaires_abandonnes(const QString& chemin, int secondes)
 {
-    // QSaveFile's temporary files are "<name>.XXXXXX" beside the target. One
-    // pass over the folder's names, without patterns to compile or a look at
-    // the other files: every save goes through here.
+    // QSaveFile's temporary files are "<name>.XXXXXX" beside the target: one
+    // pass over the folder's names, without patterns to compile, and a look
+    // only at those.
     const QFileInfo cible(chemin);
     const QByteArray nom = QFile::encodeName(cible.fileName());
     const QByteArray dossier = QFile::encodeName(cible.absolutePath());
@@ -218,23 +218,28 @@ void oter_temporaires_abandonnes(const QString& chemin, int secondes)
 
 bool ouvrir_enregistrement(QSaveFile& f)
 {
-    // A temporary becomes stale only after a minute: the folder of a file saved
-    // again within the minute has nothing new to give, and is not listed again.
+    // A temporary is stale only after a minute: a file's folder is looked
+    // through at most once a minute for it, not at every save (what turned
+    // stale in between goes at the next look).
     constexpr int secondes = 60;
+    constexpr auto minute = std::chrono::seconds(secondes);
     static std::mutex verrou;
-    static QHash<QString, std::chrono::steady_clock::time_point> balayes;
+    static QHash<QString, std::chrono::steady_clock::time_point> vus;
     const QString chemin = QFileInfo(f.fileName()).absoluteFilePath();
     const auto maintenant = std::chrono::steady_clock::now();
-    bool balayer = false;
+    bool regarder = false;
     {
         const std::lock_guard<std::mutex> garde(verrou);
-        auto it = balayes.find(chemin);
-        if (it == balayes.end() || maintenant - *it >= std::chrono::seconds(secondes)) {
-            balayes.insert(chemin, maintenant);
-            balayer = true;
+        const auto it = vus.constFind(chemin);
+        if (it == vus.cend() || maintenant - *it >= minute) {
+            // Many files saved once each (an export of every group) keep the list short.
+            if (vus.size() > 1000)
+                vus.removeIf([&](const auto& v) { return maintenant - v.value() >= minute; });
+            vus.insert(chemin, maintenant);
+            regarder = true;
         }
     }
-    if (balayer) oter_temporaires_abandonnes(chemin, secondes);
+    if (regarder) oter_temporaires_abandonnes(chemin, secondes);
     return f.open(QIODevice::WriteOnly);
 }
 

@@ -55,7 +55,8 @@ QStringList decouper_lignes(const QString& texte);
 QList<QStringView> decouper_vues(QStringView texte);
 
 // A save through QSaveFile: opening first removes the temporary files a killed
-// save of the same file left (those untouched for `secondes`); the check
+// save of the same file left (those untouched for `secondes`; the folder is
+// looked through at most once a minute for a file saved again); the check
 // flushes and syncs before the commit, and names the cause of a failure
 // ("disque plein" with the system's text). Empty on success.
 void oter_temporaires_abandonnes(const QString& chemin, int secondes = 60);

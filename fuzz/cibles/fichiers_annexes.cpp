@@ -13,20 +13,18 @@
 namespace {
 
 // A few analyses for the clusters to regroup.
-void quelques_analyses()
+void quelques_analyses(Grille& g)
 {
-    Grille& g = tableau().StringGrid1;
-    const int nom = indice(QStringLiteral("Nom"));
+    const int nom = g.colonneEntete(u"Nom");
     g.setRowCount(6);
     for (int r = 1; r <= 5; ++r)
         g.setCells(nom, r, QStringLiteral("P%1").arg(r));
-    nb_analyse = 5;
 }
 
-// Only the clusters and the extra columns change the table: it is made again
-// after them, before the next reader and before the input ends, so that every
-// reader and every input find it as a start leaves it (remaking it for each
-// reader was most of the cost of an input).
+// Only the extra columns change the table (the clusters go into copies of
+// it): it is made again after them, before the next reader and before the
+// input ends, so that every reader and every input find it as a start leaves
+// it (remaking it for each reader was most of the cost of an input).
 bool table_changee = true;
 
 void table_fraiche()
@@ -64,12 +62,14 @@ void lire_annexe(int k, const uint8_t* texte, size_t taille)
         a_correspondance(QStringLiteral("Nom"), QStringLiteral("Site"));
         break;
     }
-    case 2: { // the clusters R wrote
-        quelques_analyses();
+    case 2: { // the clusters R wrote, into the table and legend as a start leaves them
+        Grille table, legendes;
+        table.copier(tableau().StringGrid1);
+        legendes.copier(tableau().StringGrid2);
+        quelques_analyses(table);
         const QString t =
             QString::fromUtf8(reinterpret_cast<const char*>(texte), static_cast<qsizetype>(taille));
-        clusters_en_groupes(t, (taille & 1) != 0, tableau().StringGrid1, tableau().StringGrid2, 1);
-        table_changee = true;
+        clusters_en_groupes(t, (taille & 1) != 0, table, legendes, 1);
         break;
     }
     case 3: // the extra columns, then the table they shape
