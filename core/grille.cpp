@@ -218,6 +218,9 @@ void Grille::copier(const Grille& source)
     entetes_traduits_ = source.entetes_traduits_;
     Col = source.Col;
     Row = source.Row;
+    // Same headers, same index: a table handed out again is not indexed again.
+    index_entetes_ = source.index_entetes_;
+    index_entetes_valide_ = source.index_entetes_valide_;
     fin_changement_structure();
 }
 

@@ -39,9 +39,10 @@ struct LignesFichier {
 LignesFichier lire_lignes(const QString& chemin)
 {
     LignesFichier r;
-    r.existe = QFileInfo::exists(chemin);
-    if (!r.existe) return r;
     const LectureTexte lu = lire_fichier_texte(chemin);
+    // Only a file that did not open is looked for: it may be there, unreadable.
+    r.existe = lu.ok || QFileInfo::exists(chemin);
+    if (!r.existe) return r;
     r.ok = lu.ok;
     r.erreur = lu.erreur;
     if (lu.ok) r.lignes = decouper_lignes(lu.texte);

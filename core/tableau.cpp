@@ -152,42 +152,12 @@ void init_stringGrid1_n_analyse()
     nb_eaux_stiff = 0;
 }
 
-void complement_initialisation()
-{
-    Tableau& t = tableau();
-    Grille& g = t.StringGrid1;
-    {
-        Grille::Lot lot(g);
-        // The header row is built once, not moved for each of its 150 cells.
-        const auto premiere = static_cast<size_t>(g.ColCount());
-        std::vector<QString> entetes(premiere);
-        for (const QStringList* bloc :
-             {&colonnes_bilan(), &colonnes_ions(), &colonnes_divers(), &colonnes_calculees(),
-              &std::as_const(t.liste_colonnes_supplementaires)})
-            entetes.insert(entetes.end(), bloc->begin(), bloc->end());
-        std::vector<char> nouvelles(entetes.size(), 1);
-        std::fill_n(nouvelles.begin(), premiere, 0);
-        g.setCellsLigne(0, entetes, nouvelles);
-        g.setColCount(static_cast<int>(entetes.size()));
-    }
-    col_groupe = indice(QStringLiteral("Groupe"));
-    init_stringgrid3();
+namespace {
 
-    t.colonnes_extraction.clear();
-    for (const char16_t* nom : {u"n", u"TDS", u"Libellé"}) {
-        const int c = indice(QString::fromUtf16(nom));
-        if (c >= 0) t.colonnes_extraction.append(g.Cells(c, 0));
-    }
-    const int premiere = indice(QStringLiteral("T°C"));
-    if (premiere >= 0)
-        for (int c = premiere; c < g.ColCount(); ++c)
-            t.colonnes_extraction.append(g.Cells(c, 0));
-    t.colonne_extraction_choisie = 6;
-}
-
-void init_stringgrid3()
+// The factors' grid, Ca to SiO2, from the table's headers; entete(c) gives
+// the header of column c.
+template <class Entete> void remplir_facteurs(Tableau& t, const Entete& entete)
 {
-    Tableau& t = tableau();
     Grille& f = t.StringGrid3;
     const int premier = indice(QStringLiteral("Ca"));
     const int dernier = indice(QStringLiteral("SiO2"));
@@ -202,11 +172,57 @@ void init_stringgrid3()
     std::vector<QString> noms(n);
     for (int c = premier; c <= dernier; ++c) {
         f.setColWidths(c - premier, 32);
-        noms[static_cast<size_t>(c - premier)] = t.StringGrid1.Cells(c, 0);
+        noms[static_cast<size_t>(c - premier)] = entete(c);
     }
     const std::vector<char> toutes(n, 1);
     f.setCellsLigne(0, noms, toutes);
     f.setCellsLigne(1, std::vector<QString>(n, QStringLiteral("1.0")), toutes);
+}
+
+} // namespace
+
+void complement_initialisation()
+{
+    Tableau& t = tableau();
+    Grille& g = t.StringGrid1;
+    // The header row is built once, not moved for each of its 150 cells; the
+    // lists below share its texts instead of copying each cell back out.
+    const auto premiere = static_cast<size_t>(g.ColCount());
+    std::vector<QString> entetes(premiere);
+    for (const QStringList* bloc : {&colonnes_bilan(), &colonnes_ions(), &colonnes_divers(),
+                                    &colonnes_calculees(), &std::as_const(t.liste_colonnes_supplementaires)})
+        entetes.insert(entetes.end(), bloc->begin(), bloc->end());
+    {
+        Grille::Lot lot(g);
+        std::vector<char> nouvelles(entetes.size(), 1);
+        std::fill_n(nouvelles.begin(), premiere, 0);
+        g.setCellsLigne(0, entetes, nouvelles);
+        g.setColCount(static_cast<int>(entetes.size()));
+    }
+    const auto entete = [&](int c) {
+        return static_cast<size_t>(c) >= premiere ? entetes[static_cast<size_t>(c)] : g.Cells(c, 0);
+    };
+    col_groupe = indice(QStringLiteral("Groupe"));
+    remplir_facteurs(t, entete);
+
+    QStringList extraction;
+    extraction.reserve(g.ColCount());
+    for (const char16_t* nom : {u"n", u"TDS", u"Libellé"}) {
+        const int c = indice(QString::fromUtf16(nom));
+        if (c >= 0) extraction.append(entete(c));
+    }
+    const int premiere_extraite = indice(QStringLiteral("T°C"));
+    if (premiere_extraite >= 0)
+        for (int c = premiere_extraite; c < g.ColCount(); ++c)
+            extraction.append(entete(c));
+    t.colonnes_extraction = std::move(extraction);
+    t.colonne_extraction_choisie = 6;
+}
+
+void init_stringgrid3()
+{
+    const Grille& g = tableau().StringGrid1;
+    remplir_facteurs(tableau(), [&g](int c) { return g.Cells(c, 0); });
 }
 
 int largeur_grille(const Grille& g)

@@ -6,9 +6,6 @@
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-
 #include <vector>
 
 bool libelle_present = false;
@@ -27,18 +24,14 @@ const std::vector<LigneAlias>& lignes_alias()
 {
     static std::vector<LigneAlias> lignes;
     static QString chemin_lu;
-    static QDateTime date_lue;
-    static qint64 taille_lue = -1;
+    static VersionFichier version_lue;
     const QString chemin = chemin_fichier_correspondance();
-    const QFileInfo f(chemin);
-    const qint64 taille = f.exists() ? f.size() : -1;
-    const QDateTime date = f.exists() ? f.lastModified() : QDateTime();
-    if (chemin == chemin_lu && taille == taille_lue && date == date_lue) return lignes;
+    const VersionFichier version = version_fichier(chemin);
+    if (chemin == chemin_lu && version == version_lue) return lignes;
     chemin_lu = chemin;
-    taille_lue = taille;
-    date_lue = date;
+    version_lue = version;
     lignes.clear();
-    if (taille < 0) return lignes;
+    if (!version.existe) return lignes;
     const LectureTexte lu = lire_fichier_texte(chemin);
     if (!lu.ok) return lignes;
     for (const QString& brute : decouper_lignes(lu.texte)) {
@@ -211,7 +204,7 @@ void nom_standard(QString& s)
     s = couper_aux_crochets(s);
     const QString maj = s.trimmed().toUpper();
     for (const Orthographe& o : orthographes_texte)
-        if (maj == texte(o.entete)) {
+        if (maj == QStringView(o.entete)) {
             s = texte(o.colonne);
             return;
         }
@@ -247,7 +240,7 @@ EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom)
     if (nom == QLatin1String("CO3") && travail.startsWith(QLatin1String("CO3H"))) return r;
     for (size_t i = 0; i < std::size(orthographes_feuille); ++i) {
         const Orthographe& o = orthographes_feuille[i];
-        if (maj != texte(o.entete)) continue;
+        if (maj != QStringView(o.entete)) continue;
         if (i < nb_orthographes_travail)
             travail = texte(o.colonne);
         else

@@ -25,17 +25,25 @@ QString avec_barre(QString s)
     return s;
 }
 
-} // namespace
-
-QString rep_programme()
+// The program folder's path, with its trailing "/", not made.
+QString chemin_rep_programme()
 {
     QString d = rep_programme_force();
     if (d.isEmpty()) {
         d = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
             QStringLiteral("/vellarin");
     }
-    QDir().mkpath(d);
     return avec_barre(QDir::cleanPath(d));
+}
+
+} // namespace
+
+QString rep_programme()
+{
+    QString d = chemin_rep_programme();
+    // Asked for every file name: a look first, the creation only when missing.
+    if (!QFileInfo(d).isDir()) QDir().mkpath(d);
+    return d;
 }
 
 QString rep_programme_sans_barre()
@@ -55,8 +63,10 @@ QString rep_donnees_livrees()
 
 QString chercher_fichier_programme(const QString& nom)
 {
-    QString ecrivable = rep_programme() + nom;
+    // A file found there needs no folder made: the usual case costs one look.
+    QString ecrivable = chemin_rep_programme() + nom;
     if (QFileInfo::exists(ecrivable)) return ecrivable;
+    ecrivable = rep_programme() + nom;
     QString livre = rep_donnees_livrees() + nom;
     if (QFileInfo::exists(livre)) return livre;
     return ecrivable;

@@ -1,16 +1,20 @@
 #include "platform/fichier_texte.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <mutex>
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +25,11 @@ constexpr std::array<char16_t, 32> cp1252_haut = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+qint64 nanosecondes(const timespec& t)
+{
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
 
 } // namespace
 
@@ -103,12 +112,27 @@ LectureTexte lire_texte(QIODevice& source)
 LectureTexte lire_fichier_texte(const QString& chemin)
 {
     QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Read whole in one go: the device's own buffer would only be one more copy.
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         LectureTexte r;
         r.erreur = f.errorString();
         return r;
     }
     return lire_texte(f);
+}
+
+VersionFichier version_fichier(const QString& chemin)
+{
+    VersionFichier v;
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) != 0) return v;
+    v.existe = true;
+    v.taille = st.st_size;
+    v.modifie_ns = nanosecondes(st.st_mtim);
+    v.change_ns = nanosecondes(st.st_ctim);
+    v.numero = st.st_ino;
+    v.volume = st.st_dev;
+    return v;
 }
 
 QList<QStringView> decouper_vues(QStringView t)
@@ -165,21 +189,57 @@ QString cause_ecriture(const QFileDevice& f)
 
 void oter_temporaires_abandonnes(const QString& chemin, int secondes)
 {
+    // QSaveFile's temporary files are "<name>.XXXXXX" beside the target: one
+    // pass over the folder's names, without patterns to compile, and a look
+    // only at those.
     const QFileInfo cible(chemin);
-    // QSaveFile's temporary files are "<name>.XXXXXX" beside the target.
-    const QRegularExpression motif(QLatin1Char('^') + QRegularExpression::escape(cible.fileName()) +
-                                   QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    const QDateTime limite = QDateTime::currentDateTime().addSecs(-secondes);
-    const QFileInfoList voisins = cible.absoluteDir().entryInfoList(
-        {cible.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
-    for (const QFileInfo& v : voisins)
-        if (motif.match(v.fileName()).hasMatch() && v.lastModified() < limite)
-            QFile::remove(v.absoluteFilePath());
+    const QByteArray nom = QFile::encodeName(cible.fileName());
+    const QByteArray dossier = QFile::encodeName(cible.absolutePath());
+    DIR* d = ::opendir(dossier.constData());
+    if (!d) return;
+    const auto alnum = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    timespec maintenant{};
+    ::clock_gettime(CLOCK_REALTIME, &maintenant);
+    const qint64 limite = nanosecondes(maintenant) - qint64(secondes) * 1000000000;
+    while (const dirent* e = ::readdir(d)) {
+        const QByteArrayView v(e->d_name);
+        if (v.size() != nom.size() + 7 || !v.startsWith(nom) || v[nom.size()] != '.' ||
+            !std::all_of(v.end() - 6, v.end(), alnum))
+            continue;
+        const QByteArray voisin = dossier + '/' + e->d_name;
+        struct stat st {};
+        if (::stat(voisin.constData(), &st) == 0 && S_ISREG(st.st_mode) && nanosecondes(st.st_mtim) < limite)
+            ::unlink(voisin.constData());
+    }
+    ::closedir(d);
 }
 
 bool ouvrir_enregistrement(QSaveFile& f)
 {
-    oter_temporaires_abandonnes(f.fileName());
+    // A temporary is stale only after a minute: a file's folder is looked
+    // through at most once a minute for it, not at every save (what turned
+    // stale in between goes at the next look).
+    constexpr int secondes = 60;
+    constexpr auto minute = std::chrono::seconds(secondes);
+    static std::mutex verrou;
+    static QHash<QString, std::chrono::steady_clock::time_point> vus;
+    const QString chemin = QFileInfo(f.fileName()).absoluteFilePath();
+    const auto maintenant = std::chrono::steady_clock::now();
+    bool regarder = false;
+    {
+        const std::lock_guard<std::mutex> garde(verrou);
+        const auto it = vus.constFind(chemin);
+        if (it == vus.cend() || maintenant - *it >= minute) {
+            // Many files saved once each (an export of every group) keep the list short.
+            if (vus.size() > 1000)
+                vus.removeIf([&](const auto& v) { return maintenant - v.value() >= minute; });
+            vus.insert(chemin, maintenant);
+            regarder = true;
+        }
+    }
+    if (regarder) oter_temporaires_abandonnes(chemin, secondes);
     return f.open(QIODevice::WriteOnly);
 }
 

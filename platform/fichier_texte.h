@@ -34,6 +34,20 @@ struct LectureTexte {
 LectureTexte lire_fichier_texte(const QString& chemin);
 LectureTexte lire_texte(QIODevice& source);
 
+// What tells one version of a file from another, from one look at it: a copy
+// that keeps the date, or a rewrite within the same millisecond, still differs
+// in its change time or its file number. existe is false when it is missing.
+struct VersionFichier {
+    bool existe = false;
+    qint64 taille = -1;
+    qint64 modifie_ns = 0;
+    qint64 change_ns = 0;
+    quint64 numero = 0;
+    quint64 volume = 0;
+    bool operator==(const VersionFichier&) const = default;
+};
+VersionFichier version_fichier(const QString& chemin);
+
 // The lines of a text, without their line ends ("\r\n", "\n" or "\r").
 // A final line end does not make an extra empty line.
 QStringList decouper_lignes(const QString& texte);
@@ -41,7 +55,8 @@ QStringList decouper_lignes(const QString& texte);
 QList<QStringView> decouper_vues(QStringView texte);
 
 // A save through QSaveFile: opening first removes the temporary files a killed
-// save of the same file left (those untouched for `secondes`); the check
+// save of the same file left (those untouched for `secondes`; the folder is
+// looked through at most once a minute for a file saved again); the check
 // flushes and syncs before the commit, and names the cause of a failure
 // ("disque plein" with the system's text). Empty on success.
 void oter_temporaires_abandonnes(const QString& chemin, int secondes = 60);

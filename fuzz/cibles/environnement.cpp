@@ -20,7 +20,11 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <cerrno>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +74,7 @@ void messages_qt(QtMsgType type, const QMessageLogContext&, const QString& texte
 
 struct Etat {
     std::optional<QTemporaryDir> dossier;
+    QString chemin_dossier;
     InviteMuette invite;
     QStringList francais;
 };
@@ -94,6 +99,7 @@ void preparer_fuzz()
             e.dossier.emplace();
         definir_invite(&e.invite);
         definir_rep_programme(e.dossier->path());
+        e.chemin_dossier = rep_programme();
         definir_rep_donnees_livrees(e.dossier->path());
         fichier_parametre = chemin_fichier_parametre();
         definir_separateur_decimal(QLatin1Char('.'));
@@ -134,15 +140,25 @@ void reglages_neufs_fuzz()
 
 QString dossier_fuzz()
 {
-    return rep_programme();
+    // Made once: every input writes its files there.
+    return etat().chemin_dossier;
 }
 
 QString fichier_fuzz(const QString& nom, const uint8_t* data, size_t size)
 {
+    // Written straight through the system: this is no part of the program, and
+    // a file object per input cost more than the write.
     const QString chemin = dossier_fuzz() + nom;
-    QFile f(chemin);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(reinterpret_cast<const char*>(data), static_cast<qint64>(size));
+    const int fd =
+        ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return chemin;
+    for (size_t fait = 0; fait < size;) {
+        const ssize_t n = ::write(fd, data + fait, size - fait);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        fait += static_cast<size_t>(n);
+    }
+    ::close(fd);
     return chemin;
 }
 

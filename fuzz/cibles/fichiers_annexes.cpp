@@ -13,19 +13,30 @@
 namespace {
 
 // A few analyses for the clusters to regroup.
-void quelques_analyses()
+void quelques_analyses(Grille& g)
 {
-    Grille& g = tableau().StringGrid1;
-    const int nom = indice(QStringLiteral("Nom"));
+    const int nom = g.colonneEntete(u"Nom");
     g.setRowCount(6);
     for (int r = 1; r <= 5; ++r)
         g.setCells(nom, r, QStringLiteral("P%1").arg(r));
-    nb_analyse = 5;
+}
+
+// Only the extra columns change the table (the clusters go into copies of
+// it): it is made again after them, before the next reader and before the
+// input ends, so that every reader and every input find it as a start leaves
+// it (remaking it for each reader was most of the cost of an input).
+bool table_changee = true;
+
+void table_fraiche()
+{
+    if (!table_changee) return;
+    table_neuve_fuzz();
+    table_changee = false;
 }
 
 void lire_annexe(int k, const uint8_t* texte, size_t taille)
 {
-    table_neuve_fuzz();
+    table_fraiche();
     switch (k) {
     case 0: { // a ".dls" column list
         QByteArray octets = octets_fuzz(texte, taille);
@@ -45,15 +56,20 @@ void lire_annexe(int k, const uint8_t* texte, size_t taille)
             lire_correspondance(s);
         }
         a_correspondance(QStringLiteral("Nom"), QStringLiteral("Site"));
-        // The next reads of this process go without it.
+        // The next reads of this process go without it; the next look lets
+        // go of the lines kept from it, as the input found none.
         QFile::remove(dossier_fuzz() + nom_fichier_correspondance());
+        a_correspondance(QStringLiteral("Nom"), QStringLiteral("Site"));
         break;
     }
-    case 2: { // the clusters R wrote
-        quelques_analyses();
+    case 2: { // the clusters R wrote, into the table and legend as a start leaves them
+        Grille table, legendes;
+        table.copier(tableau().StringGrid1);
+        legendes.copier(tableau().StringGrid2);
+        quelques_analyses(table);
         const QString t =
             QString::fromUtf8(reinterpret_cast<const char*>(texte), static_cast<qsizetype>(taille));
-        clusters_en_groupes(t, (taille & 1) != 0, tableau().StringGrid1, tableau().StringGrid2, 1);
+        clusters_en_groupes(t, (taille & 1) != 0, table, legendes, 1);
         break;
     }
     case 3: // the extra columns, then the table they shape
@@ -61,6 +77,7 @@ void lire_annexe(int k, const uint8_t* texte, size_t taille)
             fichier_fuzz(QStringLiteral("colonnes_supplementaires.txt"), texte, taille));
         init_stringGrid1_n_analyse();
         complement_initialisation();
+        table_changee = true;
         break;
     default: { // the atoms' table
         Grille atomes;
@@ -80,5 +97,8 @@ int fuzz_fichiers_annexes(const uint8_t* data, size_t size)
     const int choix = choix_en_tete(data, size);
     for (int k = 0; k < 5; ++k)
         if (choix < 0 || choix % 5 == k) lire_annexe(k, data, size);
+    // An input leaves what it found: its allocations balance, and the fuzzer
+    // does not run it a second time looking for a leak.
+    table_fraiche();
     return 0;
 }

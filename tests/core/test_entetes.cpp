@@ -7,7 +7,10 @@
 #include "platform/fichier_texte.h"
 #include "platform/separateur.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +245,40 @@ TEST_F(Entetes, FichierDAlias)
     s = u8("chaux");
     lire_correspondance(s);
     EXPECT_EQ(s, u8("Na"));
+}
+
+// A file of the same size put in place with the old date (a copy that keeps
+// dates, or two writes within the same millisecond) is still a new file.
+TEST_F(Entetes, FichierDAliasRemplaceALaMemeDate)
+{
+    const QString chemin = programme.chemin(nom_fichier_correspondance());
+    struct Cas {
+        const char* nom;
+        bool sur_place; // the same file rewritten, else a new file renamed over it
+    };
+    for (const Cas& c : {Cas{"sur place", true}, Cas{"par renommage", false}}) {
+        alias("Ca,Chaux\n");
+        QString s = u8("chaux");
+        lire_correspondance(s);
+        ASSERT_EQ(s, u8("Ca")) << c.nom;
+        const QDateTime date = QFileInfo(chemin).lastModified();
+        if (c.sur_place) {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write("Na,Chaux\n"), 9);
+        } else {
+            alias("Na,Chaux\n");
+        }
+        {
+            QFile f(chemin);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(date, QFileDevice::FileModificationTime));
+        }
+        ASSERT_EQ(QFileInfo(chemin).lastModified(), date);
+        s = u8("chaux");
+        lire_correspondance(s);
+        EXPECT_EQ(s, u8("Na")) << c.nom;
+    }
 }
 
 struct CasStandard {

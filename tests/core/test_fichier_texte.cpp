@@ -77,33 +77,37 @@ TEST(Fichiers, EcritureAtomiqueEtEchecSignale)
 }
 
 // A save killed part-way leaves "<name>.XXXXXX": the next save of that file
-// removes its own stale ones and nothing else.
+// removes its own stale ones and nothing else, whatever letters its name holds.
 TEST(Fichiers, TemporairesAbandonnesOtesALaSauvegardeSuivante)
 {
-    QTemporaryDir d;
-    const QString cible = d.filePath(QStringLiteral("out.vrn"));
     struct Cas {
-        const char* nom;
+        const char* nom; // %1: the target's name
         bool ancien;
         bool reste;
     };
     const Cas cas[] = {
-        {"out.vrn.Ab12cZ", true, false},
-        {"out.vrn.Qq9988", false, true}, // a save under way
-        {"out.vrn.bak", true, true},
-        {"autre.vrn.Ab12cZ", true, true},
+        {"%1.Ab12cZ", true, false}, {"%1.Qq9988", false, true}, // a save under way
+        {"%1.bak", true, true},     {"autre.vrn.Ab12cZ", true, true}, {"%1.Ab-12Z", true, true},
+        {"%1.Ab12cZ7", true, true}, {"%1Ab12cZ", true, true},
     };
-    for (const Cas& c : cas) {
-        QFile f(d.filePath(QString::fromUtf8(c.nom)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("reste");
-        f.flush();
-        if (c.ancien)
-            f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    for (const char* nom_cible : {"out.vrn", "relevés été.vrn"}) {
+        QTemporaryDir d;
+        const QString cible = d.filePath(QString::fromUtf8(nom_cible));
+        const auto chemin = [&](const Cas& c) {
+            return d.filePath(QString::fromUtf8(c.nom).arg(QString::fromUtf8(nom_cible)));
+        };
+        for (const Cas& c : cas) {
+            QFile f(chemin(c));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("reste");
+            f.flush();
+            if (c.ancien)
+                f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+        }
+        ASSERT_EQ(ecrire_fichier_texte(cible, QStringLiteral("neuf")), QString());
+        for (const Cas& c : cas)
+            EXPECT_EQ(QFile::exists(chemin(c)), c.reste) << nom_cible << " " << c.nom;
     }
-    ASSERT_EQ(ecrire_fichier_texte(cible, QStringLiteral("neuf")), QString());
-    for (const Cas& c : cas)
-        EXPECT_EQ(QFile::exists(d.filePath(QString::fromUtf8(c.nom))), c.reste) << c.nom;
 }
 
 // A write cut short by the system is named by its cause, and the old file stays.

@@ -172,6 +172,7 @@ TEST(Grille, CopieEntiereDUneGrilleEtIndependante)
     source.setCells(2, 0, QStringLiteral("Mg"));
     source.setCells(1, 1, QStringLiteral("12"));
     source.Col = 2;
+    ASSERT_EQ(source.colonneEntete(u"Mg"), 2);
 
     Grille g(8, 9);
     g.setCells(5, 0, QStringLiteral("Ca"));
@@ -198,6 +199,8 @@ TEST(Grille, CopieEntiereDUneGrilleEtIndependante)
     g.setCells(0, 0, QStringLiteral("Na"));
     g.setCells(1, 1, QStringLiteral("autre"));
     g.setColWidths(1, 10);
+    EXPECT_EQ(g.colonneEntete(u"Na"), 0);
+    EXPECT_EQ(g.colonneEntete(u"Ca"), -1);
     EXPECT_EQ(source.Cells(0, 0), QStringLiteral("Ca"));
     EXPECT_EQ(source.Cells(1, 1), QStringLiteral("12"));
     EXPECT_EQ(source.ColWidths(1), 90);
