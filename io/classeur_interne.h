@@ -136,12 +136,12 @@ ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& 
 constexpr int delai_lecteur_xls_ms = 60000;
 // Another limit for tests; 0 puts that one back.
 void definir_delai_lecteur_xls(int ms);
-// The helper's output for one file, as it runs once per file
-// (vellarin-lecteur-xls <file> <sheet number>) or as a child of the
-// helper kept running (vellarin-lecteur-xls --serveur), which is asked
-// for each file in one line: requete_lecteur_xls. A malformed request
-// gets an empty output.
-QByteArray sortie_lecteur_xls(const QString& chemin, int numero);
+// What the helper may write for one file: the bounded output and room for its frame.
+constexpr qsizetype taille_max_sortie_lecteur_xls = static_cast<qsizetype>(taille_max_partie + (1 << 20));
+// The helper (vellarin-lecteur-xls --serveur) is asked for each file in one
+// line, requete_lecteur_xls; repondre_lecteur_xls is its output for that
+// file, read in a child process of the helper. A malformed request gets an
+// empty output.
 QByteArray requete_lecteur_xls(const QString& chemin, int numero);
 QByteArray repondre_lecteur_xls(const QByteArray& requete);
 

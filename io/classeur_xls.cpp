@@ -654,15 +654,6 @@ QByteArray requete_lecteur_xls(const QString& chemin, int numero)
     return r;
 }
 
-QByteArray sortie_lecteur_xls(const QString& chemin, int numero)
-{
-    QStringList noms;
-    FeuilleClasseur feuille;
-    FeuilleClasseur* lue = numero > 0 ? &feuille : nullptr;
-    const ResultatClasseur r = lire_xls_direct(chemin, noms, numero, lue);
-    return sortie_lecteur_xls(r, noms, lue);
-}
-
 QByteArray repondre_lecteur_xls(const QByteArray& requete)
 {
     const qsizetype tab = requete.indexOf('\t');
@@ -671,7 +662,11 @@ QByteArray repondre_lecteur_xls(const QByteArray& requete)
     if (tab < 0 || !entier_sortie(QByteArrayView(requete).first(tab), numero) || numero < 0 ||
         !desechapper(QByteArrayView(requete).sliced(tab + 1), chemin))
         return {};
-    return sortie_lecteur_xls(chemin, numero);
+    QStringList noms;
+    FeuilleClasseur feuille;
+    FeuilleClasseur* lue = numero > 0 ? &feuille : nullptr;
+    const ResultatClasseur r = lire_xls_direct(chemin, noms, numero, lue);
+    return sortie_lecteur_xls(r, noms, lue);
 }
 
 ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, FeuilleClasseur* feuille)
@@ -688,7 +683,7 @@ ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, 
     ProcessusServeur::Reponse reponse;
     if (!serveur_xls().demander(programme, {QStringLiteral("--serveur")},
                                 requete_lecteur_xls(chemin, feuille ? numero : 0), delai,
-                                static_cast<qsizetype>(taille_max_partie + (1 << 20)), reponse)) {
+                                taille_max_sortie_lecteur_xls, reponse)) {
         if (reponse.non_demarre)
             return echec(ErreurClasseur::lecteur_arrete,
                          QFileInfo(programme).fileName() + QStringLiteral(" : ") + reponse.erreur);

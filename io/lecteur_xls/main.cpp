@@ -2,16 +2,10 @@
 // (see sortie_lecteur_xls). The program runs it rather than reading .xls
 // files itself: the library that reads them misreads crafted files, and this
 // process is the only one that goes down with it.
-//   vellarin-lecteur-xls <file> <sheet number, 0 for the names alone>
 //   vellarin-lecteur-xls --serveur [files per child]
 //       one file per request, read by a child process (see servir_requetes)
 #include "io/classeur_interne.h"
 #include "platform/processus_serveur.h"
-
-#include <QFile>
-#include <QString>
-
-#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -49,24 +43,11 @@ constexpr int fichiers_par_fils = 1;
 
 int main(int argc, char** argv)
 {
-    if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "--serveur") == 0)
-        return servir_requetes(classeur::repondre_lecteur_xls, memoire_max,
-                               static_cast<qsizetype>(classeur::taille_max_partie + (1 << 20)),
-                               argc == 3 ? std::atoi(argv[2]) : fichiers_par_fils);
-    if (argc != 3) {
-        std::fputs("usage: vellarin-lecteur-xls <file> <sheet number> | --serveur [files per child]\n",
-                   stderr);
+    if ((argc != 2 && argc != 3) || std::strcmp(argv[1], "--serveur") != 0) {
+        std::fputs("usage: vellarin-lecteur-xls --serveur [files per child]\n", stderr);
         return 2;
     }
-    if (memoire_max != 0) {
-        const rlimit limite{memoire_max, memoire_max};
-        setrlimit(RLIMIT_AS, &limite);
-    }
-    const QByteArray sortie =
-        classeur::sortie_lecteur_xls(QFile::decodeName(argv[1]), QByteArray(argv[2]).toInt());
-    return std::fwrite(sortie.constData(), 1, static_cast<size_t>(sortie.size()), stdout) ==
-                       static_cast<size_t>(sortie.size()) &&
-                   std::fflush(stdout) == 0
-               ? 0
-               : 1;
+    return servir_requetes(classeur::repondre_lecteur_xls, memoire_max,
+                           classeur::taille_max_sortie_lecteur_xls,
+                           argc == 3 ? std::atoi(argv[2]) : fichiers_par_fils);
 }
