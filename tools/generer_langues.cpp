@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int nb_messages_base = 1127;
-constexpr int nb_messages = 1999;
+constexpr int nb_messages = 2499;
 constexpr int nb_langues = 4;
 
 struct Langue {

@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasGenerateur{"Doublon", "2|a|Ouvrir|Open|Öffnen|Abrir\n2|b|Ouvrir|Open|Öffnen|Abrir\n",
                                     false, "already given at messages.tsv:1"},
                       CasGenerateur{"ColonneManquante", "2|a|Ouvrir|Open|Öffnen\n", false, "5 columns"},
-                      CasGenerateur{"NumeroHorsPlage", "2000|a|x|x|x|x\n", false, "not in 1..1999"},
+                      CasGenerateur{"NumeroHorsPlage", "2500|a|x|x|x|x\n", false, "not in 1..2499"},
                       CasGenerateur{"TexteVide", "2|a|Ouvrir| |Öffnen|Abrir\n", false,
                                     "has no English text"}),
     [](const auto& info) { return std::string(info.param.nom); });
