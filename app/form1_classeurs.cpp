@@ -12,7 +12,6 @@
 #include "io/tableur.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
-#include "ui/commun/liaisons_fenetres.h"
 #include "ui/fenetres/choix_feuille_xls.h"
 #include "ui/graphes/stat.h"
 
@@ -113,14 +112,6 @@ void TForm1::construire_classeurs()
 
 void TForm1::installer_classeurs()
 {
-    liaisons().traiter_feuille = [] {
-        if (Form1) Form1->traiter_feuille_choisie();
-    };
-    liaisons().choix_feuille_ferme = [] {
-        if (!Form1) return;
-        Form1->setEnabled(true);
-        Form1->activateWindow();
-    };
     if (Form_choix_xls)
         connect(Form_choix_xls->Panel1, &QPushButton::clicked, this, &TForm1::sortie, Qt::UniqueConnection);
 }

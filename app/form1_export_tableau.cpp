@@ -14,7 +14,6 @@
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
-#include "ui/commun/liaisons_fenetres.h"
 #include "ui/fenetres/bloc_notes.h"
 #include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
@@ -596,7 +595,4 @@ void TForm1::construire_prn_et_export()
         connect(RpertoiredeRetscripts1, &QAction::triggered, Panel_presse_papier,
                 &PanneauPressePapier::RpertoiredeRetscripts1Click);
     }
-    liaisons().editer_liste_chd = [this](const QString& fichier) {
-        if (Panel_presse_papier) Panel_presse_papier->editer_liste_chd(fichier);
-    };
 }

@@ -8,7 +8,6 @@
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
-#include "ui/commun/liaisons_fenetres.h"
 #include "ui/fenetres/bloc_notes.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -22,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 
@@ -206,9 +204,6 @@ void TForm1::construire_extraits()
             [this](int c, int r, Qt::MouseButton, Qt::KeyboardModifiers) { StringGrid6MouseDown(c, r); });
     connect(e->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(e->Par_colonne, &QPushButton::clicked, this, &TForm1::Par_colonneClick);
-    liaisons().ouvrir_extraction = [moi = QPointer<TForm1>(this)] {
-        if (moi) moi->Panel48Click();
-    };
 }
 
 void TForm1::Panel48Click()

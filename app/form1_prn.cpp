@@ -7,6 +7,7 @@
 #include "core/tableau.h"
 #include "io/lecture_fichiers.h"
 #include "io/nettoyage_dionex.h"
+#include "io/projet_vrn.h"
 #include "io/tableur.h"
 #include "platform/invite.h"
 #include "ui/fenetres/bloc_notes.h"
@@ -204,6 +205,9 @@ void PanneauPrn::Panel_traite_prnClick()
         return;
     }
     if (!r.lu) return;
+    // A new table: no balance correction left on to rewrite its groups.
+    f_.CheckBox_correction_BCa->setChecked(false);
+    f_.CheckBox_correction_BCaClick();
     donnees_modifiees = true;
     f_.af_nb_analyse();
     if (PanneauPressePapier* pp = f_.Panel_presse_papier) {
@@ -217,6 +221,7 @@ void PanneauPrn::Panel_traite_prnClick()
     f_.Panel27Click();
     Label31->setText(r.analyte);
     preparer_xy_prn(r.analyte);
+    if (fonction_tableau_lu) fonction_tableau_lu(TableauLu::nouveau);
 }
 
 void PanneauPrn::SpeedButton9Click()

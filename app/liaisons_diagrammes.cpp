@@ -2,8 +2,10 @@
 
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "app/form1_export_tableau.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
+#include "io/projet_vrn.h"
 #include "render/dessin.h"
 #include "render/export_dessin.h"
 #include "ui/diagrammes/diag_piper.h"
@@ -12,17 +14,21 @@
 #include "ui/diagrammes/diag_stiff.h"
 #include "ui/diagrammes/groupe.h"
 #include "ui/diagrammes/presse_papier.h"
+#include "ui/fenetres/bloc_notes.h"
 #include "ui/graphes/diag_xy.h"
 #include "ui/graphes/graph_divers.h"
 #include "ui/graphes/korjinski.h"
 #include "ui/graphes/ph.h"
 #include "ui/graphes/stat.h"
 #include "ui/widgets/groupe_radio.h"
+#include "ui/widgets/vue_grille.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -52,6 +58,54 @@ private:
 QList<QWidget*> fenetres_lancees()
 {
     return {Form3, Form4, Form5, Form11, Form2, Form8, Form10, FormStat, Form9_pH};
+}
+
+// "Tableau + diagramme": the main window, enabled, on the right third of the
+// screen at full height, beside the Piper window (narrowed by itself); the
+// group chooser at the bottom of the Piper option panel.
+void tableau_a_cote()
+{
+    if (!Form1) return;
+    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+        const QRect e = ecran->availableGeometry();
+        const int largeur = e.width() / 3;
+        Form1->setGeometry(e.x() + e.width() - largeur - 2, e.y(), largeur, e.height());
+    }
+    Form1->setEnabled(true);
+    Form1->show();
+    Form1->raise();
+    Form1->activateWindow();
+    if (Form7 && Form3 && Form3->Panel1) {
+        const QPoint coin = Form3->Panel1->mapToGlobal(QPoint(0, 0));
+        Form7->move(coin.x(), coin.y() + std::max(0, Form3->Panel1->height() - Form7->height()));
+    }
+}
+
+// Another table is in: nothing shown still belongs to the former one.
+void apres_lecture_tableau(TableauLu comment)
+{
+    // No coefficients of the former table under the new headers.
+    if (FormStat) {
+        efface_grille_stat(FormStat->grille_stat);
+        if (FormStat->StringGrid_stat) FormStat->StringGrid_stat->repeindre();
+    }
+    ReglagesPiper& rp = reglages_fenetres().piper;
+    if (comment == TableauLu::projet) {
+        // The project's second Piper title is the place the main window shows.
+        if (Form1 && Form1->Titre_Edit3) Form1->Titre_Edit3->setText(rp.titre2);
+    } else if (comment == TableauLu::nouveau) {
+        // A table without settings: the former project's title goes, the
+        // place read (or kept) is the second title, and the diagrams' group
+        // tables take the main window's legend, as when it is left.
+        rp.titre = QStringLiteral("Diagramme de Piper");
+        if (Form1 && Form1->Titre_Edit3) rp.titre2 = Form1->Titre_Edit3->text();
+        if (Form1) Form1->FormClick();
+    }
+    if (Form2) Form2->nouveau_tableau(comment == TableauLu::projet);
+    // The open diagrams draw the new table with its titles, legend and groups.
+    if (Form3 && Form3->isVisible()) Form3->piper_graphe(QLatin1Char('E'));
+    for (TFormDiagramme* f : std::initializer_list<TFormDiagramme*>{Form4, Form5, Form11, Form10, Form8})
+        if (f && f->isVisible()) f->graphe(QLatin1Char('E'));
 }
 
 } // namespace
@@ -119,6 +173,12 @@ void installer_liaisons_diagrammes()
     if (Form7 && Form3) {
         QObject::connect(Form7, &TForm7::groupesModifies, Form3, &TForm3::groupes_modifies,
                          Qt::UniqueConnection);
+        // Closed after a batch ("Annuler", Escape, an unchanged "Ok"): its
+        // paint goes before the next batch is painted and counted.
+        QObject::disconnect(Form7, &TForm7::fermeture, Form3, nullptr);
+        QObject::connect(Form7, &TForm7::fermeture, Form3, [] {
+            if (Form7 && Form3 && Form7->Label_Form->text() == u"Piper") Form3->choix_groupe_ferme();
+        });
         // A batch given its group ends the painting on the diagram.
         QObject::connect(Form7, &TForm7::lotTermine, Form3, [] {
             if (Form3) Form3->mode_lot = false;
@@ -146,6 +206,10 @@ void installer_liaisons_diagrammes()
         QObject::connect(Form7, &TForm7::groupesModifies, Form2, &TForm2::groupes_modifies,
                          Qt::UniqueConnection);
         QObject::connect(Form7, &TForm7::lotTermine, Form2, &TForm2::lot_termine, Qt::UniqueConnection);
+        QObject::disconnect(Form7, &TForm7::fermeture, Form2, nullptr);
+        QObject::connect(Form7, &TForm7::fermeture, Form2, [] {
+            if (Form7 && Form2 && Form7->Label_Form->text() == u"XY") Form2->choix_groupe_ferme();
+        });
     }
     liaisons().zoom_par_molette = [] {
         return Form1 && Form1->Zoomparmolette1 && Form1->Zoomparmolette1->isChecked();
@@ -164,6 +228,43 @@ void installer_liaisons_diagrammes()
         if (Grille* m = liaisons().table_groupes_maitre ? liaisons().table_groupes_maitre() : nullptr) l << m;
         return l;
     };
+
+    // The main window: the one quit path, its place title that the Piper
+    // window mirrors, and the table put beside the Piper drawing.
+    liaisons().quitter_programme = [] {
+        if (Form1) Form1->sortie();
+    };
+    liaisons().titre_principal = [] {
+        return Form1 && Form1->Titre_Edit3 ? Form1->Titre_Edit3->text() : QString();
+    };
+    liaisons().titre_principal_modifie = [](const QString& t) {
+        if (Form1 && Form1->Titre_Edit3 && Form1->Titre_Edit3->text() != t) Form1->Titre_Edit3->setText(t);
+    };
+    liaisons().tableau_a_cote = [] { tableau_a_cote(); };
+
+    // Text windows, the extraction panel, the list of columns of the
+    // clustering window and the sheet chooser.
+    liaisons().editer_ternaire = [](const QString& chemin) {
+        blocnote_multi({chemin}, QStringLiteral("cascade"));
+    };
+    liaisons().ouvrir_texte_stat = liaisons().editer_ternaire;
+    liaisons().ouvrir_extraction = [] {
+        if (Form1) Form1->Panel48Click();
+    };
+    liaisons().editer_liste_chd = [](const QString& fichier) {
+        if (Form1 && Form1->Panel_presse_papier) Form1->Panel_presse_papier->editer_liste_chd(fichier);
+    };
+    liaisons().traiter_feuille = [] {
+        if (Form1) Form1->traiter_feuille_choisie();
+    };
+    liaisons().choix_feuille_ferme = [] {
+        if (!Form1) return;
+        Form1->setEnabled(true);
+        Form1->activateWindow();
+    };
+
+    // Every reader tells the windows that the table was replaced or grew.
+    fonction_tableau_lu = [](TableauLu comment) { apres_lecture_tableau(comment); };
 
     if (!Form1) return;
     liaisons().ouvrir_xy = [](const QString& x, const QString& y) {
@@ -195,13 +296,7 @@ void installer_liaisons_diagrammes()
     Form1->installer_aide_flottante();
     Form1->installer_classeurs();
     // Installing again (windows rebuilt) adds nothing twice.
-    for (QWidget* f : fenetres_lancees()) {
-        if (!f) continue;
-        if (!f->findChild<QObject*>(QStringLiteral("retour_a_la_fermeture"), Qt::FindDirectChildrenOnly))
+    for (QWidget* f : fenetres_lancees())
+        if (f && !f->findChild<QObject*>(QStringLiteral("retour_a_la_fermeture"), Qt::FindDirectChildrenOnly))
             f->installEventFilter(new RetourALaFermeture(f));
-        for (const char* nom : {"Quitter_Button7", "Button_Quitter"})
-            if (auto* quitter = f->findChild<QAbstractButton*>(QLatin1String(nom)))
-                QObject::connect(quitter, &QAbstractButton::clicked, Form1, &TForm1::sortie,
-                                 Qt::UniqueConnection);
-    }
 }

@@ -538,6 +538,7 @@ IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int grou
     ligne_entetes_feuille = noms.ligne_entetes;
     if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
     init_comboBox12_liste1();
+    if (fonction_tableau_lu) fonction_tableau_lu(TableauLu::ajout);
     signaler_lointaine(t);
     if (liens_import_feuille().nouveau_tableau) liens_import_feuille().nouveau_tableau();
     return IssueFeuille::importee;
@@ -561,8 +562,12 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
                 ww(103) + nom_fichier_donnees + QLatin1Char('>'), QStringLiteral("ONE"),
                 ww(104) + QStringLiteral("\r\r\r") + ww(105) + QStringLiteral("\r\r\r"), ww(106), ww(107));
             if (r == QLatin1Char('O')) {
-                if (table_liberee(ww(103) + nom_fichier_donnees + QLatin1Char('>')))
+                if (table_liberee(ww(103) + nom_fichier_donnees + QLatin1Char('>'))) {
+                    // A new table, as into an empty one: no balance correction left on.
+                    if (liens_import_feuille().decocher_correction_bca)
+                        liens_import_feuille().decocher_correction_bca();
                     issue = importer_xls_complet(f, fichier);
+                }
             } else if (r == QLatin1Char('N')) {
                 const QString g = tableau().StringGrid1.Cells(col_groupe, nb_analyse).trimmed();
                 const int groupe =

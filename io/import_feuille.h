@@ -64,7 +64,8 @@ struct LiensImportFeuille {
     std::function<void()> nouveau_tableau;
     // A sheet without headers: the sheet chooser on the workbook's sheets, showing message.
     std::function<void(const ListeFeuilles& feuilles, const QString& message)> montrer_choix_feuille;
-    // Before a workbook fills an empty table: the balance correction is unchecked.
+    // Before a workbook makes a new table (empty or replaced): the balance
+    // correction is unchecked.
     std::function<void()> decocher_correction_bca;
 };
 LiensImportFeuille& liens_import_feuille();

@@ -434,6 +434,8 @@ ResultatPrn lire_prn(const QString& chemin, const OptionsPrn& options)
         return r;
     }
     installer(l);
+    // Labels moved on the former table do not stay moved on the new rows.
+    raz_marques_xy();
     if (!l.hors_blocs.isEmpty()) invite().afficher(ww(1803) + QLatin1Char('\n') + l.hors_blocs.join(u", "));
     r.lu = true;
     r.nb_analyses = nb_analyse;
@@ -451,7 +453,8 @@ void preparer_xy_prn(const QString& analyte)
     }
     init_comboBox12_liste1();
     ReglagesXY& xy = reglages_fenetres().xy;
-    if (xy.index_x >= 0 || xy.colonnes.isEmpty()) return;
+    // A pair the user or a project chose stays; the window's own default does not.
+    if (xy.choix_x >= 0 || xy.colonnes.isEmpty()) return;
     xy.index_x = xy.choix_x = 0;
     xy.titre_x = xy.colonnes[0];
     const QString nom = colonne_analyte_prn(analyte);

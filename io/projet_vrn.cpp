@@ -31,6 +31,7 @@
 
 QDateTime debut_lecture;
 std::function<void()> fonction_calcul_apres_lecture;
+std::function<void(TableauLu)> fonction_tableau_lu;
 std::function<bool(const QString&)> fonction_import_texte;
 std::function<void(const QString&, bool)> fonction_lecture_en_cours;
 
@@ -536,10 +537,11 @@ void appliquer_reglages(const ProjetLu& p)
     }
 }
 
-void fin_ouverture()
+void fin_ouverture(TableauLu comment)
 {
     if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
     init_comboBox12_liste1();
+    if (fonction_tableau_lu) fonction_tableau_lu(comment);
 }
 
 QString ouvrir_lignes(const Lignes& lignes, bool complet)
@@ -565,7 +567,8 @@ QString ouvrir_lignes(const Lignes& lignes, bool complet)
     // The lists a file holds may predate a sort or a deletion: the columns are the truth.
     reconstruire_eaux_schoeller();
     reconstruire_eaux_stiff();
-    fin_ouverture();
+    const bool reglages = complet && !lignes[0].startsWith(entete_ancien);
+    fin_ouverture(reglages ? TableauLu::projet : TableauLu::nouveau);
     return {};
 }
 
@@ -624,7 +627,7 @@ void installer_tableau_lu(const QString& nom, std::vector<LigneTexte> rangs)
     remplacer_tableau(std::move(rangs));
     reconstruire_eaux_schoeller();
     reconstruire_eaux_stiff();
-    fin_ouverture();
+    fin_ouverture(TableauLu::nouveau);
 }
 
 QString message_pas_vellarin(const QString& nom, int variante)
@@ -1080,6 +1083,7 @@ QString lire_fichier_virgules(QIODevice& source)
         g.setRowCount(nb_analyse + 1);
     }
     if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
+    if (fonction_tableau_lu) fonction_tableau_lu(TableauLu::ajout);
     return {};
 }
 

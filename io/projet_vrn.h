@@ -20,6 +20,13 @@ extern QDateTime debut_lecture;
 // Run after every read that changed the table (the chemistry run); the main
 // window sets it. Nothing by default.
 extern std::function<void()> fonction_calcul_apres_lecture;
+// How a read changed the table: a project with its diagrams' settings, another
+// table without them (text, PRN, workbook, a project's analyses only), or rows
+// appended to the loaded one.
+enum class TableauLu { projet, nouveau, ajout };
+// Told once a read is over (the chemistry run included): the windows forget
+// what they showed of the former table. The program's wiring sets it.
+extern std::function<void(TableauLu comment)> fonction_tableau_lu;
 // Told when a named file starts being read (en_cours true) and when its read
 // ends, the chemistry run included: the window shows the file over the table.
 extern std::function<void(const QString& nom, bool en_cours)> fonction_lecture_en_cours;

@@ -2,6 +2,7 @@
 #include "ui/fenetres/bloc_notes.h"
 
 #include "app/form1.h"
+#include "app/liaisons_diagrammes.h"
 #include "core/messages_francais.h"
 #include "core/tableau.h"
 #include "io/phreeqc.h"
@@ -269,7 +270,9 @@ TEST_F(BlocNotes, CrochetsInstallesOuvrentLaFenetre)
     const auto phreeqc = blocnote_multi_crochet;
     const auto ternaire = liaisons().editer_ternaire;
     const auto stat = liaisons().ouvrir_texte_stat;
+    // The PHREEQC hook, and the windows' links of the program's wiring.
     installer_bloc_notes();
+    installer_liaisons_diagrammes();
     const QString a = ecrire(QStringLiteral("out.txt"), QStringLiteral("sortie"));
     const QString t = ecrire(QStringLiteral("ternaire.txt"), QStringLiteral("tern"));
     const QString s = ecrire(QStringLiteral("stat.txt"), QStringLiteral("stat"));

@@ -46,10 +46,8 @@ struct LiaisonsFenetres {
     // "Riverside"): the chooser redraws that window when it is done.
     std::function<void(const QString& cle, int ligne, QChar repere)> ouvrir_choix_echantillon_de;
     std::function<void(const QString& cle, const QList<int>& lignes, QChar repere)> ouvrir_choix_lot_de;
-    // Reads the last ternary description file (the ternary panel's), and the
-    // group tables that follow the Piper one when it is left (besides the XY
-    // master table of the project).
-    std::function<void()> lire_ternaire;
+    // The group tables that follow the Piper one when it is left (besides the
+    // XY master table of the project).
     std::function<QList<Grille*>()> autres_tables_groupes = tables_groupes_xy;
     // The XY window's master group table, which the XY and Riverside
     // callers' openings copy; set by the XY window. Unset, the Piper copy

@@ -42,8 +42,6 @@
 #include <array>
 
 TForm3* Form3 = nullptr;
-// The window whose ternary panel the hook below reads into.
-static TForm3* lecteur_ternaire = nullptr;
 
 namespace {
 
@@ -161,10 +159,6 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     // The last ternary file, forgotten when it is gone; read when the layout is chosen.
     oublier_ternaire_disparu();
     remplir_grandeurs();
-    lecteur_ternaire = this;
-    liaisons().lire_ternaire = [this] {
-        if (Edit23.trimmed().isEmpty()) lire_ternaire(dernier_fichier_ternaire());
-    };
     disposer();
 }
 
@@ -175,10 +169,6 @@ TForm3::~TForm3()
         if (v) v->setGrille(nullptr);
     CrochetPiper& c = crochet_piper();
     c = {};
-    if (lecteur_ternaire == this) {
-        liaisons().lire_ternaire = nullptr;
-        lecteur_ternaire = nullptr;
-    }
 }
 
 void TForm3::construire_panneau()
@@ -528,6 +518,7 @@ void TForm3::synchroniser_image()
     marques_.clear();
     // A fresh drawing carries no batch paint.
     mode_lot = false;
+    peinture_lot = false;
     panneau_info_piper = new QLabel(Image1);
     panneau_info_piper->setObjectName(QStringLiteral("panneau_info_piper"));
     panneau_info_piper->resize(220, 15);
@@ -583,6 +574,7 @@ void TForm3::colorer_zone_groupe(int x, int y)
     synchroniser_image();
     if (image_ecran_.isNull()) return;
     peindre_selection(image_ecran_, x, y, dim(20));
+    peinture_lot = true;
     afficher_image();
 }
 
@@ -799,7 +791,8 @@ void TForm3::ChoixClick()
     RadioGroup4_groupe->setVisible(!ternaire);
     if (ternaire) {
         remplir_grandeurs();
-        if (!donnees_modifiees && liaisons().lire_ternaire) liaisons().lire_ternaire();
+        // The last ternary description file, unless one is shown or edits are unsaved.
+        if (!donnees_modifiees && Edit23.trimmed().isEmpty()) lire_ternaire(dernier_fichier_ternaire());
         Grille& g = tableau().StringGrid1;
         const int col_groupe = g.colonneEntete(u"Groupe");
         const int col_piper = g.colonneEntete(u"Piper");
@@ -944,6 +937,12 @@ void TForm3::groupes_modifies()
 {
     donnees_modifiees = true;
     Button1Click();
+}
+
+void TForm3::choix_groupe_ferme()
+{
+    mode_lot = false;
+    if (peinture_lot) redessiner_apres_evenement();
 }
 
 void TForm3::FormActivate()

@@ -82,6 +82,9 @@ public:
     void StringGrid2Touche(int touche);
     // The chooser changed groups or labels in the table: modified, redrawn.
     void groupes_modifies();
+    // The chooser closed, whatever was done: a batch painted on the image is
+    // not left for the next batch to count again.
+    void choix_groupe_ferme();
 
     void FormActivate() override;
     void FormDeactivate() override;
@@ -90,6 +93,7 @@ public:
     int etiquette_saisie = 0;
     QChar code_etiquette_saisie;
     bool mode_lot = false;
+    bool peinture_lot = false; // the screen image carries batch paint
     int ligne_info_piper = 0;
     QPoint souris_piper;
     QPoint souris_depart_piper;

@@ -235,7 +235,4 @@ void installer_bloc_notes()
     blocnote_multi_crochet = [](const QStringList& fichiers, const QString& disposition) {
         blocnote_multi(fichiers, disposition);
     };
-    auto un_fichier = [](const QString& chemin) { blocnote_multi({chemin}, QStringLiteral("cascade")); };
-    liaisons().editer_ternaire = un_fichier;
-    liaisons().ouvrir_texte_stat = un_fichier;
 }

@@ -72,6 +72,6 @@ TBlocNotes* blocnote(const QString& rep, const QString& fichier);
 // The windows open now.
 QList<TBlocNotes*> blocs_notes_ouverts();
 
-// Makes the hooks of the PHREEQC exchange, the ternary panel and the
-// correlation window show their text files here.
+// Makes the PHREEQC exchange show its text files here (the windows' links to
+// this window are filled with the others, in the program's wiring).
 void installer_bloc_notes();

@@ -982,6 +982,7 @@ void TForm2::synchroniser_image()
     cle_image_ = image().cacheKey();
     image1_vue_ = Image1;
     mode_lot = false;
+    peinture_lot = false;
     panneau_info_xy = nomme(new QLabel(Image1), "panneau_info_xy");
     panneau_info_xy->resize(220, 15);
     panneau_info_xy->setAutoFillBackground(true);
@@ -1002,6 +1003,74 @@ void TForm2::groupes_modifies()
 {
     donnees_modifiees = true;
     if (isVisible()) Button2_validerClick();
+}
+
+void TForm2::choix_groupe_ferme()
+{
+    mode_lot = false;
+    // Queued: the chooser's own event may still be running.
+    if (peinture_lot)
+        QMetaObject::invokeMethod(
+            this, [this] { Button2_validerClick(); }, Qt::QueuedConnection);
+}
+
+void TForm2::prendre_reglages()
+{
+    ReglagesXY& r = rxy();
+    const QString titre_x = r.titre_x, titre_y = r.titre_y;
+    const int ix = r.index_x, iy = r.index_y;
+    bool change = false;
+    QStringList items;
+    for (int i = 0; i < ComboBox1_choix->count(); ++i)
+        items << ComboBox1_choix->itemText(i);
+    if (items != r.colonnes) {
+        for (QComboBox* c : {ComboBox1_choix, ComboBox2_choix}) {
+            const QSignalBlocker bloque(c);
+            c->clear();
+            c->addItems(r.colonnes);
+        }
+        ListBox1->clear();
+        ListBox1->addItems(r.colonnes);
+        change = true;
+    }
+    // The window writes its choices into the settings as they change: a
+    // difference comes from a reader.
+    if (change || ComboBox1_choix->currentIndex() != ix || ComboBox2_choix->currentIndex() != iy) {
+        choisir_variable(true, ix, false);
+        choisir_variable(false, iy, false);
+        choix_x = r.choix_x;
+        choix_y = r.choix_y;
+        bornes_fixees_ = false;
+        change = true;
+    }
+    for (auto [edit, titre] : {std::pair{X_Edit4_edit, titre_x}, std::pair{Y_Edit3_edit, titre_y}})
+        if (!titre.isEmpty() && edit->text() != titre) {
+            edit->setText(titre);
+            change = true;
+        }
+    if (change) maj_titre();
+    // The labels a reader asks for (the PRN import: the names), once.
+    if (r.etiquettes_points > 0) {
+        RadioGroup2 = r.etiquettes_points;
+        RadioGroup2_groupe->setItemIndex(RadioGroup2);
+        r.etiquettes_points = 0;
+    }
+}
+
+void TForm2::nouveau_tableau(bool reglages_lus)
+{
+    // The regression and the frequency classes belong to the former table.
+    frequences_valides_ = false;
+    table_frequences_ = {};
+    for (QLabel* l : {L_n, Lmod, LErr, Label9})
+        l->clear();
+    Edit12_edit->clear();
+    // A project brings its own lines; any other table has no regression yet.
+    if (!reglages_lus) rxy().droites.setCells(col_droites_xy::trace, 5, QString());
+    mode_lot = false;
+    if (!isVisible()) return;
+    prendre_reglages();
+    dessiner_a_l_ouverture();
 }
 
 void TForm2::redessiner_si_peu()
@@ -1411,6 +1480,7 @@ void TForm2::colorer_zone_groupe(int x, int y)
     synchroniser_image();
     if (image_ecran_.isNull()) return;
     peindre_selection(image_ecran_, x, y, dim(20));
+    peinture_lot = true;
     if (Image1) Image1->setPixmap(QPixmap::fromImage(image_ecran_));
 }
 

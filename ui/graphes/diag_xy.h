@@ -67,6 +67,16 @@ public:
     // painted batch its group (the painting is over).
     void groupes_modifies();
     void lot_termine() { mode_lot = false; }
+    // The chooser closed, whatever was done: a batch painted on the image goes
+    // (the bounds stay), so that the next batch does not count it again.
+    void choix_groupe_ferme();
+    // The X and Y choices, axis titles and point labels that a reader left in
+    // the project's settings, taken when the window is shown.
+    void prendre_reglages();
+    // Another table was read (reglages_lus: a project with its settings): the
+    // settings are taken, what was computed on the former table is forgotten,
+    // and a shown window draws the new one.
+    void nouveau_tableau(bool reglages_lus);
 
     // Rank plots.
     void Button7Click(); // "Y/n"
@@ -113,6 +123,7 @@ public:
     int etiquette_saisie = 0;
     bool axes_modifies = false;
     bool mode_lot = false;
+    bool peinture_lot = false; // the screen image carries batch paint
     QPoint souris_depart;
     QPoint souris;
 
@@ -207,6 +218,8 @@ protected:
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
     void FormActivate() override;
     void FormDeactivate() override;
+    // Shown: the settings a reader left are taken (prendre_reglages).
+    void remettre_reglages() override { prendre_reglages(); }
     void disposer() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;

@@ -170,8 +170,9 @@ void TForm9_pH::construire_panneau()
     BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { BitBtn1Click(); });
     Button3 = colonne.bouton("Button3", QStringLiteral("Imprimer"), [this] { Button3Click(); });
     colonne.ligne({Button2, BitBtn1, Button3});
-    // The main window connects "Quitter" to its quit routine.
-    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {});
+    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
+    });
     Button4 = colonne.bouton("Button4", QStringLiteral("Quitter direct"), [this] { Button4Click(); });
     Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));

@@ -119,9 +119,12 @@ TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
     Button_retour = bouton("Button_retour", QStringLiteral("Retour"), &TFormStat::Button_retourClick);
     Panel2 = bouton("Panel2", QStringLiteral("Tableau"), &TFormStat::Button_retourClick);
     Panel48 = bouton("Panel48", QStringLiteral("Extraire"), &TFormStat::Panel48Click);
-    // The main window connects it to its one quit path (which asks to save).
+    // The program's one quit path (which asks to save).
     Button_Quitter = new QPushButton(QStringLiteral("Quitter"), this);
     Button_Quitter->setObjectName(QStringLiteral("Button_Quitter"));
+    connect(Button_Quitter, &QPushButton::clicked, this, [] {
+        if (liaisons().quitter_programme) liaisons().quitter_programme();
+    });
 
     // Three short rows, so the window fits over a small main window.
     const auto rangee = [principal](std::initializer_list<QWidget*> widgets) {
