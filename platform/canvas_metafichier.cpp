@@ -3,7 +3,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 
 Octets& Octets::u8(quint8 v)
 {
@@ -182,6 +184,22 @@ void CanvasMetafichier::dessiner_texte(QPoint p, const QString& t)
     regler(couleur_texte_, Reglage::couleur_texte, e.police.couleur);
     regler(mode_fond_, Reglage::mode_fond, e.fond_opaque ? gdi::fond_opaque : gdi::fond_transparent);
     if (e.fond_opaque) regler(couleur_fond_, Reglage::couleur_fond, e.couleur_brosse);
-    regler(alignement_, Reglage::alignement, quint32(e.alignement_texte));
-    ecrire_texte(p, t);
+    // Written from where the text starts, left and top (or on its baseline),
+    // as the screen places it: a reader measuring with other fonts would
+    // otherwise centre or right-align it somewhere else.
+    const QSize taille = mesure_texte_police(e.police, t);
+    const double le_long = decalage_horizontal(e.alignement_texte, taille.width());
+    int vertical = e.alignement_texte & alignement::masque_vertical;
+    double en_travers = 0;
+    if (vertical == alignement::bas) {
+        en_travers = -taille.height();
+        vertical = alignement::haut;
+    }
+    // Along the baseline (cos, -sin) and down across it (sin, cos), y downward.
+    const double angle = e.police.echappement / 10.0 * std::numbers::pi / 180;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const QPoint debut(p.x() + static_cast<int>(std::lround(le_long * c + en_travers * s)),
+                       p.y() + static_cast<int>(std::lround(-le_long * s + en_travers * c)));
+    regler(alignement_, Reglage::alignement, quint32(alignement::gauche | vertical));
+    ecrire_texte(debut, t);
 }
