@@ -271,10 +271,13 @@ void DessinStiff::colonne(const DispositionStiff& d, int indice)
     const Couleur c3 = couleur(o_.couleur_cadres);
     police(taille_ions_, c3, false);
     const QString meq = QStringLiteral("Meq/L");
-    texte(x0 - 15, haut - 1, meq, 'g', 'h');
-    texte(x0 - 15, bas + 1, meq, 'g', 'b');
-    texte(x0 + w + 15, haut - 1, meq, 'd', 'h');
-    texte(x0 + w + 15, bas + 1, meq, 'd', 'b');
+    // Clear of the number centred on the frame's edge, however wide.
+    const int e = std::max(15, (mid(c_.largeur_texte(FloatToStr(max_))) + 1) / 2 +
+                                   mid(c_.largeur_texte(QStringLiteral(" "))));
+    texte(x0 - e, haut - 1, meq, 'g', 'h');
+    texte(x0 - e, bas + 1, meq, 'g', 'b');
+    texte(x0 + w + e, haut - 1, meq, 'd', 'h');
+    texte(x0 + w + e, bas + 1, meq, 'd', 'b');
     const int a = arrondi(w / 2.0);
     if (!transparent()) {
         c_.definir_couleur_brosse(clWhite);

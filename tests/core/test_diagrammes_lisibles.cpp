@@ -169,7 +169,7 @@ TEST(StiffDecoupe, PolygoneEntreDeuxVerticales)
     EXPECT_TRUE(decouper_polygone_stiff(p, 150, 200).isEmpty());
 }
 
-// Every scale number drawn keeps clear of its neighbours.
+// Every scale number drawn keeps clear of its neighbours and of the units.
 TEST_F(StiffLisible, LesGraduationsNeSeChevauchentPas)
 {
     eau_stiff("1", "400", "450", "Saumure");
@@ -195,11 +195,15 @@ TEST_F(StiffLisible, LesGraduationsNeSeChevauchentPas)
         std::map<int, QList<QRect>> lignes;
         QStringList montres;
         for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("texte"))) {
-            if (a.texte.isEmpty() || !a.texte[0].isDigit()) continue;
-            if (!montres.contains(a.texte)) montres << a.texte;
+            const bool nombre = !a.texte.isEmpty() && a.texte[0].isDigit();
+            if (!nombre && a.texte != u"Meq/L") continue;
+            if (nombre && !montres.contains(a.texte)) montres << a.texte;
             const QSize t = CanvasEnregistreur::taille_texte(a.etat.police, a.texte);
             const QPoint o = a.points.value(0);
-            lignes[o.y()].append(QRect(o.x() - t.width() / 2, o.y(), t.width(), t.height()));
+            const int gauche = o.x() + decalage_horizontal(a.etat.alignement_texte, t.width());
+            // "0" is written twice in the same place, once for each side.
+            const QRect boite(gauche, o.y(), t.width(), t.height());
+            if (!lignes[o.y()].contains(boite)) lignes[o.y()].append(boite);
         }
         EXPECT_EQ(montres, k.montres) << k.max;
         for (const auto& [y, boites] : lignes)

@@ -21,14 +21,15 @@ struct TexteEssai {
 const TexteEssai textes[] = {
     {"Gauche", {50, 40}, alignement::gauche | alignement::haut, 20},
     {"Centre de la page", {200, 100}, alignement::centre | alignement::haut, 20},
-    {"Droite", {380, 160}, alignement::droite | alignement::bas, 20},
+    {"Droite", {300, 160}, alignement::droite | alignement::bas, 20},
     {"Base", {50, 220}, alignement::gauche | alignement::ligne_de_base, 20},
-    {"R2 = 0.9996", {390, 280}, alignement::droite | alignement::ligne_de_base, 28},
+    {"R2 = 0.9996", {300, 280}, alignement::droite | alignement::ligne_de_base, 28},
 };
 
 void dessiner(Canvas& c)
 {
-    // A frame over the whole page: the WMF reader scales the page to what is drawn.
+    // A frame over the whole page: the WMF reader scales the page to what is
+    // drawn, texts included as its own fonts measure them; they stay well inside.
     c.definir_style_brosse(StyleBrosse::vide);
     c.rectangle(0, 0, 400, 300);
     for (const TexteEssai& t : textes) {
@@ -70,8 +71,8 @@ struct Lecteur {
 QList<TexteLu> textes_emf(const QString& svg)
 {
     QList<TexteLu> l;
-    static const QRegularExpression r(
-        QString::fromUtf8(R"(text-anchor="(\w+)" x="([-\d.]+)" y="([-\d.]+)"[^>]*><!\[CDATA\[(.*?)\]\]>)"));
+    static const QRegularExpression r(QString::fromUtf8(
+        R"re(text-anchor="(\w+)" x="([-\d.]+)" y="([-\d.]+)"[^>]*><!\[CDATA\[(.*?)\]\]>)re"));
     auto it = r.globalMatch(svg);
     while (it.hasNext()) {
         const auto m = it.next();
@@ -84,7 +85,7 @@ QList<TexteLu> textes_wmf(const QString& svg)
 {
     QList<TexteLu> l;
     static const QRegularExpression r(QString::fromUtf8(
-        R"(<text x="0" y="0"[^>]*matrix\([-\d.]+ [-\d.]+ [-\d.]+ [-\d.]+ ([-\d.]+) ([-\d.]+)\)"\s*>([^<]*)</text>)"));
+        R"re(<text x="0" y="0"[^>]*matrix\([-\d.]+ [-\d.]+ [-\d.]+ [-\d.]+ ([-\d.]+) ([-\d.]+)\)"\s*>([^<]*)</text>)re"));
     auto it = r.globalMatch(svg);
     while (it.hasNext()) {
         const auto m = it.next();
@@ -133,9 +134,10 @@ TEST_P(TextesMetafichier, LesTextesCommencentOuLEcranLesEcrit)
         EXPECT_EQ(lu.texte, QString::fromUtf8(t.texte));
         if (!lu.ancrage.isEmpty()) EXPECT_EQ(lu.ancrage, QStringLiteral("start")) << t.texte;
         const QPoint ecran = debut_ecran(t);
-        // Within a few pixels: the ink starts a little right of the pen.
-        EXPECT_NEAR(lu.debut.x(), ecran.x(), 4) << t.texte;
-        EXPECT_NEAR(lu.debut.y(), ecran.y(), 4) << t.texte;
+        // Within a few pixels: the ink starts a little right of the pen, and
+        // each reader measures the font its own way.
+        EXPECT_NEAR(lu.debut.x(), ecran.x(), 5) << t.texte;
+        EXPECT_NEAR(lu.debut.y(), ecran.y(), 5) << t.texte;
     }
 }
 

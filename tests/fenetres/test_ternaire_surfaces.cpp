@@ -58,6 +58,15 @@ protected:
             l << tableau().StringGrid2.Cells(1, r) << Form3->StringGrid2.Cells(2, r);
         return l;
     }
+    // The share of the pixels around p (nine by nine) in this colour.
+    static double part_de_couleur(const QImage& image, QPoint p, const QColor& couleur)
+    {
+        int n = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (QColor(image.pixel(p + QPoint(dx, dy))) == couleur) ++n;
+        return n / 81.0;
+    }
     // The texts the window's drawing writes.
     static QStringList textes_dessin()
     {
@@ -175,7 +184,9 @@ TEST_F(TernaireSurfaces, DetecterPlaceChaqueTexteDansSaSurface)
                 centre += q / static_cast<double>(p.size());
             const QPointF q = centre + (p.first() - centre) * 0.5;
             dans_surfaces << QPoint(e.dim(static_cast<int>(q.x())), e.dim(static_cast<int>(q.y())));
-            EXPECT_EQ(QColor(image.pixel(dans_surfaces.last())), en_qcolor(couleur_zone(g.Cells(2, r))))
+            // Most of the pixels around: the grid's dots and the samples are drawn over it.
+            EXPECT_GT(part_de_couleur(image, dans_surfaces.last(), en_qcolor(couleur_zone(g.Cells(2, r)))),
+                      0.5)
                 << g.Cells(3, r).toStdString();
         }
         // The line at 50 % Cl stays drawn over the colours.
@@ -199,8 +210,13 @@ TEST_F(TernaireSurfaces, LaMoletteFaitDefilerLePanneau)
     Form3->resize(900, 300);
     Form3->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
-    auto* defilement = Form3->findChild<QScrollArea*>();
+    // The panel's scroll area in a low window.
+    QScrollArea* defilement = nullptr;
+    for (QScrollArea* a : Form3->findChildren<QScrollArea*>())
+        if (a->isAncestorOf(liste)) defilement = a;
     ASSERT_NE(defilement, nullptr);
+    defilement->resize(defilement->width(), 150);
+    QApplication::processEvents();
     QScrollBar* barre = defilement->verticalScrollBar();
     ASSERT_GT(barre->maximum(), 0);
     barre->setValue(barre->maximum() / 2);
