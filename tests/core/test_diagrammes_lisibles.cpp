@@ -65,8 +65,9 @@ TEST(Dendrogramme, FeuillesDansLOrdreDeLArbre)
         for (int x = 0; x < e.N; ++x) {
             const int p = pos[static_cast<size_t>(x)];
             const bool dedans = std::find(xs.begin(), xs.end(), p) != xs.end();
-            if (!dedans)
+            if (!dedans) {
                 EXPECT_TRUE(p < xs.front() || p > xs.back()) << "noeud " << f.nouveau << " feuille " << x;
+            }
         }
     }
     // The leaves stand right of the scale, in order, inside the picture.
@@ -304,7 +305,9 @@ TEST_F(LegendeWilcox, SaPlaceParDefautNeCacheRien)
         legende |= QRect(a->points.value(0) - QPoint(30, 0), t + QSize(30, 0));
     }
     for (const QRect& nom : zones_qualificatifs(options, Echelle(1000, 1000)))
-        if (!nom.isEmpty()) EXPECT_FALSE(legende.intersects(nom)) << nom.x() << "," << nom.y();
+        if (!nom.isEmpty()) {
+            EXPECT_FALSE(legende.intersects(nom)) << nom.x() << "," << nom.y();
+        }
     for (int i = 1; i <= r.nb_points; ++i) {
         const point_dessin& p = reglages_fenetres().points_anions[static_cast<size_t>(i)];
         EXPECT_FALSE(legende.adjusted(-5, -5, 5, 5).contains(p.x, p.y)) << i;

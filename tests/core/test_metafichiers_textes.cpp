@@ -132,7 +132,9 @@ TEST_P(TextesMetafichier, LesTextesCommencentOuLEcranLesEcrit)
         const TexteEssai& t = textes[i];
         const TexteLu& lu = lus[i];
         EXPECT_EQ(lu.texte, QString::fromUtf8(t.texte));
-        if (!lu.ancrage.isEmpty()) EXPECT_EQ(lu.ancrage, QStringLiteral("start")) << t.texte;
+        if (!lu.ancrage.isEmpty()) {
+            EXPECT_EQ(lu.ancrage, QStringLiteral("start")) << t.texte;
+        }
         const QPoint ecran = debut_ecran(t);
         // Within a few pixels: the ink starts a little right of the pen, and
         // each reader measures the font its own way.
