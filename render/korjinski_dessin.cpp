@@ -363,7 +363,7 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
         return t;
     };
     // An empty plot says why.
-    if (marquees == 0 && nb_analyse > 0) pb_.noter(ww(1985));
+    if (marquees == 0 && nb_analyse > 0) pb_.noter(ww(2000));
     if (!sans_valeur.isEmpty()) pb_.noter(ww(1433).arg(liste(sans_valeur)));
     for (const QString& g : groupes_inconnus)
         pb_.noter(ww(1434).arg(g));

@@ -242,19 +242,19 @@ TEST_F(KorjinskiVide, DitQuAucuneAnalyseNEstMarquee)
 {
     const int i = eau("1", {{u"SiO2", "20"}, {u"Na", "10"}, {u"pH", "7"}});
     dessiner();
-    EXPECT_TRUE(problemes.liste().contains(ww(1985)));
-    EXPECT_FALSE(ww(1985).contains(QStringLiteral("?")));
+    EXPECT_TRUE(problemes.liste().contains(ww(2000)));
+    EXPECT_FALSE(ww(2000).contains(QStringLiteral("?")));
     grille().setCells(indice(QStringLiteral("Korjinski")), i, QStringLiteral("oui"));
     problemes.vider();
     dessiner();
-    EXPECT_FALSE(problemes.liste().contains(ww(1985)));
+    EXPECT_FALSE(problemes.liste().contains(ww(2000)));
 }
 
 // An empty table is no fault.
 TEST_F(KorjinskiVide, TableVideSansMessage)
 {
     dessiner();
-    EXPECT_FALSE(problemes.liste().contains(ww(1985)));
+    EXPECT_FALSE(problemes.liste().contains(ww(2000)));
 }
 
 // ---- Wilcox legend ------------------------------------------------------------
