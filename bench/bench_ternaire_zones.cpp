@@ -4,6 +4,8 @@
 #include "core/colonnes.h"
 #include "core/legende.h"
 #include "core/tableau.h"
+#include "platform/canvas_qpainter.h"
+#include "render/piper_types_dessin.h"
 #include "render/ternaire_zones.h"
 
 #include <QImage>
@@ -55,7 +57,8 @@ void BM_detection_dix_droites(benchmark::State& etat)
     dix_droites(l);
     for (auto _ : etat) {
         Grille surfaces(6, 1);
-        remplir_grille_zones(surfaces, codes_surfaces(calcul_droites(l, 10)));
+        const std::vector<DroiteZone> d = calcul_droites(l, 10);
+        remplir_grille_zones(surfaces, codes_surfaces(d), d, 25);
         benchmark::DoNotOptimize(surfaces.RowCount());
     }
 }
@@ -67,11 +70,26 @@ void BM_colorer_dix_droites(benchmark::State& etat)
     dix_droites(l);
     const std::vector<DroiteZone> d = calcul_droites(l, 10);
     Grille surfaces(6, 1);
-    remplir_grille_zones(surfaces, codes_surfaces(d));
+    remplir_grille_zones(surfaces, codes_surfaces(d), d, 25);
+    DefinitionTernaire t;
+    t.nb_droites = 10;
+    t.lignes.append(DefinitionTernaire::Ligne{});
+    for (int r = 1; r < l.RowCount(); ++r)
+        t.lignes.append({l.Cells(2, r), l.Cells(3, r), l.Cells(4, r), l.Cells(5, r)});
+    t.codes_zones.append(QString());
+    t.groupes_zones.append(QString());
+    for (int r = 1; r < surfaces.RowCount(); ++r) {
+        t.codes_zones.append(surfaces.Cells(1, r));
+        t.groupes_zones.append(surfaces.Cells(2, r));
+    }
+    t.surfaces_colorees = true;
     QImage image(921, 921, QImage::Format_RGB32);
+    const OptionsPiper o;
+    const Echelle e(921, 921);
     for (auto _ : etat) {
-        marquer_triangle(image, Echelle(921, 921));
-        colorer_surfaces(image, Echelle(921, 921), d, surfaces, false);
+        CanvasQPainter c(image);
+        ProblemesDessin pb;
+        dessiner_surfaces_ternaire(ContextePiper{c, e, o, 0, pb}, t);
     }
 }
 BENCHMARK(BM_colorer_dix_droites)->Unit(benchmark::kMillisecond);
@@ -83,7 +101,7 @@ void BM_affectation_10500(benchmark::State& etat)
     dix_droites(l);
     const std::vector<DroiteZone> d = calcul_droites(l, 10);
     Grille surfaces(6, 1);
-    remplir_grille_zones(surfaces, codes_surfaces(d));
+    remplir_grille_zones(surfaces, codes_surfaces(d), d, 25);
     OptionsPiper o;
     o.disposition = 3;
     const int groupe = indice(QStringLiteral("Groupe"));

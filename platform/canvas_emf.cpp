@@ -126,7 +126,8 @@ void CanvasEmf::ecrire_texte(QPoint p, const QString& t)
         total = fin;
     }
     const int h = mesure_texte_police(police(), t).height();
-    const int gauche = p.x() + decalage_horizontal(alignement_texte(), total);
+    // The text starts at its reference point (see dessiner_texte).
+    const int gauche = p.x();
 
     constexpr quint32 debut_texte = 76; // record header, bounds, mode, scales, EmrText
     const quint32 taille_texte = quint32((t.size() * 2 + 3) / 4 * 4);

@@ -1,9 +1,15 @@
 #include "platform/canvas_metafichier.h"
 
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QtEndian>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <numbers>
 
 Octets& Octets::u8(quint8 v)
 {
@@ -175,6 +181,20 @@ void CanvasMetafichier::dessiner_polygone(const QList<QPoint>& sommets, bool fer
     ecrire_polygone(sommets, ferme);
 }
 
+namespace {
+// The font's ascent, from the top of its cell down to the baseline, pixels.
+int montee_police(const Police& p)
+{
+    const int taille = taille_pixels_police(p);
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return int(std::lround(taille * 0.9));
+    QFont f(p.nom);
+    f.setPixelSize(taille);
+    f.setBold(p.gras);
+    f.setItalic(p.italique);
+    return int(std::lround(QFontMetricsF(f).ascent()));
+}
+} // namespace
+
 void CanvasMetafichier::dessiner_texte(QPoint p, const QString& t)
 {
     const EtatCanvas& e = etat();
@@ -182,6 +202,28 @@ void CanvasMetafichier::dessiner_texte(QPoint p, const QString& t)
     regler(couleur_texte_, Reglage::couleur_texte, e.police.couleur);
     regler(mode_fond_, Reglage::mode_fond, e.fond_opaque ? gdi::fond_opaque : gdi::fond_transparent);
     if (e.fond_opaque) regler(couleur_fond_, Reglage::couleur_fond, e.couleur_brosse);
-    regler(alignement_, Reglage::alignement, quint32(e.alignement_texte));
-    ecrire_texte(p, t);
+    // Written from where the text starts, on its baseline, as the screen
+    // places it: a reader measuring with other fonts would otherwise centre,
+    // right-align or lower it somewhere else.
+    const QSize taille = mesure_texte_police(e.police, t);
+    const double le_long = decalage_horizontal(e.alignement_texte, taille.width());
+    const int montee = montee_police(e.police);
+    double en_travers = 0;
+    switch (e.alignement_texte & alignement::masque_vertical) {
+    case alignement::haut:
+        en_travers = montee;
+        break;
+    case alignement::bas:
+        en_travers = -(taille.height() - montee);
+        break;
+    default:
+        break;
+    }
+    // Along the baseline (cos, -sin) and down across it (sin, cos), y downward.
+    const double angle = e.police.echappement / 10.0 * std::numbers::pi / 180;
+    const double c = std::cos(angle), s = std::sin(angle);
+    const QPoint debut(p.x() + static_cast<int>(std::lround(le_long * c + en_travers * s)),
+                       p.y() + static_cast<int>(std::lround(-le_long * s + en_travers * c)));
+    regler(alignement_, Reglage::alignement, quint32(alignement::gauche | alignement::ligne_de_base));
+    ecrire_texte(debut, t);
 }

@@ -464,14 +464,57 @@ int numeroter_groupes(std::vector<int>& GroupMap, std::vector<int>& effectifs)
     return static_cast<int>(racines.size());
 }
 
+std::vector<int> ordre_feuilles_chd(const EtatCHD& e)
+{
+    std::vector<int> ordre;
+    const size_t n_noeuds = static_cast<size_t>(std::max(2 * e.N - 1, 0));
+    if (e.N <= 0) return ordre;
+    // The parts of every fusion node; a cluster no fusion made is a leaf.
+    std::vector<std::pair<int, int>> parties(n_noeuds, {-1, -1});
+    std::vector<bool> fils(n_noeuds, false);
+    for (const FusionCHD& f : e.Fusions) {
+        const auto valide = [&](int c) { return c >= 0 && static_cast<size_t>(c) < n_noeuds; };
+        if (!valide(f.nouveau) || !valide(f.i) || !valide(f.j)) continue;
+        parties[static_cast<size_t>(f.nouveau)] = {f.i, f.j};
+        fils[static_cast<size_t>(f.i)] = fils[static_cast<size_t>(f.j)] = true;
+    }
+    std::vector<bool> vu(static_cast<size_t>(e.N), false);
+    // Each tree of the forest from its root, first part before second, without recursion.
+    const auto parcourir = [&](int racine) {
+        std::vector<int> pile{racine};
+        while (!pile.empty()) {
+            const int c = pile.back();
+            pile.pop_back();
+            if (c < e.N) {
+                if (!vu[static_cast<size_t>(c)]) ordre.push_back(c);
+                vu[static_cast<size_t>(c)] = true;
+                continue;
+            }
+            const auto [i, j] = parties[static_cast<size_t>(c)];
+            if (j >= 0) pile.push_back(j);
+            if (i >= 0) pile.push_back(i);
+        }
+    };
+    for (size_t c = n_noeuds; c-- > 0;)
+        if (!fils[c] && parties[c].first >= 0) parcourir(static_cast<int>(c));
+    // Samples no fusion holds close the row, in sample order.
+    for (int x = 0; x < e.N; ++x)
+        if (!vu[static_cast<size_t>(x)]) ordre.push_back(x);
+    return ordre;
+}
+
 std::vector<int> positions_noeuds_chd(const EtatCHD& e, int largeur)
 {
     std::vector<int> pos(static_cast<size_t>(std::max(2 * e.N - 1, 0)), 0);
-    for (int x = 0; x < e.N; ++x)
-        pos[static_cast<size_t>(x)] = static_cast<int>(std::nearbyint((x + 1.0) * largeur / (e.N + 1)));
+    const std::vector<int> ordre = ordre_feuilles_chd(e);
+    const int utile = largeur - marge_echelle_chd;
+    for (size_t rang = 0; rang < ordre.size(); ++rang)
+        pos[static_cast<size_t>(ordre[rang])] =
+            marge_echelle_chd + static_cast<int>(std::nearbyint((rang + 1.0) * utile / (e.N + 1)));
     for (const FusionCHD& f : e.Fusions)
-        pos[static_cast<size_t>(f.nouveau)] =
-            (pos[static_cast<size_t>(f.i)] + pos[static_cast<size_t>(f.j)]) / 2;
+        if (f.nouveau >= 0 && static_cast<size_t>(f.nouveau) < pos.size())
+            pos[static_cast<size_t>(f.nouveau)] =
+                (pos[static_cast<size_t>(f.i)] + pos[static_cast<size_t>(f.j)]) / 2;
     return pos;
 }
 

@@ -146,8 +146,15 @@ void couper_arbre(const std::vector<FusionCHD>& Fusions, int N, double seuil, st
 // "5"); returns k and fills the counts.
 int numeroter_groupes(std::vector<int>& GroupMap, std::vector<int>& effectifs);
 
+// The samples in the order the tree lays them: each fusion's first part, then
+// its second, so that the samples of every node stand side by side and no
+// branch crosses another.
+std::vector<int> ordre_feuilles_chd(const EtatCHD& e);
+// The dendrogram's left margin, pixels: its distance scale.
+constexpr int marge_echelle_chd = 40;
 // Horizontal position of every node of the dendrogram on a picture this wide:
-// leaves in sample order, a fusion half-way between its two parts.
+// leaves in the tree's order right of the scale, a fusion half-way between
+// its two parts.
 std::vector<int> positions_noeuds_chd(const EtatCHD& e, int largeur);
 
 // One run, from the options to the state and the window's outputs. Faults are

@@ -44,6 +44,42 @@ bool resultat_complet(const EtatCHD& e)
            e.GroupMap.size() == static_cast<size_t>(e.N);
 }
 
+// A step of 1, 2 or 5 times a power of ten giving about five intervals.
+double pas_echelle(double maximum)
+{
+    const double brut = maximum / 5;
+    const double puissance = std::pow(10.0, std::floor(std::log10(brut)));
+    for (double m : {1.0, 2.0, 5.0})
+        if (m * puissance >= brut) return m * puissance;
+    return 10 * puissance;
+}
+
+// The distances along the left margin: an axis, a tick and a value every step.
+void echelle_distances(Canvas& canvas, double maximum, int hauteur)
+{
+    if (!(maximum > 0) || !std::isfinite(maximum) || hauteur <= 0) return;
+    const int x_axe = marge_echelle_chd - 6;
+    canvas.definir_couleur_crayon(clBlack);
+    canvas.definir_style_crayon(StyleCrayon::plein);
+    ligne(canvas, x_axe, 0, x_axe, hauteur);
+    canvas.definir_hauteur_police(-10);
+    canvas.definir_couleur_police(clBlack);
+    canvas.definir_style_brosse(StyleBrosse::vide);
+    const int ancien = canvas.definir_alignement_texte(alignement::droite | alignement::haut);
+    const double pas = pas_echelle(maximum);
+    const int h_texte = canvas.hauteur_texte(QStringLiteral("0"));
+    for (int k = 0; k * pas <= maximum * (1 + 1e-9); ++k) {
+        const double d = k * pas;
+        const int y = arrondi((1 - d / maximum) * hauteur);
+        ligne(canvas, x_axe - 4, y, x_axe, y);
+        // The value beside its tick, kept inside the picture.
+        const int y_texte = std::clamp(y - h_texte / 2, 0, std::max(hauteur - h_texte, 0));
+        canvas.texte(x_axe - 6, y_texte, QString::number(d, 'g', 4));
+    }
+    canvas.definir_alignement_texte(ancien);
+    canvas.definir_style_brosse(StyleBrosse::plein);
+}
+
 } // namespace
 
 void dessiner_dendrogramme_CHD(Canvas& canvas, const EtatCHD& e, int largeur, int hauteur)
@@ -53,15 +89,21 @@ void dessiner_dendrogramme_CHD(Canvas& canvas, const EtatCHD& e, int largeur, in
     const std::vector<int> position = positions_noeuds_chd(e, largeur);
     const auto x_de = [&](int c) { return position[static_cast<size_t>(c)]; };
     const auto y_de = [&](double d) { return arrondi((1 - d / e.maxDist) * hauteur); };
+    // A sample stands at the bottom, a fusion at the height of its distance.
+    std::vector<int> y_noeud(position.size(), hauteur);
+    for (const FusionCHD& f : e.Fusions)
+        y_noeud[static_cast<size_t>(f.nouveau)] = y_de(f.Dist);
     canvas.definir_epaisseur_crayon(1);
     canvas.definir_style_crayon(StyleCrayon::plein);
+    // Each part hangs from its fusion down to its own: the leaves stand in the
+    // tree's order, so no branch crosses or runs over another.
     for (const FusionCHD& f : e.Fusions) {
         const int gi = groupe_noeud(e, f.i), gj = groupe_noeud(e, f.j);
         canvas.definir_couleur_crayon(gi == gj ? couleur_du_groupe(gi) : gris_chd);
         const int y = y_de(f.Dist), xa = x_de(f.i), xb = x_de(f.j);
         ligne(canvas, xa, y, xb, y);
-        ligne(canvas, xa, y, xa, hauteur);
-        ligne(canvas, xb, y, xb, hauteur);
+        ligne(canvas, xa, y, xa, y_noeud[static_cast<size_t>(f.i)]);
+        ligne(canvas, xb, y, xb, y_noeud[static_cast<size_t>(f.j)]);
     }
     // The bars again in the colour of the group they open, over the verticals.
     for (const FusionCHD& f : e.Fusions) {
@@ -69,6 +111,7 @@ void dessiner_dendrogramme_CHD(Canvas& canvas, const EtatCHD& e, int largeur, in
         const int y = y_de(f.Dist);
         ligne(canvas, x_de(f.i), y, x_de(f.j), y);
     }
+    echelle_distances(canvas, e.maxDist, hauteur);
     canvas.definir_couleur_crayon(vert_seuil);
     canvas.definir_style_crayon(StyleCrayon::points);
     const int y = hauteur - arrondi(hauteur * e.seuil_reel_chd / e.maxDist);

@@ -7,9 +7,10 @@
 // canvas of the given size (the window's images are 545 x 409, 545 x 25 and
 // 281 x 409). Each starts by painting its area white.
 
-// The dendrogram: leaves along the bottom in sample order, each fusion at the
-// height of its distance (the largest at the top), in its group's colour or
-// grey when it joins two groups; the threshold as a dotted green line.
+// The dendrogram: leaves along the bottom in the tree's order, each fusion at
+// the height of its distance (the largest at the top), in its group's colour
+// or grey when it joins two groups, hanging its parts down to their own
+// fusions; a distance scale on the left; the threshold as a dotted green line.
 void dessiner_dendrogramme_CHD(Canvas& canvas, const EtatCHD& e, int largeur, int hauteur);
 
 // A disc in its group's colour and the name of every sample, under its leaf.

@@ -309,9 +309,11 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
         maxi = maxi ? std::max(*maxi, v) : v;
     };
     QStringList sans_valeur, groupes_inconnus;
+    int marquees = 0;
 
     for (int i = 1; i <= nb_analyse && i < table.RowCount(); ++i) {
         if (vue_trim(cellule(c_korj, i)).isEmpty()) continue;
+        ++marquees;
         const std::optional<double> x = valeur_korjinski(o_.axe_x, i);
         const std::optional<double> y = valeur_korjinski(o_.axe_y, i);
         const std::optional<double> z = valeur_korjinski(o_.axe_tiers, i);
@@ -360,6 +362,8 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
         if (l.size() > 20) t += QStringLiteral(", ...");
         return t;
     };
+    // An empty plot says why.
+    if (marquees == 0 && nb_analyse > 0) pb_.noter(ww(2000));
     if (!sans_valeur.isEmpty()) pb_.noter(ww(1433).arg(liste(sans_valeur)));
     for (const QString& g : groupes_inconnus)
         pb_.noter(ww(1434).arg(g));

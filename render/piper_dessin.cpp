@@ -1,6 +1,7 @@
 #include "render/piper_dessin.h"
 
 #include "render/piper_types_dessin.h"
+#include "render/ternaire_zones.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -256,6 +257,7 @@ void DessinPiper::tout()
     c_.definir_hauteur_police(dim(25));
     c_.definir_italique(false);
     if (o_.disposition == 3) {
+        dessiner_surfaces_ternaire(contexte(), ternaire_);
         dessiner_textes_ternaire(contexte(), ternaire_);
     } else if (!o_.masquer_ions) {
         if (o_.disposition == 0)
@@ -613,6 +615,24 @@ void DessinPiper::legende()
             c_.deplacer_vers(x, y - rayon);
             c_.tracer_vers(x, y + rayon);
         }
+        c_.definir_mode_crayon(ModeCrayon::masque);
+        ++k;
+    }
+    if (o_.disposition != 3) return;
+    // The ternary diagram's own names of its zones' groups, each beside its colour.
+    for (const auto& [groupe, nom] : legendes_zones_ternaire(ternaire_, g)) {
+        const Couleur couleur = o_.une_couleur ? o_.couleur_etiquettes : clBlack;
+        c_.definir_couleur_police(couleur);
+        c_.definir_couleur_crayon(couleur);
+        texte(x0 + 20, y0 + k * h, nom, 0);
+        const int x = dim(x0), y = dim(y0 + h / 2 + k * h + m_), r = std::max(dim(h) / 3, 2);
+        c_.definir_mode_crayon(ModeCrayon::copie);
+        c_.definir_style_crayon(StyleCrayon::plein);
+        c_.definir_epaisseur_crayon(1);
+        c_.definir_style_brosse(StyleBrosse::plein);
+        c_.definir_couleur_brosse(couleur_zone(QString::number(groupe)));
+        c_.rectangle(x - r, y - r, x + r, y + r);
+        c_.definir_style_brosse(StyleBrosse::vide);
         c_.definir_mode_crayon(ModeCrayon::masque);
         ++k;
     }

@@ -4,7 +4,10 @@
 #include "core/langue.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
+#include "io/ternaire_fichier.h"
+#include "render/ternaire_zones.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -237,6 +240,69 @@ void ligne_tiretee(Canvas& canvas, const Echelle& e, QPoint de, QPoint a)
         canvas.tracer_vers(de.x() + static_cast<int>(std::nearbyint(dx * (j + 1) / k)),
                            de.y() + static_cast<int>(std::nearbyint(dy * (j + 1) / k)));
     }
+}
+
+namespace {
+
+std::vector<DroiteZone> droites_definition(const DefinitionTernaire& t)
+{
+    std::vector<DroiteZone> d;
+    const int n = std::min({t.nb_droites, nb_droites_max_ternaire, static_cast<int>(t.lignes.size()) - 1});
+    for (int r = 1; r <= n; ++r) {
+        const DefinitionTernaire::Ligne& l = t.lignes[r];
+        d.push_back(
+            equation_droite(str_en_reel(l.x1), str_en_reel(l.y1), str_en_reel(l.x2), str_en_reel(l.y2)));
+    }
+    return d;
+}
+
+} // namespace
+
+void dessiner_surfaces_ternaire(const ContextePiper& ctx, const DefinitionTernaire& t)
+{
+    if (!t.surfaces_colorees) return;
+    const OptionsPiper& o = ctx.options;
+    Canvas& c = ctx.canvas;
+    const std::vector<DroiteZone> droites = droites_definition(t);
+    c.definir_style_crayon(StyleCrayon::aucun);
+    c.definir_mode_crayon(ModeCrayon::copie);
+    c.definir_style_brosse(StyleBrosse::plein);
+    for (const QString& code : codes_surfaces(droites)) {
+        QString groupe = QStringLiteral("30");
+        for (qsizetype r = 1; r < t.codes_zones.size(); ++r)
+            if (trim_gauche_droite(t.codes_zones[r]) == code) {
+                groupe = t.groupes_zones.value(r);
+                break;
+            }
+        QList<QPoint> sommets;
+        for (const QPointF& p : polygone_surface(droites, code)) {
+            const double x = o.symetrie ? 1000 - p.x() : p.x();
+            sommets.append({ctx.echelle.dim(static_cast<int>(std::lround(x))),
+                            ctx.echelle.dim(static_cast<int>(std::lround(p.y())) + ctx.marge)});
+        }
+        if (sommets.size() < 3) continue;
+        c.definir_couleur_brosse(couleur_zone(groupe));
+        c.polygone(sommets);
+    }
+    c.definir_style_crayon(StyleCrayon::plein);
+    c.definir_style_brosse(StyleBrosse::vide);
+}
+
+QList<std::pair<int, QString>> legendes_zones_ternaire(const DefinitionTernaire& t, const Grille& groupes)
+{
+    QList<std::pair<int, QString>> l;
+    const int n = std::min<int>(static_cast<int>(t.legendes.size()), nb_groupes_ternaire);
+    for (int g = 1; g <= n; ++g) {
+        const QString nom = trim_gauche_droite(t.legendes[g - 1]);
+        if (nom.isEmpty()) continue;
+        bool donne = false;
+        for (qsizetype r = 1; r < t.groupes_zones.size() && !donne; ++r)
+            donne = trim_gauche_droite(t.groupes_zones[r]) == QString::number(g);
+        if (!donne) continue;
+        if (g < groupes.RowCount() && trim_gauche_droite(groupes.cellule(2, g)) == nom) continue;
+        l.append({g, nom});
+    }
+    return l;
 }
 
 void dessiner_lignes_ternaire(const ContextePiper& ctx, const DefinitionTernaire& t)

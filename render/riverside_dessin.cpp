@@ -134,7 +134,8 @@ private:
     void axes();
     void lignes_de_classe();
     void echantillons(ResultatRiverside& r);
-    void legende();
+    void legende(const ResultatRiverside& r);
+    QPoint place_legende(QRect boite, const ResultatRiverside& r);
     static int rang_groupe(const Grille& table, QStringView groupe);
     StyleRiverside style(const Grille& table, int rang, const QString& groupe);
     void symbole(const StyleRiverside& s, int x, int y);
@@ -165,7 +166,7 @@ ResultatRiverside DessinRiverside::tout()
     axes();
     lignes_de_classe();
     echantillons(r);
-    if (o_.Legende_CheckBox1) legende();
+    if (o_.Legende_CheckBox1) legende(r);
     noter_ecarts(r.ecartes);
     return r;
 }
@@ -469,7 +470,58 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
     if (ecran) nb_points = r.nb_points;
 }
 
-void DessinRiverside::legende()
+// The legend left where the window puts it by default covers what it can
+// hide: the samples, the Wilcox quality names and class lines. Moved inside
+// the frame to the nearest place that covers the least of them.
+QPoint DessinRiverside::place_legende(QRect boite, const ResultatRiverside& r)
+{
+    std::vector<QPoint> points;
+    for (int i = 1; i <= r.nb_points && static_cast<size_t>(i) < points_.size(); ++i)
+        points.emplace_back(points_[static_cast<size_t>(i)].x, points_[static_cast<size_t>(i)].y);
+    QList<QRect> noms;
+    for (const QRect& z : zones_qualificatifs(o_, *this))
+        if (!z.isEmpty())
+            noms.append(QRect(QPoint(mid(z.left()), mid(z.top())), QPoint(mid(z.right()), mid(z.bottom()))));
+    std::vector<QPoint> traits; // the class lines, a point every few thousandths
+    if (type_ == type_wilcox)
+        for (const Trace& t : limites_wilcox())
+            for (size_t k = 1; k < t.size(); ++k) {
+                const QPointF a(x_donnee(t[k - 1].x()), y_donnee(t[k - 1].y()));
+                const QPointF b(x_donnee(t[k].x()), y_donnee(t[k].y()));
+                const int n = std::max(1, static_cast<int>(std::hypot(b.x() - a.x(), b.y() - a.y()) / 4));
+                for (int j = 0; j <= n; ++j) {
+                    const QPointF q = a + (b - a) * (static_cast<double>(j) / n);
+                    traits.emplace_back(arrondi(q.x()), arrondi(q.y()));
+                }
+            }
+    const auto gene = [&](const QRect& b) {
+        const QRect large = b.adjusted(-8, -8, 8, 8); // a symbol's size around each sample
+        int c = 0;
+        for (const QPoint& p : points)
+            if (large.contains(p)) c += 20;
+        for (const QRect& n : noms)
+            if (b.intersects(n)) c += 100;
+        for (const QPoint& p : traits)
+            if (b.contains(p)) c += 1;
+        return c;
+    };
+    const QPoint depart = boite.topLeft();
+    int meilleur = gene(boite);
+    QPoint choix = depart;
+    if (meilleur == 0) return choix;
+    const auto distance = [&](const QPoint& p) { return (p - depart).manhattanLength(); };
+    for (int y = y0_riverside - cote_riverside + 5; y + boite.height() <= y0_riverside - 5; y += 10)
+        for (int x = x0_riverside + 5; x + boite.width() <= x0_riverside + cote_riverside - 5; x += 10) {
+            const int c = gene(QRect(QPoint(x, y), boite.size()));
+            if (c < meilleur || (c == meilleur && distance({x, y}) < distance(choix))) {
+                meilleur = c;
+                choix = {x, y};
+            }
+        }
+    return choix;
+}
+
+void DessinRiverside::legende(const ResultatRiverside& r)
 {
     const int h = entier(o_.Edit9, 25, u"interligne de la légende, Edit9");
     const int x0 = entier(o_.Edit1, 830, u"position de la légende, Edit1");
@@ -493,10 +545,19 @@ void DessinRiverside::legende()
         lignes.append(Ligne{k, rang, groupe, texte});
     }
     // The longest text ends inside the drawing, a little off its edge.
-    const int x = std::max(0, std::min(x0, 990 - 40 - mid(largeur))) + 20;
+    int x = std::max(0, std::min(x0, 990 - 40 - mid(largeur))) + 20;
+    int haut = y0;
+    if (!lignes.isEmpty() && trim_gauche_droite(o_.Edit1) == u"830" &&
+        trim_gauche_droite(o_.Edit2) == u"90") {
+        // From the symbols' left to the texts' end, every line.
+        const QRect boite(QPoint(x - 10, y0), QPoint(x + 20 + mid(largeur), y0 + (lignes.last().k + 1) * h));
+        const QPoint p = place_legende(boite, r);
+        x += p.x() - boite.left();
+        haut = p.y();
+    }
     for (const Ligne& l : std::as_const(lignes)) {
         const StyleRiverside s = style(groupes_, l.rang, l.groupe);
-        const int y = y0 + l.k * h;
+        const int y = haut + l.k * h;
         symbole(s, dim(x), dim(y + h / 2));
         texte_oriente(c_, dim(x + 20), dim(y), l.texte, 0, s.bord, clWhite, StyleBrosse::plein,
                       ModeCrayon::copie);

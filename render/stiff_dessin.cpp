@@ -95,6 +95,27 @@ QList<QPoint> polygone_stiff(const IonsStiff& ions, int centre, int largeur, dou
             {c + L(ions.HCO3CO3), e.dim(y + 2 * dy)}, {c + L(ions.Cl), e.dim(y + dy)}};
 }
 
+QList<QPoint> decouper_polygone_stiff(const QList<QPoint>& sommets, int gauche, int droite)
+{
+    QList<QPoint> p = sommets;
+    // One side of the band after the other.
+    for (int cote = 0; cote < 2 && !p.isEmpty(); ++cote) {
+        const auto garde = [&](const QPoint& q) { return cote == 0 ? q.x() >= gauche : q.x() <= droite; };
+        const int limite = cote == 0 ? gauche : droite;
+        QList<QPoint> r;
+        for (qsizetype j = 0; j < p.size(); ++j) {
+            const QPoint a = p[j], b = p[(j + 1) % p.size()];
+            if (garde(a)) r.append(a);
+            if (garde(a) != garde(b)) {
+                const double t = static_cast<double>(limite - a.x()) / (b.x() - a.x());
+                r.append({limite, arrondi(a.y() + t * (b.y() - a.y()))});
+            }
+        }
+        p = r;
+    }
+    return p;
+}
+
 namespace {
 
 class DessinStiff : Echelle {
@@ -250,10 +271,13 @@ void DessinStiff::colonne(const DispositionStiff& d, int indice)
     const Couleur c3 = couleur(o_.couleur_cadres);
     police(taille_ions_, c3, false);
     const QString meq = QStringLiteral("Meq/L");
-    texte(x0 - 15, haut - 1, meq, 'g', 'h');
-    texte(x0 - 15, bas + 1, meq, 'g', 'b');
-    texte(x0 + w + 15, haut - 1, meq, 'd', 'h');
-    texte(x0 + w + 15, bas + 1, meq, 'd', 'b');
+    // Clear of the number centred on the frame's edge, however wide.
+    const int e = std::max(15, (mid(c_.largeur_texte(FloatToStr(max_))) + 1) / 2 +
+                                   mid(c_.largeur_texte(QStringLiteral(" "))));
+    texte(x0 - e, haut - 1, meq, 'g', 'h');
+    texte(x0 - e, bas + 1, meq, 'g', 'b');
+    texte(x0 + w + e, haut - 1, meq, 'd', 'h');
+    texte(x0 + w + e, bas + 1, meq, 'd', 'b');
     const int a = arrondi(w / 2.0);
     if (!transparent()) {
         c_.definir_couleur_brosse(clWhite);
@@ -274,6 +298,21 @@ void DessinStiff::graduation(const ColonneStiff& col, int haut, int bas)
     // A step so small that the lines would merge is widened to a fixed count.
     const double pas = std::max(pas_, max_ / graduations_max);
     const int n = static_cast<int>(std::floor(max_ / pas + 1e-9));
+    // Every line is drawn; a number only every k-th, k the smallest that
+    // keeps each number apart from the next.
+    const double ecart = col.largeur * pas / (2 * max_);
+    double plus_large = 0;
+    for (int i = 0; i <= n; ++i)
+        plus_large = std::max(plus_large, static_cast<double>(mid(c_.largeur_texte(FloatToStr(i * pas)))));
+    const double espace = mid(c_.largeur_texte(QStringLiteral(" ")));
+    int k_min = 1;
+    while (k_min <= n && k_min * ecart < plus_large + espace)
+        ++k_min;
+    // A divisor of the count when one will do, so that the edge keeps its number.
+    int k = k_min;
+    while (k <= n && n % k != 0)
+        ++k;
+    if (k > n) k = k_min;
     for (int i = 0; i <= n; ++i) {
         const double v = i * pas;
         const int x = arrondi(col.largeur * v / (2 * max_));
@@ -282,6 +321,7 @@ void DessinStiff::graduation(const ColonneStiff& col, int haut, int bas)
         const QString nombre = FloatToStr(std::abs(v));
         for (int cote : {x, -x}) {
             ligne(col.centre() + cote, haut, col.centre() + cote, bas);
+            if (i % k != 0) continue;
             texte(col.centre() + cote, haut - 1, nombre, 'c', 'h');
             texte(col.centre() + cote, bas + 1, nombre, 'c', 'b');
         }
@@ -351,7 +391,11 @@ void DessinStiff::place(const DispositionStiff& d, int indice, int j)
         c_.definir_style_brosse(StyleBrosse::vide);
     }
     c_.definir_mode_crayon(o_.transparent ? ModeCrayon::masque : ModeCrayon::copie);
-    c_.polygone(polygone_stiff(ions, col.centre(), w, max_, y, dy, *this));
+    // A water beyond the scale stays within its frame, off the names and the page's edge.
+    const int a = arrondi(w / 2.0);
+    const QList<QPoint> p = decouper_polygone_stiff(polygone_stiff(ions, col.centre(), w, max_, y, dy, *this),
+                                                    dim(col.centre() - a), dim(col.centre() + a));
+    if (p.size() >= 3) c_.polygone(p);
     c_.definir_mode_crayon(ModeCrayon::masque);
 }
 

@@ -99,6 +99,9 @@ IonsStiff ions_stiff(int ligne);
 // HCO3+CO3, Cl.
 QList<QPoint> polygone_stiff(const IonsStiff& ions, int centre, int largeur, double max_meq, int y, int dy,
                              const Echelle& e);
+// The part of a polygon between two verticals (pixels): what a water beyond
+// the scale keeps in its frame.
+QList<QPoint> decouper_polygone_stiff(const QList<QPoint>& sommets, int gauche, int droite);
 
 // The whole drawing for a target of larg x haut pixels. Returns the largest
 // value plotted (for "valeurs lues"), nothing when graph paper was drawn.

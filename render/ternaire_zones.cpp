@@ -9,11 +9,12 @@
 #include "render/piper_types_dessin.h"
 
 #include <QHash>
-#include <QImage>
-#include <QPainter>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <set>
 
 DroiteZone equation_droite(double x1, double y1, double x2, double y2)
@@ -97,17 +98,204 @@ QStringList codes_surfaces(const std::vector<DroiteZone>& droites)
     return QStringList(codes.begin(), codes.end());
 }
 
-void remplir_grille_zones(Grille& surfaces, const QStringList& codes)
+namespace {
+
+constexpr double sommet_triangle_y = 900 - 900 * 0.86602540378443865;
+
+// Inside the drawn triangle (its sides included).
+bool dans_triangle(double x, double y)
 {
-    const Grille::Lot lot(surfaces);
+    const double pente = (900 - sommet_triangle_y) / 450;
+    return y <= 900 && y >= sommet_triangle_y - pente * (x - 500) &&
+           y >= sommet_triangle_y + pente * (x - 500);
+}
+
+// A text's width in thousandths at a size: 12 per character at 25, wider with the size.
+double largeur_texte_surface(const QString& texte, int taille)
+{
+    return static_cast<double>(texte.size()) * std::max(12.0, 0.48 * taille);
+}
+
+} // namespace
+
+QPointF milieu_texte_surface(int x, int y, const QString& texte, int taille_sigles)
+{
+    return {x + 6.0 * static_cast<double>(texte.size()), y + taille_sigles / 2.0};
+}
+
+QList<QPointF> polygone_surface(const std::vector<DroiteZone>& droites, const QString& code)
+{
+    QList<QPointF> p{{50, 900}, {950, 900}, {500, sommet_triangle_y}};
+    for (size_t i = 0; i < droites.size() && !p.isEmpty(); ++i) {
+        const qsizetype k = 2 * static_cast<qsizetype>(i);
+        const bool dessus = k < code.size() && code[k] == QLatin1Char('+');
+        const DroiteZone& d = droites[i];
+        // Positive on the kept side.
+        const auto cote = [&](const QPointF& q) {
+            const double v = q.y() - (d.pente * q.x() + d.ordonnee);
+            return dessus ? v : -v;
+        };
+        QList<QPointF> garde;
+        for (qsizetype j = 0; j < p.size(); ++j) {
+            const QPointF& a = p[j];
+            const QPointF& b = p[(j + 1) % p.size()];
+            const double va = cote(a), vb = cote(b);
+            if (va >= 0) garde.append(a);
+            if ((va >= 0) != (vb >= 0)) garde.append(a + (b - a) * (va / (va - vb)));
+        }
+        p = garde;
+    }
+    return p.size() >= 3 ? p : QList<QPointF>{};
+}
+
+namespace {
+
+// The text's place among the scan's points of its surface.
+std::optional<QPoint> placer_parmi(std::vector<QPoint> points, const std::vector<DroiteZone>& droites,
+                                   const QString& code, const QString& texte, int taille_sigles)
+{
+    if (points.empty()) return std::nullopt;
+    double sx = 0, sy = 0;
+    for (const QPoint& m : points) {
+        sx += m.x();
+        sy += m.y();
+    }
+    const double cx = sx / static_cast<double>(points.size()), cy = sy / static_cast<double>(points.size());
+    // Nearest the centre first.
+    const auto d2 = [&](const QPoint& m) {
+        return (m.x() - cx) * (m.x() - cx) + (m.y() - cy) * (m.y() - cy);
+    };
+    std::stable_sort(points.begin(), points.end(),
+                     [&](const QPoint& a, const QPoint& b) { return d2(a) < d2(b); });
+    // The text's box around its middle: the drawing takes 12 thousandths a
+    // character to mirror it, a large text is wider; the box holds both.
+    const double l_miroir = 12.0 * static_cast<double>(texte.size());
+    const double l = largeur_texte_surface(texte, taille_sigles);
+    const double gauche = -l_miroir / 2 + std::min(0.0, l_miroir - l);
+    const double droite = -l_miroir / 2 + std::max(l, l_miroir);
+    const double demi_h = taille_sigles / 2.0;
+    const auto dedans = [&](double x, double y) {
+        return dans_triangle(x, y) && signature_point(droites, x, y) == code;
+    };
+    const auto tient = [&](const QPoint& m) {
+        for (double ex : {gauche, droite})
+            for (double ey : {-demi_h, demi_h})
+                if (!dedans(m.x() + ex, m.y() + ey)) return false;
+        return true;
+    };
+    // The surface is convex: a text whose four corners lie in it lies in it whole.
+    std::optional<QPoint> milieu;
+    for (const QPoint& m : points)
+        if (tient(m)) {
+            milieu = m;
+            break;
+        }
+    if (!milieu) {
+        // Too small for the text: its middle as deep inside as can be.
+        const QList<QPointF> bord = polygone_surface(droites, code);
+        double meilleur = -1;
+        for (const QPoint& m : points) {
+            double d = std::numeric_limits<double>::max();
+            for (qsizetype j = 0; j < bord.size(); ++j) {
+                const QPointF a = bord[j], b = bord[(j + 1) % bord.size()];
+                const QPointF ab = b - a;
+                const double l2 = QPointF::dotProduct(ab, ab);
+                const double t =
+                    l2 > 0 ? std::clamp(QPointF::dotProduct(QPointF(m) - a, ab) / l2, 0.0, 1.0) : 0;
+                const QPointF q = a + ab * t;
+                d = std::min(d, std::hypot(m.x() - q.x(), m.y() - q.y()));
+            }
+            if (d > meilleur) {
+                meilleur = d;
+                milieu = m;
+            }
+        }
+    }
+    const QPointF coin = QPointF(*milieu) - (milieu_texte_surface(0, 0, texte, taille_sigles));
+    return QPoint(static_cast<int>(std::lround(coin.x())), static_cast<int>(std::lround(coin.y())));
+}
+
+// The scan's points of every surface, by code.
+QHash<QString, std::vector<QPoint>> points_des_surfaces(const std::vector<DroiteZone>& droites)
+{
+    QHash<QString, std::vector<QPoint>> points;
+    balayer_triangle([&](int x, int y) { points[signature_point(droites, x, y)].emplace_back(x, y); });
+    return points;
+}
+
+} // namespace
+
+std::optional<QPoint> placer_texte_surface(const std::vector<DroiteZone>& droites, const QString& code,
+                                           const QString& texte, int taille_sigles)
+{
+    std::vector<QPoint> points;
+    balayer_triangle([&](int x, int y) {
+        if (signature_point(droites, x, y) == code) points.emplace_back(x, y);
+    });
+    return placer_parmi(std::move(points), droites, code, texte, taille_sigles);
+}
+
+void remplir_grille_zones(Grille& surfaces, const QStringList& codes, const std::vector<DroiteZone>& droites,
+                          int taille_sigles)
+{
+    struct Ancienne {
+        QString groupe, texte, x, y;
+    };
+    QHash<QString, Ancienne> anciennes;
+    for (int r = 1; r < surfaces.RowCount(); ++r) {
+        const QString code = trim_gauche_droite(surfaces.cellule(1, r));
+        if (!anciennes.contains(code) && !trim_gauche_droite(surfaces.cellule(2, r)).isEmpty())
+            anciennes.insert(code, {surfaces.Cells(2, r), surfaces.Cells(3, r), surfaces.Cells(4, r),
+                                    surfaces.Cells(5, r)});
+    }
+    const QHash<QString, std::vector<QPoint>> points = points_des_surfaces(droites);
     const int n = static_cast<int>(codes.size());
+    std::set<QString> pris;
+    for (const QString& c : codes)
+        if (auto it = anciennes.constFind(c); it != anciennes.cend())
+            pris.insert(trim_gauche_droite(it->groupe));
+    const Grille::Lot lot(surfaces);
     surfaces.setRowCount(n + 1);
     for (int i = 1; i <= n; ++i) {
-        const QString groupe = QString::number(n - i + 1);
+        const QString& code = codes[i - 1];
         surfaces.setCells(0, i, QString::number(i));
-        surfaces.setCells(1, i, codes[i - 1]);
+        surfaces.setCells(1, i, code);
+        const auto it = anciennes.constFind(code);
+        QString groupe, texte;
+        if (it != anciennes.cend()) {
+            groupe = it->groupe;
+            texte = it->texte;
+        } else {
+            int g = n - i + 1;
+            if (pris.count(QString::number(g)) != 0) {
+                g = 1;
+                while (pris.count(QString::number(g)) != 0)
+                    ++g;
+            }
+            groupe = QString::number(g);
+            pris.insert(groupe);
+            texte = QLatin1Char('g') + groupe;
+        }
         surfaces.setCells(2, i, groupe);
-        surfaces.setCells(3, i, QLatin1Char('g') + groupe);
+        surfaces.setCells(3, i, texte);
+        // A kept text stays where its user put it, when that is inside its surface.
+        if (it != anciennes.cend()) {
+            bool okx = false, oky = false;
+            const double x = trim_gauche_droite(it->x).toDouble(&okx),
+                         y = trim_gauche_droite(it->y).toDouble(&oky);
+            if (okx && oky) {
+                const QPointF m =
+                    milieu_texte_surface(static_cast<int>(x), static_cast<int>(y), texte, taille_sigles);
+                if (dans_triangle(m.x(), m.y()) && signature_point(droites, m.x(), m.y()) == code) {
+                    surfaces.setCells(4, i, it->x);
+                    surfaces.setCells(5, i, it->y);
+                    continue;
+                }
+            }
+        }
+        const std::optional<QPoint> p = placer_parmi(points.value(code), droites, code, texte, taille_sigles);
+        surfaces.setCells(4, i, p ? QString::number(p->x()) : QString());
+        surfaces.setCells(5, i, p ? QString::number(p->y()) : QString());
     }
 }
 
@@ -117,42 +305,6 @@ Couleur couleur_zone(const QString& groupe)
     const int n = trim_gauche_droite(groupe).toInt(&ok);
     const size_t k = ok && n >= 1 && n <= nb_groupes_ternaire ? static_cast<size_t>(n) : 0;
     return couleurs_groupes[k].fond;
-}
-
-namespace {
-
-// Each dot of the scan, 4 pixels wide, in the colour couleur gives its point.
-void peindre_balayage(QImage& image, const Echelle& e, QPainter::CompositionMode mode,
-                      const std::function<QColor(int x, int y)>& couleur)
-{
-    if (image.isNull()) return;
-    QPainter p(&image);
-    p.setCompositionMode(mode);
-    balayer_triangle([&](int x, int y) { p.fillRect(e.dim(x) - 2, e.dim(y) - 2, 4, 4, couleur(x, y)); });
-}
-
-} // namespace
-
-void marquer_triangle(QImage& image, const Echelle& e)
-{
-    const QColor cyan(184, 255, 255);
-    peindre_balayage(image, e, QPainter::RasterOp_SourceAndDestination, [&](int, int) { return cyan; });
-}
-
-void colorer_surfaces(QImage& image, const Echelle& e, const std::vector<DroiteZone>& droites,
-                      const Grille& surfaces, bool symetrie)
-{
-    QHash<QString, QColor> couleurs; // by code: most points share theirs with their neighbours
-    peindre_balayage(image, e, QPainter::CompositionMode_SourceOver, [&](int x, int y) {
-        const QString code = signature_point(droites, symetrie ? 1000 - x : x, y);
-        auto it = couleurs.constFind(code);
-        if (it == couleurs.cend()) {
-            const int r = ligne_du_code(surfaces, code);
-            it = couleurs.insert(
-                code, en_qcolor(couleur_zone(r > 0 ? surfaces.Cells(2, r) : QStringLiteral("30"))));
-        }
-        return *it;
-    });
 }
 
 void trier_zones(Grille& surfaces, int colonne, bool croissant)

@@ -3,7 +3,9 @@
 #include "core/couleurs.h"
 #include "render/piper_dessin.h"
 
+#include <QList>
 #include <QPoint>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 
@@ -12,7 +14,6 @@
 #include <vector>
 
 class Grille;
-class QImage;
 
 // The zones of a user ternary diagram, without widgets. Straight lines cut
 // the triangle into elementary surfaces; a surface is known by its position
@@ -52,17 +53,28 @@ ZonePoint zone_du_point(const std::vector<DroiteZone>& droites, const Grille& su
 void balayer_triangle(const std::function<void(int x, int y)>& point);
 // The codes the scan meets, sorted ('+' before '-'), each once.
 QStringList codes_surfaces(const std::vector<DroiteZone>& droites);
-// One row per code: "n" = i, the code, "Groupe" = count - i + 1, "Texte" =
-// "g" and that group; "X" and "Y" keep what they held.
-void remplir_grille_zones(Grille& surfaces, const QStringList& codes);
+// One row per code: "n" = i and the code. A code the grid already held keeps
+// its group and text; a new one gets "Groupe" = count - i + 1 (or the first
+// number no kept row uses) and "Texte" = "g" and that group. Every text is
+// then put inside its own surface (placer_texte_surface), a kept one staying
+// where it was when it already stood there.
+void remplir_grille_zones(Grille& surfaces, const QStringList& codes, const std::vector<DroiteZone>& droites,
+                          int taille_sigles);
 
-// The scan painted on a drawing of the image's scale, 4-pixel dots: first
-// masked with a light cyan over the whole triangle, then each dot in the fill
-// colour of its point's group (group 0's for a group that is not 1..30).
-// Mirrored, a dot shown at x stands for the point 1000 - x.
-void marquer_triangle(QImage& image, const Echelle& e);
-void colorer_surfaces(QImage& image, const Echelle& e, const std::vector<DroiteZone>& droites,
-                      const Grille& surfaces, bool symetrie);
+// The surface of a code: the drawn triangle (corners (50, 900), (950, 900),
+// (500, 900 - 900 sin 60°)) cut by each line on the side its sign says.
+// Convex; empty when the code names no part of the triangle.
+QList<QPointF> polygone_surface(const std::vector<DroiteZone>& droites, const QString& code);
+// Where a text of this size (thousandths; about 12 per character at 25)
+// is written, left and top, so that it stands inside its surface: as near
+// the surface's centre as it fits whole, else at the point farthest from the
+// surface's edges. Its middle is then (x + 6 per character, y + taille / 2),
+// as the drawing takes it. None when the surface is empty.
+std::optional<QPoint> placer_texte_surface(const std::vector<DroiteZone>& droites, const QString& code,
+                                           const QString& texte, int taille_sigles);
+// The middle of a text written at (x, y): what lies in its surface.
+QPointF milieu_texte_surface(int x, int y, const QString& texte, int taille_sigles);
+
 // The fill colour of a group text of the surface grid.
 Couleur couleur_zone(const QString& groupe);
 

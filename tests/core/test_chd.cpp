@@ -328,8 +328,9 @@ TEST_F(TableauCHD, SortiesDUnCalcul)
           u"  maxDist = 34.380  BestDist = 34.380",
           u"--Couper l'arbre à un seuil en pourcent 50.00 de 34.380 = [17.190]",
           u"      i = 3 :  Fusions[i].Dist [34.380] < seuil [17.190] ", u"  groupe 1 4 éch.", u"->2  groupes",
-          // 545 / 6 = 90.83 and 3 x 545 / 6 = 272.5, which rounds to even.
-          u"    1-  91", u"    3-  272"})
+          // Leaves in the tree's order e5, e1, e2, e3, e4, right of the 40-pixel
+          // scale: e1 second at 40 + 2 x 505 / 6 = 208.3, e3 fourth at 40 + 4 x 505 / 6 = 376.7.
+          u"    1-  208", u"    3-  377"})
         EXPECT_TRUE(journal.contains(QString::fromUtf16(ligne))) << QString::fromUtf16(ligne).toStdString();
     EXPECT_EQ(journal.count(u"        <!"_qs), 3);
 }
@@ -666,10 +667,12 @@ INSTANTIATE_TEST_SUITE_P(
                        true, false, "31 groupes"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
-// The five points at 50 %, drawn 600 wide: leaves at 100..500, {e1,e2} at 150,
-// {e3,e4} at 350, {e1..e4} at 250, the root at 375. Heights on 400 pixels:
-// 1 / sqrt(1182) -> 388, sqrt(102 / 1182) -> 282 (282.496), the root at 0;
-// the threshold, half the root's distance, at 200.
+// The five points at 50 %, drawn 600 wide: the leaves in the tree's order
+// e5, e1, e2, e3, e4 right of the 40-pixel scale, at 40 + k x 560 / 6: 133,
+// 227, 320, 413, 507; {e1,e2} at 273, {e3,e4} at 460, {e1..e4} at 366. Heights
+// on 400 pixels: 1 / sqrt(1182) -> 388, sqrt(102 / 1182) -> 282 (282.496), the
+// root at 0; each part hangs down to its own fusion; the threshold, half the
+// root's distance, at 200.
 TEST_F(TableauCHD, Dendrogramme)
 {
     cinq_points();
@@ -682,26 +685,29 @@ TEST_F(TableauCHD, Dendrogramme)
         CouleurGdi couleur;
     };
     const Trait attendus[] = {
-        {{100, 388}, {200, 388}, bleu},
-        {{100, 388}, {100, 400}, bleu},
-        {{200, 388}, {200, 400}, bleu},
-        {{300, 388}, {400, 388}, bleu},
-        {{300, 388}, {300, 400}, bleu},
-        {{400, 388}, {400, 400}, bleu},
-        {{150, 282}, {350, 282}, bleu},
-        {{150, 282}, {150, 400}, bleu},
-        {{350, 282}, {350, 400}, bleu},
+        {{227, 388}, {320, 388}, bleu},
+        {{227, 388}, {227, 400}, bleu},
+        {{320, 388}, {320, 400}, bleu},
+        {{413, 388}, {507, 388}, bleu},
+        {{413, 388}, {413, 400}, bleu},
+        {{507, 388}, {507, 400}, bleu},
+        {{273, 282}, {460, 282}, bleu},
+        {{273, 282}, {273, 388}, bleu},
+        {{460, 282}, {460, 388}, bleu},
         // e5 (group 0) joins {e1..e4} (group 1): grey.
-        {{500, 0}, {250, 0}, gris},
-        {{500, 0}, {500, 400}, gris},
-        {{250, 0}, {250, 400}, gris},
+        {{133, 0}, {366, 0}, gris},
+        {{133, 0}, {133, 400}, gris},
+        {{366, 0}, {366, 282}, gris},
         // Bars again in the colour of the node they make: the root's first sample is e5.
-        {{100, 388}, {200, 388}, bleu},
-        {{300, 388}, {400, 388}, bleu},
-        {{150, 282}, {350, 282}, bleu},
-        {{500, 0}, {250, 0}, rouge},
+        {{227, 388}, {320, 388}, bleu},
+        {{413, 388}, {507, 388}, bleu},
+        {{273, 282}, {460, 282}, bleu},
+        {{133, 0}, {366, 0}, rouge},
         {{0, 200}, {600, 200}, vert}};
-    const QList<AppelCanvas> traits = c.appels_nommes(u"tracer_vers"_qs);
+    // The distance scale is black: its axis and ticks are looked at elsewhere.
+    QList<AppelCanvas> traits;
+    for (const AppelCanvas& a : c.appels_nommes(u"tracer_vers"_qs))
+        if (a.etat.couleur_crayon != 0) traits.append(a);
     ASSERT_EQ(traits.size(), std::size(attendus));
     for (qsizetype i = 0; i < traits.size(); ++i) {
         EXPECT_EQ(traits[i].points.value(0), attendus[i].de) << i;
@@ -725,13 +731,15 @@ TEST_F(TableauCHD, FeuillesEtBarres)
     dessiner_feuilles_CHD(f, etat_chd(), 600, 25);
     const QList<AppelCanvas> disques = f.appels_nommes(u"ellipse"_qs);
     ASSERT_EQ(disques.size(), 5);
+    // In the tree's order e5, e1..e4, right of the scale.
+    const int positions[] = {227, 320, 413, 507, 133};
     for (int x = 0; x < 5; ++x) {
-        const int px = 100 * (x + 1);
+        const int px = positions[x];
         EXPECT_EQ(disques[x].points, (QList<QPoint>{{px - 5, 0}, {px + 5, 10}})) << x;
         EXPECT_EQ(disques[x].etat.couleur_brosse, x < 4 ? bleu : rouge) << x;
     }
     EXPECT_EQ(f.textes(), QStringList({u"e1"_qs, u"e2"_qs, u"e3"_qs, u"e4"_qs, u"e5"_qs}));
-    EXPECT_EQ(f.appel_du_texte(u"e3"_qs)->points.value(0), QPoint(290, 10));
+    EXPECT_EQ(f.appel_du_texte(u"e3"_qs)->points.value(0), QPoint(403, 10));
 
     // Counts 1 and 4: the larger bar is 180 long, the other 45.
     CanvasEnregistreur b;

@@ -1,10 +1,13 @@
 #include "core/fixture_piper.h"
 #include "core/tableau.h"
+#include "platform/canvas_qpainter.h"
+#include "render/piper_types_dessin.h"
 #include "render/ternaire_zones.h"
 
 #include <QImage>
 
 #include <array>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +39,7 @@ std::vector<DroiteZone> droites(const std::vector<Segment>& segments)
 }
 
 // A surface grid: n, code, Groupe, Texte.
-void poser_surfaces(Grille& g, std::initializer_list<std::array<const char*, 4>> lignes)
+void poser_surfaces(Grille& g, const std::vector<std::array<const char*, 4>>& lignes)
 {
     g.setRowCount(static_cast<int>(lignes.size()) + 1);
     int r = 0;
@@ -172,21 +175,91 @@ TEST(ZonesTernaire, LesDroitesCroiseesDonnentLeNombreAnnonce)
     EXPECT_EQ(surfaces_annoncees(10), 36);
 }
 
-TEST(ZonesTernaire, RemplirLaGrilleGardeLesPositionsDesTextes)
+// A detection numbers the new surfaces, keeps the group and text of those
+// the grid already knew, and writes every text inside its own surface.
+TEST(ZonesTernaire, RemplirLaGrillePlaceChaqueTexteDansSaSurface)
 {
+    const std::vector<DroiteZone> d = droites({croix_a, croix_b});
+    const QStringList codes = codes_surfaces(d); // "+A+B", "+A-B", "-A+B", "-A-B"
+    ASSERT_EQ(codes.size(), 4);
+    struct Cas {
+        const char* nom;
+        std::vector<std::array<const char*, 4>> avant; // n, code, Groupe, Texte
+        QStringList groupes, textes;                   // after, in code order
+    };
+    const Cas cas[] = {
+        {"grille vide", {}, {u"4"_qs, u"3"_qs, u"2"_qs, u"1"_qs}, {u"g4"_qs, u"g3"_qs, u"g2"_qs, u"g1"_qs}},
+        // Rows of other lines: nothing kept, their places forgotten.
+        {"autres codes",
+         {{"1", "+A", "1", "t"}, {"2", "-A", "2", "u"}},
+         {u"4"_qs, u"3"_qs, u"2"_qs, u"1"_qs},
+         {u"g4"_qs, u"g3"_qs, u"g2"_qs, u"g1"_qs}},
+        // Two known surfaces keep their names; the new ones take free numbers.
+        {"codes connus",
+         {{"1", "-A-B", "4", "haut"}, {"2", "+A+B", "1", "bas"}},
+         {u"1"_qs, u"3"_qs, u"2"_qs, u"4"_qs},
+         {u"bas"_qs, u"g3"_qs, u"g2"_qs, u"haut"_qs}},
+    };
+    for (const Cas& c : cas) {
+        Grille g(6, 1);
+        poser_surfaces(g, c.avant);
+        // Every old text was written far from where it belongs.
+        for (int r = 1; r < g.RowCount(); ++r) {
+            g.setCells(4, r, QStringLiteral("60"));
+            g.setCells(5, r, QStringLiteral("890"));
+        }
+        remplir_grille_zones(g, codes, d, 25);
+        ASSERT_EQ(g.RowCount(), 5) << c.nom;
+        EXPECT_EQ(colonne(g, 0), QStringList({u"1"_qs, u"2"_qs, u"3"_qs, u"4"_qs})) << c.nom;
+        EXPECT_EQ(colonne(g, 1), codes) << c.nom;
+        EXPECT_EQ(colonne(g, 2), c.groupes) << c.nom;
+        EXPECT_EQ(colonne(g, 3), c.textes) << c.nom;
+        for (int r = 1; r < g.RowCount(); ++r) {
+            const QString texte = g.Cells(3, r);
+            const QPointF m = milieu_texte_surface(g.Cells(4, r).toInt(), g.Cells(5, r).toInt(), texte, 25);
+            EXPECT_EQ(signature_point(d, m.x(), m.y()), g.Cells(1, r)) << c.nom << " " << texte.toStdString();
+            // The whole text fits: its four corners are in the surface too.
+            const double l = 12.0 * static_cast<double>(texte.size());
+            for (double dx : {-l / 2, l / 2})
+                for (double dy : {-12.5, 12.5})
+                    EXPECT_EQ(signature_point(d, m.x() + dx, m.y() + dy), g.Cells(1, r))
+                        << c.nom << " " << texte.toStdString();
+        }
+    }
+}
+
+// A text kept where its user put it stays there while it is in its surface.
+TEST(ZonesTernaire, UnTexteBienPlaceResteOuIlEst)
+{
+    const std::vector<DroiteZone> d = droites({croix_a, croix_b});
     Grille g(6, 1);
-    poser_surfaces(g, {{"1", "x", "5", "t"}, {"2", "y", "6", "u"}, {"3", "z", "7", "v"}});
-    g.setCells(4, 1, QStringLiteral("410"));
-    g.setCells(5, 1, QStringLiteral("620"));
-    remplir_grille_zones(g, {QStringLiteral("+A")});
-    ASSERT_EQ(g.RowCount(), 2);
-    EXPECT_EQ(QStringList(
-                  {g.Cells(0, 1), g.Cells(1, 1), g.Cells(2, 1), g.Cells(3, 1), g.Cells(4, 1), g.Cells(5, 1)}),
-              QStringList({QStringLiteral("1"), QStringLiteral("+A"), QStringLiteral("1"),
-                           QStringLiteral("g1"), QStringLiteral("410"), QStringLiteral("620")}));
-    remplir_grille_zones(g, {QStringLiteral("+A"), QStringLiteral("-A")});
-    EXPECT_EQ(colonne(g, 2), QStringList({QStringLiteral("2"), QStringLiteral("1")}));
-    EXPECT_EQ(colonne(g, 3), QStringList({QStringLiteral("g2"), QStringLiteral("g1")}));
+    poser_surfaces(g, {{"1", "+A+B", "1", "bas"}, {"2", "-A-B", "2", "haut"}});
+    g.setCells(4, 1, QStringLiteral("480"));
+    g.setCells(5, 1, QStringLiteral("820")); // in +A+B
+    g.setCells(4, 2, QStringLiteral("480"));
+    g.setCells(5, 2, QStringLiteral("820")); // not in -A-B
+    remplir_grille_zones(g, codes_surfaces(d), d, 25);
+    EXPECT_EQ(g.Cells(4, 1), QStringLiteral("480"));
+    EXPECT_EQ(g.Cells(5, 1), QStringLiteral("820"));
+    EXPECT_EQ(g.Cells(3, 4), QStringLiteral("haut"));
+    const QPointF m = milieu_texte_surface(g.Cells(4, 4).toInt(), g.Cells(5, 4).toInt(), u"haut"_qs, 25);
+    EXPECT_EQ(signature_point(d, m.x(), m.y()), QStringLiteral("-A-B"));
+}
+
+// A surface too small for its text: the text's middle still lies inside.
+TEST(ZonesTernaire, UneSurfaceEtroiteGardeLeMilieuDeSonTexte)
+{
+    // Two close parallel lines cut a band 20 thousandths high.
+    const std::vector<DroiteZone> d = droites({{0, 600, 1000, 600}, {0, 620, 1000, 620}});
+    const std::optional<QPoint> p =
+        placer_texte_surface(d, QStringLiteral("+A-B"), u"une longue étiquette"_qs, 40);
+    ASSERT_TRUE(p.has_value());
+    const QPointF m = milieu_texte_surface(p->x(), p->y(), u"une longue étiquette"_qs, 40);
+    EXPECT_EQ(signature_point(d, m.x(), m.y()), QStringLiteral("+A-B"));
+    EXPECT_NEAR(m.y(), 610, 3);
+    // A code that names no part of the triangle has no place.
+    EXPECT_FALSE(placer_texte_surface(d, QStringLiteral("-A+B"), u"x"_qs, 25).has_value());
+    EXPECT_TRUE(polygone_surface(d, QStringLiteral("-A+B")).isEmpty());
 }
 
 TEST(ZonesTernaire, TriDesSurfaces)
@@ -222,18 +295,47 @@ TEST(ZonesTernaire, ColorerPeintChaqueSurfaceDeLaCouleurDeSonGroupe)
     init_couleurs_groupes();
     const std::vector<DroiteZone> d = droites({croix_a, croix_b});
     Grille g(6, 1);
-    remplir_grille_zones(g, codes_surfaces(d));
-    const Echelle e(1000, 1000);
-    for (bool symetrie : {false, true}) {
+    remplir_grille_zones(g, codes_surfaces(d), d, 25);
+    DefinitionTernaire t;
+    t.nb_droites = 2;
+    t.lignes = {
+        {}, {u"200"_qs, u"900"_qs, u"800"_qs, u"300"_qs}, {u"200"_qs, u"300"_qs, u"800"_qs, u"900"_qs}};
+    t.zones.append(DefinitionTernaire::Zone{});
+    t.codes_zones.append(QString());
+    t.groupes_zones.append(QString());
+    for (int r = 1; r < g.RowCount(); ++r) {
+        t.zones.append({g.Cells(3, r), g.Cells(4, r), g.Cells(5, r)});
+        t.codes_zones.append(g.Cells(1, r));
+        t.groupes_zones.append(g.Cells(2, r));
+    }
+    t.nb_zones = static_cast<int>(t.zones.size()) - 1;
+    const auto peindre = [&](bool colorees, bool symetrie) {
+        t.surfaces_colorees = colorees;
         QImage image(1000, 1000, QImage::Format_RGB32);
         image.fill(Qt::white);
-        colorer_surfaces(image, e, d, g, symetrie);
+        {
+            CanvasQPainter c(image);
+            OptionsPiper o;
+            o.symetrie = symetrie;
+            ProblemesDessin pb;
+            const Echelle e(1000, 1000);
+            dessiner_surfaces_ternaire(ContextePiper{c, e, o, 0, pb}, t);
+        }
+        return image;
+    };
+    for (bool symetrie : {false, true}) {
+        const QImage image = peindre(true, symetrie);
         // (500, 400) is in -A-B, the last code: group 1. Mirrored, the point
         // shown at (300, 600) is (700, 600) of the lines: +A-B, group 3.
         EXPECT_EQ(QColor(image.pixel(500, 400)), en_qcolor(couleurs_groupes[1].fond));
         EXPECT_EQ(QColor(image.pixel(300, 600)), en_qcolor(couleurs_groupes[symetrie ? 3 : 2].fond));
         EXPECT_EQ(QColor(image.pixel(20, 200)), QColor(Qt::white)); // outside the triangle
     }
+    // Not asked for, nothing is painted.
+    EXPECT_EQ(QColor(peindre(false, false).pixel(500, 400)), QColor(Qt::white));
+    // A surface the grid does not list takes group 30's colour.
+    t.codes_zones.removeLast();
+    EXPECT_EQ(QColor(peindre(true, false).pixel(500, 400)), en_qcolor(couleurs_groupes[30].fond));
     EXPECT_EQ(couleur_zone(QStringLiteral("45")), couleurs_groupes[0].fond);
 }
 
@@ -250,7 +352,7 @@ protected:
         options.grandeur_gauche = QStringLiteral("Na");
         options.facteur_droite = options.facteur_gauche = QStringLiteral("1");
         d = droites({croix_a, croix_b});
-        remplir_grille_zones(surfaces, codes_surfaces(d));
+        remplir_grille_zones(surfaces, codes_surfaces(d), d, 25);
         donnees_modifiees = false;
     }
     void TearDown() override

@@ -50,7 +50,7 @@ TEST_F(ExempleTernaire, LesFaciesRegroupentLesEauxDeLExemple)
     Form3->SpeedButton6Click();
     EXPECT_EQ(Form3->nb_droites, 3);
     EXPECT_EQ(Form3->zone_StringGrid1.Cells(3, 3), QStringLiteral("chlorurées"));
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux sulfatées"));
+    EXPECT_NE(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux sulfatées"));
     donnees_modifiees = false;
 
     script.reponses_dlg.push_back(QLatin1Char('O'));
@@ -62,6 +62,8 @@ TEST_F(ExempleTernaire, LesFaciesRegroupentLesEauxDeLExemple)
                                   u"4"_qs, u"1"_qs, u"3"_qs, u"3"_qs, u"3"_qs, u"3"_qs};
     EXPECT_EQ(groupes(), attendus);
     EXPECT_TRUE(donnees_modifiees);
+    // The groups now bear the diagram's names.
+    EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux sulfatées"));
 }
 
 } // namespace

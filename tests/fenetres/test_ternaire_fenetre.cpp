@@ -100,10 +100,12 @@ TEST_F(FenetreTernaire, OuvrirRemplitLePanneauEtRetientLeFichier)
     EXPECT_EQ(f.zones_pointillees, 1);
     EXPECT_EQ(f.legende_x, QStringLiteral("60"));
     EXPECT_FALSE(f.panneau_ternaire);
-    // The legends go to the Piper table and on to the main legend.
-    EXPECT_EQ(f.StringGrid2.Cells(2, 1), QStringLiteral("Calcaires"));
-    EXPECT_EQ(f.StringGrid2.Cells(2, 3), QStringLiteral("Marnes"));
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 3), QStringLiteral("Marnes"));
+    // The diagram keeps its own names; the project's legend is left alone.
+    EXPECT_EQ(f.legendes_ternaire.value(0), QStringLiteral("Calcaires"));
+    EXPECT_EQ(f.legendes_ternaire.value(2), QStringLiteral("Marnes"));
+    EXPECT_NE(f.StringGrid2.Cells(2, 3), QStringLiteral("Marnes"));
+    EXPECT_NE(tableau().StringGrid2.Cells(1, 3), QStringLiteral("Marnes"));
+    EXPECT_FALSE(donnees_modifiees);
     EXPECT_EQ(dernier_fichier_ternaire(), carbonates);
     EXPECT_EQ(dernier_dossier_ternaire(), QFileInfo(carbonates).absolutePath());
     // The drawing gets the two lines.

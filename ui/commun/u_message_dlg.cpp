@@ -114,6 +114,8 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWind
     Label2->setFont(f);
     Label2->setStyleSheet(QStringLiteral("color: yellow"));
     Label2->setGeometry(marge, 10, largeur_boite - 2 * marge, 24);
+    // A long title goes on to a second line rather than being cut.
+    Label2->setWordWrap(true);
 
     Label1 = etiquette(QStringLiteral("Label1"), QString(), this);
     f = Label1->font();
@@ -215,12 +217,17 @@ void TForm9::FormActivate()
     // The picture stands left of the text, never under it; the box grows to
     // the text's height.
     const int gauche = image ? Image1->geometry().right() + 12 : marge;
+    const int largeur_titre = largeur_boite - 2 * marge;
+    const int hauteur_titre =
+        Label2->text().isEmpty() ? 24 : std::max(24, Label2->heightForWidth(largeur_titre));
+    Label2->setGeometry(marge, 10, largeur_titre, hauteur_titre);
+    // The message starts under the whole title.
+    const int haut = std::max(haut_message, 10 + hauteur_titre + 4);
     const int largeur_texte = largeur_boite - gauche - marge;
     const int hauteur_texte = std::max(hauteur_message, Label1->heightForWidth(largeur_texte));
-    setFixedSize(largeur_boite,
-                 std::max(hauteur_boite, haut_message + hauteur_texte + 6 + 2 * hauteur_panneau));
-    Label1->setGeometry(gauche, haut_message, largeur_texte, hauteur_texte);
-    Image1->move(Image1->x(), haut_message + (hauteur_texte - hauteur_image) / 2);
+    setFixedSize(largeur_boite, std::max(hauteur_boite, haut + hauteur_texte + 6 + 2 * hauteur_panneau));
+    Label1->setGeometry(gauche, haut, largeur_texte, hauteur_texte);
+    Image1->move(Image1->x(), haut + (hauteur_texte - hauteur_image) / 2);
 
     if (const QScreen* ecran = screen() ? screen() : QGuiApplication::primaryScreen()) {
         const QRect g = ecran->geometry();

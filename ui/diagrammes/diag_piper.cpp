@@ -39,6 +39,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <array>
 
 TForm3* Form3 = nullptr;
@@ -146,6 +147,12 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     if (rp.titre_cations.isEmpty()) rp.titre_cations = QStringLiteral("Cations");
     if (rp.titre_anions.isEmpty()) rp.titre_anions = QStringLiteral("Anions");
     construire_panneau();
+    // The wheel over the panel scrolls it: a list changes with the wheel only
+    // once the user has clicked into it.
+    for (QComboBox* liste : defilement_panneau_->widget()->findChildren<QComboBox*>()) {
+        liste->setFocusPolicy(Qt::StrongFocus);
+        liste->installEventFilter(this);
+    }
     largeur_panneau1_init = Panel1->width();
     largeur_grille2_init = StringGrid2_vue->width();
     raz_marques_xy();
@@ -997,6 +1004,11 @@ void TForm3::closeEvent(QCloseEvent* e)
 
 bool TForm3::eventFilter(QObject* objet, QEvent* e)
 {
+    if (e->type() == QEvent::Wheel)
+        if (auto* liste = qobject_cast<QComboBox*>(objet); liste && !liste->hasFocus()) {
+            QCoreApplication::sendEvent(defilement_panneau_->verticalScrollBar(), e);
+            return true;
+        }
     if (objet == Image1 && Image1 != nullptr) {
         switch (e->type()) {
         case QEvent::MouseButtonPress: {
@@ -1354,10 +1366,13 @@ FichierTernaire TForm3::fichier_ternaire() const
         f.surfaces.append({zone_StringGrid1.Cells(0, r), zone_StringGrid1.Cells(1, r),
                            zone_StringGrid1.Cells(2, r), zone_StringGrid1.Cells(3, r),
                            zone_StringGrid1.Cells(4, r), zone_StringGrid1.Cells(5, r)});
-    // The legends as the main window shows them.
+    // The diagram's own names of its groups; a diagram that has none takes
+    // the legends as the main window shows them.
+    const bool propres = std::any_of(legendes_ternaire.cbegin(), legendes_ternaire.cend(),
+                                     [](const QString& l) { return !l.trimmed().isEmpty(); });
     const Grille& legende = tableau().StringGrid2;
     for (int r = 1; r <= nb_groupes_ternaire; ++r)
-        f.legendes.append(cellule_legende(legende, 1, r));
+        f.legendes.append(propres ? legendes_ternaire.value(r - 1) : cellule_legende(legende, 1, r));
     f.symetrie = symetrie;
     f.legende_x = legende_x;
     f.legende_y = legende_y;
@@ -1416,10 +1431,8 @@ void TForm3::appliquer_ternaire(const LectureTernaire& lecture)
                 zone_StringGrid1.setCells(c, r, cellules[c]);
         }
     }
-    // Read into the Piper group table, then passed on to the other tables and the main legend.
-    for (int r = 1; r <= nb_groupes_ternaire && r < StringGrid2.RowCount(); ++r)
-        StringGrid2.setCells(2, r, f.legendes.value(r - 1));
-    StringGrid2Exit();
+    // The diagram keeps its names: the project's legend is no part of its file.
+    legendes_ternaire = f.legendes;
     symetrie = f.symetrie;
     legende_x = f.legende_x;
     legende_y = f.legende_y;
@@ -1445,10 +1458,8 @@ bool TForm3::lire_ternaire(const QString& nom)
 {
     if (nom.trimmed().isEmpty() || !QFileInfo(nom).isFile()) return false;
     FichierTernaire depart = fichier_ternaire();
-    // Legends the file leaves out keep those of the Piper table, where the file's go.
+    // The names are the file's alone.
     depart.legendes.clear();
-    for (int r = 1; r <= nb_groupes_ternaire; ++r)
-        depart.legendes.append(cellule_legende(StringGrid2, 2, r));
     const LectureTernaire r = lire_fichier_ternaire(
         nom, depart, [](const QString& n) { return colonne_existe(tableau().StringGrid1, n); });
     if (!r.ok) {
@@ -1472,9 +1483,16 @@ DefinitionTernaire TForm3::definition_ternaire() const
         d.lignes.append({ligne_StringGrid.Cells(2, r), ligne_StringGrid.Cells(3, r),
                          ligne_StringGrid.Cells(4, r), ligne_StringGrid.Cells(5, r)});
     d.zones.append(DefinitionTernaire::Zone{});
-    for (int r = 1; r < zone_StringGrid1.RowCount(); ++r)
+    d.codes_zones.append(QString());
+    d.groupes_zones.append(QString());
+    for (int r = 1; r < zone_StringGrid1.RowCount(); ++r) {
         d.zones.append(
             {zone_StringGrid1.Cells(3, r), zone_StringGrid1.Cells(4, r), zone_StringGrid1.Cells(5, r)});
+        d.codes_zones.append(zone_StringGrid1.Cells(1, r));
+        d.groupes_zones.append(zone_StringGrid1.Cells(2, r));
+    }
+    d.legendes = legendes_ternaire;
+    d.surfaces_colorees = surfaces_colorees_;
     d.nb_droites = nb_droites;
     d.nb_zones = nb_zones;
     d.couleur_droites_ternaire = couleur_droites_ternaire;
@@ -1518,6 +1536,7 @@ void TForm3::SpeedButton8Click()
     for (QString* t : {&Edit23, &titre_ternaire, &auteurs, &texte_bas, &texte_droite, &texte_gauche})
         t->clear();
     publication.clear();
+    legendes_ternaire.clear();
     facteur_bas = facteur_droite = facteur_gauche = QStringLiteral("1");
     nombre_droites = QStringLiteral("0");
     nombre_zones = nombre_surfaces = QStringLiteral("1");

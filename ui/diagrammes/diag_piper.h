@@ -142,18 +142,26 @@ public:
     // changes nothing and says why. True when read.
     bool lire_ternaire(const QString& nom);
     FichierTernaire fichier_ternaire() const;
+    // One drawing with every surface filled in its group's colour.
+    void dessiner_surfaces_colorees();
+    // The project's legend takes the diagram's names of its groups.
+    void legendes_des_zones();
     void appliquer_ternaire(const LectureTernaire& lecture);
     // The lines and texts of the zones, as the drawing takes them.
     DefinitionTernaire definition_ternaire() const;
-    void SpeedButton6Click();                              // "Ouvrir"
-    void SpeedButton7Click();                              // "Sauver" (and SpeedButton11)
-    void SpeedButton8Click();                              // "Nouveau"
-    void SpeedButton10Click();                             // "Editer TXT"
-    void remplir_grandeurs();                              // the quantity lists from the table's headers
-    void ComboBoxClick(int k);                             // quantity k (1..3) chosen
-    QString auteurs;                                       // authors
-    QStringList publication;                               // publication
-    QString Edit23;                                        // file name, without folder
+    void SpeedButton6Click();  // "Ouvrir"
+    void SpeedButton7Click();  // "Sauver" (and SpeedButton11)
+    void SpeedButton8Click();  // "Nouveau"
+    void SpeedButton10Click(); // "Editer TXT"
+    void remplir_grandeurs();  // the quantity lists from the table's headers
+    void ComboBoxClick(int k); // quantity k (1..3) chosen
+    QString auteurs;           // authors
+    QStringList publication;   // publication
+    QString Edit23;            // file name, without folder
+    // The ternary diagram's own names of its groups, as its file gives them
+    // (entry k - 1 for group k): the project's legend takes them only when
+    // the samples are given the groups of their zones.
+    QStringList legendes_ternaire;
     QString Edit33;                                        // its folder
     QString nombre_droites, nombre_zones, nombre_surfaces; // counts of lines, zones, surfaces
     QString taille_legende = QStringLiteral("25");         // legend size, as hauteur_legende
@@ -237,6 +245,7 @@ private:
     };
     EditionZones edition_zones_;
     bool selection_sans_dessin_ = false; // a row made current by the mouse on the drawing
+    bool surfaces_colorees_ = false;     // the next drawing fills the surfaces with their colours
     std::vector<std::function<void()>> remises_ternaire_;
 
     QImage image_ecran_;

@@ -349,21 +349,18 @@ void TForm3::roche_carbonatee_testClick(OperationZones operation, QPoint curseur
         return;
     }
     case OperationZones::colorer:
-        synchroniser_image();
-        marquer_triangle(image_ecran_, echelle_ecran());
-        colorer_surfaces(image_ecran_, echelle_ecran(), droites, zone_StringGrid1, symetrie);
-        afficher_image();
-        // Left on the screen until the next drawing.
+        // Under the grid, the lines and the samples; left on the screen until the next drawing.
+        dessiner_surfaces_colorees();
         invite().afficher(ww(1756));
         return;
     case OperationZones::detecter: {
         if (!oui(1747)) return;
         invite().afficher(QLatin1Char(' ') + ww(1748) + saut + ww(1749).arg(nb_droites));
         const QStringList codes = codes_surfaces(droites);
-        synchroniser_image();
-        marquer_triangle(image_ecran_, echelle_ecran());
-        afficher_image();
-        remplir_grille_zones(zone_StringGrid1, codes);
+        // Each text inside its own surface, at the size the drawing writes it.
+        bool ok = false;
+        const int taille = hauteur_sigles.trimmed().toInt(&ok);
+        remplir_grille_zones(zone_StringGrid1, codes, droites, ok && taille > 0 ? taille : 25);
         // The counts follow the grid, so that a save keeps every surface.
         const int n = static_cast<int>(codes.size());
         nb_zones = nb_surfaces = n;
@@ -371,17 +368,43 @@ void TForm3::roche_carbonatee_testClick(OperationZones operation, QPoint curseur
         remettre_ternaire();
         zone_StringGrid1_vue->repeindre();
         invite().afficher(ww(1750) + saut + ww(1751).arg(n) + saut + ww(1752));
-        colorer_surfaces(image_ecran_, echelle_ecran(), droites, zone_StringGrid1, symetrie);
-        afficher_image();
+        dessiner_surfaces_colorees();
         invite().afficher(QLatin1Char(' ') + ww(1753) + saut + ww(1754).arg(n) + saut + ww(1755));
         Button1Click();
         return;
     }
     case OperationZones::affecter:
         affecter_groupes_zones(*this, droites, zone_StringGrid1);
+        legendes_des_zones();
         Button1Click();
         return;
     }
+}
+
+void TForm3::dessiner_surfaces_colorees()
+{
+    surfaces_colorees_ = true;
+    Button1Click();
+    surfaces_colorees_ = false;
+}
+
+void TForm3::legendes_des_zones()
+{
+    // The samples now stand in the zones' groups: the diagram's names become theirs.
+    bool change = false;
+    {
+        const Grille::Lot lot(StringGrid2);
+        const int n = std::min(
+            {static_cast<int>(legendes_ternaire.size()), nb_groupes_ternaire, StringGrid2.RowCount() - 1});
+        for (int r = 1; r <= n; ++r) {
+            const QString nom = legendes_ternaire[r - 1].trimmed();
+            if (nom.isEmpty() || StringGrid2.Cells(2, r) == nom) continue;
+            StringGrid2.setCells(2, r, nom);
+            change = true;
+        }
+    }
+    // Passed on to the other group tables and the main legend.
+    if (change) StringGrid2Exit();
 }
 
 void TForm3::placer_texte_zone(int x, int y)
