@@ -62,7 +62,7 @@ enum MessageCalcul {
     msg_et = 1141,            // "... et"
     msg_autres = 1142,        // " autres signalements"
     msg_fois = 1143,          // " fois"
-    msg_hors_constantes = 1985, // " est hors du domaine des constantes (0 à 100 °C) : résultats approchés"
+    msg_hors_cstes = 1985,    // " est hors du domaine des constantes (0 à 100 °C) : résultats approchés"
 };
 
 // A message followed by a blank and a value.
@@ -794,7 +794,7 @@ bool Execution::valeurs_refusees()
                          ww(msg_hors_limites) + ww(msg_non_calculee));
         refusee = true;
     } else if (!(e_.T_celsius >= temperature_constantes_min && e_.T_celsius <= temperature_constantes_max)) {
-        signaler_cellule(c_T, T_vide ? FloatToStr(o_.temperature_defaut) : T.toString(), ww(msg_hors_constantes));
+        signaler_cellule(c_T, T_vide ? FloatToStr(o_.temperature_defaut) : T.toString(), ww(msg_hors_cstes));
     }
 
     const QStringView pH_texte = vue_trim(cellule(c_pH));
