@@ -153,7 +153,7 @@ void PanneauPrn::Panel44_lire_prn_0Click()
 
 void PanneauPrn::Panel44_lire_prnClick()
 {
-    const QString nom = invite().fichier_a_ouvrir(ww(1992), dossier_dialogues(),
+    const QString nom = invite().fichier_a_ouvrir(ww(2022), dossier_dialogues(),
                                                   ww(176) + QStringLiteral(" (*.prn *.PRN);;") + ww(682) +
                                                       QStringLiteral(" (*)"));
     if (nom.isEmpty()) return;
@@ -190,10 +190,10 @@ void PanneauPrn::Panel_traite_prnClick()
     const QString nom = Label22->text();
     // The label shows the chosen file, or its default in some language.
     if (nom == sans_fichier || nom.isEmpty() || nom == Label22->property("texte_langue").toString()) {
-        invite().afficher(ww(1991));
+        invite().afficher(ww(2021));
         return;
     }
-    if (!table_liberee(ww(1992))) return;
+    if (!table_liberee(ww(2022))) return;
     if (CheckBox4->isChecked()) blocnote(QFileInfo(nom).absolutePath(), QFileInfo(nom).fileName());
     ResultatPrn r;
     {
@@ -275,7 +275,7 @@ void PanneauPrn::Panel50Click()
         QStringLiteral("Fichier <") + Label27->text() + QStringLiteral(">  ") + Label29->text() +
             QStringLiteral(" / ") + Label28->text(),
         QStringLiteral("ONE"),
-        ww(1993) + QLatin1Char('\r') + QFileInfo(copie).fileName() + QStringLiteral(" ?\r\r"), ww(1994),
+        ww(2023) + QLatin1Char('\r') + QFileInfo(copie).fileName() + QStringLiteral(" ?\r\r"), ww(2024),
         ww(134));
     if (r != u'O') return;
     ResultatNettoyage n;
@@ -287,7 +287,7 @@ void PanneauPrn::Panel50Click()
         invite().afficher(ww(1810).arg(copie, n.classeur.detail));
         return;
     }
-    const QString bilan = ww(1995).arg(n.remplacements).arg(n.numerisations);
+    const QString bilan = ww(2025).arg(n.remplacements).arg(n.numerisations);
     if (invite().confirmer(bilan + QStringLiteral("\n\n") + ww(1809) + QLatin1Char('\n') + n.copie +
                            QStringLiteral("\n\n") + ww(1814)))
         ouvrir_dans_tableur(n.copie);

@@ -62,7 +62,7 @@ enum MessageCalcul {
     msg_et = 1141,            // "... et"
     msg_autres = 1142,        // " autres signalements"
     msg_fois = 1143,          // " fois"
-    msg_hors_cstes = 1985,    // " est hors du domaine des constantes (0 à 100 °C) : résultats approchés"
+    msg_hors_cstes = 2015,    // " est hors du domaine des constantes (0 à 100 °C) : résultats approchés"
 };
 
 // A message followed by a blank and a value.

@@ -41,8 +41,8 @@ TEST_F(CalculAvertissements, ConductiviteNegativeEtTemperatureHorsDesConstantes)
         const char* cellule;
     } cas[] = {
         {"12", "-100", 1134, "<-100>"}, // counted as 0, as a negative Ca is
-        {"150", "600", 1985, "<150>"},  // beyond the fitted constants: computed all the same
-        {"-5", "600", 1985, "<-5>"},    {"0", "600", 0, ""}, {"100", "600", 0, ""}, {"12", "600", 0, ""},
+        {"150", "600", 2015, "<150>"},  // beyond the fitted constants: computed all the same
+        {"-5", "600", 2015, "<-5>"},    {"0", "600", 0, ""}, {"100", "600", 0, ""}, {"12", "600", 0, ""},
     };
     std::vector<int> lignes;
     for (const auto& c : cas)
