@@ -130,6 +130,7 @@ public:
     QLabel* Label42 = nullptr;      // group of the legend's current cell
     int souris_col = -1;            // cell of the last mouse-down on the table
     int souris_row = -1;
+    bool edit1_depuis_grille = false; // Edit1 took the keys typed on the table
     // Data files
     // Commands, buttons and hooks of the file commands.
     void construire_fichiers();
@@ -275,6 +276,13 @@ public:
     void Edit1KeyPress(QChar& Key);
     void Edit5KeyPress(QChar& Key);
     void StringGrid1KeyPress(QChar& Key);
+    // "Modification par cellule": a value cell (not "Groupe", not a selection
+    // column) is typed in the entry box; keys, Enter and a double click on it
+    // take the keyboard there, with what was typed.
+    bool saisie_dans_edit1(int col, int row) const;
+    void vers_edit1(const QString& tape);
+    // "Valeur courante" shows the current cell as the table shows it.
+    void maj_valeur_courante();
     void StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift);
     void StringGrid1SelectCell(int ACol, int ARow);
     // The grid's own editor wrote its text into the cell.

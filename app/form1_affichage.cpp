@@ -216,7 +216,8 @@ void TForm1::construire_affichage()
             {&Manueldebase1, {"Manueldebase1", u"Manuel_VELLARIN.pdf"}},
             {&BasiManualENG1, {"BasiManualENG1", u"Manuel_VELLARIN.en.pdf"}},
             {&problmesOLEetc1, {"problmesOLEetc1", u"Problèmes_et_solutions_rencontrés_avec_VELLARIN.pdf"}}};
-        const QString textes[] = {QStringLiteral("Manuel de base"), QStringLiteral("Basi Manual ENG"),
+        const QString textes[] = {QStringLiteral("Manuel de base"),
+                                  QStringLiteral("Manuel de base (anglais)"),
                                   QStringLiteral("problèmes OLE..., serveur RPC...")};
         int i = 0;
         for (const auto& [action, d] : documents) {

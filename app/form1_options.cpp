@@ -98,11 +98,12 @@ void TForm1::construire_calcul()
 {
     // A value typed into the table is computed at once, with the options shown.
     QPointer<TForm1> moi(this);
-    fonction_recalcul = [moi](int) {
+    fonction_recalcul = [moi](int ligne) {
         if (!moi) return;
         arret_demande = false;
         recalcul_seul = true;
-        moi->lancer_calcul();
+        // The edited row's warnings: the others' were shown by the runs before.
+        moi->lancer_calcul([ligne](OptionsCalcul& o) { o.ligne_signalee = std::max(ligne, 0); });
     };
 
     QWidget* cote = StringGrid2->parentWidget();
@@ -478,6 +479,9 @@ void choisir_langue(TForm1& f, const QString& fichier)
     appliquer_langue_choisie();
     if (!fichier_en_cours.isEmpty()) f.Label5->setText(nom_fichier);
     f.af_nb_analyse();
+    // The last run's count of analyses, in the new language.
+    if (f.Label65 && !f.Label65->text().isEmpty() && f.Label65->text().front().isDigit())
+        f.Label65->setText(QString::number(nb_analyse) + QLatin1Char(' ') + ww(97));
 }
 
 // "Autres...": any language file. One kept beside the program is named

@@ -154,9 +154,9 @@ void PanneauPrn::Panel44_lire_prn_0Click()
 
 void PanneauPrn::Panel44_lire_prnClick()
 {
-    const QString nom = invite().fichier_a_ouvrir(
-        QStringLiteral("Lire les cations du fichier PRN  "), dossier_dialogues(),
-        ww(176) + QStringLiteral(" (*.prn *.PRN);;") + ww(682) + QStringLiteral(" (*)"));
+    const QString nom = invite().fichier_a_ouvrir(ww(2022), dossier_dialogues(),
+                                                  ww(176) + QStringLiteral(" (*.prn *.PRN);;") + ww(682) +
+                                                      QStringLiteral(" (*)"));
     if (nom.isEmpty()) return;
     Sablier s;
     Label22->setText(nom);
@@ -189,11 +189,12 @@ OptionsPrn PanneauPrn::options() const
 void PanneauPrn::Panel_traite_prnClick()
 {
     const QString nom = Label22->text();
-    if (nom == sans_fichier || nom.isEmpty()) {
-        invite().afficher(QStringLiteral("choisir un fichier PRN..."));
+    // The label shows the chosen file, or its default in some language.
+    if (nom == sans_fichier || nom.isEmpty() || nom == Label22->property("texte_langue").toString()) {
+        invite().afficher(ww(2021));
         return;
     }
-    if (!table_liberee(QStringLiteral("Lire les cations du fichier PRN  "))) return;
+    if (!table_liberee(ww(2022))) return;
     if (CheckBox4->isChecked()) blocnote(QFileInfo(nom).absolutePath(), QFileInfo(nom).fileName());
     ResultatPrn r;
     {
@@ -279,10 +280,8 @@ void PanneauPrn::Panel50Click()
         QStringLiteral("Fichier <") + Label27->text() + QStringLiteral(">  ") + Label29->text() +
             QStringLiteral(" / ") + Label28->text(),
         QStringLiteral("ONE"),
-        QStringLiteral(
-            " Remplacer <n.a>  par <>\r\r et numériser les cellules dans une copie de la feuille :\r") +
-            QFileInfo(copie).fileName() + QStringLiteral(" ?\r\r"),
-        QStringLiteral("Oui"), QStringLiteral("Non"));
+        ww(2023) + QLatin1Char('\r') + QFileInfo(copie).fileName() + QStringLiteral(" ?\r\r"), ww(2024),
+        ww(134));
     if (r != u'O') return;
     ResultatNettoyage n;
     {
@@ -293,8 +292,7 @@ void PanneauPrn::Panel50Click()
         invite().afficher(ww(1810).arg(copie, n.classeur.detail));
         return;
     }
-    const QString bilan = QString::number(n.remplacements) + QStringLiteral("  remplacements et ") +
-                          QString::number(n.numerisations) + QStringLiteral(" numérisations");
+    const QString bilan = ww(2025).arg(n.remplacements).arg(n.numerisations);
     if (invite().confirmer(bilan + QStringLiteral("\n\n") + ww(1809) + QLatin1Char('\n') + n.copie +
                            QStringLiteral("\n\n") + ww(1814)))
         ouvrir_dans_tableur(n.copie);

@@ -5,6 +5,7 @@
 #include "core/saisie.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
+#include "core/util_texte.h"
 #include "platform/invite.h"
 #include "ui/commun/colonne_controles.h"
 #include "ui/widgets/vue_grille.h"
@@ -187,6 +188,9 @@ void TForm1::brancher_saisie()
                                               touche <= Qt::Key_9);
     };
     StringGrid1->setEditionEnPlace(false);
+    // "Valeur courante" follows the current cell through edits and runs.
+    connect(&table(), &QAbstractItemModel::dataChanged, this, [this] { maj_valeur_courante(); });
+    connect(&table(), &QAbstractItemModel::modelReset, this, [this] { maj_valeur_courante(); });
 }
 
 bool TForm1::traite_formule(const QString& texte, int colonne, int, QString& resultat)
@@ -208,14 +212,59 @@ void TForm1::Edit1KeyPress(QChar& Key)
     const int col = g.Col, row = g.Row;
     if (row < 1 || col < 0) return;
     const EntreeValeur e = entrer_valeur(Edit1->text(), col, row);
-    Edit2->setText(e.valeur_courante);
     if (!e.stockee) {
+        maj_valeur_courante();
         invite().afficher(e.erreur);
         return;
     }
+    maj_valeur_courante();
     if (col >= 9) Edit4->setText(g.Cells(col, row));
     af_nb_analyse();
     StringGrid1->viewport()->update();
+    // Typing started on the table goes on there.
+    if (edit1_depuis_grille) {
+        edit1_depuis_grille = false;
+        StringGrid1->setFocus();
+    }
+}
+
+bool TForm1::saisie_dans_edit1(int col, int row) const
+{
+    if (!Modif_cellule_RadioButton1->isChecked() || Modif_globale_RadioButton2->isChecked()) return false;
+    const Grille& g = table();
+    if (row < 1 || row >= g.RowCount() || col < 0 || col >= g.ColCount()) return false;
+    if (col == col_groupe) return false;
+    // The selection columns keep their keys and double clicks.
+    static const QStringList selection = {QStringLiteral("Groupe"),    QStringLiteral("Piper"),
+                                          QStringLiteral("Schoeller"), QStringLiteral("Stiff"),
+                                          QStringLiteral("XY"),        QStringLiteral("Korjinski"),
+                                          QStringLiteral("Phreeq"),    QStringLiteral("Stat")};
+    return !selection.contains(trim_gauche_droite(g.Cells(col, 0)));
+}
+
+void TForm1::vers_edit1(const QString& tape)
+{
+    const Grille& g = table();
+    if (tape.isEmpty()) {
+        // Enter or a double click: the cell's value, ready to be typed over.
+        Edit1->setText(texte_affiche_cellule(g.Col, g.Row));
+        Edit1->selectAll();
+    } else {
+        Edit1->setText(tape);
+        Edit1->end(false);
+    }
+    edit1_depuis_grille = true;
+    Edit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::maj_valeur_courante()
+{
+    const Grille& g = table();
+    if (!Edit2) return;
+    const QString t = g.Row >= 1 && g.Row < g.RowCount() && g.Col >= 0 && g.Col < g.ColCount()
+                          ? texte_affiche_cellule(g.Col, g.Row)
+                          : QString();
+    if (Edit2->text() != t) Edit2->setText(t);
 }
 
 void TForm1::Edit5KeyPress(QChar& Key)
@@ -225,7 +274,7 @@ void TForm1::Edit5KeyPress(QChar& Key)
 
 void TForm1::StringGrid1SelectCell(int ACol, int ARow)
 {
-    Edit2->setText(texte_valeur_courante(ACol, ARow, true));
+    Edit2->setText(texte_affiche_cellule(ACol, ARow));
     Edit4->clear();
     memoriser_annulation(ACol, ARow);
     StringGrid1->setEditionEnPlace(ACol == col_groupe || Modif_globale_RadioButton2->isChecked());
@@ -235,6 +284,12 @@ void TForm1::StringGrid1KeyPress(QChar& Key)
 {
     Key = car_separateur_decimal(Key);
     const Grille& g = table();
+    if (saisie_dans_edit1(g.Col, g.Row) && (Key.unicode() == 13 || Key.isPrint())) {
+        // The value is typed in the entry box: the key goes there, none is lost.
+        vers_edit1(Key.unicode() == 13 ? QString() : QString(Key));
+        Key = QChar();
+        return;
+    }
     if (Key.unicode() == 27 || Key.unicode() == 26) {
         QApplication::beep();
         annuler_saisie(g.Col, g.Row);

@@ -127,6 +127,8 @@ void TForm1::StringGrid1DblClick()
     if (souris_row == 0) {
         const int fixes = colonnes_figees_apres_double_clic(souris_col, g.FixedCols());
         if (fixes >= 0) g.setFixedCols(fixes);
+    } else if (saisie_dans_edit1(souris_col, souris_row)) {
+        vers_edit1(QString());
     } else if (souris_row >= 1 && souris_col >= 1) {
         inverse_groupe_ou_aff(souris_col);
     }

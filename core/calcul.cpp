@@ -11,6 +11,7 @@
 #include "platform/separateur.h"
 #include "platform/tas.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QThread>
 #include <QThreadPool>
@@ -37,6 +38,10 @@ constexpr double concentration_max = 1e6; // mg/L
 constexpr double conductivite_max = 1e7;  // µS/cm
 constexpr double temperature_min = -50;   // °C
 constexpr double temperature_max = 374;   // °C
+// The range over which the equilibrium constants are fitted: beyond it a row is
+// computed all the same, with a warning.
+constexpr double temperature_constantes_min = 0;   // °C
+constexpr double temperature_constantes_max = 100; // °C
 
 // The language messages of the run's warnings. The loader trims each line of
 // a language file, so a blank that follows a message is written here.
@@ -57,6 +62,7 @@ enum MessageCalcul {
     msg_et = 1141,            // "... et"
     msg_autres = 1142,        // " autres signalements"
     msg_fois = 1143,          // " fois"
+    msg_hors_cstes = 2015,    // " est hors du domaine des constantes (0 à 100 °C) : résultats approchés"
 };
 
 // A message followed by a blank and a value.
@@ -106,29 +112,45 @@ public:
     QChar message_dlg(const QString& titre, const QString& options, const QString& message,
                       const QString& bouton_oui, const QString& bouton_non) override
     {
+        const Attente a(*this);
         return suivante_.message_dlg(titre, options, message, bouton_oui, bouton_non);
     }
-    bool confirmer(const QString& texte) override { return suivante_.confirmer(texte); }
+    bool confirmer(const QString& texte) override
+    {
+        const Attente a(*this);
+        return suivante_.confirmer(texte);
+    }
     void afficher(const QString& texte) override
     {
         if (int& n = compte_[texte]; n++ == 0) textes.append(texte);
     }
     QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
     {
+        const Attente a(*this);
         return suivante_.fichier_a_ouvrir(titre, dossier, filtre);
     }
     QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override
     {
+        const Attente a(*this);
         return suivante_.fichier_a_enregistrer(titre, chemin, filtre);
     }
 
     int fois(const QString& texte) const { return compte_.value(texte); }
+    // Time the user spent answering, which the run's time leaves out.
+    qint64 ms_attente() const { return ms_attente_.load(); }
 
     QStringList textes;
 
 private:
+    struct Attente {
+        explicit Attente(InviteCollectrice& i) : invite(i) { chrono.start(); }
+        ~Attente() { invite.ms_attente_ += chrono.elapsed(); }
+        InviteCollectrice& invite;
+        QElapsedTimer chrono;
+    };
     Invite& suivante_;
     QHash<QString, int> compte_;
+    std::atomic<qint64> ms_attente_{0};
 };
 
 // A column of the analyte block whose header names a species of table_ions.
@@ -663,7 +685,8 @@ void Execution::conductivite()
         vider(c_refaire);
         return;
     }
-    e_.c25_mesuree = lire(c25, c_c25);
+    // A negative conductivity is told with the row's values and counts as 0.
+    e_.c25_mesuree = std::max(0.0, lire(c25, c_c25));
     const double somme = cond + e_.c25_mesuree;
     const double ecart = somme == 0 ? 100 : (cond - e_.c25_mesuree) * 100 / somme;
     e_.ecart_cond = ecart;
@@ -770,6 +793,8 @@ bool Execution::valeurs_refusees()
         signaler_cellule(c_T, T_vide ? FloatToStr(o_.temperature_defaut) : T.toString(),
                          ww(msg_hors_limites) + ww(msg_non_calculee));
         refusee = true;
+    } else if (!(e_.T_celsius >= temperature_constantes_min && e_.T_celsius <= temperature_constantes_max)) {
+        signaler_cellule(c_T, T_vide ? FloatToStr(o_.temperature_defaut) : T.toString(), ww(msg_hors_cstes));
     }
 
     const QStringView pH_texte = vue_trim(cellule(c_pH));
@@ -789,6 +814,8 @@ bool Execution::valeurs_refusees()
     if (lire_mesure(c25, sep_, v) == Mesure::nombre && !(std::abs(v) <= conductivite_max)) {
         signaler_cellule(c_c25, c25, ww(msg_hors_limites) + ww(msg_non_calculee));
         refusee = true;
+    } else if (v < 0) {
+        signaler_cellule(c_c25, c25, ww(msg_negatif));
     }
 
     // Silica is split into its species as measured, without its correction factor.
@@ -1041,7 +1068,6 @@ void Execution::resume()
                  QStringLiteral(" % ");
     r_.Label45 = QStringLiteral(" étendue = ") + etendue(e_.ecart_cond_min, e_.ecart_cond_max, n_ecart) +
                  QStringLiteral(" % ");
-    r_.fin_calcul = QDateTime::currentDateTime();
     r_.Label65 = QString::number(nb_) + QLatin1Char(' ') + ww(97);
     const QDateTime debut_lecture = o_.debut_lecture.isValid() ? o_.debut_lecture : r_.debut_calcul;
     r_.t_lecture = debut_lecture.msecsTo(r_.debut_calcul) / 1000.0;
@@ -1068,7 +1094,11 @@ void Execution::resume()
 QString Execution::message_final(const InviteCollectrice& collecte) const
 {
     QStringList lignes;
-    const auto& signalees = r_.lignes_signalees;
+    std::vector<LigneSignalee> de_la_ligne;
+    if (o_.ligne_signalee > 0)
+        for (const LigneSignalee& s : r_.lignes_signalees)
+            if (s.ligne == o_.ligne_signalee) de_la_ligne.push_back(s);
+    const auto& signalees = o_.ligne_signalee > 0 ? de_la_ligne : r_.lignes_signalees;
     for (size_t i = 0; i < signalees.size() && lignes.size() < lignes_message_max; ++i)
         lignes.append(signalees[i].motif);
     if (signalees.size() > static_cast<size_t>(lignes.size()))
@@ -1156,8 +1186,10 @@ void Execution::installer(LigneFaite& f, int r, InviteCollectrice& collecte)
         e_.ecart_cond_max = std::max(e_.ecart_cond_max, f.ecart);
         ++n_ecart;
     }
-    for (const QString& m : std::as_const(f.messages))
-        collecte.afficher(m);
+    // After an edit, the edited row's messages only: the others were told before.
+    if (o_.ligne_signalee <= 0 || o_.ligne_signalee == r)
+        for (const QString& m : std::as_const(f.messages))
+            collecte.afficher(m);
     for (LigneSignalee& s : f.signalees)
         r_.lignes_signalees.push_back(std::move(s));
     f.messages.clear();
@@ -1291,9 +1323,12 @@ ResumeCalcul Execution::lancer()
         termine = termine && facteur_concentration() && frequences();
     }
     r_.arrete = !termine;
+    // The run's time ends here and leaves out the questions it asked: the
+    // message below waits for the user as long as he reads it.
+    r_.fin_calcul = QDateTime::currentDateTime().addMSecs(-collecte.ms_attente());
     r_.message = message_final(collecte);
-    if (!r_.message.isEmpty()) dehors.afficher(r_.message);
     if (termine) resume();
+    if (!r_.message.isEmpty()) dehors.afficher(r_.message);
     return r_;
 }
 

@@ -55,6 +55,7 @@ struct OptionsCalcul {
 
     bool facteur_concentration = false; // menu calculdufacteurdeconcentration1
     bool recalcul_seul = false;         // run started by TForm1.recalcule
+    int ligne_signalee = 0;             // after an edit: the one row whose warnings are shown; 0 all
     bool import_multiple = false;       // several files in one command: no closing dialog
     QDateTime debut_lecture;            // start of the last file import; invalid when none
 

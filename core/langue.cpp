@@ -42,6 +42,7 @@ QString entete_affichee(const QString& entete)
         {QStringLiteral("minéral_ions"), 1239}, {QStringLiteral("équilibre"), 1240},
         {QStringLiteral("espèce"), 1241},       {QStringLiteral("- en dessous/ + au dessus"), 1266},
         {QStringLiteral("Texte"), 1267},        {QStringLiteral("n°"), 346},
+        {QStringLiteral("charge"), 2011},
     };
     const int n = messages.value(entete.trimmed());
     if (n == 0 || n >= liste_messages.size()) return entete;

@@ -1,12 +1,15 @@
 #include "core/lignes.h"
 
+#include "core/calcul_texte.h"
 #include "core/selection.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "platform/invite.h"
 
+#include <QCollator>
 #include <QDate>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -56,6 +59,28 @@ void supprimer_lignes(int premiere, int derniere)
     donnees_modifiees = true;
 }
 
+// A new analysis is numbered after the highest number of the table and put in
+// group 1, as a read file's analyses are; it is marked for no diagram.
+void numeroter_nouvelle(int ligne)
+{
+    Grille& g = table();
+    const int c_n = g.colonneEntete(u"n");
+    const int c_groupe = g.colonneEntete(u"Groupe");
+    if (c_n >= 0) {
+        long long plus_grand = 0;
+        for (int r = 1; r < g.RowCount(); ++r) {
+            if (r == ligne) continue;
+            // "12", or "12   | 7" once renumbered: the number in front.
+            double v = 0;
+            const QStringView texte = g.cellule(c_n, r);
+            if (str_en_reel_strict(premier_champ_barre(texte), v) && v > plus_grand && v < 1e9)
+                plus_grand = static_cast<long long>(v);
+        }
+        g.setCells(c_n, ligne, QString::number(plus_grand + 1));
+    }
+    if (c_groupe >= 0) g.setCells(c_groupe, ligne, QStringLiteral("1"));
+}
+
 } // namespace
 
 int inserer_analyse(int ligne, bool avant)
@@ -64,12 +89,14 @@ int inserer_analyse(int ligne, bool avant)
     if (nb_analyse <= 0) {
         if (g.RowCount() < 2) g.setRowCount(2);
         nb_analyse = 1;
+        numeroter_nouvelle(1);
         donnees_modifiees = true;
         return 1;
     }
     ligne = std::clamp(ligne, 1, g.RowCount() - 1);
     const int cible = avant ? ligne : ligne + 1;
     g.insererLigne(cible);
+    numeroter_nouvelle(cible);
     ++nb_analyse;
     deplacer_ligne_piper(0, 0, cible);
     reconstruire_listes_selection();
@@ -179,11 +206,28 @@ bool trier(QChar mode, int colonne)
     auto cle = [&](int r) { return g.cellule(colonne, r); };
     switch (m) {
     case u'A':
-        std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return cle(a) < cle(b); });
+    case u'a': {
+        // Texts compare as they are read: capitals and accents aside, the
+        // numbers inside them as numbers (Source 2 before Source 10).
+        // The "C" locale collates code by code: the shared order of the languages stands in.
+        const QLocale langue = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+        QCollator ordre_alpha{langue};
+        ordre_alpha.setCaseSensitivity(Qt::CaseInsensitive);
+        ordre_alpha.setNumericMode(true);
+        std::vector<QCollatorSortKey> cles;
+        cles.reserve(static_cast<size_t>(n) + 1);
+        cles.push_back(ordre_alpha.sortKey(QString()));
+        for (int r = 1; r <= n; ++r)
+            cles.push_back(ordre_alpha.sortKey(cle(r).trimmed().toString()));
+        const auto k = [&](int r) -> const QCollatorSortKey& { return cles[static_cast<size_t>(r)]; };
+        if (m == u'A')
+            std::stable_sort(ordre.begin(), ordre.end(),
+                             [&](int a, int b) { return k(a).compare(k(b)) < 0; });
+        else
+            std::stable_sort(ordre.begin(), ordre.end(),
+                             [&](int a, int b) { return k(b).compare(k(a)) < 0; });
         break;
-    case u'a':
-        std::stable_sort(ordre.begin(), ordre.end(), [&](int a, int b) { return cle(b) < cle(a); });
-        break;
+    }
     case u'N':
     case u'n': {
         std::vector<double> v(static_cast<size_t>(n + 1));

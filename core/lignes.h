@@ -35,7 +35,8 @@ QString texte_colonne(int colonne);
 std::optional<double> date_en_jours(QStringView s);
 
 // Sorts rows 1..RowCount-1 on one column: 'A' / 'a' text ascending /
-// descending (code-unit order), 'N' / 'n' number ascending / descending (the
+// descending (as people read: capitals and accents folded, numbers inside the
+// texts compared as numbers, the locale's collation), 'N' / 'n' number ascending / descending (the
 // number a cell reads as), and on the "Date" column 'N' / 'n' by date. Cells
 // that are not dates go last, in both directions. Rows with equal keys keep
 // their order. False when nothing was sorted (bad mode or column, < 2 rows).

@@ -253,6 +253,20 @@ QString texte_valeur_courante(int colonne, int ligne, bool borne_haute)
     return lire_nombre(v, x) ? reel_en_str_point(x) : cellule;
 }
 
+QString texte_affiche_cellule(int colonne, int ligne)
+{
+    const Grille& g = tableau().StringGrid1;
+    const QString valeur = texte_valeur_courante(colonne, ligne, true);
+    if (!valeur.contains(QLatin1Char('|'))) return valeur.trimmed();
+    // The first field that holds something: a computed cell may leave its first one empty.
+    const QString cellule = g.Cells(colonne, ligne);
+    for (QStringView champ : QStringView(cellule).split(QLatin1Char('|'))) {
+        champ = champ.trimmed();
+        if (!champ.isEmpty()) return champ.toString();
+    }
+    return QString();
+}
+
 EntreeValeur entrer_valeur(const QString& texte, int colonne, int ligne)
 {
     EntreeValeur e;

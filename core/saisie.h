@@ -43,6 +43,10 @@ ResultatSaisie traite_formule(const QString& texte, int colonne);
 // (up to "SiO2" when borne_haute) the cell's number written with a point, else
 // the text. An empty cell shows empty.
 QString texte_valeur_courante(int colonne, int ligne, bool borne_haute);
+// The cell as the table shows it in its column: an analyte's number as above;
+// a cell of several "|"-fields (what the run writes) by its first value,
+// trimmed; any other text trimmed.
+QString texte_affiche_cellule(int colonne, int ligne);
 
 // A value typed in the entry box and Enter, on cell (colonne, ligne).
 struct EntreeValeur {

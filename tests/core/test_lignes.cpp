@@ -142,8 +142,8 @@ TEST_F(LignesTableau, TriDesNombresEtDesTextes)
     } cas[] = {
         {'N', {"<2", "9", "10"}},
         {'n', {"10", "9", "<2"}},
-        {'A', {"10", "9", "<2"}}, // code order: "1" < "9" < "<"
-        {'a', {"<2", "9", "10"}},
+        {'A', {"<2", "9", "10"}}, // as read: signs first, numbers as numbers
+        {'a', {"10", "9", "<2"}},
     };
     for (const auto& k : cas) {
         EXPECT_TRUE(trier(QLatin1Char(k.mode), c));

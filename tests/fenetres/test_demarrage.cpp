@@ -321,7 +321,7 @@ TEST_F(Demarrage, BoiteAProposEtFenetreDAccueil)
     TA_propos_Form6 boite;
     EXPECT_EQ(boite.size(), QSize(449, 414));
     EXPECT_EQ(boite.Label3->text(), banniere_titre());
-    EXPECT_EQ(boite.Label1->text(), u"rep. tmp = "_qs + rep_tmp);
+    EXPECT_EQ(boite.Label1->text(), ww(2029) + u" "_qs + rep_tmp);
     QTimer::singleShot(0, &boite, [&] { QTest::keyClick(&boite, Qt::Key_Escape); });
     EXPECT_EQ(boite.exec(), int(QDialog::Rejected));
 

@@ -178,7 +178,7 @@ TEST_F(PanneauPrnTest, NettoyageDuClasseur)
     EXPECT_FALSE(p->Panel44->isVisible());
     ASSERT_FALSE(script.questions.isEmpty());
     EXPECT_EQ(script.questions.last().titre, u"Fichier <dionex.xlsx>  2 / Cations");
-    EXPECT_TRUE(script.vus.last().startsWith(u"2  remplacements et 3 numérisations"))
+    EXPECT_TRUE(script.vus.last().startsWith(u"2 remplacements et 3 numérisations"))
         << script.vus.last().toStdString();
     EXPECT_TRUE(QFile::exists(chemin(u"dionex_nettoye.xlsx"_qs)));
 }

@@ -109,13 +109,15 @@ TEST_F(SaisieFenetre, BoiteDeSaisieEtAnnulation)
     taper_dans_edit1(QStringLiteral("12,5m")); // the comma is typed as the separator
     EXPECT_EQ(g().Cells(ca, 1), QStringLiteral("501"));
     EXPECT_EQ(f->Edit4->text(), QStringLiteral("501"));
-    EXPECT_EQ(f->Edit2->text(), QStringLiteral("10"));
+    // "Valeur courante" follows the entry.
+    EXPECT_EQ(f->Edit2->text(), QStringLiteral("501"));
     EXPECT_TRUE(donnees_modifiees);
     EXPECT_EQ(recalculs, std::vector<int>{1});
 
     // Escape in the grid puts back the value before the last entry.
     QTest::keyClick(vue(), Qt::Key_Escape);
     EXPECT_EQ(g().Cells(ca, 1), QStringLiteral("10"));
+    EXPECT_EQ(f->Edit2->text(), QStringLiteral("10"));
 
     taper_dans_edit1(QStringLiteral("5/0"));
     EXPECT_EQ(g().Cells(ca, 1), QStringLiteral("10"));
@@ -204,7 +206,9 @@ TEST_F(SaisieFenetre, TriParLaColonneCourante)
     vue()->placer_cellule(ca, 2);
     f->Panel34->click();
     EXPECT_EQ(colonne(ca), (QStringList{QStringLiteral("<2"), QStringLiteral("9"), QStringLiteral("10")}));
-    f->Panel33->click();
+    f->Panel33->click(); // text, descending: the numbers in the texts compare as numbers
+    EXPECT_EQ(colonne(ca), (QStringList{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("<2")}));
+    f->Panel32->click();
     EXPECT_EQ(colonne(ca), (QStringList{QStringLiteral("<2"), QStringLiteral("9"), QStringLiteral("10")}));
     f->Panel35->click();
     EXPECT_EQ(colonne(ca), (QStringList{QStringLiteral("10"), QStringLiteral("9"), QStringLiteral("<2")}));

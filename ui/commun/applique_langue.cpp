@@ -1,6 +1,7 @@
 #include "ui/commun/applique_langue.h"
 
 #include "core/langue.h"
+#include "core/reglages_fenetres.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTranslator>
 #include <QWidget>
 
@@ -88,8 +90,8 @@ constexpr ReglageLangue table_reglages[] = {
     {873, "Form1", "Panel36", Reglage::Bulle},
     {1035, "Form1", "Panel70", Reglage::Bulle},
     {46, "Form1", "Label15", Reglage::Texte},
-    {47, "Form1", "Label16", Reglage::Texte},
-    {48, "Form1", "Label17", Reglage::Texte},
+    {2027, "Form1", "Label16", Reglage::Texte},
+    {2028, "Form1", "Label17", Reglage::Texte},
     {49, "Form1", "Panel2", Reglage::Texte},
     {50, "Form1", "Panel3", Reglage::Texte},
     {51, "Form1", "Panel4", Reglage::Texte},
@@ -204,6 +206,7 @@ constexpr ReglageLangue table_reglages[] = {
     {993, "Form1", "CheckBox_aide_flottante", Reglage::Texte},
     {994, "Form1", "CheckBox_Alu", Reglage::Texte},
     {1023, "Form1", "Manueldebase1", Reglage::Texte},
+    {2026, "Form1", "BasiManualENG1", Reglage::Texte},
     {1025, "Form1", "problmesOLEetc1", Reglage::Texte},
     {1786, "Form1", "Manuel1", Reglage::Texte},
     {1028, "Form1", "Panel_esc", Reglage::Bulle},
@@ -930,6 +933,11 @@ constexpr ReglageLangue table_reglages[] = {
     {1333, "Form1", "Panel44_lire_prn_0", Reglage::Bulle},
     {1333, "Form1", "Panel_traite_prn", Reglage::Bulle},
     {649, "Form1", "RadioGroup7", Reglage::Texte},
+    {2016, "Form1", "RadioGroup6", Reglage::Texte},
+    {2017, "Form1", "Label25", Reglage::Texte},
+    {2018, "Form1", "CheckBox5", Reglage::Texte},
+    {2019, "Form1", "Panel45", Reglage::Texte},
+    {2020, "Form1", "Label22", Reglage::TexteParDefaut},
     {939, "Form1", "RadioGroup5", Reglage::Texte},
     {46, "Form1", "BitBtn5", Reglage::Texte},
     {1304, "Form1", "BitBtn6", Reglage::Texte},
@@ -1003,18 +1011,20 @@ QWidget* etiquette_du_champ(QWidget* champ)
 // previous language put there.
 void poser_texte_par_defaut(QObject* objet, const QString& texte)
 {
-    auto* edit = qobject_cast<QLineEdit*>(objet);
+    // A line edit, or a label that shows a default until a file is chosen.
+    QObject* edit = qobject_cast<QLineEdit*>(objet);
+    if (edit == nullptr) edit = qobject_cast<QLabel*>(objet);
     if (edit == nullptr) return;
     const char* construction = "texte_construction";
     const char* pose = "texte_langue";
-    if (!edit->property(construction).isValid()) edit->setProperty(construction, edit->text());
-    const QString actuel = edit->text();
+    if (!edit->property(construction).isValid()) edit->setProperty(construction, edit->property("text"));
+    const QString actuel = edit->property("text").toString();
     if (actuel == edit->property(construction).toString() || actuel == edit->property(pose).toString()) {
         // A default followed by a blank ("... à " before the temperature) keeps it.
         const QString t = edit->property(construction).toString().endsWith(QLatin1Char(' '))
                               ? texte + QLatin1Char(' ')
                               : texte;
-        edit->setText(t);
+        edit->setProperty("text", t);
         edit->setProperty(pose, t);
     }
 }
@@ -1204,11 +1214,43 @@ void poser_couleur_panneau(QWidget* panneau, Couleur couleur)
     panneau->setAutoFillBackground(true);
 }
 
+// Diagram titles still at their default follow the language; a title the
+// user typed stays. A default is the window's own French text or a text a
+// language put there before.
+void traduire_titres_par_defaut(const Fenetres& fenetres)
+{
+    struct Titre {
+        QString* champ;
+        const char16_t* francais;
+        int message;
+        const char* fenetre;
+        const char* edit;
+    };
+    ReglagesFenetres& rf = reglages_fenetres();
+    const Titre titres[] = {
+        {&rf.piper.titre, u"Diagramme de Piper", 264, "Form3", "Edit2"},
+        {&rf.piper.titre_cations, u"Cations", 31, "Form3", "Edit6"},
+        {&rf.piper.titre_anions, u"Anions", 32, "Form3", "Edit7"},
+        {&rf.schoeller.lieu, u"Lieu", 862, "Form4", "Edit6"},
+    };
+    static QHash<int, QSet<QString>> poses;
+    for (const Titre& t : titres) {
+        QSet<QString>& deja = poses[t.message];
+        const QString texte = ww(t.message);
+        const bool par_defaut = *t.champ == QStringView(t.francais) || deja.contains(*t.champ);
+        deja.insert(texte);
+        if (!par_defaut || *t.champ == texte) continue;
+        *t.champ = texte;
+        if (auto* e = qobject_cast<QLineEdit*>(fenetres.composant(t.fenetre, t.edit))) e->setText(texte);
+    }
+}
+
 void appliquer_textes()
 {
     const Fenetres fenetres;
     for (const ReglageLangue& r : table_reglages)
         appliquer(fenetres, r);
+    traduire_titres_par_defaut(fenetres);
     redessiner_entetes();
 }
 

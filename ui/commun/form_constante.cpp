@@ -241,7 +241,8 @@ void TForm_Constante::maj_etiquettes()
 {
     const Constantes& c = constantes();
     Label5->setText(c.Label5);
-    Label7->setText(c.Label7);
+    // "de <file>": the word in the user's language.
+    Label7->setText(c.Label7.startsWith(QLatin1String("de ")) ? ww(2010) + c.Label7.mid(2) : c.Label7);
     Label8->setText(c.Label8);
     Memo1->setPlainText(texte_aide(1770, 1779));
 }

@@ -460,6 +460,16 @@ void TForm3::construire_grille()
 
 void TForm3::disposer()
 {
+    // Longer captions (another language) widen the panel rather than being cut.
+    if (QWidget* contenu = defilement_panneau_->widget()) {
+        const int besoin = contenu->minimumSizeHint().width() +
+                           defilement_panneau_->verticalScrollBar()->sizeHint().width() +
+                           2 * defilement_panneau_->frameWidth();
+        if (Panel1->width() < besoin) {
+            if (Panel1->width() == largeur_panneau1_init) largeur_panneau1_init = besoin;
+            Panel1->resize(besoin, Panel1->height());
+        }
+    }
     const int l = Panel1->width();
     Panel1->setGeometry(std::max(0, width() - l), 0, l, height());
     defilement_panneau_->setGeometry(Panel1->rect());

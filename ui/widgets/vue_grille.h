@@ -94,6 +94,8 @@ protected:
     void commitData(QWidget* editeur) override;
     void closeEditor(QWidget* editeur, QAbstractItemDelegate::EndEditHint fin) override;
     void wheelEvent(QWheelEvent* e) override;
+    // A string grid does not jump to the row whose text starts with the typed letters.
+    void keyboardSearch(const QString&) override {}
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
