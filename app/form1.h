@@ -181,7 +181,6 @@ public:
     void installer_classeurs();
     // Workbook k of nbfic imported (sheet numero_feuille); true when the table changed.
     bool importer_classeur(const QString& nom, int k, int nbfic);
-    Affichage affichage_apres_classeur(const QString& classeur);
     // The sheet chooser on the workbook's sheets; the main window waits for it.
     void montrer_choix_feuille(const ListeFeuilles& feuilles, const QString& message);
     // The chooser's "Traiter" on the current workbook.

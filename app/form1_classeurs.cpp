@@ -150,14 +150,14 @@ bool est_projet_vrn(const QString& f)
     return QFileInfo(f).suffix().compare(QLatin1String("vrn"), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
 // After a workbook was read: a new table is named after it; analyses appended
 // to a project leave the project's name, caption and next save as they were.
-Affichage TForm1::affichage_apres_classeur(const QString& classeur)
+Affichage affichage_apres_classeur(const QString& classeur)
 {
     return ::finalise_lecture(fichier_en_cours.isEmpty() ? classeur : fichier_en_cours);
 }
+
+} // namespace
 
 void TForm1::montrer_choix_feuille(const ListeFeuilles& feuilles, const QString& message)
 {

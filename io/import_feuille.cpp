@@ -347,7 +347,10 @@ NomsFeuille noms_de_la_feuille(const Feuille& f, int place)
 {
     NomsFeuille noms = reperer_intitules_xls(f, choix_feuille(), place);
     if (noms.issue == IssueFeuille::importee && noms.noms.isEmpty()) {
-        invite().afficher(ww(1542) + QStringLiteral("\n\n") + ww(1543));
+        // A full table takes none of them: said as by every reader.
+        invite().afficher(noms.laissees > 0
+                              ? message_trop_d_analyses(noms.laissees) + QStringLiteral("\n\n") + ww(1543)
+                              : ww(1542) + QStringLiteral("\n\n") + ww(1543));
         noms.issue = IssueFeuille::refusee;
     }
     return noms;
