@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
@@ -63,7 +64,9 @@ TEST_P(RecalcDesImports, MemeTableauQueLaFenetre)
     ASSERT_TRUE(lu.ok);
     EXPECT_EQ(section_donnees(lu.texte), section_donnees(texte_vrn())) << c.fichier;
     // The laboratory's TDS is in both.
-    if (!c.feuille) EXPECT_TRUE(section_donnees(lu.texte).contains(u8(",TDS,TDSLab,")));
+    if (!c.feuille) {
+        EXPECT_TRUE(section_donnees(lu.texte).contains(u8(",TDS,TDSLab,")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
