@@ -183,8 +183,9 @@ TEST_F(ClasseursFenetre, PlusieursClasseursALaSuite)
     traiter_des_fichiers(fichiers, 0);
     blocnote_multi_crochet = blocnote;
     EXPECT_FALSE(Form_choix_xls->isVisible());
-    // The second workbook's analyses follow the first's, with the groups of their sheet.
-    attendre_tableau(10, fichiers.last());
+    // The second workbook's analyses follow the first's, with the groups of their
+    // sheet; the table keeps the name of the first, which made it.
+    attendre_tableau(10, fichiers.first());
     EXPECT_EQ(cellule("Nom", 6), u8("F1 Forage des Prés"));
     EXPECT_EQ(cellule("n", 6), u8("6"));
     EXPECT_EQ(cellule("Groupe", 8), u8("2"));

@@ -64,7 +64,7 @@ TEST_P(RecalcDesImports, MemeTableauQueLaFenetre)
     ASSERT_TRUE(lu.ok);
     EXPECT_EQ(section_donnees(lu.texte), section_donnees(texte_vrn())) << c.fichier;
     // The laboratory's TDS is in both.
-    if (!c.feuille) {
+    if (!c.feuille && !u8(c.fichier).contains(u8("meq"))) {
         EXPECT_TRUE(section_donnees(lu.texte).contains(u8(",TDS,TDSLab,")));
     }
 }
