@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 
@@ -133,6 +134,22 @@ bool TForm1::importer_classeur(const QString& nom, int k, int nbfic)
     return lu;
 }
 
+namespace {
+
+bool est_projet_vrn(const QString& f)
+{
+    return QFileInfo(f).suffix().compare(QLatin1String("vrn"), Qt::CaseInsensitive) == 0;
+}
+
+// After a workbook was read: a new table is named after it; analyses appended
+// to a project leave the project's name, caption and next save as they were.
+Affichage affichage_apres_classeur(const QString& classeur)
+{
+    return ::finalise_lecture(fichier_en_cours.isEmpty() ? classeur : fichier_en_cours);
+}
+
+} // namespace
+
 void TForm1::montrer_choix_feuille(const ListeFeuilles& feuilles, const QString& message)
 {
     Form_choix_xls->remplir(feuilles);
@@ -154,9 +171,9 @@ void TForm1::traiter_feuille_choisie()
     setEnabled(true);
     activateWindow();
     long_affichage_nom = long_max_nom_fichier;
-    const QString nom = fichier_en_cours;
+    const QString nom = classeur_choisi;
     if (importer_classeur(nom, 1, 1)) {
-        finalise_lecture(::finalise_lecture(nom));
+        finalise_lecture(affichage_apres_classeur(nom));
     } else if (!Form_choix_xls->isVisible()) {
         setEnabled(false);
         Form_choix_xls->show();
@@ -174,23 +191,39 @@ void TForm1::OuvrirunfichierExcel1Click()
     }
     const QString filtre = ww(tableur_excel ? 108 : 109).trimmed() +
                            QStringLiteral(" (*.xls *.xlsx *.ods *.vrn);;") + ww(682) + QStringLiteral(" (*)");
-    const QStringList fichiers =
+    QStringList fichiers =
         invite().fichiers_a_ouvrir(ww(67), dossier_dialogues(QStringLiteral("rep_xls")), filtre);
+    // What is neither a workbook nor a project is refused before any question.
+    QStringList refuses;
+    for (const QString& f : fichiers)
+        if (!est_projet_vrn(f) && format_classeur(f) == FormatClasseur::inconnu)
+            refuses.append(QFileInfo(f).fileName());
+    if (!refuses.isEmpty()) {
+        invite().afficher(ww(1991).arg(liste_pour_message(refuses)));
+        fichiers.removeIf([](const QString& f) {
+            return !est_projet_vrn(f) && format_classeur(f) == FormatClasseur::inconnu;
+        });
+    }
     if (fichiers.isEmpty()) return;
-    const int unite = choisir_unite_texte(fichiers.first());
-    if (unite < 0) return;
-    choix_feuille().unite = unite == 1 ? Unite::meq_l : unite == 2 ? Unite::mmol_l : Unite::mg_l;
+    // One workbook: the sheet chooser asks the unit with the sheet. Several: asked here, once.
+    const qsizetype nb_classeurs = std::count_if(fichiers.cbegin(), fichiers.cend(),
+                                                 [](const QString& f) { return !est_projet_vrn(f); });
+    const bool un_classeur = fichiers.size() == 1 && nb_classeurs == 1;
+    if (!un_classeur && nb_classeurs > 0) {
+        const int unite = choisir_unite_texte(fichiers.first());
+        if (unite < 0) return;
+        choix_feuille().unite = unite == 1 ? Unite::meq_l : unite == 2 ? Unite::mmol_l : Unite::mg_l;
+    }
     Form_choix_xls->montrer_choix();
     const QString dossier = QFileInfo(fichiers.first()).absolutePath();
     if (retenir_variable(QStringLiteral("rep_xls"), dossier))
         retenir_variable(QStringLiteral("rep_vrn"), dossier);
     long_affichage_nom = long_max_nom_fichier;
 
-    if (fichiers.size() == 1 && est_classeur(fichiers.first())) {
+    if (un_classeur) {
         const QString& nom = fichiers.first();
         if (!_connecter_tableur(nom)) return;
-        fichier_en_cours = nom;
-        nom_fichier_donnees = QFileInfo(nom).fileName();
+        classeur_choisi = nom;
         const ListeFeuilles feuilles = liste_feuilles();
         _deconnecter_tableur();
         montrer_choix_feuille(feuilles, ww(950));
@@ -199,13 +232,13 @@ void TForm1::OuvrirunfichierExcel1Click()
     QString dernier;
     for (int k = 1; k <= fichiers.size(); ++k) {
         const QString& f = fichiers.at(k - 1);
-        if (est_classeur(f)) {
+        if (!est_projet_vrn(f)) {
             if (importer_classeur(f, k, static_cast<int>(fichiers.size()))) dernier = f;
-        } else if (QFileInfo(f).suffix().compare(QLatin1String("vrn"), Qt::CaseInsensitive) == 0) {
+        } else {
             if (lire_fichier_vrn(f).lu) dernier = f;
         }
     }
-    if (!dernier.isEmpty()) finalise_lecture(::finalise_lecture(dernier));
+    if (!dernier.isEmpty()) finalise_lecture(affichage_apres_classeur(dernier));
 }
 
 void TForm1::CrationdunfichierExcelnormalisvide1Click()

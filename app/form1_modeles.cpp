@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "io/import_feuille.h"
 
 #include "core/langue.h"
 #include "core/tableau.h"
@@ -39,8 +40,9 @@ void TForm1::construire_modeles()
 
 void TForm1::Panel46Click()
 {
-    if (mode_fichiers_texte() || fichier_en_cours.isEmpty()) return;
-    ouvrir_dans_tableur(fichier_en_cours);
+    // The workbook last read, even when its analyses joined a project.
+    if (mode_fichiers_texte() || classeur_choisi.isEmpty()) return;
+    ouvrir_dans_tableur(classeur_choisi);
 }
 
 void TForm1::Panel47Click()

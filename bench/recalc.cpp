@@ -2,8 +2,9 @@
 // program opens (a project, an older comma file, a text or CSV table of
 // analyses, a workbook), runs the chemistry run and saves the result as a
 // project. A text file takes its unit from its "#unit=" line, else from
-// --unit, else mg/L; a workbook's values are in --unit, and its first sheet is
-// read unless --sheet names another. A harness for checking files and
+// --unit, else mg/L; a workbook's values are in the unit of a "#unit=" cell
+// of the sheet, else in --unit, and its first sheet is read unless --sheet
+// names another. A harness for checking files and
 // comparing runs from a script; not installed.
 #include "core/colonnes.h"
 #include "core/langue.h"

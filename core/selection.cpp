@@ -381,7 +381,7 @@ void numeroter_n()
     Grille& g = table();
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r)
-        ecrire(n, r, reel_en_chaine(r, 3, 0) + QStringLiteral("   | ") + g.Cells(n, r));
+        ecrire(n, r, QString::number(r) + QStringLiteral("   | ") + g.Cells(n, r));
 }
 
 bool question_colonne(int colonne, int ligne_courante)

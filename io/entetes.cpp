@@ -1,6 +1,7 @@
 #include "io/entetes.h"
 
 #include "core/colonnes.h"
+#include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "platform/dossiers.h"
@@ -80,6 +81,8 @@ constexpr Orthographe orthographes_texte[] = {
     {u"SULFATES", u"SO4"},
     {u"HYDROGÉNOCARBONATES", u"HCO3"},
     {u"ORTHOPHOSPHATES", u"PO4"},
+    // The table computes its own TDS: the laboratory's goes beside it.
+    {u"TDS", u"TDSLab"},
 };
 
 // Sheets: the whole upper-cased header; the first three only rename the
@@ -136,6 +139,7 @@ bool regle(const QString& nom, const QString& travail)
     if (nom == QStringLiteral("Libellé"))
         return dans("LIBEL") || (debut("SAMPLESITENAME") && !libelle_present);
     if (nom == QLatin1String("Date")) return dans("DATE");
+    if (nom == QLatin1String("TDSLab")) return travail == QLatin1String("TDS") || debut("TDS ");
     static const QStringList exclus = {QStringLiteral("K"),  QStringLiteral("Ca"), QStringLiteral("F"),
                                        QStringLiteral("Na"), QStringLiteral("Al"), QStringLiteral("pH")};
     if (nom.size() >= 1 && nom.size() <= 4 && !exclus.contains(nom)) return travail.startsWith(nom.toUpper());
@@ -329,6 +333,26 @@ void chercher_libelle(const Feuille& feuille, int ligne)
             libelle_present = true;
             return;
         }
+}
+
+bool repete_un_intitule(const QString& nom, const QString& entete_noms)
+{
+    const QString maj = nom.trimmed().toUpper();
+    if (maj.isEmpty()) return false;
+    if (maj == QLatin1String("BICARBONATES") || maj == QLatin1String("CATIONS") ||
+        maj == QLatin1String("ANIONS"))
+        return true;
+    return maj == entete_noms.trimmed().toUpper();
+}
+
+QString liste_pour_message(const QStringList& elements, int max)
+{
+    QString s;
+    const qsizetype montres = std::min<qsizetype>(elements.size(), max);
+    for (qsizetype i = 0; i < montres; ++i)
+        s += QStringLiteral("\n   ") + elements[i];
+    if (elements.size() > montres) s += QStringLiteral("\n   ") + ww(1992).arg(elements.size() - montres);
+    return s;
 }
 
 void reparer_utf8(QString& s)

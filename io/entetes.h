@@ -56,6 +56,13 @@ void chercher_nom(const Feuille& feuille, const QString& nom, int& ligne, int& c
 extern bool libelle_present;
 void chercher_libelle(const Feuille& feuille, int ligne);
 
+// A name cell that holds no analysis: it repeats the header of the names
+// (entete_noms, the header row's own text) or is one of the sub-headings put
+// among the rows (CATIONS, ANIONS, BICARBONATES). Compared trimmed, without case.
+bool repete_un_intitule(const QString& nom, const QString& entete_noms);
+// Items of a list shown in a message, one a line; past max, their count.
+QString liste_pour_message(const QStringList& elements, int max = 20);
+
 // Mends text that was UTF-8 read as single-byte text ("Ã©" back to "é").
 void reparer_utf8(QString& s);
 // The first occurrence of ancien in s replaced by nouveau.

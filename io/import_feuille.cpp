@@ -7,6 +7,7 @@
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
+#include "io/import_texte.h"
 #include "io/lecture_fichiers.h"
 #include "io/phreeqc.h"
 #include "io/projet_vrn.h"
@@ -22,6 +23,7 @@
 
 bool ne_pas_vider_groupe = false;
 int colonne_lointaine = 50;
+QString classeur_choisi;
 
 namespace {
 
@@ -54,7 +56,7 @@ const std::vector<ColonneFeuille>& colonnes_feuille()
         for (const char16_t* n : {u"Libellé", u"Date", u"Groupe"})
             r.push_back({texte(n), Lecteur::texte});
         r.push_back({texte(u"T°C"), Lecteur::mesure});
-        for (const char16_t* n : {u"pH", u"c25°C", u"c25Lab"})
+        for (const char16_t* n : {u"pH", u"c25°C", u"c25Lab", u"TDSLab"})
             r.push_back({texte(n), Lecteur::nombre});
         for (const char16_t* n :
              {u"Ca",  u"Mg",  u"Na",   u"K",       u"Fer",  u"Fe(II)", u"Fe(III)", u"Mn",  u"Sr",  u"Li+",
@@ -94,14 +96,6 @@ bool nom_retenu(const QString& maj, const QString& filtre)
         return sauf.isEmpty() || !maj.startsWith(sauf);
     }
     return maj.startsWith(filtre);
-}
-
-// A name cell that holds no analysis: a sub-heading or a repeated header.
-bool ligne_sans_analyse(const QString& maj)
-{
-    return maj == QLatin1String("BICARBONATES") || maj == QLatin1String("CATIONS") ||
-           maj == QLatin1String("ANIONS") || maj.startsWith(QLatin1String("NOM")) ||
-           maj.startsWith(QLatin1String("SAMPLE")) || maj.contains(QLatin1String("NAME"));
 }
 
 QString question_colonne_name(const Feuille& f, int ligne, int col)
@@ -169,6 +163,8 @@ public:
     {
         int ligne = noms_.ligne_entetes, col = 0;
         chercher_entete(f_, c.nom, ligne, col, true, noms_.ligne_entetes);
+        // The laboratory's TDS has a column only when the sheet gives one.
+        if (col == 0 && c.nom == QLatin1String("TDSLab") && !entetes.contains(c.nom)) return true;
         std::vector<QString>& v = colonne(c.nom);
         if (col > 0 && c.lecteur != Lecteur::texte && col > colonne_lointaine && lointaine.isEmpty()) {
             lointaine = f_.lire_cellule(ligne, col).trimmed();
@@ -266,13 +262,17 @@ public:
     }
     ~ImportEnCours()
     {
+        // A refused or stopped sheet leaves no "in progress" text behind.
+        if (!fini_ && liens_import_feuille().progression) liens_import_feuille().progression({});
         if (fonction_lecture_en_cours) fonction_lecture_en_cours(nom_, false);
     }
+    void fini() { fini_ = true; }
     ImportEnCours(const ImportEnCours&) = delete;
     ImportEnCours& operator=(const ImportEnCours&) = delete;
 
 private:
     QString nom_;
+    bool fini_ = false;
 };
 
 void numeros_des_colonnes(TableLue& t, const NomsFeuille& noms, int premiere)
@@ -280,7 +280,7 @@ void numeros_des_colonnes(TableLue& t, const NomsFeuille& noms, int premiere)
     std::vector<QString>& n = t.colonne(QStringLiteral("n"));
     std::vector<QString>& nom = t.colonne(QStringLiteral("Nom"));
     for (int i = 0; i < t.nb(); ++i) {
-        n[static_cast<size_t>(i)] = reel_en_chaine(premiere + i, 4, 0);
+        n[static_cast<size_t>(i)] = QString::number(premiere + i);
         nom[static_cast<size_t>(i)] = noms.noms[i];
     }
     for (const char* c : {"XY", "Stat", "Korjinski"}) {
@@ -289,12 +289,31 @@ void numeros_des_colonnes(TableLue& t, const NomsFeuille& noms, int premiere)
     }
 }
 
+// The laboratory's TDS, read last, goes beside the TDS the table computes.
+void placer_tds_labo(TableLue& t)
+{
+    const qsizetype labo = t.entetes.indexOf(QStringLiteral("TDSLab"));
+    const qsizetype tds = t.entetes.indexOf(QStringLiteral("TDS"));
+    if (labo < 0 || tds < 0 || labo == tds + 1) return;
+    std::vector<QString> cellules = std::move(t.cellules[static_cast<size_t>(labo)]);
+    t.cellules.erase(t.cellules.begin() + labo);
+    t.entetes.removeAt(labo);
+    const qsizetype apres = labo < tds ? tds : tds + 1;
+    t.cellules.insert(t.cellules.begin() + apres, std::move(cellules));
+    t.entetes.insert(apres, QStringLiteral("TDSLab"));
+}
+
 // The place: the cell holding "Lieu" near the top left, after "Lieu :".
 void lire_lieu(const Feuille& f)
 {
     int ligne = -1, col = 255;
     chercher_nom(f, QStringLiteral("LIEU"), ligne, col);
-    if (ligne < 1 || !liens_import_feuille().lieu_lu) return;
+    if (!liens_import_feuille().lieu_lu) return;
+    // A new table keeps no place of the file read before.
+    if (ligne < 1) {
+        liens_import_feuille().lieu_lu(QString());
+        return;
+    }
     const QString cellule = f.lire_cellule(ligne, col);
     QString reste = cellule.mid(cellule.toUpper().indexOf(QLatin1String("LIEU")) + 4).trimmed();
     if (reste.startsWith(QLatin1Char(':'))) reste = reste.mid(1).trimmed();
@@ -324,16 +343,29 @@ void signaler_lointaine(const TableLue& t)
 }
 
 // The name pass, with its refusals told; its issue says whether to go on.
-NomsFeuille noms_de_la_feuille(const Feuille& f)
+NomsFeuille noms_de_la_feuille(const Feuille& f, int place)
 {
-    NomsFeuille noms = reperer_intitules_xls(f, choix_feuille());
+    NomsFeuille noms = reperer_intitules_xls(f, choix_feuille(), place);
     if (noms.issue == IssueFeuille::importee && noms.noms.isEmpty()) {
-        invite().afficher(ww(1542) + QStringLiteral("\n\n") + ww(1543));
+        // A full table takes none of them: said as by every reader.
+        invite().afficher(noms.laissees > 0
+                              ? message_trop_d_analyses(noms.laissees) + QStringLiteral("\n\n") + ww(1543)
+                              : ww(1542) + QStringLiteral("\n\n") + ww(1543));
         noms.issue = IssueFeuille::refusee;
     }
-    if (noms.tronquee)
-        invite().afficher(ww(974) + QString::number(nb_max_analyses_feuille) + QLatin1Char('\n') + ww(975));
     return noms;
+}
+
+// What the sheet left out, told once the analyses are in the table.
+void signaler_lignes_laissees(const NomsFeuille& noms, const QString& nom)
+{
+    QStringList parties;
+    if (noms.laissees > 0) parties.append(message_trop_d_analyses(noms.laissees));
+    if (!noms.ignorees.isEmpty())
+        parties.append(ww(1987).arg(noms.ignorees.size()) + liste_pour_message(noms.ignorees));
+    if (!parties.isEmpty())
+        invite().afficher(QFileInfo(nom).fileName() + QStringLiteral("\n\n") +
+                          parties.join(QStringLiteral("\n\n")));
 }
 
 } // namespace
@@ -380,14 +412,31 @@ std::optional<Progression> af_progression(int colonne, int ligne, const QString&
     return p;
 }
 
-NomsFeuille reperer_intitules_xls(const Feuille& f, const ChoixFeuille& choix)
+std::optional<Unite> unite_de_la_feuille(const Feuille& f)
+{
+    // Where the headers are looked for: a unit line stands above them.
+    const int lignes = std::min(40, f.nb_lignes());
+    const int colonnes = std::min(255, f.nb_colonnes());
+    for (int l = 1; l <= lignes; ++l)
+        for (int c = 1; c <= colonnes; ++c) {
+            QString cellule = f.lire_cellule(l, c).trimmed();
+            if (!cellule.startsWith(QLatin1String("#unit"))) continue;
+            // "#unit=" alone in its cell: the unit is in the next one.
+            if (cellule == QLatin1String("#unit=") || cellule == QLatin1String("#unit"))
+                cellule = QStringLiteral("#unit=") + f.lire_cellule(l, c + 1).trimmed();
+            if (const std::optional<Unite> u = unite_du_fichier(cellule)) return u;
+        }
+    return std::nullopt;
+}
+
+NomsFeuille reperer_intitules_xls(const Feuille& f, const ChoixFeuille& choix, int place)
 {
     NomsFeuille r;
     const int premiere = entier_saisi(choix.premiere);
     const int derniere = entier_saisi(choix.derniere);
     if (premiere < 0 || derniere < 0 || (premiere > 0 && derniere > 0 && premiere > derniere)) {
-        invite().afficher(ww(1609) + QStringLiteral("\n\n   ") + choix.premiere.trimmed() +
-                          QStringLiteral(" .. ") + choix.derniere.trimmed());
+        invite().afficher(ww(1609) + QStringLiteral("\n\n   ") + valeur_citee(choix.premiere.trimmed()) +
+                          QStringLiteral(" .. ") + valeur_citee(choix.derniere.trimmed()));
         r.issue = IssueFeuille::refusee;
         return r;
     }
@@ -425,8 +474,10 @@ NomsFeuille reperer_intitules_xls(const Feuille& f, const ChoixFeuille& choix)
     }
 
     const int a_sauter = premiere > 0 ? premiere - 1 : 0;
-    const int limite = derniere > 0 ? derniere - a_sauter : nb_max_analyses_feuille;
+    const int voulues = derniere > 0 ? derniere - a_sauter : std::numeric_limits<int>::max();
+    const int limite = std::min(voulues, std::max(place, 0));
     const QString filtre = choix.filtre.trimmed().toUpper();
+    const QString entete_noms = f.lire_cellule(r.ligne_entetes, r.col_noms);
     int vides = 0;
     for (int l = r.ligne_entetes + a_sauter + 1; l <= f.nb_lignes() && vides <= lignes_vides_fin; ++l) {
         if (arret_demande) {
@@ -440,21 +491,28 @@ NomsFeuille reperer_intitules_xls(const Feuille& f, const ChoixFeuille& choix)
             continue;
         }
         vides = 0;
-        if (ligne_sans_analyse(maj) || !nom_retenu(maj, filtre)) continue;
+        if (repete_un_intitule(nom, entete_noms)) {
+            r.ignorees.append(ww(1989).arg(QString::number(l), valeur_citee(nom)));
+            continue;
+        }
+        if (!nom_retenu(maj, filtre)) continue;
         if (static_cast<int>(r.noms.size()) >= limite) {
-            r.tronquee = limite == nb_max_analyses_feuille;
-            break;
+            // The rows asked for are read; past the table's room the rest is counted.
+            if (limite == voulues) break;
+            ++r.laissees;
+            continue;
         }
         r.noms.append(nom);
         r.lignes.push_back(l);
     }
+    r.tronquee = r.laissees > 0;
     return r;
 }
 
 IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
 {
     ImportEnCours en_cours(nom);
-    const NomsFeuille noms = noms_de_la_feuille(f);
+    const NomsFeuille noms = noms_de_la_feuille(f, nb_max_analyses);
     if (noms.issue != IssueFeuille::importee) return noms.issue;
     if (noms.noms.size() > 50 && !ne_pas_vider_groupe) {
         const QChar r = invite().message_dlg(ww(949) + QLatin1Char(' ') + QString::number(noms.noms.size()),
@@ -470,6 +528,7 @@ IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
     t.cellules.assign(static_cast<size_t>(t.entetes.size()), std::vector<QString>(noms.lignes.size()));
     numeros_des_colonnes(t, noms, 1);
     if (!t.lire_tout(choix_feuille(), 1)) return IssueFeuille::arretee;
+    placer_tds_labo(t);
 
     if (liens_import_feuille().progression)
         liens_import_feuille().progression({ww(977), ww(971) + QStringLiteral("...")});
@@ -494,7 +553,9 @@ IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
     installer_tableau_lu(nom, std::move(rangs));
     if (nb_analyse <= nb_stiff_tous) stiff_tous(QLatin1Char('O'), 1);
     if (nb_analyse <= nb_schoeller_tous) schoeller_tous(QLatin1Char('O'), 1);
+    en_cours.fini();
     signaler_lointaine(t);
+    signaler_lignes_laissees(noms, nom);
     if (liens_import_feuille().nouveau_tableau) liens_import_feuille().nouveau_tableau();
     return IssueFeuille::importee;
 }
@@ -502,7 +563,7 @@ IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
 IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int groupe)
 {
     ImportEnCours en_cours(nom);
-    const NomsFeuille noms = noms_de_la_feuille(f);
+    const NomsFeuille noms = noms_de_la_feuille(f, nb_max_analyses - nb_analyse);
     if (noms.issue != IssueFeuille::importee) return noms.issue;
     const int premiere = nb_analyse + 1;
     TableLue t(f, noms, premiere);
@@ -538,8 +599,10 @@ IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int grou
     ligne_entetes_feuille = noms.ligne_entetes;
     if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
     init_comboBox12_liste1();
+    en_cours.fini();
     if (fonction_tableau_lu) fonction_tableau_lu(TableauLu::ajout);
     signaler_lointaine(t);
+    signaler_lignes_laissees(noms, nom);
     if (liens_import_feuille().nouveau_tableau) liens_import_feuille().nouveau_tableau();
     return IssueFeuille::importee;
 }
@@ -553,20 +616,30 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
     if (k == 1) journal = {0, {ww(840), QString()}};
     bool lu = false;
     if (!fichier.trimmed().isEmpty() && _connecter_tableur(fichier)) {
-        fichier_en_cours = fichier;
-        nom_fichier_donnees = QFileInfo(fichier).fileName();
+        const QString nom_classeur = QFileInfo(fichier).fileName();
+        classeur_choisi = fichier;
         const Feuille& f = *feuille_connectee();
+        // The sheet's own unit line wins over the chooser's, for this sheet only.
+        const Unite unite_choisie = choix_feuille().unite;
+        if (const std::optional<Unite> u = unite_de_la_feuille(f)) {
+            choix_feuille().unite = *u;
+            invite().afficher(QStringLiteral("\n l'unité indiquée dans le fichier <") + nom_classeur +
+                              QStringLiteral(">   \n\n      est [") + texte_unite(*u) +
+                              QStringLiteral("]   \n"));
+        }
         IssueFeuille issue = IssueFeuille::arretee;
+        bool nouveau = false;
         if (nb_analyse > 0 && k == 1) {
             const QChar r = invite().message_dlg(
-                ww(103) + nom_fichier_donnees + QLatin1Char('>'), QStringLiteral("ONE"),
+                ww(103) + nom_classeur + QLatin1Char('>'), QStringLiteral("ONE"),
                 ww(104) + QStringLiteral("\r\r\r") + ww(105) + QStringLiteral("\r\r\r"), ww(106), ww(107));
             if (r == QLatin1Char('O')) {
-                if (table_liberee(ww(103) + nom_fichier_donnees + QLatin1Char('>'))) {
+                if (table_liberee(ww(103) + nom_classeur + QLatin1Char('>'))) {
                     // A new table, as into an empty one: no balance correction left on.
                     if (liens_import_feuille().decocher_correction_bca)
                         liens_import_feuille().decocher_correction_bca();
                     issue = importer_xls_complet(f, fichier);
+                    nouveau = true;
                 }
             } else if (r == QLatin1Char('N')) {
                 const QString g = tableau().StringGrid1.Cells(col_groupe, nb_analyse).trimmed();
@@ -582,9 +655,16 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
             if (liens_import_feuille().decocher_correction_bca)
                 liens_import_feuille().decocher_correction_bca();
             issue = importer_xls_complet(f, fichier);
+            nouveau = true;
             if (issue == IssueFeuille::importee) donnees_modifiees = false;
         }
+        choix_feuille().unite = unite_choisie;
         lu = issue == IssueFeuille::importee;
+        // A new table is the workbook's; appended analyses stay in the project they joined.
+        if (lu && nouveau) {
+            fichier_en_cours = fichier;
+            nom_fichier_donnees = nom_classeur;
+        }
         const ListeFeuilles feuilles = liste_feuilles();
         _deconnecter_tableur();
         if (issue == IssueFeuille::sans_entetes) {

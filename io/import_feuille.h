@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/limites_lecture.h"
 #include "io/entetes.h"
 #include "io/feuille.h"
 #include "io/tableur.h"
@@ -33,8 +34,8 @@ ChoixFeuille& choix_feuille();
 extern bool ne_pas_vider_groupe;
 // A measured header found right of this column is reported (parameter n_col_lointaine).
 extern int colonne_lointaine;
-// The most analyses a sheet gives.
-constexpr int nb_max_analyses_feuille = 10496;
+// The most analyses a sheet gives: what the table holds.
+constexpr int nb_max_analyses_feuille = nb_max_analyses;
 
 // Missing major ions of the files read by one command ("erreur_log.txt").
 struct JournalImport {
@@ -86,8 +87,16 @@ struct NomsFeuille {
     std::vector<int> lignes;
     QStringList noms;
     bool tronquee = false; // more named rows than the table takes
+    int laissees = 0;      // how many: they are not read
+    QStringList ignorees;  // rows that repeat a header or are a sub-heading ("ligne n : texte")
 };
-NomsFeuille reperer_intitules_xls(const Feuille& feuille, const ChoixFeuille& choix);
+// place: the analyses the table still takes.
+NomsFeuille reperer_intitules_xls(const Feuille& feuille, const ChoixFeuille& choix,
+                                  int place = nb_max_analyses);
+// The unit a "#unit=" cell of the sheet's first rows names, as a text file's line does.
+std::optional<Unite> unite_de_la_feuille(const Feuille& feuille);
+// The workbook the sheet chooser reads (the project's file stays fichier_en_cours).
+extern QString classeur_choisi;
 
 // A new table from the sheet, then the chemistry run. nom: the workbook, as
 // the window names it. Anything but importee leaves the table as it was.

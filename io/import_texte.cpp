@@ -1,6 +1,7 @@
 #include "io/import_texte.h"
 
 #include "core/langue.h"
+#include "core/limites_lecture.h"
 #include "core/parametres.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
@@ -254,7 +255,7 @@ QString valeur_ligne_unit(QStringView ligne)
 const QStringList& colonnes_texte()
 {
     static const QStringList l =
-        liste({u"n",      u"Cations", u"Anions", u"Libellé", u"TDS",     u"Date", u"Groupe", u"T°C",
+        liste({u"n",      u"Cations", u"Anions", u"Libellé", u"TDSLab",  u"Date", u"Groupe", u"T°C",
                u"pH",     u"c25°C",   u"c25Lab", u"Ca",      u"Mg",      u"Na",   u"K",      u"Fer",
                u"Fe(II)", u"Fe(III)", u"Mn",     u"Sr",      u"Li+",     u"Al",   u"NH4",    u"HCO3",
                u"CO3",    u"Cl",      u"SO4",    u"PO4",     u"NO3",     u"NO2",  u"HS-",    u"S2-",
@@ -370,7 +371,7 @@ LigneEntetes trouver_entetes(const QList<QStringView>& lignes, const QString& no
     e.sep = separateur_entete(lignes[h]);
     if (e.sep.isNull()) {
         e.erreur = message_refus(ww(982) + QLatin1Char(' ') + nom + QLatin1Char('\n') + ww(1540) +
-                                 QStringLiteral("\n<") + lignes[h].toString() + QStringLiteral(">  sur ") +
+                                 QStringLiteral("\n<") + valeur_citee(lignes[h]) + QStringLiteral(">  sur ") +
                                  QString::number(h) + QStringLiteral("  ") + ww(392));
         return e;
     }
@@ -411,17 +412,28 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
     for (int k = 0; k < champs_entete.size(); ++k)
         if (k != col_noms)
             colonne_de[static_cast<size_t>(k)] = colonne_de_cle(champs_entete[k], cibles, cles);
+    // The laboratory's TDS stands beside the one the table computes.
+    const QString tds_labo = QStringLiteral("TDSLab");
+    if (std::find(colonne_de.cbegin(), colonne_de.cend(), tds_labo) != colonne_de.cend() &&
+        derniere_colonne(nouvelles, tds_labo) < 0) {
+        const int tds = derniere_colonne(nouvelles, QStringLiteral("TDS"));
+        nouvelles.insert(tds >= 0 ? tds + 1 : nouvelles.size(), tds_labo);
+    }
     for (qsizetype rang = 0; rang < cibles.size(); ++rang) {
         const QString& c = cibles[rang];
         ColonneLue l;
         l.nom = c;
         l.genre = genre_colonne(c, rang, colonnes_texte().size());
-        for (int k = 0; k < champs_entete.size(); ++k)
-            if (!pris[static_cast<size_t>(k)] && colonne_de[static_cast<size_t>(k)] == c) {
-                l.champ = k;
-                pris[static_cast<size_t>(k)] = 1;
-                break;
-            }
+        // A header that names the column as written wins over a spelling of it
+        // (an exported table holds both "TDS", computed, and "TDSLab").
+        for (int passe = 0; passe < 2 && l.champ < 0; ++passe)
+            for (int k = 0; k < champs_entete.size(); ++k)
+                if (!pris[static_cast<size_t>(k)] && colonne_de[static_cast<size_t>(k)] == c &&
+                    (passe == 1 || cle(champs_entete[k]) == cles[rang])) {
+                    l.champ = k;
+                    pris[static_cast<size_t>(k)] = 1;
+                    break;
+                }
         if (l.champ < 0 && c != QLatin1String("n") && c != QLatin1String("Groupe")) continue;
         l.colonne = derniere_colonne(nouvelles, c);
         if (l.colonne < 0) {
@@ -445,6 +457,7 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
     r.rangs.push_back(titres.ligne());
 
     const int total = static_cast<int>(lignes.size());
+    const QString entete_noms = champs_entete[col_noms];
     QString valeur;
     for (qsizetype i = h + 1; i < lignes.size(); ++i) {
         if ((i & 255) == 0) {
@@ -461,15 +474,29 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
         QString nom_analyse = champs.value(col_noms);
         reparer_utf8(nom_analyse);
         nom_analyse = nom_analyse.trimmed();
-        // A line without a name is no analysis: none of its values is taken.
-        if (nom_analyse.isEmpty()) continue;
+        // A line without a name is no analysis: none of its values is taken,
+        // and the message says so when it held some.
+        if (nom_analyse.isEmpty()) {
+            if (std::any_of(champs.cbegin(), champs.cend(),
+                            [](const QString& c) { return !c.trimmed().isEmpty(); }))
+                r.sans_nom.append(ww(1989).arg(QString::number(i + 1), valeur_citee(ligne.trimmed())));
+            continue;
+        }
+        if (repete_un_intitule(nom_analyse, entete_noms)) {
+            r.ignorees.append(ww(1989).arg(QString::number(i + 1), valeur_citee(nom_analyse)));
+            continue;
+        }
+        if (r.nb_analyses >= nb_max_analyses) {
+            ++r.laissees;
+            continue;
+        }
         ++r.nb_analyses;
         Rang rang(nb_col);
         rang[col_nom] = nom_analyse;
         for (ColonneLue& c : lues) {
             if (c.champ < 0) {
                 rang[c.colonne] =
-                    c.nom == QLatin1String("n") ? reel_en_chaine(r.nb_analyses, 4, 0) : QStringLiteral("1");
+                    c.nom == QLatin1String("n") ? QString::number(r.nb_analyses) : QStringLiteral("1");
                 continue;
             }
             const QString champ = champs.value(c.champ);
@@ -499,8 +526,16 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
         if (c.non_numeriques > 0)
             r.avertissement +=
                 QStringLiteral("\n   ") + c.nom + QStringLiteral(" : ") + QString::number(c.non_numeriques);
-    if (!r.avertissement.isEmpty())
-        r.avertissement = nom + QStringLiteral("\n\n") + ww(1541) + r.avertissement;
+    if (!r.avertissement.isEmpty()) r.avertissement = ww(1541) + r.avertissement;
+    QStringList parties;
+    if (r.laissees > 0) parties.append(message_trop_d_analyses(r.laissees));
+    if (!r.ignorees.isEmpty())
+        parties.append(ww(1987).arg(r.ignorees.size()) + liste_pour_message(r.ignorees));
+    if (!r.sans_nom.isEmpty())
+        parties.append(ww(1988).arg(r.sans_nom.size()) + liste_pour_message(r.sans_nom));
+    if (!r.avertissement.isEmpty()) parties.append(r.avertissement);
+    r.avertissement =
+        parties.isEmpty() ? QString() : nom + QStringLiteral("\n\n") + parties.join(QStringLiteral("\n\n"));
     r.ok = true;
     return r;
 }

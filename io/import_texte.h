@@ -51,7 +51,10 @@ struct TexteLu {
     std::vector<LigneTexte> rangs; // the new table, row 0 its headers
     int nb_analyses = 0;
     QString lieu;          // for the title edit
-    QString avertissement; // numeric columns that held other text, with their counts
+    QString avertissement; // what was left out or not understood, for the message
+    QStringList ignorees;  // lines that repeat a header or are a sub-heading
+    QStringList sans_nom;  // lines with values but no name
+    int laissees = 0;      // analyses past the table's maximum, not read
 };
 
 // Reads the text of the file nom. entetes: the header row of a new table;

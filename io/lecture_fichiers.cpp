@@ -166,7 +166,8 @@ Affichage importer_classeur(const QString& nom)
 {
     Affichage a;
     if (!fonction_import_tableur || !fonction_import_tableur(nom)) return a;
-    a = textes_fenetre(nom);
+    // Analyses appended to a project leave its name and caption.
+    a = textes_fenetre(fichier_en_cours.isEmpty() ? nom : fichier_en_cours);
     a.panneau_tableur = true;
     return a;
 }

@@ -2,16 +2,19 @@
 
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/limites_lecture.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "core/texte_virgules.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
+#include "io/entetes.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
 #include "platform/separateur.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 #include <cmath>
@@ -107,6 +110,7 @@ struct LecturePrn {
     QString analyte;
     QStringList colonnes;
     QStringList hors_blocs;
+    QStringList hors_gamme; // "sample : column" of each value over range, left empty
 };
 
 class LecteurPrn {
@@ -121,7 +125,7 @@ public:
     bool lire(const QStringList& lignes, LecturePrn& l, QString& erreur)
     {
         if (!facteur_valide(o_.multiplicateur, m_)) {
-            erreur = ww(1800).arg(o_.multiplicateur);
+            erreur = ww(1800).arg(valeur_citee(o_.multiplicateur));
             return false;
         }
         if (o_.dilutions_en_fin && !lire_dilutions(lignes, erreur)) return false;
@@ -150,7 +154,7 @@ private:
             if (t.isEmpty()) continue;
             double f = 0;
             if (!facteur_valide(t, f)) {
-                erreur = ici(i, 1, ww(1802).arg(dilutions_.size() + 1).arg(t));
+                erreur = ici(i, 1, ww(1802).arg(QString::number(dilutions_.size() + 1), valeur_citee(t)));
                 return false;
             }
             dilutions_.push_back(f);
@@ -179,13 +183,19 @@ private:
             if (p >= 0) {
                 const QString reste = trim_gauche_droite(brut.mid(p + o_.separateur.size()));
                 if (!reste.isEmpty() && !facteur_valide(reste, f)) {
-                    erreur = ici(i, 3, ww(1801).arg(reste, brut));
+                    erreur = ici(i, 3, ww(1801).arg(valeur_citee(reste), valeur_citee(brut)));
                     return false;
                 }
             }
         }
         f *= m_;
         return true;
+    }
+
+    // A value over the range of the instrument is left empty, and said.
+    static void hors_gamme(LecturePrn& l, const QString& nom, const QString& analyte)
+    {
+        l.hors_gamme.append(valeur_citee(nom) + QStringLiteral(" : ") + colonne_analyte_prn(analyte));
     }
 
     int colonne(const QString& analyte) const { return modele_.colonneEntete(colonne_analyte_prn(analyte)); }
@@ -231,7 +241,10 @@ private:
                 nom.contains(u"RESLOP"))
                 continue;
             QString valeur = champs.size() > 3 ? champs[3] : QString();
-            if (valeur == u"OVER") valeur.clear();
+            if (valeur == u"OVER") {
+                valeur.clear();
+                hors_gamme(l, nom, analyte);
+            }
             const int k = vus[nom]++;
             std::vector<int>& r = rangs[nom];
             if (k >= static_cast<int>(r.size())) {
@@ -275,7 +288,10 @@ private:
             }
             if (champs.size() <= 4 || analyte.isEmpty()) continue;
             QString valeur = champ(o_.absorbance ? 6 : 3);
-            if (valeur == u"OVER") valeur.clear();
+            if (valeur == u"OVER") {
+                valeur.clear();
+                hors_gamme(l, nom, analyte);
+            }
             int r = -1;
             if (o_.lecture == 0) r = par_nom.value(nom, -1);
             if (r < 0) {
@@ -433,10 +449,24 @@ ResultatPrn lire_prn(const QString& chemin, const OptionsPrn& options)
         invite().afficher(QStringLiteral(" aucune analyse récupérable"));
         return r;
     }
+    // No more rows than the table holds.
+    int laissees = 0;
+    if (l.lignes.size() > static_cast<size_t>(nb_max_analyses)) {
+        laissees = static_cast<int>(l.lignes.size()) - nb_max_analyses;
+        l.lignes.resize(static_cast<size_t>(nb_max_analyses));
+    }
     installer(l);
     // Labels moved on the former table do not stay moved on the new rows.
     raz_marques_xy();
+    r.hors_gamme = l.hors_gamme;
+    r.laissees = laissees;
     if (!l.hors_blocs.isEmpty()) invite().afficher(ww(1803) + QLatin1Char('\n') + l.hors_blocs.join(u", "));
+    QStringList parties;
+    if (laissees > 0) parties.append(message_trop_d_analyses(laissees));
+    if (!l.hors_gamme.isEmpty()) parties.append(ww(1990) + liste_pour_message(l.hors_gamme));
+    if (!parties.isEmpty())
+        invite().afficher(QFileInfo(chemin).fileName() + QStringLiteral("\n\n") +
+                          parties.join(QStringLiteral("\n\n")));
     r.lu = true;
     r.nb_analyses = nb_analyse;
     return r;

@@ -25,6 +25,8 @@ struct ResultatPrn {
     QString analyte;        // the last analyte read, as the report names it
     QStringList colonnes;   // the table columns the analytes went to, in order met
     QStringList hors_blocs; // TAB layout: names no earlier block held (rows added)
+    QStringList hors_gamme; // "sample : column" of each "OVER" value, left empty
+    int laissees = 0;       // analyses past the table's maximum, not read
     QString erreur;         // why the file was refused; the table is unchanged then
 };
 

@@ -4,6 +4,7 @@
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/legende.h"
+#include "core/limites_lecture.h"
 #include "core/reglages_fenetres.h"
 #include "core/selection.h"
 #include "core/tableau.h"
@@ -289,7 +290,7 @@ private:
     QString tronquee() const { return ww(1370).arg(section_en_cours).arg(lignes.size()); }
     QString mauvaise_valeur(qsizetype i) const
     {
-        return ww(1371).arg(i + 1).arg(section_en_cours, lignes.value(i).toString());
+        return ww(1371).arg(i + 1).arg(section_en_cours, valeur_citee(lignes.value(i)));
     }
 };
 
@@ -430,6 +431,25 @@ void remplacer_rangs(Grille& g, const std::vector<QStringList>& rangs, bool ajus
     if (ajuster_lignes) g.setRowCount(static_cast<int>(rangs.size()));
 }
 
+// Analyses the last file read held beyond the table's maximum: not read, said.
+int laissees_lecture = 0;
+
+// Row 0 holds the headers: the rows past the table's maximum are counted and dropped.
+template <class Rangs> void limiter_rangs(Rangs& rangs, int place)
+{
+    laissees_lecture = 0;
+    const size_t garder = static_cast<size_t>(std::max(place, 0)) + 1;
+    if (rangs.size() <= garder) return;
+    laissees_lecture = static_cast<int>(rangs.size() - garder);
+    rangs.resize(garder);
+}
+
+void signaler_laissees(const QString& nom)
+{
+    if (laissees_lecture > 0)
+        invite().afficher(nom + QStringLiteral("\n\n") + message_trop_d_analyses(laissees_lecture));
+}
+
 void remplacer_tableau(std::vector<LigneTexte> rangs)
 {
     Grille& g = tableau().StringGrid1;
@@ -554,10 +574,12 @@ QString ouvrir_lignes(const Lignes& lignes, bool complet)
         if (lignes[0].startsWith(entete_ancien)) {
             std::vector<LigneTexte> rangs = lire_ancien_format(lignes);
             if (arret_entendu()) throw LectureArretee{};
+            limiter_rangs(rangs, nb_max_analyses);
             remplacer_tableau(std::move(rangs));
         } else {
             ProjetLu p = lire_sections(lignes);
             if (arret_entendu()) throw LectureArretee{};
+            limiter_rangs(p.donnees, nb_max_analyses);
             remplacer_tableau(std::move(p.donnees));
             if (complet) appliquer_reglages(p);
         }
@@ -1023,6 +1045,7 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
         invite().afficher(message_illisible(nom, e));
         return false;
     }
+    signaler_laissees(nom);
     return true;
 }
 
@@ -1058,6 +1081,10 @@ QString lire_fichier_virgules(QIODevice& source)
     } else {
         return erreur_en_tete();
     }
+    // The rows are appended: only as many as the table has room for.
+    rangs.insert(rangs.begin(), entetes);
+    limiter_rangs(rangs, nb_max_analyses - nb_analyse);
+    rangs.erase(rangs.begin());
     Grille& g = tableau().StringGrid1;
     // Where each column of the table stands in the file; the last column too.
     std::vector<qsizetype> place(static_cast<size_t>(g.ColCount()), -1);
@@ -1078,7 +1105,7 @@ QString lire_fichier_virgules(QIODevice& source)
             for (int c = 1; c < g.ColCount(); ++c)
                 if (place[static_cast<size_t>(c)] >= 0)
                     g.setCells(c, nb_analyse, champs.value(place[static_cast<size_t>(c)]));
-            if (col_n >= 0) g.setCells(col_n, nb_analyse, reel_en_chaine(nb_analyse, 4, 0));
+            if (col_n >= 0) g.setCells(col_n, nb_analyse, QString::number(nb_analyse));
         }
         g.setRowCount(nb_analyse + 1);
     }
@@ -1100,7 +1127,10 @@ bool lire_fichier_virgules(const QString& nom_donne)
         LectureEnCours lecture(nom);
         e = lire_fichier_virgules(f);
     }
-    if (e.isEmpty()) return true;
+    if (e.isEmpty()) {
+        signaler_laissees(nom);
+        return true;
+    }
     if (e == erreur_en_tete())
         invite().afficher(message_pas_vellarin(nom, 1));
     else

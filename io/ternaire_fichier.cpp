@@ -1,6 +1,7 @@
 #include "io/ternaire_fichier.h"
 
 #include "core/langue.h"
+#include "core/limites_lecture.h"
 #include "core/parametres.h"
 #include "platform/fichier_texte.h"
 
@@ -291,7 +292,7 @@ LectureTernaire lire_texte_ternaire(const QString& texte, const FichierTernaire&
     const auto nombre = [&](const QStringList& c, int k, qsizetype i) {
         if (!refus.isEmpty()) return QString();
         const std::optional<QString> v = entier_arrondi(c.value(k));
-        if (!v) refus = ici(i, k + 1, ww(1931).arg(c.value(k).trimmed()));
+        if (!v) refus = ici(i, k + 1, ww(1931).arg(valeur_citee(c.value(k).trimmed())));
         return v.value_or(QString());
     };
     f.segments.clear();

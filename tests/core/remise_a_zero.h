@@ -31,6 +31,7 @@ inline void remettre_etat_global()
     // The sheet chooser's choices and the workbook import's state.
     numero_feuille = 1;
     choix_feuille() = ChoixFeuille{};
+    classeur_choisi.clear();
     ne_pas_vider_groupe = false;
     colonne_lointaine = 50;
     journal_import() = JournalImport{};

@@ -268,8 +268,10 @@ TEST_F(ImportFeuille, LignesSansAnalyseEtFinDesDonnees)
     r.resize(r.size() + 91);
     r.push_back({QStringLiteral("E")});
     const NomsFeuille n = reperer_intitules_xls(FeuilleEnMemoire(std::move(r)), choix_feuille());
-    EXPECT_EQ(n.noms, liste_utf8({"A", "B", "C", "D"}));
-    EXPECT_EQ(n.lignes, (std::vector<int>{2, 6, 10, 101}));
+    // Only the sub-headings and the repeated header of the names hold no analysis.
+    EXPECT_EQ(n.noms, liste_utf8({"A", "B", "Sample 2", "site NAME", "C", "D"}));
+    EXPECT_EQ(n.lignes, (std::vector<int>{2, 6, 8, 9, 10, 101}));
+    EXPECT_EQ(n.ignorees.size(), 4);
 }
 
 TEST_F(ImportFeuille, SansEnteteDesNomsLaColonneLaPlusLourde)

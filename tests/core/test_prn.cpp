@@ -181,7 +181,10 @@ TEST_F(LecturePrn, BlocsATabulationsAppariesParNom)
     EXPECT_EQ(r.hors_blocs, QStringList{u"S4"_qs});
     ASSERT_FALSE(script.vus.isEmpty());
     EXPECT_EQ(script.vus.first(), u"le séparateur est tabulation et non #9");
-    EXPECT_TRUE(script.vus.last().contains(u"S4")) << script.vus.last().toStdString();
+    ASSERT_GE(script.vus.size(), 3);
+    EXPECT_TRUE(script.vus.at(script.vus.size() - 2).contains(u"S4")) << script.vus.join(u'|').toStdString();
+    // S3's Na was over range: left empty, and said.
+    EXPECT_TRUE(script.vus.last().contains(u"S3 : Na")) << script.vus.last().toStdString();
 }
 
 TEST_F(LecturePrn, ListeDesDilutions)

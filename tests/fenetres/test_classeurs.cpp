@@ -44,13 +44,14 @@ QString classeur(const char* nom)
 }
 class ClasseursFenetre : public ImportFenetre {
 protected:
-    // "Traiter des fichiers Excel" on the files, the unit panel answered with item.
+    // "Traiter des fichiers Excel" on the files, the unit panel answered with
+    // item; one workbook: its unit is asked by the sheet chooser, not by the panel.
     void traiter_des_fichiers(const QStringList& fichiers, int item)
     {
         ReponsePanneau reponse(item);
         script.reponses_fichiers.push_back(fichiers.join(QLatin1Char('\n')));
         Form1->OuvrirunfichierExcel1->trigger();
-        EXPECT_EQ(reponse.vus, 1);
+        EXPECT_EQ(reponse.vus, fichiers.size() > 1 ? 1 : 0);
     }
     void attendre_tableau(int n, const QString& fichier)
     {
@@ -78,8 +79,8 @@ TEST_P(ExempleParLeChoixDeFeuille, ChoisirPuisTraiter)
     EXPECT_EQ(choix->Label32->text(), u8("analyses_labo"));
     EXPECT_EQ(choix->Label34->text(), u8("1"));
     EXPECT_EQ(choix->Memo1->toPlainText(), ww(950));
-    // The unit answered in the panel.
-    EXPECT_TRUE(choix->RadioButton2->isChecked());
+    // The unit is the chooser's: asked once.
+    EXPECT_TRUE(choix->RadioButton1->isChecked());
 
     QTest::mouseClick(choix->ListBox3->viewport(), Qt::LeftButton, {},
                       choix->ListBox3->visualItemRect(choix->ListBox3->item(0)).center());
@@ -91,13 +92,15 @@ TEST_P(ExempleParLeChoixDeFeuille, ChoisirPuisTraiter)
     EXPECT_EQ(cellule("Nom", 5), u8("Résurgence de Saint-Sauveur"));
     EXPECT_EQ(cellule("Libellé", 3), u8("puits agricole, 12 m"));
     EXPECT_EQ(cellule("Date", 1), u8("12/04/2023"));
-    EXPECT_DOUBLE_EQ(valeur(QStringLiteral("Ca"), 1), 82.164); // 4.10 meq/L
+    // The workbook's own "#unit=meq/L" line, as the text file's: 4.10 meq/L.
+    EXPECT_DOUBLE_EQ(valeur(QStringLiteral("Ca"), 1), 82.164);
     EXPECT_DOUBLE_EQ(valeur(QStringLiteral("T°C"), 2), 12.8);
     EXPECT_EQ(Form1->Titre_Edit3->text(), u8("Causses du Quercy"));
     EXPECT_NE(entree_rouvrir(fichier), nullptr);
     EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_xls")),
               QFileInfo(fichier).absolutePath());
-    EXPECT_TRUE(script.vus.size() == 1) << script.vus.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(script.vus.size(), 2) << script.vus.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(script.vus.last().contains(u8("est [meq/L]")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ExempleParLeChoixDeFeuille, ::testing::Values("xlsx", "ods"));
@@ -180,8 +183,9 @@ TEST_F(ClasseursFenetre, PlusieursClasseursALaSuite)
     traiter_des_fichiers(fichiers, 0);
     blocnote_multi_crochet = blocnote;
     EXPECT_FALSE(Form_choix_xls->isVisible());
-    // The second workbook's analyses follow the first's, with the groups of their sheet.
-    attendre_tableau(10, fichiers.last());
+    // The second workbook's analyses follow the first's, with the groups of their
+    // sheet; the table keeps the name of the first, which made it.
+    attendre_tableau(10, fichiers.first());
     EXPECT_EQ(cellule("Nom", 6), u8("F1 Forage des Prés"));
     EXPECT_EQ(cellule("n", 6), u8("6"));
     EXPECT_EQ(cellule("Groupe", 8), u8("2"));

@@ -160,7 +160,7 @@ void TForm_choix_xls::Panel52Click()
     if (liaisons().traiter_feuille)
         liaisons().traiter_feuille();
     else
-        traite_xls_no_afchoix_nbfic(fichier_en_cours, 1, 1);
+        traite_xls_no_afchoix_nbfic(classeur_choisi, 1, 1);
 }
 
 void TForm_choix_xls::done(int r)
