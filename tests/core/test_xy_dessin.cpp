@@ -413,7 +413,8 @@ TEST_F(DessinXYTest, DroitesSupplementairesAngleTexteEtBande)
         for (QPoint p : {QPoint(100, 860), QPoint(860, 100), QPoint(900, 140), QPoint(140, 900)})
             EXPECT_TRUE(a.points.contains(p)) << p.x() << ',' << p.y();
         for (QPoint p : a.points)
-            EXPECT_TRUE(p.x() >= 100 && p.x() <= 900 && p.y() >= 100 && p.y() <= 900) << p.x() << ',' << p.y();
+            EXPECT_TRUE(p.x() >= 100 && p.x() <= 900 && p.y() >= 100 && p.y() <= 900)
+                << p.x() << ',' << p.y();
     }
     EXPECT_EQ(bandes, 1);
     const AppelCanvas* t = canvas.appel_du_texte(QStringLiteral("1:1"));

@@ -118,12 +118,13 @@ TEST_F(LecteurXY, LogPrendSesBornesDesDonnees)
     grille().setCells(indice(QStringLiteral("Ca")), s2, QStringLiteral("3"));
     grille().setCells(indice(QStringLiteral("Ca")), s3, QStringLiteral("450"));
     montrer();
+    const QString y_avant = bornes(ligne_y);
     QCheckBox* log_x = controle<QCheckBox>("CheckBox12");
     QTest::mouseClick(log_x, Qt::LeftButton, {}, QPoint(5, log_x->height() / 2));
     ASSERT_TRUE(fenetre->CheckBox12);
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
     EXPECT_EQ(bornes(ligne_x), QStringLiteral("1 1000"));
-    EXPECT_EQ(bornes(ligne_y), QStringLiteral("0 100"));
+    EXPECT_EQ(bornes(ligne_y), y_avant);
     EXPECT_EQ(fenetre->dernier_resultat().non_positifs, 1);
     EXPECT_EQ(fenetre->Label12->text(),
               QStringLiteral("2") + ww(729) + ww(846) + QStringLiteral(" 3\n1") + ww(1990));
@@ -148,7 +149,9 @@ TEST_F(LecteurXY, BornesTapeesRestentALaReactivation)
     montrer();
     fenetre->StringGrid1_vue->setFocus();
     fenetre->StringGrid1_vue->placer_cellule(maxi, ligne_y);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20"));
+    // Each key where the keyboard's focus is, as a user's goes.
+    for (char c : {'2', '0'})
+        QTest::keyClick(QApplication::focusWidget(), c);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_EQ(grille_axes().Cells(maxi, ligne_y), QStringLiteral("20"));
     QEvent activation(QEvent::ActivationChange);
@@ -254,7 +257,7 @@ TEST_F(LecteurXY, GraphesDeRang)
 {
     fenetre->ComboBox1_choix->setCurrentIndex(fenetre->ComboBox1_choix->findText(QStringLiteral("Ca")));
     fenetre->ComboBox2_choix->setCurrentIndex(fenetre->ComboBox2_choix->findText(QStringLiteral("Mg")));
-    const auto colonne = [](const char16_t* nom) {
+    const auto colonne = [this](const char16_t* nom) {
         QStringList v;
         for (int i = 1; i <= nb_analyse; ++i)
             v << grille().Cells(indice(QString::fromUtf16(nom)), i);
