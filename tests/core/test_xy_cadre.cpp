@@ -130,10 +130,8 @@ TEST_P(BornesLogXY, DepuisLesValeursPositives)
     EXPECT_EQ(r.non_positifs, c.non_positifs);
     EXPECT_EQ(r.nb_points_affiches, static_cast<int>(c.x.size()) - c.non_positifs);
     EXPECT_EQ(r.hors_bornes, 0);
-    if (c.non_positifs > 0)
-        EXPECT_EQ(r.ecartes, QString::number(c.non_positifs) + ww(1990));
-    else
-        EXPECT_TRUE(r.ecartes.isEmpty());
+    const QString ecartes = c.non_positifs > 0 ? QString::number(c.non_positifs) + ww(1990) : QString();
+    EXPECT_EQ(r.ecartes, ecartes);
     // The Y axis stays linear and keeps its bounds.
     EXPECT_EQ(cellule(mini, ligne_y), QStringLiteral("0"));
 }
@@ -232,7 +230,9 @@ TEST_P(RelationsXY, CoupeeAuCadre)
             EXPECT_GE(q.y(), 100 - 1e-6);
             EXPECT_LE(q.y(), 900 + 1e-6);
         }
-    if (!c.log_x && !c.log_y && c.morceaux == 1) EXPECT_EQ(m.front().size(), 2);
+    if (!c.log_x && !c.log_y && c.morceaux == 1) {
+        EXPECT_EQ(m.front().size(), 2);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -215,11 +215,9 @@ TEST_F(LecteurXY, EntrerDansUneVariableOuvreLaListe)
     // A pick goes to Y, closes the list and does not open it again.
     const QList<QListWidgetItem*> k = fenetre->ListBox1->findItems(QStringLiteral("K"), Qt::MatchExactly);
     ASSERT_FALSE(k.isEmpty());
-    const QRect r = fenetre->ListBox1->visualItemRect(k.first());
     fenetre->ListBox1->scrollToItem(k.first());
     QTest::mouseClick(fenetre->ListBox1->viewport(), Qt::LeftButton, {},
                       fenetre->ListBox1->visualItemRect(k.first()).center());
-    Q_UNUSED(r);
     QCoreApplication::processEvents();
     EXPECT_EQ(fenetre->ComboBox2_choix->currentText(), QStringLiteral("K"));
     EXPECT_TRUE(fenetre->ListBox1->isHidden());
