@@ -125,7 +125,7 @@ BornesXY bornes_xy(const OptionsXY& o, Grille& g, CadreXY& c)
     // Bounds too far apart to subtract would make every position meaningless.
     for (const LigneAxe* a : {&x, &y}) {
         if (!bornes_finies(*a)) {
-            invite().afficher(ww(1992).arg(nom_axe(*a), g.Cells(mini, a->ligne), g.Cells(maxi, a->ligne),
+            invite().afficher(ww(2032).arg(nom_axe(*a), g.Cells(mini, a->ligne), g.Cells(maxi, a->ligne),
                                            g.Cells(pas, a->ligne)) +
                               deux_lignes + ww(1068));
             return BornesXY::invalides;
@@ -152,7 +152,7 @@ BornesXY bornes_xy(const OptionsXY& o, Grille& g, CadreXY& c)
     // keep the drawing busy for ever.
     for (const LigneAxe* a : {&x, &y}) {
         if (!a->log && nombre_graduations(a->mini, a->maxi, a->pas) > nb_graduations_max) {
-            message_pas(*a, ww(1993).arg(nb_graduations_max));
+            message_pas(*a, ww(2033).arg(nb_graduations_max));
             return BornesXY::invalides;
         }
     }

@@ -929,8 +929,8 @@ void DessinXY::compteurs()
     }
     // Why some were left out or shown at the edge.
     QStringList ecartes;
-    if (r_.non_positifs > 0) ecartes << QString::number(r_.non_positifs) + ww(1990);
-    if (r_.hors_bornes > 0) ecartes << QString::number(r_.hors_bornes) + ww(1991);
+    if (r_.non_positifs > 0) ecartes << QString::number(r_.non_positifs) + ww(2030);
+    if (r_.hors_bornes > 0) ecartes << QString::number(r_.hors_bornes) + ww(2031);
     r_.ecartes = ecartes.join(QLatin1Char('\n'));
     if (r_.nb_points_affiches == 0 && !o_.Panel15_frequence && o_.message_si_vide)
         r_.message_vide =

@@ -130,7 +130,7 @@ TEST_P(BornesLogXY, DepuisLesValeursPositives)
     EXPECT_EQ(r.non_positifs, c.non_positifs);
     EXPECT_EQ(r.nb_points_affiches, static_cast<int>(c.x.size()) - c.non_positifs);
     EXPECT_EQ(r.hors_bornes, 0);
-    const QString ecartes = c.non_positifs > 0 ? QString::number(c.non_positifs) + ww(1990) : QString();
+    const QString ecartes = c.non_positifs > 0 ? QString::number(c.non_positifs) + ww(2030) : QString();
     EXPECT_EQ(r.ecartes, ecartes);
     // The Y axis stays linear and keeps its bounds.
     EXPECT_EQ(cellule(mini, ligne_y), QStringLiteral("0"));
@@ -280,7 +280,7 @@ TEST_F(CadreXYTest, RienHorsDuCadre)
     const ResultatXY r = dessiner(canvas);
     EXPECT_EQ(r.nb_points_affiches, 4);
     EXPECT_EQ(r.hors_bornes, 3);
-    EXPECT_EQ(r.ecartes, QStringLiteral("3") + ww(1991));
+    EXPECT_EQ(r.ecartes, QStringLiteral("3") + ww(2031));
 
     Couleur bord = 0, fond = 0;
     couleur_groupe(0, QStringLiteral("1"), bord, fond);
@@ -372,11 +372,11 @@ TEST_F(CadreXYTest, BornesDemesureesSelonLaLangue)
     CanvasEnregistreur canvas;
     EXPECT_EQ(dessiner(canvas).bornes, BornesXY::invalides);
     ASSERT_EQ(problemes.liste().size(), 1);
-    const QString debut = ww(1992).left(ww(1992).indexOf(QLatin1Char('%')));
+    const QString debut = ww(2032).left(ww(2032).indexOf(QLatin1Char('%')));
     EXPECT_FALSE(debut.isEmpty());
     EXPECT_TRUE(problemes.liste().first().startsWith(debut + QStringLiteral("X ! -1e308 .. 1e308, ")))
         << problemes.liste().first().toStdString();
-    EXPECT_FALSE(ww(1992).startsWith(QStringLiteral("ww(")));
+    EXPECT_FALSE(ww(2032).startsWith(QStringLiteral("ww(")));
 }
 
 // ---------------------------------------------------------------- right click

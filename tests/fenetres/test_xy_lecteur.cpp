@@ -127,7 +127,7 @@ TEST_F(LecteurXY, LogPrendSesBornesDesDonnees)
     EXPECT_EQ(bornes(ligne_y), y_avant);
     EXPECT_EQ(fenetre->dernier_resultat().non_positifs, 1);
     EXPECT_EQ(fenetre->Label12->text(),
-              QStringLiteral("2") + ww(729) + ww(846) + QStringLiteral(" 3\n1") + ww(1990));
+              QStringLiteral("2") + ww(729) + ww(846) + QStringLiteral(" 3\n1") + ww(2030));
     // A minimum typed back to 0 is mended the same way at the next drawing.
     axes(ligne_x, "0", "1000", "1");
     fenetre->Button2_validerClick();
