@@ -125,9 +125,8 @@ BornesXY bornes_xy(const OptionsXY& o, Grille& g, CadreXY& c)
     // Bounds too far apart to subtract would make every position meaningless.
     for (const LigneAxe* a : {&x, &y}) {
         if (!bornes_finies(*a)) {
-            invite().afficher(QStringLiteral("Bornes ou pas trop grands sur l'axe ") + nom_axe(*a) +
-                              QStringLiteral(" ! ") + g.Cells(mini, a->ligne) + QStringLiteral(" .. ") +
-                              g.Cells(maxi, a->ligne) + QStringLiteral(", pas ") + g.Cells(pas, a->ligne) +
+            invite().afficher(ww(2032).arg(nom_axe(*a), g.Cells(mini, a->ligne), g.Cells(maxi, a->ligne),
+                                           g.Cells(pas, a->ligne)) +
                               deux_lignes + ww(1068));
             return BornesXY::invalides;
         }
@@ -153,9 +152,7 @@ BornesXY bornes_xy(const OptionsXY& o, Grille& g, CadreXY& c)
     // keep the drawing busy for ever.
     for (const LigneAxe* a : {&x, &y}) {
         if (!a->log && nombre_graduations(a->mini, a->maxi, a->pas) > nb_graduations_max) {
-            message_pas(
-                *a, QStringLiteral("est trop petit pour l'étendue de l'axe (plus de %1 graduations) ; pas =")
-                        .arg(nb_graduations_max));
+            message_pas(*a, ww(2033).arg(nb_graduations_max));
             return BornesXY::invalides;
         }
     }

@@ -689,12 +689,12 @@ int point_riverside_proche(const TablePoints& points, int nb, int x, int y)
 {
     const int n = std::min(nb, static_cast<int>(points.size()) - 1);
     int meilleur = 0;
-    long long d_min = static_cast<long long>(rayon_point_riverside) * rayon_point_riverside + 1;
+    long long d_min = -1;
     for (int k = 1; k <= n; ++k) {
         const point_dessin& p = points[static_cast<size_t>(k)];
         const long long dx = p.x - x, dy = p.y - y;
         const long long d = dx * dx + dy * dy;
-        if (d < d_min) {
+        if (clic_sur_echantillon(d) && (d_min < 0 || d < d_min)) {
             d_min = d;
             meilleur = k;
         }

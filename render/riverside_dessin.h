@@ -3,6 +3,7 @@
 #include "core/grille.h"
 #include "core/reglages_fenetres.h"
 #include "render/dessin.h"
+#include "render/rayon_clic.h"
 
 #include <QChar>
 #include <QList>
@@ -146,8 +147,9 @@ struct PositionCadre {
 };
 PositionCadre dans_le_cadre(double x, double y);
 
-// Search radius of the mouse around a drawn point, thousandths.
-constexpr int rayon_point_riverside = 30;
+// Search radius of the mouse around a drawn point, thousandths: the one of
+// every diagram window.
+constexpr int rayon_point_riverside = rayon_clic_echantillon;
 // The record (1..nb) of the drawn point nearest to (x, y) thousandths within
 // the radius, the first one on equal distances; 0 when none.
 int point_riverside_proche(const TablePoints& points, int nb, int x, int y);

@@ -1,4 +1,5 @@
 #include "render/schoeller_dessin.h"
+#include "render/rayon_clic.h"
 
 #include "core/calcul_texte.h"
 #include "core/colonnes.h"
@@ -555,7 +556,7 @@ int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const 
     if (nb_analyse == 0) return -1;
     if (x < echelle.dim(730)) {
         int meilleur = 0;
-        long long d_min = 500000;
+        long long d_min = -1;
         for (int s = 1; s <= 25; ++s) {
             const EauSelection& e = eaux_schoeller[static_cast<size_t>(s)];
             if (e.texte.isEmpty() || e.ligne <= 0) continue;
@@ -567,7 +568,7 @@ int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const 
                     echelle.dim(positions.x[static_cast<size_t>(e.ligne)][static_cast<size_t>(j)]) - x;
                 const long long dy = dim_long(py, echelle) - y;
                 const long long d = dx * dx + dy * dy;
-                if (d < d_min) {
+                if (clic_sur_echantillon(d, echelle) && (d_min < 0 || d < d_min)) {
                     d_min = d;
                     meilleur = s;
                 }

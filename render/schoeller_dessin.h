@@ -98,7 +98,8 @@ QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int li
 QList<QPolygon> morceaux_ligne_schoeller(const PositionsSchoeller& positions, int ligne, const Echelle& e);
 
 // The slot under the pixel (x, y): in the diagram area the used slot with a
-// point nearest to it (squared distance under 500000), in the legend area the
+// point nearest to it within the right-click radius of every diagram window
+// (clic_sur_echantillon), in the legend area the
 // slot of that legend line; 0 for none, -1 with an empty table.
 int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const Echelle& e);
 

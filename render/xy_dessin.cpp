@@ -7,8 +7,11 @@
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "render/axes_xy_dessin.h"
+#include "render/xy_outils.h"
+#include "render/xy_trace.h"
 
 #include <QHash>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -219,16 +222,23 @@ private:
 };
 
 // The smallest and largest values plotted, as the axis grid keeps them
-// ("minLU", "maxLU"): from 100000 and 0.
+// ("minLU", "maxLU"): from 100000 and 0. A logarithmic axis plots only the
+// values above 0: its extents are theirs, empty when there is none.
 struct EtenduesXY {
+    EtenduesXY(bool log_x_ = false, bool log_y_ = false) : log_x(log_x_), log_y(log_y_)
+    {
+        if (log_x) xmin = HUGE_VAL;
+        if (log_y) ymin = HUGE_VAL;
+    }
+    bool log_x, log_y;
     double xmin = 100000, xmax = 0, ymin = 100000, ymax = 0;
     void ajouter(const LigneXY& l)
     {
-        if (l.montre_x) {
+        if (l.montre_x && (!log_x || l.x > 0)) {
             xmax = std::max(xmax, l.x);
             xmin = std::min(xmin, l.x);
         }
-        if (l.montre) {
+        if (l.montre && (!log_y || l.y > 0)) {
             ymax = std::max(ymax, l.y);
             ymin = std::min(ymin, l.y);
         }
@@ -236,10 +246,13 @@ struct EtenduesXY {
     void ecrire(Grille& axes) const
     {
         using namespace grille_axes_xy;
-        axes.setCells(min_lu, ligne_x, FloatToStr(xmin));
-        axes.setCells(max_lu, ligne_x, FloatToStr(xmax));
-        axes.setCells(min_lu, ligne_y, FloatToStr(ymin));
-        axes.setCells(max_lu, ligne_y, FloatToStr(ymax));
+        const auto paire = [&](int ligne, double lo, double hi, bool log) {
+            const bool aucune = log && lo == HUGE_VAL;
+            axes.setCells(min_lu, ligne, aucune ? QString() : FloatToStr(lo));
+            axes.setCells(max_lu, ligne, aucune ? QString() : FloatToStr(hi));
+        };
+        paire(ligne_x, xmin, xmax, log_x);
+        paire(ligne_y, ymin, ymax, log_y);
     }
 };
 
@@ -263,13 +276,33 @@ private:
     bool transparent() const { return o_.RadioGroup3 == mode_transparent; }
     QPoint position(double x, double y) const { return donnees_vers_milliemes(cadre_, x, y); }
     void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, *this, x1, y1, x2, y2); }
+    // Real thousandths to pixels, rounded.
+    QPoint pixel(QPointF m) const
+    {
+        return {static_cast<int>(std::lround(m.x() * largeur() / 1000.0)),
+                static_cast<int>(std::lround(m.y() * largeur() / 1000.0))};
+    }
+    // Pieces of a line inside the frame, with the current pen.
+    void morceaux(const std::vector<QPolygonF>& m)
+    {
+        for (const QPolygonF& p : m) {
+            QList<QPoint> sommets;
+            for (const QPointF& q : p)
+                sommets.append(pixel(q));
+            c_.polyligne(sommets);
+        }
+    }
     void texte_tourne(int x, int y, const QString& t, int angle, Couleur coul)
     {
         texte_oriente(c_, dim(x), dim(y), t, angle, coul, clWhite, StyleBrosse::vide, ModeCrayon::copie);
     }
 
     void fond_et_titres();
+    void bornes_log();
     void droites_supplementaires();
+    void bissectrice_cadre();
+    QPoint fleche_bord(const SymboleXY& s, const PositionEchantillonXY& p);
+    QPoint place_legende(int largeur_legende, int hauteur_legende) const;
     void points();
     void frequences();
     void segment_libre();
@@ -301,6 +334,7 @@ private:
 ResultatXY DessinXY::tout()
 {
     fond_et_titres();
+    bornes_log();
     r_.bornes = bornes_xy(o_, axes_, cadre_);
     if (r_.bornes != BornesXY::valides) return r_;
     droites_supplementaires();
@@ -308,7 +342,7 @@ ResultatXY DessinXY::tout()
     c_.definir_hauteur_police(dim(22));
     c_.definir_epaisseur_crayon(largeur_axes_);
     dessiner_axes_xy(c_, *this, o_, axes_, pb_, cadre_);
-    if (o_.bissectrice_CheckBox1) bissectrice(c_, *this, o_, cadre_);
+    if (o_.bissectrice_CheckBox1) bissectrice_cadre();
     points();
     if (o_.Panel15_frequence) frequences();
     if (o_.Panel8 && o_.CheckBox5) segment_libre();
@@ -357,6 +391,36 @@ void DessinXY::fond_et_titres()
     }
 }
 
+// A logarithmic axis whose bounds cannot make one takes them from the
+// values above 0, as "Zoom tout" does, without a word: its samples at or
+// below 0 are counted apart.
+void DessinXY::bornes_log()
+{
+    using namespace grille_axes_xy;
+    const bool x = o_.CheckBox12 && bornes_log_a_refaire(axes_, ligne_x);
+    const bool y = o_.CheckBox13 && bornes_log_a_refaire(axes_, ligne_y);
+    if (!x && !y) return;
+    if (!etendues_xy(o_, groupes_, axes_)) {
+        for (int l : {ligne_x, ligne_y}) {
+            axes_.setCells(min_lu, l, QString());
+            axes_.setCells(max_lu, l, QString());
+        }
+    }
+    if (x) bornes_log_axe(axes_, ligne_x);
+    if (y) bornes_log_axe(axes_, ligne_y);
+    r_.bornes_log_refaites = true;
+}
+
+void DessinXY::bissectrice_cadre()
+{
+    const CadreXY& c = cadre_;
+    const double debut = std::max(std::min(c.x_mini, c.x_maxi), std::min(c.y_mini, c.y_maxi));
+    const double fin = std::min(std::max(c.x_mini, c.x_maxi), std::max(c.y_mini, c.y_maxi));
+    if (debut > fin) return;
+    c_.definir_couleur_crayon(mode_couleur(o_.Panel6));
+    morceaux(trace_relation(c, debut, debut, fin, fin == debut ? fin + 1 : fin));
+}
+
 void DessinXY::droites_supplementaires()
 {
     namespace d = col_droites_xy;
@@ -369,16 +433,37 @@ void DessinXY::droites_supplementaires()
         c_.definir_epaisseur_crayon(epaisseur);
         const Couleur couleur = static_cast<Couleur>(str_en_entier(droites_.cellule(d::couleur, r)));
         c_.definir_couleur_crayon(mode_couleur(couleur));
-        const QPoint a =
-            position(str_en_reel(droites_.cellule(d::x1, r)), str_en_reel(droites_.cellule(d::y1, r)));
-        const QPoint b =
-            position(str_en_reel(droites_.cellule(d::x2, r)), str_en_reel(droites_.cellule(d::y2, r)));
-        ligne(a.x(), a.y(), b.x(), b.y());
+        const double x1 = str_en_reel(droites_.cellule(d::x1, r)),
+                     y1 = str_en_reel(droites_.cellule(d::y1, r));
+        const double x2 = str_en_reel(droites_.cellule(d::x2, r)),
+                     y2 = str_en_reel(droites_.cellule(d::y2, r));
+        // The relation through both ends, a curve on a logarithmic axis, cut
+        // at the frame; the band of ± "bande" Y units lies under it.
+        const std::vector<QPolygonF> trace = trace_relation(cadre_, x1, y1, x2, y2);
         if (bande != 0) {
+            const Couleur fond = c_.etat().couleur_brosse;
+            const StyleBrosse style = c_.etat().style_brosse;
             c_.definir_couleur_crayon(o_.Panel18);
-            const int b0 = position(0, 0).y(), b1 = position(0, bande).y();
-            c_.definir_epaisseur_crayon(dim(2 * std::abs(b1 - b0)));
-            ligne(a.x(), a.y(), b.x(), b.y());
+            c_.definir_couleur_brosse(o_.Panel18);
+            c_.definir_style_brosse(StyleBrosse::plein);
+            c_.definir_epaisseur_crayon(1);
+            for (const QPolygonF& p : bande_relation(cadre_, x1, y1, x2, y2, std::abs(bande))) {
+                QList<QPoint> sommets;
+                for (const QPointF& q : p)
+                    sommets.append(pixel(q));
+                c_.polygone(sommets);
+            }
+            c_.definir_couleur_brosse(fond);
+            c_.definir_style_brosse(style);
+            c_.definir_epaisseur_crayon(epaisseur);
+            c_.definir_couleur_crayon(mode_couleur(couleur));
+        }
+        morceaux(trace);
+        // The text follows the part of the line that is seen.
+        QPoint a, b;
+        if (!trace.empty()) {
+            a = QPoint(arrondi(trace.front().first().x()), arrondi(trace.front().first().y()));
+            b = QPoint(arrondi(trace.back().last().x()), arrondi(trace.back().last().y()));
         }
         if (b.x() != a.x())
             droites_.setCells(d::at, r, QString::number(angle_ecran(a.x(), a.y(), b.x(), b.y())));
@@ -460,6 +545,41 @@ void DessinXY::cercle_point(int x, int y, int r)
     c_.definir_style_brosse(avant);
 }
 
+// A sample beyond the bounds: an arrow inside the frame, its point on the
+// edge where the sample went out, and the symbol just behind it. Returns
+// where the symbol goes (thousandths).
+QPoint DessinXY::fleche_bord(const SymboleXY& s, const PositionEchantillonXY& p)
+{
+    constexpr double longueur = 22, barbe = 8;
+    const double n = std::hypot(p.sens_x, p.sens_y);
+    const double ux = p.sens_x / n, uy = p.sens_y / n;
+    const QPointF pointe = p.point;
+    const QPointF centre = pointe - QPointF(ux, uy) * (s.taille + longueur);
+    const QPointF queue = centre + QPointF(ux, uy) * s.taille;
+    const EtatCanvas avant = c_.etat();
+    c_.definir_epaisseur_crayon(std::max(1, s.epaisseur));
+    c_.definir_style_crayon(StyleCrayon::plein);
+    c_.definir_mode_crayon(ModeCrayon::copie);
+    c_.definir_couleur_crayon(s.bord);
+    const auto vers = [&](QPointF a, QPointF b) {
+        c_.deplacer_vers(pixel(a).x(), pixel(a).y());
+        c_.tracer_vers(pixel(b).x(), pixel(b).y());
+    };
+    vers(queue, pointe);
+    // The two barbs, 30 degrees either side of the shaft, back inside.
+    const double c30 = std::cos(std::numbers::pi / 6), s30 = std::sin(std::numbers::pi / 6);
+    for (int k : {-1, 1}) {
+        const double bx = -(ux * c30 - k * uy * s30), by = -(uy * c30 + k * ux * s30);
+        vers(pointe, pointe + QPointF(bx, by) * barbe);
+    }
+    c_.definir_epaisseur_crayon(avant.epaisseur_crayon);
+    c_.definir_mode_crayon(avant.mode_crayon);
+    c_.definir_couleur_crayon(avant.couleur_crayon);
+    // "Lignes" goes on from the previous sample.
+    c_.deplacer_vers(avant.position.x(), avant.position.y());
+    return {arrondi(centre.x()), arrondi(centre.y())};
+}
+
 void DessinXY::points()
 {
     agrandir_points(points_, nb_analyse);
@@ -485,7 +605,7 @@ void DessinXY::points()
                                 : -1;
     const int h_etiquette = entier(o_.Edit2, 25, u"taille des étiquettes, Edit2");
     const int angle = entier(o_.Edit15, 0, u"angle des étiquettes, Edit15") * 10;
-    EtenduesXY etendues;
+    EtenduesXY etendues(cadre_.log_x, cadre_.log_y);
     int taille_cercle = 10;
     bool premier = true;
 
@@ -496,7 +616,19 @@ void DessinXY::points()
         etendues.ajouter(l);
         const bool montre = l.montre;
         const int g = l.g;
-        const QPoint p = position(l.x, l.y);
+        // Inside the frame a sample sits where its values put it; beyond a
+        // bound it is shown at the edge with an arrow; at or below 0 on a
+        // logarithmic axis it has no place and is left out.
+        const PositionEchantillonXY place = placer_echantillon(cadre_, l.x, l.y);
+        QPoint p = position(l.x, l.y);
+        if (place.place == PlaceXY::dedans) p = QPoint(arrondi(place.point.x()), arrondi(place.point.y()));
+        const bool dessine = montre && !o_.Panel15_frequence && place.place != PlaceXY::non_positif;
+        if (montre && !o_.Panel15_frequence && place.place == PlaceXY::non_positif) ++r_.non_positifs;
+        const SymboleXY* s_dessin = dessine ? &style(g, parcours.groupe()) : nullptr;
+        if (dessine && place.place == PlaceXY::hors_bornes) {
+            ++r_.hors_bornes;
+            p = fleche_bord(*s_dessin, place);
+        }
         point_dessin& pt = points_[static_cast<size_t>(i)];
         pt.x = p.x();
         pt.y = p.y();
@@ -508,8 +640,8 @@ void DessinXY::points()
         pt.code = QLatin1Char(' ');
 
         int rayon_cercle = taille_cercle;
-        if (montre && !o_.Panel15_frequence) {
-            const SymboleXY& s = style(g, parcours.groupe());
+        if (dessine) {
+            const SymboleXY& s = *s_dessin;
             symbole(s, p.x(), p.y(), premier);
             premier = false;
             ++r_.nb_points_affiches;
@@ -537,7 +669,7 @@ void DessinXY::points()
                 c_.definir_mode_crayon(ModeCrayon::masque);
             }
         }
-        if (o_.CheckBox17) {
+        if (o_.CheckBox17 && (dessine || place.place == PlaceXY::dedans)) {
             c_.definir_mode_crayon(ModeCrayon::copie);
             c_.definir_epaisseur_crayon(1);
             cercle_point(p.x(), p.y(), rayon_cercle);
@@ -574,7 +706,11 @@ void DessinXY::segment_libre()
     const SegmentXY& s = o_.segment;
     c_.definir_couleur_crayon(mode_couleur(o_.Panel3));
     c_.definir_epaisseur_crayon(entier(o_.Edit3, 2, u"épaisseur du segment, Edit3"));
-    ligne(s.x1, s.y1, s.x2, s.y2);
+    QPointF a(s.x1, s.y1), b(s.x2, s.y2);
+    if (couper_segment(rectangle_cadre(cadre_), a, b)) {
+        c_.deplacer_vers(pixel(a).x(), pixel(a).y());
+        c_.tracer_vers(pixel(b).x(), pixel(b).y());
+    }
     int angle = entier(o_.Edit6, 45, u"angle du segment, Edit6");
     if (s.x2 != s.x1) {
         double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
@@ -594,13 +730,70 @@ void DessinXY::segment_libre()
     }
 }
 
+// The top-left corner of a legend of larg x haut thousandths: the first of
+// the frame's corners, then of a grid over the frame, whose box holds no
+// drawn sample; else the place that hides the fewest. Always inside the frame
+// when it fits.
+QPoint DessinXY::place_legende(int larg, int haut) const
+{
+    const QRectF cadre = rectangle_cadre(cadre_);
+    constexpr int marge = 8;
+    const int gauche = static_cast<int>(cadre.left()) + marge,
+              haut_cadre = static_cast<int>(cadre.top()) + marge;
+    const int droite = std::max(gauche, static_cast<int>(cadre.right()) - marge - larg);
+    const int bas = std::max(haut_cadre, static_cast<int>(cadre.bottom()) - marge - haut);
+    std::vector<QPoint> essais = {{droite, haut_cadre}, {gauche, haut_cadre}, {droite, bas}, {gauche, bas}};
+    constexpr int pas = 25;
+    for (int y = haut_cadre; y <= bas; y += pas)
+        for (int x = droite; x >= gauche; x -= pas)
+            essais.emplace_back(x, y);
+    const size_t n = std::min(points_.size(), r_.dessines.size());
+    QPoint meilleur = essais.front();
+    long long moins = -1;
+    for (const QPoint& e : essais) {
+        long long caches = 0;
+        for (size_t k = 1; k < n; ++k) {
+            if (!r_.dessines[k]) continue;
+            const point_dessin& p = points_[k];
+            // A symbol is hidden when its box meets the legend's.
+            constexpr int rayon = 12;
+            if (p.x + rayon >= e.x() && p.x - rayon <= e.x() + larg && p.y + rayon >= e.y() &&
+                p.y - rayon <= e.y() + haut)
+                ++caches;
+        }
+        if (caches == 0) return e;
+        if (moins < 0 || caches < moins) {
+            moins = caches;
+            meilleur = e;
+        }
+    }
+    return meilleur;
+}
+
 void DessinXY::legende()
 {
     namespace cg = col_groupes_xy;
     const int s = entier(o_.Edit10, 25, u"interligne de la légende, Edit10");
-    const int x0 = entier(o_.Edit8, 730, u"position de la légende, Edit8");
-    const int y0 = entier(o_.Edit9, 730, u"position de la légende, Edit9");
+    int x0 = entier(o_.Edit8, 730, u"position de la légende, Edit8");
+    int y0 = entier(o_.Edit9, 730, u"position de la légende, Edit9");
     c_.definir_hauteur_police(dim(s));
+    if (o_.legende_auto) {
+        // Not placed by hand: a corner of the frame (or the nearest free
+        // place) where it hides no sample.
+        int n = 0, largeur_texte = 0;
+        for (int g = 1; g < groupes_.RowCount(); ++g) {
+            if (vue_trim(groupes_.cellule(cg::affiche, g)).isEmpty() ||
+                vue_trim(groupes_.cellule(cg::legende, g)).isEmpty())
+                continue;
+            ++n;
+            largeur_texte = std::max(largeur_texte, c_.largeur_texte(groupes_.Cells(cg::legende, g)));
+        }
+        if (n == 0) return;
+        const QPoint coin = place_legende(40 + mid(largeur_texte) + 5, n * s);
+        x0 = coin.x();
+        y0 = coin.y();
+        r_.legende = coin;
+    }
     int j = -1;
     for (int g = 1; g < groupes_.RowCount(); ++g) {
         if (vue_trim(groupes_.cellule(cg::affiche, g)).isEmpty() ||
@@ -734,6 +927,11 @@ void DessinXY::compteurs()
         r_.Label27.clear();
         r_.Label28.clear();
     }
+    // Why some were left out or shown at the edge.
+    QStringList ecartes;
+    if (r_.non_positifs > 0) ecartes << QString::number(r_.non_positifs) + ww(2030);
+    if (r_.hors_bornes > 0) ecartes << QString::number(r_.hors_bornes) + ww(2031);
+    r_.ecartes = ecartes.join(QLatin1Char('\n'));
     if (r_.nb_points_affiches == 0 && !o_.Panel15_frequence && o_.message_si_vide)
         r_.message_vide =
             o_.ComboBox1 + QStringLiteral(" / ") + o_.ComboBox2 + QStringLiteral("   ") + ww(728);
@@ -749,7 +947,7 @@ bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes)
     const int nb = std::max(nb_analyse, 0);
     ParcoursXY parcours(o, groupes);
     if (nb <= 0 || !parcours.une_paire(nb)) return false;
-    EtenduesXY e;
+    EtenduesXY e(o.CheckBox12, o.CheckBox13);
     for (int i = 1; i <= nb; ++i)
         e.ajouter(parcours.ligne(i));
     e.ecrire(axes);

@@ -8,6 +8,7 @@
 #include "render/dessin.h"
 
 #include <QChar>
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -51,6 +52,9 @@ struct OptionsDessinXY : OptionsXY {
     QString Edit23 = QStringLiteral("1"); // axis pen width
     Couleur Panel4 = clNavy;              // titles
     bool CheckBox4 = false;               // legend
+    // The legend goes where it hides no sample until the user moves it
+    // (then at Edit8, Edit9).
+    bool legende_auto = true;
     QString Edit8 = QStringLiteral("730");
     QString Edit9 = QStringLiteral("730");
     QString Edit10 = QStringLiteral("25"); // legend line spacing and text size
@@ -140,8 +144,18 @@ private:
 // What the drawing hands back to the window.
 struct ResultatXY {
     BornesXY bornes = BornesXY::valides;
-    // Symbols of analyses drawn (not the classes of the frequency mode).
+    // Symbols of analyses drawn (not the classes of the frequency mode),
+    // those beyond the bounds (at the frame's edge with an arrow) included.
     int nb_points_affiches = 0;
+    int hors_bornes = 0;
+    // Shown analyses with a value at or below 0 on a logarithmic axis: left out.
+    int non_positifs = 0;
+    // Both counts as the window shows them (one line each), empty when none.
+    QString ecartes;
+    // A logarithmic axis took its bounds from the data: the grid changed.
+    bool bornes_log_refaites = false;
+    // Where the legend went when placed by the drawing (thousandths).
+    std::optional<QPoint> legende;
     // The free segment's angle and equation, when it has a slope.
     std::optional<QString> Edit6;
     QString Label11;

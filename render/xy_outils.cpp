@@ -1,4 +1,5 @@
 #include "render/xy_outils.h"
+#include "render/rayon_clic.h"
 
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -69,13 +70,43 @@ bool axes_valides(const Grille& a)
     return true;
 }
 
-bool zoom_tout_axes(Grille& a)
+void bornes_log_axe(Grille& a, int l)
 {
+    const double lo = cellule_reel(a, min_lu, l), hi = cellule_reel(a, max_lu, l);
+    double bas = 1, haut = 100;
+    if (!a.estVide(min_lu, l) && !a.estVide(max_lu, l) && lo > 0 && hi >= lo && std::isfinite(hi)) {
+        // Whole decades around the values: 10^-9 keeps a power of ten its own decade.
+        bas = std::pow(10.0, std::floor(std::log10(lo) + 1e-9));
+        haut = std::pow(10.0, std::ceil(std::log10(hi) - 1e-9));
+        if (!(haut > bas)) haut = bas * 10;
+        if (!(bas > 0) || !std::isfinite(haut)) {
+            bas = 1;
+            haut = 100;
+        }
+    }
+    // The step picks the labelled multiples of each decade: all of them over
+    // one decade, the fives over two, only the powers of ten beyond.
+    const long long decades = std::llround(std::log10(haut / bas));
+    const double p = decades <= 1 ? bas : decades == 2 ? 5 * bas : 10 * bas;
+    a.setCells(mini, l, FloatToStr(bas));
+    a.setCells(maxi, l, FloatToStr(haut));
+    a.setCells(pas, l, FloatToStr(p));
+    a.setCells(debut_pas, l, QStringLiteral("0"));
+}
+
+bool zoom_tout_axes(Grille& a, bool log_x, bool log_y)
+{
+    const auto log = [&](int l) { return l == ligne_x ? log_x : log_y; };
     for (int l : {ligne_x, ligne_y}) {
+        if (log(l)) continue;
         if (a.estVide(min_lu, l) || a.estVide(max_lu, l)) return false;
         if (a.cellule(min_lu, l) == a.cellule(max_lu, l)) return false;
     }
     for (int l : {ligne_x, ligne_y}) {
+        if (log(l)) {
+            bornes_log_axe(a, l);
+            continue;
+        }
         const double lo = cellule_reel(a, min_lu, l), hi = cellule_reel(a, max_lu, l);
         double bas = borne_basse(lo), haut = borne_haute(hi);
         if (bas == 0 && haut == 0) bas = lo;
@@ -90,6 +121,12 @@ bool zoom_tout_axes(Grille& a)
         a.setCells(debut_pas, l, QStringLiteral("0"));
     }
     return true;
+}
+
+bool bornes_log_a_refaire(const Grille& a, int l)
+{
+    const double bas = cellule_reel(a, mini, l), haut = cellule_reel(a, maxi, l);
+    return !(bas > 0 && haut > 0 && bas != haut && std::isfinite(bas) && std::isfinite(haut));
 }
 
 void verifier_pas(Grille& a, int l)
@@ -214,7 +251,7 @@ QString texte_Lmod(const ResultatRegressionXY& r)
 
 QString texte_LErr(const ResultatRegressionXY& r)
 {
-    return QStringLiteral("R² = ") + FloatToStr(r.r2);
+    return QStringLiteral("R² = ") + FormatFloat(QStringLiteral("0.0000"), r.r2);
 }
 
 QString texte_Edit12(const ResultatRegressionXY& r)
@@ -222,13 +259,13 @@ QString texte_Edit12(const ResultatRegressionXY& r)
     return FormatFloat(QStringLiteral("#0.####"), r.a) + QStringLiteral(" . X ") +
            (r.b >= 0 ? QStringLiteral(" + ") : QStringLiteral(" - ")) +
            FormatFloat(QStringLiteral("#0.####"), std::fabs(r.b)) + QStringLiteral("   R²=") +
-           FormatFloat(QStringLiteral("#0.##"), r.r2);
+           FormatFloat(QStringLiteral("0.0000"), r.r2);
 }
 
 int point_le_plus_proche_xy(const TablePoints& points, const std::vector<char>& dessines, int x, int y,
                             bool etiquettes, QChar& code)
 {
-    long long seuil = rayon_recherche_xy;
+    long long seuil = -1;
     int resultat = 0;
     const size_t n = std::min(points.size(), dessines.size());
     for (size_t k = 1; k < n; ++k) {
@@ -237,7 +274,8 @@ int point_le_plus_proche_xy(const TablePoints& points, const std::vector<char>& 
         const long long dx = x - (etiquettes ? p.etiquette_x : p.x);
         const long long dy = y - (etiquettes ? p.etiquette_y : p.y);
         const long long d = dx * dx + dy * dy;
-        if (d < seuil) {
+        if (!(etiquettes ? d < rayon_recherche_xy : clic_sur_echantillon(d))) continue;
+        if (seuil < 0 || d < seuil) {
             seuil = d;
             resultat = p.ligne;
             code = p.code;

@@ -28,9 +28,17 @@ int premier_chiffre(double x);
 bool axes_valides(const Grille& axes);
 // "Zoom tout": every axis from the drawn extents (minLU, maxLU) to round
 // bounds holding them, a step of a tenth of a round range and "déb pas" 0.
-// False, the grid untouched, when an extent is missing or an axis has a
-// single value.
-bool zoom_tout_axes(Grille& axes);
+// False, the grid untouched, when an extent of a linear axis is missing or
+// a linear axis has a single value. A logarithmic axis (log_x, log_y) takes
+// bornes_log_axe.
+bool zoom_tout_axes(Grille& axes, bool log_x = false, bool log_y = false);
+// A logarithmic axis from its extents, which hold only the values above 0:
+// the whole decades around them (1 .. 100 when there is none), a step that
+// labels a few multiples per decade and "déb pas" 0.
+void bornes_log_axe(Grille& axes, int ligne);
+// The bounds of that row cannot make a logarithmic axis (not both above 0,
+// or equal).
+bool bornes_log_a_refaire(const Grille& axes, int ligne);
 // Enter in "maxi": the step of that row is kept when the range holds 2 to 10
 // of them, else replaced by a tenth of the round range.
 void verifier_pas(Grille& axes, int ligne);
@@ -66,14 +74,16 @@ struct ResultatRegressionXY {
 };
 ResultatRegressionXY regression_xy(const OptionsDessinXY& o, const ChoixRegressionXY& choix,
                                    const Grille& groupes);
-// "Y = a . x + b", "R² = r2", and the line title of Edit12.
+// "Y = a . x + b", "R² = r2", and the line title of Edit12 (R² with four decimals).
 QString texte_Lmod(const ResultatRegressionXY& r);
 QString texte_LErr(const ResultatRegressionXY& r);
 QString texte_Edit12(const ResultatRegressionXY& r);
 
-// The row of the drawn sample nearest to (x, y) thousandths within about 31
-// thousandths (squared distance below 1000), to its point or to its label;
-// 0 when none. Ties go to the lower row. code receives its plot code.
+// The row of the drawn sample nearest to (x, y) thousandths, 0 when none:
+// to its point within the right-click radius of every diagram window
+// (clic_sur_echantillon), or to its label within about 31 thousandths
+// (squared distance below 1000). Ties go to the lower row. code receives
+// its plot code.
 constexpr int rayon_recherche_xy = 1000;
 int point_le_plus_proche_xy(const TablePoints& points, const std::vector<char>& dessines, int x, int y,
                             bool etiquettes, QChar& code);

@@ -397,16 +397,26 @@ TEST_F(DessinXYTest, DroitesSupplementairesAngleTexteEtBande)
     CanvasEnregistreur canvas;
     dessiner(canvas);
     EXPECT_EQ(d.Cells(c::at, 2), QStringLiteral("45"));
-    const QList<AppelCanvas> traits = canvas.appels_nommes(QStringLiteral("tracer_vers"));
+    // The line across the frame, over its band of ± 5 units cut at the frame.
     int droites = 0;
-    for (const AppelCanvas& a : traits) {
-        if (a.points.value(0) != QPoint(100, 900) || a.points.value(1) != QPoint(900, 100)) continue;
+    for (const AppelCanvas& a : canvas.appels_nommes(QStringLiteral("polyligne"))) {
+        if (a.points != QList<QPoint>{{100, 900}, {900, 100}}) continue;
         ++droites;
-        if (a.etat.epaisseur_crayon == 80) {
-            EXPECT_EQ(a.etat.couleur_crayon, o.Panel18);
-        }
+        EXPECT_EQ(a.etat.couleur_crayon, clRed);
+        EXPECT_EQ(a.etat.epaisseur_crayon, 2);
     }
-    EXPECT_EQ(droites, 2);
+    EXPECT_EQ(droites, 1);
+    int bandes = 0;
+    for (const AppelCanvas& a : canvas.appels_nommes(QStringLiteral("polygone"))) {
+        if (a.etat.couleur_brosse != o.Panel18) continue;
+        ++bandes;
+        for (QPoint p : {QPoint(100, 860), QPoint(860, 100), QPoint(900, 140), QPoint(140, 900)})
+            EXPECT_TRUE(a.points.contains(p)) << p.x() << ',' << p.y();
+        for (QPoint p : a.points)
+            EXPECT_TRUE(p.x() >= 100 && p.x() <= 900 && p.y() >= 100 && p.y() <= 900)
+                << p.x() << ',' << p.y();
+    }
+    EXPECT_EQ(bandes, 1);
     const AppelCanvas* t = canvas.appel_du_texte(QStringLiteral("1:1"));
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->etat.police.echappement, 450);

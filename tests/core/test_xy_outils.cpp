@@ -256,7 +256,7 @@ TEST_F(RegressionXY, DeuxPoints)
     EXPECT_DOUBLE_EQ(r.b, 0);
     EXPECT_DOUBLE_EQ(r.r2, 1);
     EXPECT_EQ(texte_Lmod(r), QStringLiteral("Y = 2 . x  + 0"));
-    EXPECT_EQ(texte_LErr(r), QStringLiteral("R² = 1"));
+    EXPECT_EQ(texte_LErr(r), QStringLiteral("R² = 1.0000"));
 }
 
 TEST_F(RegressionXY, OrdonneeNegativeEtYConstant)
@@ -269,7 +269,7 @@ TEST_F(RegressionXY, OrdonneeNegativeEtYConstant)
     ResultatRegressionXY r = regression();
     EXPECT_DOUBLE_EQ(r.b, -2);
     EXPECT_EQ(texte_Lmod(r), QStringLiteral("Y = 3 . x  - 2"));
-    EXPECT_EQ(texte_Edit12(r), QStringLiteral("3 . X  - 2   R²=1"));
+    EXPECT_EQ(texte_Edit12(r), QStringLiteral("3 . X  - 2   R²=1.0000"));
     // All y equal: no correlation to speak of.
     grille().setCells(indice(QStringLiteral("Mg")), 2, QStringLiteral("1"));
     r = regression();

@@ -157,8 +157,9 @@ TEST_P(MajClicXY, ExtremitesDeLaLigneCourante)
 {
     const CasMaj& c = GetParam();
     if (c.log_x) {
-        axes(ligne_x, "1", "1000", "1");
+        // Ticking "log" frames the axis on the data: the bounds come after.
         fenetre->findChild<QCheckBox*>(QStringLiteral("CheckBox12"))->setChecked(true);
+        axes(ligne_x, "1", "1000", "1");
         fenetre->Button2_validerClick();
     }
     fenetre->StringGrid3MouseDown(0, 2, Qt::LeftButton);

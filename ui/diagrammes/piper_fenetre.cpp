@@ -2,6 +2,7 @@
 
 #include "core/tableau.h"
 #include "render/dessin.h"
+#include "render/rayon_clic.h"
 
 #include <QHash>
 #include <QPainter>
@@ -59,8 +60,7 @@ void segment(QPoint a, QPoint b, std::vector<QPoint>& pixels)
 int point_le_plus_proche(const TablesPiper& t, int nb, int x, int y, bool sur_etiquettes, int marge,
                          const Echelle& e, QChar& code)
 {
-    const int rayon = sur_etiquettes ? rayon_etiquettes_piper : rayon_points_piper;
-    qint64 meilleure = rayon;
+    qint64 meilleure = -1;
     int trouve = 0;
     for (int i = 1; i <= nb; ++i) {
         for (const TablePoints* table : {&t.anions, &t.losange, &t.cations}) {
@@ -69,7 +69,8 @@ int point_le_plus_proche(const TablesPiper& t, int nb, int x, int y, bool sur_et
             const QPoint q = position(*p, sur_etiquettes, marge, e);
             const qint64 dx = q.x() - x, dy = q.y() - y;
             const qint64 d = dx * dx + dy * dy;
-            if (d < meilleure) {
+            if (!(sur_etiquettes ? d < rayon_etiquettes_piper : clic_sur_echantillon(d, e))) continue;
+            if (meilleure < 0 || d < meilleure) {
                 meilleure = d;
                 trouve = p->ligne;
                 code = p->code;

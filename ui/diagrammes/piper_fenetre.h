@@ -26,9 +26,9 @@ struct TablesPiper {
     const TablePoints& cations;
 };
 
-// Search radii, squared pixels: around the points, and around the labels
-// while one is being dragged.
-constexpr int rayon_points_piper = 500000;
+// Search radius around the labels while one is being dragged, squared
+// pixels; around the points it is the right-click radius of every diagram
+// window (clic_sur_echantillon).
 constexpr int rayon_etiquettes_piper = 1000;
 
 // The row (1..nb) of the point nearest to (x, y) within the radius, 0 when

@@ -221,6 +221,7 @@ void TForm2::construire_panneau()
         Button_zoom_toutClick();
     });
     Button_zoom_tout->setToolTip(QStringLiteral("Encadre toutes les eaux"));
+    Button_zoom_tout->installEventFilter(this);
     Button5 = bouton("Button5", QStringLiteral("+"), [this] {
         if (zoom_plus(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
     });
@@ -325,12 +326,21 @@ void TForm2::construire_panneau()
     abs_y->setToolTip(QStringLiteral("Valeur absolue"));
     QCheckBox* log_x = case_("CheckBox12", QStringLiteral("log"), CheckBox12, Suite::rien);
     QCheckBox* log_y = case_("CheckBox13", QStringLiteral("log"), CheckBox13, Suite::rien);
+    connect(log_x, &QCheckBox::toggled, this, [this] { echelle_changee(true); });
+    connect(log_y, &QCheckBox::toggled, this, [this] { echelle_changee(false); });
+    Label16 = colonne.etiquette("Label16", QStringLiteral("Variables X et Y"));
+    fond(Label16, QColor(200, 200, 200));
+    Label16->installEventFilter(this);
+    colonne.ligne({Label16});
     colonne.ligne({SpeedButton_liste_x, ComboBox1_choix, X_Edit4_edit, unitX_ComboBox_choix, abs_x, log_x});
     colonne.ligne({SpeedButton_liste_y, ComboBox2_choix, Y_Edit3_edit, unitY_ComboBox_choix, abs_y, log_y});
     ListBox1 = nomme(new QListWidget(contenu), "ListBox1");
     ListBox1->setMinimumHeight(200);
     ListBox1->hide();
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+    // Entering a variable's box opens the pick list for it.
+    ComboBox1_choix->installEventFilter(this);
+    ComboBox2_choix->installEventFilter(this);
     colonne.couche->addWidget(ListBox1);
 
     QCheckBox* titre = case_("Titre_CheckBox1", QStringLiteral("Titre"), Titre_CheckBox1, Suite::si_peu);
@@ -376,7 +386,8 @@ void TForm2::construire_panneau()
     StringGrid1_vue->sur_edition_validee = [this](int col, int row) {
         if (col == grille_axes_xy::maxi) verifier_pas(rxy().axes, row);
         axes_modifies = true;
-        bornes_fixees_ = false;
+        // Bounds typed by the user stay until changed again or "Zoom tout".
+        if (col >= grille_axes_xy::mini && col <= grille_axes_xy::debut_pas) bornes_fixees_ = true;
         Button2_validerClick();
     };
     StringGrid1_vue->installEventFilter(this);
@@ -460,6 +471,8 @@ void TForm2::construire_panneau()
     Label12 = colonne.etiquette("Label12", QString());
     Label27 = colonne.etiquette("Label27", QString());
     Label28 = colonne.etiquette("Label28", QString());
+    for (QLabel* l : {Label12, Label27, Label28})
+        l->setWordWrap(true);
     for (QLabel* l : {Label12, Label27, Label28})
         colonne.ligne({l});
     Memo1 = nomme(new QPlainTextEdit(contenu), "Memo1");
@@ -646,15 +659,17 @@ void TForm2::construire_outils(ColonneControles& colonne)
         rxy().droites.setCells(col_droites_xy::texte, 6, v ? Edit13->text() : QString());
         Button2_validerClick();
     });
-    colonne.ligne({colonne.etiquette("LabelA", QStringLiteral("A"), Panel7_panneau), Edit_A,
-                   colonne.etiquette("LabelB", QStringLiteral("B"), Panel7_panneau), Edit_B, p5, e7},
+    colonne.ligne({Label17 = colonne.etiquette("Label17", QStringLiteral("A"), Panel7_panneau), Edit_A,
+                   Label18 = colonne.etiquette("Label18", QStringLiteral("B"), Panel7_panneau), Edit_B, p5,
+                   e7},
                   dans(Panel7_panneau));
     colonne.ligne({CheckBox_droite_meteorique, fermer("SpeedButton8", Panel7_panneau, nullptr)},
                   dans(Panel7_panneau));
     colonne.ligne({CheckBox9_case, Edit13, Edit14}, dans(Panel7_panneau));
-    colonne.ligne({colonne.etiquette("LabelBande", QStringLiteral("épaisseur bande +-"), Panel7_panneau),
-                   Edit_bande_edit, p18},
-                  dans(Panel7_panneau));
+    colonne.ligne(
+        {Label19 = colonne.etiquette("Label19", QStringLiteral("épaisseur bande +-"), Panel7_panneau),
+         Edit_bande_edit, p18},
+        dans(Panel7_panneau));
     colonne.ligne({Label30}, dans(Panel7_panneau));
     colonne.couche->addWidget(Panel7_panneau);
 
@@ -742,7 +757,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
     Edit22 = ligne_edit("Edit22", QString(), Panel15_frequence_panneau);
     Edit22->setReadOnly(true);
     colonne.ligne(
-        {colonne.etiquette("LabelClasses", QStringLiteral("Nb de classes"), Panel15_frequence_panneau),
+        {Label25 = colonne.etiquette("Label25", QStringLiteral("Nb de classes"), Panel15_frequence_panneau),
          Edit17_edit, calcul, fermer("SpeedButton11", Panel15_frequence_panneau, Panel16)},
         dans(Panel15_frequence_panneau));
     colonne.ligne({RadioGroup4, CheckBox18}, dans(Panel15_frequence_panneau));
@@ -754,6 +769,11 @@ void TForm2::construire_outils(ColonneControles& colonne)
     colonne.ligne({CheckBox20, Edit21, CheckBox21}, dans(Panel15_frequence_panneau));
     colonne.ligne({Edit22}, dans(Panel15_frequence_panneau));
     colonne.couche->addWidget(Panel15_frequence_panneau);
+    for (QLabel* l : {Label17, Label18, Label19, Label25})
+        l->installEventFilter(this);
+    // Result texts wrap inside the column rather than widen it.
+    for (QLabel* l : {L_n, Lmod, LErr, Label9, Label11})
+        l->setWordWrap(true);
 }
 
 void TForm2::disposer()
@@ -910,6 +930,8 @@ void TForm2::ListBox1Click()
     const bool x = liste_pour_x_;
     gras(SpeedButton_liste_x, false);
     gras(SpeedButton_liste_y, false);
+    // The focus leaves the list for the axis title, not for a box that would open it again.
+    if (ListBox1->hasFocus()) (x ? X_Edit4_edit : Y_Edit3_edit)->setFocus(Qt::OtherFocusReason);
     ListBox1->hide();
     choisir_variable(x, p, true);
     (x ? unitX_ComboBox_choix : unitY_ComboBox_choix)
@@ -925,7 +947,10 @@ void TForm2::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
     resultat_ =
         dessiner_xy(*this, mode, canvas, larg, haut, rf.xy.axes, StringGrid2, rf.xy.droites, rf.points_xy,
                     frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin, cadre_xy);
-    if (!resultat_.message_vide.isEmpty()) problemes_dessin.noter(resultat_.message_vide);
+    // Said once: the same empty plot redrawn says nothing more.
+    if (!resultat_.message_vide.isEmpty() && resultat_.message_vide != dernier_message_vide_)
+        problemes_dessin.noter(resultat_.message_vide);
+    dernier_message_vide_ = resultat_.message_vide;
 }
 
 void TForm2::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
@@ -967,7 +992,7 @@ void TForm2::appliquer_resultat()
     if (r.Edit14) texte_calme(Edit14, *r.Edit14);
     if (!r.Label11.isEmpty()) Label11->setText(r.Label11);
     if (r.bornes == BornesXY::valides) {
-        Label12->setText(r.Label12);
+        Label12->setText(r.ecartes.isEmpty() ? r.Label12 : r.Label12 + QLatin1Char('\n') + r.ecartes);
         Label27->setText(r.Label27);
         Label28->setText(r.Label28);
     }
@@ -1084,8 +1109,26 @@ void TForm2::Button_zoom_toutClick()
     // The extents as the drawing finds them, without drawing first: bounds
     // the drawing refuses would leave them stale.
     etendues_xy(*this, StringGrid2, rxy().axes);
-    if (!zoom_tout_axes(rxy().axes)) return;
+    if (!zoom_tout_axes(rxy().axes, CheckBox12, CheckBox13)) return;
     XY_graphe(QLatin1Char('E'));
+}
+
+void TForm2::echelle_changee(bool x)
+{
+    // The axis switched between linear and logarithmic takes its bounds from
+    // the data as "Zoom tout" gives them; the other axis keeps its own.
+    Grille& a = rxy().axes;
+    const int autre = x ? grille_axes_xy::ligne_y : grille_axes_xy::ligne_x;
+    QStringList garde;
+    for (int c = grille_axes_xy::mini; c <= grille_axes_xy::debut_pas; ++c)
+        garde << a.Cells(c, autre);
+    if (ComboBox1_choix->currentIndex() >= 0 && ComboBox2_choix->currentIndex() >= 0 &&
+        etendues_xy(*this, StringGrid2, a) && zoom_tout_axes(a, CheckBox12, CheckBox13)) {
+        for (int c = grille_axes_xy::mini; c <= grille_axes_xy::debut_pas; ++c)
+            a.setCells(c, autre, garde.value(c - grille_axes_xy::mini));
+        raz_marques_xy();
+    }
+    if (isVisible()) Button2_validerClick();
 }
 
 void TForm2::RadioGroup1Click()
@@ -1197,7 +1240,7 @@ void TForm2::keyPressEvent(QKeyEvent* e)
 void TForm2::dessiner_a_l_ouverture()
 {
     if (!bornes_fixees_ && nb_analyse > 0 && etendues_xy(*this, StringGrid2, rxy().axes) &&
-        zoom_tout_axes(rxy().axes))
+        zoom_tout_axes(rxy().axes, CheckBox12, CheckBox13))
         raz_marques_xy();
     XY_graphe(QLatin1Char('E'));
 }
@@ -1387,6 +1430,30 @@ void TForm2::RadioGroup_isotopesClick()
         Y_Edit3_edit->setText(QString::fromUtf16(p->titre_y));
         bornes_preset(rxy().axes, *p);
         bornes_fixees_ = true;
+        // δ values run below 0: the preset's axes are linear.
+        for (QCheckBox* c : {findChild<QCheckBox*>(QStringLiteral("CheckBox12")),
+                             findChild<QCheckBox*>(QStringLiteral("CheckBox13"))})
+            cocher_calme(c, false);
+        CheckBox12 = CheckBox13 = false;
+        // Its own line, the world meteoric line δ2H = 8 δ18O + 10, not the
+        // relation of the "y = a.x + b" tool.
+        if (CheckBox_une_une_droite) {
+            cocher_calme(CheckBox_une_une_droite_case, false);
+            CheckBox_une_une_droite = false;
+            texte_droite.clear();
+            Label30->show();
+        }
+        CheckBox_droite_meteorique->setText(ww(1650));
+        cocher_calme(CheckBox_droite_meteorique, true);
+        texte_calme(Edit_A, QStringLiteral("8"));
+        texte_calme(Edit_B, QStringLiteral("10"));
+        Edit13->setText(ww(1650));
+        // The regression of the former pair does not belong to this one.
+        for (QLabel* l : {L_n, Lmod, LErr, Label9})
+            l->clear();
+        Edit12_edit->clear();
+        cocher_calme(CheckBox15, false);
+        d.setCells(col_droites_xy::trace, 5, QString());
         if (p->droite_meteorique) {
             Panel7_panneau->show();
             Panel7 = true;
@@ -1621,6 +1688,7 @@ void TForm2::FormMouseUp(Qt::KeyboardModifiers touches, QPoint p)
         my < 1000) {
         findChild<QLineEdit*>(QStringLiteral("Edit8"))->setText(QString::number(mx));
         findChild<QLineEdit*>(QStringLiteral("Edit9"))->setText(QString::number(my));
+        legende_auto = false;
         glissement_en_cours = false;
         XY_graphe(QLatin1Char('E'));
         return;
@@ -1680,8 +1748,21 @@ bool TForm2::eventFilter(QObject* objet, QEvent* e)
             return false;
         }
     }
+    if (e->type() == QEvent::FocusIn && (objet == ComboBox1_choix || objet == ComboBox2_choix)) {
+        // By the mouse or the keyboard, not when the focus comes back by itself.
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(e)->reason();
+        const bool x = objet == ComboBox1_choix;
+        if ((raison == Qt::MouseFocusReason || raison == Qt::TabFocusReason ||
+             raison == Qt::BacktabFocusReason) &&
+            (ListBox1->isHidden() || liste_pour_x_ != x))
+            ouvrir_liste(x);
+    }
     if (e->type() == QEvent::Enter) {
         if (objet == Panel1) aide_xy(QString(), ww(372), ww(373));
+        if (objet == Button_zoom_tout) aide_xy(QString(), ww(485), QString());
+        if (objet == Label16) aide_xy(ww(489), ww(490), ww(491));
+        if (objet == Label17 || objet == Label18 || objet == Label19 || objet == Label25)
+            aide_xy(QString(), ww(713), QString());
         if (objet == Panel49) aide_xy(ww(355), ww(356), QString());
         if (objet == StringGrid1_vue) aide_xy(ww(1071), ww(1072), ww(1073));
         if (objet == CheckBox5_case) aide_xy(ww(703), ww(704), ww(705));

@@ -86,6 +86,8 @@ public:
     void Button2Click();
     void Panel2Click();
     void RadioGroup1Click();
+    // "log" ticked or unticked on X (x) or Y.
+    void echelle_changee(bool x);
     void RadioGroup_isotopesClick();
     void CheckBox_une_une_droiteClick();
     // Regression "Valider les choix", frequency "Calcul".
@@ -202,6 +204,11 @@ public:
     QLineEdit* Edit21 = nullptr;
     QLineEdit* Edit22 = nullptr;
     QLabel* Label9 = nullptr;
+    QLabel* Label16 = nullptr; // heads the variables
+    QLabel* Label17 = nullptr; // "A"
+    QLabel* Label18 = nullptr; // "B"
+    QLabel* Label19 = nullptr; // band
+    QLabel* Label25 = nullptr; // number of classes
     QLabel* Label11 = nullptr;
     QLabel* Label12 = nullptr;
     QLabel* Label27 = nullptr;
@@ -248,6 +255,8 @@ private:
     // of the next activation.
     bool bornes_fixees_ = false;
     bool liste_pour_x_ = true;
+    // The notice of the last drawing that drew nothing.
+    QString dernier_message_vide_;
     QImage image_ecran_;
     qint64 cle_image_ = 0;
     QLabel* image1_vue_ = nullptr;
