@@ -745,7 +745,9 @@ TEST_P(ChoixBase, DossierEtAnnulation)
     const bool lance = *c.choisie != 0;
     EXPECT_EQ(r.ok, lance);
     EXPECT_EQ(QFileInfo::exists(chemin(q("arguments"))), lance);
-    if (lance) EXPECT_EQ(lignes(chemin(q("arguments"))).value(2), chemin(q(c.choisie)));
+    if (lance) {
+        EXPECT_EQ(lignes(chemin(q("arguments"))).value(2), chemin(q(c.choisie)));
+    }
     EXPECT_EQ(r.fichiers_a_afficher.isEmpty(), !lance);
 }
 

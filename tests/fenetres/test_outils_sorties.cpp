@@ -13,9 +13,9 @@
 #include "ui/graphes/stat.h"
 #include "ui/widgets/vue_grille.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
-#include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
