@@ -212,7 +212,7 @@ void TForm1::Panel53Click()
 
 void TForm1::Panel67Click()
 {
-    if (!invite().confirmer(ww(936) + QStringLiteral(" ?\n\n") + ww(1976))) return;
+    if (!invite().confirmer(ww(936) + QStringLiteral(" ?\n\n") + ww(1962))) return;
     trier_legendes(legende(), legende().Row, &tableau().StringGrid1, nb_analyse);
     donnees_modifiees = true;
     FormClick();
@@ -232,7 +232,7 @@ void TForm1::Panel56Click()
     const QChar r = invite().message_dlg(
         QStringLiteral(" Récupérer la liste des groupes du presse-papier"), QStringLiteral("OE"),
         QStringLiteral(" DEBUT DU COLLAGE à PARTIR DU GROUPE COURANT.\n\n Vérifier la cohérence..."),
-        ww(1985), QString());
+        ww(1970), QString());
     memo->hide();
     if (r != QLatin1Char('O')) return;
     coller_legendes(legende(), legende().Row, decouper_lignes(memo->toPlainText()));
@@ -311,7 +311,7 @@ void TForm1::Panel63Click()
 {
     const QChar r = invite().message_dlg(
         QStringLiteral(" Désaffecter tous les échantillons "), QStringLiteral("OE"),
-        QStringLiteral(" Les cellules \"Groupe\" seront vidées\n\n continuer ?"), ww(1984), QString());
+        QStringLiteral(" Les cellules \"Groupe\" seront vidées\n\n continuer ?"), ww(1969), QString());
     if (r != QLatin1Char('O')) return;
     sauver_groupes();
     Grille& table = tableau().StringGrid1;

@@ -255,7 +255,7 @@ void TForm1::Button22Click()
     }
     const QChar r = invite().message_dlg(
         ww(170), QStringLiteral("OE"),
-        ww(688) + CR2 + ww(689) + u' ' + QString::number(k) + QStringLiteral(" ?"), ww(1986), QString());
+        ww(688) + CR2 + ww(689) + u' ' + QString::number(k) + QStringLiteral(" ?"), ww(1971), QString());
     if (Form9) {
         k = static_cast<int>(str_en_entier(Form9->Edit1->text()));
         champs_question(false);

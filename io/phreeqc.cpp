@@ -487,7 +487,7 @@ void lancer_winphreeqc(const QString& entree, ResultatPhreeqc& r)
     }
     // The graphical PHREEQC is a Windows program: nothing to look for here
     // unless the user names a program of his own in rep_nom_winphreeqc.txt.
-    invite().afficher(ww(1983).arg(rep_nom) + QLatin1Char('\n') + ww(1359));
+    invite().afficher(ww(1968).arg(rep_nom) + QLatin1Char('\n') + ww(1359));
 }
 
 void lancer_console(const QString& entree, const OptionsPhreeqc& options, ResultatPhreeqc& r)

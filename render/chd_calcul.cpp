@@ -174,7 +174,7 @@ bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclue
     if (e.P < 2) {
         erreur = message_peu_de_parametres(e.P);
         if (!e.colonnes_ignorees_chd.isEmpty())
-            erreur += ww(1980).arg(e.colonnes_ignorees_chd.join(QStringLiteral(", "))) + QLatin1Char('\n');
+            erreur += ww(1965).arg(e.colonnes_ignorees_chd.join(QStringLiteral(", "))) + QLatin1Char('\n');
         return false;
     }
     // The ion columns, by position in the table.
@@ -559,7 +559,7 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
                           : ww(1501).arg(e.P);
     if (!e.colonnes_ignorees_chd.isEmpty())
         s.texte_donnees += QStringLiteral("   (") +
-                           ww(1980).arg(e.colonnes_ignorees_chd.join(QStringLiteral(", "))) +
+                           ww(1965).arg(e.colonnes_ignorees_chd.join(QStringLiteral(", "))) +
                            QLatin1Char(')');
     s.texte_donnees_graphe = s.texte_donnees;
     s.lignes_journal.append(s.texte_donnees);
@@ -728,7 +728,7 @@ bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes)
     QString question = QLatin1Char(' ') + ww(1409).arg(k).arg(e.N);
     if (!remplacees.isEmpty())
         question +=
-            QStringLiteral("\n\n") + ww(1975) + QLatin1Char('\n') + remplacees.join(QLatin1Char('\n'));
+            QStringLiteral("\n\n") + ww(1961) + QLatin1Char('\n') + remplacees.join(QLatin1Char('\n'));
     if (!invite().confirmer(question)) return false;
     // Undone as the other bulk assignments are.
     if (sauver_groupes) sauver_groupes();

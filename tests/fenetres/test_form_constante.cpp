@@ -209,7 +209,7 @@ TEST_F(Constantes_, IonModifieRepris)
     Form_Constante->StringGrid1->sur_edition_validee(1, ca);
     EXPECT_EQ(
         script_.vus,
-        QStringList{QStringLiteral("les modifications éventuelles sont prises en compte\n") + ww(1978)});
+        QStringList{QStringLiteral("les modifications éventuelles sont prises en compte\n") + ww(1964)});
     EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(ca)].masse_molaire, 40.5);
 }
 

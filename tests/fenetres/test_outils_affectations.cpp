@@ -129,11 +129,11 @@ TEST_P(AffectationCHD, DemandeGardeEtSAnnule)
     EXPECT_TRUE(question.startsWith(u" Affecter ces 2 groupes aux 20 échantillons ?"_qs))
         << question.toStdString();
     if (c.remplacees) {
-        EXPECT_TRUE(question.contains(ww(1975)));
+        EXPECT_TRUE(question.contains(ww(1961)));
         for (const QString& l : QString::fromUtf8(c.remplacees).split(u'|'))
             EXPECT_TRUE(question.contains(l)) << l.toStdString() << "\n" << question.toStdString();
     } else {
-        EXPECT_FALSE(question.contains(ww(1975))) << question.toStdString();
+        EXPECT_FALSE(question.contains(ww(1961))) << question.toStdString();
     }
     QStringList attendues;
     for (const char* l : c.legendes_apres)
@@ -190,7 +190,7 @@ TEST_F(Affectations, ListeAvecNomEtGroupe)
         QStringList ignorees;
         for (const QString& n : c.colonnes)
             if (n != u"Ca"_qs && n != u"Mg"_qs) ignorees << n;
-        const QString dit = ww(1980).arg(ignorees.join(QStringLiteral(", ")));
+        const QString dit = ww(1965).arg(ignorees.join(QStringLiteral(", ")));
         if (c.calcule) {
             EXPECT_EQ(etat_chd().entetes_chd, (QStringList{u"Ca"_qs, u"Mg"_qs})) << c.nom;
             EXPECT_TRUE(Form_CHD->Label22->text().contains(dit)) << Form_CHD->Label22->text().toStdString();
@@ -231,7 +231,7 @@ TEST_P(TriLegende, LesEchantillonsSuiventLeurLegende)
     script.reponses_confirmer = {true};
     Form1->outils_legende->Panel67->click();
     ASSERT_EQ(script.vus.size(), 1);
-    EXPECT_TRUE(script.vus[0].contains(ww(1976)));
+    EXPECT_TRUE(script.vus[0].contains(ww(1962)));
     QStringList attendues;
     for (const char* l : c.triees)
         attendues << QString::fromUtf8(l);
@@ -273,9 +273,9 @@ TEST_F(Affectations, QuestionsAUneActionNommee)
         QString bouton;
     } cas[] = {
         {"Effacer", [] { Form1->outils_legende->Panel53->click(); }, ww(292)},
-        {"Coller", [] { Form1->outils_legende->Panel56->click(); }, ww(1985)},
-        {"Désaffecter", [] { Form1->outils_legende->Panel63->click(); }, ww(1984)},
-        {"1..30", [] { Form1->Button22Click(); }, ww(1986)},
+        {"Coller", [] { Form1->outils_legende->Panel56->click(); }, ww(1970)},
+        {"Désaffecter", [] { Form1->outils_legende->Panel63->click(); }, ww(1969)},
+        {"1..30", [] { Form1->Button22Click(); }, ww(1971)},
     };
     for (const auto& c : cas) {
         script.questions.clear();
@@ -311,12 +311,12 @@ TEST_F(Affectations, BoiteDeQuestionReelle)
         Form9->reject();
     });
     Form9->message_dlg(QStringLiteral(" Adapter le nom du fichier de FORMATAGE à la période ciblée"),
-                       u"OE"_qs, ww(688) + u"\r\r"_qs + ww(689) + u" 5 ?"_qs, ww(1986), QString());
+                       u"OE"_qs, ww(688) + u"\r\r"_qs + ww(689) + u" 5 ?"_qs, ww(1971), QString());
     Form9->Edit1->hide();
     Form9->Label3->hide();
     visibles.sort();
     EXPECT_EQ(visibles.size(), 2) << visibles.join(u'|').toStdString();
-    EXPECT_TRUE(visibles.contains(ww(1986)));
+    EXPECT_TRUE(visibles.contains(ww(1971)));
     EXPECT_FALSE(champ.intersects(texte));
     EXPECT_FALSE(champ.intersects(legende_champ));
     EXPECT_GE(legende_champ.width(), Form9->Label3->fontMetrics().horizontalAdvance(ww(721)));

@@ -109,7 +109,7 @@ TEST_F(IonsSauves, MasseTapeeUneFoisAnnonceeEnregistreeEtRelue)
     Form_Constante->Button4->click();
     ASSERT_TRUE(QFile::exists(ions));
     ASSERT_EQ(script.vus.size(), 1);
-    EXPECT_TRUE(script.vus[0].contains(ww(1977).arg(QDir::toNativeSeparators(ions))));
+    EXPECT_TRUE(script.vus[0].contains(ww(1963).arg(QDir::toNativeSeparators(ions))));
 
     // The next start reads them back.
     Form_Constante->close();
@@ -232,10 +232,10 @@ TEST_F(CorrelationFenetre, CasesVidesPairesEtLegende)
         EXPECT_EQ(v.isEmpty(), c.vide)
             << c.x.toStdString() << "/" << c.y.toStdString() << " <" << v.toStdString() << ">";
         clic(c.x, c.y);
-        EXPECT_EQ(FormStat->Label9->text(), ww(1982).arg(c.paires))
+        EXPECT_EQ(FormStat->Label9->text(), ww(1967).arg(c.paires))
             << c.x.toStdString() << "/" << c.y.toStdString();
     }
-    EXPECT_EQ(FormStat->Label5->text(), ww(1981).arg(FormStat->RadioGroup1_boutons->button(0)->text()));
+    EXPECT_EQ(FormStat->Label5->text(), ww(1966).arg(FormStat->RadioGroup1_boutons->button(0)->text()));
     EXPECT_FALSE(FormStat->Label5->text().contains(u"[% en meq.L-1]"_qs));
 
     script.reponses_confirmer = {false};

@@ -287,7 +287,7 @@ void TForm_Constante::Button4Click()
     const QChar r = invite().message_dlg(
         ww(524), QStringLiteral("ONE"),
         ww(525) + QStringLiteral("\r\r") + ww(1764).arg(QDir::toNativeSeparators(fichier)) +
-            QLatin1Char('\r') + ww(1977).arg(QDir::toNativeSeparators(fichier_ions_enregistres())) +
+            QLatin1Char('\r') + ww(1963).arg(QDir::toNativeSeparators(fichier_ions_enregistres())) +
             QStringLiteral("\r\r") + ww(527),
         QString(), QString());
     if (r != QLatin1Char('O')) return;
@@ -381,7 +381,7 @@ void TForm_Constante::StringGrid1Exit()
     lire_cond_specifique();
     if (annoncer)
         invite().afficher(QStringLiteral("les modifications éventuelles sont prises en compte") +
-                          QStringLiteral("\n") + ww(1978));
+                          QStringLiteral("\n") + ww(1964));
 }
 
 void TForm_Constante::aide(const QString& l1, const QString& l2, const QString& l3)

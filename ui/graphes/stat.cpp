@@ -203,7 +203,7 @@ void TFormStat::caption_Label5()
     // What the coefficients are of: the table's values as they are (ions in
     // mg/L); only the diagonal of the ion block shows % of meq/L.
     const int type = RadioGroup1_boutons->checkedId();
-    Label5->setText(ww(1981).arg(RadioGroup1_boutons->button(std::max(type, 0))->text()));
+    Label5->setText(ww(1966).arg(RadioGroup1_boutons->button(std::max(type, 0))->text()));
 }
 
 void TFormStat::FormActivate()
@@ -297,7 +297,7 @@ void TFormStat::StringGrid_statMouseDown(int col, int row)
     Label7->setText(grille_stat.Cells(grille_stat.Col, 0));
     Label8->setText(grille_stat.Cells(0, grille_stat.Row));
     const int paires = dernier_calcul.paires_utilisees(grille_stat.Col, grille_stat.Row);
-    Label9->setText(paires >= 0 ? ww(1982).arg(paires) : QString());
+    Label9->setText(paires >= 0 ? ww(1967).arg(paires) : QString());
     if (row == 1 && grille_stat.Row == 1) basculer_marque_export(grille_stat, grille_stat.Col);
     StringGrid_stat->repeindre();
 }
