@@ -284,6 +284,12 @@ void TForm1::Par_colonneClick()
     o.colonne = tableau().StringGrid1.colonneEntete(e.ComboBox1->currentText().trimmed());
     o.champ = e.RadioGroup3->ItemIndex() + 1;
     o.precision = e.CheckBox7->isChecked();
+    {
+        const Grille& t = tableau().StringGrid1;
+        const int ca = t.colonneEntete(u"Ca"), sio2 = t.colonneEntete(u"SiO2");
+        const bool ion = o.colonne >= 0 && ca >= 0 && sio2 >= ca && o.colonne >= ca && o.colonne <= sio2;
+        o.intitule = intitule_extrait(e.ComboBox1->currentText(), o.champ, ion);
+    }
 
     const ExtraitColonne x = en_attente(
         [&] { return extrait_par_groupe(tableau().StringGrid1, nb_analyse, tableau().StringGrid2, o); });

@@ -159,6 +159,9 @@ void TForm1::construire_outils_legende()
     crochet_legende_modifiee() = [moi = QPointer<TForm1>(this)] {
         if (moi) moi->FormClick();
     };
+    liaisons().sauver_groupes = [moi = QPointer<TForm1>(this)] {
+        if (moi) moi->sauver_groupes();
+    };
 }
 
 void TForm1::StringGrid2Enter()
@@ -198,7 +201,8 @@ void TForm1::StringGrid2KeyDown(int touche)
 
 void TForm1::Panel53Click()
 {
-    if (invite().message_dlg(ww(170), QStringLiteral("ONE"), ww(813), ww(292), ww(134)) != QLatin1Char('O'))
+    // Two answers: the action, named, and "Annuler".
+    if (invite().message_dlg(ww(170), QStringLiteral("OE"), ww(813), ww(292), QString()) != QLatin1Char('O'))
         return;
     effacer_legendes(legende(), legende().Row);
     donnees_modifiees = true;
@@ -208,10 +212,11 @@ void TForm1::Panel53Click()
 
 void TForm1::Panel67Click()
 {
-    if (!invite().confirmer(ww(936) + QStringLiteral(" ?"))) return;
-    trier_legendes(legende(), legende().Row);
+    if (!invite().confirmer(ww(936) + QStringLiteral(" ?\n\n") + ww(1962))) return;
+    trier_legendes(legende(), legende().Row, &tableau().StringGrid1, nb_analyse);
     donnees_modifiees = true;
     FormClick();
+    StringGrid1->repeindre();
     StringGrid2->repeindre();
 }
 
@@ -225,9 +230,9 @@ void TForm1::Panel56Click()
     memo->raise();
     memo->show();
     const QChar r = invite().message_dlg(
-        QStringLiteral(" Récupérer la liste des groupes du presse-papier"), QStringLiteral("ONE"),
-        QStringLiteral(" DEBUT DU COLLAGE à PARTIR DU GROUPE COURANT.\n\n Vérifier la cohérence..."), ww(286),
-        ww(287));
+        QStringLiteral(" Récupérer la liste des groupes du presse-papier"), QStringLiteral("OE"),
+        QStringLiteral(" DEBUT DU COLLAGE à PARTIR DU GROUPE COURANT.\n\n Vérifier la cohérence..."),
+        ww(1970), QString());
     memo->hide();
     if (r != QLatin1Char('O')) return;
     coller_legendes(legende(), legende().Row, decouper_lignes(memo->toPlainText()));
@@ -305,8 +310,8 @@ void TForm1::Panel62Click()
 void TForm1::Panel63Click()
 {
     const QChar r = invite().message_dlg(
-        QStringLiteral(" Désaffecter tous les échantillons "), QStringLiteral("ONE"),
-        QStringLiteral(" Les cellules \"Groupe\" seront vidées\n\n continuer ?"), ww(286), ww(287));
+        QStringLiteral(" Désaffecter tous les échantillons "), QStringLiteral("OE"),
+        QStringLiteral(" Les cellules \"Groupe\" seront vidées\n\n continuer ?"), ww(1969), QString());
     if (r != QLatin1Char('O')) return;
     sauver_groupes();
     Grille& table = tableau().StringGrid1;

@@ -62,7 +62,9 @@ void TForm1::construire_phreeqc()
         Panel51);
     Label35 = etiquette_panneau(
         "Label35",
-        QStringLiteral("la liste des indices exportés est modifiable dans Menu[Edition/Liste ...]"), Panel51);
+        QStringLiteral("la liste des indices exportés est modifiable dans le menu Fichiers annexes / "
+                       "Liste des indices de saturation pour Phreeqc"),
+        Panel51);
     for (QLabel* l : {Label34, Label36, Label37, Label38, Label35})
         d->addWidget(l);
     RadioGroup8 = new RadioGroup(QStringLiteral("RadioGroup8"), 2, Panel51);

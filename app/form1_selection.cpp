@@ -256,8 +256,8 @@ void TForm1::Button22Click()
         champs_question(true);
     }
     const QChar r = invite().message_dlg(
-        ww(170), QStringLiteral("ONE"),
-        ww(688) + CR2 + ww(689) + u' ' + QString::number(k) + QStringLiteral(" ?"), ww(139), ww(134));
+        ww(170), QStringLiteral("OE"),
+        ww(688) + CR2 + ww(689) + u' ' + QString::number(k) + QStringLiteral(" ?"), ww(1971), QString());
     if (Form9) {
         k = static_cast<int>(str_en_entier(Form9->Edit1->text()));
         champs_question(false);

@@ -572,14 +572,49 @@ QString ecrire_wateq4f_comma(const QString& fichier)
     return ecrire_fichier_lignes(fichier, lignes);
 }
 
+bool lire_ions_comma(const QString& fichier)
+{
+    const LectureTexte lu = lire_fichier_texte(fichier);
+    if (!lu.ok) return false;
+    QList<QStringList> lignes;
+    for (const QString& l : decouper_lignes(lu.texte))
+        if (!trim_gauche_droite(l).isEmpty()) lignes.append(lire_texte_virgules(l));
+    Grille& g = constantes().StringGrid1;
+    if (lignes.size() < 2 || lignes[0].size() < g.ColCount()) return false;
+    for (int c = 0; c < g.ColCount(); ++c)
+        if (trim_gauche_droite(lignes[0][c]) != trim_gauche_droite(g.cellule(c, 0))) return false;
+    Grille::Lot lot(g);
+    for (qsizetype i = 1; i < lignes.size(); ++i) {
+        const QStringList& l = lignes[i];
+        if (l.size() < g.ColCount()) continue;
+        for (int r = 1; r < g.RowCount(); ++r) {
+            if (trim_gauche_droite(g.cellule(0, r)) != trim_gauche_droite(l[0])) continue;
+            for (int c = 1; c < g.ColCount(); ++c)
+                g.setCells(c, r, l[c]);
+            break;
+        }
+    }
+    return true;
+}
+
+QString ecrire_ions_comma(const QString& fichier)
+{
+    const Grille& g = constantes().StringGrid1;
+    QStringList lignes;
+    for (int r = 0; r < g.RowCount(); ++r) {
+        QStringList champs;
+        for (int c = 0; c < g.ColCount(); ++c)
+            champs.append(g.Cells(c, r));
+        lignes.append(en_texte_virgules(champs));
+    }
+    return ecrire_fichier_lignes(fichier, lignes);
+}
+
 void initialiser_constantes(const QStringList& dossiers, double T)
 {
     Constantes& cst = constantes();
     cst.Label5.clear();
     cst.derniere_ligne_especes = 0;
-    ions_initiaux();
-    lire_cond_specifique();
-    constantes_initiales();
 
     // The first folder that holds a file wins: saved constants before the database.
     auto premier = [&dossiers](const QString& nom) {
@@ -587,6 +622,11 @@ void initialiser_constantes(const QStringList& dossiers, double T)
             if (QString f = QDir(d).filePath(nom); QFileInfo::exists(f)) return f;
         return QString();
     };
+    ions_initiaux();
+    if (const QString ions = premier(QStringLiteral("ions_comma.dat")); !ions.isEmpty())
+        lire_ions_comma(ions);
+    lire_cond_specifique();
+    constantes_initiales();
     const QString comma = premier(QStringLiteral("wateq4f_comma.dat"));
     const QString base = premier(QStringLiteral("wateq4f.dat"));
     // The label names the file used, so that a copy left in the user's folder shows.
@@ -622,6 +662,11 @@ void initialiser_constantes_programme(double T)
 QString fichier_constantes_enregistrees()
 {
     return rep_programme() + QStringLiteral("wateq4f_comma.dat");
+}
+
+QString fichier_ions_enregistres()
+{
+    return rep_programme() + QStringLiteral("ions_comma.dat");
 }
 
 int chercher_constante(const Grille& g, const QString& texte, int depuis, bool en_avant)

@@ -25,6 +25,7 @@ Constantes& constantes();
 // The window's creation sequence without the window: built-in ions, carbonate
 // rows, then wateq4f_comma.dat, else wateq4f.dat (each from the first folder
 // that holds it), else the built-in rows, and log K at temperature T (°C).
+// The ion grid is read from ions_comma.dat when a folder holds one.
 // Label7 names the file used.
 void initialiser_constantes(const QStringList& dossiers, double T);
 void initialiser_constantes(const QString& dossier, double T);
@@ -70,11 +71,19 @@ bool lire_wateq4f_comma(const QString& fichier);
 // Writes the constants grid as wateq4f_comma.dat does; the error, or empty.
 QString ecrire_wateq4f_comma(const QString& fichier);
 
+// The ion grid saved beside the constants (the same comma text, header row
+// first) and read back: a saved row takes the place of the built-in one of the
+// same species, so that a file of an older species list changes nothing else.
+// False, grid unchanged, when the file cannot be read or is not an ion grid.
+bool lire_ions_comma(const QString& fichier);
+QString ecrire_ions_comma(const QString& fichier);
+
 // --- The constants window's work, without the window.
 
 // The saved constants, in the per-user program folder: the next start reads
 // them before the shipped database.
 QString fichier_constantes_enregistrees();
+QString fichier_ions_enregistres();
 // Search of the constants grid: the first row whose "minéral_ions" or
 // "équilibre" cell, upper-cased, contains texte (upper-cased and trimmed),
 // from the row after depuis to the last (en_avant), or from the row before it

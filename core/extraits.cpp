@@ -208,11 +208,16 @@ QStringList lignes_statistiques(const Grille& table, int nb, const QList<int>& c
     for (int c : colonnes)
         stats.push_back(statistiques(valeurs_colonne(table, nb, c), o.par_groupe ? &groupes : nullptr));
 
+    // The standard deviation is the population's (divided by n): said in the
+    // title, as a spreadsheet's STDEV would give another number.
+    const QString formule =
+        o.mini_maxi ? QString()
+                    : QStringLiteral("   (écart type de la population = racine(somme((x - moyenne)²) / n))");
     if (!o.par_groupe) {
         lignes << (o.mini_maxi
                        ? QStringLiteral("   MIN-MAX pour l'ensemble des échantillons de ")
                        : QStringLiteral("   Moyenne-écart type pour l'ensemble des échantillons de  ")) +
-                      o.fichier;
+                      o.fichier + formule;
         lignes << QString();
         lignes << QString::number(nb) + tab + QStringLiteral("échantillons");
         lignes << entetes(table, colonnes);
@@ -225,7 +230,7 @@ QStringList lignes_statistiques(const Grille& table, int nb, const QList<int>& c
 
     lignes << (o.mini_maxi ? QStringLiteral("   MIN-MAX type par Groupe     ")
                            : QStringLiteral("   Moyenne-écart type par Groupe     ")) +
-                  o.fichier;
+                  o.fichier + formule;
     lignes << QStringLiteral("   n°") + tab + legende.Cells(0, 0).leftJustified(12) + tab +
                   QStringLiteral("nb") + entetes(table, colonnes);
     std::array<int, nb_groupes_max + 1> membres{};
@@ -284,9 +289,34 @@ ExtraitColonne extrait_par_groupe(const Grille& table, int nb, const Grille& leg
         }
         premier = false;
     }
+    // The final file ends with the longest group's last value: number, legend
+    // and values, then only the lines that still hold something.
     for (qsizetype i = 0; i < e.brut.size(); ++i)
-        if (i < plus_long + 5 || !supprimer_blancs(e.brut[i]).isEmpty()) e.final << e.brut[i];
+        if (i < plus_long + 2 || !supprimer_blancs(e.brut[i]).isEmpty()) e.final << e.brut[i];
+    // What the values are, above the groups.
+    if (!e.brut.isEmpty() && !o.intitule.isEmpty()) {
+        e.brut.prepend(o.intitule);
+        e.final.prepend(o.intitule);
+    }
     return e;
+}
+
+QString intitule_extrait(const QString& entete, int champ, bool ion)
+{
+    // The fields of an ion cell, in the order the chemistry run writes them.
+    static const char16_t* const unites_ion[] = {u"mg/L", u"meq/L", u"coef d'activité", u"activité mmol/L",
+                                                 u"FC"};
+    QString unite;
+    if (ion && champ == 2 && trim_gauche_droite(entete) == QLatin1String("SiO2"))
+        unite = QStringLiteral("mmol/L"); // silica carries no charge
+    else if (ion && champ >= 1 && champ <= 5)
+        unite = QString::fromUtf16(unites_ion[champ - 1]);
+    else if (!ion && champ == 1 && trim_gauche_droite(entete) == QLatin1String("TDS"))
+        unite = QStringLiteral("mg/L");
+    else if (champ > 1)
+        unite = QString::number(champ) + QStringLiteral("ème valeur");
+    const QString e = trim_gauche_droite(entete);
+    return unite.isEmpty() ? e : e + QStringLiteral(" [") + unite + QLatin1Char(']');
 }
 
 QString texte_extrait(const QStringList& lignes)

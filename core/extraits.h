@@ -54,7 +54,13 @@ struct OptionsColonne {
     bool precision = true; // CheckBox7
     int chiffres = 5;
     int decimales = 2;
+    QString intitule; // the parameter and its unit, first line of the files
 };
+
+// The parameter of "Extraire ->" with its unit: the column's header and the
+// meaning of the field taken (an ion cell's mg/L, meq/L, ..., another
+// column's first value or its k-th one).
+QString intitule_extrait(const QString& entete, int champ, bool ion);
 
 struct ExtraitColonne {
     QStringList brut;  // extrait.txt: one column per legended group, nb + 3 lines

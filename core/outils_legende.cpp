@@ -84,20 +84,46 @@ void effacer_legendes(Grille& legende, int depuis)
         legende.setCells(1, r, QString());
 }
 
-void trier_legendes(Grille& legende, int depuis)
+int trier_legendes(Grille& legende, int depuis, Grille* table, int nb)
 {
     depuis = std::max(depuis, 1);
-    QStringList l;
-    for (int r = depuis; r <= fin_legendes(legende); ++r) {
+    const int fin = fin_legendes(legende);
+    // Each row's new place: the non-empty legends sorted, then the empty ones
+    // in their order, so that every group of the range has a number to go to.
+    struct Rang {
+        int ligne;
+        QString texte;
+    };
+    std::vector<Rang> pleins, vides;
+    for (int r = depuis; r <= fin; ++r) {
         const QString t = trim_gauche_droite(legende.cellule(1, r));
-        if (!t.isEmpty()) l << t;
+        (t.isEmpty() ? vides : pleins).push_back({r, t});
     }
-    std::stable_sort(l.begin(), l.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
+    std::stable_sort(pleins.begin(), pleins.end(), [](const Rang& a, const Rang& b) {
+        return a.texte.compare(b.texte, Qt::CaseInsensitive) < 0;
     });
-    effacer_legendes(legende, depuis);
-    for (qsizetype i = 0; i < l.size(); ++i)
-        legende.setCells(1, depuis + static_cast<int>(i), l[i]);
+    pleins.insert(pleins.end(), vides.begin(), vides.end());
+    QHash<int, int> nouveau;
+    for (size_t i = 0; i < pleins.size(); ++i)
+        nouveau.insert(pleins[i].ligne, depuis + static_cast<int>(i));
+    for (size_t i = 0; i < pleins.size(); ++i)
+        legende.setCells(1, depuis + static_cast<int>(i), pleins[i].texte);
+
+    // The samples follow their legend.
+    int changes = 0;
+    const int colonne = table ? table->colonneEntete(u"Groupe") : -1;
+    if (colonne < 0) return 0;
+    Grille::Lot lot(*table);
+    for (int r = 1; r <= nb && r < table->RowCount(); ++r) {
+        bool ok = false;
+        const int g = trim_gauche_droite(table->cellule(colonne, r)).toInt(&ok);
+        if (!ok) continue;
+        const int n = nouveau.value(g, g);
+        if (n == g) continue;
+        table->setCells(colonne, r, QString::number(n));
+        ++changes;
+    }
+    return changes;
 }
 
 void coller_legendes(Grille& legende, int depuis, const QStringList& lignes)

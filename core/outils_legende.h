@@ -19,8 +19,10 @@ void sans_accents_majuscules(QString& s);
 // Legends of rows depuis..30 emptied.
 void effacer_legendes(Grille& legende, int depuis);
 // Non-empty legends of rows depuis..30, trimmed and sorted (case-insensitive),
-// written back from row depuis down; rows above stay.
-void trier_legendes(Grille& legende, int depuis);
+// written back from row depuis down, the empty ones after them; rows above
+// stay. The "Groupe" cells of the table's analyses 1..nb follow their legend
+// to its new number; returns how many changed.
+int trier_legendes(Grille& legende, int depuis, Grille* table = nullptr, int nb = 0);
 // Line i becomes the legend of row depuis + i; lines past row 30 are dropped.
 void coller_legendes(Grille& legende, int depuis, const QStringList& lignes);
 // The legends from row 1, up to the first empty one followed by another empty

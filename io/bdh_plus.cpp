@@ -174,7 +174,11 @@ DateHeure date_heure_echantillon(const QString& date, const QString& heure, cons
         if (v.isEmpty()) return QStringLiteral("00");
         return v.size() == 1 ? QLatin1Char('0') + v : v;
     };
-    DateHeure r{d, deux_chiffres(heure) + QLatin1Char(':') + deux_chiffres(minute) + QStringLiteral(":00")};
+    // No hour and no minute: the time is unknown, not midnight.
+    const bool sans_heure = heure.trimmed().isEmpty() && minute.trimmed().isEmpty();
+    DateHeure r{d, sans_heure ? QString()
+                              : deux_chiffres(heure) + QLatin1Char(':') + deux_chiffres(minute) +
+                                    QStringLiteral(":00")};
     if (d.count(QLatin1Char(':')) >= 2) {
         const qsizetype deux_points = d.indexOf(QLatin1Char(':'));
         r.heure = d.mid(std::max<qsizetype>(0, deux_points - 2), 8);

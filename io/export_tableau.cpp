@@ -34,14 +34,6 @@ QStringView champ_barre(QStringView s, int k, int* nb = nullptr)
     return trouve;
 }
 
-// The field of a plain column: field k, field 1 when the cell has fewer.
-QStringView champ_ou_premier(QStringView s, int k)
-{
-    int nb = 0;
-    QStringView v = champ_barre(s, k, &nb);
-    return nb < k ? champ_barre(s, 1) : v;
-}
-
 // A field that is a number as a whole, blanks and a detection limit "<" aside.
 bool champ_numerique(QStringView f)
 {
@@ -268,9 +260,15 @@ private:
                 }
                 if (r == 0) {
                     ligne += cellule;
+                    // TDS is a concentration like the ions beside it.
+                    if (c == col_.tds) ligne += u"[mg/L]";
                     continue;
                 }
-                QStringView v = champ_ou_premier(cellule, o_.valeur == 5 ? 1 : k_);
+                // A column other than an ion's holds the value its header names
+                // in its first field, at the table's precision; the further
+                // fields (the TDS cell's dry residue) are other quantities,
+                // which the ion units chosen do not describe.
+                QStringView v = champ_barre(cellule, 1);
                 QString legende;
                 if (o_.legendes && c == col_.groupe) {
                     bool ok = false;

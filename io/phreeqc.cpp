@@ -342,10 +342,17 @@ int indices_phreeqc(const QStringList& sortie, const QString& entete, const QStr
     bool dans_indices = false;
     for (const QString& ligne : sortie) {
         if (const qsizetype p = ligne.indexOf(u"Initial solution"); p >= 0) {
-            QString nom = ligne.mid(p + 16);
-            nom.replace(QLatin1Char('\t'), QLatin1Char(' '));
-            const qsizetype point = nom.indexOf(QLatin1Char('.'));
-            nom = trim_gauche_droite(point >= 0 ? QStringView(nom).sliced(point + 1) : QStringView(nom));
+            // The solution's number is the analysis's "n": kept before the name,
+            // so that every row of indices goes back to its analysis.
+            QString t = ligne.mid(p + 16);
+            t.replace(QLatin1Char('\t'), QLatin1Char(' '));
+            const qsizetype point = t.indexOf(QLatin1Char('.'));
+            const QString numero = point >= 0 ? trim_gauche_droite(QStringView(t).first(point)) : QString();
+            const QString description =
+                trim_gauche_droite(point >= 0 ? QStringView(t).sliced(point + 1) : QStringView(t));
+            const QString nom = numero.isEmpty()        ? description
+                                : description.isEmpty() ? numero
+                                                        : numero + QLatin1Char(' ') + description;
             grille.setRowCount(grille.RowCount() + 1);
             grille.setCells(0, grille.RowCount() - 1, nom);
             ++nb;
@@ -478,18 +485,9 @@ void lancer_winphreeqc(const QString& entree, ResultatPhreeqc& r)
         }
         return;
     }
-    invite().afficher(QStringLiteral("a-  phreeqci.exe ") + entree + QStringLiteral("  "));
-    for (const QString& nom :
-         {QStringLiteral("phreeqci.exe"), QStringLiteral("phreeqci2.exe"), QStringLiteral("phreeqci1.exe")}) {
-        QString programme = QStandardPaths::findExecutable(nom);
-        if (programme.isEmpty())
-            programme = QStandardPaths::findExecutable(QFileInfo(nom).completeBaseName());
-        if (!programme.isEmpty() && lancer_detache(programme, {entree}) > 0) {
-            r.ok = true;
-            return;
-        }
-    }
-    invite().afficher(ww(1358) + QLatin1Char('\r') + ww(1359));
+    // The graphical PHREEQC is a Windows program: nothing to look for here
+    // unless the user names a program of his own in rep_nom_winphreeqc.txt.
+    invite().afficher(ww(1968).arg(rep_nom) + QLatin1Char('\n') + ww(1359));
 }
 
 void lancer_console(const QString& entree, const OptionsPhreeqc& options, ResultatPhreeqc& r)
@@ -498,18 +496,22 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
     const QString resume = fichier_phreeqc(QStringLiteral("resume.pq"));
     const QString programme = executable_phreeqc();
     if (programme.isEmpty()) {
+        // Where it was looked for: beside the program, then on the PATH.
         invite().message_dlg(ww(121), QStringLiteral("K"),
-                             fichier_phreeqc(QStringLiteral("phreeqc")) + CR + CR + ww(122) + CR + CR +
-                                 ww(123),
+                             fichier_phreeqc(QStringLiteral("phreeqc")) + CR + QStringLiteral("PATH = ") +
+                                 qEnvironmentVariable("PATH") + CR + CR + ww(122) + CR + CR + ww(123),
                              QString(), QString());
         return;
     }
 
     QString base = base_phreeqc_par_defaut();
     if (options.RadioGroup8 == 1) {
-        const QString choisie = invite().fichier_a_ouvrir(ww(1360), rep_programme_sans_barre(),
+        // The chooser opens where the default database lies (shipped beside the
+        // program); "Annuler" gives up the run.
+        const QString choisie = invite().fichier_a_ouvrir(ww(1360), QFileInfo(base).absolutePath(),
                                                           ww(1361) + QStringLiteral(" (*.dat)"));
-        if (!choisie.isEmpty()) base = choisie;
+        if (choisie.isEmpty()) return;
+        base = choisie;
     }
     if (!QFileInfo(base).isFile()) {
         invite().afficher(ww(1362) + QLatin1Char('\n') + base);

@@ -149,10 +149,23 @@ bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclue
     const Grille& g = tableau().StringGrid1;
     e.colonnes_chd.clear();
     e.entetes_chd.clear();
+    e.colonnes_ignorees_chd.clear();
     if (o.colonnes_marquees && o.colonnes_marquees->RowCount() > 1) {
         const int fin = std::min(g.ColCount(), o.colonnes_marquees->ColCount());
+        // The descriptive columns (names, dates, group numbers, diagram marks)
+        // are not measurements: a list saved for the R export may hold them.
+        static const QStringList descriptives = {
+            QStringLiteral("n"),         QStringLiteral("Nom"),    QStringLiteral("Libellé"),
+            QStringLiteral("Date"),      QStringLiteral("Groupe"), QStringLiteral("Piper"),
+            QStringLiteral("Schoeller"), QStringLiteral("Stiff"),  QStringLiteral("XY"),
+            QStringLiteral("Korjinski"), QStringLiteral("Phreeq"), QStringLiteral("Stat")};
         for (int c = 0; c < fin; ++c)
             if (!vue_trim(o.colonnes_marquees->cellule(c, 1)).isEmpty()) {
+                const QString entete = trim_gauche_droite(g.cellule(c, 0));
+                if (descriptives.contains(entete)) {
+                    e.colonnes_ignorees_chd.append(entete);
+                    continue;
+                }
                 e.colonnes_chd.push_back(c);
                 e.entetes_chd.append(trim_gauche_droite(g.cellule(c, 0)));
             }
@@ -160,6 +173,8 @@ bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclue
     e.P = static_cast<int>(e.colonnes_chd.size());
     if (e.P < 2) {
         erreur = message_peu_de_parametres(e.P);
+        if (!e.colonnes_ignorees_chd.isEmpty())
+            erreur += ww(1965).arg(e.colonnes_ignorees_chd.join(QStringLiteral(", "))) + QLatin1Char('\n');
         return false;
     }
     // The ion columns, by position in the table.
@@ -585,6 +600,10 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
     s.texte_donnees = e.donnees_tableau_chd
                           ? ww(1404).arg(QString::number(e.P), e.entetes_chd.join(QStringLiteral(" , ")))
                           : ww(1501).arg(e.P);
+    if (!e.colonnes_ignorees_chd.isEmpty())
+        s.texte_donnees += QStringLiteral("   (") +
+                           ww(1965).arg(e.colonnes_ignorees_chd.join(QStringLiteral(", "))) +
+                           QLatin1Char(')');
     s.texte_donnees_graphe = s.texte_donnees;
     s.lignes_journal.append(s.texte_donnees);
     s.texte_echantillons = ww(1405).arg(e.N) + QStringLiteral("  ");
@@ -709,7 +728,7 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
     return s;
 }
 
-bool affecter_groupes_CHD()
+bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes)
 {
     const EtatCHD& e = etat_chd();
     if (!e.donnees_tableau_chd || e.GroupMap.empty() || e.lignes_chd.size() != static_cast<size_t>(e.N)) {
@@ -739,17 +758,31 @@ bool affecter_groupes_CHD()
         invite().afficher(ww(1408));
         return false;
     }
-    if (!invite().confirmer(QLatin1Char(' ') + ww(1409).arg(k).arg(e.N))) return false;
+    // The legends of groups 1..k become "gr1".."grk"; the user is told which
+    // ones are lost, and the others stay.
+    Grille& legende = tableau().StringGrid2;
+    const int fin = std::min(nb_groupes_legende, legende.RowCount() - 1);
+    QStringList remplacees;
+    for (int r = 1; r <= std::min(k, fin); ++r) {
+        const QString l = trim_gauche_droite(legende.cellule(1, r));
+        if (!l.isEmpty() && l != QStringLiteral("gr%1").arg(r))
+            remplacees << QStringLiteral("   %1  %2  ->  gr%1").arg(r).arg(l);
+    }
+    QString question = QLatin1Char(' ') + ww(1409).arg(k).arg(e.N);
+    if (!remplacees.isEmpty())
+        question +=
+            QStringLiteral("\n\n") + ww(1961) + QLatin1Char('\n') + remplacees.join(QLatin1Char('\n'));
+    if (!invite().confirmer(question)) return false;
+    // Undone as the other bulk assignments are.
+    if (sauver_groupes) sauver_groupes();
     {
         Grille::Lot lot(g);
         for (int x = 0; x < e.N; ++x)
             g.setCells(colonne_groupe, e.lignes_chd[static_cast<size_t>(x)],
                        QString::number(e.GroupMap[static_cast<size_t>(x)] + 1));
     }
-    Grille& legende = tableau().StringGrid2;
-    const int fin = std::min(nb_groupes_legende, legende.RowCount() - 1);
-    for (int r = 1; r <= fin; ++r)
-        legende.setCells(1, r, r <= k ? QStringLiteral("gr%1").arg(r) : QString());
+    for (int r = 1; r <= std::min(k, fin); ++r)
+        legende.setCells(1, r, QStringLiteral("gr%1").arg(r));
     donnees_modifiees = true;
     return true;
 }

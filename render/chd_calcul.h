@@ -101,6 +101,7 @@ struct EtatCHD {
     std::vector<int> colonnes_chd;
     QStringList entetes_chd;
     QStringList empreintes_chd;
+    QStringList colonnes_ignorees_chd; // marked but descriptive: "Nom", "Groupe"...
 
     double valeur(int x, int j) const { return donnees_chd[static_cast<size_t>(x) * P + j]; }
     double& valeur(int x, int j) { return donnees_chd[static_cast<size_t>(x) * P + j]; }
@@ -162,6 +163,8 @@ std::vector<int> positions_noeuds_chd(const EtatCHD& e, int largeur);
 SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r = {});
 
 // Writes the last run's groups into the "Groupe" cells of its analyses (1..k)
-// and "gr1".."grk" into the legend column of the main legend, after a Yes to the
-// confirmation. False when nothing was written.
-bool affecter_groupes_CHD();
+// and "gr1".."grk" into the legends of groups 1..k (the others stay), after a
+// Yes to the confirmation, which lists the legends replaced. sauver_groupes,
+// called just before the writing, keeps what the undo puts back. False when
+// nothing was written.
+bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes = {});

@@ -241,6 +241,12 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
                             : reel_en_chaine(100 * valeur / moyenne, 3, 1) + QLatin1Char('%');
     };
     const int nn = std::min(n, donnees.N());
+    resume.dimension = nn + 1;
+    resume.paires.assign(static_cast<size_t>(resume.dimension) * resume.dimension, -1);
+    const auto noter = [&](int i, int j, int paires) {
+        resume.paires[static_cast<size_t>(i) * resume.dimension + j] = paires;
+        resume.paires[static_cast<size_t>(j) * resume.dimension + i] = paires;
+    };
     for (int i = 1; i <= nn; ++i) {
         for (int j = i; j <= nn; ++j) {
             if (j == i) {
@@ -253,18 +259,28 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
                         texte = pourcentage(c.valeur, etat.moyenne_cations);
                     else
                         texte = reel_en_chaine(c.valeur, 4, 2);
+                    // No value in the column: no mean either.
+                    if (!c.defini) texte.clear();
+                    noter(i, i, c.n);
                     matrice.setCells(i, i, texte);
-                } else
-                    matrice.setCells(i, i, QStringLiteral("   1"));
+                } else {
+                    // A column without variation correlates with nothing, not even itself.
+                    const CoefStat c = donnees.coef_correlation(i, i, etat);
+                    noter(i, i, c.n);
+                    matrice.setCells(i, i, c.defini ? QStringLiteral("   1") : QString());
+                }
             } else {
                 const CoefStat c = donnees.coef_correlation(i, j, etat);
                 if (premier) {
                     resume.n = c.n;
                     premier = false;
                 }
+                noter(i, j, c.n);
                 const double r = c.valeur;
                 QString texte;
-                if (std::abs(r) < cmin)
+                if (!c.defini)
+                    texte.clear(); // r undefined: no number at all, not a zero
+                else if (std::abs(r) < cmin)
                     texte = QStringLiteral("_");
                 else if (r == 0)
                     texte = QStringLiteral("  0");

@@ -86,10 +86,21 @@ struct ResumeStat {
     int n = 0;            // rows of the first pair
     int m = 0;            // rows marked in "Stat"
     QString Label3;
+    // Rows used by each pair (i, j) computed, at i * dimension + j; -1 where
+    // nothing was computed (the ion block's diagonal holds means).
+    int dimension = 0;
+    std::vector<int> paires;
+    int paires_utilisees(int i, int j) const
+    {
+        if (i < 0 || j < 0 || i >= dimension || j >= dimension) return -1;
+        return paires[static_cast<size_t>(i) * dimension + j];
+    }
 };
 
 // "Calcul": fills the matrix from the table (below the threshold), or only
-// filters what it holds. `repeindre` is called at most once a second while
+// filters what it holds. A pair without a coefficient (fewer than 2 rows, a
+// constant or empty column) gets an empty cell, and so does the diagonal of
+// such a column. `repeindre` is called at most once a second while
 // the loops run. Nothing marked in "Stat" is told through the prompt.
 ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, const OptionsStat& options,
                        EtatStat& etat, const std::function<void()>& repeindre = {});

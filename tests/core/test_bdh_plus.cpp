@@ -35,13 +35,13 @@ TEST_P(DateHeureEchantillon, DateEtHeure)
 INSTANTIATE_TEST_SUITE_P(Cas, DateHeureEchantillon,
                          ::testing::Values(CasDate{"2024-05-17T10:30:00", "8", "5", "2024-05-17", "10:30:00"},
                                            CasDate{"2024-05-17", "9", "", "2024-05-17", "09:00:00"},
-                                           CasDate{"17/05/2024", "", "", "17/05/2024", "00:00:00"},
+                                           CasDate{"17/05/2024", "", "", "17/05/2024", ""},
                                            CasDate{"17/05/2024", "14", "5", "17/05/2024", "14:05:00"},
                                            CasDate{"17/05/2024 08:45:10", "9", "", "17/05/2024", "08:45:10"},
                                            // A date-only cell read as midnight keeps the time columns.
                                            CasDate{"17/05/2024 00:00:00", "11", "30", "17/05/2024",
                                                    "11:30:00"},
-                                           CasDate{"2024-05-17 00:00:00", "", "", "2024-05-17", "00:00:00"}));
+                                           CasDate{"2024-05-17 00:00:00", "", "", "2024-05-17", ""}));
 
 TEST(PeriodeChiffres, HuitEtSixChiffres)
 {

@@ -615,14 +615,16 @@ TEST_P(Affectation, GroupesEcritsDansLeTableau)
             << script.vus.last().toStdString();
         EXPECT_EQ(script.reponses_confirmer.size(), 1u) << "asked although refused";
     } else {
-        EXPECT_EQ(script.vus.first(), u" Affecter ces 2 groupes aux 5 échantillons ?"_qs);
+        EXPECT_TRUE(script.vus.first().startsWith(u" Affecter ces 2 groupes aux 5 échantillons ?"_qs))
+            << script.vus.first().toStdString();
     }
     if (GetParam().ecrit) {
         EXPECT_EQ(colonne(u"Groupe"), QStringList({u"2"_qs, u"2"_qs, u"2"_qs, u"2"_qs, u"1"_qs}));
         EXPECT_EQ(tableau().StringGrid2.Cells(1, 1), u"gr1"_qs);
         EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), u"gr2"_qs);
-        EXPECT_EQ(tableau().StringGrid2.Cells(1, 3), QString());
-        EXPECT_EQ(tableau().StringGrid2.Cells(1, 30), QString());
+        // The legends the two groups do not need stay.
+        EXPECT_EQ(tableau().StringGrid2.Cells(1, 3), legende_avant[2]);
+        EXPECT_EQ(tableau().StringGrid2.Cells(1, 30), legende_avant[29]);
         EXPECT_EQ(grille().Cells(indice(u"Libellé"_qs), 2), u"garde"_qs);
     } else {
         for (const QString& g : colonne(u"Groupe"))

@@ -333,7 +333,7 @@ TEST_P(SortiePhreeqc, IndicesLusCommeImprimes)
 
 INSTANTIATE_TEST_SUITE_P(Reelles, SortiePhreeqc,
                          ::testing::Values(CasSortie{"01_KarstspringA.pqo",
-                                                     "KarstspringA",
+                                                     "1 KarstspringA",
                                                      {{"Anhydrite", "-2.60"},
                                                       {"Aragonite", "-0.08"},
                                                       {"Calcite", "0.08"},
@@ -350,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Reelles, SortiePhreeqc,
                                                       {"Talc", "-6.72"},
                                                       {"Mirabilite", "-9.79"}}},
                                            CasSortie{"08_Seawaterstandard.pqo",
-                                                     "Seawaterstandard",
+                                                     "8 Seawaterstandard",
                                                      {{"Anhydrite", "-0.84"},
                                                       {"Aragonite", "0.49"},
                                                       {"Calcite", "0.64"},
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Reelles, SortiePhreeqc,
                                                       {"Talc", "4.96"},
                                                       {"Mirabilite", "-2.24"}}},
                                            CasSortie{"13_ThermalNaHCO3.pqo",
-                                                     "ThermalNaHCO3",
+                                                     "13 ThermalNaHCO3",
                                                      {{"Anhydrite", "-2.46"},
                                                       {"Aragonite", "-0.35"},
                                                       {"Calcite", "-0.23"},
@@ -398,15 +398,15 @@ TEST(SortiePhreeqcFixture, PlusieursSolutionsDernierIndiceGagnant)
     EXPECT_EQ(indices_phreeqc(sortie, q("nom[wateq4f.dat]"), phases, g), 2);
     ASSERT_EQ(g.RowCount(), 3);
     EXPECT_EQ(g.Cells(0, 0), q("nom[wateq4f.dat]"));
-    EXPECT_EQ(g.Cells(0, 1), q("Puits1"));
+    EXPECT_EQ(g.Cells(0, 1), q("1 Puits1"));
     EXPECT_EQ(g.Cells(1, 1), q("0.15")); // printed twice: the later value
     EXPECT_EQ(g.Cells(2, 1), QString()); // a species, not a phase
     EXPECT_EQ(g.Cells(3, 1), q("-1.10"));
-    EXPECT_EQ(g.Cells(0, 2), q("Source du val"));
+    EXPECT_EQ(g.Cells(0, 2), q("2 Source du val"));
     EXPECT_EQ(g.Cells(1, 2), q("-0.42"));
     EXPECT_EQ(g.Cells(3, 2), QString());
-    EXPECT_EQ(texte_indices(g), q("nom[wateq4f.dat]\tCalcite\tH2O\tGypsum\t\nPuits1\t0.15\t\t-1.10\t\n"
-                                  "Source du val\t-0.42\t\t\t\n"));
+    EXPECT_EQ(texte_indices(g), q("nom[wateq4f.dat]\tCalcite\tH2O\tGypsum\t\n1 Puits1\t0.15\t\t-1.10\t\n"
+                                  "2 Source du val\t-0.42\t\t\t\n"));
 }
 
 TEST(SortiePhreeqcFixture, IndicesAuSeparateurDuSysteme)
@@ -473,10 +473,10 @@ TEST_F(ExchangePhreeqc, LectureAvecListeDePhasesDuDossier)
         lire_sortie_phreeqc(partage + q("13_ThermalNaHCO3.pqo"), chemin(q("resume.pq")), q("wateq4f.dat"));
     EXPECT_EQ(l.erreur, QString());
     EXPECT_EQ(l.nb_solutions, 1);
-    const QString attendu = q("nom[wateq4f.dat]\tCalcite\tGypsum\t\nThermalNaHCO3\t-0.23\t-2.59\t\n");
+    const QString attendu = q("nom[wateq4f.dat]\tCalcite\tGypsum\t\n13 ThermalNaHCO3\t-0.23\t-2.59\t\n");
     EXPECT_EQ(l.presse_papier, attendu);
     EXPECT_EQ(lire(chemin(q("indices.txt"))),
-              q("nom[wateq4f.dat]\tCalcite\tGypsum\t\r\nThermalNaHCO3\t-0.23\t-2.59\t\r\n"));
+              q("nom[wateq4f.dat]\tCalcite\tGypsum\t\r\n13 ThermalNaHCO3\t-0.23\t-2.59\t\r\n"));
     EXPECT_TRUE(lire(chemin(q("resume.pq"))).contains(q("Initial solution 13.\tThermalNaHCO3")));
     EXPECT_EQ(grille_indices_phreeqc().Cells(2, 1), q("-2.59"));
 }
@@ -548,7 +548,7 @@ TEST_F(RunPhreeqc, ExecutionEtLectureDesIndices)
     EXPECT_EQ(r.nb_solutions_envoyees, 1);
     EXPECT_EQ(r.nb_solutions_lues, 1);
     EXPECT_TRUE(r.presse_papier.startsWith(q("nom\tAnhydrite\tAragonite\tCalcite\t")));
-    EXPECT_TRUE(r.presse_papier.contains(q("KarstspringA\t-2.60\t-0.08\t0.08\t-1.85\t")));
+    EXPECT_TRUE(r.presse_papier.contains(q("1 KarstspringA\t-2.60\t-0.08\t0.08\t-1.85\t")));
     EXPECT_EQ(script.vus, QStringList{q("Les indices ont été copiés dans le presse-papier")});
     EXPECT_TRUE(r.fichiers_a_afficher.isEmpty());
     // Paths with blanks and accents arrive whole, one argument each.
@@ -568,7 +568,7 @@ TEST_F(RunPhreeqc, BaseChoisieEtTroisFichiersAffiches)
     const ResultatPhreeqc r = traite_phreeqc(u'N', 1, 1, options(1));
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(lignes(chemin(q("arguments"))).value(2), chemin(q("autre.dat")));
-    EXPECT_EQ(r.presse_papier, q("nom[autre.dat]\tCalcite\t\nKarstspringA\t0.08\t\n"));
+    EXPECT_EQ(r.presse_papier, q("nom[autre.dat]\tCalcite\t\n1 KarstspringA\t0.08\t\n"));
     EXPECT_EQ(r.fichiers_a_afficher,
               (QStringList{chemin(q("out.pqo")), chemin(q("resume.pq")), chemin(q("indices.txt"))}));
     EXPECT_EQ(r.disposition, q("cascade"));
@@ -712,9 +712,69 @@ TEST_F(RunPhreeqc, WinPhreeqcIntrouvable)
     script.vus.clear();
     r = traite_phreeqc(u'O', 1, 1, options(0));
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(vu("a-  phreeqci.exe"));
-    EXPECT_TRUE(vu("n'ont pas été trouvés"));
+    // The graphical program of Windows is not looked for: the message says so.
+    EXPECT_TRUE(vu("n'existe pas ici"));
+    EXPECT_FALSE(vu("phreeqci"));
     EXPECT_TRUE(r.fichiers_a_afficher.isEmpty());
+}
+
+struct CasChoixBase {
+    const char* nom;
+    bool base_livree;    // the default database shipped beside the program, not in its folder
+    const char* choisie; // the chooser's answer; empty: "Annuler"
+};
+
+class ChoixBase : public RunPhreeqc, public ::testing::WithParamInterface<CasChoixBase> {};
+
+// "Ouverture des trois fichiers": the chooser opens on the default database's
+// folder; "Annuler" gives up the run, nothing is launched.
+TEST_P(ChoixBase, DossierEtAnnulation)
+{
+    const CasChoixBase& c = GetParam();
+    phreeqc_copiant(q("01_KarstspringA.pqo"));
+    QString dossier_base = dossier.path();
+    if (c.base_livree) {
+        QFile::remove(chemin(q("Wateq4f.dat")));
+        ASSERT_TRUE(QDir().mkpath(chemin(q("livre"))));
+        ecrire(q("livre/Wateq4f.dat"), q("# base livrée\n"));
+        dossier_base = chemin(q("livre"));
+    }
+    script.reponses_fichiers = {*c.choisie ? chemin(q(c.choisie)) : QString()};
+    const ResultatPhreeqc r = traite_phreeqc(u'N', 1, 1, options(1));
+    EXPECT_EQ(script.dossiers_dialogues, QStringList{dossier_base});
+    const bool lance = *c.choisie != 0;
+    EXPECT_EQ(r.ok, lance);
+    EXPECT_EQ(QFileInfo::exists(chemin(q("arguments"))), lance);
+    if (lance) {
+        EXPECT_EQ(lignes(chemin(q("arguments"))).value(2), chemin(q(c.choisie)));
+    }
+    EXPECT_EQ(r.fichiers_a_afficher.isEmpty(), !lance);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phreeqc, ChoixBase,
+                         ::testing::Values(CasChoixBase{"dossier_du_programme", false, "Wateq4f.dat"},
+                                           CasChoixBase{"base_livree", true, "livre/Wateq4f.dat"},
+                                           CasChoixBase{"annuler", false, ""},
+                                           CasChoixBase{"annuler_base_livree", true, ""}),
+                         [](const auto& i) { return std::string(i.param.nom); });
+
+// Each row of indices keeps its analysis's number ("n") before its name, on
+// the clipboard and in indices.txt, however long the name.
+TEST(SortiePhreeqcFixture, NumeroGardeDevantLeNom)
+{
+    const struct {
+        const char* ligne;
+        const char* nom;
+    } cas[] = {
+        {"Initial solution 12.\tAverylongsamplenamebeyondsixteen", "12 Averylongsamplenamebeyondsixteen"},
+        {"Initial solution 3.\t", "3"},
+        {"Initial solution 7.", "7"},
+        {"Initial solution Sans numero", "Sans numero"}};
+    for (const auto& c : cas) {
+        Grille g;
+        ASSERT_EQ(indices_phreeqc({q(c.ligne)}, q("nom"), {q("Calcite")}, g), 1) << c.ligne;
+        EXPECT_EQ(g.Cells(0, 1), q(c.nom)) << c.ligne;
+    }
 }
 
 } // namespace

@@ -209,14 +209,19 @@ TEST_F(Correlation, CalculEcritLaMatrice)
     EXPECT_EQ(cellule("HCO3", "HCO3"), QStringLiteral("25.0%"));
     EXPECT_EQ(cellule("Cations[meq]", "Cations[meq]"), QStringLiteral("6.00"));
     EXPECT_EQ(cellule("Anions[meq]", "Anions[meq]"), QStringLiteral("6.00"));
-    EXPECT_EQ(cellule("TDS", "TDS"), QStringLiteral("   1"));
+    // A constant column correlates with nothing, not even itself.
+    EXPECT_EQ(cellule("TDS", "TDS"), QString());
     EXPECT_EQ(cellule("TOC", "TOC"), QStringLiteral("   1"));
     EXPECT_EQ(cellule("TOC", "18O"), QStringLiteral("-1.00"));
     EXPECT_EQ(cellule("18O", "TOC"), QStringLiteral("-1.00"));
     EXPECT_EQ(cellule("Ca", "Cations[meq]"), QStringLiteral("1.00"));
-    // TDS is constant; an empty column has no usable row.
-    EXPECT_EQ(cellule("TDS", "TOC"), QStringLiteral("  0"));
-    EXPECT_EQ(cellule("Mg", "TOC"), QStringLiteral("  0"));
+    // TDS is constant; an empty column has no usable row: r is undefined, the cell empty.
+    EXPECT_EQ(cellule("TDS", "TOC"), QString());
+    EXPECT_EQ(cellule("Mg", "TOC"), QString());
+    EXPECT_EQ(cellule("Mg", "Mg"), QString());
+    // The rows each pair used.
+    EXPECT_EQ(r.paires_utilisees(k("TOC"), k("18O")), 2);
+    EXPECT_EQ(r.paires_utilisees(k("Mg"), k("TOC")), 0);
     EXPECT_DOUBLE_EQ(etat.moyenne_cations, 6);
     EXPECT_DOUBLE_EQ(etat.moyenne_anions, 6);
     // Summary from the first pair (TDS with the next column), 2 of 2 marked.
@@ -270,7 +275,8 @@ TEST_F(Correlation, MinimumDeDeuxNeFaitQueFiltrer)
     calcul_stat(grille(), nb_analyse, matrice, options, etat);
     EXPECT_EQ(cellule("TOC", "18O"), QStringLiteral("_"));
     EXPECT_EQ(cellule("18O", "TOC"), QStringLiteral("_"));
-    EXPECT_EQ(cellule("TDS", "TDS"), QStringLiteral("_"));
+    // An empty column has no coefficient to filter.
+    EXPECT_EQ(cellule("TDS", "TDS"), QString());
     EXPECT_EQ(cellule("Ca", "Ca"), QStringLiteral("50.0%"));
 }
 

@@ -175,8 +175,9 @@ TEST_F(Extraction, ExtraireEcritLesDeuxFichiers)
     ouvrir();
     e->ComboBox1->setCurrentIndex(e->ComboBox1->findText(QStringLiteral("Ca")));
     e->Par_colonne->click();
-    EXPECT_EQ(octets(fichier("extrait.txt")), attendu("extrait_colonne.txt"));
-    EXPECT_EQ(octets(fichier("extrait2.txt")), attendu("extrait2_colonne.txt"));
+    // The parameter and its unit head both files.
+    EXPECT_EQ(octets(fichier("extrait.txt")), "Ca [mg/L]\r\n" + attendu("extrait_colonne.txt"));
+    EXPECT_EQ(octets(fichier("extrait2.txt")), "Ca [mg/L]\r\n" + attendu("extrait2_colonne.txt"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), lire_fichier_texte(fichier("extrait2.txt")).texte);
     ASSERT_EQ(blocs_notes_ouverts().size(), 1);
     EXPECT_EQ(blocs_notes_ouverts()[0]->chemin(), fichier("extrait2.txt"));

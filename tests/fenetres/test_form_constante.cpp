@@ -207,8 +207,9 @@ TEST_F(Constantes_, IonModifieRepris)
     EXPECT_TRUE(script_.vus.isEmpty());
     ions.setCells(1, ca, QStringLiteral("40.5"));
     Form_Constante->StringGrid1->sur_edition_validee(1, ca);
-    EXPECT_EQ(script_.vus,
-              QStringList{QStringLiteral("les modifications éventuelles sont prises en compte")});
+    EXPECT_EQ(
+        script_.vus,
+        QStringList{QStringLiteral("les modifications éventuelles sont prises en compte\n") + ww(1964)});
     EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(ca)].masse_molaire, 40.5);
 }
 

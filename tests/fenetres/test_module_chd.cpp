@@ -325,7 +325,7 @@ TEST_F(FenetreCHD, AffectationDesGroupes)
 
     script.reponses_confirmer.push_back(true);
     Form_CHD->Button_exporter->click();
-    EXPECT_EQ(script.vus.last(), u" Affecter ces 2 groupes aux 20 échantillons ?"_qs);
+    EXPECT_TRUE(script.vus.last().startsWith(u" Affecter ces 2 groupes aux 20 échantillons ?"_qs));
     QSet<QString> bas, haut;
     for (int r = 1; r <= 20; ++r)
         (r <= 10 ? bas : haut).insert(groupe(r));
@@ -333,7 +333,8 @@ TEST_F(FenetreCHD, AffectationDesGroupes)
     ASSERT_EQ(haut.size(), 1);
     EXPECT_EQ(bas + haut, (QSet<QString>{u"1"_qs, u"2"_qs}));
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), u"gr2"_qs);
-    EXPECT_TRUE(tableau().StringGrid2.Cells(1, 3).isEmpty());
+    // The example's third legend is not needed by two groups: it stays.
+    EXPECT_EQ(tableau().StringGrid2.Cells(1, 3), u"Socle granitique"_qs);
 }
 
 // A stop during the run, by its button or by Escape, keeps the former results;

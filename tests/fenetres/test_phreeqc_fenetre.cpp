@@ -134,10 +134,10 @@ TEST_F(FenetrePhreeqc, IndicesCopiesDansLePressePapier)
     fenetre->Panel52->click();
     const QString presse = QGuiApplication::clipboard()->text();
     EXPECT_TRUE(presse.startsWith(QStringLiteral("nom\tAnhydrite\t"))) << presse.toStdString();
-    EXPECT_TRUE(presse.contains(QStringLiteral("KarstspringA\t-2.60\t-0.08\t0.08\t")));
+    EXPECT_TRUE(presse.contains(QStringLiteral("1 KarstspringA\t-2.60\t-0.08\t0.08\t")));
     // Item 0 leaves the panel open for another run.
     EXPECT_TRUE(fenetre->Panel51->isVisible());
-    EXPECT_EQ(grille_indices_phreeqc().Cells(0, 1), QStringLiteral("KarstspringA"));
+    EXPECT_EQ(grille_indices_phreeqc().Cells(0, 1), QStringLiteral("1 KarstspringA"));
     // Only the marked row went out.
     const QString entree = lire_fichier_texte(dir.filePath(QStringLiteral("in.pqi"))).texte;
     EXPECT_TRUE(entree.startsWith(QStringLiteral("SOLUTION      1  KarstA\n")));
@@ -154,6 +154,8 @@ TEST_F(FenetrePhreeqc, TroisFichiersVersLAffichageDesFichiers)
         disposition = d;
     };
     fenetre->Panel51->show();
+    // "Ouverture des trois fichiers" asks for the database first.
+    script.reponses_fichiers = {dir.filePath(QStringLiteral("Wateq4f.dat"))};
     fenetre->Panel52->click();
     EXPECT_EQ(montres,
               (QStringList{dir.filePath(QStringLiteral("out.pqo")), dir.filePath(QStringLiteral("resume.pq")),
@@ -164,6 +166,7 @@ TEST_F(FenetrePhreeqc, TroisFichiersVersLAffichageDesFichiers)
     // Without a display, the user is told where the files are.
     blocnote_multi_crochet = {};
     script.vus.clear();
+    script.reponses_fichiers = {dir.filePath(QStringLiteral("Wateq4f.dat"))};
     fenetre->Panel52->click();
     ASSERT_FALSE(script.vus.isEmpty());
     EXPECT_TRUE(script.vus.last().contains(dir.filePath(QStringLiteral("resume.pq"))));

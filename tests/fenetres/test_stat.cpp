@@ -119,13 +119,13 @@ TEST_F(FenetreStat, CalculEtFiltre)
     FormStat->Edit3->setText(u"  9 "_qs);
     QTest::keyClick(FormStat->Edit3, Qt::Key_Return);
     EXPECT_EQ(FormStat->Edit3->text(), u"9"_qs);
-    EXPECT_EQ(cellule(u"Ca"_qs, u"HCO3"_qs), u"  0"_qs);
+    EXPECT_EQ(cellule(u"Ca"_qs, u"HCO3"_qs), QString()); // no row: r undefined
     EXPECT_TRUE(FormStat->Label3->text().startsWith(u"0 sur 20 (20 "_qs));
     // Enter in "Balance maxi" recomputes too.
     FormStat->Edit3->setText(QString());
     FormStat->Edit2->setText(u"-1"_qs);
     QTest::keyClick(FormStat->Edit2, Qt::Key_Return);
-    EXPECT_EQ(cellule(u"Ca"_qs, u"HCO3"_qs), u"  0"_qs);
+    EXPECT_EQ(cellule(u"Ca"_qs, u"HCO3"_qs), QString());
     FormStat->Edit2->setText(u"100"_qs);
     QTest::keyClick(FormStat->Edit2, Qt::Key_Return);
     EXPECT_EQ(cellule(u"Ca"_qs, u"HCO3"_qs), r);

@@ -285,17 +285,22 @@ void TForm_Constante::copier_selection()
 void TForm_Constante::Button4Click()
 {
     const QString fichier = fichier_constantes_enregistrees();
-    const QChar r = invite().message_dlg(ww(524), QStringLiteral("ONE"),
-                                         ww(525) + QStringLiteral("\r\r") +
-                                             ww(1764).arg(QDir::toNativeSeparators(fichier)) +
-                                             QStringLiteral("\r\r") + ww(527),
-                                         QString(), QString());
+    const QChar r = invite().message_dlg(
+        ww(524), QStringLiteral("ONE"),
+        ww(525) + QStringLiteral("\r\r") + ww(1764).arg(QDir::toNativeSeparators(fichier)) +
+            QLatin1Char('\r') + ww(1963).arg(QDir::toNativeSeparators(fichier_ions_enregistres())) +
+            QStringLiteral("\r\r") + ww(527),
+        QString(), QString());
     if (r != QLatin1Char('O')) return;
-    const QString erreur = ecrire_wateq4f_comma(fichier);
-    if (!erreur.isEmpty()) {
-        invite().afficher(ww(1763).arg(QDir::toNativeSeparators(fichier), erreur));
-        return;
-    }
+    // The ion grid is saved beside them: its edits are used by the chemistry
+    // run and must come back at the next start as well.
+    const QString ions = fichier_ions_enregistres();
+    for (const auto& [nom, ecrire] :
+         {std::pair{fichier, &ecrire_wateq4f_comma}, std::pair{ions, &ecrire_ions_comma}})
+        if (const QString erreur = ecrire(nom); !erreur.isEmpty()) {
+            invite().afficher(ww(1763).arg(QDir::toNativeSeparators(nom), erreur));
+            return;
+        }
     constantes().Label7 = QStringLiteral("de ") + QDir::toNativeSeparators(fichier);
     maj_etiquettes();
 }
@@ -370,10 +375,14 @@ void TForm_Constante::FormActivate()
 void TForm_Constante::StringGrid1Exit()
 {
     // Told only after an edit: merely passing through the grid changes nothing.
-    if (ions_modifies_)
-        invite().afficher(QStringLiteral("les modifications éventuelles sont prises en compte"));
+    // Reset before the box: the box takes the focus from the grid, which
+    // comes back here, and the edit must be announced once.
+    const bool annoncer = ions_modifies_;
     ions_modifies_ = false;
     lire_cond_specifique();
+    if (annoncer)
+        invite().afficher(QStringLiteral("les modifications éventuelles sont prises en compte") +
+                          QStringLiteral("\n") + ww(1964));
 }
 
 void TForm_Constante::aide(const QString& l1, const QString& l2, const QString& l3)

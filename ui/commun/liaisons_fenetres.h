@@ -79,6 +79,9 @@ struct LiaisonsFenetres {
     // The clustering window's list of columns (a ".dls" file) edited in the
     // main window's export panel, which goes back to that window afterwards.
     std::function<void(const QString& fichier)> editer_liste_chd;
+    // Keeps the groups and legends before a bulk assignment made outside the
+    // main window (the clustering's), for the main window's undo.
+    std::function<void()> sauver_groupes;
     // The sheet chooser's "Traiter": the chosen sheet of the current workbook
     // imported; and the main window given back when the chooser closes.
     std::function<void()> traiter_feuille;

@@ -169,6 +169,13 @@ QChar TForm9::message_dlg(const QString& titre, const QString& options_, const Q
     Label2->setVisible(visibles);
     // The title has one line: a break the caller put in it would hide the rest.
     Label2->setText(titre.simplified());
+    // A long title gets a smaller font rather than losing its end.
+    QFont police = Label2->font();
+    for (int taille = 15; taille >= 9; --taille) {
+        police.setPixelSize(taille);
+        if (QFontMetrics(police).horizontalAdvance(Label2->text()) <= Label2->width()) break;
+    }
+    Label2->setFont(police);
     Label1->setText(lignes_affichees(message));
     options = options_;
     Button1p->setText(bouton_non.isEmpty() ? ww(287) : bouton_non);
@@ -225,7 +232,19 @@ void TForm9::FormActivate()
     const int haut = std::max(haut_message, 10 + hauteur_titre + 4);
     const int largeur_texte = largeur_boite - gauche - marge;
     const int hauteur_texte = std::max(hauteur_message, Label1->heightForWidth(largeur_texte));
-    setFixedSize(largeur_boite, std::max(hauteur_boite, haut + hauteur_texte + 6 + 2 * hauteur_panneau));
+    // The input fields, when shown, take a row of their own under the text:
+    // each caption as wide as its words, its field right of it.
+    const int haut_champs = haut + hauteur_texte + 6;
+    int hauteur_champs = 0, x_champ = marge;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Edit1, Label4, Edit2, Label5}) {
+        if (w->isHidden()) continue;
+        const auto* l = qobject_cast<QLabel*>(w);
+        const int larg = l ? l->fontMetrics().horizontalAdvance(l->text()) + 6 : 50;
+        w->setGeometry(x_champ, haut_champs + (l ? 2 : 0), larg, l ? 20 : 22);
+        x_champ += larg + 8;
+        hauteur_champs = 30;
+    }
+    setFixedSize(largeur_boite, std::max(hauteur_boite, haut_champs + hauteur_champs + 2 * hauteur_panneau));
     Label1->setGeometry(gauche, haut, largeur_texte, hauteur_texte);
     Image1->move(Image1->x(), haut + (hauteur_texte - hauteur_image) / 2);
 

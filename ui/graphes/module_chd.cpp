@@ -2,6 +2,7 @@
 
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/outils_legende.h"
 #include "core/tableau.h"
 #include "core/util_texte.h"
 #include "io/lecture_fichiers.h"
@@ -579,7 +580,10 @@ void TForm_CHD::CheckListBox1Click()
 void TForm_CHD::Button_exporterClick()
 {
     if (en_cours_) return;
-    affecter_groupes_CHD();
+    if (!affecter_groupes_CHD(liaisons().sauver_groupes)) return;
+    // The diagrams' group tables take the new legends, as when the legend is left.
+    if (liaisons().tables_groupes_legende)
+        copier_legende_vers_tables(tableau().StringGrid2, liaisons().tables_groupes_legende());
 }
 
 void TForm_CHD::Button_parametreClick()

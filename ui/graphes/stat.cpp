@@ -1,5 +1,6 @@
 #include "ui/graphes/stat.h"
 
+#include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_texte.h"
 #include "io/lecture_fichiers.h"
@@ -102,6 +103,9 @@ TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
     Label5 = etiquette("Label5", QStringLiteral("de Ca à SiO2 [% en meq.L-1]"));
     Label7 = etiquette("Label7", QStringLiteral("X="));
     Label8 = etiquette("Label8", QStringLiteral("Y="));
+    Label9 = etiquette("Label9", QString());
+    // What the matrix holds is a sentence: it wraps rather than leaving the window.
+    Label5->setWordWrap(true);
     Button1 = bouton("Button1", QStringLiteral("Presse papier"),
                      &TFormStat::CopierTOUTletableaudanslepressepapier1Click);
     Button1->setToolTip(QString::fromUtf8("Export de tout ou partie du tableau (clik en 1ère ligne)"));
@@ -136,8 +140,8 @@ TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
     };
     rangee({Label1, Edit1, Label2, Edit2, Label4, Edit3, CheckBox1});
     rangee({RadioGroup1, Button_calcul, Label3, Label5});
-    rangee({Label7, Label8, Button4, Button1, Button2, Button3, SpeedButton1, SpeedButton2, Button_retour,
-            Panel2, Panel48, Button_Quitter});
+    rangee({Label7, Label8, Label9, Button4, Button1, Button2, Button3, SpeedButton1, SpeedButton2,
+            Button_retour, Panel2, Panel48, Button_Quitter});
 
     StringGrid_stat = new VueGrille(this);
     StringGrid_stat->setObjectName(QStringLiteral("StringGrid_stat"));
@@ -197,8 +201,17 @@ void TFormStat::filtre_change()
     etat.seuil = 2;
 }
 
+void TFormStat::caption_Label5()
+{
+    // What the coefficients are of: the table's values as they are (ions in
+    // mg/L); only the diagonal of the ion block shows % of meq/L.
+    const int type = RadioGroup1_boutons->checkedId();
+    Label5->setText(ww(1966).arg(RadioGroup1_boutons->button(std::max(type, 0))->text()));
+}
+
 void TFormStat::FormActivate()
 {
+    caption_Label5();
     // Headers only: the cells keep their last values.
     entetes_stat(tableau().StringGrid1, grille_stat, etat);
     StringGrid_stat->repeindre();
@@ -213,6 +226,9 @@ void TFormStat::Button_calculClick()
     const ResumeStat r = calcul_stat(tableau().StringGrid1, nb_analyse, grille_stat, options(), etat,
                                      [this] { StringGrid_stat->viewport()->repaint(); });
     if (!r.Label3.isEmpty()) Label3->setText(r.Label3);
+    if (!r.paires.empty()) dernier_calcul = r;
+    caption_Label5();
+    Label9->clear();
     StringGrid_stat->repeindre();
 }
 
@@ -283,6 +299,8 @@ void TFormStat::StringGrid_statMouseDown(int col, int row)
     if (row >= 1 && row < grille_stat.RowCount()) grille_stat.Row = row;
     Label7->setText(grille_stat.Cells(grille_stat.Col, 0));
     Label8->setText(grille_stat.Cells(0, grille_stat.Row));
+    const int paires = dernier_calcul.paires_utilisees(grille_stat.Col, grille_stat.Row);
+    Label9->setText(paires >= 0 ? ww(1967).arg(paires) : QString());
     if (row == 1 && grille_stat.Row == 1) basculer_marque_export(grille_stat, grille_stat.Col);
     StringGrid_stat->repeindre();
 }

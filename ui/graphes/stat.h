@@ -42,9 +42,13 @@ public:
     // A press on a cell: X and Y labels, the export mark on row 1.
     void StringGrid_statMouseDown(int col, int row);
     void StringGrid_statDblClick();
+    // Label5 names what the matrix holds.
+    void caption_Label5();
 
     Grille grille_stat{2, 2};
     EtatStat etat;
+    // The last computation's rows per pair.
+    ResumeStat dernier_calcul;
 
     VueGrille* StringGrid_stat = nullptr;
     QLineEdit* Edit1 = nullptr;
@@ -60,6 +64,7 @@ public:
     QLabel* Label5 = nullptr;
     QLabel* Label7 = nullptr;
     QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr; // rows used for the pair pressed
     QPushButton* Button_calcul = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
