@@ -159,9 +159,6 @@ void TForm1::construire_outils_legende()
     crochet_legende_modifiee() = [moi = QPointer<TForm1>(this)] {
         if (moi) moi->FormClick();
     };
-    liaisons().sauver_groupes = [moi = QPointer<TForm1>(this)] {
-        if (moi) moi->sauver_groupes();
-    };
 }
 
 void TForm1::StringGrid2Enter()

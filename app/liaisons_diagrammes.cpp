@@ -241,6 +241,10 @@ void installer_liaisons_diagrammes()
         if (Form1 && Form1->Titre_Edit3 && Form1->Titre_Edit3->text() != t) Form1->Titre_Edit3->setText(t);
     };
     liaisons().tableau_a_cote = [] { tableau_a_cote(); };
+    // Groups and legends kept for the undo before a bulk assignment.
+    liaisons().sauver_groupes = [] {
+        if (Form1) Form1->sauver_groupes();
+    };
 
     // Text windows, the extraction panel, the list of columns of the
     // clustering window and the sheet chooser.

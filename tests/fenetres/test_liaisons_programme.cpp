@@ -134,6 +134,7 @@ TEST_F(LiaisonsProgramme, ChaqueLiaisonSansDefautEstInstallee)
         {"traiter_feuille", bool(l.traiter_feuille)},
         {"choix_feuille_ferme", bool(l.choix_feuille_ferme)},
         {"ouvrir_extraction", bool(l.ouvrir_extraction)},
+        {"sauver_groupes", bool(l.sauver_groupes)},
     };
     // quitter_direct, autres_tables_groupes, editer_ternaire, ouvrir_texte_stat,
     // editeur_bureau, choisir_couleur, tables_groupes_legende.
