@@ -326,7 +326,7 @@ void TForm4::Button7Click()
 
 void TForm4::Button10Click()
 {
-    if (choix_police(police_options, this)) Button1Click();
+    if (choix_police_bouton(police_options, Button10_bouton, this)) Button1Click();
 }
 
 void TForm4::CheckBox1Click()
@@ -516,10 +516,11 @@ bool TForm4::eventFilter(QObject* objet, QEvent* e)
         }
         case QEvent::Wheel:
             if (liaisons().zoom_par_molette && liaisons().zoom_par_molette()) {
-                if (static_cast<QWheelEvent*>(e)->angleDelta().y() < 0)
-                    Button5Click();
-                else
-                    Button6Click();
+                // The redraw replaces the image under the wheel: it waits until the event is over.
+                const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
+                if ((d < 0 && zoom_plus(larg_ecran, haut_ecran)) || (d > 0 && zoom_moins(larg_ecran, haut_ecran)))
+                    QMetaObject::invokeMethod(
+                        this, [this] { Button1Click(); }, Qt::QueuedConnection);
                 return true;
             }
             break;

@@ -201,7 +201,7 @@ public:
     QLabel* Lmod = nullptr;
     QLabel* LErr = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
-    QLabel* panneau_info_xy = nullptr;
+    QPointer<QLabel> panneau_info_xy;
 
 protected:
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
@@ -237,7 +237,7 @@ private:
     bool liste_pour_x_ = true;
     QImage image_ecran_;
     qint64 cle_image_ = 0;
-    QLabel* image1_vue_ = nullptr;
+    QPointer<QLabel> image1_vue_;
 };
 
 extern TForm2* Form2;
