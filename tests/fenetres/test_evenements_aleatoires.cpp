@@ -26,8 +26,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
-#include <QLabel>
 #include <QFontDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +40,20 @@
 
 namespace {
 
+// Events per window in the suite: a few thousand in all, within a minute;
+// several times slower under the sanitizers, so fewer there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int evenements_par_fenetre = 120;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr int evenements_par_fenetre = 120;
+#else
+constexpr int evenements_par_fenetre = 300;
+#endif
+#else
+constexpr int evenements_par_fenetre = 300;
+#endif
+
 // Every warning or error Qt reports while a test runs: each one is a defect
 // of the program (an editor that does not belong to its view, a widget freed
 // twice, a connection to nothing...).
@@ -48,6 +62,8 @@ QStringList* avertissements_qt = nullptr;
 void noter_message_qt(QtMsgType type, const QMessageLogContext&, const QString& texte)
 {
     if (type == QtDebugMsg || type == QtInfoMsg || avertissements_qt == nullptr) return;
+    // What the headless platform cannot do (raise a window, size hints) is not the program's.
+    if (texte.startsWith(QLatin1String("This plugin does not support"))) return;
     avertissements_qt->append(texte);
 }
 
@@ -95,14 +111,20 @@ private:
     std::mt19937& hasard_;
 };
 
-// Modal dialogs the program opens by itself (colours, fonts): closed as soon
-// as they show, as a user pressing Escape would, except the window under test.
+// Modal dialogs the program opens by itself (colours, fonts) and context
+// menus: closed as soon as they show, as a user pressing Escape would, except
+// the window under test.
 class FermeDialogues {
 public:
     FermeDialogues()
     {
         minuterie_.setInterval(5);
         QObject::connect(&minuterie_, &QTimer::timeout, [this] {
+            // A context menu or an open list waits in its own loop: it closes as a click elsewhere would.
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                menu->close();
+                return;
+            }
             QWidget* m = QApplication::activeModalWidget();
             if (m == nullptr || m == epargnee) return;
             ++fermes;
@@ -119,13 +141,6 @@ public:
 private:
     QTimer minuterie_;
 };
-
-// The image of a diagram window, or nothing for the other windows.
-QPointer<QLabel> image_de(QWidget* w)
-{
-    auto* d = qobject_cast<TFormDiagramme*>(w);
-    return d ? d->Image1 : QPointer<QLabel>();
-}
 
 // Deferred deletions are done as the program's event loop does them once an
 // event is over.
@@ -177,21 +192,69 @@ protected:
         };
         return {
             {"Form1", [=] { return montrer(Form1); }},
-            {"Form3", [] { Form1->piper(); return static_cast<QWidget*>(Form3); }},
-            {"Form4", [] { Form1->SchoellerBoutonClick(); return static_cast<QWidget*>(Form4); }},
-            {"Form5", [] { Form1->StiffBoutonClick(); return static_cast<QWidget*>(Form5); }},
-            {"Form2", [] { Form1->autres_Button8Click(); return static_cast<QWidget*>(Form2); }},
-            {"Form6", [] { Form6->ouvrir_export(QStringLiteral("Piper"), QLatin1Char('F')); return static_cast<QWidget*>(Form6); }},
+            {"Form3",
+             [] {
+                 Form1->piper();
+                 return static_cast<QWidget*>(Form3);
+             }},
+            {"Form4",
+             [] {
+                 Form1->SchoellerBoutonClick();
+                 return static_cast<QWidget*>(Form4);
+             }},
+            {"Form5",
+             [] {
+                 Form1->StiffBoutonClick();
+                 return static_cast<QWidget*>(Form5);
+             }},
+            {"Form2",
+             [] {
+                 Form1->autres_Button8Click();
+                 return static_cast<QWidget*>(Form2);
+             }},
+            {"Form6",
+             [] {
+                 Form6->ouvrir_export(QStringLiteral("Piper"), QLatin1Char('F'));
+                 return static_cast<QWidget*>(Form6);
+             }},
             {"Form_Constante", [=] { return montrer(Form_Constante); }},
-            {"Form7", [] { liaisons().ouvrir_choix_echantillon(1, QLatin1Char('P')); return static_cast<QWidget*>(Form7); }},
-            {"Form8", [] { Form1->Button8Click(); return static_cast<QWidget*>(Form8); }},
-            {"FormStat", [] { Form1->Button13Click(); return static_cast<QWidget*>(FormStat); }},
-            {"Form9_pH", [] { Form1->Button14Click(); return static_cast<QWidget*>(Form9_pH); }},
+            {"Form7",
+             [] {
+                 liaisons().ouvrir_choix_echantillon(1, QLatin1Char('P'));
+                 return static_cast<QWidget*>(Form7);
+             }},
+            {"Form8",
+             [] {
+                 Form1->Button8Click();
+                 return static_cast<QWidget*>(Form8);
+             }},
+            {"FormStat",
+             [] {
+                 Form1->Button13Click();
+                 return static_cast<QWidget*>(FormStat);
+             }},
+            {"Form9_pH",
+             [] {
+                 Form1->Button14Click();
+                 return static_cast<QWidget*>(Form9_pH);
+             }},
             {"Form9", [=] { return montrer(Form9); }},
-            {"Form10", [] { Form1->Panel42Click(); return static_cast<QWidget*>(Form10); }},
+            {"Form10",
+             [] {
+                 Form1->Panel42Click();
+                 return static_cast<QWidget*>(Form10);
+             }},
             {"Form_choix_xls", [=] { return montrer(Form_choix_xls); }},
-            {"Form11", [] { Form1->StadlerPanel54Click(); return static_cast<QWidget*>(Form11); }},
-            {"Form_CHD", [] { Form1->Panel_CHDClick(); return static_cast<QWidget*>(Form_CHD); }},
+            {"Form11",
+             [] {
+                 Form1->StadlerPanel54Click();
+                 return static_cast<QWidget*>(Form11);
+             }},
+            {"Form_CHD",
+             [] {
+                 Form1->Panel_CHDClick();
+                 return static_cast<QWidget*>(Form_CHD);
+             }},
         };
     }
 
@@ -199,13 +262,15 @@ protected:
     // with Shift, Ctrl or Alt), double clicks, drags, wheel turns and keys.
     void secouer(const Fenetre& f, std::mt19937& hasard, int n, FermeDialogues& fermeur)
     {
-        const auto tirage = [&](int borne) { return static_cast<int>(hasard() % static_cast<unsigned>(borne)); };
-        static const Qt::Key touches[] = {
-            Qt::Key_Return,   Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Delete, Qt::Key_Backspace, Qt::Key_Tab,
-            Qt::Key_F4,       Qt::Key_F9,    Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Down,    Qt::Key_Right,
-            Qt::Key_Minus,    Qt::Key_Period, Qt::Key_Comma, Qt::Key_Space};
-        static const Qt::MouseButton boutons[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton, Qt::RightButton,
-                                                  Qt::MiddleButton};
+        const auto tirage = [&](int borne) {
+            return static_cast<int>(hasard() % static_cast<unsigned>(borne));
+        };
+        static const Qt::Key touches[] = {Qt::Key_Return,    Qt::Key_Enter,    Qt::Key_Escape, Qt::Key_Delete,
+                                          Qt::Key_Backspace, Qt::Key_Tab,      Qt::Key_F4,     Qt::Key_F9,
+                                          Qt::Key_PageUp,    Qt::Key_PageDown, Qt::Key_Down,   Qt::Key_Right,
+                                          Qt::Key_Minus,     Qt::Key_Period,   Qt::Key_Comma,  Qt::Key_Space};
+        static const Qt::MouseButton boutons[] = {Qt::LeftButton, Qt::LeftButton, Qt::LeftButton,
+                                                  Qt::RightButton, Qt::MiddleButton};
         static const Qt::KeyboardModifiers touches_souris[] = {Qt::ShiftModifier, Qt::ControlModifier,
                                                                Qt::AltModifier};
         QPointer<QWidget> w;
@@ -233,13 +298,15 @@ protected:
                 QTest::mousePress(fenetre, Qt::LeftButton, mod, p);
                 for (int k = 1; k <= 3 && w; ++k)
                     QTest::mouseMove(fenetre, p + (point() - p) * k / 3);
-                if (w && w->windowHandle() == fenetre) QTest::mouseRelease(fenetre, Qt::LeftButton, mod, point());
+                if (w && w->windowHandle() == fenetre)
+                    QTest::mouseRelease(fenetre, Qt::LeftButton, mod, point());
             } else if (r < 72) {
                 QWidget* cible = w->childAt(p);
                 if (cible == nullptr) cible = w;
                 const QPointF local = cible->mapFrom(w, QPointF(p));
-                QWheelEvent roue(local, cible->mapToGlobal(local), QPoint(), QPoint(0, tirage(2) ? 120 : -120),
-                                 Qt::NoButton, mod, Qt::NoScrollPhase, false);
+                QWheelEvent roue(local, cible->mapToGlobal(local), QPoint(),
+                                 QPoint(0, tirage(2) ? 120 : -120), Qt::NoButton, mod, Qt::NoScrollPhase,
+                                 false);
                 QApplication::sendEvent(cible, &roue);
             } else if (r < 80) {
                 QTest::keyClick(fenetre, static_cast<Qt::Key>(Qt::Key_A + tirage(26)));
@@ -283,7 +350,8 @@ protected:
             for (QWidget* w : QApplication::topLevelWidgets())
                 if (w != Form1 && w->isVisible()) w->hide();
             fin_evenement();
-            EXPECT_TRUE(avertissements.liste.isEmpty()) << f.nom << ": " << avertissements.liste.join(u'\n').toStdString();
+            EXPECT_TRUE(avertissements.liste.isEmpty())
+                << f.nom << ": " << avertissements.liste.join(u'\n').toStdString();
             if (!avertissements.liste.isEmpty()) return;
         }
         // Every save dialog was cancelled: the file on disk is as it was.
@@ -301,7 +369,7 @@ protected:
 // The example project and each window, random events from a fixed seed.
 TEST_F(EvenementsAleatoires, AucuneFenetreNeTombe)
 {
-    toutes_les_fenetres(graine(), nombre_evenements(1500));
+    toutes_les_fenetres(graine(), nombre_evenements(evenements_par_fenetre));
 }
 
 } // namespace

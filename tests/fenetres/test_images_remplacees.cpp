@@ -59,8 +59,8 @@ void clic_maj(QWidget* cible)
     QMouseEvent appui(QEvent::MouseButtonPress, QPointF(p), cible->mapToGlobal(QPointF(p)), Qt::LeftButton,
                       Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(cible, &appui);
-    QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(p), cible->mapToGlobal(QPointF(p)), Qt::LeftButton,
-                        Qt::NoButton, Qt::ShiftModifier);
+    QMouseEvent relache(QEvent::MouseButtonRelease, QPointF(p), cible->mapToGlobal(QPointF(p)),
+                        Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
     QApplication::sendEvent(cible, &relache);
 }
 
@@ -71,17 +71,41 @@ TEST_F(ImagesRemplacees, LaNouvelleImageVientApresLEvenement)
         std::function<TFormDiagramme*()> ouvrir;
         std::function<void(QWidget*)> evenement;
     } cas[] = {
-        {"Schoeller, molette", [] { Form1->SchoellerBoutonClick(); return static_cast<TFormDiagramme*>(Form4); },
+        {"Schoeller, molette",
+         [] {
+             Form1->SchoellerBoutonClick();
+             return static_cast<TFormDiagramme*>(Form4);
+         },
          [](QWidget* i) { roue(i, -120); }},
-        {"Stiff, molette", [] { Form1->StiffBoutonClick(); return static_cast<TFormDiagramme*>(Form5); },
+        {"Stiff, molette",
+         [] {
+             Form1->StiffBoutonClick();
+             return static_cast<TFormDiagramme*>(Form5);
+         },
          [](QWidget* i) { roue(i, 120); }},
-        {"Piper, molette", [] { Form1->piper(); return static_cast<TFormDiagramme*>(Form3); },
+        {"Piper, molette",
+         [] {
+             Form1->piper();
+             return static_cast<TFormDiagramme*>(Form3);
+         },
          [](QWidget* i) { roue(i, -120); }},
-        {"XY, molette", [] { Form1->autres_Button8Click(); return static_cast<TFormDiagramme*>(Form2); },
+        {"XY, molette",
+         [] {
+             Form1->autres_Button8Click();
+             return static_cast<TFormDiagramme*>(Form2);
+         },
          [](QWidget* i) { roue(i, 120); }},
-        {"XY, Maj + clic", [] { Form1->autres_Button8Click(); return static_cast<TFormDiagramme*>(Form2); },
+        {"XY, Maj + clic",
+         [] {
+             Form1->autres_Button8Click();
+             return static_cast<TFormDiagramme*>(Form2);
+         },
          clic_maj},
-        {"Riverside, Maj + clic", [] { Form1->Panel42Click(); return static_cast<TFormDiagramme*>(Form10); },
+        {"Riverside, Maj + clic",
+         [] {
+             Form1->Panel42Click();
+             return static_cast<TFormDiagramme*>(Form10);
+         },
          clic_maj},
     };
     for (const auto& c : cas) {

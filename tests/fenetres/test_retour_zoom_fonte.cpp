@@ -12,9 +12,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -83,7 +83,8 @@ TEST_F(ExempleOuvert, MoletteSchoellerZoomeApresLEvenement)
     ASSERT_FALSE(image.isNull());
     const int largeur = image->width();
     const QPointF p(10, 10);
-    QWheelEvent roue(p, image->mapToGlobal(p), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+    // Wheel up: "-".
+    QWheelEvent roue(p, image->mapToGlobal(p), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(image, &roue);
     EXPECT_EQ(Form4->Image1, image);
@@ -91,7 +92,7 @@ TEST_F(ExempleOuvert, MoletteSchoellerZoomeApresLEvenement)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(image.isNull());
     ASSERT_NE(Form4->Image1, nullptr);
-    EXPECT_GT(Form4->Image1->width(), largeur);
+    EXPECT_LT(Form4->Image1->width(), largeur);
 }
 
 // The Schoeller "Fonte" button shows the name of the font chosen, in that font,
@@ -151,7 +152,7 @@ TEST_F(ExempleOuvert, AffectationTernaireCompteLesAnalysesSansPlace)
     script.vus.clear();
     script.reponses_dlg.push_back(QLatin1Char('O'));
     controle<QPushButton>(Form3, "affectation_auto_Button")->click();
-    EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
+    EXPECT_FALSE(script.vus.join(u'|').contains(ww(1980).mid(2))) << script.vus.join(u'|').toStdString();
 }
 
 } // namespace

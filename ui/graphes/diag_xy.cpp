@@ -1614,7 +1614,8 @@ bool TForm2::eventFilter(QObject* objet, QEvent* e)
             if (liaisons().zoom_par_molette && liaisons().zoom_par_molette()) {
                 // The redraw replaces the image under the wheel: it waits until the event is over.
                 const int sens = static_cast<QWheelEvent*>(e)->angleDelta().y();
-                if ((sens < 0 && zoom_plus(larg_ecran, haut_ecran)) || (sens > 0 && zoom_moins(larg_ecran, haut_ecran)))
+                if ((sens < 0 && zoom_plus(larg_ecran, haut_ecran)) ||
+                    (sens > 0 && zoom_moins(larg_ecran, haut_ecran)))
                     redessiner_apres_evenement(this);
                 return true;
             }
