@@ -172,7 +172,18 @@ void TFormDiagramme::cree_image(QChar mode, QSize taille)
     Image1->move(position_image(boite.width(), boite.height(), height(), larg, haut));
     fond->resize(std::max(boite.width(), Image1->x() + larg), std::max(boite.height(), Image1->y() + haut));
     Image1->installEventFilter(this);
-    delete ScrollBox->takeWidget();
+    // A redraw may come from an event of the image it replaces (a click, the
+    // wheel, a dialog opened from a click): the old image is freed only once
+    // that event is over. Until then it stays hidden and nameless under the
+    // window, which frees it at the latest.
+    if (QWidget* ancien = ScrollBox->takeWidget()) {
+        ancien->setParent(this);
+        ancien->hide();
+        ancien->setObjectName(QString());
+        for (QObject* o : ancien->findChildren<QObject*>())
+            o->setObjectName(QString());
+        ancien->deleteLater();
+    }
     ScrollBox->setWidget(fond);
     ScrollBox->horizontalScrollBar()->setValue(position_defilement_h);
     ScrollBox->verticalScrollBar()->setValue(position_defilement_v);

@@ -8,6 +8,7 @@
 #include <QChar>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -58,7 +59,8 @@ public:
     int dim(int v) const { return echelle_ecran().dim(v); }
     int mid(int px) const { return echelle_ecran().mid(px); }
     QScrollArea* ScrollBox = nullptr;
-    QLabel* Image1 = nullptr;
+    // The image shown; null once it is gone (a redraw replaces it).
+    QPointer<QLabel> Image1;
     int position_defilement_h = 0;
     int position_defilement_v = 0;
 

@@ -133,7 +133,7 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     VueGrille* StringGrid2_vue = nullptr;
     QFrame* roche_Panel3 = nullptr;
-    QLabel* panneau_info_piper = nullptr;
+    QPointer<QLabel> panneau_info_piper;
 
     // Ternary description file: the panel roche_Panel3 and its "*.ternaire.txt".
     // Writes the panel to nom; false (and a message) when it could not be written.
@@ -250,7 +250,7 @@ private:
 
     QImage image_ecran_;
     qint64 cle_image_ = 0;
-    QLabel* image1_vue_ = nullptr;
+    QPointer<QLabel> image1_vue_;
     SuiviLignes suivi_;
     EtiquettesSuivies etiquettes_;
     // Highlights on the shown image: the row and the pixels it took.

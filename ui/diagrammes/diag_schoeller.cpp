@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QFont>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -102,6 +103,10 @@ void TForm4::construire_panneau()
     Button7 = colonne.bouton("Button7", QStringLiteral("Imprimer"), [this] { Button7Click(); });
     Button10_bouton = colonne.bouton("Button10", QStringLiteral("Fonte"), [this] { Button10Click(); });
     Button10_bouton->setToolTip(QStringLiteral("après chaque modification : REDESSINER [F4]"));
+    // The button carries the drawing's font: its caption names it.
+    QFont fonte = Button10_bouton->font();
+    fonte.setFamily(police_options.nom);
+    Button10_bouton->setFont(fonte);
     colonne.ligne({Button7, Button10_bouton});
 
     Titre_CheckBox1_case = case_("Titre_CheckBox1", QStringLiteral("Titre"), lieu_montre, {});
@@ -326,7 +331,7 @@ void TForm4::Button7Click()
 
 void TForm4::Button10Click()
 {
-    if (choix_police(police_options, this)) Button1Click();
+    if (choix_police_bouton(police_options, Button10_bouton, this)) Button1Click();
 }
 
 void TForm4::CheckBox1Click()
@@ -516,10 +521,12 @@ bool TForm4::eventFilter(QObject* objet, QEvent* e)
         }
         case QEvent::Wheel:
             if (liaisons().zoom_par_molette && liaisons().zoom_par_molette()) {
-                if (static_cast<QWheelEvent*>(e)->angleDelta().y() < 0)
-                    Button5Click();
-                else
-                    Button6Click();
+                // The redraw replaces the image under the wheel: it waits until the event is over.
+                const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
+                if ((d < 0 && zoom_plus(larg_ecran, haut_ecran)) ||
+                    (d > 0 && zoom_moins(larg_ecran, haut_ecran)))
+                    QMetaObject::invokeMethod(
+                        this, [this] { Button1Click(); }, Qt::QueuedConnection);
                 return true;
             }
             break;

@@ -80,7 +80,7 @@ public:
     QToolButton* SpeedButton7 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLabel* panneau_info = nullptr;
+    QPointer<QLabel> panneau_info;
 
 protected:
     void dessin_reduit() override
@@ -101,7 +101,7 @@ private:
 
     QImage image_ecran_;
     qint64 cle_image_ = 0;
-    QLabel* image_suivie_ = nullptr;
+    QPointer<QLabel> image_suivie_;
 };
 
 extern TForm4* Form4;

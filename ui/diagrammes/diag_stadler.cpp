@@ -81,7 +81,7 @@ void TForm11::construire_panneau()
 {
     const auto redessiner = [this] { Button1Click(); };
     const ColonneControles colonne =
-        ouvrir_colonne({[this] { Button2Click(); }, [this] { Panel2Click(); }, redessiner});
+        ouvrir_colonne({[this] { Button2Click(); }, [this] { RetourTableauClick(); }, redessiner});
     QWidget* contenu = colonne.contenu;
     QVBoxLayout* l = colonne.couche;
     const OptionsStabler o;
@@ -245,6 +245,13 @@ void TForm11::Button10Click()
     if (choix_police_bouton(police_Button10, Button10, this)) Button1Click();
 }
 
+void TForm11::RetourTableauClick()
+{
+    larg_ecran = larg_ecran_init;
+    haut_ecran = haut_ecran_init;
+    Panel2Click();
+}
+
 void TForm11::format_a4_RadioGroup1Click()
 {
     poser_format_stiff(format_a4_RadioGroup1->ItemIndex());
@@ -279,7 +286,7 @@ void TForm11::keyPressEvent(QKeyEvent* e)
 {
     // Esc is the one key of this window.
     if (e->key() == Qt::Key_Escape && !(e->modifiers() & Qt::AltModifier)) {
-        Panel2Click();
+        RetourTableauClick();
         return;
     }
     // Past the diagram base on purpose: its other keys are not this window's.

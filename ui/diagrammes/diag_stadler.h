@@ -28,6 +28,8 @@ public:
 
     void Button1Click();  // "Valider" and every option that redraws
     void Button10Click(); // "Fonte"
+    // "Tableau" and Esc: the drawing size back to a fresh window's, then the table.
+    void RetourTableauClick();
     void format_a4_RadioGroup1Click();
     void FormActivate() override;
     // The alkalinity list: "n", "TDS", "Libellé", "Groupe", then every column

@@ -373,11 +373,14 @@ void TForm3::roche_carbonatee_testClick(OperationZones operation, QPoint curseur
         Button1Click();
         return;
     }
-    case OperationZones::affecter:
-        affecter_groupes_zones(*this, droites, zone_StringGrid1);
+    case OperationZones::affecter: {
+        const BilanAffectation bilan = affecter_groupes_zones(*this, droites, zone_StringGrid1);
         legendes_des_zones();
         Button1Click();
+        // Analyses with no point in the triangle keep their group: the user is told how many.
+        if (bilan.sans_position > 0) invite().afficher(ww(1980).arg(bilan.sans_position));
         return;
+    }
     }
 }
 

@@ -1565,6 +1565,18 @@ QList<int> TForm2::lot_peint() const
     return lignes;
 }
 
+namespace {
+
+// A redraw asked by an event of the image replaces that image: it waits until
+// the event is over.
+void redessiner_apres_evenement(TForm2* f)
+{
+    QMetaObject::invokeMethod(
+        f, [f] { f->XY_graphe(QLatin1Char('E')); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
 void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p)
 {
     synchroniser_image();
@@ -1647,7 +1659,7 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
             d.setCells(gauche ? col_droites_xy::y1 : col_droites_xy::y2, ligne, FloatToStr(y));
             d.setCells(col_droites_xy::trace, ligne, QStringLiteral("x"));
         }
-        XY_graphe(QLatin1Char('E'));
+        redessiner_apres_evenement(this);
         return;
     }
     if (ctrl && !shift && !alt && bouton == Qt::LeftButton) {
@@ -1661,7 +1673,7 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
             d.setCells(col_droites_xy::xt, 6, QString::number(mx));
             d.setCells(col_droites_xy::yt, 6, QString::number(my));
         }
-        XY_graphe(QLatin1Char('E'));
+        redessiner_apres_evenement(this);
     }
 }
 
@@ -1690,7 +1702,7 @@ void TForm2::FormMouseUp(Qt::KeyboardModifiers touches, QPoint p)
         findChild<QLineEdit*>(QStringLiteral("Edit9"))->setText(QString::number(my));
         legende_auto = false;
         glissement_en_cours = false;
-        XY_graphe(QLatin1Char('E'));
+        redessiner_apres_evenement(this);
         return;
     }
     curseur_du_mode();
@@ -1709,7 +1721,7 @@ void TForm2::FormMouseUp(Qt::KeyboardModifiers touches, QPoint p)
         garder_marques_xy = true;
         donnees_modifiees = true;
         glissement_en_cours = false;
-        XY_graphe(QLatin1Char('E'));
+        redessiner_apres_evenement(this);
     }
     if (panneau_info_xy) panneau_info_xy->hide();
     glissement_en_cours = false;
@@ -1738,9 +1750,11 @@ bool TForm2::eventFilter(QObject* objet, QEvent* e)
         }
         case QEvent::Wheel:
             if (liaisons().zoom_par_molette && liaisons().zoom_par_molette()) {
+                // The redraw replaces the image under the wheel: it waits until the event is over.
                 const int sens = static_cast<QWheelEvent*>(e)->angleDelta().y();
-                if (sens < 0 && zoom_plus(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
-                if (sens > 0 && zoom_moins(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
+                if ((sens < 0 && zoom_plus(larg_ecran, haut_ecran)) ||
+                    (sens > 0 && zoom_moins(larg_ecran, haut_ecran)))
+                    redessiner_apres_evenement(this);
                 return true;
             }
             return false;

@@ -219,7 +219,7 @@ public:
     QLabel* Lmod = nullptr;
     QLabel* LErr = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
-    QLabel* panneau_info_xy = nullptr;
+    QPointer<QLabel> panneau_info_xy;
 
 protected:
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
@@ -259,7 +259,7 @@ private:
     QString dernier_message_vide_;
     QImage image_ecran_;
     qint64 cle_image_ = 0;
-    QLabel* image1_vue_ = nullptr;
+    QPointer<QLabel> image1_vue_;
 };
 
 extern TForm2* Form2;

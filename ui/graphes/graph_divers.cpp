@@ -549,7 +549,7 @@ void TForm10::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
         return;
     }
     if (maj && (bouton == Qt::LeftButton || bouton == Qt::RightButton)) {
-        Button1Click();
+        redessiner_apres_evenement();
         return;
     }
     if ((ctrl && (bouton == Qt::LeftButton || bouton == Qt::RightButton)) ||

@@ -101,7 +101,7 @@ public:
     QPlainTextEdit* Memo1 = nullptr;
     VueGrille* StringGrid1_vue = nullptr;
     VueGrille* StringGrid2_vue = nullptr;
-    QLabel* panneau_info = nullptr;
+    QPointer<QLabel> panneau_info;
 
 protected:
     void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut) override;
@@ -127,7 +127,7 @@ private:
 
     QImage image_ecran_;
     qint64 cle_image_ = 0;
-    QLabel* image1_vue_ = nullptr;
+    QPointer<QLabel> image1_vue_;
     // The points of the last screen drawing, and the rows they were drawn from:
     // a Piper drawing made since does not move them, a sort does not change
     // the sample they stand for.

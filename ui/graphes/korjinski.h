@@ -111,7 +111,7 @@ private:
     void disposer() override;
     void aide(const QStringList& lignes);
     void couleur_police_choisie(Couleur c);
-    QLabel* image_suivie_ = nullptr;
+    QPointer<QLabel> image_suivie_;
 };
 
 extern TForm8* Form8;

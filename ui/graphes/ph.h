@@ -168,7 +168,7 @@ private:
     ResultatPh resultat_;
     Couleur couleurs_especes_[4] = {};
     QImage image_ecran_;
-    QLabel* image_suivie_ = nullptr;
+    QPointer<QLabel> image_suivie_;
     std::optional<QPoint> marqueur_;
     QPoint depart_glisse_, dernier_glisse_;
     bool rectangle_trace_ = false;
