@@ -180,8 +180,10 @@ void TForm1::construire_affichage()
         // The legend's help for the column below the pointer, about the current group.
         l->installEventFilter(new SurvolEtiquette(
             [this, l](QPoint pos) {
+                // Left of the cells (over the row numbers) counts as the first column.
                 const QPoint p = StringGrid2->viewport()->mapFromGlobal(l->mapToGlobal(pos));
-                StringGrid2MouseMove(StringGrid2->columnAt(p.x()), std::max(tableau().StringGrid2.Row, 1));
+                const int col = p.x() < 0 ? 0 : StringGrid2->columnAt(p.x());
+                StringGrid2MouseMove(col, std::max(tableau().StringGrid2.Row, 1));
             },
             l));
         if (auto* d = qobject_cast<QBoxLayout*>(cote->layout())) d->insertWidget(d->indexOf(StringGrid2), l);

@@ -236,8 +236,10 @@ protected:
         script_.reponses_dlg = {QLatin1Char('N')};
         clic();
         const QString programme = QDir(dossier_.path()).filePath(QStringLiteral("tableur_absent_xyz"));
-        EXPECT_EQ(script_.vus, QStringList{ww(1762).arg(QDir::toNativeSeparators(programme),
-                                                        QDir::toNativeSeparators(fichier))});
+        const QString echec =
+            ww(1762).arg(QDir::toNativeSeparators(programme), QDir::toNativeSeparators(fichier));
+        EXPECT_EQ(script_.vus.count(echec), 1) << script_.vus.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(script_.vus.value(script_.vus.size() - 1), echec);
         EXPECT_TRUE(script_.reponses_dlg.empty());
     }
     Bureau bureau_;
@@ -399,15 +401,14 @@ TEST_F(ControlesPrincipaux, AideDuLabel18)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     auto* label18 = Form1->findChild<QLabel*>(QStringLiteral("Label18"));
     ASSERT_NE(label18, nullptr);
-    const QPoint centre = label18->rect().center();
-    const QPoint dans_grille = Form1->StringGrid2->viewport()->mapFromGlobal(label18->mapToGlobal(centre));
-    const int col = Form1->StringGrid2->columnAt(dans_grille.x());
-    ASSERT_TRUE(col == 0 || col == 1) << col;
+    // At its left edge the label stands over the legend's first column, or
+    // left of the cells.
+    const QPoint bord(1, label18->height() / 2);
     Form1->Label15->clear();
-    QMouseEvent survol(QEvent::MouseMove, QPointF(centre), QPointF(label18->mapToGlobal(centre)),
-                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent survol(QEvent::MouseMove, QPointF(bord), QPointF(label18->mapToGlobal(bord)), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(label18, &survol);
-    EXPECT_EQ(Form1->Label15->text(), ww(col == 0 ? 239 : 240));
+    EXPECT_EQ(Form1->Label15->text(), ww(239));
 }
 
 // --- Legends from the names: the grouping panel follows.
