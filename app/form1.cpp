@@ -11,6 +11,7 @@
 #include "platform/invite.h"
 #include "ui/diagrammes/diag_stiff.h"
 #include "ui/diagrammes/presse_papier.h"
+#include "ui/fenetres/bloc_notes.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
@@ -252,7 +253,7 @@ void TForm1::construire_menus()
     EditiondecertainsparamtresTDSECtritium1->setObjectName(
         QStringLiteral("EditiondecertainsparamtresTDSECtritium1"));
     connect(EditiondecertainsparamtresTDSECtritium1, &QAction::triggered, this,
-            &TForm1::lire_variable_fichier_parametre);
+            &TForm1::EditiondecertainsparamtresTDSECtritium1Click);
 
     QMenu* langue = menuBar()->addMenu(QStringLiteral("&Langue"));
     langue->setObjectName(QStringLiteral("Langue1"));
@@ -433,10 +434,13 @@ void TForm1::choisir_tableur(const QString& tableur)
 void TForm1::choisir_librairie(const QString& librairie)
 {
     const bool excel = librairie == QStringLiteral("librairie Excel");
-    Excel1->setChecked(excel);
     utiliserlalibrairieExcel1->setChecked(excel);
-    OpenOffice1->setChecked(!excel);
     utiliserlalibrairieOpenOfficeLibreOfficepourlescalculs1->setChecked(!excel);
+    // Text files only stays the choice: no spreadsheet program is ticked beside
+    // it, else the next quit would save that program instead.
+    if (Fichierstexte1->isChecked()) return;
+    Excel1->setChecked(excel);
+    OpenOffice1->setChecked(!excel);
 }
 
 void TForm1::lire_variable_fichier_parametre()
@@ -479,6 +483,46 @@ void TForm1::lire_variable_fichier_parametre()
             CheckBox_aide_flottante->setChecked(b);
     }
     choisir_librairie(lire(u"librairie", QStringLiteral("librairie OpenLibreOffice")));
+}
+
+void TForm1::ecrire_variable_fichier_parametre()
+{
+    const QLineEdit* edits[] = {Edit_coef_085_TDS_EC, Edit_limite_correction_TDS,
+                                Edit_balance_limite_correction, Edit_floutage_gaussien,
+                                Edit_floutage_balance};
+    const char16_t* cles_edits[] = {u"coef_085_TDS_EC", u"limite_correction_TDS",
+                                    u"balance_limite_correction", u"floutage_gaussien", u"floutage_balance"};
+    const bool excel = Excel1->isChecked();
+    const bool openoffice = OpenOffice1->isChecked();
+    std::vector<std::pair<const char16_t*, QString>> cles;
+    for (size_t i = 0; i < std::size(edits); ++i)
+        cles.emplace_back(cles_edits[i], edits[i]->text());
+    cles.insert(cles.end(), {{u"Feuille1-Only", texte_booleen(ChercherNomquedanslafeuillen11->isChecked())},
+                             {u"quit_direct", texte_booleen(Quittersansconfirmation1->isChecked())},
+                             {u"aide_flottante", texte_booleen(CheckBox_aide_flottante->isChecked())},
+                             {u"ne_pas_vider_groupe", texte_booleen(nepasviderGroupesipb1->isChecked())},
+                             {u"calcul_facteur_concentration",
+                              texte_booleen(calculdufacteurdeconcentration1->isChecked())},
+                             {u"TDS_sans_SiO2", texte_booleen(TDSsansSiO21->isChecked())},
+                             {u"librairie", excel        ? QStringLiteral("librairie Excel")
+                                            : openoffice ? QStringLiteral("librairie OpenLibreOffice")
+                                                         : QStringLiteral("librairie texte")}});
+    QString erreur;
+    for (const auto& [c, valeur] : cles)
+        if (erreur.isEmpty()) erreur = ecrire_variable(fichier_parametre, cle(c), valeur);
+    if (!erreur.isEmpty()) invite().afficher(erreur);
+}
+
+void TForm1::EditiondecertainsparamtresTDSECtritium1Click()
+{
+    // The file shows the settings as they are on screen, edits not saved yet
+    // included, so that reading it back loses none of them.
+    ecrire_variable_fichier_parametre();
+    lire_variable_fichier_parametre();
+    // Each save of the file in the text window is read back at once.
+    if (TBlocNotes* b = ::blocnote(rep_programme_sans_barre(), fichier_parametre))
+        connect(b, &TBlocNotes::enregistre, this, &TForm1::lire_variable_fichier_parametre,
+                Qt::UniqueConnection);
 }
 
 void TForm1::init_menu_anc_fic_nom()

@@ -46,6 +46,10 @@ public:
     void FormCreate();
     // The keys from "coef_085_TDS_EC" to "librairie".
     void lire_variable_fichier_parametre();
+    // Writes those of them that controls hold, as the controls show them.
+    void ecrire_variable_fichier_parametre();
+    // "Paramètres TDS, EC, tritium": the parameter file in the text window, read back.
+    void EditiondecertainsparamtresTDSECtritium1Click();
     // Reopen entries of the "Fichier" menu and its "Rouvrir" submenu.
     void init_menu_anc_fic_nom();
     // The one way out of the program, from every window.
@@ -142,6 +146,8 @@ public:
     void Rouvrir(QAction* Sender);
     // Start-up: the command-line file, else the offer to restore the backup.
     void Traite_parametre();
+    // The "Imprimer" buttons of the eight diagram windows.
+    QList<QWidget*> boutons_imprimer();
     // Shows the outcome of a file command: current file, caption, status line, reopen menu.
     void finalise_lecture(const Affichage& a);
     // Memo3 over the table, naming the file being read.
@@ -521,7 +527,13 @@ public:
     class PanneauBdh;
     PanneauBdh* bdh = nullptr;
     QPushButton *Panel46 = nullptr, *Panel47 = nullptr, *Panel49 = nullptr, *Panel58 = nullptr;
+    // "Traiter des fichiers Excel" and "Fichier Excel normé", beside the file commands.
+    QPushButton *Panel11 = nullptr, *Panel10 = nullptr;
     void construire_modeles();
+    // The spreadsheet panels are hidden while only text files are handled.
+    void afficher_panneaux_tableur();
+    // After a workbook import Panel46 names the workbook it shows.
+    void panneau_tableur(const QString& classeur);
     void construire_bdh();
     void Panel46Click();
     void Panel47Click(); // also Panel49, told apart by the sender

@@ -38,10 +38,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -94,6 +97,25 @@ constexpr const char* controles_avances[] = {"Panel13",
                                              "Edit5",
                                              "Modif_cellule_RadioButton1",
                                              "Modif_globale_RadioButton2"};
+
+// Mouse moves over a label, in its own coordinates; the event goes on.
+class SurvolEtiquette : public QObject {
+public:
+    SurvolEtiquette(std::function<void(QPoint)> survol, QObject* parent)
+        : QObject(parent), survol_(std::move(survol))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove) survol_(static_cast<QMouseEvent*>(e)->position().toPoint());
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void(QPoint)> survol_;
+};
 
 QLabel* libelle(const QString& nom, const QString& texte, QWidget* parent)
 {
@@ -155,6 +177,15 @@ void TForm1::construire_affichage()
     if (auto* cote = StringGrid2->parentWidget(); cote && cote->layout()) {
         auto* l = libelle(QStringLiteral("Label18"), QStringLiteral("?"), cote);
         l->setMouseTracking(true);
+        // The legend's help for the column below the pointer, about the current group.
+        l->installEventFilter(new SurvolEtiquette(
+            [this, l](QPoint pos) {
+                // Left of the cells (over the row numbers) counts as the first column.
+                const QPoint p = StringGrid2->viewport()->mapFromGlobal(l->mapToGlobal(pos));
+                const int col = p.x() < 0 ? 0 : StringGrid2->columnAt(p.x());
+                StringGrid2MouseMove(col, std::max(tableau().StringGrid2.Row, 1));
+            },
+            l));
         if (auto* d = qobject_cast<QBoxLayout*>(cote->layout())) d->insertWidget(d->indexOf(StringGrid2), l);
     }
 

@@ -6,6 +6,7 @@
 #include "core/parametres.h"
 #include "core/tableau.h"
 #include "io/classeur.h"
+#include "io/documents.h"
 #include "io/lecture_fichiers.h"
 #include "io/tableur.h"
 #include "platform/dossiers.h"
@@ -266,7 +267,7 @@ void TForm1::SpeedButton_edit_bdhplusClick()
         invite().afficher(ww(897));
         return;
     }
-    ouvrir_dans_tableur(chemin_formatage(bdh->Edit15->text()));
+    ouvrir_avec_tableur(chemin_formatage(bdh->Edit15->text()));
 }
 
 void TForm1::Button_rep_hpClick()

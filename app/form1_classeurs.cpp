@@ -26,25 +26,29 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
 
-// While a sheet is read the window repaints, but takes no input: Escape asks
-// to stop, every other key and click waits for the end.
+// While a sheet is read the window repaints, but takes no input: Escape and
+// the "ESC" panel ask to stop, every other key and click waits for the end.
 class SaisieSuspendue : public QObject {
 public:
-    SaisieSuspendue() { qApp->installEventFilter(this); }
+    explicit SaisieSuspendue(QWidget* esc) : esc_(esc) { qApp->installEventFilter(this); }
     ~SaisieSuspendue() override { qApp->removeEventFilter(this); }
     SaisieSuspendue(const SaisieSuspendue&) = delete;
     SaisieSuspendue& operator=(const SaisieSuspendue&) = delete;
 
 protected:
-    bool eventFilter(QObject*, QEvent* e) override
+    bool eventFilter(QObject* o, QEvent* e) override
     {
         // A question asked during the read is answered as usual.
         if (QApplication::activeModalWidget()) return false;
+        // The stop panel takes its clicks (the read's own guard lets them through too).
+        if (auto* w = qobject_cast<QWidget*>(o); w && esc_ && (w == esc_ || esc_->isAncestorOf(w)))
+            return false;
         switch (e->type()) {
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) arret_demande = true;
@@ -61,6 +65,9 @@ protected:
             return false;
         }
     }
+
+private:
+    QPointer<QWidget> esc_;
 };
 
 } // namespace
@@ -124,7 +131,7 @@ bool TForm1::importer_classeur(const QString& nom, int k, int nbfic)
     colonne_lointaine = n_col_lointaine;
     bool lu = false;
     {
-        SaisieSuspendue suspendue;
+        SaisieSuspendue suspendue(Panel_esc);
         lu = traite_xls_no_afchoix_nbfic(nom, k, nbfic);
     }
     nepasviderGroupesipb1->setChecked(ne_pas_vider_groupe);

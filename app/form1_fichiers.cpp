@@ -7,10 +7,15 @@
 #include "io/lecture_fichiers.h"
 #include "io/projet_vrn.h"
 #include "platform/invite.h"
+#include "ui/commun/diag_base.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/diag_schoeller.h"
+#include "ui/diagrammes/diag_stadler.h"
 #include "ui/diagrammes/diag_stiff.h"
 #include "ui/graphes/diag_xy.h"
+#include "ui/graphes/graph_divers.h"
+#include "ui/graphes/korjinski.h"
+#include "ui/graphes/ph.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
@@ -141,8 +146,25 @@ void TForm1::Rouvrir(QAction* Sender)
 
 void TForm1::Traite_parametre()
 {
+    // Without a print queue the diagram windows offer no printing.
+    if (imprimantes_installees() && imprimantes_installees()().isEmpty())
+        for (QWidget* b : boutons_imprimer())
+            b->hide();
     long_affichage_nom = long_max_nom_fichier;
     finalise_lecture(traite_parametre(fichier_depart));
+}
+
+QList<QWidget*> TForm1::boutons_imprimer()
+{
+    const QList<QWidget*> boutons = {
+        Form3 ? Form3->Button3 : nullptr,       Form4 ? Form4->Button7 : nullptr,
+        Form5 ? Form5->Button7 : nullptr,       Form11 ? Form11->Button7 : nullptr,
+        Form2 ? Form2->Button1 : nullptr,       Form8 ? Form8->Button3 : nullptr,
+        Form9_pH ? Form9_pH->Button3 : nullptr, Form10 ? Form10->Button7 : nullptr};
+    QList<QWidget*> l;
+    for (QWidget* b : boutons)
+        if (b) l.append(b);
+    return l;
 }
 
 void TForm1::finalise_lecture(const Affichage& a)
@@ -152,6 +174,7 @@ void TForm1::finalise_lecture(const Affichage& a)
     Label13->setText(dossier_echanges());
     if (!a.lu) return;
     if (a.panneau_prn && Panel41) Panel41->montrer_fichier(a.nom);
+    if (a.panneau_tableur) panneau_tableur(a.nom);
     Label5->setText(a.Label5);
     fichier_affiche = a.nom;
     setWindowTitle(a.titre);

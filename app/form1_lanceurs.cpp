@@ -115,7 +115,7 @@ void TForm1::construire_lanceurs()
         d->insertWidget(d->indexOf(Panel4), Panel_lanceurs);
 
     Diagrammes1 = new QMenu(QStringLiteral("&Diagrammes"), this);
-    Diagrammes1->setObjectName(QStringLiteral("Diagrammes1"));
+    Diagrammes1->setObjectName(QStringLiteral("Vellarin1"));
     menuBar()->insertMenu(Quitter2, Diagrammes1);
     const struct {
         QAction*& action;

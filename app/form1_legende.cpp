@@ -251,8 +251,9 @@ void TForm1::Panel55Click()
 {
     QFrame* panneau = outils_legende->Panel60;
     centrer_sur_form1(panneau);
-    panneau->setVisible(!panneau->isVisible());
-    outils_legende->Panel55->setChecked(panneau->isVisible());
+    // Shown or hidden by its own state, whether the main window is on screen or not.
+    panneau->setVisible(panneau->isHidden());
+    outils_legende->Panel55->setChecked(!panneau->isHidden());
 }
 
 void TForm1::SpeedButton4Click()

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -121,8 +122,21 @@ void TForm1::construire_calcul()
     Edit3 = new QLineEdit(QStringLiteral("25"), boite);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setMaximumWidth(40);
+    // "Balance ionique :" with or without H+ and OH-, in one panel beside "Calculer".
+    auto* Panel71 = new QFrame(boite);
+    Panel71->setObjectName(QStringLiteral("Panel71"));
+    Panel71->setFrameShape(QFrame::Panel);
+    Panel71->setFrameShadow(QFrame::Raised);
+    auto* balance = new QHBoxLayout(Panel71);
+    balance->setContentsMargins(4, 1, 4, 1);
+    auto* Label94 = new QLabel(QStringLiteral("Balance ionique :"), Panel71);
+    Label94->setObjectName(QStringLiteral("Label94"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label94, CheckBox_avec_H, CheckBox_sans_H}) {
+        w->setParent(Panel71);
+        balance->addWidget(w);
+    }
     for (QWidget* w : std::initializer_list<QWidget*>{
-             Panel39, CheckBox_avec_H, CheckBox_sans_H,
+             Panel39, Panel71,
              etiquette_calcul(QStringLiteral("Panel7"), QStringLiteral("Température"), boite), Edit3,
              etiquette_calcul(QStringLiteral("Panel8"), QStringLiteral("°C"), boite)})
         ligne_h->addWidget(w);

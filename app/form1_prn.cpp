@@ -5,6 +5,7 @@
 #include "app/form1_panneaux.h"
 #include "core/langue.h"
 #include "core/tableau.h"
+#include "io/documents.h"
 #include "io/lecture_fichiers.h"
 #include "io/nettoyage_dionex.h"
 #include "io/projet_vrn.h"
@@ -295,7 +296,7 @@ void PanneauPrn::Panel50Click()
     const QString bilan = ww(2025).arg(n.remplacements).arg(n.numerisations);
     if (invite().confirmer(bilan + QStringLiteral("\n\n") + ww(1809) + QLatin1Char('\n') + n.copie +
                            QStringLiteral("\n\n") + ww(1814)))
-        ouvrir_dans_tableur(n.copie);
+        ouvrir_avec_tableur(n.copie);
 }
 
 void PanneauPrn::SpeedButton2Click()

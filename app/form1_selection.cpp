@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "app/form1_legende.h"
 #include "core/dessin_grille.h"
 #include "core/langue.h"
 #include "core/selection.h"
@@ -8,10 +9,12 @@
 #include "platform/invite.h"
 #include "ui/commun/u_message_dlg.h"
 #include "ui/diagrammes/diag_piper.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -216,7 +219,11 @@ void TForm1::Button15Click(QObject* Sender)
         const QChar r =
             invite().message_dlg(titre, QStringLiteral("ONE"),
                                  ww(172) + CR2 + ww(173) + QStringLiteral(" 30 ") + ww(174), noms, libelles);
-        if (r == u'O' || r == u'N') copier_noms_vers_legende(r == u'N');
+        if (r == u'O' || r == u'N') {
+            copier_noms_vers_legende(r == u'N');
+            // Grouping by legend later matches what the legends were made of.
+            if (outils_legende) outils_legende->RadioGroup9->setItemIndex(r == u'N' ? 1 : 0);
+        }
     } else {
         seuil_groupe = 2;
         QString seuil = QString::number(seuil_groupe);
@@ -241,7 +248,16 @@ void TForm1::Button15Click(QObject* Sender)
             champs_question(false);
         }
         seuil_groupe = static_cast<int>(str_en_entier(seuil));
-        if (r == u'O' || r == u'N') groupe_echantillons_vers_legende(r == u'N', longueur, seuil_groupe);
+        if (r == u'O' || r == u'N') {
+            groupe_echantillons_vers_legende(r == u'N', longueur, seuil_groupe);
+            // The grouping panel opens set for the legends just made: names or
+            // labels, compared whole or by their first letters.
+            if (outils_legende) {
+                outils_legende->RadioGroup9->setItemIndex(r == u'N' ? 1 : 0);
+                outils_legende->RadioGroup10->setItemIndex(longueur.trimmed().isEmpty() ? 0 : 1);
+                if (outils_legende->Panel60->isHidden()) Panel55Click();
+            }
+        }
     }
     StringGrid1->repeindre();
     StringGrid2->repeindre();

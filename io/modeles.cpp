@@ -1,6 +1,7 @@
 #include "io/modeles.h"
 
 #include "core/langue.h"
+#include "io/documents.h"
 #include "io/lecture_fichiers.h"
 #include "io/tableur.h"
 #include "platform/dossiers.h"
@@ -171,5 +172,5 @@ bool ouvrir_copie_modele(const QString& nom)
         return false;
     }
     QString copie;
-    return copie_modele_xl0(nom, copie) && ouvrir_dans_tableur(copie);
+    return copie_modele_xl0(nom, copie) && ouvrir_avec_tableur(copie);
 }

@@ -1,6 +1,7 @@
 #include "io/tableur.h"
 
 #include "core/langue.h"
+#include "io/documents.h"
 #include "io/lecture_fichiers.h"
 #include "io/phreeqc.h"
 #include "platform/dossiers.h"
@@ -8,11 +9,9 @@
 #include "platform/invite.h"
 #include "platform/processus.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 int numero_feuille = 1;
 bool tableur_excel = false;
@@ -137,7 +136,7 @@ void _deconnecter_tableur()
     }
     const QString chemin = c.chemin;
     c = Connexion{};
-    if (montrer) ouvrir_dans_tableur(chemin);
+    if (montrer) ouvrir_avec_tableur(chemin);
 }
 
 bool tableur_connecte()
@@ -218,14 +217,6 @@ QString executable_tableur()
         return QDir(dossier).filePath(nom);
     }
     return programme;
-}
-
-bool ouvrir_dans_tableur(const QString& chemin)
-{
-    const QString programme = executable_tableur();
-    if (!programme.isEmpty() && QFileInfo(programme).isExecutable())
-        return lancer_detache(programme, {chemin}, QFileInfo(chemin).absolutePath()) != 0;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
 }
 
 QString dossier_special(int csidl)

@@ -59,8 +59,8 @@ ListeFeuilles liste_feuilles();
 // OpenOffice/LibreOffice chosen, else empty for the desktop's own choice.
 // A file that names no program found offers to edit it.
 QString executable_tableur();
-// Opens a file in that program; false when nothing could be started.
-bool ouvrir_dans_tableur(const QString& chemin);
+// Files are opened in that program by ouvrir_avec_tableur (io/documents.h),
+// which says why when nothing starts.
 // A special folder by its Windows number: 0 the desktop, 5 the documents;
 // the home folder for the others.
 QString dossier_special(int csidl);

@@ -162,8 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasCles{"Excel", "tableur = Excel\nlibrairie = librairie Excel\n", true, false, false, true, 1, false,
                 false, 0.85},
-        // "librairie texte" reads as OpenOffice for both flags, after "tableur" chose text files.
-        CasCles{"LibrairieTexte", "tableur = Texte\nlibrairie = librairie texte\n", false, true, true, false,
+        // "librairie texte" reads as OpenOffice for the library items; text files
+        // stay the only choice ticked.
+        CasCles{"LibrairieTexte", "tableur = Texte\nlibrairie = librairie texte\n", false, false, true, false,
                 1, false, false, 0.85},
         CasCles{"OptionsCochees",
                 "options_minimum = true\nquit_direct = true\naide_flottante = true\ncoef_085_TDS_EC = 0,7\n",

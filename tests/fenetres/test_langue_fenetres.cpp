@@ -402,12 +402,9 @@ struct Absents {
     const char* raison;
     std::vector<const char*> controles;
 };
-const Absents controles_absents[] = {
-    {"Form1",
-     "main window: these panels, labels and menu items are not built yet",
-     {"Label94", "Panel10", "Panel11", "Panel71", "Vellarin1"}},
-    {"Form3", "Piper window: the image view is made when the diagram is first shown", {"Image1"}},
-};
+// Every window builds its controls now: the list stays for a control that a
+// later change would leave out on purpose.
+const std::vector<Absents> controles_absents;
 
 bool absent_connu(const char* fenetre, const char* controle)
 {

@@ -236,7 +236,6 @@ constexpr ReglageLangue table_reglages[] = {
     {1080, "Form1", "RadioGroup_af_simple_avancer", Reglage::Element, 1},
     {1108, "Form1", "Label95", Reglage::Texte},
     {1302, "Form1", "Label14", Reglage::NombreGroupesSuivi},
-    {81, "Form1", "Diagrammes1", Reglage::Texte},
     {1242, "Form1", "Ternaire1", Reglage::Texte},
     {1323, "Form1", "Fichiersannexes1", Reglage::Texte},
     {1324, "Form1", "Options1", Reglage::Texte},

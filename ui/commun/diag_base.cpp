@@ -71,6 +71,13 @@ TFormDiagramme::TFormDiagramme(QWidget* parent) : QWidget(parent, Qt::Window)
     ScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
     ScrollBox->setWidgetResizable(false);
     ScrollBox->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // An empty view until the first drawing, so that its hint can be set
+    // already; each drawing's view takes the hint over.
+    auto* fond = new QWidget;
+    fond->setObjectName(QStringLiteral("fond_image"));
+    auto* vue = new QLabel(fond);
+    vue->setObjectName(QStringLiteral("Image1"));
+    ScrollBox->setWidget(fond);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -164,8 +171,12 @@ void TFormDiagramme::cree_image(QChar mode, QSize taille)
     disposer();
     auto* fond = new QWidget;
     fond->setObjectName(QStringLiteral("fond_image"));
+    const QLabel* vue =
+        ScrollBox->widget() ? ScrollBox->widget()->findChild<QLabel*>(QStringLiteral("Image1")) : nullptr;
+    const QString bulle = vue ? vue->toolTip() : QString();
     Image1 = new QLabel(fond);
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setToolTip(bulle);
     Image1->setPixmap(QPixmap::fromImage(image_));
     Image1->resize(larg, haut);
     const QSize boite = ScrollBox->viewport()->size();
@@ -219,10 +230,20 @@ void TFormDiagramme::imprimer_sur(QPrinter& imprimante)
     montrer_problemes();
 }
 
+std::function<QStringList()>& imprimantes_installees()
+{
+    static std::function<QStringList()> f = [] { return QPrinterInfo::availablePrinterNames(); };
+    return f;
+}
+
 void TFormDiagramme::Button3Click()
 {
-    const QList<QPrinterInfo> imprimantes = QPrinterInfo::availablePrinters();
-    if (imprimantes.isEmpty()) return;
+    const QStringList imprimantes = imprimantes_installees() ? imprimantes_installees()() : QStringList();
+    if (imprimantes.isEmpty()) {
+        // A queue removed since the start: the button is still there.
+        invite().afficher(ww(1975));
+        return;
+    }
     QPrinter imprimante(QPrinter::HighResolution);
     if (imprimantes.size() >= 2) {
         QPrintDialog dialogue(&imprimante, this);

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -67,7 +68,8 @@ public:
     // Print protocol on this printer: page preview on screen, confirmation,
     // then the page.
     void imprimer_sur(QPrinter& imprimante);
-    // "Imprimer": none installed does nothing; several: the printer dialog first.
+    // "Imprimer": none installed says so and prints nothing; several: the
+    // printer dialog first.
     void Button3Click();
     // "Valider", "+", "-".
     void Button1Click() { graphe(QLatin1Char('E')); }
@@ -148,6 +150,9 @@ QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre,
 // given width in couleur_selection); couleur_selection becomes exactly the
 // colour the image stored there, so that the painted points are found again.
 void peindre_selection(QImage& image, int x, int y, int largeur);
+
+// The names of the print queues the system offers; tests put a list of their own here.
+std::function<QStringList()>& imprimantes_installees();
 
 // Font chooser of a window's "Fonte" button; true when a font was chosen.
 bool choix_police(Police& police, QWidget* parent);

@@ -160,6 +160,7 @@ bool TBlocNotes::enregistrer()
         return false;
     }
     Memo1->document()->setModified(false);
+    emit enregistre();
     return true;
 }
 

@@ -52,6 +52,10 @@ public:
     QPushButton* Button_Editeur = nullptr;
     QPushButton* Button_Fermer = nullptr;
 
+signals:
+    // The file on disk now holds the window's text.
+    void enregistre();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
