@@ -249,10 +249,11 @@ protected:
 TEST_F(LancementsTableur, EchecsSignales)
 {
     InviteTemporaire garde(script_);
-    fichier_en_cours = chemin(QStringLiteral("analyses.xlsx"));
-    ASSERT_TRUE(ecrire_fichier_texte(fichier_en_cours, QStringLiteral("x")).isEmpty());
+    // "Voir Excel" opens the workbook last read.
+    classeur_choisi = chemin(QStringLiteral("analyses.xlsx"));
+    ASSERT_TRUE(ecrire_fichier_texte(classeur_choisi, QStringLiteral("x")).isEmpty());
     lancer(
-        "Panel46", [] { Form1->Panel46->click(); }, fichier_en_cours);
+        "Panel46", [] { Form1->Panel46->click(); }, classeur_choisi);
     lancer(
         "Panel47", [] { Form1->Panel47->click(); }, chemin_copie_modele(QStringLiteral("Balance")));
     const QString derive =
