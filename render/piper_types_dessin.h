@@ -20,8 +20,7 @@ struct DefinitionTernaire {
         QString x1, y1, x2, y2; // thousandths; text that is not a number counts as 0
     };
     struct Zone {
-        QString texte, x, y;  // the zone's label and where it is written, thousandths
-        QString code, groupe; // its position code against the lines, its group
+        QString texte, x, y; // the zone's label and where it is written, thousandths
     };
     QList<Ligne> lignes; // the first nb_droites rows of ligne_StringGrid
     QList<Zone> zones;   // rows of zone_StringGrid1

@@ -122,7 +122,9 @@ TEST_P(MemesLignes, NomsQuiTiennentDesMotsDEnTete)
     EXPECT_EQ(constante_ion(u'Q', QStringLiteral("Fer")), 3);
     EXPECT_NEAR(valeur_meq(QStringLiteral("Mn"), 1), 0.364, 0.0005);
     // A new table keeps no place of the file read before.
-    if (!est_texte(classeur(GetParam()))) EXPECT_TRUE(lieu.isEmpty());
+    if (!est_texte(classeur(GetParam()))) {
+        EXPECT_TRUE(lieu.isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, MemesLignes,
