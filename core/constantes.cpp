@@ -559,9 +559,10 @@ bool lire_wateq4f_comma(const QString& fichier)
     return true;
 }
 
-QString ecrire_wateq4f_comma(const QString& fichier)
+namespace {
+// A grid written as comma lines, one row a line, header included.
+QString ecrire_grille_comma(const Grille& g, const QString& fichier)
 {
-    const Grille& g = constantes().StringGrid2;
     QStringList lignes;
     for (int r = 0; r < g.RowCount(); ++r) {
         QStringList champs;
@@ -570,6 +571,12 @@ QString ecrire_wateq4f_comma(const QString& fichier)
         lignes.append(en_texte_virgules(champs));
     }
     return ecrire_fichier_lignes(fichier, lignes);
+}
+} // namespace
+
+QString ecrire_wateq4f_comma(const QString& fichier)
+{
+    return ecrire_grille_comma(constantes().StringGrid2, fichier);
 }
 
 bool lire_ions_comma(const QString& fichier)
@@ -599,15 +606,7 @@ bool lire_ions_comma(const QString& fichier)
 
 QString ecrire_ions_comma(const QString& fichier)
 {
-    const Grille& g = constantes().StringGrid1;
-    QStringList lignes;
-    for (int r = 0; r < g.RowCount(); ++r) {
-        QStringList champs;
-        for (int c = 0; c < g.ColCount(); ++c)
-            champs.append(g.Cells(c, r));
-        lignes.append(en_texte_virgules(champs));
-    }
-    return ecrire_fichier_lignes(fichier, lignes);
+    return ecrire_grille_comma(constantes().StringGrid1, fichier);
 }
 
 void initialiser_constantes(const QStringList& dossiers, double T)

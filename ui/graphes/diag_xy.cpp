@@ -815,17 +815,23 @@ void TForm2::curseur_du_mode()
 
 // ---------------------------------------------------------------- variables
 
+// The two variable lists and the pick list hold the table's columns.
+void TForm2::remplir_listes_variables(const QStringList& colonnes)
+{
+    for (QComboBox* c : {ComboBox1_choix, ComboBox2_choix}) {
+        const QSignalBlocker bloque(c);
+        c->clear();
+        c->addItems(colonnes);
+    }
+    ListBox1->clear();
+    ListBox1->addItems(colonnes);
+}
+
 void TForm2::init_comboBox12_liste1()
 {
     ::init_comboBox12_liste1();
     ReglagesXY& r = rxy();
-    for (QComboBox* c : {ComboBox1_choix, ComboBox2_choix}) {
-        const QSignalBlocker bloque(c);
-        c->clear();
-        c->addItems(r.colonnes);
-    }
-    ListBox1->clear();
-    ListBox1->addItems(r.colonnes);
+    remplir_listes_variables(r.colonnes);
     ComboBox1_choix->setCurrentIndex(-1);
     ComboBox1_choix->setCurrentIndex(static_cast<int>(r.colonnes.indexOf(QStringLiteral("Ca"))));
     ComboBox2_choix->setCurrentIndex(-1);
@@ -1049,13 +1055,7 @@ void TForm2::prendre_reglages()
     for (int i = 0; i < ComboBox1_choix->count(); ++i)
         items << ComboBox1_choix->itemText(i);
     if (items != r.colonnes) {
-        for (QComboBox* c : {ComboBox1_choix, ComboBox2_choix}) {
-            const QSignalBlocker bloque(c);
-            c->clear();
-            c->addItems(r.colonnes);
-        }
-        ListBox1->clear();
-        ListBox1->addItems(r.colonnes);
+        remplir_listes_variables(r.colonnes);
         change = true;
     }
     // The window writes its choices into the settings as they change: a

@@ -232,6 +232,7 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    void remplir_listes_variables(const QStringList& colonnes);
     void construire_panneau();
     void construire_outils(ColonneControles& colonne);
     void appliquer_resultat();
