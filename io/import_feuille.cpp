@@ -643,7 +643,8 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
                     nouveau = true;
                 }
             } else if (r == QLatin1Char('N')) {
-                const QString g = tableau().StringGrid1.Cells(projet().col_groupe, projet().nb_analyse).trimmed();
+                const QString g =
+                    tableau().StringGrid1.Cells(projet().col_groupe, projet().nb_analyse).trimmed();
                 const int groupe =
                     est_nombre(g) && !g.isEmpty() ? static_cast<int>(str_en_entier(g) + 1) % 31 : 1;
                 issue = importer_xls_mesures(f, fichier, groupe);
