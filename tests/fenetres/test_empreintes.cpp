@@ -175,7 +175,7 @@ TEST_P(Empreintes, ChaqueFenetreEtLEnregistrementSontInchanges)
     const QMap<QString, QString> reference = lire_reference();
     for (auto it = e.cbegin(); it != e.cend(); ++it) {
         ASSERT_TRUE(reference.contains(it.key())) << qPrintable(it.key());
-        EXPECT_EQ(it.value(), reference.value(it.key())) << qPrintable(it.key());
+        EXPECT_EQ(it.value().toStdString(), reference.value(it.key()).toStdString()) << qPrintable(it.key());
     }
 }
 
