@@ -302,18 +302,19 @@ void TForm1::construire_options(QWidget* parent)
 
 void TForm1::initialisation()
 {
-    initialisation_tableau(chercher_fichier_programme(QStringLiteral("colonnes_supplementaires.txt")));
+    initialisation_tableau(projet(),
+                           chercher_fichier_programme(QStringLiteral("colonnes_supplementaires.txt")));
     init_couleurs_groupes();
 }
 
 void TForm1::complement_initialisation()
 {
-    ::complement_initialisation();
+    ::complement_initialisation(projet());
 }
 
 void TForm1::af_nb_analyse()
 {
-    Label1->setText(texte_nb_analyse());
+    Label1->setText(texte_nb_analyse(projet()));
 }
 
 void TForm1::maj_titre(const QString& fichier)

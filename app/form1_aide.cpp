@@ -2,9 +2,9 @@
 // the mouse, filled by the controls' mouse movements.
 
 #include "app/form1.h"
-#include "core/aide_flottante.h"
 #include "core/langue.h"
 #include "core/tableau.h"
+#include "ui/commun/aide_flottante.h"
 #include "ui/fenetres/splash.h"
 #include "ui/widgets/vue_grille.h"
 

@@ -95,8 +95,8 @@ void TForm1::construire_classeurs()
     LiensImportFeuille& liens = liens_import_feuille();
     liens.progression = [](const Progression& p) {
         if (!Form1) return;
-        Form1->Label65->setText(p.Label65);
-        Form1->Label66->setText(p.Label66);
+        Form1->Label65->setText(p.avancement);
+        Form1->Label66->setText(p.ligne_lue);
         // Often enough for the labels and a stop key; not at every row.
         static QElapsedTimer dernier;
         if (dernier.isValid() && dernier.elapsed() < 100) return;
@@ -128,7 +128,8 @@ void TForm1::installer_classeurs()
 bool TForm1::importer_classeur(const QString& nom, int k, int nbfic)
 {
     // The conversion to mg/L needs the molar masses, which the first chemistry run would load.
-    if (constantes().Label8.isEmpty()) initialiser_constantes_programme(options_calcul().temperature_defaut);
+    if (constantes().texte_nb_constantes.isEmpty())
+        initialiser_constantes_programme(options_calcul().temperature_defaut);
     colonne_lointaine = n_col_lointaine;
     bool lu = false;
     {

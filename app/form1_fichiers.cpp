@@ -175,7 +175,7 @@ void TForm1::finalise_lecture(const Affichage& a)
     if (!a.lu) return;
     if (a.panneau_prn && Panel41) Panel41->montrer_fichier(a.nom);
     if (a.panneau_tableur) panneau_tableur(a.nom);
-    Label5->setText(a.Label5);
+    Label5->setText(a.nom_court);
     fichier_affiche = a.nom;
     setWindowTitle(a.titre);
     af_nb_analyse();

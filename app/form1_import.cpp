@@ -103,7 +103,7 @@ void TForm1::construire_import_texte()
     };
     fonction_import_texte = [](const QString& nom) {
         // The conversion to mg/L needs the molar masses, which the first chemistry run would load.
-        if (Form1 && constantes().Label8.isEmpty())
+        if (Form1 && constantes().texte_nb_constantes.isEmpty())
             initialiser_constantes_programme(Form1->options_calcul().temperature_defaut);
         const bool lu = importer_fichier_texte(nom);
         if (Form1) Form1->Label_patience->clear();

@@ -91,7 +91,7 @@ private:
 // when it is built, but a file may be read before.
 void preparer_constantes(double T)
 {
-    if (constantes().Label8.isEmpty()) initialiser_constantes_programme(T);
+    if (constantes().texte_nb_constantes.isEmpty()) initialiser_constantes_programme(T);
 }
 
 } // namespace
@@ -270,7 +270,7 @@ OptionsCalcul TForm1::options_calcul()
                          Edit_balance_limite_correction, Edit_floutage_balance})
         parametre_valide(e);
     OptionsCalcul o;
-    o.modele_activite = RadioGroup1 ? RadioGroup1->ItemIndex() : 0;
+    o.modele_activite = static_cast<ModeleActivite>(RadioGroup1 ? RadioGroup1->ItemIndex() : 0);
     o.option_H = option_H;
     o.option_HCO3 = CheckBox_HCO3->isChecked() ? RadioGroup_HCO3->ItemIndex() : 2;
     o.alu = CheckBox_Alu->isChecked();
@@ -302,10 +302,10 @@ ResumeCalcul TForm1::lancer_calcul(const std::function<void(OptionsCalcul&)>& co
     preparer_constantes(o.temperature_defaut);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     debut_operation_longue();
-    ResumeCalcul r = calcul(o, [this](const ProgresCalcul& p) {
-        if (!p.Label66.isEmpty()) {
-            Label66->setText(p.Label66);
-            if (Label_progres) Label_progres->setText(p.Label66);
+    ResumeCalcul r = calcul(projet(), o, [this](const ProgresCalcul& p) {
+        if (!p.texte_progres.isEmpty()) {
+            Label66->setText(p.texte_progres);
+            if (Label_progres) Label_progres->setText(p.texte_progres);
         }
         // Lets the stop request through; the run tests it after the row.
         arret_entendu();
@@ -313,9 +313,13 @@ ResumeCalcul TForm1::lancer_calcul(const std::function<void(OptionsCalcul&)>& co
     fin_operation_longue();
     QApplication::restoreOverrideCursor();
     if (r.execute) {
-        const std::pair<QLabel*, QString> textes[] = {
-            {Label65, r.Label65}, {Label66, r.Label66}, {Label68, r.Label68}, {Label8, r.Label8},
-            {Label4, r.Label4},   {Label10, r.Label10}, {Label45, r.Label45}};
+        const std::pair<QLabel*, QString> textes[] = {{Label65, r.texte_nb_analyses},
+                                                      {Label66, r.texte_fin},
+                                                      {Label68, r.texte_total},
+                                                      {Label8, r.texte_balance_moyenne},
+                                                      {Label4, r.texte_ecart_cond_moyen},
+                                                      {Label10, r.texte_etendue_balance},
+                                                      {Label45, r.texte_etendue_ecart_cond}};
         for (const auto& [l, t] : textes)
             l->setText(t);
     }

@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "core/grille.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/phreeqc.h"
 #include "platform/invite.h"
@@ -128,8 +129,8 @@ void TForm1::SpeedButton3Click()
 void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
 {
     OptionsPhreeqc options;
-    options.Edit3 = Edit3 ? Edit3->text() : QString();
-    options.RadioGroup8 = RadioGroup8->ItemIndex();
+    options.temperature_travail = Edit3 ? Edit3->text() : QString();
+    options.ouvrir_fichiers = RadioGroup8->ItemIndex() == 1;
     // The run may take long on a big table: a stop button shows while it lasts,
     // and Escape (arret_demande) stops it as well.
     arret_demande = false;
@@ -147,7 +148,7 @@ void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
     };
     // The stop button goes as soon as PHREEQC ends, before any message about its output.
     options.apres_execution = [&] { attente.reset(); };
-    const ResultatPhreeqc r = ::traite_phreeqc(mode, premiere, derniere, options);
+    const ResultatPhreeqc r = ::traite_phreeqc(projet(), mode, premiere, derniere, options);
     attente.reset();
     arret_demande = false;
 

@@ -201,7 +201,7 @@ void PanneauPrn::Panel_traite_prnClick()
     ResultatPrn r;
     {
         Sablier s;
-        r = lire_prn(nom, options());
+        r = lire_prn(projet(), nom, options());
     }
     if (!r.erreur.isEmpty()) {
         invite().afficher(r.erreur);
@@ -223,7 +223,7 @@ void PanneauPrn::Panel_traite_prnClick()
     }
     f_.Panel27Click();
     Label31->setText(r.analyte);
-    preparer_xy_prn(r.analyte);
+    preparer_xy_prn(projet(), r.analyte);
     if (fonction_tableau_lu) fonction_tableau_lu(TableauLu::nouveau);
 }
 

@@ -333,7 +333,7 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
                     QLatin1Char('O');
         }
         if (vider) {
-            vider_cellules(s.left(), s.top(), s.right(), s.bottom());
+            vider_cellules(projet(), s.left(), s.top(), s.right(), s.bottom());
             recalculer(s.top() == s.bottom() ? s.top() : 0);
         }
         StringGrid1->viewport()->update();
@@ -352,7 +352,7 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         if (une_cellule) {
             const QString t = g.Cells(g.Col, g.Row);
             if (invite().confirmer((t.isEmpty() ? QStringLiteral("< > ") : t) + ww(303))) {
-                copier_vers_le_bas(g.Col, g.Row);
+                copier_vers_le_bas(projet(), g.Col, g.Row);
                 recalculer(0);
             }
             StringGrid1->viewport()->update();
@@ -363,7 +363,8 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         if (une_cellule) {
             const QString question = ww(1462).arg(g.Cells(g.Col, 0)) + QStringLiteral("\n\n    ") + ww(1463) +
                                      QStringLiteral("\n\n  ") + ww(1464).arg(g.RowCount() - 1);
-            if (invite().confirmer(question)) QApplication::clipboard()->setText(texte_colonne(g.Col));
+            if (invite().confirmer(question))
+                QApplication::clipboard()->setText(texte_colonne(projet(), g.Col));
         }
         Key = 0;
         break;
@@ -458,7 +459,7 @@ void TForm1::inserer_analyse()
         invite().message_dlg(ww(294), QStringLiteral("ONE"),
                              ww(295) + cr + cr + ww(296) + id + cr + cr + ww(297) + id, ww(296), ww(297));
     if (r != QLatin1Char('O') && r != QLatin1Char('N')) return;
-    const int nouvelle = ::inserer_analyse(row, r == QLatin1Char('O'));
+    const int nouvelle = ::inserer_analyse(projet(), row, r == QLatin1Char('O'));
     Panel3Click();
     StringGrid1->placer_cellule(col, nouvelle);
     StringGrid1SelectCell(g.Col, g.Row); // another analysis under the same cell
@@ -481,11 +482,11 @@ void TForm1::effacer_analyse(bool vers_le_haut)
         ww(290), QStringLiteral("ONE"), ww(291) + cr + cr + identite(row) + cr + ww(vers_le_haut ? 858 : 835),
         ww(836), ww(vers_le_haut ? 859 : 837));
     if (r == QLatin1Char('O'))
-        supprimer_analyse(row);
+        supprimer_analyse(projet(), row);
     else if (r == QLatin1Char('N') && !vers_le_haut && invite().confirmer(ww(838)))
-        supprimer_vers_le_bas(row);
+        supprimer_vers_le_bas(projet(), row);
     else if (r == QLatin1Char('N') && vers_le_haut && invite().confirmer(ww(860)))
-        supprimer_vers_le_haut(row);
+        supprimer_vers_le_haut(projet(), row);
     else if (r != QLatin1Char('N'))
         return;
     af_nb_analyse();
@@ -511,7 +512,7 @@ void TForm1::trier(QChar mode, int colonne)
     Grille& g = table();
     const int col = g.Col, row = g.Row;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ::trier(mode, colonne);
+    ::trier(projet(), mode, colonne);
     QApplication::restoreOverrideCursor();
     StringGrid1->placer_cellule(col, std::clamp(row, 1, g.RowCount() - 1));
     StringGrid1SelectCell(g.Col, g.Row); // another analysis under the same cell
@@ -540,14 +541,14 @@ void TForm1::Button6Click()
 
 void TForm1::Button20Click()
 {
-    const int r = chercher_analyse(Edit5->text(), table().Row, true);
+    const int r = chercher_analyse(projet(), Edit5->text(), table().Row, true);
     if (r > 0) StringGrid1->placer_cellule(2, r);
     StringGrid1->viewport()->update();
 }
 
 void TForm1::Button21Click()
 {
-    const int r = chercher_analyse(Edit5->text(), table().Row, false);
+    const int r = chercher_analyse(projet(), Edit5->text(), table().Row, false);
     if (r > 0) StringGrid1->placer_cellule(2, r);
     StringGrid1->viewport()->update();
 }

@@ -34,10 +34,10 @@ void preparer_constantes()
     static char* argv[] = {nom, nullptr};
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     initialiser_constantes_programme(25);
-    if (constantes().Label7.isEmpty())
+    if (constantes().origine.isEmpty())
         std::fprintf(stderr, "bench_calcul : constantes intégrées\n");
     else
-        std::fprintf(stderr, "bench_calcul : constantes %s\n", qPrintable(constantes().Label7));
+        std::fprintf(stderr, "bench_calcul : constantes %s\n", qPrintable(constantes().origine));
 }
 
 // A new standard table of `lignes` analyses, drawn at random in realistic
@@ -46,8 +46,8 @@ void remplir(int lignes)
 {
     Tableau& t = tableau();
     t.liste_colonnes_supplementaires.clear();
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(projet());
+    complement_initialisation(projet());
     Grille& g = t.StringGrid1;
     std::mt19937 alea(12345);
     Grille::Lot lot(g);
@@ -96,7 +96,7 @@ void BM_CalculTableauLu(benchmark::State& state)
         remplir(lignes);
         rss_rempli = memoire_Mo("VmRSS:");
         state.ResumeTiming();
-        benchmark::DoNotOptimize(calcul(options));
+        benchmark::DoNotOptimize(calcul(projet(), options));
     }
     state.counters["rss_table_lue_Mo"] = rss_rempli;
     state.counters["rss_calcule_Mo"] = memoire_Mo("VmRSS:");
@@ -117,10 +117,10 @@ void BM_Recalcul(benchmark::State& state)
     OptionsCalcul options;
     options.fils = static_cast<int>(state.range(1));
     remplir(lignes);
-    calcul(options);
+    calcul(projet(), options);
     options.recalcul_seul = true;
     for (auto _ : state)
-        benchmark::DoNotOptimize(calcul(options));
+        benchmark::DoNotOptimize(calcul(projet(), options));
     state.counters["rss_Mo"] = memoire_Mo("VmRSS:");
     state.SetItemsProcessed(state.iterations() * lignes);
 }

@@ -38,8 +38,8 @@ void BM_TableauComplet(benchmark::State& state)
 {
     const int lignes = static_cast<int>(state.range(0));
     tableau().liste_colonnes_supplementaires.clear();
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(projet());
+    complement_initialisation(projet());
     Grille& g = tableau().StringGrid1;
     Grille marques(g.ColCount(), 2);
     {

@@ -30,8 +30,8 @@ QGuiApplication& application()
 // Every cell filled as after a chemistry run: the ion cells with their five values.
 void remplir_tableau()
 {
-    initialisation_tableau(QString());
-    complement_initialisation();
+    initialisation_tableau(projet(), QString());
+    complement_initialisation(projet());
     Grille& g = tableau().StringGrid1;
     const int ca = g.colonneEntete(u"Ca"), sio2 = g.colonneEntete(u"SiO2");
     Grille::Lot lot(g);
@@ -80,8 +80,8 @@ BENCHMARK(BM_export_presse_papier)->Arg(0)->Arg(5)->Arg(6)->Unit(benchmark::kMil
 
 void BM_lire_prn(benchmark::State& state)
 {
-    initialisation_tableau(QString());
-    complement_initialisation();
+    initialisation_tableau(projet(), QString());
+    complement_initialisation(projet());
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("rapport.prn"));
     // Three blocks of 3,500 samples: 10,500 lines, one row per sample.
@@ -96,7 +96,7 @@ void BM_lire_prn(benchmark::State& state)
     }
     ecrire_fichier_texte(fichier, t);
     for (auto _ : state)
-        benchmark::DoNotOptimize(lire_prn(fichier, OptionsPrn{}));
+        benchmark::DoNotOptimize(lire_prn(projet(), fichier, OptionsPrn{}));
     state.counters["analyses"] = projet().nb_analyse;
 }
 BENCHMARK(BM_lire_prn)->Unit(benchmark::kMillisecond);

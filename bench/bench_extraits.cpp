@@ -1,6 +1,7 @@
 // "Calcul ->" per group on the table at its largest: 10,500 analyses in 30
 // groups, 30 marked columns, the ion columns holding their "|" fields.
 #include "core/extraits.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 
@@ -14,8 +15,8 @@ void BM_StatistiquesParGroupe(benchmark::State& state)
 {
     const int lignes = static_cast<int>(state.range(0));
     tableau().liste_colonnes_supplementaires.clear();
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(projet());
+    complement_initialisation(projet());
     Grille& g = tableau().StringGrid1;
     const int tds = g.colonneEntete(u"TDS");
     const int groupe = g.colonneEntete(u"Groupe");

@@ -106,8 +106,8 @@ void BM_import_complet(benchmark::State& state)
 {
     const QString& chemin = classeur_du_laboratoire();
     for (auto _ : state) {
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(projet());
+        complement_initialisation(projet());
         if (!_connecter_tableur(chemin)) state.SkipWithError("workbook not opened");
         if (importer_xls_complet(*feuille_connectee(), chemin) != IssueFeuille::importee)
             state.SkipWithError("sheet not imported");

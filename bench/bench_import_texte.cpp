@@ -60,8 +60,8 @@ QString texte_du_laboratoire()
 
 void BM_importer_fichier_texte(benchmark::State& state)
 {
-    initialisation_tableau(QString());
-    complement_initialisation();
+    initialisation_tableau(projet(), QString());
+    complement_initialisation(projet());
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("laboratoire.txt"));
     ecrire_fichier_texte(fichier, texte_du_laboratoire());

@@ -19,8 +19,8 @@ constexpr int lignes = 10500;
 void remplir()
 {
     // A first construction without extra columns, as at start-up.
-    initialisation_tableau(QString());
-    complement_initialisation();
+    initialisation_tableau(projet(), QString());
+    complement_initialisation(projet());
     Grille& g = tableau().StringGrid1;
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);

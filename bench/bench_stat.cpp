@@ -15,8 +15,8 @@ void BM_MatriceComplete(benchmark::State& state)
 {
     const int lignes = static_cast<int>(state.range(0));
     tableau().liste_colonnes_supplementaires.clear();
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(projet());
+    complement_initialisation(projet());
     Grille& g = tableau().StringGrid1;
     const int tds = g.colonneEntete(u"TDS");
     const int stat = g.colonneEntete(u"Stat");

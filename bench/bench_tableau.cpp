@@ -34,8 +34,8 @@ void preparer_ions()
 void remplir()
 {
     tableau().liste_colonnes_supplementaires.clear();
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(projet());
+    complement_initialisation(projet());
     Grille& g = tableau().StringGrid1;
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);

@@ -35,8 +35,8 @@ void preparer()
     static bool fait = false;
     if (fait) return;
     fait = true;
-    initialisation_tableau(QString());
-    complement_initialisation();
+    initialisation_tableau(projet(), QString());
+    complement_initialisation(projet());
     init_couleurs_groupes();
     Grille& g = tableau().StringGrid1;
     Grille::Lot lot(g);

@@ -15,8 +15,8 @@ constexpr int lignes = 10500;
 int remplir()
 {
     tableau().liste_colonnes_supplementaires.clear();
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(projet());
+    complement_initialisation(projet());
     Grille& g = tableau().StringGrid1;
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);
@@ -39,9 +39,9 @@ void BM_TriNumerique(benchmark::State& state)
     const int melange = tableau().StringGrid1.colonneEntete(u"Mg");
     for (auto _ : state) {
         state.PauseTiming();
-        trier(QLatin1Char('A'), melange); // another order before each sort
+        trier(projet(), QLatin1Char('A'), melange); // another order before each sort
         state.ResumeTiming();
-        trier(QLatin1Char('N'), ca);
+        trier(projet(), QLatin1Char('N'), ca);
     }
     state.SetItemsProcessed(state.iterations() * lignes);
 }

@@ -66,8 +66,8 @@ int main(int argc, char** argv)
     }
     const int n = a.at(1).toInt();
     definir_separateur_decimal(QLatin1Char('.'));
-    initialisation_tableau(QString());
-    complement_initialisation();
+    initialisation_tableau(projet(), QString());
+    complement_initialisation(projet());
     if (!ouvrir_vrn(a.at(2), false) || projet().nb_analyse < 1) {
         std::fprintf(stderr, "eaux_bruitees : %s illisible\n", qPrintable(a.at(2)));
         return 1;

@@ -9,6 +9,7 @@
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/classeur.h"
 #include "io/import_feuille.h"
@@ -101,8 +102,9 @@ int main(int argc, char** argv)
                                ? lire_variable_existante(parametres, QStringLiteral("langage"))
                                : QString();
     charger_langue_choisie(langue.isEmpty() ? langue_francaise() : langue);
-    initialisation_tableau(chercher_fichier_programme(QStringLiteral("colonnes_supplementaires.txt")));
-    complement_initialisation();
+    initialisation_tableau(projet(),
+                           chercher_fichier_programme(QStringLiteral("colonnes_supplementaires.txt")));
+    complement_initialisation(projet());
     // No panel to ask the unit of a text file.
     fonction_import_texte = importer_fichier_texte;
     liens_import_texte().choisir_unite = [unite](const QString&) { return std::optional<Unite>(unite); };
@@ -110,14 +112,14 @@ int main(int argc, char** argv)
     // Ions and constants as the program has them at start: the user's folder,
     // then the database shipped beside the program.
     initialiser_constantes_programme(25);
-    if (constantes().Label7.isEmpty())
+    if (constantes().origine.isEmpty())
         std::fprintf(stderr, "recalc : constantes intégrées\n");
     else
-        std::fprintf(stderr, "recalc : constantes %s\n", qPrintable(constantes().Label7));
+        std::fprintf(stderr, "recalc : constantes %s\n", qPrintable(constantes().origine));
     fonction_calcul_apres_lecture = [] {
         OptionsCalcul options;
         options.debut_lecture = debut_lecture;
-        calcul(options);
+        calcul(projet(), options);
     };
 #else
     std::fprintf(stderr, "recalc : pas de calcul dans cette construction, le fichier est réécrit tel quel\n");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/colonnes.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 
 #include <QGuiApplication>
@@ -26,8 +27,8 @@ inline void demarrer_table_bench(const char* programme, const std::vector<IonBen
     static char* argv[] = {nom.data(), nullptr};
     new QGuiApplication(argc, argv);
 
-    initialisation_tableau(QString());
-    complement_initialisation();
+    initialisation_tableau(projet(), QString());
+    complement_initialisation(projet());
     int k = 0;
     for (const IonBench& ion : ions) {
         fiche_ion& f = table_ions[static_cast<size_t>(++k)];

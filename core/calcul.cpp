@@ -5,12 +5,11 @@
 #include "core/calcul_texte.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
-#include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "platform/invite.h"
 #include "platform/separateur.h"
-#include "platform/tas.h"
+#include "platform/tas_agrandi_d_avance.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -175,8 +174,10 @@ struct Especes {
 
 class Execution {
 public:
-    Execution(Grille& g, int nb, const OptionsCalcul& o, const RappelProgres& p)
-        : g_(g), nb_(nb), o_(o), progres_(p), sep_(separateur_decimal())
+    Execution(Grille& g, int nb, Grille& legende, const Grille& facteurs, const OptionsCalcul& o,
+              const RappelProgres& p)
+        : g_(g), nb_(nb), legende_(legende), facteurs_(facteurs), o_(o), progres_(p),
+          sep_(separateur_decimal())
     {
     }
 
@@ -199,7 +200,7 @@ private:
     double concentration(int c, bool& refusee);
     bool valeurs_refusees();
     void refuser_ligne();
-    bool progresser(int ligne, int total, const QString& label66, const QString& label5);
+    bool progresser(int ligne, int total, const QString& texte_progres, const QString& numero_ligne);
 
     void preparer();
     bool ligne_calcul();
@@ -245,6 +246,8 @@ private:
 
     Grille& g_;
     int nb_;
+    Grille& legende_;
+    const Grille& facteurs_;
     const OptionsCalcul& o_;
     const RappelProgres& progres_;
     const QChar sep_;
@@ -343,14 +346,14 @@ double Execution::concentration(int c, bool& refusee)
     return v;
 }
 
-bool Execution::progresser(int ligne, int total, const QString& label66, const QString& label5)
+bool Execution::progresser(int ligne, int total, const QString& texte_progres, const QString& numero_ligne)
 {
     if (progres_) {
         ProgresCalcul p;
         p.ligne = ligne;
         p.total = total;
-        p.Label66 = label66;
-        p.Label5 = label5;
+        p.texte_progres = texte_progres;
+        p.numero_ligne = numero_ligne;
         progres_(p);
     }
     return !arret_demande;
@@ -360,6 +363,7 @@ void Execution::preparer()
 {
     e_.options = &o_;
     e_.grille = &g_;
+    e_.legende = &legende_;
     e_.ecriture_differee = true;
     e_.alea.seed(o_.graine);
     e_.oublier_caches();
@@ -413,7 +417,7 @@ void Execution::preparer()
                  M(u"H4SiO4"), M(u"H3SiO4"), M(u"H2SiO4"), M(u"NO3")};
 
     // The analyte block is walked by position between its headers.
-    const Grille& facteurs = tableau().StringGrid3;
+    const Grille& facteurs = facteurs_;
     if (c_premier_ion >= 0) {
         for (int c = c_premier_ion; c_dernier_ion >= 0 && c <= c_dernier_ion; ++c) {
             ColonneEspece ce;
@@ -1063,26 +1067,29 @@ void Execution::resume()
     auto etendue = [](double mini, double maxi, int n) {
         return n == 0 ? QStringLiteral("-") : FloatToStr(std::round(maxi - mini));
     };
-    r_.Label8 = QStringLiteral(" Bal% = ") + moyenne(e_.balance_somme, n_balance) + QStringLiteral(" % ");
-    r_.Label4 = QStringLiteral("  cC% = ") + moyenne(e_.ecart_cond_somme, n_ecart) + QStringLiteral(" % ");
-    r_.Label10 = QStringLiteral(" étendue = ") + etendue(e_.balance_min, e_.balance_max, n_balance) +
-                 QStringLiteral(" % ");
-    r_.Label45 = QStringLiteral(" étendue = ") + etendue(e_.ecart_cond_min, e_.ecart_cond_max, n_ecart) +
-                 QStringLiteral(" % ");
-    r_.Label65 = QString::number(nb_) + QLatin1Char(' ') + ww(97);
+    r_.texte_balance_moyenne =
+        QStringLiteral(" Bal% = ") + moyenne(e_.balance_somme, n_balance) + QStringLiteral(" % ");
+    r_.texte_ecart_cond_moyen =
+        QStringLiteral("  cC% = ") + moyenne(e_.ecart_cond_somme, n_ecart) + QStringLiteral(" % ");
+    r_.texte_etendue_balance = QStringLiteral(" étendue = ") +
+                               etendue(e_.balance_min, e_.balance_max, n_balance) + QStringLiteral(" % ");
+    r_.texte_etendue_ecart_cond = QStringLiteral(" étendue = ") +
+                                  etendue(e_.ecart_cond_min, e_.ecart_cond_max, n_ecart) +
+                                  QStringLiteral(" % ");
+    r_.texte_nb_analyses = QString::number(nb_) + QLatin1Char(' ') + ww(97);
     const QDateTime debut_lecture = o_.debut_lecture.isValid() ? o_.debut_lecture : r_.debut_calcul;
     r_.t_lecture = debut_lecture.msecsTo(r_.debut_calcul) / 1000.0;
     r_.t_calcul = r_.debut_calcul.msecsTo(r_.fin_calcul) / 1000.0;
     if (o_.recalcul_seul)
-        r_.Label66 = QStringLiteral("OK     ") + ww(971) + QStringLiteral(" : ") +
-                     FormatFloat(QStringLiteral("0.0 s"), r_.t_calcul);
+        r_.texte_fin = QStringLiteral("OK     ") + ww(971) + QStringLiteral(" : ") +
+                       FormatFloat(QStringLiteral("0.0 s"), r_.t_calcul);
     else
-        r_.Label66 = QStringLiteral("OK =>  ") + ww(972) + QStringLiteral(" : ") +
-                     FormatFloat(QStringLiteral("0.0 s"), r_.t_lecture) + QStringLiteral(" ") +
-                     QStringLiteral("     ") + ww(971) + QStringLiteral(" : ") +
-                     FormatFloat(QStringLiteral("0.0 s"), r_.t_calcul);
+        r_.texte_fin = QStringLiteral("OK =>  ") + ww(972) + QStringLiteral(" : ") +
+                       FormatFloat(QStringLiteral("0.0 s"), r_.t_lecture) + QStringLiteral(" ") +
+                       QStringLiteral("     ") + ww(971) + QStringLiteral(" : ") +
+                       FormatFloat(QStringLiteral("0.0 s"), r_.t_calcul);
     const qint64 total_ms = debut_lecture.msecsTo(r_.fin_calcul);
-    r_.Label68 =
+    r_.texte_total =
         QStringLiteral("TOTAL   ") + QTime(0, 0).addMSecs(total_ms).toString(QStringLiteral("HH:mm:ss"));
     // A recalculation is timed alone: the last import may lie far behind it.
     const double duree = o_.recalcul_seul ? r_.t_calcul : total_ms / 1000.0;
@@ -1250,7 +1257,7 @@ bool Execution::boucle(InviteCollectrice& collecte)
             ++actifs;
         }
         pool.start([&, x] {
-            preparer_tas(static_cast<size_t>(nb / fils) * octets_par_ligne);
+            agrandir_tas_d_avance(static_cast<size_t>(nb / fils) * octets_par_ligne);
             InviteLigne invite_fil(collecte);
             x->invite_ligne_ = &invite_fil;
             {
@@ -1266,7 +1273,7 @@ bool Execution::boucle(InviteCollectrice& collecte)
         });
     }
 
-    preparer_tas(static_cast<size_t>(nb / fils) * octets_par_ligne);
+    agrandir_tas_d_avance(static_cast<size_t>(nb / fils) * octets_par_ligne);
     Execution x(*this);
     InviteLigne invite_fil(collecte);
     x.invite_ligne_ = &invite_fil;
@@ -1279,12 +1286,12 @@ bool Execution::boucle(InviteCollectrice& collecte)
             while (posee < nb && pret[static_cast<size_t>(posee) + 1].load(std::memory_order_acquire)) {
                 const int r = ++posee;
                 installer(faites[static_cast<size_t>(r)], r, collecte);
-                QString label66, label5;
+                QString texte_progres, numero_ligne;
                 if (r == 1 || r == nb || r % 20 == 0)
-                    label66 =
+                    texte_progres =
                         ww(1027) + QLatin1Char(' ') + FormatFloat(QStringLiteral("0 %   "), 100.0 * r / nb);
-                if (r % 10 == 0) label5 = QString::number(r);
-                if (!progresser(r, nb, label66, label5)) {
+                if (r % 10 == 0) numero_ligne = QString::number(r);
+                if (!progresser(r, nb, texte_progres, numero_ligne)) {
                     termine = false;
                     break;
                 }
@@ -1305,7 +1312,7 @@ bool Execution::boucle(InviteCollectrice& collecte)
 
 ResumeCalcul Execution::lancer()
 {
-    r_.Label65 = QString::number(nb_) + QLatin1Char(' ') + ww(97);
+    r_.texte_nb_analyses = QString::number(nb_) + QLatin1Char(' ') + ww(97);
     if (arret_demande) return r_;
     r_.debut_calcul = QDateTime::currentDateTime();
     // A count beyond the grid's rows would read rows that do not exist.
@@ -1352,24 +1359,23 @@ double B_debye_huckel(double Tk)
     return 50.3 * std::pow(permittivite_eau(Tk) * Tk, -0.5);
 }
 
-double log_gamma_modele(int modele, int z, double a, double b, double I, double A, double B)
+double log_gamma_modele(ModeleActivite modele, int z, double a, double b, double I, double A, double B)
 {
     const double r = std::sqrt(I);
     const double z2 = static_cast<double>(z) * z;
     switch (modele) {
-    case 0:
+    case ModeleActivite::wateq_debye_huckel:
         return -A * z2 * r / (1 + B * a * r) + b * I;
-    case 1:
+    case ModeleActivite::debye_huckel_simple:
         return -A * z2 * r;
-    case 2:
+    case ModeleActivite::debye_huckel:
         return -A * z2 * r / (1 + B * a * r);
-    case 3:
+    case ModeleActivite::guntelberg:
         return -A * z2 * r / (1 + r);
-    case 4:
+    case ModeleActivite::davies:
         return -A * z2 * (r / (1 + r) - 0.3 * I);
-    default:
-        return 0;
     }
+    return 0;
 }
 
 QString classe_ryznar(double R)
@@ -1383,14 +1389,15 @@ QString classe_ryznar(double R)
     return QStringLiteral("hors cadre");
 }
 
-ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options,
-                    const RappelProgres& progres)
+ResumeCalcul calcul(Grille& grille, int nb_analyse, Grille& legende, const Grille& facteurs,
+                    const OptionsCalcul& options, const RappelProgres& progres)
 {
-    Execution x(grille, nb_analyse, options, progres);
+    Execution x(grille, nb_analyse, legende, facteurs, options, progres);
     return x.lancer();
 }
 
-ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres)
+ResumeCalcul calcul(Projet& p, const OptionsCalcul& options, const RappelProgres& progres)
 {
-    return calcul(tableau().StringGrid1, projet().nb_analyse, options, progres);
+    return calcul(p.tableau.StringGrid1, p.nb_analyse, p.tableau.StringGrid2, p.tableau.StringGrid3, options,
+                  progres);
 }

@@ -12,8 +12,8 @@
 
 // The chemistry run: every analysis row of the table recomputed from its
 // measured cells, results written back as text. The windows gather the options
-// and show the summary; the run needs no widget. Constants come from
-// constantes() and table_ions.
+// and show the summary; the run needs no widget. Constants come from the
+// constants' grids and table_ions.
 
 // One class of the frequency table the XY window draws.
 struct FrequenceClasse {
@@ -37,8 +37,8 @@ struct LigneSignalee {
 struct ProgresCalcul {
     int ligne = 0;
     int total = 0;
-    QString Label66; // progress text, set on the rows where it changes
-    QString Label5;  // row number, every tenth row
+    QString texte_progres; // progress text, set on the rows where it changes
+    QString numero_ligne;  // row number, every tenth row
 };
 using RappelProgres = std::function<void(const ProgresCalcul&)>;
 
@@ -47,13 +47,13 @@ struct ResumeCalcul {
     bool execute = false; // false when a stop request or an empty table ended it at once
     bool arrete = false;  // a stop request ended it after a row
     int lignes_calculees = 0;
-    QString Label65; // number of analyses
-    QString Label66; // "OK ..." and the times
-    QString Label68; // "TOTAL   " and the elapsed time
-    QString Label8;  // mean balance
-    QString Label4;  // mean conductivity deviation
-    QString Label10; // balance range
-    QString Label45; // conductivity deviation range
+    QString texte_nb_analyses;        // number of analyses
+    QString texte_fin;                // "OK ..." and the times
+    QString texte_total;              // "TOTAL   " and the elapsed time
+    QString texte_balance_moyenne;    // mean balance
+    QString texte_ecart_cond_moyen;   // mean conductivity deviation
+    QString texte_etendue_balance;    // balance range
+    QString texte_etendue_ecart_cond; // conductivity deviation range
     bool frequences_calculees = false;
     TableFrequences table_frequences{};
     bool Edit22_change = false;
@@ -66,18 +66,22 @@ struct ResumeCalcul {
     QString message; // the one message shown for the whole run, when any
 };
 
-ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options,
-                    const RappelProgres& progres = {});
-// The analysis table of the program.
-ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres = {});
+struct Projet;
+
+// The run over rows 1..nb_analyse of grille: legende receives the names of the
+// correction cases, facteurs holds the ions' correction factors.
+ResumeCalcul calcul(Grille& grille, int nb_analyse, Grille& legende, const Grille& facteurs,
+                    const OptionsCalcul& options, const RappelProgres& progres = {});
+// The analysis table of the project, with its legend and factor grids.
+ResumeCalcul calcul(Projet& p, const OptionsCalcul& options, const RappelProgres& progres = {});
 
 // Relative permittivity of water at Tk kelvin.
 double permittivite_eau(double Tk);
 // Debye-Hückel constants at Tk kelvin, with the permittivity of water at Tk.
 double A_debye_huckel(double Tk);
 double B_debye_huckel(double Tk);
-// log10 of the activity coefficient by the model (RadioGroup1.ItemIndex) for a
-// species of charge z, ion size a and coefficient b at ionic strength I.
-double log_gamma_modele(int modele, int z, double a, double b, double I, double A, double B);
+// log10 of the activity coefficient by the model for a species of charge z, ion
+// size a and coefficient b at ionic strength I.
+double log_gamma_modele(ModeleActivite modele, int z, double a, double b, double I, double A, double B);
 // Tendency of a Ryznar index.
 QString classe_ryznar(double R);

@@ -69,10 +69,9 @@ void etape_corrections_BCa(EtatCalcul& e)
         e.ecrire_colonne(col + 2, tds);
     };
 
-    Grille& legende = e.legende ? *e.legende : tableau().StringGrid2;
-    if (e.ligne == 1 && o.reaffecter_groupe && legende.RowCount() > 1 &&
-        trim_gauche_droite(legende.cellule(1, 1)).isEmpty())
-        nommer_les_cas(legende, o.texte_limite_correction_TDS);
+    if (e.legende && e.ligne == 1 && o.reaffecter_groupe && e.legende->RowCount() > 1 &&
+        trim_gauche_droite(e.legende->cellule(1, 1)).isEmpty())
+        nommer_les_cas(*e.legende, o.texte_limite_correction_TDS);
 
     const double cations = e.somme_cations, anions = e.somme_anions;
     const double balance = cations + anions != 0 ? (cations - anions) / (cations + anions) * 100 : 0;
@@ -143,7 +142,7 @@ void etape_corrections_BCa(EtatCalcul& e)
         ecrire_BCa(reel_en_chaine(M_Ca * mmol_Ca, 4, 2), reel_en_chaine(M_HCO3 * mmol_HCO3, 4, 2),
                    QStringLiteral(" | ") + ww(970));
         if (e.note_type_eau_a_donner) {
-            e.Label68 = ww(967);
+            e.note_type_eau = ww(967);
             e.note_type_eau_a_donner = false;
         }
     }

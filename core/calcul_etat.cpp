@@ -22,7 +22,7 @@ EtatCalcul::EtatCalcul(const EtatCalcul& e)
       T_kelvin(e.T_kelvin), pH(e.pH), balance_somme(e.balance_somme), balance_min(e.balance_min),
       balance_max(e.balance_max), ecart_cond_somme(e.ecart_cond_somme), ecart_cond_min(e.ecart_cond_min),
       ecart_cond_max(e.ecart_cond_max), alea(e.alea), ecriture_differee(e.ecriture_differee),
-      legende(e.legende), Label68(e.Label68), note_type_eau_a_donner(e.note_type_eau_a_donner),
+      legende(e.legende), note_type_eau(e.note_type_eau), note_type_eau_a_donner(e.note_type_eau_a_donner),
       colonnes_(e.colonnes_), colonnes_litterales_(e.colonnes_litterales_), ions_(e.ions_),
       masses_(e.masses_), lignes_K_(e.lignes_K_), lignes_K_lues_(e.lignes_K_lues_), ligne_Kw_(e.ligne_Kw_),
       coefs_K_(e.coefs_K_), ligne_eau_(e.ligne_eau_), coefs_eau_(e.coefs_eau_),

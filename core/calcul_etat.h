@@ -30,14 +30,23 @@ struct fiche_calcul {
     double activite = 0;
 };
 
+// The activity models, in the order the main window offers them.
+enum class ModeleActivite : int {
+    wateq_debye_huckel = 0, // -Az² µ^0.5/(1+Ba°µ^0.5) + bµ
+    debye_huckel_simple,    // -Az² µ^0.5
+    debye_huckel,           // -Az² µ^0.5/(1+Ba°µ^0.5)
+    guntelberg,             // -Az² µ^0.5/(1+µ^0.5)
+    davies,                 // -Az² (µ^0.5/(1+µ^0.5) - 0.3µ)
+};
+
 // What the run reads of the main window's option controls and parameter edits.
 struct OptionsCalcul {
-    int modele_activite = 0; // RadioGroup1.ItemIndex, 0 "WATEQ Debye-Hückel"
+    ModeleActivite modele_activite = ModeleActivite::wateq_debye_huckel;
     QString option_H = QStringLiteral("avec H+");
     int option_HCO3 = 2;            // RadioGroup_HCO3.ItemIndex, 2 "ne pas modifier"
     bool alu = false;               // CheckBox_Alu
     int option_Alu = 2;             // RadioGroup_Alu.ItemIndex
-    double temperature_defaut = 25; // Edit3
+    double temperature_defaut = 25; // °C, for a row without temperature
     bool correction_ions = false;   // CheckBox_correction_ions (factors: tableau().StringGrid3)
     bool tds_sans_sio2 = false;     // menu TDSsansSiO21
     bool correction_BCa = false;    // CheckBox_correction_BCa
@@ -206,10 +215,11 @@ struct EtatCalcul {
     double alpha2 = 0;
     double CT = 0;
     double TAC_utilise = 0;
-    // The legend grid the correction cases are named in; the main window's when null.
+    // The legend grid the correction cases are named in; none when null.
     Grille* legende = nullptr;
-    // The main window's Label68, and whether the water-type note is still to be given this run.
-    QString Label68;
+    // The note on the water type (shown on the main window's total line), and whether it is
+    // still to be given this run.
+    QString note_type_eau;
     bool note_type_eau_a_donner = true;
 
 private:

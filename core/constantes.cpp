@@ -138,7 +138,7 @@ void invalider_index()
 const IndexConstantes& index_constantes()
 {
     static bool branche = false;
-    Grille& g = constantes().StringGrid2;
+    Grille& g = constantes().equilibres;
     if (!branche) {
         // Edits made through the window change the grid behind our back.
         branche = true;
@@ -230,7 +230,7 @@ void poser_ligne(Grille& g, int ligne, const LigneConstante& l)
 
 void ions_initiaux()
 {
-    Grille& g = constantes().StringGrid1;
+    Grille& g = constantes().ions;
     Grille::Lot lot(g);
     g.setColCount(6);
     g.setRowCount(nb_especes + 1);
@@ -254,7 +254,7 @@ void ions_initiaux()
 
 void constantes_initiales()
 {
-    Grille& g = constantes().StringGrid2;
+    Grille& g = constantes().equilibres;
     {
         Grille::Lot lot(g);
         g.setColCount(nb_colonnes_constantes);
@@ -279,7 +279,7 @@ void constantes_initiales()
 // a missing key gets its built-in row.
 void completer_constantes()
 {
-    Grille& g = constantes().StringGrid2;
+    Grille& g = constantes().equilibres;
     for (std::span<const LigneConstante> bloc : {std::span<const LigneConstante>(constantes_carbonates),
                                                  std::span<const LigneConstante>(constantes_livrees)}) {
         for (const LigneConstante& l : bloc) {
@@ -346,7 +346,7 @@ bool traite_wateq4f(const QString& fichier)
     if (!lu.ok) return false;
     const QStringList lignes = decouper_lignes(lu.texte);
     Constantes& cst = constantes();
-    Grille& g = cst.StringGrid2;
+    Grille& g = cst.equilibres;
     // A copy: the rows added below rebuild the shared index.
     const IndexConstantes i = index_constantes(); // NOLINT(performance-unnecessary-copy-initialization)
     const int premiere = g.RowCount();
@@ -413,7 +413,7 @@ bool traite_wateq4f(const QString& fichier)
         if (g.RowCount() > 2) g.setFixedRows(1);
     }
     invalider_index();
-    cst.Label5 = QString::number(g.RowCount() - 1);
+    cst.rapport = QString::number(g.RowCount() - 1);
     return true;
 }
 
@@ -427,7 +427,7 @@ double calcul_log_K(int ligne, double Tk)
 CoefficientsK coefficients_K(int ligne)
 {
     CoefficientsK k;
-    const Grille& g = constantes().StringGrid2;
+    const Grille& g = constantes().equilibres;
     if (ligne < 1 || ligne >= g.RowCount()) return k;
     k.dans_la_grille = true;
     const IndexConstantes& i = index_constantes();
@@ -482,13 +482,13 @@ void calcul_tous_les_KT(double T)
     double Tk = T + 273.15;
     if (Tk <= 0) Tk = 298.15;
     Constantes& cst = constantes();
-    Grille& g = cst.StringGrid2;
+    Grille& g = cst.equilibres;
     // A copy: the rows added below rebuild the shared index.
     const IndexConstantes i = index_constantes(); // NOLINT(performance-unnecessary-copy-initialization)
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r) {
         const double brut = log_K_sans_borne(r, Tk);
-        if (std::abs(brut) > limite_log_K) cst.Label5 = ww(514) + QString::number(r) + ww(515);
+        if (std::abs(brut) > limite_log_K) cst.rapport = ww(514) + QString::number(r) + ww(515);
         const double log_K = borne(brut);
         const double K = std::pow(10.0, log_K);
         ecrire(g, i.KT, r,
@@ -499,7 +499,7 @@ void calcul_tous_les_KT(double T)
 
 void lire_cond_specifique()
 {
-    const Grille& g = constantes().StringGrid1;
+    const Grille& g = constantes().ions;
     const int n = std::min(g.RowCount() - 1, nb_especes);
     for (int k = 1; k <= n; ++k) {
         fiche_ion& f = table_ions[static_cast<size_t>(k)];
@@ -542,7 +542,7 @@ bool lire_wateq4f_comma(const QString& fichier)
     // A file that is not a constants table would leave the chemistry without keys.
     for (const char16_t* nom : {u"cste", u"Log(K(25))", u"dH[kcal/Mol]", u"A", u"B", u"C", u"D", u"E"})
         if (!lignes[0].contains(QString::fromUtf16(nom))) return false;
-    Grille& g = constantes().StringGrid2;
+    Grille& g = constantes().equilibres;
     {
         Grille::Lot lot(g);
         g.vider();
@@ -576,7 +576,7 @@ QString ecrire_grille_comma(const Grille& g, const QString& fichier)
 
 QString ecrire_wateq4f_comma(const QString& fichier)
 {
-    return ecrire_grille_comma(constantes().StringGrid2, fichier);
+    return ecrire_grille_comma(constantes().equilibres, fichier);
 }
 
 bool lire_ions_comma(const QString& fichier)
@@ -586,7 +586,7 @@ bool lire_ions_comma(const QString& fichier)
     QList<QStringList> lignes;
     for (const QString& l : decouper_lignes(lu.texte))
         if (!trim_gauche_droite(l).isEmpty()) lignes.append(lire_texte_virgules(l));
-    Grille& g = constantes().StringGrid1;
+    Grille& g = constantes().ions;
     if (lignes.size() < 2 || lignes[0].size() < g.ColCount()) return false;
     for (int c = 0; c < g.ColCount(); ++c)
         if (trim_gauche_droite(lignes[0][c]) != trim_gauche_droite(g.cellule(c, 0))) return false;
@@ -606,13 +606,13 @@ bool lire_ions_comma(const QString& fichier)
 
 QString ecrire_ions_comma(const QString& fichier)
 {
-    return ecrire_grille_comma(constantes().StringGrid1, fichier);
+    return ecrire_grille_comma(constantes().ions, fichier);
 }
 
 void initialiser_constantes(const QStringList& dossiers, double T)
 {
     Constantes& cst = constantes();
-    cst.Label5.clear();
+    cst.rapport.clear();
     cst.derniere_ligne_especes = 0;
 
     // The first folder that holds a file wins: saved constants before the database.
@@ -630,13 +630,13 @@ void initialiser_constantes(const QStringList& dossiers, double T)
     const QString base = premier(QStringLiteral("wateq4f.dat"));
     // The label names the file used, so that a copy left in the user's folder shows.
     if (!comma.isEmpty() && lire_wateq4f_comma(comma)) {
-        cst.Label7 = QStringLiteral("de ") + QDir::toNativeSeparators(comma);
+        cst.origine = QStringLiteral("de ") + QDir::toNativeSeparators(comma);
     } else if (!base.isEmpty() &&
                (contient_tabulation(base) ? traite_wateq4f_tab(base) : traite_wateq4f_espace(base))) {
-        cst.Label7 = QStringLiteral("de ") + QDir::toNativeSeparators(base);
+        cst.origine = QStringLiteral("de ") + QDir::toNativeSeparators(base);
     } else {
-        cst.Label7.clear();
-        Grille& g = cst.StringGrid2;
+        cst.origine.clear();
+        Grille& g = cst.equilibres;
         Grille::Lot lot(g);
         g.setRowCount(static_cast<int>(std::size(constantes_livrees)) + 4);
         for (size_t k = 0; k < std::size(constantes_livrees); ++k)
@@ -644,7 +644,7 @@ void initialiser_constantes(const QStringList& dossiers, double T)
     }
     invalider_index();
     completer_constantes();
-    cst.Label8 = QString::number(cst.StringGrid2.RowCount() - 1);
+    cst.texte_nb_constantes = QString::number(cst.equilibres.RowCount() - 1);
     calcul_tous_les_KT(T);
 }
 

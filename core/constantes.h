@@ -12,11 +12,11 @@
 // and the equilibrium-constant grid, from which log K is had at any
 // temperature. They belong to the constants window, which only shows them.
 struct Constantes {
-    Grille StringGrid1{6, 32}; // ions: "espèce", "g/Mol", "charge", "Cond Mol.", "R[nm]", "coef-b"
-    Grille StringGrid2{13, 4}; // constants: "n°", "minéral_ions", "équilibre", "cste", "Log(K(T))", ...
-    QString Label5;            // reports of the readers and of calcul_tous_les_KT
-    QString Label7;            // where the constants come from
-    QString Label8;            // number of constants
+    Grille ions{6, 32};             // "espèce", "g/Mol", "charge", "Cond Mol.", "R[nm]", "coef-b"
+    Grille equilibres{13, 4};       // "n°", "minéral_ions", "équilibre", "cste", "Log(K(T))", ...
+    QString rapport;                // reports of the readers and of calcul_tous_les_KT
+    QString origine;                // where the constants come from ("de " and the file)
+    QString texte_nb_constantes;    // number of constants as shown; empty until they are read
     int derniere_ligne_especes = 0; // last row read from SOLUTION_SPECIES (painted apart)
 };
 
@@ -26,7 +26,7 @@ Constantes& constantes();
 // rows, then wateq4f_comma.dat, else wateq4f.dat (each from the first folder
 // that holds it), else the built-in rows, and log K at temperature T (°C).
 // The ion grid is read from ions_comma.dat when a folder holds one.
-// Label7 names the file used.
+// origine names the file used.
 void initialiser_constantes(const QStringList& dossiers, double T);
 void initialiser_constantes(const QString& dossier, double T);
 // The program's own sources: the per-user folder, where a user may put an

@@ -30,15 +30,15 @@ struct StatColonne {
 };
 
 struct OptionsStatistiques {
-    bool mini_maxi = false; // RadioGroup2 item 0, else mean and standard deviation
-    bool par_groupe = true; // RadioGroup_tout_ou_groupe item 1
-    bool precision = true;  // CheckBox7: reel_en_chaine, else FloatToStr (all analyses only)
-    int chiffres = 5;       // Edit11
-    int decimales = 2;      // Edit12
-    QString fichier;        // the current file's caption, in the titles
+    bool mini_maxi = false; // minimum and maximum, else mean and standard deviation
+    bool par_groupe = true; // one block per group, else all analyses
+    bool precision = true;  // reel_en_chaine, else FloatToStr (all analyses only)
+    int chiffres = 5;       // precision (significant digits)
+    int decimales = 2;
+    QString fichier; // the current file's caption, in the titles
 };
 
-// Precision and decimals typed in Edit11 and Edit12: whole numbers, the
+// Precision and decimals as typed: whole numbers, the
 // precision from 1 and both at most 30; nullopt otherwise.
 std::optional<int> entier_extrait(QStringView texte, int minimum);
 
@@ -50,8 +50,8 @@ QStringList lignes_statistiques(const Grille& table, int nb, const QList<int>& c
 
 struct OptionsColonne {
     int colonne = -1;      // table column extracted
-    int champ = 1;         // "|" field taken (RadioGroup3 item + 1)
-    bool precision = true; // CheckBox7
+    int champ = 1;         // "|" field taken, from 1
+    bool precision = true; // reel_en_chaine, else FloatToStr
     int chiffres = 5;
     int decimales = 2;
     QString intitule; // the parameter and its unit, first line of the files

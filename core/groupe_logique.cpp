@@ -12,30 +12,30 @@ namespace {
 
 constexpr int colonne_affiche = 3;
 
-bool ligne_valide(int ligne)
+bool ligne_valide(const Projet& p, int ligne)
 {
-    return ligne >= 1 && ligne <= projet().nb_analyse && ligne < tableau().StringGrid1.RowCount();
+    return ligne >= 1 && ligne <= p.nb_analyse && ligne < p.tableau.StringGrid1.RowCount();
 }
 
 // Writes one cell of the analysis table; a change marks the data modified.
-bool ecrire(int col, int ligne, const QString& texte)
+bool ecrire(Projet& p, int col, int ligne, const QString& texte)
 {
-    Grille& g = tableau().StringGrid1;
-    if (col < 0 || !ligne_valide(ligne) || g.cellule(col, ligne) == texte) return false;
+    Grille& g = p.tableau.StringGrid1;
+    if (col < 0 || !ligne_valide(p, ligne) || g.cellule(col, ligne) == texte) return false;
     g.setCells(col, ligne, texte);
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
     return true;
 }
 
 // The label column that the caller's drawing reads; -1 when it has none. The
 // "XY" column counts only past the first two columns, and its absence is not
 // an error: the table may simply have no labels yet.
-int colonne_sigle(Appelant appelant)
+int colonne_sigle(Projet& p, Appelant appelant)
 {
-    if (appelant == Appelant::Piper) return indice(QStringLiteral("Piper"));
-    if (appelant == Appelant::Autre || !colonne_existe(tableau().StringGrid1, QStringLiteral("XY")))
-        return -1;
-    const int c = indice(QStringLiteral("XY"));
+    Grille& g = p.tableau.StringGrid1;
+    if (appelant == Appelant::Piper) return indice_grid(g, QStringLiteral("Piper"));
+    if (appelant == Appelant::Autre || !colonne_existe(g, QStringLiteral("XY"))) return -1;
+    const int c = indice_grid(g, QStringLiteral("XY"));
     return c >= 2 ? c : -1;
 }
 
@@ -46,17 +46,18 @@ QString nouveau_sigle(Appelant appelant, QStringView ancien, QStringView lettre,
     return lot ? ordonne_CAL(code) : code;
 }
 
-int ecrire_sigles(Appelant appelant, const QList<int>& lignes, QStringView lettre, bool afficher, bool lot)
+int ecrire_sigles(Projet& p, Appelant appelant, const QList<int>& lignes, QStringView lettre, bool afficher,
+                  bool lot)
 {
     if (lignes.isEmpty()) return 0;
-    const int c = colonne_sigle(appelant);
+    const int c = colonne_sigle(p, appelant);
     if (c < 0) return 0;
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = p.tableau.StringGrid1;
     int n = 0;
     for (int ligne : lignes)
-        if (ligne_valide(ligne))
-            n +=
-                ecrire(c, ligne, nouveau_sigle(appelant, g.cellule(c, ligne), lettre, afficher, lot)) ? 1 : 0;
+        if (ligne_valide(p, ligne))
+            n += ecrire(p, c, ligne, nouveau_sigle(appelant, g.cellule(c, ligne), lettre, afficher, lot)) ? 1
+                                                                                                          : 0;
     return n;
 }
 
@@ -138,52 +139,55 @@ bool basculer_case_groupe(Grille& table, int col, int row)
     return true;
 }
 
-bool affecter_groupe(int ligne, const QString& groupe)
+bool affecter_groupe(Projet& p, int ligne, const QString& groupe)
 {
-    if (!ligne_valide(ligne)) return false;
-    return ecrire(indice(QStringLiteral("Groupe")), ligne, groupe);
+    if (!ligne_valide(p, ligne)) return false;
+    return ecrire(p, indice_grid(p.tableau.StringGrid1, QStringLiteral("Groupe")), ligne, groupe);
 }
 
-int affecter_lot_groupe(const QList<int>& lignes, const QString& groupe, const Grille& table_groupes)
+int affecter_lot_groupe(Projet& p, const QList<int>& lignes, const QString& groupe,
+                        const Grille& table_groupes)
 {
     if (lignes.isEmpty()) return 0;
-    const int c = indice(QStringLiteral("Groupe"));
+    Grille& g = p.tableau.StringGrid1;
+    const int c = indice_grid(g, QStringLiteral("Groupe"));
     if (c < 0) return 0;
-    const Grille& g = tableau().StringGrid1;
     int n = 0;
     for (int ligne : lignes) {
-        if (!ligne_valide(ligne)) continue;
+        if (!ligne_valide(p, ligne)) continue;
         const QString actuel = trim_gauche_droite(g.cellule(c, ligne));
         if (actuel.isEmpty()) continue;
         int r = -1;
         for (int i = 1; i < table_groupes.RowCount() && r < 0; ++i)
             if (trim_gauche_droite(table_groupes.cellule(0, i)) == actuel) r = i;
         if (r > 0 && !trim_gauche_droite(table_groupes.cellule(colonne_affiche, r)).isEmpty())
-            n += ecrire(c, ligne, groupe) ? 1 : 0;
+            n += ecrire(p, c, ligne, groupe) ? 1 : 0;
     }
     return n;
 }
 
-bool affecter_sigle(Appelant appelant, int ligne, QStringView lettre, bool afficher)
+bool affecter_sigle(Projet& p, Appelant appelant, int ligne, QStringView lettre, bool afficher)
 {
-    return ecrire_sigles(appelant, {ligne}, lettre, afficher, false) > 0;
+    return ecrire_sigles(p, appelant, {ligne}, lettre, afficher, false) > 0;
 }
 
-int affecter_lot_sigle(Appelant appelant, const QList<int>& lignes, QStringView lettre, bool afficher)
+int affecter_lot_sigle(Projet& p, Appelant appelant, const QList<int>& lignes, QStringView lettre,
+                       bool afficher)
 {
-    return ecrire_sigles(appelant, lignes, lettre, afficher, true);
+    return ecrire_sigles(p, appelant, lignes, lettre, afficher, true);
 }
 
-int affecter_tous_sigles(Appelant appelant, bool afficher)
+int affecter_tous_sigles(Projet& p, Appelant appelant, bool afficher)
 {
-    if (projet().nb_analyse <= 0) return 0;
+    if (p.nb_analyse <= 0) return 0;
     const bool piper = appelant == Appelant::Piper;
-    const int c = indice(piper ? QStringLiteral("Piper") : QStringLiteral("XY"));
+    Grille& g = p.tableau.StringGrid1;
+    const int c = indice_grid(g, piper ? QStringLiteral("Piper") : QStringLiteral("XY"));
     if (c < 0) return 0;
     const QString texte = !afficher ? QString() : piper ? QStringLiteral("CAL") : QStringLiteral("oui");
-    const Grille::Lot lot(tableau().StringGrid1);
+    const Grille::Lot lot(g);
     int n = 0;
-    for (int ligne = 1; ligne <= projet().nb_analyse; ++ligne)
-        n += ecrire(c, ligne, texte) ? 1 : 0;
+    for (int ligne = 1; ligne <= p.nb_analyse; ++ligne)
+        n += ecrire(p, c, ligne, texte) ? 1 : 0;
     return n;
 }

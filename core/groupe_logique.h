@@ -14,6 +14,8 @@
 // so that quitting asks to save it.
 
 // The window that opened the chooser, from its key.
+struct Projet;
+
 enum class Appelant { Piper, XY, Riverside, Autre };
 Appelant appelant_de(QStringView cle);
 
@@ -40,25 +42,27 @@ bool recopier_table_groupes(const Grille& source, const QList<Grille*>& cibles, 
 bool basculer_case_groupe(Grille& table, int col, int row);
 
 // "Groupe" of analysis `ligne` := groupe. False when nothing changed.
-bool affecter_groupe(int ligne, const QString& groupe);
+bool affecter_groupe(Projet& p, int ligne, const QString& groupe);
 
 // "Groupe" := groupe for the given analyses whose present group is shown in
 // `table_groupes` (its "Affiche" column not blank); analyses without a group,
 // with a group missing from the table or hidden keep theirs. Rows outside
 // 1..nb_analyse are skipped. Returns how many cells changed.
-int affecter_lot_groupe(const QList<int>& lignes, const QString& groupe, const Grille& table_groupes);
+int affecter_lot_groupe(Projet& p, const QList<int>& lignes, const QString& groupe,
+                        const Grille& table_groupes);
 
 // Shows or hides the label of one analysis on the caller's diagram. Piper:
 // the letter through code_sigle; XY and Riverside (whose drawings read the
 // "XY" column): "oui" or empty, only where that column exists. False when
 // nothing changed.
-bool affecter_sigle(Appelant appelant, int ligne, QStringView lettre, bool afficher);
+bool affecter_sigle(Projet& p, Appelant appelant, int ligne, QStringView lettre, bool afficher);
 
 // The same for a batch; Piper codes are then put in the order C, A, L.
 // Returns how many cells changed.
-int affecter_lot_sigle(Appelant appelant, const QList<int>& lignes, QStringView lettre, bool afficher);
+int affecter_lot_sigle(Projet& p, Appelant appelant, const QList<int>& lignes, QStringView lettre,
+                       bool afficher);
 
 // "TOUS les afficher" / "TOUS les effacer": every "Piper" cell "CAL" or empty
 // for a Piper caller, every "XY" cell "oui" or empty for any other. Returns
 // how many cells changed.
-int affecter_tous_sigles(Appelant appelant, bool afficher);
+int affecter_tous_sigles(Projet& p, Appelant appelant, bool afficher);

@@ -19,30 +19,25 @@
 
 namespace {
 
-Grille& table()
-{
-    return tableau().StringGrid1;
-}
-
 // The highlighted Piper row follows its analysis; a dropped one is forgotten.
-void deplacer_ligne_piper(int premiere_supprimee, int nb_supprimees, int inseree)
+void deplacer_ligne_piper(Projet& p, int premiere_supprimee, int nb_supprimees, int inseree)
 {
-    int& p = projet().ligne_piper_surlignee;
-    if (p <= 0) return;
+    int& l = p.ligne_piper_surlignee;
+    if (l <= 0) return;
     if (inseree > 0) {
-        if (p >= inseree) ++p;
+        if (l >= inseree) ++l;
         return;
     }
-    if (p >= premiere_supprimee + nb_supprimees)
-        p -= nb_supprimees;
-    else if (p >= premiere_supprimee)
-        p = -1;
+    if (l >= premiere_supprimee + nb_supprimees)
+        l -= nb_supprimees;
+    else if (l >= premiere_supprimee)
+        l = -1;
 }
 
 // Rows premiere..derniere removed, later rows moving up.
-void supprimer_lignes(int premiere, int derniere)
+void supprimer_lignes(Projet& p, int premiere, int derniere)
 {
-    Grille& g = table();
+    Grille& g = p.tableau.StringGrid1;
     premiere = std::max(premiere, 1);
     derniere = std::min(derniere, g.RowCount() - 1);
     if (premiere > derniere) return;
@@ -54,17 +49,16 @@ void supprimer_lignes(int premiere, int derniere)
         g.setRowCount(g.RowCount() - m);
         if (g.RowCount() < 2) g.setRowCount(2);
     }
-    projet().nb_analyse = std::max(0, projet().nb_analyse - m);
-    deplacer_ligne_piper(premiere, m, 0);
+    p.nb_analyse = std::max(0, p.nb_analyse - m);
+    deplacer_ligne_piper(p, premiere, m, 0);
     reconstruire_listes_selection();
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
 }
 
 // A new analysis is numbered after the highest number of the table and put in
 // group 1, as a read file's analyses are; it is marked for no diagram.
-void numeroter_nouvelle(int ligne)
+void numeroter_nouvelle(Grille& g, int ligne)
 {
-    Grille& g = table();
     const int c_n = g.colonneEntete(u"n");
     const int c_groupe = g.colonneEntete(u"Groupe");
     if (c_n >= 0) {
@@ -84,66 +78,66 @@ void numeroter_nouvelle(int ligne)
 
 } // namespace
 
-int inserer_analyse(int ligne, bool avant)
+int inserer_analyse(Projet& p, int ligne, bool avant)
 {
-    Grille& g = table();
-    if (projet().nb_analyse <= 0) {
+    Grille& g = p.tableau.StringGrid1;
+    if (p.nb_analyse <= 0) {
         if (g.RowCount() < 2) g.setRowCount(2);
-        projet().nb_analyse = 1;
-        numeroter_nouvelle(1);
-        projet().donnees_modifiees = true;
+        p.nb_analyse = 1;
+        numeroter_nouvelle(g, 1);
+        p.donnees_modifiees = true;
         return 1;
     }
     ligne = std::clamp(ligne, 1, g.RowCount() - 1);
     const int cible = avant ? ligne : ligne + 1;
     g.insererLigne(cible);
-    numeroter_nouvelle(cible);
-    ++projet().nb_analyse;
-    deplacer_ligne_piper(0, 0, cible);
+    numeroter_nouvelle(g, cible);
+    ++p.nb_analyse;
+    deplacer_ligne_piper(p, 0, 0, cible);
     reconstruire_listes_selection();
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
     return cible;
 }
 
-void supprimer_analyse(int ligne)
+void supprimer_analyse(Projet& p, int ligne)
 {
-    supprimer_lignes(ligne, ligne);
+    supprimer_lignes(p, ligne, ligne);
 }
 
-void supprimer_vers_le_bas(int ligne)
+void supprimer_vers_le_bas(Projet& p, int ligne)
 {
-    supprimer_lignes(ligne, table().RowCount() - 1);
+    supprimer_lignes(p, ligne, p.tableau.StringGrid1.RowCount() - 1);
 }
 
-void supprimer_vers_le_haut(int ligne)
+void supprimer_vers_le_haut(Projet& p, int ligne)
 {
-    supprimer_lignes(1, ligne);
+    supprimer_lignes(p, 1, ligne);
 }
 
-void vider_cellules(int gauche, int haut, int droite, int bas)
+void vider_cellules(Projet& p, int gauche, int haut, int droite, int bas)
 {
-    Grille& g = table();
+    Grille& g = p.tableau.StringGrid1;
     haut = std::max(haut, 1);
     Grille::Lot lot(g);
     for (int r = haut; r <= bas && r < g.RowCount(); ++r)
         for (int c = std::max(gauche, 0); c <= droite && c < g.ColCount(); ++c)
             g.setCells(c, r, QString());
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
 }
 
-void copier_vers_le_bas(int colonne, int ligne)
+void copier_vers_le_bas(Projet& p, int colonne, int ligne)
 {
-    Grille& g = table();
+    Grille& g = p.tableau.StringGrid1;
     const QString t = g.Cells(colonne, ligne);
     Grille::Lot lot(g);
     for (int r = ligne + 1; r < g.RowCount(); ++r)
         g.setCells(colonne, r, t);
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
 }
 
-QString texte_colonne(int colonne)
+QString texte_colonne(const Projet& p, int colonne)
 {
-    const Grille& g = table();
+    const Grille& g = p.tableau.StringGrid1;
     QStringList lignes;
     for (int r = 0; r < g.RowCount(); ++r)
         lignes.append(trim_gauche_droite(g.cellule(colonne, r)));
@@ -190,9 +184,9 @@ std::optional<double> date_en_jours(QStringView s)
     return jours;
 }
 
-bool trier(QChar mode, int colonne)
+bool trier(Projet& p, QChar mode, int colonne)
 {
-    Grille& g = table();
+    Grille& g = p.tableau.StringGrid1;
     const int n = g.RowCount() - 1;
     if (n < 2 || colonne < 0 || colonne >= g.ColCount()) return false;
     char16_t m = mode.unicode();
@@ -285,17 +279,17 @@ bool trier(QChar mode, int colonne)
         }
     }
     if (change) {
-        if (projet().ligne_piper_surlignee >= 1 && projet().ligne_piper_surlignee <= n)
-            projet().ligne_piper_surlignee = ou[static_cast<size_t>(projet().ligne_piper_surlignee)];
+        if (p.ligne_piper_surlignee >= 1 && p.ligne_piper_surlignee <= n)
+            p.ligne_piper_surlignee = ou[static_cast<size_t>(p.ligne_piper_surlignee)];
         reconstruire_listes_selection();
-        projet().donnees_modifiees = true;
+        p.donnees_modifiees = true;
     }
     return true;
 }
 
-int chercher_analyse(QStringView texte, int depuis, bool suivant)
+int chercher_analyse(const Projet& p, QStringView texte, int depuis, bool suivant)
 {
-    const Grille& g = table();
+    const Grille& g = p.tableau.StringGrid1;
     const QStringView cle = texte.trimmed();
     const int n = g.RowCount() - 1;
     if (cle.isEmpty() || n < 1) return -1;

@@ -6,7 +6,9 @@
 
 #include <optional>
 
-// Rows of the analysis table (tableau().StringGrid1): insertion, deletion,
+struct Projet;
+
+// Rows of a project's analysis table: insertion, deletion,
 // sorting and search. Each change keeps nb_analyse, the Schoeller and Stiff
 // slot lists and the highlighted Piper row in step with the moved rows, and
 // sets donnees_modifiees. RowCount never goes below 2: an empty table keeps one
@@ -15,19 +17,19 @@
 // Inserts an empty analysis before (avant) or after row `ligne`; returns the
 // row of the new analysis. In an empty table the empty row becomes the first
 // analysis and nothing is inserted.
-int inserer_analyse(int ligne, bool avant);
+int inserer_analyse(Projet& p, int ligne, bool avant);
 
 // Drops analysis `ligne`; every analysis from `ligne` down; or analyses 1..ligne.
-void supprimer_analyse(int ligne);
-void supprimer_vers_le_bas(int ligne);
-void supprimer_vers_le_haut(int ligne);
+void supprimer_analyse(Projet& p, int ligne);
+void supprimer_vers_le_bas(Projet& p, int ligne);
+void supprimer_vers_le_haut(Projet& p, int ligne);
 
 // Empties the cells of a rectangle (headers excepted).
-void vider_cellules(int gauche, int haut, int droite, int bas);
+void vider_cellules(Projet& p, int gauche, int haut, int droite, int bas);
 // The cell's text copied into the rows below it, down to the last row.
-void copier_vers_le_bas(int colonne, int ligne);
+void copier_vers_le_bas(Projet& p, int colonne, int ligne);
 // The column's cells, header included, trimmed, one per line.
-QString texte_colonne(int colonne);
+QString texte_colonne(const Projet& p, int colonne);
 
 // The date of a "Date" cell as days since 1 January 1900; nullopt when it is
 // not a date. Dates are read day first (12/05/2003, 12.05.03, 12-05-2003),
@@ -40,9 +42,9 @@ std::optional<double> date_en_jours(QStringView s);
 // number a cell reads as), and on the "Date" column 'N' / 'n' by date. Cells
 // that are not dates go last, in both directions. Rows with equal keys keep
 // their order. False when nothing was sorted (bad mode or column, < 2 rows).
-bool trier(QChar mode, int colonne);
+bool trier(Projet& p, QChar mode, int colonne);
 
 // The next (suivant) or previous row after `depuis` whose "Nom" or "Libellé"
 // holds texte (trimmed, ignoring case), going round the table; -1 when no
 // row does or texte is empty.
-int chercher_analyse(QStringView texte, int depuis, bool suivant);
+int chercher_analyse(const Projet& p, QStringView texte, int depuis, bool suivant);

@@ -37,11 +37,11 @@ bool copier_legende_vers_tables(const Grille& legende, const QList<Grille*>& tab
 enum class ModeCorrespondance { complete, debut, inclus };
 
 struct OptionsGrouper {
-    bool par_libelle = false; // RadioGroup9: "Libellés", else "Noms"
-    bool sans_casse = true;   // CheckBox6: both sides folded by sans_accents_majuscules
-    ModeCorrespondance mode = ModeCorrespondance::complete; // RadioGroup10
-    bool non_affectes = false;                              // RadioGroup11: only analyses without a group
-    bool vider_d_abord = false;                             // every "Groupe" emptied before matching
+    bool par_libelle = false; // by "Libellés", else by "Noms"
+    bool sans_casse = true;   // both sides folded by sans_accents_majuscules
+    ModeCorrespondance mode = ModeCorrespondance::complete;
+    bool non_affectes = false;  // only analyses without a group
+    bool vider_d_abord = false; // every "Groupe" emptied before matching
 };
 
 struct ResultatGrouper {

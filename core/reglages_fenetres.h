@@ -59,7 +59,7 @@ struct ReglagesXY {
     int index_y = -1;
     int choix_x = -1;
     int choix_y = -1;
-    // Point labels (RadioGroup2): 0 none, 1 "Libellé", 2 "Nom", 3 "n".
+    // Point labels: 0 none, 1 "Libellé", 2 "Nom", 3 "n".
     int etiquettes_points = 0;
     Grille axes{9, 3};      // axes
     Grille groupes{10, 31}; // master group table

@@ -100,9 +100,9 @@ const QStringList& colonnes_calculees()
     return l;
 }
 
-void init_stringGrid1_n_analyse()
+void init_stringGrid1_n_analyse(Projet& p)
 {
-    Tableau& t = tableau();
+    Tableau& t = p.tableau;
     Grille& g = t.StringGrid1;
     {
         Grille::Lot lot(g);
@@ -126,12 +126,12 @@ void init_stringGrid1_n_analyse()
         g.setColWidths(6, 50);
     }
     oublier_colonnes_signalees();
-    projet().nb_analyse = 0;
-    projet().ligne_piper_surlignee = -1;
-    projet().nb_eaux_schoeller = 0;
-    for (EauSelection& e : projet().eaux_schoeller)
+    p.nb_analyse = 0;
+    p.ligne_piper_surlignee = -1;
+    p.nb_eaux_schoeller = 0;
+    for (EauSelection& e : p.eaux_schoeller)
         e = EauSelection{};
-    projet().nb_eaux_stiff = 0;
+    p.nb_eaux_stiff = 0;
 }
 
 namespace {
@@ -141,8 +141,8 @@ namespace {
 template <class Entete> void remplir_facteurs(Tableau& t, const Entete& entete)
 {
     Grille& f = t.StringGrid3;
-    const int premier = indice(QStringLiteral("Ca"));
-    const int dernier = indice(QStringLiteral("SiO2"));
+    const int premier = indice_grid(t.StringGrid1, QStringLiteral("Ca"));
+    const int dernier = indice_grid(t.StringGrid1, QStringLiteral("SiO2"));
     if (premier < 0 || dernier < premier) return;
     Grille::Lot lot(f);
     f.vider();
@@ -163,9 +163,9 @@ template <class Entete> void remplir_facteurs(Tableau& t, const Entete& entete)
 
 } // namespace
 
-void complement_initialisation()
+void complement_initialisation(Projet& p)
 {
-    Tableau& t = tableau();
+    Tableau& t = p.tableau;
     Grille& g = t.StringGrid1;
     // The header row is built once, not moved for each of its 150 cells; the
     // lists below share its texts instead of copying each cell back out.
@@ -184,16 +184,16 @@ void complement_initialisation()
     const auto entete = [&](int c) {
         return static_cast<size_t>(c) >= premiere ? entetes[static_cast<size_t>(c)] : g.Cells(c, 0);
     };
-    projet().col_groupe = indice(QStringLiteral("Groupe"));
+    p.col_groupe = indice_grid(g, QStringLiteral("Groupe"));
     remplir_facteurs(t, entete);
 
     QStringList extraction;
     extraction.reserve(g.ColCount());
     for (const char16_t* nom : {u"n", u"TDS", u"Libellé"}) {
-        const int c = indice(QString::fromUtf16(nom));
+        const int c = indice_grid(g, QString::fromUtf16(nom));
         if (c >= 0) extraction.append(entete(c));
     }
-    const int premiere_extraite = indice(QStringLiteral("T°C"));
+    const int premiere_extraite = indice_grid(g, QStringLiteral("T°C"));
     if (premiere_extraite >= 0)
         for (int c = premiere_extraite; c < g.ColCount(); ++c)
             extraction.append(entete(c));
@@ -201,10 +201,10 @@ void complement_initialisation()
     t.colonne_extraction_choisie = 6;
 }
 
-void init_stringgrid3()
+void init_stringgrid3(Tableau& t)
 {
-    const Grille& g = tableau().StringGrid1;
-    remplir_facteurs(tableau(), [&g](int c) { return g.Cells(c, 0); });
+    const Grille& g = t.StringGrid1;
+    remplir_facteurs(t, [&g](int c) { return g.Cells(c, 0); });
 }
 
 int largeur_grille(const Grille& g)
@@ -215,9 +215,9 @@ int largeur_grille(const Grille& g)
     return l;
 }
 
-void lire_colonnes_supplementaires(const QString& chemin)
+void lire_colonnes_supplementaires(Tableau& t, const QString& chemin)
 {
-    QStringList& l = tableau().liste_colonnes_supplementaires;
+    QStringList& l = t.liste_colonnes_supplementaires;
     l.clear();
     if (chemin.isEmpty() || !QFileInfo::exists(chemin)) return;
     const LectureTexte lu = lire_fichier_texte(chemin);
@@ -229,9 +229,9 @@ void lire_colonnes_supplementaires(const QString& chemin)
     }
 }
 
-void initialisation_tableau(const QString& fichier_colonnes)
+void initialisation_tableau(Projet& p, const QString& fichier_colonnes)
 {
-    Tableau& t = tableau();
+    Tableau& t = p.tableau;
     Grille& legende = t.StringGrid2;
     {
         Grille::Lot lot(legende);
@@ -248,30 +248,29 @@ void initialisation_tableau(const QString& fichier_colonnes)
         for (int r = 1; r <= 30; ++r)
             legende.setCells(0, r, QString::number(r));
     }
-    init_stringGrid1_n_analyse();
-    projet().couleur_selection = 0xFF0102;
-    lire_colonnes_supplementaires(fichier_colonnes);
+    init_stringGrid1_n_analyse(p);
+    p.couleur_selection = 0xFF0102;
+    lire_colonnes_supplementaires(t, fichier_colonnes);
 }
 
-QString texte_nb_analyse()
+QString texte_nb_analyse(const Projet& p)
 {
-    QString s = QString::number(projet().nb_analyse);
+    QString s = QString::number(p.nb_analyse);
     s += QLatin1Char(' ') + ww(97) + QStringLiteral("    (\"") + ww(345) + QStringLiteral("\" ") + ww(47) +
          QLatin1Char(' ') + ww(48) + QStringLiteral(" L");
-    s += projet().ligne_entetes_feuille != 0 ? QString::number(projet().ligne_entetes_feuille)
-                                             : QStringLiteral("-");
+    s += p.ligne_entetes_feuille != 0 ? QString::number(p.ligne_entetes_feuille) : QStringLiteral("-");
     s += QLatin1Char(')');
     return s;
 }
 
-bool xy_present()
+bool xy_present(const Projet& p)
 {
-    if (projet().nb_analyse <= 0) return true;
-    const int c =
-        colonne_existe(tableau().StringGrid1, QStringLiteral("XY")) ? indice(QStringLiteral("XY")) : -1;
+    if (p.nb_analyse <= 0) return true;
+    const Grille& g = p.tableau.StringGrid1;
+    const int c = g.colonneEntete(u"XY");
     if (c < 0) return false;
-    for (int r = 1; r <= projet().nb_analyse; ++r)
-        if (!tableau().StringGrid1.cellule(c, r).isEmpty()) return true;
+    for (int r = 1; r <= p.nb_analyse; ++r)
+        if (!g.cellule(c, r).isEmpty()) return true;
     return false;
 }
 

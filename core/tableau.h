@@ -12,6 +12,8 @@
 // The analysis table and its companion grids: the one store of analyses of the
 // whole program. Row 0 holds the headers, rows 1..nb_analyse one analysis each.
 
+struct Projet;
+
 struct EauSelection {
     QString texte; // the order number as typed
     int ligne = 0; // analysis row
@@ -51,24 +53,24 @@ const QStringList& colonnes_calculees();
 QString entete_ryznar_langelier();
 
 // Empties the table and gives it the 13 descriptive columns.
-void init_stringGrid1_n_analyse();
+void init_stringGrid1_n_analyse(Projet& p);
 // Appends the chemistry columns and the extra columns, then rebuilds the
 // companion data. Always called right after init_stringGrid1_n_analyse.
-void complement_initialisation();
-void init_stringgrid3();
+void complement_initialisation(Projet& p);
+void init_stringgrid3(Tableau& t);
 // Sum of (column width + 1) over the columns: the width a grid needs.
 int largeur_grille(const Grille& g);
 // The data part of the main window's first construction: legend grid, table,
 // default colours and extra columns (read from `fichier_colonnes`).
-void initialisation_tableau(const QString& fichier_colonnes);
+void initialisation_tableau(Projet& p, const QString& fichier_colonnes);
 // Fills liste_colonnes_supplementaires from the file: one header per line,
 // trimmed; blank lines and lines beginning with an apostrophe are skipped.
-void lire_colonnes_supplementaires(const QString& chemin);
+void lire_colonnes_supplementaires(Tableau& t, const QString& chemin);
 
 // The status line: number of analyses, file and sheet header row.
-QString texte_nb_analyse();
+QString texte_nb_analyse(const Projet& p);
 // True when the table is empty or some "XY" cell is not empty.
-bool xy_present();
+bool xy_present(const Projet& p);
 // Upper-cased, then the letters C, A, L it contains in that order.
 QString ordonne_CAL(QStringView s);
 // Empties the result cells of the correlation table (unless a stop was asked).

@@ -13,13 +13,13 @@
 enum class ModeExport { tableur, r };
 
 struct OptionsExportTableau {
-    int contenu = 3;                         // RadioGroup5: 0..1 selection, 2..4 table, 5..6 model table
-    int valeur = 0;                          // RadioGroup4: which value of a multi-valued cell
+    int contenu = 3;                         // 0..1 selection, 2..4 table, 5..6 model table
+    int valeur = 0;                          // which value of a multi-valued cell
     ModeExport mode = ModeExport::tableur;   // the button that ran the export
     int format_r = 0;                        // RadioGroup_sans_nom_unique: 0 FactoMineR, 1 Shiny, 2 Ridges
     int index_r = 0;                         // RadioGroup_idx_nomR: the unique index of FactoMineR
     QString liaison = QStringLiteral("_");   // Edit_car_liaison
-    QString manquant = QStringLiteral("NA"); // Edit6: a missing value for R
+    QString manquant = QStringLiteral("NA"); // a missing value for R
     bool legendes = false;                   // CheckBox_legende: group legends for group numbers
     bool sans_intitule = false;              // CheckBox_sans_intitule
     // The column picker's marks, by table column (items 2 and 4).
@@ -36,7 +36,7 @@ struct ExportTableau {
 // legendes: the main window's legend grid (column 1, row = group number).
 ExportTableau construire_export(const Grille& table, const Grille& legendes, const OptionsExportTableau& o);
 
-// The unit label of a column for a RadioGroup4 item.
+// The unit label of a column for a choice of value.
 QString unite_colonne(const QString& entete, int valeur);
 // A line for R: apostrophes, "<" and ">" as blanks, trimmed; an empty line or
 // the missing-value text in any case becomes that text.

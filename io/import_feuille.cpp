@@ -404,12 +404,12 @@ std::optional<Progression> af_progression(int colonne, int ligne, const QString&
         const int faites = std::min(colonne, 50);
         const QString temps = QStringLiteral("  ") + format_fixe(secondes, 15, 1) + QStringLiteral(" s");
         if (faites < 50)
-            p.Label65 = QString::number(faites * 2) + QStringLiteral(" %   ") + temps;
+            p.avancement = QString::number(faites * 2) + QStringLiteral(" %   ") + temps;
         else
-            p.Label65 = ww(972) + QStringLiteral("  100 %   ") + temps;
+            p.avancement = ww(972) + QStringLiteral("  100 %   ") + temps;
     }
-    p.Label66 = ww(499) + QStringLiteral(" 1  ") + QString::number(nb_lus) + QLatin1Char(' ') +
-                QString::number(ligne) + QStringLiteral("  ") + nom;
+    p.ligne_lue = ww(499) + QStringLiteral(" 1  ") + QString::number(nb_lus) + QLatin1Char(' ') +
+                  QString::number(ligne) + QStringLiteral("  ") + nom;
     return p;
 }
 

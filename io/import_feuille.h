@@ -45,10 +45,10 @@ struct JournalImport {
 JournalImport& journal_import();
 QString fichier_journal_import();
 
-// The progress texts of the main window's Label65 and Label66.
+// The progress texts of the main window's two run labels.
 struct Progression {
-    QString Label65;
-    QString Label66;
+    QString avancement; // share of the columns read and the time
+    QString ligne_lue;  // the column being read and the row reached
 };
 // Column colonne (counted from 1) read down to analysis ligne, of nb_lus:
 // the texts to show, or nothing when the labels stay as they are.

@@ -66,9 +66,9 @@ Affichage textes_fenetre(const QString& nom)
 {
     Affichage a;
     a.lu = true;
-    a.Label5 = raccourcir_chemin(nom, long_affichage_nom);
-    a.titre = banniere_titre() + a.Label5;
-    a.etat = texte_nb_analyse();
+    a.nom_court = raccourcir_chemin(nom, long_affichage_nom);
+    a.titre = banniere_titre() + a.nom_court;
+    a.etat = texte_nb_analyse(projet());
     a.nom = nom;
     return a;
 }

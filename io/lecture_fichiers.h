@@ -30,12 +30,12 @@ QString fichier_sauvegarde_auto();
 // What the main window shows after a command.
 struct Affichage {
     bool lu = false;              // the table was read (or saved): texts below apply
-    QString Label5;               // the current file, shortened
+    QString nom_court;            // the current file, shortened
     QString titre;                // the window caption
     QString etat;                 // the status line
     QString nom;                  // for titres_fenetres
     bool panneau_prn = false;     // a PRN file waits for its panel's "Traiter"
-    bool panneau_tableur = false; // Panel46 shows "Tableur ( nom )"
+    bool panneau_tableur = false; // the spreadsheet panel shows "Tableur ( nom )"
 };
 
 // Common end of a read: caption, reopen list, folder keys and status line.

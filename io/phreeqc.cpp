@@ -3,7 +3,6 @@
 
 #include "core/grille.h"
 #include "core/langue.h"
-#include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "platform/dossiers.h"
@@ -25,17 +24,16 @@ namespace {
 
 const QString CR = QStringLiteral("\r");
 
-QString cellule(const QString& nom, int ligne)
+QString cellule(const Grille& g, const QString& nom, int ligne)
 {
-    const Grille& g = tableau().StringGrid1;
     const int c = g.colonneEntete(nom);
     if (c < 0 || ligne < 0 || ligne >= g.RowCount()) return {};
     return g.Cells(c, ligne);
 }
 
-bool colonne(const QString& nom)
+bool colonne(const Grille& g, const QString& nom)
 {
-    return tableau().StringGrid1.colonneEntete(nom) >= 0;
+    return g.colonneEntete(nom) >= 0;
 }
 
 // A decimal number as PHREEQC reads it (point separator, optional exponent).
@@ -126,9 +124,9 @@ QString mot_phreeqc(QStringView texte)
     return r;
 }
 
-QString nom_phreeqc(const QString& nom, int ligne)
+QString nom_phreeqc(const Grille& table, const QString& nom, int ligne)
 {
-    const QString t = trim_gauche_droite(cellule(nom, ligne));
+    const QString t = trim_gauche_droite(cellule(table, nom, ligne));
     return mot_phreeqc(t.isEmpty() ? t : extrait(t, 1, QLatin1Char('|')));
 }
 
@@ -155,14 +153,15 @@ double pe_de_eh(double eh_mv, double t_celsius)
     return (eh_mv / 1000.0) * F / (std::log(10.0) * R * (t_celsius + 273.15));
 }
 
-EntreePhreeqc::EntreePhreeqc(const QString& Edit3, const QStringList& elements)
-    : Edit3_(Edit3), elements_(elements)
+EntreePhreeqc::EntreePhreeqc(const Grille& table, const QString& temperature_travail,
+                             const QStringList& elements)
+    : table_(table), temperature_travail_(temperature_travail), elements_(elements)
 {
 }
 
 QString EntreePhreeqc::valeur_phreeqc(const QString& nom, int ligne)
 {
-    QString t = trim_gauche_droite(cellule(nom, ligne));
+    QString t = trim_gauche_droite(cellule(table_, nom, ligne));
     if (!t.isEmpty()) t = trim_gauche_droite(extrait(t, 1, QLatin1Char('|')));
     if (t.startsWith(QLatin1Char('<'))) t = trim_gauche_droite(QStringView(t).sliced(1));
     if (t == u"n.a." || t == u"n,a," || t == u"," || t == u".") t.clear();
@@ -174,7 +173,7 @@ QString EntreePhreeqc::valeur_phreeqc(const QString& nom, int ligne)
         bool entier = false;
         const QString n = debut_numerique(t, entier);
         if (!entier)
-            remarques << nom_phreeqc(QStringLiteral("Nom"), ligne) + QStringLiteral(" : ") + nom +
+            remarques << nom_phreeqc(table_, QStringLiteral("Nom"), ligne) + QStringLiteral(" : ") + nom +
                              QStringLiteral(" = ") + t +
                              (n.isEmpty() ? QString() : QStringLiteral(" -> ") + n);
         t = n;
@@ -182,7 +181,7 @@ QString EntreePhreeqc::valeur_phreeqc(const QString& nom, int ligne)
 
     if (nom == u"T°C") {
         if (t.isEmpty()) {
-            QString e = trim_gauche_droite(Edit3_);
+            QString e = trim_gauche_droite(temperature_travail_);
             e.replace(QLatin1Char(','), QLatin1Char('.'));
             bool entier = false;
             t = debut_numerique(e, entier);
@@ -191,7 +190,8 @@ QString EntreePhreeqc::valeur_phreeqc(const QString& nom, int ligne)
         temperature_ = nombre(t);
     } else if (nom == u"pH") {
         if (!t.isEmpty() && nombre(t) == 0) {
-            invite().afficher(nom_phreeqc(QStringLiteral("Nom"), ligne) + QLatin1Char(' ') + ww(1352));
+            invite().afficher(nom_phreeqc(table_, QStringLiteral("Nom"), ligne) + QLatin1Char(' ') +
+                              ww(1352));
             t.clear();
         }
         if (t.isEmpty()) t = QStringLiteral("7");
@@ -210,8 +210,8 @@ QStringList EntreePhreeqc::bloc(int ligne)
 {
     QStringList b;
     const auto v = [&](const char16_t* nom) { return valeur_phreeqc(QString::fromUtf16(nom), ligne); };
-    b << QStringLiteral("SOLUTION      ") + nom_phreeqc(QStringLiteral("n"), ligne) + QStringLiteral("  ") +
-             nom_phreeqc(QStringLiteral("Nom"), ligne);
+    b << QStringLiteral("SOLUTION      ") + nom_phreeqc(table_, QStringLiteral("n"), ligne) +
+             QStringLiteral("  ") + nom_phreeqc(table_, QStringLiteral("Nom"), ligne);
     b << QStringLiteral("    temp      ") + v(u"T°C");
     b << QStringLiteral("    pH        ") + v(u"pH");
     b << QStringLiteral("    pe        ") + v(u"eH");
@@ -225,22 +225,23 @@ QStringList EntreePhreeqc::bloc(int ligne)
     for (auto [element, col] : majeurs)
         b << QStringLiteral("    ") + completer_espaces(9, QString::fromUtf16(element)) + v(col);
     for (const char16_t* as : {u"As", u"As(+3)", u"As(+5)"})
-        if (colonne(QString::fromUtf16(as)))
+        if (colonne(table_, QString::fromUtf16(as)))
             b << QStringLiteral("    ") + completer_espaces(9, QString::fromUtf16(as)) + v(as);
     b << QStringLiteral("    N(3)      ") + v(u"NO2") + QStringLiteral(" as NO2");
     b << QStringLiteral("    N(5)      ") + v(u"NO3") + QStringLiteral(" as NO3");
     b << QStringLiteral("    S(6)      ") + v(u"SO4") + QStringLiteral(" as SO4");
     b << QStringLiteral("    P         ") + v(u"PO4") + QStringLiteral(" as PO4");
-    const bool fer_detaille = !trim_gauche_droite(cellule(QStringLiteral("Fe(II)"), ligne)).isEmpty() ||
-                              !trim_gauche_droite(cellule(QStringLiteral("Fe(III)"), ligne)).isEmpty();
+    const bool fer_detaille =
+        !trim_gauche_droite(cellule(table_, QStringLiteral("Fe(II)"), ligne)).isEmpty() ||
+        !trim_gauche_droite(cellule(table_, QStringLiteral("Fe(III)"), ligne)).isEmpty();
     if (!fer_detaille) {
-        if (colonne(QStringLiteral("Fer"))) b << QStringLiteral("    Fe     ") + v(u"Fer");
+        if (colonne(table_, QStringLiteral("Fer"))) b << QStringLiteral("    Fe     ") + v(u"Fer");
     } else {
-        if (colonne(QStringLiteral("Fe(II)"))) b << QStringLiteral("    Fe(+2) ") + v(u"Fe(II)");
-        if (colonne(QStringLiteral("Fe(III)"))) b << QStringLiteral("    Fe(+3) ") + v(u"Fe(III)");
+        if (colonne(table_, QStringLiteral("Fe(II)"))) b << QStringLiteral("    Fe(+2) ") + v(u"Fe(II)");
+        if (colonne(table_, QStringLiteral("Fe(III)"))) b << QStringLiteral("    Fe(+3) ") + v(u"Fe(III)");
     }
     for (const QString& e : elements_) {
-        if (!colonne(e)) continue;
+        if (!colonne(table_, e)) continue;
         // A long element name still keeps a blank before its value.
         QString debut = QStringLiteral("    ") + e;
         debut = debut.size() < 13 ? debut.leftJustified(13) : debut + u' ';
@@ -250,14 +251,15 @@ QStringList EntreePhreeqc::bloc(int ligne)
     return b;
 }
 
-TexteEntree entree_phreeqc(int premiere, int derniere, const QString& Edit3, const QStringList& elements)
+TexteEntree entree_phreeqc(const Projet& p, int premiere, int derniere, const QString& temperature_travail,
+                           const QStringList& elements)
 {
     TexteEntree r;
-    EntreePhreeqc entree(Edit3, elements);
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = p.tableau.StringGrid1;
+    EntreePhreeqc entree(g, temperature_travail, elements);
     const int phreeq = g.colonneEntete(u"Phreeq");
     const int fin = std::min(derniere, g.RowCount() - 1);
-    for (int ligne = std::max(premiere, 1); ligne <= fin && projet().nb_analyse > 0; ++ligne) {
+    for (int ligne = std::max(premiere, 1); ligne <= fin && p.nb_analyse > 0; ++ligne) {
         const bool marquee = phreeq >= 0 && !trim_gauche_droite(g.Cells(phreeq, ligne)).isEmpty();
         if (!marquee && premiere != derniere) continue;
         for (const QString& l : entree.bloc(ligne)) {
@@ -506,7 +508,7 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
     }
 
     QString base = base_phreeqc_par_defaut();
-    if (options.RadioGroup8 == 1) {
+    if (options.ouvrir_fichiers) {
         // The chooser opens where the default database lies (shipped beside the
         // program); "Annuler" gives up the run.
         const QString choisie = invite().fichier_a_ouvrir(ww(1360), QFileInfo(base).absolutePath(),
@@ -576,7 +578,7 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
     r.nb_solutions_lues = lue.nb_solutions;
     r.presse_papier = lue.presse_papier;
     r.ok = true;
-    if (options.RadioGroup8 == 1) {
+    if (options.ouvrir_fichiers) {
         r.fichiers_a_afficher = {sortie, resume, fichier_phreeqc(QStringLiteral("indices.txt"))};
         r.disposition = QStringLiteral("cascade");
     } else {
@@ -586,11 +588,13 @@ void lancer_console(const QString& entree, const OptionsPhreeqc& options, Result
 
 } // namespace
 
-ResultatPhreeqc traite_phreeqc(QChar mode, int premiere, int derniere, const OptionsPhreeqc& options)
+ResultatPhreeqc traite_phreeqc(const Projet& p, QChar mode, int premiere, int derniere,
+                               const OptionsPhreeqc& options)
 {
     ResultatPhreeqc r;
     const QString entree = fichier_phreeqc(QStringLiteral("in.pqi"));
-    const TexteEntree texte = entree_phreeqc(premiere, derniere, options.Edit3, lire_elements_phreeqc());
+    const TexteEntree texte =
+        entree_phreeqc(p, premiere, derniere, options.temperature_travail, lire_elements_phreeqc());
     r.nb_solutions_envoyees = texte.nb_blocs;
     if (const QString e = ecrire_fichier_texte(entree, texte.texte); !e.isEmpty()) {
         invite().afficher(entree + QStringLiteral(" : ") + e);
@@ -599,7 +603,7 @@ ResultatPhreeqc traite_phreeqc(QChar mode, int premiere, int derniere, const Opt
     montrer_remarques(texte.remarques);
 
     if (mode != u'O' && texte.nb_blocs == 0) {
-        if (projet().nb_analyse > 0)
+        if (p.nb_analyse > 0)
             invite().message_dlg(ww(116), QStringLiteral("K"), ww(117) + CR + CR + ww(118) + CR + CR,
                                  QString(), QString());
         else

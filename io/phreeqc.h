@@ -8,16 +8,21 @@
 #include <functional>
 
 class Grille;
+struct Projet;
 
 // The exchange with PHREEQC: the analyses marked in "Phreeq" go out as SOLUTION
 // blocks of "in.pqi"; the console program's output comes back as a table of
 // saturation indices (one row per solution, one column per chosen phase).
 // Every file lies in the program folder.
 
-// What the exchange reads of the main window, by component name.
+// What the exchange reads of the main window.
 struct OptionsPhreeqc {
-    QString Edit3;       // working temperature, for a row without "T°C"
-    int RadioGroup8 = 1; // 0: indices straight to the clipboard, 1: the three files opened
+    // Working temperature as typed, for a row without "T°C": its leading number goes
+    // out as written.
+    QString temperature_travail;
+    // A database is chosen and the three files are opened; else the indices go
+    // straight to the clipboard.
+    bool ouvrir_fichiers = true;
     // Polled while PHREEQC runs: true stops it (the stop button, Escape).
     std::function<bool()> arreter;
     // Called once PHREEQC has ended or been stopped, before its output is read.
@@ -42,8 +47,8 @@ QString fichier_phreeqc(const QString& nom);
 // The text reduced to a word PHREEQC takes whole: accents dropped from the
 // letters (é -> e, ç -> c, Ü -> U), then anything but ASCII letters and digits.
 QString mot_phreeqc(QStringView texte);
-// The first "|" field of the cell of column nom in row ligne, as mot_phreeqc.
-QString nom_phreeqc(const QString& nom, int ligne);
+// The first "|" field of the analyses' cell of column nom in row ligne, as mot_phreeqc.
+QString nom_phreeqc(const Grille& table, const QString& nom, int ligne);
 
 // Kept lines of a list file: trimmed, neither empty nor beginning with "'".
 QStringList lignes_gardees(const QString& texte);
@@ -51,10 +56,10 @@ QStringList lignes_gardees(const QString& texte);
 QStringList lire_elements_phreeqc();
 
 // Writes the SOLUTION blocks of the rows, keeping the row's temperature for the
-// conversion of eH to pe.
+// conversion of eH to pe. table: the analyses.
 class EntreePhreeqc {
 public:
-    EntreePhreeqc(const QString& Edit3, const QStringList& elements);
+    EntreePhreeqc(const Grille& table, const QString& temperature_travail, const QStringList& elements);
 
     // The cell's value as PHREEQC reads it: missing values as 0 (pH 7, density 1,
     // pe 4), a leading "<" dropped, a point as decimal separator, eH in mV as pe.
@@ -66,7 +71,8 @@ public:
     QStringList remarques;
 
 private:
-    QString Edit3_;
+    const Grille& table_;
+    QString temperature_travail_;
     QStringList elements_;
     double temperature_ = 25;
 };
@@ -81,7 +87,8 @@ struct TexteEntree {
 };
 // The blocks of rows premiere..derniere; a row is sent when its "Phreeq" cell
 // is not empty, and a single row (premiere = derniere) always.
-TexteEntree entree_phreeqc(int premiere, int derniere, const QString& Edit3, const QStringList& elements);
+TexteEntree entree_phreeqc(const Projet& p, int premiere, int derniere, const QString& temperature_travail,
+                           const QStringList& elements);
 
 // The extract of the output per solution written to "resume.pq".
 QStringList resume_phreeqc(const QStringList& sortie);
@@ -126,7 +133,8 @@ LigneWinPhreeqc lire_rep_nom_winphreeqc(const QString& chemin);
 // Writes in.pqi for rows premiere..derniere, then runs PHREEQC and reads its
 // output ('N'), or launches WinPhreeqc on the file and leaves it running ('O').
 // Messages go through invite().
-ResultatPhreeqc traite_phreeqc(QChar mode, int premiere, int derniere, const OptionsPhreeqc& options);
+ResultatPhreeqc traite_phreeqc(const Projet& p, QChar mode, int premiere, int derniere,
+                               const OptionsPhreeqc& options);
 
 // Shows files in the side-file display (f1 always, up to three, disposition
 // "cascade" or "biface"). Installed by the window that displays text files;

@@ -73,10 +73,10 @@ bool facteur_valide(const QString& texte, double& f)
 }
 
 // The headers of a new analysis table, without building it.
-void modele_nouveau_tableau(Grille& m)
+void modele_nouveau_tableau(const Tableau& t, Grille& m)
 {
     QStringList h = colonnes_fixes();
-    const QStringList& supplementaires = tableau().liste_colonnes_supplementaires;
+    const QStringList& supplementaires = t.liste_colonnes_supplementaires;
     for (const QStringList* bloc :
          {&colonnes_bilan(), &colonnes_ions(), &colonnes_divers(), &colonnes_calculees(), &supplementaires})
         h += *bloc;
@@ -318,15 +318,15 @@ private:
     mutable bool dans_le_fichier_ = false;
 };
 
-void installer(const LecturePrn& l)
+void installer(Projet& projet, const LecturePrn& l)
 {
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
-    Grille& g = tableau().StringGrid1;
+    init_stringGrid1_n_analyse(projet);
+    complement_initialisation(projet);
+    Grille& g = projet.tableau.StringGrid1;
     const int n = static_cast<int>(l.lignes.size());
-    const int c_n = indice(QStringLiteral("n"));
-    const int c_nom = indice(QStringLiteral("Nom"));
-    const int c_groupe = indice(QStringLiteral("Groupe"));
+    const int c_n = indice_grid(g, QStringLiteral("n"));
+    const int c_nom = indice_grid(g, QStringLiteral("Nom"));
+    const int c_groupe = indice_grid(g, QStringLiteral("Groupe"));
     Grille::Lot lot(g);
     g.setRowCount(n + 1);
     std::vector<QString> textes(static_cast<size_t>(g.ColCount()));
@@ -346,7 +346,7 @@ void installer(const LecturePrn& l)
             mettre(c, t);
         g.setCellsLigne(i + 1, textes, changees);
     }
-    projet().nb_analyse = n;
+    projet.nb_analyse = n;
 }
 
 } // namespace
@@ -421,7 +421,7 @@ ValeurPrn traite_valeur_prn(const QString& valeur, double facteur, const QString
     return v;
 }
 
-ResultatPrn lire_prn(const QString& chemin, const OptionsPrn& options)
+ResultatPrn lire_prn(Projet& projet, const QString& chemin, const OptionsPrn& options)
 {
     ResultatPrn r;
     const LectureTexte t = lire_fichier_texte(chemin);
@@ -433,7 +433,7 @@ ResultatPrn lire_prn(const QString& chemin, const OptionsPrn& options)
     LecturePrn l;
     {
         Grille modele;
-        modele_nouveau_tableau(modele);
+        modele_nouveau_tableau(projet.tableau, modele);
         LecteurPrn lecteur(options, modele);
         if (!lecteur.lire(decouper_lignes(t.texte), l, r.erreur)) {
             // A value of the file: the message names the file too.
@@ -456,7 +456,7 @@ ResultatPrn lire_prn(const QString& chemin, const OptionsPrn& options)
         laissees = static_cast<int>(l.lignes.size()) - nb_max_analyses;
         l.lignes.resize(static_cast<size_t>(nb_max_analyses));
     }
-    installer(l);
+    installer(projet, l);
     // Labels moved on the former table do not stay moved on the new rows.
     raz_marques_xy();
     r.hors_gamme = l.hors_gamme;
@@ -469,21 +469,21 @@ ResultatPrn lire_prn(const QString& chemin, const OptionsPrn& options)
         invite().afficher(QFileInfo(chemin).fileName() + QStringLiteral("\n\n") +
                           parties.join(QStringLiteral("\n\n")));
     r.lu = true;
-    r.nb_analyses = projet().nb_analyse;
+    r.nb_analyses = projet.nb_analyse;
     return r;
 }
 
-void preparer_xy_prn(const QString& analyte)
+void preparer_xy_prn(Projet& projet, const QString& analyte)
 {
-    Grille& g = tableau().StringGrid1;
+    Grille& g = projet.tableau.StringGrid1;
     const int c_xy = g.colonneEntete(u"XY");
     if (c_xy >= 0) {
         Grille::Lot lot(g);
-        for (int r = 1; r <= projet().nb_analyse; ++r)
+        for (int r = 1; r <= projet.nb_analyse; ++r)
             g.setCells(c_xy, r, QStringLiteral("oui"));
     }
     init_comboBox12_liste1();
-    ReglagesXY& xy = reglages_fenetres().xy;
+    ReglagesXY& xy = projet.reglages.xy;
     // A pair the user or a project chose stays; the window's own default does not.
     if (xy.choix_x >= 0 || xy.colonnes.isEmpty()) return;
     xy.index_x = xy.choix_x = 0;

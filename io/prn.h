@@ -9,14 +9,16 @@
 // Two layouts, told apart by the first line: blocks of TAB-separated lines,
 // or blocks of comma-separated quoted fields.
 
+struct Projet;
+
 // The options of the PRN panel, named for what they hold.
 struct OptionsPrn {
-    int lecture = 0; // RadioGroup6: 0 samples only, 1 samples and standards
-    int calcul = 0;  // RadioGroup7: 0 with dilution, 1 precision, 2 mechanical dilution
-    QString separateur = QStringLiteral(" x");    // Edit9: the text before a dilution factor
-    QString multiplicateur = QStringLiteral("1"); // Edit10: applied to every factor
-    bool dilutions_en_fin = false;                // CheckBox3: factors listed after "dilutions"
-    bool absorbance = false;                      // CheckBox5
+    int lecture = 0;                              // 0 samples only, 1 samples and standards
+    int calcul = 0;                               // 0 with dilution, 1 precision, 2 mechanical dilution
+    QString separateur = QStringLiteral(" x");    // the text before a dilution factor
+    QString multiplicateur = QStringLiteral("1"); // applied to every factor
+    bool dilutions_en_fin = false;                // factors listed after "dilutions"
+    bool absorbance = false;                      // the absorbance field, no dilution factor
 };
 
 struct ResultatPrn {
@@ -57,7 +59,7 @@ ValeurPrn traite_valeur_prn(const QString& valeur, double facteur, const QString
 // Reads the report into a new analysis table. Every factor and the multiplier
 // are checked before the table changes: a refused file leaves it as it was
 // (erreur says why). Messages of the reading go through the prompt interface.
-ResultatPrn lire_prn(const QString& chemin, const OptionsPrn& options);
+ResultatPrn lire_prn(Projet& projet, const QString& chemin, const OptionsPrn& options);
 
 // The table column of a report's analyte: "Fe" is stored in "Fe(II)".
 QString colonne_analyte_prn(const QString& analyte);
@@ -65,4 +67,4 @@ QString colonne_analyte_prn(const QString& analyte);
 // The XY settings after a PRN read: every row plotted; when no X column is
 // chosen yet, X on the first choice, Y on the analyte's column and the points
 // labelled with their names. An X already chosen keeps every setting.
-void preparer_xy_prn(const QString& analyte);
+void preparer_xy_prn(Projet& projet, const QString& analyte);

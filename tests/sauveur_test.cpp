@@ -51,8 +51,8 @@ namespace {
 // The analysis table filled with n analyses; the version changes every number.
 void remplir_tableau(int n, bool nouveau)
 {
-    initialisation_tableau(QString());
-    complement_initialisation();
+    initialisation_tableau(projet(), QString());
+    complement_initialisation(projet());
     Grille& g = tableau().StringGrid1;
     Grille::Lot lot(g);
     g.setRowCount(n + 1);
@@ -107,7 +107,7 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
         return [] { return sauvegarde_auto(ModeSauvegarde::sauvegarde); };
     }
     if (ecrivain == QLatin1String("liste")) {
-        initialisation_tableau(QString());
+        initialisation_tableau(projet(), QString());
         auto g = std::make_shared<Grille>(3, taille + 1);
         const QStringList noms{QStringLiteral("Ca"), QStringLiteral("Mg"), QStringLiteral("Na")};
         for (int r = 0; r <= taille; ++r)
@@ -171,7 +171,7 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
     }
     if (ecrivain == QLatin1String("constantes")) {
         initialiser_constantes(QStringList(), 25);
-        if (nouveau) constantes().StringGrid2.setCells(1, 1, QStringLiteral("modifiée"));
+        if (nouveau) constantes().equilibres.setCells(1, 1, QStringLiteral("modifiée"));
         return [cible] { return ecrire_wateq4f_comma(cible); };
     }
     if (ecrivain == QLatin1String("extrait")) {
@@ -232,13 +232,13 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
 bool lire(const QString& ecrivain, const QString& cible)
 {
     if (ecrivain == QLatin1String("projet") || ecrivain == QLatin1String("sauvegarde")) {
-        initialisation_tableau(QString());
-        complement_initialisation();
+        initialisation_tableau(projet(), QString());
+        complement_initialisation(projet());
         QFile f(cible);
         return f.open(QIODevice::ReadOnly) && ouvrir_vrn(f, true).isEmpty() && projet().nb_analyse > 0;
     }
     if (ecrivain == QLatin1String("liste")) {
-        initialisation_tableau(QString());
+        initialisation_tableau(projet(), QString());
         Grille grille;
         int nb = 0, n = 0;
         return lire_liste_colonnes(tableau().StringGrid1, grille, cible, nb, n).isEmpty() &&

@@ -124,8 +124,8 @@ void table_neuve_fuzz()
     fonction_calcul_apres_lecture = nullptr;
     fonction_import_texte = nullptr;
     // No extra columns: a fresh table and legend, as at start.
-    initialisation_tableau(QString());
-    complement_initialisation();
+    initialisation_tableau(projet(), QString());
+    complement_initialisation(projet());
 }
 
 void reglages_neufs_fuzz()

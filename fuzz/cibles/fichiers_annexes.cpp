@@ -2,6 +2,7 @@
 
 #include "core/colonnes.h"
 #include "core/constantes.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/entetes.h"
 #include "io/export_tableau.h"
@@ -74,9 +75,9 @@ void lire_annexe(int k, const uint8_t* texte, size_t taille)
     }
     case 3: // the extra columns, then the table they shape
         lire_colonnes_supplementaires(
-            fichier_fuzz(QStringLiteral("colonnes_supplementaires.txt"), texte, taille));
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+            tableau(), fichier_fuzz(QStringLiteral("colonnes_supplementaires.txt"), texte, taille));
+        init_stringGrid1_n_analyse(projet());
+        complement_initialisation(projet());
         table_changee = true;
         break;
     default: { // the atoms' table

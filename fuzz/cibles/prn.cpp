@@ -1,5 +1,6 @@
 #include "fuzz/cibles/environnement.h"
 
+#include "core/projet.h"
 #include "io/prn.h"
 
 // An ion-chromatograph report read as the PRN panel reads it; a leading
@@ -15,6 +16,6 @@ int fuzz_prn(const uint8_t* data, size_t size)
         o.dilutions_en_fin = (choix & 0x08) != 0;
         o.absorbance = (choix & 0x10) != 0;
     }
-    lire_prn(fichier_fuzz(QStringLiteral("rapport.prn"), data, size), o);
+    lire_prn(projet(), fichier_fuzz(QStringLiteral("rapport.prn"), data, size), o);
     return 0;
 }

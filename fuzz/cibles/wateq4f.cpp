@@ -34,7 +34,7 @@ int fuzz_wateq4f(const uint8_t* data, size_t size)
     if (grille_remplacee) constantes_avant_lecture();
     grille_remplacee = false;
     Constantes& cst = constantes();
-    const int lignes = cst.StringGrid2.RowCount();
+    const int lignes = cst.equilibres.RowCount();
     const int especes = cst.derniere_ligne_especes;
 
     const int choix = choix_en_tete(data, size);
@@ -42,9 +42,9 @@ int fuzz_wateq4f(const uint8_t* data, size_t size)
     if (choix < 0 || (choix & 1) == 0) {
         if (contient_tabulation(fichier) ? traite_wateq4f_tab(fichier) : traite_wateq4f_espace(fichier))
             calcul_tous_les_KT(25);
-        cst.StringGrid2.setRowCount(lignes);
+        cst.equilibres.setRowCount(lignes);
         cst.derniere_ligne_especes = especes;
-        cst.Label5.clear();
+        cst.rapport.clear();
     }
     if (choix < 0 || (choix & 1) == 1) {
         if (lire_wateq4f_comma(fichier)) {

@@ -145,7 +145,8 @@ inline std::vector<std::pair<QString, OptionsCalcul>> jeux()
     jeu("defaut", [](OptionsCalcul&) {});
     jeu("sans H+", [](OptionsCalcul& o) { o.option_H = QStringLiteral("sans H+"); });
     for (int m = 1; m <= 4; ++m)
-        jeu(("modele " + std::to_string(m)).c_str(), [m](OptionsCalcul& o) { o.modele_activite = m; });
+        jeu(("modele " + std::to_string(m)).c_str(),
+            [m](OptionsCalcul& o) { o.modele_activite = static_cast<ModeleActivite>(m); });
     for (int h : {0, 1, 3, 4})
         jeu(("HCO3 " + std::to_string(h)).c_str(), [h](OptionsCalcul& o) { o.option_HCO3 = h; });
     for (int a : {0, 1, 3})
@@ -200,7 +201,8 @@ inline QStringList textes(const QString& jeu, const ResumeCalcul& r)
             if (!g.cellule(c, ligne).isEmpty())
                 l.append(jeu + QLatin1Char('\t') + QString::number(ligne) + QLatin1Char('\t') +
                          echappe(g.Cells(c, 0)) + QLatin1Char('\t') + echappe(g.Cells(c, ligne)));
-    for (const QString& s : {r.Label8, r.Label4, r.Label10, r.Label45, QString::number(r.lignes_calculees),
+    for (const QString& s : {r.texte_balance_moyenne, r.texte_ecart_cond_moyen, r.texte_etendue_balance,
+                             r.texte_etendue_ecart_cond, QString::number(r.lignes_calculees),
                              QString::number(r.lignes_signalees.size())})
         l.append(jeu + QStringLiteral("\t-\tresume\t") + echappe(s));
     return l;

@@ -32,8 +32,8 @@ protected:
         projet().ligne_entetes_feuille = 0;
         table_ions = {};
         tableau().liste_colonnes_supplementaires.clear();
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(projet());
+        complement_initialisation(projet());
     }
     void TearDown() override
     {

@@ -18,7 +18,7 @@ inline void remettre_etat_global()
     // Tests replace the ion table with a few ions of their own: the next
     // chemistry run must build it anew from the constants.
     table_ions = {};
-    constantes().Label8.clear();
+    constantes().texte_nb_constantes.clear();
     projet().nb_analyse = 0;
     projet().donnees_modifiees = false;
     // A legend left filled would make the next read ask whether to keep it.

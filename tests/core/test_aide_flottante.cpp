@@ -1,9 +1,9 @@
 // The help table of the main window's controls and the texts it assembles.
 
 #include "chemins_test.h"
-#include "core/aide_flottante.h"
 #include "core/dossier_programme_test.h"
 #include "core/langue.h"
+#include "ui/commun/aide_flottante.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,8 @@ class ModelesActivite : public ::testing::TestWithParam<CasModele> {};
 TEST_P(ModelesActivite, DonneLeLogGammaDuManuel)
 {
     const CasModele c = GetParam();
-    EXPECT_NEAR(log_gamma_modele(c.modele, c.z, c.a, c.b, c.I, 0.5085, 0.3281), c.log_gamma, 5e-5);
+    EXPECT_NEAR(log_gamma_modele(static_cast<ModeleActivite>(c.modele), c.z, c.a, c.b, c.I, 0.5085, 0.3281),
+                c.log_gamma, 5e-5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +81,7 @@ TEST(Calcul, ClassesDeRyznar)
 
 TEST_F(CalculTest, CelluleDAnalyteValeurMeqGammaActivite)
 {
-    options.modele_activite = 1;
+    options.modele_activite = ModeleActivite::debye_huckel_simple;
     const int r = ajouter_analyse({{u"Ca", "12.5"}});
     lancer();
     // I = 6.2375e-4; log gamma = -4 A √I with A = 0.51021 at 25 °C.
@@ -137,7 +138,7 @@ TEST_F(CalculTest, PasDeMessageDePHQuandLePanneauDesFrequencesEstVisible)
 
 TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions)
 {
-    options.modele_activite = 1;
+    options.modele_activite = ModeleActivite::debye_huckel_simple;
     options.temperature_defaut = 15;
     const int r = ajouter_analyse({{u"Ca", "12.5"}});
     const int r2 = ajouter_analyse({{u"Ca", "12.5"}, {u"T°C", "15"}});
@@ -447,8 +448,8 @@ TEST_F(CalculTest, ArretApresLaLigneEnCours)
     EXPECT_EQ(cell(u"Balance", 3), QStringLiteral("+0%"));
     EXPECT_TRUE(cell(u"Balance", 4).isEmpty());
     // No closing stage: no summary.
-    EXPECT_TRUE(res.Label66.isEmpty());
-    EXPECT_TRUE(res.Label8.isEmpty());
+    EXPECT_TRUE(res.texte_fin.isEmpty());
+    EXPECT_TRUE(res.texte_balance_moyenne.isEmpty());
 }
 
 TEST_F(CalculTest, DemandeDArretDejaPoseeNeCalculeRien)
@@ -466,8 +467,8 @@ TEST_F(CalculTest, ProgressionToutesLesVingtLignes)
         ajouter_analyse({{u"Ca", "4"}});
     std::vector<int> avec_texte, avec_numero;
     lancer([&](const ProgresCalcul& p) {
-        if (!p.Label66.isEmpty()) avec_texte.push_back(p.ligne);
-        if (!p.Label5.isEmpty()) avec_numero.push_back(p.ligne);
+        if (!p.texte_progres.isEmpty()) avec_texte.push_back(p.ligne);
+        if (!p.numero_ligne.isEmpty()) avec_numero.push_back(p.ligne);
     });
     EXPECT_EQ(avec_texte, (std::vector<int>{1, 20, 40, 45}));
     EXPECT_EQ(avec_numero, (std::vector<int>{10, 20, 30, 40}));
@@ -499,13 +500,13 @@ TEST_F(CalculTest, ResumeDesBalancesEtEcarts)
     ajouter_analyse({{u"Nom", "sans ion"}});
     const ResumeCalcul res = lancer();
     // The mean and the range are those of the rows that gave a balance.
-    EXPECT_EQ(res.Label8, QStringLiteral(" Bal% = 17 % "));
-    EXPECT_EQ(res.Label10, QStringLiteral(" étendue = 33 % "));
-    EXPECT_EQ(res.Label4, QStringLiteral("  cC% = - % "));
-    EXPECT_EQ(res.Label45, QStringLiteral(" étendue = - % "));
-    EXPECT_EQ(res.Label65, QStringLiteral("3 ") + ww(97));
-    EXPECT_TRUE(res.Label66.startsWith(QStringLiteral("OK =>  ")));
-    EXPECT_TRUE(res.Label68.startsWith(QStringLiteral("TOTAL   00:00:")));
+    EXPECT_EQ(res.texte_balance_moyenne, QStringLiteral(" Bal% = 17 % "));
+    EXPECT_EQ(res.texte_etendue_balance, QStringLiteral(" étendue = 33 % "));
+    EXPECT_EQ(res.texte_ecart_cond_moyen, QStringLiteral("  cC% = - % "));
+    EXPECT_EQ(res.texte_etendue_ecart_cond, QStringLiteral(" étendue = - % "));
+    EXPECT_EQ(res.texte_nb_analyses, QStringLiteral("3 ") + ww(97));
+    EXPECT_TRUE(res.texte_fin.startsWith(QStringLiteral("OK =>  ")));
+    EXPECT_TRUE(res.texte_total.startsWith(QStringLiteral("TOTAL   00:00:")));
 }
 
 TEST_F(CalculTest, SansAucuneBalanceLeResumeMontreUnTiret)
@@ -514,9 +515,9 @@ TEST_F(CalculTest, SansAucuneBalanceLeResumeMontreUnTiret)
     ajouter_analyse({{u"Nom", "b"}});
     options.recalcul_seul = true;
     const ResumeCalcul res = lancer();
-    EXPECT_EQ(res.Label8, QStringLiteral(" Bal% = - % "));
-    EXPECT_EQ(res.Label10, QStringLiteral(" étendue = - % "));
-    EXPECT_TRUE(res.Label66.startsWith(QStringLiteral("OK     ") + ww(971)));
+    EXPECT_EQ(res.texte_balance_moyenne, QStringLiteral(" Bal% = - % "));
+    EXPECT_EQ(res.texte_etendue_balance, QStringLiteral(" étendue = - % "));
+    EXPECT_TRUE(res.texte_fin.startsWith(QStringLiteral("OK     ") + ww(971)));
 }
 
 TEST_F(CalculTest, DialogueDeFinApresUneLongueLecture)
@@ -618,8 +619,8 @@ TEST_F(CalculTest, ConstantesALaTemperatureDeChaqueLigne)
     EXPECT_NE(cell(u"IsCalcite", 1), cell(u"IsCalcite", 2));
     const QString a_10 = cell(u"IsCalcite", 2);
 
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(projet());
+    complement_initialisation(projet());
     ajouter_analyse({{u"Ca", "100"}, {u"HCO3", "305"}, {u"SO4", "96"}, {u"pH", "7.5"}, {u"T°C", "10"}});
     lancer();
     EXPECT_EQ(cell(u"IsCalcite", 1), a_10);

@@ -121,7 +121,7 @@ TEST_F(CalculAvertissements, LaDureeNeCompteNiLeMessageNiLesQuestions)
     const ResumeCalcul r = lancer();
     ASSERT_EQ(lente.vus.size(), 1);
     ASSERT_GE(total.elapsed(), 1200);
-    EXPECT_LT(r.t_calcul, 1.0) << r.Label66.toStdString();
+    EXPECT_LT(r.t_calcul, 1.0) << r.texte_fin.toStdString();
     // The 1.2 s the message was read are not in the run's span (clocks of
     // different precision: compare with half of it, not to the millisecond).
     EXPECT_LT(r.debut_calcul.msecsTo(r.fin_calcul), 600);

@@ -35,7 +35,7 @@ protected:
     // Replaces the constants grid by rows of fixed log K (no temperature term).
     static void constantes_fixes(std::initializer_list<std::pair<const char16_t*, double>> lignes)
     {
-        Grille& g = constantes().StringGrid2;
+        Grille& g = constantes().equilibres;
         const int cste = g.colonneEntete(u"cste"), k25 = g.colonneEntete(u"Log(K(25))");
         g.setRowCount(static_cast<int>(lignes.size()) + 1);
         int r = 1;
@@ -49,7 +49,7 @@ protected:
         }
     }
 
-    ResumeCalcul lancer(const RappelProgres& progres = {}) { return calcul(options, progres); }
+    ResumeCalcul lancer(const RappelProgres& progres = {}) { return calcul(projet(), options, progres); }
     QString cell(const char16_t* nom, int ligne)
     {
         return grille().Cells(indice(QString::fromUtf16(nom)), ligne);

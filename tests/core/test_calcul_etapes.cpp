@@ -374,7 +374,7 @@ TEST_F(Etapes, BilanFermeEtBruitRepetable)
         e.TDS_somme = 700;
         e.c25_mesuree = 1000;
         etape_corrections_BCa(e);
-        return e.Label68;
+        return e.note_type_eau;
     };
     EXPECT_TRUE(executer().isEmpty());
     EXPECT_EQ(champ(r, u"BCa_ca"), QStringLiteral("62.08"));
@@ -397,7 +397,7 @@ TEST_F(Etapes, BilanFermeEtBruitRepetable)
     e.TDS_somme = 850;
     e.c25_mesuree = 1000;
     etape_corrections_BCa(e);
-    EXPECT_EQ(e.Label68, ww(967));
+    EXPECT_EQ(e.note_type_eau, ww(967));
     EXPECT_EQ(champ(s, u"BCa_ca"), QStringLiteral("40.08"));
     EXPECT_FALSE(e.note_type_eau_a_donner);
 }

@@ -58,13 +58,13 @@ protected:
     {
         table_ions = {};
         tableau().liste_colonnes_supplementaires.clear();
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(projet());
+        complement_initialisation(projet());
         initialiser_constantes(QString::fromUtf8(chemins_test::donnees), 25);
         if (o.correction_ions) eaux_options::poser_facteurs();
         eaux_options::remplir();
         o.fils = GetParam();
-        return eaux_options::textes(nom, calcul(o));
+        return eaux_options::textes(nom, calcul(projet(), o));
     }
 };
 
@@ -112,7 +112,7 @@ TEST_P(CalculFils, ArretApresLaLigneOuIlEstDemande)
     OptionsCalcul o;
     o.fils = GetParam();
     std::vector<int> vues;
-    const ResumeCalcul r = calcul(o, [&](const ProgresCalcul& p) {
+    const ResumeCalcul r = calcul(projet(), o, [&](const ProgresCalcul& p) {
         vues.push_back(p.ligne);
         if (p.ligne == 17) arret_demande = true;
     });

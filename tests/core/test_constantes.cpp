@@ -22,7 +22,7 @@ const QString donnees = QString::fromUtf8(chemins_test::donnees);
 
 Grille& cst()
 {
-    return constantes().StringGrid2;
+    return constantes().equilibres;
 }
 int col(const char16_t* nom)
 {
@@ -98,8 +98,8 @@ protected:
 TEST_F(Constantes_, SansFichierLesLignesLivreesDonnentLesValeursDeLaBase)
 {
     initialiser_constantes(vide.path(), 25);
-    EXPECT_TRUE(constantes().Label7.isEmpty());
-    EXPECT_EQ(constantes().Label8, QStringLiteral("10"));
+    EXPECT_TRUE(constantes().origine.isEmpty());
+    EXPECT_EQ(constantes().texte_nb_constantes, QStringLiteral("10"));
     // log K at 25 °C as tabulated in the WATEQ4F database (log_k lines).
     const std::pair<const char16_t*, double> cas[] = {
         {u"K0", -1.468}, {u"K1", -6.351}, {u"K2", -10.329}, {u"Kc", -8.48},   {u"kr", -8.336},
@@ -129,7 +129,7 @@ TEST_F(Constantes_, LignesLivreesEtLuesContrePhreeqc)
                 << s.nom.toStdString() << ' ' << phase;
 
     initialiser_constantes(partage, 25);
-    EXPECT_EQ(constantes().Label7, source(partage, "wateq4f.dat"));
+    EXPECT_EQ(constantes().origine, source(partage, "wateq4f.dat"));
     const std::pair<const char*, const char16_t*> lues[] = {
         {"Calcite", u"Kc"},   {"Aragonite", u"Kr"}, {"Gypsum", u"Kg"},
         {"Anhydrite", u"Ka"}, {"Dolomite", u"Kd"},
@@ -173,7 +173,7 @@ TEST_F(Constantes_, LectureDeLaBaseWateq4f)
     const int h2o = ligne_mineral(QStringLiteral("H2O(g)"));
     ASSERT_GT(h2o, 0);
     EXPECT_NEAR(str_en_reel(cst().Cells(col(u"dH[kcal/Mol]"), h2o)), -44.03 / 4.184, 1e-4);
-    EXPECT_EQ(constantes().Label8, QString::number(cst().RowCount() - 1));
+    EXPECT_EQ(constantes().texte_nb_constantes, QString::number(cst().RowCount() - 1));
 }
 
 TEST_F(Constantes_, DispositionTabulationEtEntreesTronquees)
@@ -184,7 +184,7 @@ TEST_F(Constantes_, DispositionTabulationEtEntreesTronquees)
     EXPECT_FALSE(contient_tabulation(vide.filePath(QStringLiteral("absent.dat"))));
 
     initialiser_constantes(donnees + QStringLiteral("/cst_tab"), 25);
-    EXPECT_EQ(constantes().Label7, source(donnees + QStringLiteral("/cst_tab"), "wateq4f.dat"));
+    EXPECT_EQ(constantes().origine, source(donnees + QStringLiteral("/cst_tab"), "wateq4f.dat"));
     // "-analytic" in a TAB file is read; the entry of EXCHANGE_SPECIES is not.
     EXPECT_EQ(cst().Cells(col(u"B"), ligne_constante(u"Ki13")), QStringLiteral("-0.050698"));
     EXPECT_NEAR(log_K_cle(u"Ki13", 298.15), -9.83, 0.01);
@@ -222,14 +222,14 @@ TEST_F(Constantes_, FichierAbsentOuIllisibleLaisseLaGrille)
     EXPECT_EQ(cst().RowCount(), lignes);
     // A comma file that is no constants table: the next source is used.
     initialiser_constantes(donnees + QStringLiteral("/cst_comma_invalide"), 25);
-    EXPECT_TRUE(constantes().Label7.isEmpty());
+    EXPECT_TRUE(constantes().origine.isEmpty());
     EXPECT_NEAR(log_K_cle(u"Ka", 298.15), -4.36, 0.01);
 }
 
 TEST_F(Constantes_, FichierDeConstantesSauveEtRelu)
 {
     initialiser_constantes(donnees + QStringLiteral("/cst_comma"), 10);
-    EXPECT_EQ(constantes().Label7, source(donnees + QStringLiteral("/cst_comma"), "wateq4f_comma.dat"));
+    EXPECT_EQ(constantes().origine, source(donnees + QStringLiteral("/cst_comma"), "wateq4f_comma.dat"));
     const int kc = ligne_constante(u"Kc");
     EXPECT_EQ(cst().Cells(col(u"minéral_ions"), kc), QStringLiteral("calcite de test"));
     EXPECT_EQ(cst().Cells(col(u"équilibre"), 1), QStringLiteral("H2O + CO2  <=> H2CO3"));
@@ -243,7 +243,7 @@ TEST_F(Constantes_, FichierDeConstantesSauveEtRelu)
     const int lignes = cst().RowCount();
     ASSERT_TRUE(ecrire_wateq4f_comma(vide.filePath(QStringLiteral("wateq4f_comma.dat"))).isEmpty());
     initialiser_constantes(vide.path(), 72);
-    EXPECT_EQ(constantes().Label7, source(vide.path(), "wateq4f_comma.dat"));
+    EXPECT_EQ(constantes().origine, source(vide.path(), "wateq4f_comma.dat"));
     EXPECT_EQ(cst().RowCount(), lignes);
     EXPECT_EQ(cst().Cells(col(u"Log(K(T))"), ligne_constante(u"Kd")), attendu);
 }
@@ -277,7 +277,7 @@ TEST_F(Constantes_, FormesDeCalculDeLogK)
     const QString a_25 = cst().Cells(col(u"Log(K(T))"), ligne_constante(u"Kc"));
     EXPECT_EQ(cst().Cells(col(u"Log(K(T))"), loin), QStringLiteral("-4000"));
     EXPECT_EQ(cst().Cells(col(u"K(T)"), loin), QStringLiteral("0"));
-    EXPECT_EQ(constantes().Label5, ww(514) + QString::number(loin) + ww(515));
+    EXPECT_EQ(constantes().rapport, ww(514) + QString::number(loin) + ww(515));
     EXPECT_EQ(cst().Cells(col(u"Log(K(T))"), fixe), QStringLiteral("-3.5"));
     EXPECT_EQ(cst().Cells(col(u"K(T)"), fixe), QStringLiteral("0.0003162278"));
     calcul_tous_les_KT(25);
@@ -321,7 +321,7 @@ TEST_F(Constantes_, TableDesIons)
     EXPECT_EQ(table_ions[0].nom, QString());
     EXPECT_EQ(indice_ion(QStringLiteral("HCO3")), 20);
     // An edit of the ion grid reaches the table when it is read again.
-    constantes().StringGrid1.setCells(1, 9, QStringLiteral("40.078"));
+    constantes().ions.setCells(1, 9, QStringLiteral("40.078"));
     lire_cond_specifique();
     EXPECT_DOUBLE_EQ(table_ions[9].masse_molaire, 40.078);
 }
@@ -374,12 +374,12 @@ TEST_P(SourcesDesConstantes, DossierUtilisateurPuisDonneesLivrees)
 
     initialiser_constantes_programme(25);
     if (!c.dossier) {
-        EXPECT_TRUE(constantes().Label7.isEmpty());
+        EXPECT_TRUE(constantes().origine.isEmpty());
         EXPECT_NEAR(log_K_cle(u"Kd", 298.15), -16.54, 0.01); // the built-in rows
         return;
     }
     const QString dossier = QLatin1String(c.dossier) == QLatin1String("livre") ? livre : utilisateur;
-    EXPECT_EQ(constantes().Label7, source(dossier, c.fichier));
+    EXPECT_EQ(constantes().origine, source(dossier, c.fichier));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -401,7 +401,7 @@ TEST_F(Constantes_, LaConstructionLivreLaBase)
     DossierProgrammeTemporaire programme;
     definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
     initialiser_constantes_programme(25);
-    EXPECT_EQ(constantes().Label7, source(QString::fromUtf8(chemins_test::donnees_livrees), "wateq4f.dat"));
+    EXPECT_EQ(constantes().origine, source(QString::fromUtf8(chemins_test::donnees_livrees), "wateq4f.dat"));
     EXPECT_NEAR(log_K_cle(u"Kd", 298.15), -17.09, 0.01); // ordered dolomite, not the built-in row
 }
 

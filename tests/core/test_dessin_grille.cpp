@@ -1,8 +1,8 @@
 #include "core/constantes.h"
-#include "core/dessin_grille.h"
 #include "core/langue.h"
 #include "core/legende.h"
 #include "fixture_tableau.h"
+#include "ui/commun/dessin_grille.h"
 
 namespace {
 
@@ -137,7 +137,7 @@ protected:
         for (int n = 0; n <= 1200; ++n)
             liste_messages << QStringLiteral("#%1").arg(n);
         liste_messages[209] = QStringLiteral("TDS: total");
-        Grille& k = constantes().StringGrid2;
+        Grille& k = constantes().equilibres;
         k.vider();
         k.setRowCount(3);
         k.setCells(3, 0, QStringLiteral("cste"));
@@ -151,7 +151,7 @@ protected:
     void TearDown() override
     {
         liste_messages = sauvegarde_;
-        constantes().StringGrid2.vider();
+        constantes().equilibres.vider();
         TableauNeuf::TearDown();
     }
     QStringList lignes(const QString& nom)

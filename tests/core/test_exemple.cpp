@@ -150,8 +150,8 @@ TEST_F(Exemple, ProjetDExempleLisibleEtStable)
     if (std::getenv("VELLARIN_ECRIRE_EXEMPLE")) {
         construire();
         ASSERT_EQ(enregistrer_vrn(fichier_exemple), QString());
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(projet());
+        complement_initialisation(projet());
         reglages_fenetres().reinitialiser();
     }
     ASSERT_TRUE(ouvrir_vrn(fichier_exemple, true));

@@ -72,23 +72,23 @@ INSTANTIATE_TEST_SUITE_P(Cas, CodeSigle,
 
 TEST_F(Choix, UnEchantillonChangeDeGroupeEtLesDonneesSontModifiees)
 {
-    EXPECT_TRUE(affecter_groupe(3, QStringLiteral("4")));
+    EXPECT_TRUE(affecter_groupe(projet(), 3, QStringLiteral("4")));
     EXPECT_EQ(colonne(u"Groupe"), (QStringList{u"1"_qs, u" 2 "_qs, u"4"_qs, u"5"_qs}));
     EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 TEST_F(Choix, LeMemeGroupeOuUneLigneHorsTableNeChangeRien)
 {
-    EXPECT_FALSE(affecter_groupe(1, QStringLiteral("1")));
-    EXPECT_FALSE(affecter_groupe(0, QStringLiteral("3")));
-    EXPECT_FALSE(affecter_groupe(5, QStringLiteral("3")));
+    EXPECT_FALSE(affecter_groupe(projet(), 1, QStringLiteral("1")));
+    EXPECT_FALSE(affecter_groupe(projet(), 0, QStringLiteral("3")));
+    EXPECT_FALSE(affecter_groupe(projet(), 5, QStringLiteral("3")));
     EXPECT_EQ(colonne(u"Groupe"), (QStringList{u"1"_qs, u" 2 "_qs, u""_qs, u"5"_qs}));
     EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST_F(Choix, UnLotDeplaceExactementSesEchantillonsDeGroupeAffiche)
 {
-    EXPECT_EQ(affecter_lot_groupe({1, 2}, QStringLiteral("7"), groupes), 2);
+    EXPECT_EQ(affecter_lot_groupe(projet(), {1, 2}, QStringLiteral("7"), groupes), 2);
     EXPECT_EQ(colonne(u"Groupe"), (QStringList{u"7"_qs, u"7"_qs, u""_qs, u"5"_qs}));
     EXPECT_TRUE(projet().donnees_modifiees);
 }
@@ -97,37 +97,37 @@ TEST_F(Choix, UnLotLaisseLesSansGroupeLesGroupesCachesEtInconnus)
 {
     groupes.setCells(3, 5, QStringLiteral("  "));                     // group 5 hidden
     grille().setCells(indice(u"Groupe"_qs), 2, QStringLiteral("31")); // not in the table
-    EXPECT_EQ(affecter_lot_groupe({1, 2, 3, 4, 9}, QStringLiteral("6"), groupes), 1);
+    EXPECT_EQ(affecter_lot_groupe(projet(), {1, 2, 3, 4, 9}, QStringLiteral("6"), groupes), 1);
     EXPECT_EQ(colonne(u"Groupe"), (QStringList{u"6"_qs, u"31"_qs, u""_qs, u"5"_qs}));
 }
 
 TEST_F(Choix, SansAnalyseUnLotNeChangeRien)
 {
     projet().nb_analyse = 0;
-    EXPECT_EQ(affecter_lot_groupe({1, 2}, QStringLiteral("6"), groupes), 0);
-    EXPECT_EQ(affecter_lot_sigle(Appelant::Piper, {1, 2}, u"C", true), 0);
-    EXPECT_EQ(affecter_tous_sigles(Appelant::Piper, true), 0);
+    EXPECT_EQ(affecter_lot_groupe(projet(), {1, 2}, QStringLiteral("6"), groupes), 0);
+    EXPECT_EQ(affecter_lot_sigle(projet(), Appelant::Piper, {1, 2}, u"C", true), 0);
+    EXPECT_EQ(affecter_tous_sigles(projet(), Appelant::Piper, true), 0);
     EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST_F(Choix, SiglePiperSeulNonReordonneEnLotReordonne)
 {
-    EXPECT_TRUE(affecter_sigle(Appelant::Piper, 1, u"C", true));
+    EXPECT_TRUE(affecter_sigle(projet(), Appelant::Piper, 1, u"C", true));
     EXPECT_EQ(cellule(u"Piper", 1), u"AC"_qs);
     EXPECT_TRUE(projet().donnees_modifiees);
 
     // Showing a letter already there only puts the batch's codes in order.
-    EXPECT_EQ(affecter_lot_sigle(Appelant::Piper, {1, 4}, u"C", true), 2);
+    EXPECT_EQ(affecter_lot_sigle(projet(), Appelant::Piper, {1, 4}, u"C", true), 2);
     EXPECT_EQ(colonne(u"Piper"), (QStringList{u"CA"_qs, u"CAL"_qs, u""_qs, u"CL"_qs}));
 
-    EXPECT_EQ(affecter_lot_sigle(Appelant::Piper, {2, 3}, u"A", false), 1);
+    EXPECT_EQ(affecter_lot_sigle(projet(), Appelant::Piper, {2, 3}, u"A", false), 1);
     EXPECT_EQ(colonne(u"Piper"), (QStringList{u"CA"_qs, u"CL"_qs, u""_qs, u"CL"_qs}));
 }
 
 TEST_F(Choix, SigleXYEtRiversideDansLaColonneXY)
 {
-    EXPECT_TRUE(affecter_sigle(Appelant::XY, 1, u" ", true));
-    EXPECT_EQ(affecter_lot_sigle(Appelant::Riverside, {2, 3}, u"R", false), 1);
+    EXPECT_TRUE(affecter_sigle(projet(), Appelant::XY, 1, u" ", true));
+    EXPECT_EQ(affecter_lot_sigle(projet(), Appelant::Riverside, {2, 3}, u"R", false), 1);
     EXPECT_EQ(colonne(u"XY"), (QStringList{u"oui"_qs, u""_qs, u""_qs, u""_qs}));
     EXPECT_EQ(colonne(u"Piper"), (QStringList{u"A"_qs, u"CAL"_qs, u""_qs, u" L "_qs}));
 }
@@ -135,19 +135,19 @@ TEST_F(Choix, SigleXYEtRiversideDansLaColonneXY)
 TEST_F(Choix, SansColonneXYRienNEstEcritNiSignale)
 {
     grille().setCells(indice(u"XY"_qs), 0, QStringLiteral("autre"));
-    EXPECT_FALSE(affecter_sigle(Appelant::XY, 1, u"", true));
-    EXPECT_EQ(affecter_lot_sigle(Appelant::Riverside, {1, 2}, u"R", true), 0);
+    EXPECT_FALSE(affecter_sigle(projet(), Appelant::XY, 1, u"", true));
+    EXPECT_EQ(affecter_lot_sigle(projet(), Appelant::Riverside, {1, 2}, u"R", true), 0);
     EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_TRUE(script.vus.isEmpty());
 }
 
 TEST_F(Choix, TousLesSiglesParAppelant)
 {
-    EXPECT_EQ(affecter_tous_sigles(Appelant::Piper, true), 3);
+    EXPECT_EQ(affecter_tous_sigles(projet(), Appelant::Piper, true), 3);
     EXPECT_EQ(colonne(u"Piper"), QStringList(4, u"CAL"_qs));
-    EXPECT_EQ(affecter_tous_sigles(Appelant::Riverside, true), 3);
+    EXPECT_EQ(affecter_tous_sigles(projet(), Appelant::Riverside, true), 3);
     EXPECT_EQ(colonne(u"XY"), QStringList(4, u"oui"_qs));
-    EXPECT_EQ(affecter_tous_sigles(Appelant::XY, false), 4);
+    EXPECT_EQ(affecter_tous_sigles(projet(), Appelant::XY, false), 4);
     EXPECT_EQ(colonne(u"XY"), QStringList(4, QString()));
     EXPECT_TRUE(projet().donnees_modifiees);
 }

@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasInterruption{"arret",
                                       [](InviteScriptee&) {
                                           liens_import_feuille().progression = [](const Progression& p) {
-                                              if (p.Label66.endsWith(QLatin1String("HCO3")))
+                                              if (p.ligne_lue.endsWith(QLatin1String("HCO3")))
                                                   arret_demande = true;
                                           };
                                       },
@@ -543,10 +543,10 @@ TEST_P(Progressions, Textes)
         af_progression(cas.colonne, cas.ligne, QStringLiteral("Ca"), cas.nb, 1.2);
     ASSERT_EQ(p.has_value(), cas.label65 != nullptr);
     if (!p) return;
-    QString label65 = p->Label65;
+    QString label65 = p->avancement;
     EXPECT_EQ(label65.replace(separateur_decimal(), QLatin1Char('.')), u8(cas.label65));
-    EXPECT_EQ(p->Label66, ww(499) + QStringLiteral(" 1  ") + QString::number(cas.nb) + QLatin1Char(' ') +
-                              QString::number(cas.ligne) + QStringLiteral("  Ca"));
+    EXPECT_EQ(p->ligne_lue, ww(499) + QStringLiteral(" 1  ") + QString::number(cas.nb) + QLatin1Char(' ') +
+                                QString::number(cas.ligne) + QStringLiteral("  Ca"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -357,8 +357,8 @@ INSTANTIATE_TEST_SUITE_P(Cas, LigneUnit,
 TEST_F(ImportTexte, AvecDesAnalysesLaQuestionRemplacerOuAnnuler)
 {
     for (char reponse : {'E', 'O'}) {
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(projet());
+        complement_initialisation(projet());
         ajouter_analyse({{u"n", "1"}, {u"Nom", "en place"}});
         projet().fichier_en_cours = u8("/donnees/avant.vrn");
         script.reponses_fichiers.push_back(donnee("texte_tab_points.txt"));

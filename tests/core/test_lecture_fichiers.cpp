@@ -14,14 +14,14 @@ protected:
     {
         const int avant = ::projet().nb_analyse;
         const QString garde = avant > 0 ? cellule(u"Nom", 1) : QString();
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(::projet());
+        complement_initialisation(::projet());
         ajouter_analyse({{u"n", "1"}, {u"Nom", nom}, {u"Groupe", "2"}});
         const QString chemin_complet = chemin(fichier);
         QDir().mkpath(QFileInfo(chemin_complet).absolutePath());
         EXPECT_EQ(enregistrer_vrn(chemin_complet), QString());
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(::projet());
+        complement_initialisation(::projet());
         return chemin_complet;
     }
     void table_chargee()
@@ -45,8 +45,8 @@ TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
     };
     for (Cas c : {Cas{'O', 1, "eau B", true, false}, Cas{'N', 2, "en place", true, true},
                   Cas{'E', 1, "en place", false, true}}) {
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(::projet());
+        complement_initialisation(::projet());
         table_chargee();
         script.reponses_fichiers.push_back(b);
         script.reponses_dlg.push_back(QLatin1Char(c.reponse));
@@ -61,7 +61,7 @@ TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
         if (c.lu) {
             EXPECT_EQ(::projet().fichier_en_cours, b);
             EXPECT_EQ(::projet().nom_fichier_donnees, QStringLiteral("b.vrn"));
-            EXPECT_TRUE(a.titre.endsWith(a.Label5));
+            EXPECT_TRUE(a.titre.endsWith(a.nom_court));
             EXPECT_TRUE(a.titre.startsWith(QStringLiteral("   V  e  l  l  a  r  i  n     ( v 9.31 )    ")));
             EXPECT_TRUE(entrees_rouvrir().contains(b));
             EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_vrn")), dossier.path());
@@ -208,8 +208,8 @@ TEST_F(Commandes, SauvegardeAutomatiqueTrouveeEtProposeeAuDemarrage)
     ASSERT_EQ(sauvegarde_auto(ModeSauvegarde::sauvegarde), QString());
     ASSERT_TRUE(QFileInfo::exists(rep_programme() + QStringLiteral("~vellarin.vrn")));
 
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(::projet());
+    complement_initialisation(::projet());
     script.reponses_confirmer.push_back(true);
     QString depart;
     const Affichage a = traite_parametre(depart);
@@ -220,8 +220,8 @@ TEST_F(Commandes, SauvegardeAutomatiqueTrouveeEtProposeeAuDemarrage)
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("~vellarin.vrn")));
 
     // Declined: the backup is deleted and nothing is read.
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(::projet());
+    complement_initialisation(::projet());
     script.reponses_confirmer.push_back(false);
     EXPECT_FALSE(traite_parametre(depart).lu);
     EXPECT_EQ(::projet().nb_analyse, 0);
@@ -245,8 +245,8 @@ TEST_F(Commandes, FichierDeLaLigneDeCommande)
     const QString p = projet(QStringLiteral("départ.vrn"), "eau de départ");
     ajouter_analyse({{u"Nom", "x"}});
     ASSERT_EQ(sauvegarde_auto(ModeSauvegarde::sauvegarde), QString());
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(::projet());
+    complement_initialisation(::projet());
 
     // "z_exe.vrn" opens nothing and offers no backup.
     QString depart = QStringLiteral("z_exe.vrn");

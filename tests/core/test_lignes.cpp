@@ -39,9 +39,9 @@ protected:
 TEST_F(LignesTableau, InsertionDansUnTableauVideSansLigneFantome)
 {
     for (bool avant : {true, false}) {
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
-        EXPECT_EQ(inserer_analyse(1, avant), 1);
+        init_stringGrid1_n_analyse(projet());
+        complement_initialisation(projet());
+        EXPECT_EQ(inserer_analyse(projet(), 1, avant), 1);
         EXPECT_EQ(projet().nb_analyse, 1);
         EXPECT_EQ(grille().RowCount(), 2);
         EXPECT_TRUE(projet().donnees_modifiees);
@@ -51,9 +51,9 @@ TEST_F(LignesTableau, InsertionDansUnTableauVideSansLigneFantome)
 TEST_F(LignesTableau, InsertionAvantEtApres)
 {
     remplir_noms({"A", "B", "C"});
-    EXPECT_EQ(inserer_analyse(2, true), 2);
+    EXPECT_EQ(inserer_analyse(projet(), 2, true), 2);
     EXPECT_EQ(noms(), liste_utf8({"A", "", "B", "C"}));
-    EXPECT_EQ(inserer_analyse(4, false), 5);
+    EXPECT_EQ(inserer_analyse(projet(), 4, false), 5);
     EXPECT_EQ(noms(), liste_utf8({"A", "", "B", "C", ""}));
     EXPECT_EQ(projet().nb_analyse, 5);
     EXPECT_EQ(grille().RowCount(), 6);
@@ -62,28 +62,28 @@ TEST_F(LignesTableau, InsertionAvantEtApres)
 TEST_F(LignesTableau, Suppressions)
 {
     remplir_noms({"A", "B", "C", "D", "E"});
-    supprimer_vers_le_haut(3);
+    supprimer_vers_le_haut(projet(), 3);
     EXPECT_EQ(noms(), liste_utf8({"D", "E"}));
     EXPECT_EQ(projet().nb_analyse, 2);
-    supprimer_analyse(1);
+    supprimer_analyse(projet(), 1);
     EXPECT_EQ(noms(), liste_utf8({"E"}));
     // The last analysis leaves one empty row.
-    supprimer_analyse(1);
+    supprimer_analyse(projet(), 1);
     EXPECT_EQ(grille().RowCount(), 2);
     EXPECT_EQ(noms(), liste_utf8({""}));
     EXPECT_EQ(projet().nb_analyse, 0);
 
     remplir_noms({"A", "B", "C", "D", "E"});
-    supprimer_vers_le_bas(2);
+    supprimer_vers_le_bas(projet(), 2);
     EXPECT_EQ(noms(), liste_utf8({"A"}));
     EXPECT_EQ(projet().nb_analyse, 1);
-    supprimer_vers_le_bas(1);
+    supprimer_vers_le_bas(projet(), 1);
     EXPECT_EQ(noms(), liste_utf8({""}));
     EXPECT_EQ(projet().nb_analyse, 0);
 
     // Everything up to the last analysis: no empty row left counted as an analysis.
     remplir_noms({"A", "B"});
-    supprimer_vers_le_haut(2);
+    supprimer_vers_le_haut(projet(), 2);
     EXPECT_EQ(grille().RowCount(), 2);
     EXPECT_EQ(noms(), liste_utf8({""}));
     EXPECT_EQ(projet().nb_analyse, 0);
@@ -102,7 +102,7 @@ TEST_F(LignesTableau, ListesDeSelectionSuiventLesLignes)
     reconstruire_listes_selection();
     projet().ligne_piper_surlignee = 4;
 
-    supprimer_analyse(3); // C goes: Schoeller keeps its gap, Stiff closes up
+    supprimer_analyse(projet(), 3); // C goes: Schoeller keeps its gap, Stiff closes up
     EXPECT_EQ(projet().nb_eaux_schoeller, 1);
     EXPECT_EQ(projet().eaux_schoeller[1].ligne, 0);
     EXPECT_EQ(projet().eaux_schoeller[2].ligne, 4);
@@ -113,19 +113,19 @@ TEST_F(LignesTableau, ListesDeSelectionSuiventLesLignes)
     EXPECT_EQ(projet().eaux_stiff[3].ligne, 0);
     EXPECT_EQ(projet().ligne_piper_surlignee, 3); // still D
 
-    inserer_analyse(1, true);
+    inserer_analyse(projet(), 1, true);
     EXPECT_EQ(projet().eaux_schoeller[2].ligne, 5);
     EXPECT_EQ(projet().eaux_stiff[1].ligne, 3);
     EXPECT_EQ(projet().ligne_piper_surlignee, 4);
 
-    ASSERT_TRUE(trier(QLatin1Char('a'), indice(QStringLiteral("Nom")))); // E, D, B, A, ""
+    ASSERT_TRUE(trier(projet(), QLatin1Char('a'), indice(QStringLiteral("Nom")))); // E, D, B, A, ""
     EXPECT_EQ(noms(), liste_utf8({"E", "D", "B", "A", ""}));
     EXPECT_EQ(projet().eaux_schoeller[2].ligne, 1);
     EXPECT_EQ(projet().eaux_stiff[1].ligne, 3);
     EXPECT_EQ(projet().eaux_stiff[2].ligne, 1);
     EXPECT_EQ(projet().ligne_piper_surlignee, 2);
 
-    supprimer_vers_le_haut(2); // E and D (highlighted) go
+    supprimer_vers_le_haut(projet(), 2); // E and D (highlighted) go
     EXPECT_EQ(projet().ligne_piper_surlignee, -1);
     EXPECT_EQ(projet().nb_eaux_schoeller, 0);
     EXPECT_EQ(projet().nb_eaux_stiff, 1);
@@ -147,10 +147,10 @@ TEST_F(LignesTableau, TriDesNombresEtDesTextes)
         {'a', {"10", "9", "<2"}},
     };
     for (const auto& k : cas) {
-        EXPECT_TRUE(trier(QLatin1Char(k.mode), c));
+        EXPECT_TRUE(trier(projet(), QLatin1Char(k.mode), c));
         EXPECT_EQ(colonne(u"Ca"), liste_utf8(k.ordre)) << k.mode;
     }
-    EXPECT_FALSE(trier(QLatin1Char('X'), c));
+    EXPECT_FALSE(trier(projet(), QLatin1Char('X'), c));
     EXPECT_TRUE(script.vus.isEmpty());
 }
 
@@ -158,7 +158,7 @@ TEST_F(LignesTableau, TriNumeriqueGardeLOrdreDesEgaux)
 {
     for (auto [nom, ca] : {std::pair{"A", "5"}, {"B", "1"}, {"C", "5"}, {"D", "1-2"}, {"E", "5"}})
         ajouter_analyse({{u"Nom", nom}, {u"Ca", ca}});
-    EXPECT_TRUE(trier(QLatin1Char('n'), indice(QStringLiteral("Ca"))));
+    EXPECT_TRUE(trier(projet(), QLatin1Char('n'), indice(QStringLiteral("Ca"))));
     // "1-2" reads as 0, quietly.
     EXPECT_EQ(noms(), liste_utf8({"A", "C", "E", "B", "D"}));
     EXPECT_TRUE(script.vus.isEmpty());
@@ -169,10 +169,10 @@ TEST_F(LignesTableau, TriDesDatesJusquAuBout)
     for (const char* d : {"12/05/2003", "", "pas de date", "01/01/2001", "31/12/2002", "2002-06-15"})
         ajouter_analyse({{u"Date", d}});
     const int c = indice(QStringLiteral("Date"));
-    EXPECT_TRUE(trier(QLatin1Char('N'), c));
+    EXPECT_TRUE(trier(projet(), QLatin1Char('N'), c));
     EXPECT_EQ(colonne(u"Date"),
               liste_utf8({"01/01/2001", "2002-06-15", "31/12/2002", "12/05/2003", "", "pas de date"}));
-    EXPECT_TRUE(trier(QLatin1Char('n'), c));
+    EXPECT_TRUE(trier(projet(), QLatin1Char('n'), c));
     EXPECT_EQ(colonne(u"Date"),
               liste_utf8({"12/05/2003", "31/12/2002", "2002-06-15", "01/01/2001", "", "pas de date"}));
 }
@@ -180,7 +180,7 @@ TEST_F(LignesTableau, TriDesDatesJusquAuBout)
 TEST_F(LignesTableau, TriDUneSeuleLigne)
 {
     ajouter_analyse({{u"Nom", "A"}});
-    EXPECT_FALSE(trier(QLatin1Char('A'), 1));
+    EXPECT_FALSE(trier(projet(), QLatin1Char('A'), 1));
     EXPECT_FALSE(projet().donnees_modifiees);
 }
 
@@ -213,13 +213,13 @@ TEST_F(LignesTableau, RechercheSurNomsEtLibellesEnFaisantLeTour)
     ajouter_analyse({{u"Nom", "Puits A"}, {u"Libellé", "amont"}});
     ajouter_analyse({{u"Nom", "P2"}, {u"Libellé", "Source 3"}});
     ajouter_analyse({{u"Nom", "Forage"}, {u"Libellé", "aval"}});
-    EXPECT_EQ(chercher_analyse(u"sou", 1, true), 2);
-    EXPECT_EQ(chercher_analyse(u"  SOURCE ", 3, true), 2); // past the end, round to the top
-    EXPECT_EQ(chercher_analyse(u"forage", 1, false), 3);   // before the first, round to the bottom
-    EXPECT_EQ(chercher_analyse(u"a", 1, true), 3);         // "aval"
-    EXPECT_EQ(chercher_analyse(u"amont", 1, true), 1);     // only the current row holds it
-    EXPECT_EQ(chercher_analyse(u"Lac", 1, true), -1);
-    EXPECT_EQ(chercher_analyse(u"  ", 1, true), -1);
+    EXPECT_EQ(chercher_analyse(projet(), u"sou", 1, true), 2);
+    EXPECT_EQ(chercher_analyse(projet(), u"  SOURCE ", 3, true), 2); // past the end, round to the top
+    EXPECT_EQ(chercher_analyse(projet(), u"forage", 1, false), 3);   // before the first, round to the bottom
+    EXPECT_EQ(chercher_analyse(projet(), u"a", 1, true), 3);         // "aval"
+    EXPECT_EQ(chercher_analyse(projet(), u"amont", 1, true), 1);     // only the current row holds it
+    EXPECT_EQ(chercher_analyse(projet(), u"Lac", 1, true), -1);
+    EXPECT_EQ(chercher_analyse(projet(), u"  ", 1, true), -1);
 }
 
 TEST_F(LignesTableau, CellulesEtColonnes)
@@ -227,10 +227,10 @@ TEST_F(LignesTableau, CellulesEtColonnes)
     remplir_noms({"A", "B", "C"});
     const int ca = indice(QStringLiteral("Ca"));
     grille().setCells(ca, 1, QStringLiteral(" 4.2 "));
-    copier_vers_le_bas(ca, 1);
+    copier_vers_le_bas(projet(), ca, 1);
     EXPECT_EQ(colonne(u"Ca"), liste_utf8({" 4.2 ", " 4.2 ", " 4.2 "}));
-    EXPECT_EQ(texte_colonne(ca), QStringLiteral("Ca\n4.2\n4.2\n4.2"));
-    vider_cellules(1, 2, ca, 3);
+    EXPECT_EQ(texte_colonne(projet(), ca), QStringLiteral("Ca\n4.2\n4.2\n4.2"));
+    vider_cellules(projet(), 1, 2, ca, 3);
     EXPECT_EQ(noms(), liste_utf8({"A", "", ""}));
     EXPECT_EQ(colonne(u"Ca"), liste_utf8({" 4.2 ", "", ""}));
     EXPECT_EQ(grille().Cells(1, 0), QStringLiteral("Nom"));

@@ -89,7 +89,7 @@ class MemesLignes : public LignesImportees, public ::testing::WithParamInterface
 
 TEST_P(MemesLignes, NomsQuiTiennentDesMotsDEnTete)
 {
-    fonction_calcul_apres_lecture = [] { calcul(OptionsCalcul{}); };
+    fonction_calcul_apres_lecture = [] { calcul(::projet(), OptionsCalcul{}); };
     ASSERT_TRUE(importer(classeur(GetParam()))) << tout_ce_qui_est_dit().toStdString();
     // Names that begin with SAMPLE or NOM or hold NAME are analyses; the
     // repeated header row and the sub-headings are not.
@@ -114,7 +114,7 @@ TEST_P(MemesLignes, NomsQuiTiennentDesMotsDEnTete)
     // Kept by a save and a new read.
     const QString projet = chemin(QStringLiteral("p.vrn"));
     ASSERT_TRUE(enregistrer_vrn(projet).isEmpty());
-    init_stringGrid1_n_analyse();
+    init_stringGrid1_n_analyse(::projet());
     ASSERT_TRUE(ouvrir_vrn(projet, true));
     EXPECT_EQ(colonne("TDSLab"), liste_utf8({"377", "318", "250", "560", "190"}));
 
@@ -206,7 +206,7 @@ public:
         ::projet().nb_analyse = n;
         const QString f = chemin(QStringLiteral("grand.vrn"));
         EXPECT_TRUE(enregistrer_vrn(f).isEmpty());
-        init_stringGrid1_n_analyse();
+        init_stringGrid1_n_analyse(::projet());
         return f;
     }
 };
@@ -233,7 +233,7 @@ const Lecteur lecteurs[] = {
      [](LignesImportees& t, int n) {
          return static_cast<TestLecteurs&>(t).ecrire(QStringLiteral("a.prn"), prn(n));
      },
-     [](const QString& f) { return lire_prn(f, OptionsPrn{}).lu; }},
+     [](const QString& f) { return lire_prn(::projet(), f, OptionsPrn{}).lu; }},
     {"projet", [](LignesImportees& t, int n) { return static_cast<TestLecteurs&>(t).projet(n); },
      [](const QString& f) { return ouvrir_vrn(f, true); }},
 };
@@ -266,7 +266,7 @@ TEST_P(ParLecteur, MemeLimiteMemeAvertissement)
 
     // Exactly the maximum: no warning.
     script.vus.clear();
-    init_stringGrid1_n_analyse();
+    init_stringGrid1_n_analyse(::projet());
     ASSERT_TRUE(l.lire(l.ecrire(*this, nb_max_analyses)));
     EXPECT_EQ(::projet().nb_analyse, nb_max_analyses);
     EXPECT_FALSE(tout_ce_qui_est_dit().contains(ww(974)));
@@ -348,7 +348,7 @@ const CasRefus refus[] = {
          auto& c = static_cast<ChampDeVingtMo&>(t);
          const QByteArray f = "\"\",\"\",\"Na\"\r\n\"1\",\"\",\"S12 x" + champ +
                               "\",\"1.2\",\"mg/L\",\"\",\"\",\"\",\"1\"\r\n";
-         return lire_prn(c.ecrire(QStringLiteral("a.prn"), f), OptionsPrn{}).erreur;
+         return lire_prn(::projet(), c.ecrire(QStringLiteral("a.prn"), f), OptionsPrn{}).erreur;
      }},
     {"texte", 4,
      [](LignesImportees& t, const QByteArray& champ) {
@@ -399,9 +399,9 @@ TEST_F(LignesImportees, FeuilleRefuseeEffaceLaProgression)
     const FeuilleEnMemoire vide(std::vector<QStringList>{{u8("Nom"), u8("Ca")}});
     EXPECT_EQ(importer_xls_complet(vide, u8("v.xlsx")), IssueFeuille::refusee);
     ASSERT_FALSE(vues.empty());
-    EXPECT_EQ(vues.front().Label65, ww(966));
-    EXPECT_TRUE(vues.back().Label65.isEmpty());
-    EXPECT_TRUE(vues.back().Label66.isEmpty());
+    EXPECT_EQ(vues.front().avancement, ww(966));
+    EXPECT_TRUE(vues.back().avancement.isEmpty());
+    EXPECT_TRUE(vues.back().ligne_lue.isEmpty());
 }
 
 // ---- values over range in a PRN report are named
@@ -409,12 +409,12 @@ TEST_F(LignesImportees, FeuilleRefuseeEffaceLaProgression)
 TEST_F(LignesImportees, PrnHorsGammeNommes)
 {
     const QString dossier = QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/prn/");
-    const ResultatPrn v = lire_prn(dossier + QStringLiteral("virgules.prn"), OptionsPrn{});
+    const ResultatPrn v = lire_prn(::projet(), dossier + QStringLiteral("virgules.prn"), OptionsPrn{});
     ASSERT_TRUE(v.lu);
     EXPECT_EQ(v.hors_gamme, QStringList{u8("S14 : Na")});
     EXPECT_TRUE(tout_ce_qui_est_dit().contains(ww(1990) + u8("\n   S14 : Na")))
         << tout_ce_qui_est_dit().toStdString();
-    const ResultatPrn t = lire_prn(dossier + QStringLiteral("tabulations.prn"), OptionsPrn{});
+    const ResultatPrn t = lire_prn(::projet(), dossier + QStringLiteral("tabulations.prn"), OptionsPrn{});
     ASSERT_TRUE(t.lu);
     EXPECT_EQ(t.hors_gamme, QStringList{u8("S3 : Na")});
 }

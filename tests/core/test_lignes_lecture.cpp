@@ -46,13 +46,13 @@ TEST_F(LignesLecture, TriAlphabetiqueCommeOnLit)
     };
     const int nom = indice(QStringLiteral("Nom"));
     for (const auto& k : cas) {
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(projet());
+        complement_initialisation(projet());
         for (const char* c : k.cellules)
             ajouter_analyse({{u"Nom", c}});
-        ASSERT_TRUE(trier(QLatin1Char('A'), nom)) << k.nom;
+        ASSERT_TRUE(trier(projet(), QLatin1Char('A'), nom)) << k.nom;
         EXPECT_EQ(colonne(u"Nom"), liste_utf8(k.croissant)) << k.nom;
-        ASSERT_TRUE(trier(QLatin1Char('a'), nom)) << k.nom;
+        ASSERT_TRUE(trier(projet(), QLatin1Char('a'), nom)) << k.nom;
         QStringList decroissant = liste_utf8(k.croissant);
         std::reverse(decroissant.begin(), decroissant.end());
         EXPECT_EQ(colonne(u"Nom"), decroissant) << k.nom;
@@ -64,7 +64,7 @@ TEST_F(LignesLecture, TriAlphabetiqueGardeLOrdreDesEgaux)
     // Equal once capitals are set aside: the rows keep their order.
     for (auto [nom, ca] : {std::pair{"forage", "1"}, {"FORAGE", "2"}, {"Forage", "3"}})
         ajouter_analyse({{u"Nom", nom}, {u"Ca", ca}});
-    ASSERT_TRUE(trier(QLatin1Char('A'), indice(QStringLiteral("Nom"))));
+    ASSERT_TRUE(trier(projet(), QLatin1Char('A'), indice(QStringLiteral("Nom"))));
     EXPECT_EQ(colonne(u"Ca"), liste_utf8({"1", "2", "3"}));
 }
 
@@ -74,7 +74,7 @@ TEST_F(LignesLecture, AnalyseInsereeNumeroteeEtDansLeGroupe1)
     ajouter_analyse({{u"n", "1"}, {u"Nom", "A"}, {u"Groupe", "3"}, {u"Piper", "CAL"}, {u"XY", "oui"}});
     ajouter_analyse({{u"n", "12   | 2"}, {u"Nom", "B"}, {u"Groupe", "2"}});
     ajouter_analyse({{u"n", "7"}, {u"Nom", "C"}});
-    const int r = inserer_analyse(2, true);
+    const int r = inserer_analyse(projet(), 2, true);
     ASSERT_EQ(r, 2);
     EXPECT_EQ(colonne(u"n"), liste_utf8({"1", "13", "12   | 2", "7"}));
     EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"3", "1", "2", ""}));
@@ -82,13 +82,13 @@ TEST_F(LignesLecture, AnalyseInsereeNumeroteeEtDansLeGroupe1)
     for (const char16_t* c : {u"Piper", u"Schoeller", u"Stiff", u"XY", u"Korjinski", u"Phreeq", u"Stat"})
         EXPECT_TRUE(grille().Cells(indice(QString::fromUtf16(c)), r).isEmpty())
             << QString::fromUtf16(c).toStdString();
-    EXPECT_EQ(inserer_analyse(4, false), 5);
+    EXPECT_EQ(inserer_analyse(projet(), 4, false), 5);
     EXPECT_EQ(grille().Cells(indice(QStringLiteral("n")), 5), QStringLiteral("14"));
 
     // The first analysis of an empty table is number 1.
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
-    EXPECT_EQ(inserer_analyse(1, false), 1);
+    init_stringGrid1_n_analyse(projet());
+    complement_initialisation(projet());
+    EXPECT_EQ(inserer_analyse(projet(), 1, false), 1);
     EXPECT_EQ(grille().Cells(indice(QStringLiteral("n")), 1), QStringLiteral("1"));
     EXPECT_EQ(grille().Cells(indice(QStringLiteral("Groupe")), 1), QStringLiteral("1"));
 }

@@ -116,7 +116,7 @@ TEST_F(ExchangePhreeqc, EntreeAuFormatDesEntreesReelles)
         analyse_du_pqi(f);
         attendu += lire(partage + f);
     }
-    const TexteEntree e = entree_phreeqc(1, projet().nb_analyse, QStringLiteral("25"), {});
+    const TexteEntree e = entree_phreeqc(projet(), 1, projet().nb_analyse, QStringLiteral("25"), {});
     EXPECT_EQ(e.nb_blocs, 3);
     EXPECT_EQ(e.texte, attendu);
     EXPECT_TRUE(e.remarques.isEmpty());
@@ -137,7 +137,7 @@ TEST_P(ValeurPhreeqc, TexteEnvoye)
     const CasValeur& c = GetParam();
     const int ligne = ajouter_analyse({{u"T°C", "25"}});
     grille().setCells(indice(q(c.colonne)), ligne, q(c.cellule));
-    EntreePhreeqc e(QStringLiteral("18"), {});
+    EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("18"), {});
     e.valeur_phreeqc(QStringLiteral("T°C"), ligne);
     EXPECT_EQ(e.valeur_phreeqc(q(c.colonne), ligne), q(c.envoye));
     EXPECT_EQ(e.remarques.size(), c.remarque ? 1 : 0);
@@ -166,7 +166,7 @@ TEST_F(ExchangePhreeqc, EhEnPeALaTemperatureDeLaLigne)
     } cas[] = {{"25", "200", 3.3806}, {"25", "-59,16", -1.0000}, {"", "200", 3.3806}, {"5", "300", 5.4348}};
     for (const auto& c : cas) {
         const int ligne = ajouter_analyse({{u"T°C", c.t}, {u"eH", c.eh}});
-        EntreePhreeqc e(QStringLiteral("25"), {});
+        EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("25"), {});
         const QStringList b = e.bloc(ligne);
         const QString pe = ligne_de(b, "    pe        ").mid(14);
         EXPECT_FALSE(pe.contains(QLatin1Char(','))) << pe.toStdString();
@@ -177,7 +177,7 @@ TEST_F(ExchangePhreeqc, EhEnPeALaTemperatureDeLaLigne)
 TEST_F(ExchangePhreeqc, PhZeroEnvoyeCommeSeptAvecMessage)
 {
     const int ligne = ajouter_analyse({{u"Nom", "Puits 3"}, {u"pH", "0"}});
-    EntreePhreeqc e(QStringLiteral("25"), {});
+    EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("25"), {});
     EXPECT_EQ(ligne_de(e.bloc(ligne), "    pH"), q("    pH        7"));
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_EQ(script.vus.at(0), q("Puits3 pH = 0  impossible donc pH = 7 !"));
@@ -196,8 +196,8 @@ TEST_F(ExchangePhreeqc, NomsReduitsAUnMot)
                {"Σ 12", "12"}};
     for (const auto& c : cas) {
         const int ligne = ajouter_analyse({{u"Nom", c.cellule}, {u"n", "12"}});
-        EXPECT_EQ(nom_phreeqc(QStringLiteral("Nom"), ligne), q(c.mot)) << c.cellule;
-        EntreePhreeqc e(QStringLiteral("25"), {});
+        EXPECT_EQ(nom_phreeqc(tableau().StringGrid1, QStringLiteral("Nom"), ligne), q(c.mot)) << c.cellule;
+        EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("25"), {});
         EXPECT_EQ(e.bloc(ligne).at(0), q("SOLUTION      12  ") + q(c.mot));
     }
 }
@@ -218,7 +218,7 @@ TEST_P(FerPhreeqc, LignesDuFer)
     if (c.sans_fe3) grille().setCells(indice(q("Fe(III)")), 0, QStringLiteral("autre"));
     const int ligne = ajouter_analyse({{u"Fer", c.fer}, {u"Fe(II)", c.fe2}});
     if (!c.sans_fe3) grille().setCells(indice(q("Fe(III)")), ligne, q(c.fe3));
-    EntreePhreeqc e(QStringLiteral("25"), {});
+    EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("25"), {});
     QStringList fer;
     for (const QString& l : e.bloc(ligne))
         if (l.startsWith(q("    Fe"))) fer << l;
@@ -242,7 +242,7 @@ TEST_F(ExchangePhreeqc, ArsenicEtElementsSupplementairesSeulementAvecLeurColonne
     g.setCells(c + 1, 0, QStringLiteral("Li"));
     g.setCells(c + 2, 0, QStringLiteral("Uranium(6)x"));
     const int ligne = ajouter_analyse({{u"As(+5)", "0,004"}, {u"Li", "<0.02"}, {u"Uranium(6)x", "1"}});
-    EntreePhreeqc e(QStringLiteral("25"),
+    EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("25"),
                     {QStringLiteral("Li"), QStringLiteral("Ba"), QStringLiteral("Uranium(6)x")});
     const QStringList b = e.bloc(ligne);
     EXPECT_EQ(ligne_de(b, "    As"), q("    As(+5)    0.004"));
@@ -266,12 +266,12 @@ TEST_F(ExchangePhreeqc, LignesEnvoyees)
             if (l.startsWith(q("SOLUTION"))) r << l.section(QLatin1Char(' '), -1);
         return r;
     };
-    EXPECT_EQ(noms(entree_phreeqc(1, 3, {}, {})), (QStringList{q("A"), q("C")}));
+    EXPECT_EQ(noms(entree_phreeqc(projet(), 1, 3, {}, {})), (QStringList{q("A"), q("C")}));
     // One row clicked is sent even unmarked.
-    EXPECT_EQ(noms(entree_phreeqc(2, 2, {}, {})), QStringList{q("B")});
-    EXPECT_EQ(noms(entree_phreeqc(1, 99, {}, {})), (QStringList{q("A"), q("C")}));
+    EXPECT_EQ(noms(entree_phreeqc(projet(), 2, 2, {}, {})), QStringList{q("B")});
+    EXPECT_EQ(noms(entree_phreeqc(projet(), 1, 99, {}, {})), (QStringList{q("A"), q("C")}));
     projet().nb_analyse = 0;
-    EXPECT_EQ(entree_phreeqc(1, 3, {}, {}).nb_blocs, 0);
+    EXPECT_EQ(entree_phreeqc(projet(), 1, 3, {}, {}).nb_blocs, 0);
 }
 
 TEST(ListesPhreeqc, LignesGardees)
@@ -514,8 +514,8 @@ protected:
     OptionsPhreeqc options(int radio = 0)
     {
         OptionsPhreeqc o;
-        o.Edit3 = q("25");
-        o.RadioGroup8 = radio;
+        o.temperature_travail = q("25");
+        o.ouvrir_fichiers = radio == 1;
         return o;
     }
     bool vu(const char* texte) const
@@ -530,7 +530,7 @@ TEST_F(RunPhreeqc, ProgrammeAbsentSignaleSansRienLancer)
 {
     // No PHREEQC of the machine may answer.
     qputenv("PATH", QByteArray("/nulle/part"));
-    const ResultatPhreeqc r = traite_phreeqc(u'N', 1, 1, options());
+    const ResultatPhreeqc r = traite_phreeqc(projet(), u'N', 1, 1, options());
     EXPECT_FALSE(r.ok);
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.at(0).contains(ww(122)));
@@ -544,7 +544,7 @@ TEST_F(RunPhreeqc, ExecutionEtLectureDesIndices)
 {
     phreeqc_copiant(q("01_KarstspringA.pqo"));
     ecrire(q("out.pq"), q("ancien"));
-    const ResultatPhreeqc r = traite_phreeqc(u'N', 1, 1, options(0));
+    const ResultatPhreeqc r = traite_phreeqc(projet(), u'N', 1, 1, options(0));
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.nb_solutions_envoyees, 1);
     EXPECT_EQ(r.nb_solutions_lues, 1);
@@ -566,7 +566,7 @@ TEST_F(RunPhreeqc, BaseChoisieEtTroisFichiersAffiches)
     ecrire(q("autre.dat"), q("# autre\n"));
     ecrire(q("phreeqc_indices.txt"), q("Calcite\n"));
     script.reponses_fichiers = {chemin(q("autre.dat"))};
-    const ResultatPhreeqc r = traite_phreeqc(u'N', 1, 1, options(1));
+    const ResultatPhreeqc r = traite_phreeqc(projet(), u'N', 1, 1, options(1));
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(lignes(chemin(q("arguments"))).value(2), chemin(q("autre.dat")));
     EXPECT_EQ(r.presse_papier, q("nom[autre.dat]\tCalcite\t\n1 KarstspringA\t0.08\t\n"));
@@ -580,7 +580,7 @@ TEST_F(RunPhreeqc, BaseAbsenteSignalee)
 {
     phreeqc_copiant(q("01_KarstspringA.pqo"));
     QFile::remove(chemin(q("Wateq4f.dat")));
-    const ResultatPhreeqc r = traite_phreeqc(u'N', 1, 1, options(0));
+    const ResultatPhreeqc r = traite_phreeqc(projet(), u'N', 1, 1, options(0));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(vu("Wateq4f.dat"));
     EXPECT_FALSE(QFileInfo::exists(chemin(q("arguments"))));
@@ -600,7 +600,7 @@ TEST_P(EchecPhreeqc, EchecSignale)
     const CasEchec& c = GetParam();
     programme(q("phreeqc"), q(c.corps).replace(q("@PARTAGE@"), partage));
     ecrire(q("indices.txt"), q("précédent"));
-    const ResultatPhreeqc r = traite_phreeqc(u'N', 1, 1, options(0));
+    const ResultatPhreeqc r = traite_phreeqc(projet(), u'N', 1, 1, options(0));
     EXPECT_EQ(r.ok, c.lu);
     EXPECT_TRUE(vu(c.message)) << script.vus.join(u'\n').toStdString();
     EXPECT_EQ(vu("Les indices ont été copiés"), c.lu);
@@ -639,7 +639,7 @@ TEST_F(RunPhreeqc, ExecutionBloqueeArreteeALaDemandeOuAuDelai)
             o.delai_ms = 200;
         QElapsedTimer t;
         t.start();
-        const ResultatPhreeqc r = traite_phreeqc(u'N', 1, 1, o);
+        const ResultatPhreeqc r = traite_phreeqc(projet(), u'N', 1, 1, o);
         EXPECT_LT(t.elapsed(), 10000);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(vu("PHREEQC a été arrêté")) << script.vus.join(u'\n').toStdString();
@@ -652,7 +652,7 @@ TEST_F(RunPhreeqc, ProgrammeQuiNeDemarrePas)
     // Present and marked runnable, but no program the system can start.
     ecrire(q("phreeqc"), q("pas un programme"));
     QFile::setPermissions(chemin(q("phreeqc")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const ResultatPhreeqc r = traite_phreeqc(u'N', 1, 1, options(0));
+    const ResultatPhreeqc r = traite_phreeqc(projet(), u'N', 1, 1, options(0));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(vu(ww(124).toUtf8().constData())) << script.vus.join(u'\n').toStdString();
 }
@@ -661,12 +661,12 @@ TEST_F(RunPhreeqc, AucuneLigneCocheeOuAucuneAnalyse)
 {
     phreeqc_copiant(q("01_KarstspringA.pqo"));
     grille().setCells(indice(q("Phreeq")), 1, QString());
-    traite_phreeqc(u'N', 1, 1 + 1, options(0));
+    traite_phreeqc(projet(), u'N', 1, 1 + 1, options(0));
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_EQ(script.vus.at(0), ww(116) + u'\n' + ww(117) + q("\r\r") + ww(118) + q("\r\r"));
     projet().nb_analyse = 0;
     script.vus.clear();
-    traite_phreeqc(u'N', 1, 2, options(0));
+    traite_phreeqc(projet(), u'N', 1, 2, options(0));
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_EQ(script.vus.at(0), ww(119) + u'\n' + ww(120) + q("\r\r \r\r"));
     EXPECT_FALSE(QFileInfo::exists(chemin(q("arguments"))));
@@ -678,7 +678,7 @@ TEST_F(RunPhreeqc, ValeursNonNumeriquesSignaleesUneFois)
     phreeqc_copiant(q("01_KarstspringA.pqo"));
     grille().setCells(indice(q("Ca")), 1, q("env. 98"));
     grille().setCells(indice(q("Mg")), 1, q("4,5 ?"));
-    traite_phreeqc(u'N', 1, 1, options(0));
+    traite_phreeqc(projet(), u'N', 1, 1, options(0));
     ASSERT_GE(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.at(0).contains(q("KarstspringA : Ca = env. 98")));
     EXPECT_TRUE(script.vus.at(0).contains(q("KarstspringA : Mg = 4.5 ? -> 4.5")));
@@ -689,7 +689,7 @@ TEST_F(RunPhreeqc, WinPhreeqcLanceSurLEntree)
 {
     programme(q("wphreeqc"), q("printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/lance\"\n"));
     ecrire(q("rep_nom_winphreeqc.txt"), q("' dossier puis programme\n") + dossier.path() + q("\nwphreeqc\n"));
-    const ResultatPhreeqc r = traite_phreeqc(u'O', 1, 1, options(0));
+    const ResultatPhreeqc r = traite_phreeqc(projet(), u'O', 1, 1, options(0));
     EXPECT_TRUE(r.ok);
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.at(0).contains(q("est extrait la ligne de commande")));
@@ -704,14 +704,14 @@ TEST_F(RunPhreeqc, WinPhreeqcIntrouvable)
 {
     ecrire(q("rep_nom_winphreeqc.txt"), q("/nulle/part\nwphreeqc\n"));
     script.reponses_dlg = {u'O'};
-    ResultatPhreeqc r = traite_phreeqc(u'O', 1, 1, options(0));
+    ResultatPhreeqc r = traite_phreeqc(projet(), u'O', 1, 1, options(0));
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(vu("contient des renseignements erronés"));
     EXPECT_EQ(r.fichiers_a_afficher, QStringList{chemin(q("rep_nom_winphreeqc.txt"))});
 
     QFile::remove(chemin(q("rep_nom_winphreeqc.txt")));
     script.vus.clear();
-    r = traite_phreeqc(u'O', 1, 1, options(0));
+    r = traite_phreeqc(projet(), u'O', 1, 1, options(0));
     EXPECT_FALSE(r.ok);
     // The graphical program of Windows is not looked for: the message says so.
     EXPECT_TRUE(vu("n'existe pas ici"));
@@ -741,7 +741,7 @@ TEST_P(ChoixBase, DossierEtAnnulation)
         dossier_base = chemin(q("livre"));
     }
     script.reponses_fichiers = {*c.choisie ? chemin(q(c.choisie)) : QString()};
-    const ResultatPhreeqc r = traite_phreeqc(u'N', 1, 1, options(1));
+    const ResultatPhreeqc r = traite_phreeqc(projet(), u'N', 1, 1, options(1));
     EXPECT_EQ(script.dossiers_dialogues, QStringList{dossier_base});
     const bool lance = *c.choisie != 0;
     EXPECT_EQ(r.ok, lance);

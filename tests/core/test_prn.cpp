@@ -83,7 +83,7 @@ OptionsPrn options(int lecture, int calcul, const char* multiplicateur = "1", bo
 TEST_P(PrnVirgules, LignesEtValeurs)
 {
     const CasVirgules& cas = GetParam();
-    const ResultatPrn r = lire_prn(donnees("virgules.prn"), cas.options);
+    const ResultatPrn r = lire_prn(projet(), donnees("virgules.prn"), cas.options);
     ASSERT_TRUE(r.lu) << r.erreur.toStdString();
     EXPECT_TRUE(r.erreur.isEmpty());
     EXPECT_EQ(r.analyte, u"Fe");
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(LecturePrn, BlocsATabulationsAppariesParNom)
 {
-    const ResultatPrn r = lire_prn(donnees("tabulations.prn"), OptionsPrn{});
+    const ResultatPrn r = lire_prn(projet(), donnees("tabulations.prn"), OptionsPrn{});
     ASSERT_TRUE(r.lu);
     ASSERT_EQ(projet().nb_analyse, 4);
     struct Attendu {
@@ -211,7 +211,7 @@ TEST_F(LecturePrn, ListeDesDilutions)
                                                 "\"1\",\"\",\"S1 x7\",\"1.000\",\"\",\"\",\"\",\"\",\"\"\r\n"
                                                 "\"2\",\"\",\"S2\",\"2.000\",\"\",\"\",\"\",\"\",\"\"\r\n") +
                                  QString::fromUtf8(c.fin));
-        const ResultatPrn r = lire_prn(f, o);
+        const ResultatPrn r = lire_prn(projet(), f, o);
         ASSERT_TRUE(r.lu) << c.fin;
         EXPECT_EQ(cellule("Na", 1).toStdString(), c.na1) << c.fin;
         EXPECT_EQ(cellule("Na", 2).toStdString(), c.na2) << c.fin;
@@ -245,8 +245,8 @@ TEST_F(LecturePrn, FacteursRefusesAvantToutChangement)
         {"S12 x", "1", false, "", "2.000", ""},
     };
     for (const Cas& c : cas) {
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(projet());
+        complement_initialisation(projet());
         ajouter_analyse({{u"Nom", "avant"}, {u"Na", "9"}});
         OptionsPrn o;
         o.multiplicateur = QString::fromUtf8(c.multiplicateur);
@@ -256,7 +256,7 @@ TEST_F(LecturePrn, FacteursRefusesAvantToutChangement)
                            "\"2\",\"\",\"S13\",\"1.000\",\"\",\"\",\"\",\"\",\"\"\r\n")
                 .arg(QString::fromUtf8(c.nom)) +
             QString::fromUtf8(c.texte));
-        const ResultatPrn r = lire_prn(f, o);
+        const ResultatPrn r = lire_prn(projet(), f, o);
         if (*c.na == 0) {
             EXPECT_FALSE(r.lu) << c.nom << " " << c.multiplicateur;
             EXPECT_FALSE(r.erreur.isEmpty()) << c.nom;
@@ -279,11 +279,12 @@ TEST_F(LecturePrn, FacteursRefusesAvantToutChangement)
 TEST_F(LecturePrn, RienARecuperer)
 {
     ajouter_analyse({{u"Nom", "avant"}});
-    const ResultatPrn r = lire_prn(ecrire(QStringLiteral("\"titre\"\r\n\"\",\"\",\"Na\"\r\n")), OptionsPrn{});
+    const ResultatPrn r =
+        lire_prn(projet(), ecrire(QStringLiteral("\"titre\"\r\n\"\",\"\",\"Na\"\r\n")), OptionsPrn{});
     EXPECT_FALSE(r.lu);
     EXPECT_EQ(script.vus.last(), u" aucune analyse récupérable");
     EXPECT_EQ(cellule("Nom", 1), u"avant");
-    EXPECT_FALSE(lire_prn(dossier.filePath(u"absent.prn"_qs), OptionsPrn{}).erreur.isEmpty());
+    EXPECT_FALSE(lire_prn(projet(), dossier.filePath(u"absent.prn"_qs), OptionsPrn{}).erreur.isEmpty());
 }
 
 TEST(ValeurPrn, CouperNom)
@@ -302,9 +303,9 @@ TEST(ValeurPrn, CouperNom)
 // by name; an X already chosen keeps every XY setting.
 TEST_F(LecturePrn, PreparationXY)
 {
-    ASSERT_TRUE(lire_prn(donnees("virgules.prn"), OptionsPrn{}).lu);
+    ASSERT_TRUE(lire_prn(projet(), donnees("virgules.prn"), OptionsPrn{}).lu);
     ReglagesXY& xy = reglages_fenetres().xy;
-    preparer_xy_prn(u"Fe"_qs);
+    preparer_xy_prn(projet(), u"Fe"_qs);
     for (int r = 1; r <= projet().nb_analyse; ++r)
         EXPECT_EQ(cellule("XY", r), u"oui");
     EXPECT_EQ(xy.index_x, 0);
@@ -318,7 +319,7 @@ TEST_F(LecturePrn, PreparationXY)
     xy.index_y = 2;
     xy.titre_x = u"mon titre"_qs;
     xy.etiquettes_points = 1;
-    preparer_xy_prn(u"K"_qs);
+    preparer_xy_prn(projet(), u"K"_qs);
     EXPECT_EQ(xy.index_x, 1);
     EXPECT_EQ(xy.index_y, 2);
     EXPECT_EQ(xy.titre_x, u"mon titre");

@@ -69,7 +69,7 @@ TEST_P(ProjetEcriture, MemesOctetsQueLeTexteEncode)
                          {u"pH", "7.2"},
                          {u"T°C", "12"}});
     OptionsCalcul o;
-    calcul(o);
+    calcul(projet(), o);
     const QByteArray attendu = encoder_texte(texte_vrn());
     ASSERT_EQ(attendu.contains("\xCE\xA9"), cas.utf8); // Omega in UTF-8
     QByteArray ecrit;

@@ -69,8 +69,8 @@ protected:
 
     void vider_tout()
     {
-        init_stringGrid1_n_analyse();
-        complement_initialisation();
+        init_stringGrid1_n_analyse(projet());
+        complement_initialisation(projet());
         initialisation_legende();
         reglages_fenetres().reinitialiser();
         for (EauSelection& e : projet().eaux_stiff)

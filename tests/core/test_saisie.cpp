@@ -152,8 +152,8 @@ SOUS_LES_DEUX_SEPARATEURS(SaisieSeparateur);
 TEST_F(Saisie, NomDeLieuDansUneColonneSupplementaire)
 {
     tableau().liste_colonnes_supplementaires = {QStringLiteral("Commune")};
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(projet());
+    complement_initialisation(projet());
     const int c = col(u"Commune");
     ASSERT_EQ(c, 113);
     ajouter_analyse({{u"Nom", "P1"}});

@@ -94,8 +94,8 @@ TEST_P(ColonnesSupplementaires, ApresLesColonnesPredefinies)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(GetParam().contenu); // raw bytes: some cases are not UTF-8
     f.close();
-    initialisation_tableau(chemin);
-    complement_initialisation();
+    initialisation_tableau(projet(), chemin);
+    complement_initialisation(projet());
     const QStringList& attendues = GetParam().attendues;
     ASSERT_EQ(grille().ColCount(), 113 + attendues.size());
     for (int i = 0; i < attendues.size(); ++i)
@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Construction, FichierDeColonnesAbsentNiColonneNiMessage)
 {
-    initialisation_tableau(QStringLiteral("/nonexistent/colonnes_supplementaires.txt"));
-    complement_initialisation();
+    initialisation_tableau(projet(), QStringLiteral("/nonexistent/colonnes_supplementaires.txt"));
+    complement_initialisation(projet());
     EXPECT_EQ(grille().ColCount(), 113);
     EXPECT_TRUE(script.vus.isEmpty());
 }
@@ -128,8 +128,8 @@ TEST_F(Construction, FichierDeColonnesAbsentNiColonneNiMessage)
 TEST_F(Construction, ColonneSupplementaireEnDoubleTrouveeEnDernier)
 {
     tableau().liste_colonnes_supplementaires = {QStringLiteral("Ca")};
-    init_stringGrid1_n_analyse();
-    complement_initialisation();
+    init_stringGrid1_n_analyse(projet());
+    complement_initialisation(projet());
     EXPECT_EQ(indice(QStringLiteral("Ca")), 113);
 }
 
@@ -137,11 +137,11 @@ TEST_F(Construction, LigneDEtat)
 {
     liste_messages.clear();
     projet().nb_analyse = 12;
-    const QString s = texte_nb_analyse();
+    const QString s = texte_nb_analyse(projet());
     EXPECT_TRUE(s.startsWith(QStringLiteral("12 "))) << s.toStdString();
     EXPECT_TRUE(s.endsWith(QStringLiteral(" L-)"))) << s.toStdString();
     projet().ligne_entetes_feuille = 3;
-    EXPECT_TRUE(texte_nb_analyse().endsWith(QStringLiteral(" L3)")));
+    EXPECT_TRUE(texte_nb_analyse(projet()).endsWith(QStringLiteral(" L3)")));
 }
 
 TEST(Selection, OrdonneCAL)
@@ -154,12 +154,12 @@ TEST(Selection, OrdonneCAL)
 
 TEST_F(Construction, XyPresent)
 {
-    EXPECT_TRUE(xy_present()); // empty table
+    EXPECT_TRUE(xy_present(projet())); // empty table
     ajouter_analyse({{u"Nom", "A"}});
     ajouter_analyse({{u"Nom", "B"}});
-    EXPECT_FALSE(xy_present());
+    EXPECT_FALSE(xy_present(projet()));
     grille().setCells(indice(QStringLiteral("XY")), 2, QStringLiteral("     "));
-    EXPECT_TRUE(xy_present()); // five blanks count
+    EXPECT_TRUE(xy_present(projet())); // five blanks count
 }
 
 TEST_F(Construction, ReconstructionRemetLesCompagnons)
@@ -168,7 +168,7 @@ TEST_F(Construction, ReconstructionRemetLesCompagnons)
     projet().nb_eaux_schoeller = 3;
     projet().eaux_schoeller[1] = {QStringLiteral("1"), 1};
     projet().ligne_piper_surlignee = 1;
-    init_stringGrid1_n_analyse();
+    init_stringGrid1_n_analyse(projet());
     EXPECT_EQ(projet().nb_analyse, 0);
     EXPECT_EQ(projet().nb_eaux_schoeller, 0);
     EXPECT_EQ(projet().eaux_schoeller[1].ligne, 0);

@@ -33,7 +33,7 @@ protected:
         // Constants are loaded again by the first run: a test that emptied the ion
         // table must not leave the next one without molar masses.
         table_ions = {};
-        constantes().Label8.clear();
+        constantes().texte_nb_constantes.clear();
         crochets_ = crochets();
         crochets().fin_programme = [this] { ++fins_; };
         creer_fenetres();

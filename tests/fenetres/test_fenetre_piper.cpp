@@ -148,7 +148,8 @@ TEST_F(FenetrePiperSouris, ClicDroitDonneLEchantillonAuChoixDuGroupe)
 TEST_F(FenetrePiperSouris, ClicDroitApresUnTriSuitLEchantillon)
 {
     const QPoint p = cation(s2);
-    ASSERT_TRUE(trier(QLatin1Char('A'), indice(QStringLiteral("Nom")))); // Forage, Lac, Puits, Source
+    ASSERT_TRUE(
+        trier(projet(), QLatin1Char('A'), indice(QStringLiteral("Nom")))); // Forage, Lac, Puits, Source
     ASSERT_NE(grille().Cells(indice(QStringLiteral("Nom")), s2), QStringLiteral("Puits B"));
     clic(p, Qt::RightButton);
     ASSERT_EQ(choix.size(), 1u);
@@ -437,7 +438,8 @@ TEST_F(FenetrePiperSouris, MarqueSuitLEchantillonApresUnTri)
 {
     const QImage nue = fenetre->image_affichee();
     maj_piper_ligne(s1);
-    ASSERT_TRUE(trier(QLatin1Char('A'), indice(QStringLiteral("Nom")))); // Forage, Lac, Puits, Source
+    ASSERT_TRUE(
+        trier(projet(), QLatin1Char('A'), indice(QStringLiteral("Nom")))); // Forage, Lac, Puits, Source
     const int puits = 3;
     ASSERT_EQ(grille().Cells(indice(QStringLiteral("Nom")), puits), QStringLiteral("Puits B"));
     maj_piper_ligne(puits);
@@ -537,7 +539,8 @@ TEST_F(FenetrePiperSouris, EtiquetteDeplaceeSuitSonEchantillonApresUnTri)
     fenetre->Button1Click();
     fenetre->SpeedButton3->click();
     glisser(cation(s2), QPoint(850, 150));
-    ASSERT_TRUE(trier(QLatin1Char('A'), indice(QStringLiteral("Nom")))); // Forage, Lac, Puits, Source
+    ASSERT_TRUE(
+        trier(projet(), QLatin1Char('A'), indice(QStringLiteral("Nom")))); // Forage, Lac, Puits, Source
     const int puits = 3;
     ASSERT_EQ(grille().Cells(indice(QStringLiteral("Nom")), puits), QStringLiteral("Puits B"));
     fenetre->Button1Click();

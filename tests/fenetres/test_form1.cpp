@@ -91,7 +91,7 @@ TEST(FenetrePrincipale, GrandTableauSansLenteur)
     vue.scrollToBottom();
     EXPECT_EQ(vue.model()->rowCount(), 10500);
     EXPECT_EQ(g.Cells(129, 10500), QString::number(10500 * 0.5 + 129));
-    init_stringGrid1_n_analyse();
+    init_stringGrid1_n_analyse(projet());
 }
 
 } // namespace

@@ -27,16 +27,16 @@ protected:
     {
         FenetresNeuves::SetUp();
         definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
-        constantes().Label8.clear();
+        constantes().texte_nb_constantes.clear();
     }
     void TearDown() override
     {
         if (Form_Constante) Form_Constante->close();
         FenetresNeuves::TearDown();
         definir_rep_donnees_livrees(QString());
-        constantes().Label8.clear();
+        constantes().texte_nb_constantes.clear();
     }
-    static Grille& g() { return constantes().StringGrid2; }
+    static Grille& g() { return constantes().equilibres; }
     static int ligne_courante()
     {
         const QModelIndex i = Form_Constante->StringGrid2->currentIndex();
@@ -124,7 +124,7 @@ TEST_F(Constantes_, EnregistreesPuisRelues)
 
     // The next start reads them before the shipped database.
     detruire_fenetres();
-    constantes().Label8.clear();
+    constantes().texte_nb_constantes.clear();
     creer_fenetres();
     initialiser_constantes_programme(25);
     QStringList apres;
@@ -132,7 +132,7 @@ TEST_F(Constantes_, EnregistreesPuisRelues)
         for (int j = 0; j < g().ColCount(); ++j)
             apres << g().Cells(j, i);
     EXPECT_EQ(apres, avant);
-    EXPECT_TRUE(constantes().Label7.contains(QStringLiteral("wateq4f_comma.dat")));
+    EXPECT_TRUE(constantes().origine.contains(QStringLiteral("wateq4f_comma.dat")));
 }
 
 TEST_F(Constantes_, RefusLaisseLeFichier)
@@ -196,7 +196,7 @@ TEST_F(Constantes_, CouleursDeLaGrille)
 TEST_F(Constantes_, IonModifieRepris)
 {
     Form1->Formulaire1->trigger();
-    Grille& ions = constantes().StringGrid1;
+    Grille& ions = constantes().ions;
     int ca = -1;
     for (int r = 1; r < ions.RowCount(); ++r)
         if (ions.Cells(0, r).trimmed() == QStringLiteral("Ca")) ca = r;

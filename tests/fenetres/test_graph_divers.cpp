@@ -398,7 +398,7 @@ TEST_F(RiversideExemple, ClicDroitApresUnTriSuitLEchantillon)
     const QPoint p = point_de(ligne);
     // Sorted by name, one way or the other, until the sample has moved.
     for (QChar sens : {QLatin1Char('A'), QLatin1Char('D')}) {
-        ASSERT_TRUE(trier(sens, indice(QStringLiteral("Nom"))));
+        ASSERT_TRUE(trier(projet(), sens, indice(QStringLiteral("Nom"))));
         if (cellule(u"Nom", ligne) != nom) break;
     }
     ASSERT_NE(cellule(u"Nom", ligne), nom);

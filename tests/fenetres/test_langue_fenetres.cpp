@@ -300,7 +300,7 @@ TEST_P(MenuLangue, ChoixAppliqueAussitot)
     EXPECT_EQ(Form1->Panel39->text(), QString::fromUtf8(GetParam().calculer));
     EXPECT_EQ(langue_qt(fichier_langue), QLatin1String(GetParam().fichier).mid(13, 2));
     // The count of analyses is still shown, in the new language.
-    EXPECT_EQ(Form1->Label1->text(), texte_nb_analyse());
+    EXPECT_EQ(Form1->Label1->text(), texte_nb_analyse(projet()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, MenuLangue,

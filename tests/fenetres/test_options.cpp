@@ -348,12 +348,12 @@ TEST_F(Options, RecalculMontreSonMessageUneFois)
 TEST_F(Options, LeCalculPrendLaBaseLivree)
 {
     // A first run with an empty user folder reads the database shipped beside the program.
-    constantes().Label8.clear();
+    constantes().texte_nb_constantes.clear();
     InviteScriptee script;
     InviteTemporaire garde(script);
     Form1->recalcule();
     const QString base = (QString::fromUtf8(chemins_test::donnees_livrees) + QStringLiteral("/wateq4f.dat"));
-    EXPECT_EQ(constantes().Label7, QStringLiteral("de ") + QDir::toNativeSeparators(base));
+    EXPECT_EQ(constantes().origine, QStringLiteral("de ") + QDir::toNativeSeparators(base));
 }
 
 // Copy of the computed conductivity into the measured columns.

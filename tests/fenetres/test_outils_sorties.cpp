@@ -47,18 +47,18 @@ protected:
     {
         FenetresNeuves::SetUp();
         definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
-        constantes().Label8.clear();
+        constantes().texte_nb_constantes.clear();
     }
     void TearDown() override
     {
         if (Form_Constante) Form_Constante->close();
         FenetresNeuves::TearDown();
         definir_rep_donnees_livrees(QString());
-        constantes().Label8.clear();
+        constantes().texte_nb_constantes.clear();
     }
     static int ligne_ion(const char* nom)
     {
-        const Grille& ions = constantes().StringGrid1;
+        const Grille& ions = constantes().ions;
         for (int r = 1; r < ions.RowCount(); ++r)
             if (ions.Cells(0, r).trimmed() == QLatin1String(nom)) return r;
         return -1;
@@ -116,10 +116,10 @@ TEST_F(IonsSauves, MasseTapeeUneFoisAnnonceeEnregistreeEtRelue)
     Form_Constante->close();
     detruire_fenetres();
     table_ions = {};
-    constantes().Label8.clear();
+    constantes().texte_nb_constantes.clear();
     creer_fenetres();
     initialiser_constantes_programme(25);
-    EXPECT_EQ(constantes().StringGrid1.Cells(1, ca), u"40.5"_qs);
+    EXPECT_EQ(constantes().ions.Cells(1, ca), u"40.5"_qs);
     EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(ca)].masse_molaire, 40.5);
     EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(na)].masse_molaire, 23.5);
 }
@@ -129,8 +129,8 @@ TEST_F(IonsSauves, MasseTapeeUneFoisAnnonceeEnregistreeEtRelue)
 TEST_F(IonsSauves, FichierDIonsRelu)
 {
     initialiser_constantes_programme(25);
-    const QString ca_livre = constantes().StringGrid1.Cells(1, ligne_ion("Ca"));
-    const QString mg_livre = constantes().StringGrid1.Cells(1, ligne_ion("Mg"));
+    const QString ca_livre = constantes().ions.Cells(1, ligne_ion("Ca"));
+    const QString mg_livre = constantes().ions.Cells(1, ligne_ion("Mg"));
     const struct {
         const char* nom;
         const char* texte;
@@ -150,10 +150,9 @@ TEST_F(IonsSauves, FichierDIonsRelu)
         fichier.write(c.texte);
         fichier.close();
         EXPECT_EQ(lire_ions_comma(f), c.lu) << c.nom;
-        EXPECT_EQ(constantes().StringGrid1.Cells(1, ligne_ion("Ca")),
-                  c.ca ? QString::fromLatin1(c.ca) : ca_livre)
+        EXPECT_EQ(constantes().ions.Cells(1, ligne_ion("Ca")), c.ca ? QString::fromLatin1(c.ca) : ca_livre)
             << c.nom;
-        EXPECT_EQ(constantes().StringGrid1.Cells(1, ligne_ion("Mg")), mg_livre) << c.nom;
+        EXPECT_EQ(constantes().ions.Cells(1, ligne_ion("Mg")), mg_livre) << c.nom;
     }
 }
 

@@ -69,7 +69,7 @@ protected:
         blocnote_multi_crochet = {};
         fenetre.reset();
         projet().nb_analyse = 0;
-        init_stringGrid1_n_analyse();
+        init_stringGrid1_n_analyse(projet());
         // The indices read back stay in the main window's hidden grid: the next test starts without them.
         grille_indices_phreeqc().vider();
         definir_rep_programme(QString());

@@ -52,7 +52,7 @@ protected:
         fonction_recalcul = nullptr;
         f.reset();
         lire_cond_specifique(); // the ion table as the constants give it
-        init_stringGrid1_n_analyse();
+        init_stringGrid1_n_analyse(projet());
         definir_rep_programme(QString());
         separateur_decimal_du_systeme();
     }

@@ -54,7 +54,7 @@ protected:
     void TearDown() override
     {
         fenetre.reset();
-        init_stringGrid1_n_analyse();
+        init_stringGrid1_n_analyse(projet());
         definir_rep_programme(QString());
     }
 

@@ -81,7 +81,7 @@ TForm_Constante::TForm_Constante(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* gauche = new QVBoxLayout;
     gauche->addWidget(etiquette("Label2", QStringLiteral("Ions"), this));
     StringGrid1 = nomme(new VueGrille(this), "StringGrid1");
-    StringGrid1->setGrille(&constantes().StringGrid1);
+    StringGrid1->setGrille(&constantes().ions);
     StringGrid1->setEditionEnPlace(true);
     gauche->addWidget(StringGrid1, 1);
     principal->addLayout(gauche, 2);
@@ -128,12 +128,12 @@ TForm_Constante::TForm_Constante(QWidget* parent) : QWidget(parent, Qt::Window)
 
     auto* pile = new QGridLayout;
     StringGrid2 = nomme(new VueGrille(this), "StringGrid2");
-    StringGrid2->setGrille(&constantes().StringGrid2);
+    StringGrid2->setGrille(&constantes().equilibres);
     StringGrid2->activerSouris();
     StringGrid2->setPeintre([](int col, int row) -> std::optional<VueGrille::StyleCellule> {
         const Constantes& c = constantes();
         const QColor fond =
-            couleur_teinte(teinte_constante(c.StringGrid2, col, row, c.derniere_ligne_especes));
+            couleur_teinte(teinte_constante(c.equilibres, col, row, c.derniere_ligne_especes));
         if (!fond.isValid()) return std::nullopt;
         return VueGrille::StyleCellule{fond, Qt::black, false, std::nullopt};
     });
@@ -240,16 +240,17 @@ TForm_Constante::TForm_Constante(QWidget* parent) : QWidget(parent, Qt::Window)
 void TForm_Constante::maj_etiquettes()
 {
     const Constantes& c = constantes();
-    Label5->setText(c.Label5);
+    Label5->setText(c.rapport);
     // "de <file>": the word in the user's language.
-    Label7->setText(c.Label7.startsWith(QLatin1String("de ")) ? ww(2010) + c.Label7.mid(2) : c.Label7);
-    Label8->setText(c.Label8);
+    Label7->setText(c.origine.startsWith(QLatin1String("de ")) ? ww(2010) + c.origine.mid(2) : c.origine);
+    Label8->setText(c.texte_nb_constantes);
     Memo1->setPlainText(texte_aide(1770, 1779));
 }
 
 void TForm_Constante::montrer(const QString& temperature)
 {
-    if (constantes().Label8.isEmpty()) initialiser_constantes_programme(str_en_reel(temperature));
+    if (constantes().texte_nb_constantes.isEmpty())
+        initialiser_constantes_programme(str_en_reel(temperature));
     Edit1->setText(temperature);
     Button2Click();
     setWindowModality(Qt::ApplicationModal);
@@ -301,7 +302,7 @@ void TForm_Constante::Button4Click()
             invite().afficher(ww(1763).arg(QDir::toNativeSeparators(nom), erreur));
             return;
         }
-    constantes().Label7 = QStringLiteral("de ") + QDir::toNativeSeparators(fichier);
+    constantes().origine = QStringLiteral("de ") + QDir::toNativeSeparators(fichier);
     maj_etiquettes();
 }
 
@@ -312,12 +313,12 @@ void TForm_Constante::CheckBox1Click()
 
 void TForm_Constante::aller_a_ligne(int row)
 {
-    if (row >= 1 && row < constantes().StringGrid2.RowCount()) StringGrid2->placer_cellule(2, row);
+    if (row >= 1 && row < constantes().equilibres.RowCount()) StringGrid2->placer_cellule(2, row);
 }
 
 void TForm_Constante::chercher(bool en_avant)
 {
-    const Grille& g = constantes().StringGrid2;
+    const Grille& g = constantes().equilibres;
     const QModelIndex c = StringGrid2->currentIndex();
     const int courante = c.isValid() ? c.row() + g.FixedRows() : 0;
     aller_a_ligne(chercher_constante(g, Edit_trouve->text(), courante, en_avant));
@@ -330,7 +331,7 @@ void TForm_Constante::Button_debutClick()
 
 void TForm_Constante::Button_finClick()
 {
-    aller_a_ligne(constantes().StringGrid2.RowCount() - 1);
+    aller_a_ligne(constantes().equilibres.RowCount() - 1);
 }
 
 void TForm_Constante::Button1Click()

@@ -3,6 +3,7 @@
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/legende.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/invite.h"
 #include "ui/commun/liaisons_fenetres.h"
@@ -263,12 +264,12 @@ void TForm7::valider_groupe()
     const QString groupe = groupe_choisi();
     if (groupe.trimmed().isEmpty()) return;
     if (lot_en_cours_) {
-        signaler(affecter_lot_groupe(lot_, groupe, StringGrid2));
+        signaler(affecter_lot_groupe(projet(), lot_, groupe, StringGrid2));
         lot_en_cours_ = false;
         lot_.clear();
         emit lotTermine();
     } else {
-        signaler(affecter_groupe(ligne_, groupe) ? 1 : 0);
+        signaler(affecter_groupe(projet(), ligne_, groupe) ? 1 : 0);
     }
 }
 
@@ -282,15 +283,16 @@ void TForm7::valider_sigle(bool afficher)
 {
     const QString lettre = repere_Label->text();
     if (lot_en_cours_)
-        signaler(affecter_lot_sigle(appelant(), lot_, lettre, afficher));
+        signaler(affecter_lot_sigle(projet(), appelant(), lot_, lettre, afficher));
     else
-        signaler(affecter_sigle(appelant(), ligne_, lettre, afficher) ? 1 : 0);
+        signaler(affecter_sigle(projet(), appelant(), ligne_, lettre, afficher) ? 1 : 0);
     fermer();
 }
 
 void TForm7::tous_les_sigles(bool afficher)
 {
-    if (invite().confirmer(ww(afficher ? 1127 : 1126))) signaler(affecter_tous_sigles(appelant(), afficher));
+    if (invite().confirmer(ww(afficher ? 1127 : 1126)))
+        signaler(affecter_tous_sigles(projet(), appelant(), afficher));
     fermer();
 }
 

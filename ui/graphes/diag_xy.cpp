@@ -363,7 +363,7 @@ void TForm2::construire_panneau()
         RadioGroup2, contenu);
     RadioGroup2_groupe->quand_choisi(this, [this] {
         RadioGroup2 = RadioGroup2_groupe->ItemIndex();
-        if (RadioGroup2 != 0 && !xy_present()) invite().afficher(ww(741));
+        if (RadioGroup2 != 0 && !xy_present(projet())) invite().afficher(ww(741));
         redessiner_si_peu();
     });
     RadioGroup3_groupe = new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
@@ -1158,7 +1158,7 @@ void trier_par(const QString& colonne)
 {
     const int c = tableau().StringGrid1.colonneEntete(colonne);
     if (c < 0 || projet().nb_analyse < 2) return;
-    trier(QLatin1Char('N'), c);
+    trier(projet(), QLatin1Char('N'), c);
 }
 
 } // namespace
@@ -1516,7 +1516,7 @@ void TForm2::SpeedButton12Click()
     } else {
         OptionsCalcul o;
         completer(o);
-        r = calcul(o);
+        r = calcul(projet(), o);
     }
     if (r.frequences_calculees) {
         table_frequences_ = r.table_frequences;

@@ -1,4 +1,4 @@
-#include "core/dessin_grille.h"
+#include "ui/commun/dessin_grille.h"
 
 #include "core/constantes.h"
 #include "core/langue.h"
@@ -250,7 +250,7 @@ std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, int c
 
 QString cherche_logk(const QString& cste)
 {
-    const Grille& g = constantes().StringGrid2;
+    const Grille& g = constantes().equilibres;
     const int c = g.colonneEntete(u"cste");
     const int k = g.colonneEntete(u"Log(K(25))");
     const QString cle = trim_gauche_droite(cste);

@@ -1,4 +1,4 @@
-#include "platform/tas.h"
+#include "platform/tas_agrandi_d_avance.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,7 +7,7 @@
 
 #include <malloc.h>
 
-void preparer_tas(std::size_t octets)
+void agrandir_tas_d_avance(std::size_t octets)
 {
     // Memory handed back after a run would be faulted in again by the next,
     // a page at a time.

@@ -15,7 +15,7 @@ using LignesAide = std::array<QString, 3>;
 
 // What a help text reads from the window besides the messages.
 struct ContexteAide {
-    QString dossier_presse_papier; // caption of Label13
+    QString dossier_presse_papier; // the clipboard folder, as the window shows it
 };
 
 // Special lines made of several pieces; every other positive value is a

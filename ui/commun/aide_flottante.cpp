@@ -1,4 +1,4 @@
-#include "core/aide_flottante.h"
+#include "ui/commun/aide_flottante.h"
 
 #include "core/langue.h"
 
