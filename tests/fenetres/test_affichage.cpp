@@ -129,13 +129,13 @@ TEST_P(ModeleActivite, LeCalculSuitLeChoix)
     copier(tableau().StringGrid1, attendu);
     copier(tableau().StringGrid1, autre);
     OptionsCalcul o = Form1->options_calcul();
-    o.modele_activite = static_cast<ModeleActivite>(modele);
+    o.modele_activite = static_cast<::ModeleActivite>(modele);
     calcul(attendu, projet().nb_analyse, tableau().StringGrid2, tableau().StringGrid3, o);
-    o.modele_activite = static_cast<ModeleActivite>((modele + 1) % 5);
+    o.modele_activite = static_cast<::ModeleActivite>((modele + 1) % 5);
     calcul(autre, projet().nb_analyse, tableau().StringGrid2, tableau().StringGrid3, o);
 
     choisir(Form1->RadioGroup1, modele);
-    EXPECT_EQ(Form1->options_calcul().modele_activite, static_cast<ModeleActivite>(modele));
+    EXPECT_EQ(Form1->options_calcul().modele_activite, static_cast<::ModeleActivite>(modele));
     EXPECT_TRUE(Form1->Label17->text().endsWith(ww(241)));
     const Grille& g = tableau().StringGrid1;
     bool different = false;
@@ -168,7 +168,7 @@ TEST_F(Affichage, ModeleGardeDUnDemarrageALAutre)
     detruire_fenetres();
     creer_fenetres();
     EXPECT_EQ(Form1->RadioGroup1->ItemIndex(), 3);
-    EXPECT_EQ(Form1->options_calcul().modele_activite, ModeleActivite::guntelberg);
+    EXPECT_EQ(Form1->options_calcul().modele_activite, ::ModeleActivite::guntelberg);
 }
 
 TEST_F(Affichage, EntreeDansLaTemperatureRecalculeEtVaAuxConstantes)

@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
 #include "ui/widgets/vue_grille.h"

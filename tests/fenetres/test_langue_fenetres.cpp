@@ -5,6 +5,7 @@
 #include "chemins_test.h"
 #include "core/langue.h"
 #include "core/messages_francais.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/phreeqc.h"
 #include "platform/dossiers.h"
