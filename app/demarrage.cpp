@@ -24,13 +24,16 @@
 #include "ui/graphes/module_chd.h"
 #include "ui/graphes/ph.h"
 #include "ui/graphes/stat.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTimer>
 
 QString rep_tmp;
 QString fichier_langue;
@@ -160,7 +163,51 @@ template <class T> void detruire(T*& variable)
     variable = nullptr;
 }
 
+// Keeps the start-up work left for later until the table's first paint, then
+// runs it from the event loop, once that paint is on the screen.
+class PremierAffichage : public QObject {
+public:
+    explicit PremierAffichage(QWidget* vue) : QObject(vue) { vue->installEventFilter(this); }
+
+    std::vector<std::function<void()>> travaux;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // A paint let through by a long operation (the run after reading)
+        // is not the table shown yet.
+        if (e->type() != QEvent::Paint || lance_ || (Form1 && Form1->operation_en_cours())) return false;
+        lance_ = true;
+        QTimer::singleShot(0, this, [this] {
+            // Work added meanwhile runs too; the watch ends first, so that
+            // anything added from here on runs at once.
+            const auto a_faire = std::move(travaux);
+            deleteLater();
+            for (const auto& t : a_faire)
+                t();
+        });
+        return false;
+    }
+
+private:
+    bool lance_ = false;
+};
+
+QPointer<PremierAffichage>& premier_affichage()
+{
+    static QPointer<PremierAffichage> p;
+    return p;
+}
+
 } // namespace
+
+void apres_premier_affichage(std::function<void()> travail)
+{
+    if (PremierAffichage* p = premier_affichage())
+        p->travaux.push_back(std::move(travail));
+    else
+        travail();
+}
 
 QStringList ordre_creation_fenetres()
 {
@@ -223,6 +270,8 @@ int programme_principal(int argc, char** argv)
     SplashForm->deleteLater();
     SplashForm = nullptr;
 
+    // From here the table is shown first: what it does not need waits.
+    premier_affichage() = new PremierAffichage(Form1->StringGrid1->viewport());
     if (crochets().traite_parametre) crochets().traite_parametre();
     const int statut = QApplication::exec();
     detruire_fenetres();

@@ -76,5 +76,10 @@ QStringList ordre_creation_fenetres();
 void creer_fenetres();
 void detruire_fenetres();
 
+// Start-up work the first window does not need: during the program's start it
+// waits until the table has painted once, no long operation running; at once
+// otherwise (no start-up under way, or the table painted already).
+void apres_premier_affichage(std::function<void()> travail);
+
 // The program's main block; returns the exit status.
 int programme_principal(int argc, char** argv);

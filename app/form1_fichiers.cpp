@@ -146,10 +146,13 @@ void TForm1::Rouvrir(QAction* Sender)
 
 void TForm1::Traite_parametre()
 {
-    // Without a print queue the diagram windows offer no printing.
-    if (imprimantes_installees() && imprimantes_installees()().isEmpty())
-        for (QWidget* b : boutons_imprimer())
-            b->hide();
+    // Without a print queue the diagram windows offer no printing. Asking the
+    // system for its queues is slow: at start-up the table comes first.
+    apres_premier_affichage([this] {
+        if (imprimantes_installees() && imprimantes_installees()().isEmpty())
+            for (QWidget* b : boutons_imprimer())
+                b->hide();
+    });
     long_affichage_nom = long_max_nom_fichier;
     finalise_lecture(traite_parametre(fichier_depart));
 }

@@ -61,9 +61,10 @@ public:
             if (e->type() == QEvent::Close) debut_pause_ = maintenant_ns();
             if (e->type() == QEvent::Hide && debut_pause_ && !pause_) pause_ = maintenant_ns() - debut_pause_;
         }
-        if (e->type() == QEvent::Paint && Form1 && Form1->StringGrid1 && o == Form1->StringGrid1->viewport()) {
+        if (e->type() == QEvent::Paint && Form1 && Form1->StringGrid1 &&
+            o == Form1->StringGrid1->viewport()) {
             if (!premiere_) premiere_ = maintenant_ns();
-            if (!donnees_ && nb_analyse >= 1) {
+            if (!donnees_ && nb_analyse >= 1 && !Form1->operation_en_cours()) {
                 donnees_ = maintenant_ns();
                 // The rows shown: what start-up left for later runs now, then the memory is read.
                 QTimer::singleShot(1500, this, &Observateur::terminer);
@@ -148,8 +149,9 @@ void BM_Demarrage(benchmark::State& state)
     if (n > 0) {
         fichier = dossier.filePath(QStringLiteral("eaux.vrn"));
         QProcess p;
-        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/eaux_bruitees"),
-                {QString::number(n), chemin_exemple(), fichier, dossier.filePath(QStringLiteral("eaux.pqi"))});
+        p.start(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/eaux_bruitees"),
+            {QString::number(n), chemin_exemple(), fichier, dossier.filePath(QStringLiteral("eaux.pqi"))});
         if (!p.waitForFinished(60000) || p.exitCode() != 0) {
             state.SkipWithError("eaux_bruitees a échoué");
             return;
