@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "core/projet.h"
 
 #include "app/a_propos.h"
 #include "app/demarrage.h"
@@ -332,7 +333,7 @@ void TForm1::FormCreate()
     setWindowTitle(banniere_titre());
     rep_tmp = repertoire_temp();
     if (rep_tmp.isEmpty()) rep_tmp = rep_programme_sans_barre() + QLatin1Char('/');
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
 
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
         // Small screens scroll over the designed height.
@@ -565,7 +566,8 @@ void TForm1::sortie()
     };
 
     // Unsaved analyses: one question, whose answer is final.
-    const bool a_enregistrer = donnees_modifiees && nb_analyse >= 1 && !Quittersansconfirmation1->isChecked();
+    const bool a_enregistrer =
+        projet().donnees_modifiees && projet().nb_analyse >= 1 && !Quittersansconfirmation1->isChecked();
     if (a_enregistrer) {
         switch (question_enregistrer(ww(98), ww(99))) {
         case ChoixEnregistrement::enregistrer:
@@ -621,7 +623,7 @@ void TForm1::sortie()
     if (Quittersansconfirmation1->isChecked()) {
         // The backup offered at the next start must hold the table as it is now;
         // an older one would bring back data the user has since changed.
-        if (nb_analyse >= 1 && crochets().ecrire_sauvegarde_auto) {
+        if (projet().nb_analyse >= 1 && crochets().ecrire_sauvegarde_auto) {
             if (!crochets().ecrire_sauvegarde_auto()) {
                 invite().afficher(ww(1453) + QLatin1Char(' ') + fichier_sauvegarde_auto());
                 return;

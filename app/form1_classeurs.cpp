@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "core/projet.h"
 #include "io/modeles.h"
 
 #include "core/calcul.h"
@@ -152,7 +153,7 @@ bool est_projet_vrn(const QString& f)
 // to a project leave the project's name, caption and next save as they were.
 Affichage affichage_apres_classeur(const QString& classeur)
 {
-    return ::finalise_lecture(fichier_en_cours.isEmpty() ? classeur : fichier_en_cours);
+    return ::finalise_lecture(projet().fichier_en_cours.isEmpty() ? classeur : projet().fichier_en_cours);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/form1_export_tableau.h"
+#include "core/projet.h"
 
 #include "app/demarrage.h"
 #include "app/form1.h"
@@ -399,7 +400,7 @@ void PanneauPressePapier::BitBtn6Click()
 
 void PanneauPressePapier::Button_sauve_cocheClick()
 {
-    const QString propose = rep_programme() + QFileInfo(fichier_en_cours).completeBaseName();
+    const QString propose = rep_programme() + QFileInfo(projet().fichier_en_cours).completeBaseName();
     QString nom = invite().fichier_a_enregistrer(QStringLiteral("ENREGISTRER la liste des cases cochées"),
                                                  propose, filtre_listes());
     if (nom.isEmpty()) return;
@@ -561,7 +562,7 @@ void PanneauPressePapier::BitBtn_cluster_groupeClick()
         }
         const int ligne = f_.StringGrid2 ? std::max(1, tableau().StringGrid2.Row) : 1;
         r = clusters_en_groupes(t.texte, garder, tableau().StringGrid1, tableau().StringGrid2, ligne);
-        if (r.reaffectations > 0) donnees_modifiees = true;
+        if (r.reaffectations > 0) projet().donnees_modifiees = true;
     } else {
         r.message = QStringLiteral("0 ré-affectations effectuées dans 0 Groupes = clusters...");
     }

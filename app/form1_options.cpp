@@ -4,6 +4,7 @@
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -328,7 +329,7 @@ void TForm1::recalcule()
     option_H = CheckBox_sans_H->isChecked() ? QStringLiteral("sans H+") : QStringLiteral("avec H+");
     arret_demande = false;
     recalcul_seul = true;
-    if (lancer_calcul().execute) donnees_modifiees = true;
+    if (lancer_calcul().execute) projet().donnees_modifiees = true;
 }
 
 void TForm1::CheckBox_avec_HClick()
@@ -352,7 +353,7 @@ void calcul_avec_H(TForm1& f, int fois)
     recalcul_seul = true;
     for (int i = 0; i < fois; ++i)
         f.lancer_calcul();
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
 }
 
 } // namespace
@@ -491,11 +492,11 @@ void choisir_langue(TForm1& f, const QString& fichier)
     // the name of the open file are shown again, in the new language.
     const QString nom_fichier = f.Label5->text();
     appliquer_langue_choisie();
-    if (!fichier_en_cours.isEmpty()) f.Label5->setText(nom_fichier);
+    if (!projet().fichier_en_cours.isEmpty()) f.Label5->setText(nom_fichier);
     f.af_nb_analyse();
     // The last run's count of analyses, in the new language.
     if (f.Label65 && !f.Label65->text().isEmpty() && f.Label65->text().front().isDigit())
-        f.Label65->setText(QString::number(nb_analyse) + QLatin1Char(' ') + ww(97));
+        f.Label65->setText(QString::number(projet().nb_analyse) + QLatin1Char(' ') + ww(97));
 }
 
 // "Autres...": any language file. One kept beside the program is named
@@ -591,15 +592,15 @@ void TForm1::Button_copie_condClick()
     Grille& g = tableau().StringGrid1;
     if (source >= 0 && cible >= 0) {
         Grille::Lot lot(g);
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             if (toujours || trim_gauche_droite(g.Cells(cible, r)).isEmpty()) {
                 g.setCells(cible, r, g.Cells(source, r));
                 ++n;
             }
     }
-    if (n > 0) donnees_modifiees = true;
+    if (n > 0) projet().donnees_modifiees = true;
     invite().afficher(QString::number(n) + QLatin1Char(' ') + ww(1037) + QLatin1Char(' ') +
-                      QString::number(nb_analyse) + QLatin1Char(' ') + ww(647));
+                      QString::number(projet().nb_analyse) + QLatin1Char(' ') + ww(647));
     Panel_copie_cond->hide();
 }
 

@@ -3,6 +3,7 @@
 #include "app/form1_legende.h"
 #include "core/dessin_grille.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/selection.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -117,7 +118,7 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
             StringGrid1->setEditTriggers(sur_place ? frappe : QAbstractItemView::NoEditTriggers);
         }
     } else if (!question_colonne(col, g.Row) && bouton == Qt::RightButton && col >= 0 &&
-               g.Row <= nb_analyse) {
+               g.Row <= projet().nb_analyse) {
         const QChar r = question_phreeqc_ligne(g.Row);
         if ((r == u'O' || r == u'N') && crochet_traite_phreeqc) crochet_traite_phreeqc(r, g.Row, g.Row);
     }

@@ -12,6 +12,7 @@
 #include "app/form1.h"
 #include "chemins_test.h"
 #include "core/calcul.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/lecture_fichiers.h"
 #include "io/projet_vrn.h"
@@ -202,13 +203,13 @@ bool grand_tableau(int n)
 {
     if (!ouvrir_vrn(chemin_exemple(), true)) return false;
     Grille& g = tableau().StringGrid1;
-    const int base = nb_analyse;
+    const int base = projet().nb_analyse;
     Grille::Lot lot(g);
     g.setRowCount(n + 1);
     for (int r = base + 1; r <= n; ++r)
         for (int c = 0; c < g.ColCount(); ++c)
             g.setCells(c, r, g.Cells(c, (r - 1) % base + 1));
-    nb_analyse = n;
+    projet().nb_analyse = n;
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "fenetres/test_demarrage_cles.h"
 #include "platform/dossiers.h"
@@ -53,8 +54,8 @@ protected:
     {
         detruire_fenetres();
         crochets() = crochets_;
-        nb_analyse = 0;
-        donnees_modifiees = false;
+        ::projet().nb_analyse = 0;
+        ::projet().donnees_modifiees = false;
         definir_rep_programme(QString());
     }
     QString parametres() const { return rep_programme() + QStringLiteral("~vellarin.~prm"); }
@@ -214,8 +215,8 @@ TEST_P(Sortie, ReponsesAuxQuestions)
         return c.sauvegarde_ok && ecrire_fichier_texte(fichier_sauvegarde_auto(), u"fraiche"_qs).isEmpty();
     };
     crochets().fin_programme = [&] { ++fins; };
-    donnees_modifiees = c.modifiees;
-    nb_analyse = c.analyses;
+    ::projet().donnees_modifiees = c.modifiees;
+    ::projet().nb_analyse = c.analyses;
     Form1->Quittersansconfirmation1->setChecked(c.quitter_direct);
     Form1->Edit_coef_085_TDS_EC->setText(u"0.77"_qs);
 
@@ -266,8 +267,8 @@ TEST_F(Demarrage, SortieDirecteSansEcrivainNeLaissePasLAncienneSauvegarde)
     int fins = 0;
     crochets().fin_programme = [&] { ++fins; };
     crochets().ecrire_sauvegarde_auto = nullptr;
-    nb_analyse = 2;
-    donnees_modifiees = true;
+    ::projet().nb_analyse = 2;
+    ::projet().donnees_modifiees = true;
     Form1->Quittersansconfirmation1->setChecked(true);
     Form1->sortie();
     EXPECT_FALSE(QFile::exists(fichier_sauvegarde_auto()));

@@ -8,6 +8,7 @@
 #include "chemins_test.h"
 #include "core/langue.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "fenetres/outils_import.h"
 #include "io/import_feuille.h"
@@ -224,7 +225,7 @@ protected:
     {
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         definir_rep_donnees_livrees(QString());
-        fichier_en_cours.clear();
+        projet().fichier_en_cours.clear();
         FenetresNeuves::TearDown();
     }
     // One launch: the question about the file naming the program is declined,
@@ -325,7 +326,7 @@ protected:
         definir_rep_donnees_livrees(QString());
         choix_feuille().unite = Unite::mg_l;
         arret_demande = false;
-        fichier_en_cours.clear();
+        projet().fichier_en_cours.clear();
         ImportFenetre::TearDown();
     }
     static QString classeur_exemple()
@@ -390,7 +391,7 @@ TEST_F(ControlesPrincipaux, PanneauEscPendantLImportDUnClasseur)
     EXPECT_FALSE(lu);
     EXPECT_TRUE(arret_demande);
     EXPECT_EQ(script.vus.count(ww(1026) + QLatin1Char('\n')), 1);
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
     EXPECT_EQ(Form1->Label65->text(), ww(1543));
     EXPECT_FALSE(Form1->operation_en_cours());
 }
@@ -458,8 +459,8 @@ TEST_P(LegendeDesNoms, RadiosEtPanneauDeGroupement)
     EXPECT_EQ(o.RadioGroup10->ItemIndex(), c.radio10 < 0 ? radio10_avant : c.radio10);
     EXPECT_EQ(!o.Panel60->isHidden(), c.panneau_ouvert);
     EXPECT_EQ(o.Panel55->isChecked(), c.panneau_ouvert);
-    nb_analyse = 0;
-    donnees_modifiees = false;
+    projet().nb_analyse = 0;
+    projet().donnees_modifiees = false;
 }
 
 INSTANTIATE_TEST_SUITE_P(
