@@ -1,5 +1,6 @@
 #include "app/form1_bdh.h"
 #include "app/form1_extraits.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -220,7 +221,7 @@ void TForm1::Panel68Click()
         g.setColWidths(k, largeurs[k]);
     b.ListBox_nom->clear();
     b.ListBox_z->clear();
-    b.Label84->setText(QFileInfo(fichier_en_cours).fileName());
+    b.Label84->setText(QFileInfo(projet().fichier_en_cours).fileName());
     label_88_92_visible(false);
     centrer_sur_form1(b.Panel_bdh);
     b.Panel_bdh->show();
@@ -349,10 +350,10 @@ void TForm1::SpeedButton1Click()
         for (int c = 0; c < 7; ++c)
             g.setCells(c, int(r), f.tableau[r].value(c));
     b.Label57->setText(f.colonnes_mesures.join(QLatin1Char(';')));
-    const qint64 n = qint64(nb_analyse) * f.nb_parametres();
+    const qint64 n = qint64(projet().nb_analyse) * f.nb_parametres();
     QLocale espaces(QLocale::French);
     b.Label_compte->setText(QStringLiteral("Nlignes = nECH * nb(paramètre/ech) = ") +
-                            QString::number(nb_analyse) + QStringLiteral(" * ") +
+                            QString::number(projet().nb_analyse) + QStringLiteral(" * ") +
                             QString::number(f.nb_parametres()) + QStringLiteral(" = ") + espaces.toString(n) +
                             QStringLiteral("   sur ") + QString::number(f.colonnes_mesures.size()) +
                             QStringLiteral(" colonnes"));
@@ -371,10 +372,10 @@ void TForm1::SpeedButton10Click()
     PanneauBdh& b = *bdh;
     if (!b.formatage_lu) SpeedButton1Click();
     if (!b.formatage_lu) return;
-    b.Label84->setText(QFileInfo(fichier_en_cours).fileName());
+    b.Label84->setText(QFileInfo(projet().fichier_en_cours).fileName());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const ExportBdh e =
-        exporter_bdh(tableau().StringGrid1, nb_analyse, b.formatage, reglages_du_panneau(b),
+        exporter_bdh(tableau().StringGrid1, projet().nb_analyse, b.formatage, reglages_du_panneau(b),
                      b.Label84->text(), [](const QString& erreurs) {
                          const LectureTexte t = lire_fichier_texte(erreurs);
                          if (t.ok) QGuiApplication::clipboard()->setText(t.texte);

@@ -1,4 +1,5 @@
 #include "app/form1_export_tableau.h"
+#include "core/projet.h"
 
 #include "app/demarrage.h"
 #include "app/form1.h"
@@ -241,7 +242,7 @@ void PanneauPressePapier::editer_liste_chd(const QString& fichier)
     int nb = 0, n = 0;
     const QString erreur = lire_liste_colonnes(grille4, lue, fichier, nb, n);
     if (!erreur.isEmpty()) invite().afficher(fichier + QLatin1Char('\n') + erreur);
-    retour_chd = true;
+    f_.options.retour_chd = true;
     adjustSize();
     resize(std::min(f_.width() - 20, 900), height());
     f_.centrer_sur_form1(this);
@@ -252,7 +253,7 @@ void PanneauPressePapier::editer_liste_chd(const QString& fichier)
 
 void PanneauPressePapier::retour_vers_chd()
 {
-    if (!retour_chd) return;
+    if (!f_.options.retour_chd) return;
     SpeedButton8Click();
 }
 
@@ -260,8 +261,8 @@ void PanneauPressePapier::SpeedButton8Click()
 {
     hide();
     if (f_.Panel20) f_.Panel20->setChecked(false);
-    if (retour_chd) {
-        retour_chd = false;
+    if (f_.options.retour_chd) {
+        f_.options.retour_chd = false;
         f_.Panel_CHDClick();
     }
 }
@@ -399,7 +400,7 @@ void PanneauPressePapier::BitBtn6Click()
 
 void PanneauPressePapier::Button_sauve_cocheClick()
 {
-    const QString propose = rep_programme() + QFileInfo(fichier_en_cours).completeBaseName();
+    const QString propose = rep_programme() + QFileInfo(projet().fichier_en_cours).completeBaseName();
     QString nom = invite().fichier_a_enregistrer(QStringLiteral("ENREGISTRER la liste des cases cochées"),
                                                  propose, filtre_listes());
     if (nom.isEmpty()) return;
@@ -561,7 +562,7 @@ void PanneauPressePapier::BitBtn_cluster_groupeClick()
         }
         const int ligne = f_.StringGrid2 ? std::max(1, tableau().StringGrid2.Row) : 1;
         r = clusters_en_groupes(t.texte, garder, tableau().StringGrid1, tableau().StringGrid2, ligne);
-        if (r.reaffectations > 0) donnees_modifiees = true;
+        if (r.reaffectations > 0) projet().donnees_modifiees = true;
     } else {
         r.message = QStringLiteral("0 ré-affectations effectuées dans 0 Groupes = clusters...");
     }

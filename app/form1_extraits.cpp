@@ -1,4 +1,5 @@
 #include "app/form1_extraits.h"
+#include "core/projet.h"
 
 #include "core/extraits.h"
 #include "core/grille.h"
@@ -270,7 +271,7 @@ void TForm1::Button1Click()
     e.Label12->setText(QString::number(colonnes.size()));
 
     const QStringList lignes = en_attente(
-        [&] { return lignes_statistiques(table, nb_analyse, colonnes, tableau().StringGrid2, o); });
+        [&] { return lignes_statistiques(table, projet().nb_analyse, colonnes, tableau().StringGrid2, o); });
     const QString dossier = dossier_extraits();
     const QString nom = QStringLiteral("extrait.txt");
     if (ecrire_extrait(dossier + QLatin1Char('/') + nom, lignes, true)) montrer_extrait(dossier, nom);
@@ -291,8 +292,9 @@ void TForm1::Par_colonneClick()
         o.intitule = intitule_extrait(e.ComboBox1->currentText(), o.champ, ion);
     }
 
-    const ExtraitColonne x = en_attente(
-        [&] { return extrait_par_groupe(tableau().StringGrid1, nb_analyse, tableau().StringGrid2, o); });
+    const ExtraitColonne x = en_attente([&] {
+        return extrait_par_groupe(tableau().StringGrid1, projet().nb_analyse, tableau().StringGrid2, o);
+    });
     // Nothing to write: the previous extract stays.
     if (x.brut.isEmpty()) {
         invite().afficher(QStringLiteral(

@@ -1,4 +1,5 @@
 #include "app/form1_legende.h"
+#include "core/projet.h"
 
 #include "app/form1_extraits.h"
 #include "core/langue.h"
@@ -154,7 +155,7 @@ void TForm1::construire_outils_legende()
         StringGrid2KeyDown(touche);
         touche = 0;
     };
-    StringGrid2->sur_edition_validee = [](int, int) { donnees_modifiees = true; };
+    StringGrid2->sur_edition_validee = [](int, int) { projet().donnees_modifiees = true; };
     fond_->installEventFilter(new ClicFond([this] { FormClick(); }, o));
     crochet_legende_modifiee() = [moi = QPointer<TForm1>(this)] {
         if (moi) moi->FormClick();
@@ -190,7 +191,7 @@ void TForm1::StringGrid2KeyDown(int touche)
     const QString s = l.Cells(1, l.Row);
     if (!invite().confirmer((s.isEmpty() ? QStringLiteral("< > ") : s) + ww(303))) return;
     if (recopier_legende(l, l.Row)) {
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
         FormClick();
     }
     StringGrid2->repeindre();
@@ -202,7 +203,7 @@ void TForm1::Panel53Click()
     if (invite().message_dlg(ww(170), QStringLiteral("OE"), ww(813), ww(292), QString()) != QLatin1Char('O'))
         return;
     effacer_legendes(legende(), legende().Row);
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     FormClick();
     StringGrid2->repeindre();
 }
@@ -210,8 +211,8 @@ void TForm1::Panel53Click()
 void TForm1::Panel67Click()
 {
     if (!invite().confirmer(ww(936) + QStringLiteral(" ?\n\n") + ww(1962))) return;
-    trier_legendes(legende(), legende().Row, &tableau().StringGrid1, nb_analyse);
-    donnees_modifiees = true;
+    trier_legendes(legende(), legende().Row, &tableau().StringGrid1, projet().nb_analyse);
+    projet().donnees_modifiees = true;
     FormClick();
     StringGrid1->repeindre();
     StringGrid2->repeindre();
@@ -233,7 +234,7 @@ void TForm1::Panel56Click()
     memo->hide();
     if (r != QLatin1Char('O')) return;
     coller_legendes(legende(), legende().Row, decouper_lignes(memo->toPlainText()));
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     FormClick();
     StringGrid2->repeindre();
 }
@@ -244,7 +245,7 @@ void TForm1::Panel57Click()
     QGuiApplication::clipboard()->setText(l.isEmpty() ? QString()
                                                       : l.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     invite().afficher(QStringLiteral("le tableau des groupes est copié dans le presse-papier"));
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
 }
 
 void TForm1::Panel55Click()
@@ -264,7 +265,8 @@ void TForm1::SpeedButton4Click()
 
 void TForm1::sauver_groupes()
 {
-    outils_legende->sauvegarde = SauvegardeGroupes::prendre(tableau().StringGrid1, nb_analyse, legende());
+    outils_legende->sauvegarde =
+        SauvegardeGroupes::prendre(tableau().StringGrid1, projet().nb_analyse, legende());
 }
 
 void TForm1::Panel61Click()
@@ -278,8 +280,9 @@ void TForm1::Panel61Click()
     options.sans_casse = o.CheckBox6->isChecked();
     options.mode = static_cast<ModeCorrespondance>(std::clamp(o.RadioGroup10->ItemIndex(), 0, 2));
     options.non_affectes = o.RadioGroup11->ItemIndex() == 1;
-    const ResultatGrouper r = grouper_par_noms(tableau().StringGrid1, nb_analyse, legende(), options);
-    donnees_modifiees = true;
+    const ResultatGrouper r =
+        grouper_par_noms(tableau().StringGrid1, projet().nb_analyse, legende(), options);
+    projet().donnees_modifiees = true;
     StringGrid1->repeindre();
     invite().afficher(QString::number(r.correspondances) + QStringLiteral("  correspondances  trouvées et ") +
                       QString::number(r.modifications) + QStringLiteral(" modifications effectuées"));
@@ -295,10 +298,10 @@ void TForm1::Panel62Click()
     if (invite().message_dlg(QStringLiteral(" restaurer l'affectation précédente"), QStringLiteral("ONE"),
                              QString(), QString(), QString()) != QLatin1Char('O'))
         return;
-    const int perdus = o.sauvegarde.restaurer(tableau().StringGrid1, nb_analyse, legende());
+    const int perdus = o.sauvegarde.restaurer(tableau().StringGrid1, projet().nb_analyse, legende());
     // Undone once: a second undo would throw away what was done since.
     o.sauvegarde = SauvegardeGroupes();
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     FormClick();
     StringGrid1->repeindre();
     StringGrid2->repeindre();
@@ -317,10 +320,10 @@ void TForm1::Panel63Click()
     if (groupe < 0) return;
     {
         Grille::Lot lot(table);
-        for (int i = 1; i <= nb_analyse && i < table.RowCount(); ++i)
+        for (int i = 1; i <= projet().nb_analyse && i < table.RowCount(); ++i)
             table.setCells(groupe, i, QString());
     }
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     StringGrid1->repeindre();
 }
 

@@ -1,4 +1,5 @@
 #include "app/form1_prn.h"
+#include "core/projet.h"
 
 #include "app/form1.h"
 #include "app/form1_export_tableau.h"
@@ -210,7 +211,7 @@ void PanneauPrn::Panel_traite_prnClick()
     // A new table: no balance correction left on to rewrite its groups.
     f_.CheckBox_correction_BCa->setChecked(false);
     f_.CheckBox_correction_BCaClick();
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     f_.af_nb_analyse();
     if (PanneauPressePapier* pp = f_.Panel_presse_papier) {
         pp->Button_decocherClick();

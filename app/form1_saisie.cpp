@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "core/projet.h"
 
 #include "core/langue.h"
 #include "core/lignes.h"
@@ -233,7 +234,7 @@ bool TForm1::saisie_dans_edit1(int col, int row) const
     if (!Modif_cellule_RadioButton1->isChecked() || Modif_globale_RadioButton2->isChecked()) return false;
     const Grille& g = table();
     if (row < 1 || row >= g.RowCount() || col < 0 || col >= g.ColCount()) return false;
-    if (col == col_groupe) return false;
+    if (col == projet().col_groupe) return false;
     // The selection columns keep their keys and double clicks.
     static const QStringList selection = {QStringLiteral("Groupe"),    QStringLiteral("Piper"),
                                           QStringLiteral("Schoeller"), QStringLiteral("Stiff"),
@@ -277,7 +278,7 @@ void TForm1::StringGrid1SelectCell(int ACol, int ARow)
     Edit2->setText(texte_affiche_cellule(ACol, ARow));
     Edit4->clear();
     memoriser_annulation(ACol, ARow);
-    StringGrid1->setEditionEnPlace(ACol == col_groupe || Modif_globale_RadioButton2->isChecked());
+    StringGrid1->setEditionEnPlace(ACol == projet().col_groupe || Modif_globale_RadioButton2->isChecked());
 }
 
 void TForm1::StringGrid1KeyPress(QChar& Key)
@@ -314,7 +315,7 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
     const QRect s = StringGrid1->rectangle_selection();
     const bool une_cellule = s.width() == 1 && s.height() == 1;
     // The group column takes digits only: other typing keys beep (and still act).
-    if (g.Col == col_groupe && Key < Qt::Key_Escape && !(Key >= Qt::Key_0 && Key <= Qt::Key_9))
+    if (g.Col == projet().col_groupe && Key < Qt::Key_Escape && !(Key >= Qt::Key_0 && Key <= Qt::Key_9))
         QApplication::beep();
     switch (Key) {
     case Qt::Key_Delete: {
@@ -410,8 +411,8 @@ void TForm1::edition_globale()
 {
     StringGrid1->setEditionEnPlace(true);
     maj_colonnes_fixes();
-    if (nb_analyse == 0) {
-        nb_analyse = 1;
+    if (projet().nb_analyse == 0) {
+        projet().nb_analyse = 1;
         af_nb_analyse();
     }
     StringGrid1->setLeftCol(table().FixedCols());
@@ -419,7 +420,7 @@ void TForm1::edition_globale()
 
 void TForm1::edition_par_cellule()
 {
-    StringGrid1->setEditionEnPlace(table().Col == col_groupe);
+    StringGrid1->setEditionEnPlace(table().Col == projet().col_groupe);
     maj_colonnes_fixes();
 }
 
@@ -470,7 +471,7 @@ void TForm1::inserer_analyse()
 void TForm1::effacer_analyse(bool vers_le_haut)
 {
     StringGrid1->terminer_edition();
-    if (nb_analyse <= 0) {
+    if (projet().nb_analyse <= 0) {
         invite().afficher(ww(293));
         return;
     }

@@ -3,6 +3,7 @@
 #include "app/form1_legende.h"
 #include "core/dessin_grille.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/selection.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -117,7 +118,7 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
             StringGrid1->setEditTriggers(sur_place ? frappe : QAbstractItemView::NoEditTriggers);
         }
     } else if (!question_colonne(col, g.Row) && bouton == Qt::RightButton && col >= 0 &&
-               g.Row <= nb_analyse) {
+               g.Row <= projet().nb_analyse) {
         const QChar r = question_phreeqc_ligne(g.Row);
         if ((r == u'O' || r == u'N') && crochet_traite_phreeqc) crochet_traite_phreeqc(r, g.Row, g.Row);
     }
@@ -142,7 +143,7 @@ void TForm1::StringGrid1MouseMove(int col, int row)
     ContexteExplication ctx;
     if (const auto* edit3 = findChild<QLineEdit*>(QStringLiteral("Edit3")))
         ctx.temperature_reference = edit3->text();
-    ctx.CO = CO;
+    ctx.CO = options.CO;
     ctx.tds_sans_sio2 = TDSsansSiO21 && TDSsansSiO21->isChecked();
     if (const auto lignes = explication_cellule(tableau().StringGrid1, col, row, ctx))
         afficher_explication(*lignes);

@@ -5,6 +5,7 @@
 #include "core/calcul.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "memoire_bench.h"
@@ -80,7 +81,7 @@ void remplir(int lignes)
                 g.setCells(colonnes[i], r, format_general(v, chiffres, QLatin1Char('.')));
             }
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
 }
 
 void BM_CalculTableauLu(benchmark::State& state)

@@ -1,5 +1,6 @@
 // Hierarchical clustering of a full analysis table on eight columns, and the
 // fusions alone on random sets of growing size.
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "render/chd_calcul.h"
@@ -53,7 +54,7 @@ void BM_TableauComplet(benchmark::State& state)
         for (int c = premier; c < premier + parametres; ++c)
             marques.setCells(c, 1, QStringLiteral("x"));
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
     OptionsCHD o;
     o.colonnes_marquees = &marques;
     for (auto _ : state)

@@ -1,5 +1,6 @@
 // The whole table of 10,500 analyses to presse_papier.txt and the clipboard,
 // and a DIONEX report of 10,500 lines read into the table.
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/export_tableau.h"
 #include "io/prn.h"
@@ -54,7 +55,7 @@ void remplir_tableau()
         }
         g.setCellsLigne(r, textes, toutes);
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
 }
 
 void BM_export_presse_papier(benchmark::State& state)
@@ -96,7 +97,7 @@ void BM_lire_prn(benchmark::State& state)
     ecrire_fichier_texte(fichier, t);
     for (auto _ : state)
         benchmark::DoNotOptimize(lire_prn(fichier, OptionsPrn{}));
-    state.counters["analyses"] = nb_analyse;
+    state.counters["analyses"] = projet().nb_analyse;
 }
 BENCHMARK(BM_lire_prn)->Unit(benchmark::kMillisecond);
 

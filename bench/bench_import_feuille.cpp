@@ -2,6 +2,7 @@
 // as the sheet chooser's "Traiter" does: open, name pass, every column, the
 // table swapped in. The chemistry run is left out (it has its own benchmark).
 #include "chemins_test.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/classeur.h"
 #include "io/import_feuille.h"
@@ -112,7 +113,7 @@ void BM_import_complet(benchmark::State& state)
             state.SkipWithError("sheet not imported");
         _deconnecter_tableur();
     }
-    state.counters["analyses"] = nb_analyse;
+    state.counters["analyses"] = projet().nb_analyse;
     state.counters["colonnes"] = tableau().StringGrid1.ColCount();
 }
 BENCHMARK(BM_import_complet)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,5 +1,6 @@
 // Imports a laboratory text file of 10,500 analyses and 60 columns into the
 // table, as the open command does, the chemistry run left out (it has its own).
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/import_texte.h"
 #include "io/projet_vrn.h"
@@ -68,7 +69,7 @@ void BM_importer_fichier_texte(benchmark::State& state)
     fonction_calcul_apres_lecture = nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(importer_fichier_texte(fichier));
-    state.counters["analyses"] = nb_analyse;
+    state.counters["analyses"] = projet().nb_analyse;
     state.counters["colonnes"] = tableau().StringGrid1.ColCount();
 }
 BENCHMARK(BM_importer_fichier_texte)->Unit(benchmark::kMillisecond);

@@ -4,6 +4,7 @@
 // and brush: the worst case for the vector formats) or fill blocks of rows.
 #include "core/colonnes.h"
 #include "core/legende.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/canvas_rendu.h"
 #include "render/piper_dessin.h"
@@ -42,7 +43,7 @@ void preparer()
             g.setCells(libelle, r, QStringLiteral("Forage %1").arg(r));
         }
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
 }
 
 RoutineDessin routine()
@@ -65,7 +66,8 @@ void poser_groupes(bool en_blocs)
     Grille& g = tableau().StringGrid1;
     Grille::Lot lot(g);
     for (int r = 1; r <= lignes; ++r)
-        g.setCells(col_groupe, r, QString::number(en_blocs ? (r - 1) * 30 / lignes + 1 : r % 30 + 1));
+        g.setCells(projet().col_groupe, r,
+                   QString::number(en_blocs ? (r - 1) * 30 / lignes + 1 : r % 30 + 1));
 }
 
 void BM_piper(benchmark::State& etat, QByteArray (*rendu)(const RoutineDessin&, int, int))

@@ -1,5 +1,6 @@
 // Saves and opens a full-size project (10,500 analyses) through memory buffers.
 #include "core/colonnes.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "io/projet_vrn.h"
@@ -29,11 +30,11 @@ void remplir()
         g.setCells(0, r, QString::number(r));
         g.setCells(1, r, QStringLiteral("Forage n° %1").arg(r));
         g.setCells(2, r, QStringLiteral("Campagne d'été"));
-        g.setCells(col_groupe, r, QString::number(r % 30 + 1));
+        g.setCells(projet().col_groupe, r, QString::number(r % 30 + 1));
         for (int c = premiere; c < g.ColCount(); ++c)
             g.setCells(c, r, QString::number(0.37 * (r % 997) + c, 'g', 6));
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
 }
 
 QByteArray ecrire()
@@ -102,7 +103,7 @@ void BM_ouvrir_projet(benchmark::State& state)
         Tampon t(octets);
         benchmark::DoNotOptimize(ouvrir_vrn(t.b, true));
     }
-    state.counters["analyses"] = nb_analyse;
+    state.counters["analyses"] = projet().nb_analyse;
 }
 BENCHMARK(BM_ouvrir_projet)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // each kind.
 #include "core/colonnes.h"
 #include "core/legende.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "platform/canvas_rendu.h"
@@ -36,10 +37,10 @@ void preparer()
             g.setCells(indice(QString::fromUtf8(ion.nom)), r,
                        QString::number(((r * 37 + j++ * 101) % 400) / 2.0 + 1));
         g.setCells(c25, r, QString::number((r * 53) % 12000 + 15));
-        g.setCells(col_groupe, r, QString::number(r % 30 + 1));
+        g.setCells(projet().col_groupe, r, QString::number(r % 30 + 1));
         if (r % 10 == 0) g.setCells(xy, r, QStringLiteral("oui"));
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
 }
 
 void BM_riverside(benchmark::State& etat)

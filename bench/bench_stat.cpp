@@ -1,5 +1,6 @@
 // The correlation matrix of the table at its largest: every column from "TDS"
 // on filled, every row marked.
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "render/stat_calcul.h"
@@ -30,13 +31,13 @@ void BM_MatriceComplete(benchmark::State& state)
                 g.setCells(c, r, reel_en_str_point(valeur(alea)));
         }
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
     Grille matrice;
     EtatStat etat;
     entetes_stat(g, matrice, etat);
     const OptionsStat options;
     for (auto _ : state)
-        benchmark::DoNotOptimize(calcul_stat(g, nb_analyse, matrice, options, etat).n);
+        benchmark::DoNotOptimize(calcul_stat(g, projet().nb_analyse, matrice, options, etat).n);
     state.counters["colonnes"] = matrice.ColCount() - 1;
 }
 BENCHMARK(BM_MatriceComplete)->Arg(500)->Arg(10500)->Unit(benchmark::kMillisecond);

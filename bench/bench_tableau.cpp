@@ -1,5 +1,6 @@
 // Fills a full-size analysis table and reads every analyte through valeur_meq.
 #include "core/colonnes.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 
@@ -46,7 +47,7 @@ void remplir()
             g.setCells(c, r,
                        reel_en_str_point(0.5 + (r % 97) * 1.25 + c) + QStringLiteral(" | 1.2 | 0.9 | 0.8"));
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
 }
 
 void BM_RemplirTableau(benchmark::State& state)
@@ -64,7 +65,7 @@ void BM_LireToutEnMeq(benchmark::State& state)
     const QStringList analytes = colonnes_ions();
     for (auto _ : state) {
         double somme = 0;
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             for (const QString& nom : analytes)
                 somme += valeur_meq(nom, r);
         benchmark::DoNotOptimize(somme);

@@ -3,6 +3,7 @@
 // screen image, and the group assignment of a full table (10,500 analyses).
 #include "core/colonnes.h"
 #include "core/legende.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/canvas_qpainter.h"
 #include "render/piper_types_dessin.h"
@@ -48,7 +49,7 @@ void preparer()
         // One analysis in fifty lacks its silica: it keeps its group.
         if (r % 50 != 0) g.setCells(si, r, QString::number((r * 53) % 200 / 8.0));
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
 }
 
 void BM_detection_dix_droites(benchmark::State& etat)

@@ -1,5 +1,6 @@
 // Sorts a full-size analysis table by a numeric column, rows shuffled before each run.
 #include "core/lignes.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 
@@ -28,7 +29,7 @@ int remplir()
         for (int c = premier; c <= dernier; ++c)
             g.setCells(c, r, reel_en_str_point(valeur(alea)) + QStringLiteral(" | 1.2 | 0.9"));
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
     return g.colonneEntete(u"Ca");
 }
 

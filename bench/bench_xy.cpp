@@ -3,6 +3,7 @@
 // export format at the export's full size (1502 pixels).
 #include "core/colonnes.h"
 #include "core/legende.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "platform/canvas_rendu.h"
@@ -40,7 +41,7 @@ void preparer()
     const int xy = indice(QStringLiteral("XY")), libelle = indice(QStringLiteral("Libellé"));
     for (int r = 1; r <= lignes; ++r) {
         g.setCells(0, r, QString::number(r));
-        g.setCells(col_groupe, r, QString::number(r % 30 + 1));
+        g.setCells(projet().col_groupe, r, QString::number(r % 30 + 1));
         g.setCells(ca, r, QString::number(((r * 37) % 400) / 2.0));
         g.setCells(hco3, r, QString::number(((r * 101) % 600) / 1.5));
         if (r % 10 == 0) {
@@ -48,7 +49,7 @@ void preparer()
             g.setCells(libelle, r, QStringLiteral("Forage %1").arg(r));
         }
     }
-    nb_analyse = lignes;
+    projet().nb_analyse = lignes;
 }
 
 RoutineDessin routine()

@@ -4,6 +4,7 @@
 // written as a project for recalc and as PHREEQC SOLUTION blocks, so that both
 // programs get the same waters. A harness for bench/side_by_side.sh.
 #include "core/colonnes.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "io/projet_vrn.h"
@@ -67,12 +68,12 @@ int main(int argc, char** argv)
     definir_separateur_decimal(QLatin1Char('.'));
     initialisation_tableau(QString());
     complement_initialisation();
-    if (!ouvrir_vrn(a.at(2), false) || nb_analyse < 1) {
+    if (!ouvrir_vrn(a.at(2), false) || projet().nb_analyse < 1) {
         std::fprintf(stderr, "eaux_bruitees : %s illisible\n", qPrintable(a.at(2)));
         return 1;
     }
     Grille& g = tableau().StringGrid1;
-    const int modeles = nb_analyse;
+    const int modeles = projet().nb_analyse;
     std::vector<QStringList> sources;
     for (int r = 1; r <= modeles; ++r) {
         QStringList l;
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
             }
         }
     }
-    nb_analyse = n;
+    projet().nb_analyse = n;
     pqi += QStringLiteral("END\n");
     if (const QString e = enregistrer_vrn(a.at(3)); !e.isEmpty()) {
         std::fprintf(stderr, "%s : %s\n", qPrintable(a.at(3)), qPrintable(e));

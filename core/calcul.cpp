@@ -1,4 +1,5 @@
 #include "core/calcul.h"
+#include "core/projet.h"
 
 #include "core/calcul_etapes.h"
 #include "core/calcul_texte.h"
@@ -1391,5 +1392,5 @@ ResumeCalcul calcul(Grille& grille, int nb_analyse, const OptionsCalcul& options
 
 ResumeCalcul calcul(const OptionsCalcul& options, const RappelProgres& progres)
 {
-    return calcul(tableau().StringGrid1, ::nb_analyse, options, progres);
+    return calcul(tableau().StringGrid1, projet().nb_analyse, options, progres);
 }

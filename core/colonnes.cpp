@@ -1,4 +1,5 @@
 #include "core/colonnes.h"
+#include "core/projet.h"
 
 #include "core/langue.h"
 #include "core/tableau.h"
@@ -154,7 +155,7 @@ void multiplier_c25(int ligne_debut)
     const int c = indice(QStringLiteral("c25°C"));
     if (c < 0) return;
     Grille& g = tableau().StringGrid1;
-    for (int r = std::max(ligne_debut, 1); r <= nb_analyse; ++r) {
+    for (int r = std::max(ligne_debut, 1); r <= projet().nb_analyse; ++r) {
         const QString cell = g.Cells(c, r);
         if (!est_nombre(cell)) continue;
         g.setCells(c, r, reel_en_str_point(str_en_reel(cell) * facteur_conductivite));

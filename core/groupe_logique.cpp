@@ -1,4 +1,5 @@
 #include "core/groupe_logique.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/tableau.h"
@@ -13,7 +14,7 @@ constexpr int colonne_affiche = 3;
 
 bool ligne_valide(int ligne)
 {
-    return ligne >= 1 && ligne <= nb_analyse && ligne < tableau().StringGrid1.RowCount();
+    return ligne >= 1 && ligne <= projet().nb_analyse && ligne < tableau().StringGrid1.RowCount();
 }
 
 // Writes one cell of the analysis table; a change marks the data modified.
@@ -22,7 +23,7 @@ bool ecrire(int col, int ligne, const QString& texte)
     Grille& g = tableau().StringGrid1;
     if (col < 0 || !ligne_valide(ligne) || g.cellule(col, ligne) == texte) return false;
     g.setCells(col, ligne, texte);
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     return true;
 }
 
@@ -175,14 +176,14 @@ int affecter_lot_sigle(Appelant appelant, const QList<int>& lignes, QStringView 
 
 int affecter_tous_sigles(Appelant appelant, bool afficher)
 {
-    if (nb_analyse <= 0) return 0;
+    if (projet().nb_analyse <= 0) return 0;
     const bool piper = appelant == Appelant::Piper;
     const int c = indice(piper ? QStringLiteral("Piper") : QStringLiteral("XY"));
     if (c < 0) return 0;
     const QString texte = !afficher ? QString() : piper ? QStringLiteral("CAL") : QStringLiteral("oui");
     const Grille::Lot lot(tableau().StringGrid1);
     int n = 0;
-    for (int ligne = 1; ligne <= nb_analyse; ++ligne)
+    for (int ligne = 1; ligne <= projet().nb_analyse; ++ligne)
         n += ecrire(c, ligne, texte) ? 1 : 0;
     return n;
 }

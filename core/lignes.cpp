@@ -1,4 +1,5 @@
 #include "core/lignes.h"
+#include "core/projet.h"
 
 #include "core/calcul_texte.h"
 #include "core/selection.h"
@@ -26,7 +27,7 @@ Grille& table()
 // The highlighted Piper row follows its analysis; a dropped one is forgotten.
 void deplacer_ligne_piper(int premiere_supprimee, int nb_supprimees, int inseree)
 {
-    int& p = ligne_piper_surlignee;
+    int& p = projet().ligne_piper_surlignee;
     if (p <= 0) return;
     if (inseree > 0) {
         if (p >= inseree) ++p;
@@ -53,10 +54,10 @@ void supprimer_lignes(int premiere, int derniere)
         g.setRowCount(g.RowCount() - m);
         if (g.RowCount() < 2) g.setRowCount(2);
     }
-    nb_analyse = std::max(0, nb_analyse - m);
+    projet().nb_analyse = std::max(0, projet().nb_analyse - m);
     deplacer_ligne_piper(premiere, m, 0);
     reconstruire_listes_selection();
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
 }
 
 // A new analysis is numbered after the highest number of the table and put in
@@ -86,21 +87,21 @@ void numeroter_nouvelle(int ligne)
 int inserer_analyse(int ligne, bool avant)
 {
     Grille& g = table();
-    if (nb_analyse <= 0) {
+    if (projet().nb_analyse <= 0) {
         if (g.RowCount() < 2) g.setRowCount(2);
-        nb_analyse = 1;
+        projet().nb_analyse = 1;
         numeroter_nouvelle(1);
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
         return 1;
     }
     ligne = std::clamp(ligne, 1, g.RowCount() - 1);
     const int cible = avant ? ligne : ligne + 1;
     g.insererLigne(cible);
     numeroter_nouvelle(cible);
-    ++nb_analyse;
+    ++projet().nb_analyse;
     deplacer_ligne_piper(0, 0, cible);
     reconstruire_listes_selection();
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     return cible;
 }
 
@@ -127,7 +128,7 @@ void vider_cellules(int gauche, int haut, int droite, int bas)
     for (int r = haut; r <= bas && r < g.RowCount(); ++r)
         for (int c = std::max(gauche, 0); c <= droite && c < g.ColCount(); ++c)
             g.setCells(c, r, QString());
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
 }
 
 void copier_vers_le_bas(int colonne, int ligne)
@@ -137,7 +138,7 @@ void copier_vers_le_bas(int colonne, int ligne)
     Grille::Lot lot(g);
     for (int r = ligne + 1; r < g.RowCount(); ++r)
         g.setCells(colonne, r, t);
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
 }
 
 QString texte_colonne(int colonne)
@@ -284,10 +285,10 @@ bool trier(QChar mode, int colonne)
         }
     }
     if (change) {
-        if (ligne_piper_surlignee >= 1 && ligne_piper_surlignee <= n)
-            ligne_piper_surlignee = ou[static_cast<size_t>(ligne_piper_surlignee)];
+        if (projet().ligne_piper_surlignee >= 1 && projet().ligne_piper_surlignee <= n)
+            projet().ligne_piper_surlignee = ou[static_cast<size_t>(projet().ligne_piper_surlignee)];
         reconstruire_listes_selection();
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
     }
     return true;
 }

@@ -1,4 +1,5 @@
 #include "core/reglages_fenetres.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/legende.h"
@@ -170,19 +171,13 @@ void init_StringGrid_wilcox(Grille& g)
     }
 }
 
-ReglagesFenetres& reglages_fenetres()
-{
-    static ReglagesFenetres r;
-    return r;
-}
-
 void raz_marques_xy()
 {
     if (garder_marques_xy) return;
     TablePoints& p = reglages_fenetres().points_xy;
-    for (int i = 1; i <= std::min(nb_analyse, nb_points_max); ++i)
+    for (int i = 1; i <= std::min(projet().nb_analyse, nb_points_max); ++i)
         p[static_cast<size_t>(i)].deplacee = 0;
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
 }
 
 void init_comboBox12_liste1()

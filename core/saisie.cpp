@@ -1,4 +1,5 @@
 #include "core/saisie.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -285,8 +286,8 @@ EntreeValeur entrer_valeur(const QString& texte, int colonne, int ligne)
     memoriser_annulation(colonne, ligne);
     g.setCells(colonne, ligne, a_stocker);
     e.stockee = true;
-    donnees_modifiees = true;
-    if (nb_analyse == 0) nb_analyse = 1;
+    projet().donnees_modifiees = true;
+    if (projet().nb_analyse == 0) projet().nb_analyse = 1;
     recalculer(ligne);
     return e;
 }
@@ -304,8 +305,8 @@ bool valider_cellule(int colonne, int ligne, QString& erreur)
         }
         g.setCells(colonne, ligne, r.texte);
     }
-    donnees_modifiees = true;
-    if (nb_analyse == 0 && ligne >= 1) nb_analyse = 1;
+    projet().donnees_modifiees = true;
+    if (projet().nb_analyse == 0 && ligne >= 1) projet().nb_analyse = 1;
     recalculer(ligne);
     return true;
 }
@@ -322,7 +323,7 @@ bool annuler_saisie(int colonne, int ligne)
     Grille& g = tableau().StringGrid1;
     if (g.Cells(colonne, ligne) == a.texte) return true;
     g.setCells(colonne, ligne, a.texte);
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     recalculer(ligne);
     return true;
 }

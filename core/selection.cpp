@@ -1,4 +1,5 @@
 #include "core/selection.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -35,7 +36,7 @@ void ecrire(int col, int ligne, const QString& texte)
     Grille& g = table();
     if (col < 0 || ligne < 1 || ligne >= g.RowCount() || g.cellule(col, ligne) == texte) return;
     g.setCells(col, ligne, texte);
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
 }
 
 QString entete(int col)
@@ -84,18 +85,18 @@ void inverse_schoeller(int col, int ligne)
     reconstruire_eaux_schoeller();
     const QString t = trim_gauche_droite(table().cellule(col, ligne));
     if (t.isEmpty()) {
-        if (nb_eaux_schoeller >= nb_max_schoeller) return;
+        if (projet().nb_eaux_schoeller >= nb_max_schoeller) return;
         const QString numero = numero_schoeller_libre();
-        eaux_schoeller[static_cast<size_t>(numero.toInt())].ligne = ligne;
-        ++nb_eaux_schoeller;
+        projet().eaux_schoeller[static_cast<size_t>(numero.toInt())].ligne = ligne;
+        ++projet().nb_eaux_schoeller;
         ecrire(col, ligne, numero);
         return;
     }
     // A number outside 1..25 has no slot: the cell is simply emptied.
     const int k = numero_cellule(t);
-    if (k >= 1 && k <= nb_max_schoeller && eaux_schoeller[static_cast<size_t>(k)].ligne == ligne) {
-        eaux_schoeller[static_cast<size_t>(k)] = {};
-        --nb_eaux_schoeller;
+    if (k >= 1 && k <= nb_max_schoeller && projet().eaux_schoeller[static_cast<size_t>(k)].ligne == ligne) {
+        projet().eaux_schoeller[static_cast<size_t>(k)] = {};
+        --projet().nb_eaux_schoeller;
     }
     ecrire(col, ligne, QString());
 }
@@ -105,10 +106,10 @@ void inverse_stiff(int col, int ligne)
     reconstruire_eaux_stiff();
     const QString t = trim_gauche_droite(table().cellule(col, ligne));
     if (t.isEmpty()) {
-        if (nb_eaux_stiff >= nb_max_stiff) return;
+        if (projet().nb_eaux_stiff >= nb_max_stiff) return;
         // The first free number: the next one while the numbers are contiguous.
         int k = 1;
-        while (eaux_stiff[static_cast<size_t>(k)].ligne != 0)
+        while (projet().eaux_stiff[static_cast<size_t>(k)].ligne != 0)
             ++k;
         ecrire(col, ligne, QString::number(k));
         reconstruire_eaux_stiff();
@@ -151,7 +152,7 @@ void numeroter_depuis(const QString& nom, QChar reponse, int depuis, int max)
     if (reponse == u'N') return;
     const int col = indice(nom);
     Grille::Lot lot(table());
-    for (int r = std::max(depuis, 1), k = 1; r <= nb_analyse && k <= max; ++r, ++k)
+    for (int r = std::max(depuis, 1), k = 1; r <= projet().nb_analyse && k <= max; ++r, ++k)
         ecrire(col, r, QString::number(k));
 }
 
@@ -178,7 +179,7 @@ int retrouver_ligne_surlignee()
 {
     const QStringList& c = contenu_surligne();
     if (c.isEmpty()) return -1;
-    if (contenu_ligne(ligne_piper_surlignee) == c) return ligne_piper_surlignee;
+    if (contenu_ligne(projet().ligne_piper_surlignee) == c) return projet().ligne_piper_surlignee;
     for (int r = 1; r < table().RowCount(); ++r)
         if (contenu_ligne(r) == c) return r;
     return -1;
@@ -253,12 +254,12 @@ QString piper_touche(QStringView cellule, int touche, bool& bip)
 
 void reconstruire_eaux_schoeller()
 {
-    nb_eaux_schoeller = reconstruire(QStringLiteral("Schoeller"), eaux_schoeller);
+    projet().nb_eaux_schoeller = reconstruire(QStringLiteral("Schoeller"), projet().eaux_schoeller);
 }
 
 void reconstruire_eaux_stiff()
 {
-    nb_eaux_stiff = reconstruire(QStringLiteral("Stiff"), eaux_stiff);
+    projet().nb_eaux_stiff = reconstruire(QStringLiteral("Stiff"), projet().eaux_stiff);
 }
 
 void reconstruire_listes_selection()
@@ -288,7 +289,7 @@ void reconstruire_listes_selection()
 QString numero_schoeller_libre()
 {
     for (int k = 1; k <= nb_max_schoeller; ++k) {
-        EauSelection& e = eaux_schoeller[static_cast<size_t>(k)];
+        EauSelection& e = projet().eaux_schoeller[static_cast<size_t>(k)];
         if (e.texte.isEmpty()) {
             e.texte = QString::number(k);
             return e.texte;
@@ -478,7 +479,7 @@ void maj_piper_ligne(int ligne)
     // A click on the headers keeps the mark where it is: it could no longer be erased.
     if (ligne <= 0 || ligne >= table().RowCount()) return;
     const CrochetPiper& p = crochet_piper();
-    if (ligne_piper_surlignee > 0) {
+    if (projet().ligne_piper_surlignee > 0) {
         const int ancienne = retrouver_ligne_surlignee();
         if (ancienne > 0) {
             if (p.trianguler) p.trianguler(ancienne);
@@ -487,7 +488,7 @@ void maj_piper_ligne(int ligne)
         }
     }
     if (p.trianguler) p.trianguler(ligne);
-    ligne_piper_surlignee = ligne;
+    projet().ligne_piper_surlignee = ligne;
     contenu_surligne() = contenu_ligne(ligne);
 }
 
@@ -505,12 +506,12 @@ void copier_noms_vers_legende(bool par_libelle)
     Grille& l = legende();
     {
         Grille::Lot lot(table());
-        for (int r = 1; r <= nb_groupes && r < l.RowCount() && r <= nb_analyse; ++r) {
+        for (int r = 1; r <= nb_groupes && r < l.RowCount() && r <= projet().nb_analyse; ++r) {
             l.setCells(1, r, table().Cells(source, r));
             ecrire(groupe, r, l.Cells(0, r));
         }
     }
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     if (crochet_legende_modifiee()) crochet_legende_modifiee()();
 }
 
@@ -546,7 +547,7 @@ int groupe_echantillons_vers_legende(bool par_libelle, const QString& longueur, 
         }
     }
     // The legends are saved with the project.
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     invite().afficher(ww(1344).arg(nb).arg(seuil));
     if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     return nb;

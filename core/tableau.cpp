@@ -1,4 +1,5 @@
 #include "core/tableau.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -11,16 +12,6 @@
 #include <utility>
 #include <vector>
 
-int nb_analyse = 0;
-int col_groupe = 4;
-int ligne_piper_surlignee = -1;
-int ligne_entetes_feuille = 0;
-int nb_eaux_schoeller = 0;
-std::array<EauSelection, 26> eaux_schoeller;
-int nb_eaux_stiff = 0;
-std::array<EauSelection, 41> eaux_stiff;
-Couleur couleur_selection = 0xFF0102;
-bool donnees_modifiees = false;
 bool arret_demande = false;
 std::function<void()> fonction_ecouter_arret;
 
@@ -28,15 +19,6 @@ bool arret_entendu()
 {
     if (fonction_ecouter_arret) fonction_ecouter_arret();
     return arret_demande;
-}
-
-Tableau& tableau()
-{
-    static Tableau t;
-    // The analysis table's headers are its column names.
-    static const bool noms_de_colonnes = (t.StringGrid1.setEntetesTraduits(false), true);
-    (void)noms_de_colonnes;
-    return t;
 }
 
 Grille& groupes_piper()
@@ -144,12 +126,12 @@ void init_stringGrid1_n_analyse()
         g.setColWidths(6, 50);
     }
     oublier_colonnes_signalees();
-    nb_analyse = 0;
-    ligne_piper_surlignee = -1;
-    nb_eaux_schoeller = 0;
-    for (EauSelection& e : eaux_schoeller)
+    projet().nb_analyse = 0;
+    projet().ligne_piper_surlignee = -1;
+    projet().nb_eaux_schoeller = 0;
+    for (EauSelection& e : projet().eaux_schoeller)
         e = EauSelection{};
-    nb_eaux_stiff = 0;
+    projet().nb_eaux_stiff = 0;
 }
 
 namespace {
@@ -202,7 +184,7 @@ void complement_initialisation()
     const auto entete = [&](int c) {
         return static_cast<size_t>(c) >= premiere ? entetes[static_cast<size_t>(c)] : g.Cells(c, 0);
     };
-    col_groupe = indice(QStringLiteral("Groupe"));
+    projet().col_groupe = indice(QStringLiteral("Groupe"));
     remplir_facteurs(t, entete);
 
     QStringList extraction;
@@ -267,27 +249,28 @@ void initialisation_tableau(const QString& fichier_colonnes)
             legende.setCells(0, r, QString::number(r));
     }
     init_stringGrid1_n_analyse();
-    couleur_selection = 0xFF0102;
+    projet().couleur_selection = 0xFF0102;
     lire_colonnes_supplementaires(fichier_colonnes);
 }
 
 QString texte_nb_analyse()
 {
-    QString s = QString::number(nb_analyse);
+    QString s = QString::number(projet().nb_analyse);
     s += QLatin1Char(' ') + ww(97) + QStringLiteral("    (\"") + ww(345) + QStringLiteral("\" ") + ww(47) +
          QLatin1Char(' ') + ww(48) + QStringLiteral(" L");
-    s += ligne_entetes_feuille != 0 ? QString::number(ligne_entetes_feuille) : QStringLiteral("-");
+    s += projet().ligne_entetes_feuille != 0 ? QString::number(projet().ligne_entetes_feuille)
+                                             : QStringLiteral("-");
     s += QLatin1Char(')');
     return s;
 }
 
 bool xy_present()
 {
-    if (nb_analyse <= 0) return true;
+    if (projet().nb_analyse <= 0) return true;
     const int c =
         colonne_existe(tableau().StringGrid1, QStringLiteral("XY")) ? indice(QStringLiteral("XY")) : -1;
     if (c < 0) return false;
-    for (int r = 1; r <= nb_analyse; ++r)
+    for (int r = 1; r <= projet().nb_analyse; ++r)
         if (!tableau().StringGrid1.cellule(c, r).isEmpty()) return true;
     return false;
 }

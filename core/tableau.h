@@ -34,16 +34,6 @@ Tableau& tableau();
 // The Piper window's group table (31 rows, 10 columns once built).
 Grille& groupes_piper();
 
-extern int nb_analyse;
-extern int col_groupe;
-extern int ligne_piper_surlignee;
-extern int ligne_entetes_feuille;
-extern int nb_eaux_schoeller;
-extern std::array<EauSelection, 26> eaux_schoeller; // slots 1..25
-extern int nb_eaux_stiff;
-extern std::array<EauSelection, 41> eaux_stiff; // slots 1..40
-extern Couleur couleur_selection;
-extern bool donnees_modifiees;
 extern bool arret_demande;
 // Set by the main window: lets the pending window events through (the Escape
 // key among them), so that a long loop hears a stop request.

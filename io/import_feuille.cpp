@@ -1,4 +1,5 @@
 #include "io/import_feuille.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -547,12 +548,12 @@ IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
     for (int i = 0; i < t.nb(); ++i)
         rangs.push_back(t.rang(i));
     t.cellules.clear();
-    ligne_entetes_feuille = noms.ligne_entetes;
-    ligne_piper_surlignee = -1;
+    projet().ligne_entetes_feuille = noms.ligne_entetes;
+    projet().ligne_piper_surlignee = -1;
     garder_marques_xy = false;
     installer_tableau_lu(nom, std::move(rangs));
-    if (nb_analyse <= nb_stiff_tous) stiff_tous(QLatin1Char('O'), 1);
-    if (nb_analyse <= nb_schoeller_tous) schoeller_tous(QLatin1Char('O'), 1);
+    if (projet().nb_analyse <= nb_stiff_tous) stiff_tous(QLatin1Char('O'), 1);
+    if (projet().nb_analyse <= nb_schoeller_tous) schoeller_tous(QLatin1Char('O'), 1);
     en_cours.fini();
     signaler_lointaine(t);
     signaler_lignes_laissees(noms, nom);
@@ -563,9 +564,9 @@ IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
 IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int groupe)
 {
     ImportEnCours en_cours(nom);
-    const NomsFeuille noms = noms_de_la_feuille(f, nb_max_analyses - nb_analyse);
+    const NomsFeuille noms = noms_de_la_feuille(f, nb_max_analyses - projet().nb_analyse);
     if (noms.issue != IssueFeuille::importee) return noms.issue;
-    const int premiere = nb_analyse + 1;
+    const int premiere = projet().nb_analyse + 1;
     TableLue t(f, noms, premiere);
     numeros_des_colonnes(t, noms, premiere);
     if (!t.lire_tout(choix_feuille(), groupe)) return IssueFeuille::arretee;
@@ -594,9 +595,9 @@ IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int grou
             g.setCellsLigne(premiere + i, ligne, changees);
         }
     }
-    nb_analyse = premiere - 1 + t.nb();
-    col_groupe = indice(QStringLiteral("Groupe"));
-    ligne_entetes_feuille = noms.ligne_entetes;
+    projet().nb_analyse = premiere - 1 + t.nb();
+    projet().col_groupe = indice(QStringLiteral("Groupe"));
+    projet().ligne_entetes_feuille = noms.ligne_entetes;
     if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
     init_comboBox12_liste1();
     en_cours.fini();
@@ -629,7 +630,7 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
         }
         IssueFeuille issue = IssueFeuille::arretee;
         bool nouveau = false;
-        if (nb_analyse > 0 && k == 1) {
+        if (projet().nb_analyse > 0 && k == 1) {
             const QChar r = invite().message_dlg(
                 ww(103) + nom_classeur + QLatin1Char('>'), QStringLiteral("ONE"),
                 ww(104) + QStringLiteral("\r\r\r") + ww(105) + QStringLiteral("\r\r\r"), ww(106), ww(107));
@@ -642,28 +643,29 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
                     nouveau = true;
                 }
             } else if (r == QLatin1Char('N')) {
-                const QString g = tableau().StringGrid1.Cells(col_groupe, nb_analyse).trimmed();
+                const QString g =
+                    tableau().StringGrid1.Cells(projet().col_groupe, projet().nb_analyse).trimmed();
                 const int groupe =
                     est_nombre(g) && !g.isEmpty() ? static_cast<int>(str_en_entier(g) + 1) % 31 : 1;
                 issue = importer_xls_mesures(f, fichier, groupe);
-                if (issue == IssueFeuille::importee) donnees_modifiees = true;
+                if (issue == IssueFeuille::importee) projet().donnees_modifiees = true;
             }
-        } else if (nb_analyse > 0) {
+        } else if (projet().nb_analyse > 0) {
             issue = importer_xls_mesures(f, fichier, k % 31);
-            if (issue == IssueFeuille::importee) donnees_modifiees = true;
+            if (issue == IssueFeuille::importee) projet().donnees_modifiees = true;
         } else {
             if (liens_import_feuille().decocher_correction_bca)
                 liens_import_feuille().decocher_correction_bca();
             issue = importer_xls_complet(f, fichier);
             nouveau = true;
-            if (issue == IssueFeuille::importee) donnees_modifiees = false;
+            if (issue == IssueFeuille::importee) projet().donnees_modifiees = false;
         }
         choix_feuille().unite = unite_choisie;
         lu = issue == IssueFeuille::importee;
         // A new table is the workbook's; appended analyses stay in the project they joined.
         if (lu && nouveau) {
-            fichier_en_cours = fichier;
-            nom_fichier_donnees = nom_classeur;
+            projet().fichier_en_cours = fichier;
+            projet().nom_fichier_donnees = nom_classeur;
         }
         const ListeFeuilles feuilles = liste_feuilles();
         _deconnecter_tableur();

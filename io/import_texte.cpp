@@ -1,4 +1,5 @@
 #include "io/import_texte.h"
+#include "core/projet.h"
 
 #include "core/langue.h"
 #include "core/limites_lecture.h"
@@ -563,7 +564,7 @@ bool lire_fichier_texte(const QString& nom, QStringView texte, Unite unite)
         invite().afficher(lu.erreur);
         return false;
     }
-    ligne_piper_surlignee = -1;
+    projet().ligne_piper_surlignee = -1;
     if (liens.lieu_lu) liens.lieu_lu(lu.lieu);
     installer_tableau_lu(nom, std::move(lu.rangs));
     if (!lu.avertissement.isEmpty()) invite().afficher(lu.avertissement);

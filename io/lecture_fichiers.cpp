@@ -1,4 +1,5 @@
 #include "io/lecture_fichiers.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -15,8 +16,6 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-QString fichier_en_cours;
-QString nom_fichier_donnees;
 bool recalcul_seul = false;
 bool fichiers_texte_seulement = false;
 int long_affichage_nom = 100;
@@ -59,8 +58,8 @@ void ecrire_dossiers(const QString& nom)
 
 void devenir_fichier_en_cours(const QString& nom)
 {
-    fichier_en_cours = nom;
-    nom_fichier_donnees = QFileInfo(nom).fileName();
+    projet().fichier_en_cours = nom;
+    projet().nom_fichier_donnees = QFileInfo(nom).fileName();
 }
 
 Affichage textes_fenetre(const QString& nom)
@@ -132,11 +131,11 @@ bool lire_selon_reponse(QChar reponse, const QString& nom, bool complet, bool aj
     if (ajout) {
         if (!lire_fichier_virgules(nom)) return false;
         // Appended rows belong to no saved file yet.
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
         return true;
     }
     if (!ouvrir_vrn(nom, complet)) return false;
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     return true;
 }
 
@@ -144,9 +143,10 @@ bool lire_selon_reponse(QChar reponse, const QString& nom, bool complet, bool aj
 // project of the user's.
 QString dossier_projet()
 {
-    if (fichier_en_cours.isEmpty() || QFileInfo(fichier_en_cours) == QFileInfo(fichier_sauvegarde_auto()))
+    if (projet().fichier_en_cours.isEmpty() ||
+        QFileInfo(projet().fichier_en_cours) == QFileInfo(fichier_sauvegarde_auto()))
         return {};
-    const QFileInfo f(fichier_en_cours);
+    const QFileInfo f(projet().fichier_en_cours);
     return f.absoluteDir().exists() ? f.absolutePath() : QString();
 }
 
@@ -167,7 +167,7 @@ Affichage importer_classeur(const QString& nom)
     Affichage a;
     if (!fonction_import_tableur || !fonction_import_tableur(nom)) return a;
     // Analyses appended to a project leave its name and caption.
-    a = textes_fenetre(fichier_en_cours.isEmpty() ? nom : fichier_en_cours);
+    a = textes_fenetre(projet().fichier_en_cours.isEmpty() ? nom : projet().fichier_en_cours);
     a.panneau_tableur = true;
     return a;
 }
@@ -176,7 +176,7 @@ Affichage importer_classeur(const QString& nom)
 
 bool table_liberee(const QString& titre)
 {
-    if (!donnees_modifiees || nb_analyse < 1) return true;
+    if (!projet().donnees_modifiees || projet().nb_analyse < 1) return true;
     switch (question_enregistrer(titre, ww(1170))) {
     case ChoixEnregistrement::enregistrer:
         return commande_enregistrer().lu;
@@ -257,7 +257,7 @@ Affichage ouvrir_fichier_choisi(const QString& nom_choisi, bool complet, const Q
     QChar reponse = QLatin1Char('O');
     // A text file replaces the table or nothing: it is never appended.
     const bool ajout_possible = !est_texte(nom);
-    if (nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
+    if (projet().nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
     if (!lire_selon_reponse(reponse, nom, complet, ajout_possible, titre)) return {};
     devenir_fichier_en_cours(nom);
     return finalise_lecture(nom);
@@ -286,21 +286,22 @@ Affichage enregistrer_projet(const QString& nom_choisi)
         return {};
     }
     retenir_variable(QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     devenir_fichier_en_cours(nom);
     return finalise_lecture(nom);
 }
 
 Affichage commande_enregistrer()
 {
-    if (nb_analyse < 1) {
+    if (projet().nb_analyse < 1) {
         invite().afficher(ww(177));
         return {};
     }
     const QString dossier = dossier_dialogues();
-    if (nom_fichier_donnees.isEmpty()) nom_fichier_donnees = QFileInfo(fichier_en_cours).fileName();
-    const qsizetype point = nom_fichier_donnees.indexOf(QLatin1Char('.'));
-    const QString propose = point >= 1 ? nom_fichier_donnees.left(point) : QString();
+    if (projet().nom_fichier_donnees.isEmpty())
+        projet().nom_fichier_donnees = QFileInfo(projet().fichier_en_cours).fileName();
+    const qsizetype point = projet().nom_fichier_donnees.indexOf(QLatin1Char('.'));
+    const QString propose = point >= 1 ? projet().nom_fichier_donnees.left(point) : QString();
     const QString filtre = ww(176) + QStringLiteral(" (*.vrn);;") + ww(682) + QStringLiteral(" (*)");
     const QString nom = invite().fichier_a_enregistrer(ww(175), QDir(dossier).filePath(propose), filtre);
     if (nom.isEmpty()) return {};
@@ -312,7 +313,7 @@ Affichage lire_fichier_vrn(const QString& nom)
     ajout_colonne_auto = true;
     QChar reponse = QLatin1Char('O');
     const bool ajout_possible = !fichiers_texte_seulement && !est_texte(nom);
-    if (nb_analyse > 0)
+    if (projet().nb_analyse > 0)
         reponse = question_remplacer_ajouter(ww(178), QFileInfo(nom).fileName() + QStringLiteral("\r\r"),
                                              ajout_possible);
     if (!lire_selon_reponse(reponse, nom, true, ajout_possible, ww(178))) return {};
@@ -342,7 +343,7 @@ Affichage rouvrir(const QString& nom)
         QChar reponse = QLatin1Char('O');
         const bool ajout_possible = !fichiers_texte_seulement && !est_texte(nom);
         const QString titre = ww(103) + nom + QLatin1Char('>');
-        if (nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
+        if (projet().nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
         if (!lire_selon_reponse(reponse, nom, true, ajout_possible, titre)) return {};
         devenir_fichier_en_cours(nom);
         a = textes_fenetre(nom);
@@ -361,7 +362,7 @@ Affichage recharger(const QString& nom)
     if (est_projet(nom) || est_texte(nom)) {
         ajout_colonne_auto = true;
         Affichage a = lire_fichier_vrn(nom);
-        if (a.lu) donnees_modifiees = false;
+        if (a.lu) projet().donnees_modifiees = false;
         return a;
     }
     return importer_classeur(nom);
@@ -378,14 +379,14 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
             ChronoLecture chrono;
             if (!ouvrir_vrn(fichier, true)) return ww(1347);
             // The restored data are in no project file yet.
-            donnees_modifiees = true;
+            projet().donnees_modifiees = true;
             if (affichage) *affichage = textes_fenetre(fichier);
         } else {
             QFile::remove(fichier);
         }
         return {};
     case ModeSauvegarde::sauvegarde: {
-        if (nb_analyse <= 0) return {};
+        if (projet().nb_analyse <= 0) return {};
         QString e = enregistrer_vrn(fichier);
         if (!e.isEmpty()) invite().afficher(ww(1348).arg(fichier) + QLatin1Char('\n') + e);
         return e;
@@ -406,7 +407,7 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
 
 Affichage traite_parametre(QString& fichier_depart)
 {
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     Affichage a;
     if (QFileInfo(fichier_depart).fileName() == QLatin1String("z_exe.vrn")) {
         fichier_depart.clear();
@@ -424,7 +425,7 @@ Affichage traite_parametre(QString& fichier_depart)
         ajout_colonne_auto = true;
         ChronoLecture chrono;
         if (ouvrir_vrn(nom, true)) {
-            donnees_modifiees = false;
+            projet().donnees_modifiees = false;
             devenir_fichier_en_cours(nom);
             a = finalise_lecture(nom);
         }

@@ -10,8 +10,6 @@
 // returns what the window has to show; the questions go through invite().
 
 // Full name of the data file last read, and its name without folder.
-extern QString fichier_en_cours;
-extern QString nom_fichier_donnees;
 // Set by the recalculation command, cleared by every open command.
 extern bool recalcul_seul;
 // Menu "ne traiter que les fichiers texte": no appending of comma files.

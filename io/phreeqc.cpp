@@ -1,4 +1,5 @@
 #include "io/phreeqc.h"
+#include "core/projet.h"
 
 #include "core/grille.h"
 #include "core/langue.h"
@@ -256,7 +257,7 @@ TexteEntree entree_phreeqc(int premiere, int derniere, const QString& Edit3, con
     const Grille& g = tableau().StringGrid1;
     const int phreeq = g.colonneEntete(u"Phreeq");
     const int fin = std::min(derniere, g.RowCount() - 1);
-    for (int ligne = std::max(premiere, 1); ligne <= fin && nb_analyse > 0; ++ligne) {
+    for (int ligne = std::max(premiere, 1); ligne <= fin && projet().nb_analyse > 0; ++ligne) {
         const bool marquee = phreeq >= 0 && !trim_gauche_droite(g.Cells(phreeq, ligne)).isEmpty();
         if (!marquee && premiere != derniere) continue;
         for (const QString& l : entree.bloc(ligne)) {
@@ -598,7 +599,7 @@ ResultatPhreeqc traite_phreeqc(QChar mode, int premiere, int derniere, const Opt
     montrer_remarques(texte.remarques);
 
     if (mode != u'O' && texte.nb_blocs == 0) {
-        if (nb_analyse > 0)
+        if (projet().nb_analyse > 0)
             invite().message_dlg(ww(116), QStringLiteral("K"), ww(117) + CR + CR + ww(118) + CR + CR,
                                  QString(), QString());
         else

@@ -1,4 +1,5 @@
 #include "io/prn.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -345,7 +346,7 @@ void installer(const LecturePrn& l)
             mettre(c, t);
         g.setCellsLigne(i + 1, textes, changees);
     }
-    nb_analyse = n;
+    projet().nb_analyse = n;
 }
 
 } // namespace
@@ -468,7 +469,7 @@ ResultatPrn lire_prn(const QString& chemin, const OptionsPrn& options)
         invite().afficher(QFileInfo(chemin).fileName() + QStringLiteral("\n\n") +
                           parties.join(QStringLiteral("\n\n")));
     r.lu = true;
-    r.nb_analyses = nb_analyse;
+    r.nb_analyses = projet().nb_analyse;
     return r;
 }
 
@@ -478,7 +479,7 @@ void preparer_xy_prn(const QString& analyte)
     const int c_xy = g.colonneEntete(u"XY");
     if (c_xy >= 0) {
         Grille::Lot lot(g);
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             g.setCells(c_xy, r, QStringLiteral("oui"));
     }
     init_comboBox12_liste1();

@@ -1,4 +1,5 @@
 #include "io/projet_vrn.h"
+#include "core/projet.h"
 
 #include "core/cellule_calculee.h"
 #include "core/colonnes.h"
@@ -511,9 +512,9 @@ void remplacer_tableau(std::vector<LigneTexte> rangs)
         auto a_liberer = std::make_shared<std::vector<LigneTexte>>(std::move(anciennes));
         QThreadPool::globalInstance()->start([a_liberer] { a_liberer->clear(); });
     }
-    nb_analyse = lignes - 1;
+    projet().nb_analyse = lignes - 1;
     oublier_colonnes_signalees();
-    col_groupe = indice(QStringLiteral("Groupe"));
+    projet().col_groupe = indice(QStringLiteral("Groupe"));
 }
 
 void poser_etiquettes(TablePoints& t, const std::vector<EtiquetteLue>& l)
@@ -552,8 +553,8 @@ void appliquer_reglages(const ProjetLu& p)
     if (p.schoeller_tableau) {
         remplacer_rangs(rf.schoeller.styles, p.schoeller_tableau->lignes, false);
         for (int i = 1; i <= 25; ++i)
-            eaux_schoeller[i] = p.schoeller_tableau->eaux[i];
-        nb_eaux_schoeller = p.schoeller_tableau->nb;
+            projet().eaux_schoeller[i] = p.schoeller_tableau->eaux[i];
+        projet().nb_eaux_schoeller = p.schoeller_tableau->nb;
     }
     if (p.stiff) {
         rf.stiff.lieu = p.stiff->lieu;
@@ -564,8 +565,8 @@ void appliquer_reglages(const ProjetLu& p)
     }
     if (p.stiff_tableau) {
         for (int i = 1; i <= 40; ++i)
-            eaux_stiff[i] = p.stiff_tableau->eaux[i];
-        nb_eaux_stiff = p.stiff_tableau->nb;
+            projet().eaux_stiff[i] = p.stiff_tableau->eaux[i];
+        projet().nb_eaux_stiff = p.stiff_tableau->nb;
     }
     if (p.xy) {
         ReglagesXY& xy = rf.xy;
@@ -726,10 +727,10 @@ QString texte_apres_donnees()
     e.ligne(une_ligne(rf.schoeller.lieu));
     e.grille(m_schoeller_tableau, rf.schoeller.styles);
     for (int i = 1; i <= 25; ++i) {
-        e.ligne(une_ligne(eaux_schoeller[i].texte));
-        e.ligne(eaux_schoeller[i].ligne);
+        e.ligne(une_ligne(projet().eaux_schoeller[i].texte));
+        e.ligne(projet().eaux_schoeller[i].ligne);
     }
-    e.ligne(nb_eaux_schoeller);
+    e.ligne(projet().nb_eaux_schoeller);
     e.section(m_stiff, 5);
     e.ligne(une_ligne(rf.stiff.lieu));
     for (Couleur c : {rf.stiff.couleur_contour, rf.stiff.couleur_remplissage, rf.stiff.couleur_cadres,
@@ -737,10 +738,10 @@ QString texte_apres_donnees()
         e.ligne(c);
     e.section(m_stiff_tableau, 40);
     for (int i = 1; i <= 40; ++i) {
-        e.ligne(une_ligne(eaux_stiff[i].texte));
-        e.ligne(eaux_stiff[i].ligne);
+        e.ligne(une_ligne(projet().eaux_stiff[i].texte));
+        e.ligne(projet().eaux_stiff[i].ligne);
     }
-    e.ligne(nb_eaux_stiff);
+    e.ligne(projet().nb_eaux_stiff);
     e.section(m_xy, 4);
     e.ligne(une_ligne(rf.xy.titre_x));
     e.ligne(une_ligne(rf.xy.titre_y));
@@ -1122,7 +1123,7 @@ QString lire_fichier_virgules(QIODevice& source)
     }
     // The rows are appended: only as many as the table has room for.
     rangs.insert(rangs.begin(), entetes);
-    limiter_rangs(rangs, nb_max_analyses - nb_analyse);
+    limiter_rangs(rangs, nb_max_analyses - projet().nb_analyse);
     rangs.erase(rangs.begin());
     Grille& g = tableau().StringGrid1;
     // Where each column of the table stands in the file; the last column too.
@@ -1138,15 +1139,15 @@ QString lire_fichier_virgules(QIODevice& source)
     const int col_n = indice(QStringLiteral("n"));
     {
         Grille::Lot lot(g);
-        g.setRowCount(nb_analyse + 1 + static_cast<int>(rangs.size()));
+        g.setRowCount(projet().nb_analyse + 1 + static_cast<int>(rangs.size()));
         for (const QStringList& champs : rangs) {
-            ++nb_analyse;
+            ++projet().nb_analyse;
             for (int c = 1; c < g.ColCount(); ++c)
                 if (place[static_cast<size_t>(c)] >= 0)
-                    g.setCells(c, nb_analyse, champs.value(place[static_cast<size_t>(c)]));
-            if (col_n >= 0) g.setCells(col_n, nb_analyse, QString::number(nb_analyse));
+                    g.setCells(c, projet().nb_analyse, champs.value(place[static_cast<size_t>(c)]));
+            if (col_n >= 0) g.setCells(col_n, projet().nb_analyse, QString::number(projet().nb_analyse));
         }
-        g.setRowCount(nb_analyse + 1);
+        g.setRowCount(projet().nb_analyse + 1);
     }
     if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
     if (fonction_tableau_lu) fonction_tableau_lu(TableauLu::ajout);

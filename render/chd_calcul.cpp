@@ -1,4 +1,5 @@
 #include "render/chd_calcul.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -185,7 +186,7 @@ bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclue
         ion[static_cast<size_t>(j)] = col_Ca >= 0 && col_SiO2 >= 0 && c >= col_Ca && c <= col_SiO2;
     }
     const int colonne_nom = g.colonneEntete(u"Nom");
-    const int nb_lignes = std::min(nb_analyse, g.RowCount() - 1);
+    const int nb_lignes = std::min(projet().nb_analyse, g.RowCount() - 1);
     e.donnees_chd.clear();
     e.donnees_chd.reserve(static_cast<size_t>(std::max(nb_lignes, 0)) * e.P);
     e.lignes_chd.clear();
@@ -751,7 +752,7 @@ bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes)
     }
     for (int x = 0; inchange && x < e.N; ++x) {
         const int r = e.lignes_chd[static_cast<size_t>(x)];
-        inchange = r <= nb_analyse && r < g.RowCount() &&
+        inchange = r <= projet().nb_analyse && r < g.RowCount() &&
                    empreinte_ligne(g, r, e.colonnes_chd, colonne_nom) == e.empreintes_chd[x];
     }
     if (!inchange) {
@@ -783,6 +784,6 @@ bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes)
     }
     for (int r = 1; r <= std::min(k, fin); ++r)
         legende.setCells(1, r, QStringLiteral("gr%1").arg(r));
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     return true;
 }

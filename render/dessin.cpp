@@ -1,4 +1,5 @@
 #include "render/dessin.h"
+#include "core/projet.h"
 
 #include "core/langue.h"
 #include "core/legende.h"
@@ -192,11 +193,11 @@ void raz_marques_piper()
 {
     ReglagesFenetres& rf = reglages_fenetres();
     for (TablePoints* p : {&rf.points_cations, &rf.points_anions, &rf.points_losange}) {
-        agrandir_points(*p, nb_analyse);
-        for (int i = 1; i <= nb_analyse; ++i)
+        agrandir_points(*p, projet().nb_analyse);
+        for (int i = 1; i <= projet().nb_analyse; ++i)
             (*p)[static_cast<size_t>(i)].deplacee = 0;
     }
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
 }
 
 int ProblemesDessin::entier(const QString& texte, int defaut, const QString& champ)

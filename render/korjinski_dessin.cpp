@@ -1,4 +1,5 @@
 #include "render/korjinski_dessin.h"
+#include "core/projet.h"
 
 #include "render/axes_xy_dessin.h"
 
@@ -289,8 +290,8 @@ void DessinKorjinski::symbole_echantillon(const StyleKorjinski& s, int x, int y)
 void DessinKorjinski::echantillons(ResultatKorjinski& r)
 {
     const bool ecran = &points_ == &reglages_fenetres().points_anions;
-    agrandir_points(points_, nb_analyse);
-    for (int i = 1; i <= nb_analyse; ++i) {
+    agrandir_points(points_, projet().nb_analyse);
+    for (int i = 1; i <= projet().nb_analyse; ++i) {
         points_[static_cast<size_t>(i)].x = 0;
         points_[static_cast<size_t>(i)].y = 0;
     }
@@ -311,7 +312,7 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
     QStringList sans_valeur, groupes_inconnus;
     int marquees = 0;
 
-    for (int i = 1; i <= nb_analyse && i < table.RowCount(); ++i) {
+    for (int i = 1; i <= projet().nb_analyse && i < table.RowCount(); ++i) {
         if (vue_trim(cellule(c_korj, i)).isEmpty()) continue;
         ++marquees;
         const std::optional<double> x = valeur_korjinski(o_.axe_x, i);
@@ -363,7 +364,7 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
         return t;
     };
     // An empty plot says why.
-    if (marquees == 0 && nb_analyse > 0) pb_.noter(ww(2000));
+    if (marquees == 0 && projet().nb_analyse > 0) pb_.noter(ww(2000));
     if (!sans_valeur.isEmpty()) pb_.noter(ww(1433).arg(liste(sans_valeur)));
     for (const QString& g : groupes_inconnus)
         pb_.noter(ww(1434).arg(g));

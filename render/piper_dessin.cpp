@@ -1,4 +1,5 @@
 #include "render/piper_dessin.h"
+#include "core/projet.h"
 
 #include "render/piper_types_dessin.h"
 #include "render/ternaire_zones.h"
@@ -478,8 +479,8 @@ void DessinPiper::lire_echantillons()
     col_etiquette_ = o_.texte_points >= 1 && o_.texte_points <= 4
                          ? indice(QString::fromUtf16(colonnes_etiquette[o_.texte_points - 1]))
                          : -1;
-    echantillons_.assign(static_cast<size_t>(std::max(nb_analyse, 0)), Echantillon{});
-    for (int i = 1; i <= nb_analyse; ++i) {
+    echantillons_.assign(static_cast<size_t>(std::max(projet().nb_analyse, 0)), Echantillon{});
+    for (int i = 1; i <= projet().nb_analyse; ++i) {
         Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
         if (o_.disposition == 3)
             e.p = pourcentages_ternaire(grandeurs_ternaire(o_, i, pb_), o_.orientation_cations);
@@ -508,10 +509,10 @@ void DessinPiper::partie(QChar code)
     if (o_.disposition == 3) dessiner_lignes_ternaire(contexte(), ternaire_);
 
     TablePoints& table = points_.table(code);
-    agrandir_points(table, nb_analyse);
+    agrandir_points(table, projet().nb_analyse);
     const double facteur = str_en_reel(o_.facteur_cercles);
     const int epaisseur_cercle = static_cast<int>(std::nearbyint(str_en_reel(o_.epaisseur_cercles)));
-    for (int i = 1; i <= nb_analyse; ++i) {
+    for (int i = 1; i <= projet().nb_analyse; ++i) {
         const Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
         double a = e.p.a_cations, b = e.p.b_cations;
         if (code == QLatin1Char('A') && o_.disposition != 3) {

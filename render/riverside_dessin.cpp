@@ -1,4 +1,5 @@
 #include "render/riverside_dessin.h"
+#include "core/projet.h"
 
 #include "render/axes_xy_dessin.h"
 
@@ -374,12 +375,12 @@ void DessinRiverside::fleche(const StyleRiverside& s, const PositionCadre& p)
 
 void DessinRiverside::echantillons(ResultatRiverside& r)
 {
-    agrandir_points(points_, nb_analyse);
-    for (int i = 1; i <= nb_analyse; ++i) {
+    agrandir_points(points_, projet().nb_analyse);
+    for (int i = 1; i <= projet().nb_analyse; ++i) {
         points_[static_cast<size_t>(i)].x = 0;
         points_[static_cast<size_t>(i)].y = 0;
     }
-    if (nb_analyse <= 0) {
+    if (projet().nb_analyse <= 0) {
         if (&points_ == &reglages_fenetres().points_anions) nb_points = 0;
         return;
     }
@@ -408,7 +409,7 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
     std::map<int, StyleRiverside> styles;
 
     const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
-    for (int i = 1; i <= nb_analyse && i < table.RowCount(); ++i) {
+    for (int i = 1; i <= projet().nb_analyse && i < table.RowCount(); ++i) {
         // Hidden groups first: their waters are neither drawn nor reported.
         const QString groupe = trim_gauche_droite(cellule(c_groupe, i));
         const int rang = rang_groupe(groupes_, groupe);

@@ -1,4 +1,5 @@
 #include "render/schoeller_dessin.h"
+#include "core/projet.h"
 #include "render/rayon_clic.h"
 
 #include "core/calcul_texte.h"
@@ -223,7 +224,7 @@ void DessinSchoeller::points(const ColonneSchoeller& col, int c, double mini_col
     const int n = bas - haut_col + 1;
     const double maxi_col = maxi_ * col.facteur;
     for (int slot = 1; slot <= 25; ++slot) {
-        const int r = eaux_schoeller[static_cast<size_t>(slot)].ligne;
+        const int r = projet().eaux_schoeller[static_cast<size_t>(slot)].ligne;
         if (r <= 0) continue;
         double v = valeur(ion1, r) + (ion2.isEmpty() ? 0.0 : valeur(ion2, r));
         double meq = valeur_meq(ion1, r) + (ion2.isEmpty() ? 0.0 : valeur_meq(ion2, r));
@@ -285,7 +286,7 @@ void DessinSchoeller::legende_et_lignes()
         o_.texte_points >= 1 && o_.texte_points <= 4 ? t.colonneEntete(etiquettes[o_.texte_points]) : -1;
 
     for (int i = 1; i <= 25; ++i) {
-        const int r = eaux_schoeller[static_cast<size_t>(i)].ligne;
+        const int r = projet().eaux_schoeller[static_cast<size_t>(i)].ligne;
         if (r <= 0) continue;
         const Couleur cl = couleur(couleurs_schoeller[static_cast<size_t>(i)]);
         c_.definir_couleur_crayon(cl);
@@ -493,7 +494,7 @@ void selection_schoeller()
 {
     Grille& styles = reglages_fenetres().schoeller.styles;
     for (int i = 1; i <= 25; ++i) {
-        eaux_schoeller[static_cast<size_t>(i)] = {};
+        projet().eaux_schoeller[static_cast<size_t>(i)] = {};
         if (i < styles.RowCount()) styles.setCells(1, i, QString());
     }
     const Grille& t = tableau().StringGrid1;
@@ -502,12 +503,13 @@ void selection_schoeller()
         for (int r = 1; r < t.RowCount(); ++r) {
             const long long n = str_en_entier(trim_gauche_droite(t.Cells(col, r)));
             if (n < 1 || n > 25) continue;
-            eaux_schoeller[static_cast<size_t>(n)] = {QString::number(n), r};
+            projet().eaux_schoeller[static_cast<size_t>(n)] = {QString::number(n), r};
             if (n < styles.RowCount()) styles.setCells(1, static_cast<int>(n), QString::number(r));
         }
     }
-    nb_eaux_schoeller = static_cast<int>(std::count_if(eaux_schoeller.begin() + 1, eaux_schoeller.end(),
-                                                       [](const EauSelection& e) { return e.ligne > 0; }));
+    projet().nb_eaux_schoeller =
+        static_cast<int>(std::count_if(projet().eaux_schoeller.begin() + 1, projet().eaux_schoeller.end(),
+                                       [](const EauSelection& e) { return e.ligne > 0; }));
 }
 
 ResultatSchoeller dessiner_schoeller(const OptionsSchoeller& o, QChar mode, Canvas& canvas, int larg,
@@ -553,12 +555,12 @@ QList<QPolygon> morceaux_ligne_schoeller(const PositionsSchoeller& positions, in
 
 int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const Echelle& echelle)
 {
-    if (nb_analyse == 0) return -1;
+    if (projet().nb_analyse == 0) return -1;
     if (x < echelle.dim(730)) {
         int meilleur = 0;
         long long d_min = -1;
         for (int s = 1; s <= 25; ++s) {
-            const EauSelection& e = eaux_schoeller[static_cast<size_t>(s)];
+            const EauSelection& e = projet().eaux_schoeller[static_cast<size_t>(s)];
             if (e.texte.isEmpty() || e.ligne <= 0) continue;
             if (static_cast<size_t>(e.ligne) >= positions.y.size()) continue;
             for (int j = 1; j <= 7; ++j) {
@@ -577,7 +579,7 @@ int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const 
         return meilleur;
     }
     const int n = arrondi((echelle.mid(y) - 200) / 30.0);
-    if (n >= 1 && n <= 25 && eaux_schoeller[static_cast<size_t>(n)].ligne > 0) return n;
+    if (n >= 1 && n <= 25 && projet().eaux_schoeller[static_cast<size_t>(n)].ligne > 0) return n;
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "render/stadler_dessin.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -116,7 +117,7 @@ void DessinStabler::tout()
     if (mode_ == QLatin1Char('E')) c_.rectangle(0, 0, dim(1000), dim(mid(haut_)));
 
     lignes_ = lignes_stiff();
-    if (lignes_.isEmpty() && nb_analyse > 0) pb_.noter(ww(816));
+    if (lignes_.isEmpty() && projet().nb_analyse > 0) pb_.noter(ww(816));
     taille_noms_ = entier(o_.hauteur_noms, 30, u"taille des noms");
     taille_titre_ = entier(o_.hauteur_titre, 32, u"Taille");
     const double pas = str_en_reel(o_.pas_vertical);

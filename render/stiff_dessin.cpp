@@ -1,4 +1,5 @@
 #include "render/stiff_dessin.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -58,8 +59,8 @@ QList<int> lignes_stiff()
 {
     reconstruire_eaux_stiff();
     QList<int> lignes;
-    for (size_t k = 1; k < eaux_stiff.size(); ++k)
-        if (eaux_stiff[k].ligne > 0) lignes.append(eaux_stiff[k].ligne);
+    for (size_t k = 1; k < projet().eaux_stiff.size(); ++k)
+        if (projet().eaux_stiff[k].ligne > 0) lignes.append(projet().eaux_stiff[k].ligne);
     return lignes;
 }
 
@@ -233,7 +234,7 @@ std::optional<double> DessinStiff::tout()
     }
 
     lignes_ = lignes_stiff();
-    if (lignes_.isEmpty() && nb_analyse > 0) pb_.noter(ww(819));
+    if (lignes_.isEmpty() && projet().nb_analyse > 0) pb_.noter(ww(819));
     lire_reglages();
 
     const int h = arrondi(std::min(positif(o_.pas_vertical, 100, u"distance entre polygone"), 100000.0));

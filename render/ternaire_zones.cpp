@@ -1,4 +1,5 @@
 #include "render/ternaire_zones.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/legende.h"
@@ -402,7 +403,7 @@ BilanAffectation affecter_groupes_zones(const OptionsPiper& o, const std::vector
     const int col_groupe = g.colonneEntete(u"Groupe");
     if (col_groupe < 0) return b;
     const GrandeursTable t(o);
-    const int n = std::min(nb_analyse, g.RowCount() - 1);
+    const int n = std::min(projet().nb_analyse, g.RowCount() - 1);
     const Grille::Lot lot(g);
     for (int i = 1; i <= n; ++i) {
         const std::optional<QPoint> p = position(o, t, i);
@@ -415,7 +416,7 @@ BilanAffectation affecter_groupes_zones(const OptionsPiper& o, const std::vector
         g.setCells(col_groupe, i, groupe);
         ++b.changees;
     }
-    if (b.changees > 0) donnees_modifiees = true;
+    if (b.changees > 0) projet().donnees_modifiees = true;
     return b;
 }
 

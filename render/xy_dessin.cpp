@@ -1,4 +1,5 @@
 #include "render/xy_dessin.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -582,8 +583,8 @@ QPoint DessinXY::fleche_bord(const SymboleXY& s, const PositionEchantillonXY& p)
 
 void DessinXY::points()
 {
-    agrandir_points(points_, nb_analyse);
-    const int nb = std::max(nb_analyse, 0);
+    agrandir_points(points_, projet().nb_analyse);
+    const int nb = std::max(projet().nb_analyse, 0);
     r_.dessines.assign(static_cast<size_t>(nb) + 1, 0);
     const Grille& table = tableau().StringGrid1;
     ParcoursXY parcours(o_, groupes_);
@@ -918,10 +919,10 @@ void DessinXY::compteurs()
         r_.Label27 = r_.Label28;
         r_.Label28.clear();
     }
-    if (nb_analyse <= 0) return;
-    if (r_.nb_points_affiches != nb_analyse) {
+    if (projet().nb_analyse <= 0) return;
+    if (r_.nb_points_affiches != projet().nb_analyse) {
         r_.Label12 = QString::number(r_.nb_points_affiches) + ww(729) + ww(846) + QLatin1Char(' ') +
-                     QString::number(nb_analyse);
+                     QString::number(projet().nb_analyse);
     } else {
         r_.Label12 = QString::number(r_.nb_points_affiches) + ww(729);
         r_.Label27.clear();
@@ -944,7 +945,7 @@ bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes)
     ProblemesDessin notes;
     InviteDessin muette(notes);
     InviteTemporaire garde(muette);
-    const int nb = std::max(nb_analyse, 0);
+    const int nb = std::max(projet().nb_analyse, 0);
     ParcoursXY parcours(o, groupes);
     if (nb <= 0 || !parcours.une_paire(nb)) return false;
     EtenduesXY e(o.CheckBox12, o.CheckBox13);

@@ -1,4 +1,5 @@
 #include "render/xy_outils.h"
+#include "core/projet.h"
 #include "render/rayon_clic.h"
 
 #include "core/tableau.h"
@@ -205,7 +206,7 @@ ResultatRegressionXY regression_xy(const OptionsDessinXY& o, const ChoixRegressi
     const int c_groupe = table.colonneEntete(u"Groupe");
     const QString groupe_choisi = trim_gauche_droite(choix.Edit11);
     std::vector<std::pair<double, double>> v;
-    for (int i = 1; i <= nb_analyse && i < table.RowCount(); ++i) {
+    for (int i = 1; i <= projet().nb_analyse && i < table.RowCount(); ++i) {
         const QStringView g = c_groupe >= 0 ? vue_trim(table.cellule(c_groupe, i)) : QStringView();
         if (!((choix.CheckBox6 && groupe_choisi == g) || choix.CheckBox8)) continue;
         bool montre = false;

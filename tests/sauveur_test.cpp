@@ -14,6 +14,7 @@
 #include "core/constantes.h"
 #include "core/extraits.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/bdh_plus.h"
 #include "io/classeur.h"
@@ -61,11 +62,11 @@ void remplir_tableau(int n, bool nouveau)
         g.setCells(0, r, QString::number(r));
         g.setCells(1, r, QStringLiteral("Forage n° %1").arg(r));
         g.setCells(2, r, QStringLiteral("Campagne d'été"));
-        g.setCells(col_groupe, r, QString::number(r % 30 + 1));
+        g.setCells(projet().col_groupe, r, QString::number(r % 30 + 1));
         for (int c = premiere; c < g.ColCount(); ++c)
             g.setCells(c, r, QString::number(f * (r % 997) + c, 'g', 6));
     }
-    nb_analyse = n;
+    projet().nb_analyse = n;
 }
 
 // A program folder of its own beside the target, so that nothing of the user's is touched.
@@ -92,10 +93,10 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
         dossier_programme(dossier + QStringLiteral("/programme"));
         remplir_tableau(taille, nouveau);
         return [cible] {
-            donnees_modifiees = true;
+            projet().donnees_modifiees = true;
             enregistrer_projet(cible);
-            std::printf("modifie=%d\n", donnees_modifiees ? 1 : 0);
-            return donnees_modifiees ? QStringLiteral("non enregistré") : QString();
+            std::printf("modifie=%d\n", projet().donnees_modifiees ? 1 : 0);
+            return projet().donnees_modifiees ? QStringLiteral("non enregistré") : QString();
         };
     }
     if (ecrivain == QLatin1String("sauvegarde")) {
@@ -234,7 +235,7 @@ bool lire(const QString& ecrivain, const QString& cible)
         initialisation_tableau(QString());
         complement_initialisation();
         QFile f(cible);
-        return f.open(QIODevice::ReadOnly) && ouvrir_vrn(f, true).isEmpty() && nb_analyse > 0;
+        return f.open(QIODevice::ReadOnly) && ouvrir_vrn(f, true).isEmpty() && projet().nb_analyse > 0;
     }
     if (ecrivain == QLatin1String("liste")) {
         initialisation_tableau(QString());

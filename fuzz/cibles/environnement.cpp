@@ -1,4 +1,5 @@
 #include "fuzz/cibles/environnement.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/constantes.h"
@@ -117,8 +118,8 @@ void table_neuve_fuzz()
 {
     arret_demande = false;
     ajout_colonne_auto = false;
-    ligne_entetes_feuille = 0;
-    donnees_modifiees = false;
+    projet().ligne_entetes_feuille = 0;
+    projet().donnees_modifiees = false;
     garder_marques_xy = false;
     fonction_calcul_apres_lecture = nullptr;
     fonction_import_texte = nullptr;
@@ -130,12 +131,12 @@ void table_neuve_fuzz()
 void reglages_neufs_fuzz()
 {
     reglages_fenetres().reinitialiser();
-    for (EauSelection& e : eaux_stiff)
+    for (EauSelection& e : projet().eaux_stiff)
         e = EauSelection{};
-    nb_eaux_stiff = 0;
-    for (EauSelection& e : eaux_schoeller)
+    projet().nb_eaux_stiff = 0;
+    for (EauSelection& e : projet().eaux_schoeller)
         e = EauSelection{};
-    nb_eaux_schoeller = 0;
+    projet().nb_eaux_schoeller = 0;
 }
 
 QString dossier_fuzz()

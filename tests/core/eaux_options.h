@@ -5,6 +5,7 @@
 
 #include "core/calcul.h"
 #include "core/colonnes.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 
 #include <QString>
@@ -123,11 +124,12 @@ inline void remplir()
 {
     Grille& g = tableau().StringGrid1;
     for (const std::vector<Cellule>& eau : eaux()) {
-        ++nb_analyse;
-        g.setRowCount(nb_analyse + 1);
-        g.setCells(indice(QStringLiteral("n")), nb_analyse, QString::number(nb_analyse));
+        ++projet().nb_analyse;
+        g.setRowCount(projet().nb_analyse + 1);
+        g.setCells(indice(QStringLiteral("n")), projet().nb_analyse, QString::number(projet().nb_analyse));
         for (const Cellule& c : eau)
-            g.setCells(indice(QString::fromUtf16(c.colonne)), nb_analyse, QString::fromUtf8(c.texte));
+            g.setCells(indice(QString::fromUtf16(c.colonne)), projet().nb_analyse,
+                       QString::fromUtf8(c.texte));
     }
 }
 
@@ -193,7 +195,7 @@ inline QStringList textes(const QString& jeu, const ResumeCalcul& r)
 {
     const Grille& g = tableau().StringGrid1;
     QStringList l;
-    for (int ligne = 1; ligne <= nb_analyse; ++ligne)
+    for (int ligne = 1; ligne <= projet().nb_analyse; ++ligne)
         for (int c = 0; c < g.ColCount(); ++c)
             if (!g.cellule(c, ligne).isEmpty())
                 l.append(jeu + QLatin1Char('\t') + QString::number(ligne) + QLatin1Char('\t') +

@@ -3,6 +3,7 @@
 #include "chemins_test.h"
 #include "core/fixture_tableau.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "core/util_nombres.h"
 #include "io/lecture_fichiers.h"
@@ -28,16 +29,16 @@ protected:
         for (QString& f : fichiers_recents)
             f.clear();
         garder_marques_xy = false;
-        donnees_modifiees = false;
-        fichier_en_cours.clear();
-        nom_fichier_donnees.clear();
+        projet().donnees_modifiees = false;
+        projet().fichier_en_cours.clear();
+        projet().nom_fichier_donnees.clear();
         fichiers_texte_seulement = false;
         fonction_calcul_apres_lecture = nullptr;
         fonction_import_texte = nullptr;
         fonction_import_tableur = nullptr;
-        for (EauSelection& e : eaux_stiff)
+        for (EauSelection& e : projet().eaux_stiff)
             e = EauSelection{};
-        nb_eaux_stiff = 0;
+        projet().nb_eaux_stiff = 0;
     }
     void TearDown() override
     {

@@ -2,6 +2,7 @@
 
 #include "core/colonnes.h"
 #include "core/constantes.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/invite.h"
 
@@ -28,7 +29,7 @@ protected:
     {
         ajout_colonne_auto = false;
         arret_demande = false;
-        ligne_entetes_feuille = 0;
+        projet().ligne_entetes_feuille = 0;
         table_ions = {};
         tableau().liste_colonnes_supplementaires.clear();
         init_stringGrid1_n_analyse();
@@ -45,11 +46,11 @@ protected:
     // Adds an analysis row and fills the named cells.
     int ajouter_analyse(std::initializer_list<std::pair<const char16_t*, const char*>> cellules)
     {
-        ++nb_analyse;
-        grille().setRowCount(nb_analyse + 1);
+        ++projet().nb_analyse;
+        grille().setRowCount(projet().nb_analyse + 1);
         for (auto [nom, texte] : cellules)
-            grille().setCells(indice(QString::fromUtf16(nom)), nb_analyse, QString::fromUtf8(texte));
-        return nb_analyse;
+            grille().setCells(indice(QString::fromUtf16(nom)), projet().nb_analyse, QString::fromUtf8(texte));
+        return projet().nb_analyse;
     }
 
     InviteScriptee script;

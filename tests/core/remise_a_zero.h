@@ -2,6 +2,7 @@
 
 #include "core/colonnes.h"
 #include "core/constantes.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "io/import_feuille.h"
@@ -18,16 +19,16 @@ inline void remettre_etat_global()
     // chemistry run must build it anew from the constants.
     table_ions = {};
     constantes().Label8.clear();
-    nb_analyse = 0;
-    donnees_modifiees = false;
+    projet().nb_analyse = 0;
+    projet().donnees_modifiees = false;
     // A legend left filled would make the next read ask whether to keep it.
     Grille& legende = tableau().StringGrid2;
     for (int r = 1; r < legende.RowCount(); ++r)
         legende.setCells(1, r, QString());
     recalcul_seul = false;
     fichiers_texte_seulement = false;
-    fichier_en_cours.clear();
-    nom_fichier_donnees.clear();
+    projet().fichier_en_cours.clear();
+    projet().nom_fichier_donnees.clear();
     // The sheet chooser's choices and the workbook import's state.
     numero_feuille = 1;
     choix_feuille() = ChoixFeuille{};

@@ -1,4 +1,5 @@
 #include "chemins_test.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "fixture_tableau.h"
 #include "io/bdh_plus.h"
@@ -126,7 +127,8 @@ TEST_F(ExportBdh, FichiersDeReference)
     ASSERT_EQ(f.colonnes_debits.size(), 6);
     ASSERT_EQ(f.noms.size(), 3);
     script.reponses_confirmer = {true, true};
-    const auto e = exporter_bdh(grille(), nb_analyse, f, reglages, QStringLiteral("releves_2019_2020.vrn"));
+    const auto e =
+        exporter_bdh(grille(), projet().nb_analyse, f, reglages, QStringLiteral("releves_2019_2020.vrn"));
     ASSERT_TRUE(e.ok) << script.vus.join(u'|').toStdString();
     const char* references[] = {"attendu_chemical_analysis.CSV", "attendu_sampling.CSV",
                                 "attendu_debits.CSV"};
@@ -151,7 +153,7 @@ TEST_F(ExportBdh, ParametreSansColonneOuValeurVideSansLigne)
                                   QStringLiteral("#MESURES"), QStringLiteral("a\tb")},
                                  f),
               QString());
-    const ContenuBdh c = construire_bdh(grille(), nb_analyse, f, reglages, QStringLiteral("d.vrn"));
+    const ContenuBdh c = construire_bdh(grille(), projet().nb_analyse, f, reglages, QStringLiteral("d.vrn"));
     EXPECT_EQ(c.nb_lignes_chimie, 1);
     EXPECT_TRUE(c.chimie.contains(QStringLiteral("Site test;Forage F1;FF1-2020;Bicarbonate;250;mg/L;")));
     EXPECT_FALSE(c.chimie.contains(QStringLiteral(";X;")));
@@ -170,7 +172,7 @@ TEST_F(ExportBdh, LibellesEgauxDonnentLeFichierDErreurEtLaQuestion)
     QString montre;
     script.reponses_confirmer = {true}; // stop to correct
     const auto e =
-        exporter_bdh(grille(), nb_analyse, formatage_classeur(), reglages,
+        exporter_bdh(grille(), projet().nb_analyse, formatage_classeur(), reglages,
                      QStringLiteral("releves_2019_2020.vrn"), [&](const QString& c) { montre = c; });
     EXPECT_FALSE(e.ok);
     EXPECT_EQ(montre,
@@ -199,7 +201,7 @@ TEST_F(ExportBdh, PeriodeDuPrefixeDifferenteDemandee)
         script.vus.clear();
         script.reponses_confirmer = {c.continuer, true, true};
         const size_t avant = script.reponses_confirmer.size();
-        const auto e = exporter_bdh(grille(), nb_analyse, formatage_classeur(), reglages,
+        const auto e = exporter_bdh(grille(), projet().nb_analyse, formatage_classeur(), reglages,
                                     QString::fromUtf8(c.nom_donnees));
         EXPECT_EQ(e.ok, c.ok) << c.nom_donnees;
         EXPECT_EQ(int(avant - script.reponses_confirmer.size()), c.questions) << c.nom_donnees;
@@ -213,8 +215,8 @@ TEST_F(ExportBdh, ValeursQuiCoupentLesLignesRefusees)
     grille().setCells(indice(QStringLiteral("Ca")), 2, QStringLiteral("60;5"));
     grille().setCells(indice(QStringLiteral("Nom")), 3, QStringLiteral("Inconnu\nbis"));
     reglages.site = QStringLiteral("Site;test");
-    const ContenuBdh c =
-        construire_bdh(grille(), nb_analyse, formatage_classeur(), reglages, QStringLiteral("d.vrn"));
+    const ContenuBdh c = construire_bdh(grille(), projet().nb_analyse, formatage_classeur(), reglages,
+                                        QStringLiteral("d.vrn"));
     ASSERT_EQ(c.refusees.size(), 3u);
     EXPECT_EQ(c.refusees[0].ligne, 0);
     EXPECT_EQ(c.refusees[1].ligne, 2);
@@ -223,8 +225,8 @@ TEST_F(ExportBdh, ValeursQuiCoupentLesLignesRefusees)
     EXPECT_EQ(c.refusees[2].colonne, QStringLiteral("Nom"));
 
     script.reponses_confirmer = {true, true};
-    const auto e =
-        exporter_bdh(grille(), nb_analyse, formatage_classeur(), reglages, QStringLiteral("d_2019_2020"));
+    const auto e = exporter_bdh(grille(), projet().nb_analyse, formatage_classeur(), reglages,
+                                QStringLiteral("d_2019_2020"));
     EXPECT_FALSE(e.ok);
     EXPECT_TRUE(QDir(sortie.path()).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(script.vus.back().contains(QStringLiteral("60;5"))) << script.vus.back().toStdString();
@@ -239,7 +241,7 @@ TEST_F(ExportBdh, EchecDEcritureGardeLesTroisFichiersPrecedents)
     QFile::remove(chemins.at(2));
     ASSERT_TRUE(QDir().mkpath(chemins.at(2)));
     script.reponses_confirmer = {true, true, true};
-    const auto e = exporter_bdh(grille(), nb_analyse, formatage_classeur(), reglages,
+    const auto e = exporter_bdh(grille(), projet().nb_analyse, formatage_classeur(), reglages,
                                 QStringLiteral("releves_2019_2020.vrn"));
     EXPECT_FALSE(e.ok);
     for (int k = 0; k < 2; ++k)

@@ -1,4 +1,5 @@
 #include "chemins_test.h"
+#include "core/projet.h"
 #include "test_calcul_commun.h"
 
 #include "core/colonnes.h"
@@ -706,7 +707,7 @@ TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees)
         EXPECT_TRUE(message.contains(QString::fromUtf8(attendu))) << attendu << "\n" << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("ww("))) << message.toStdString();
 
-    for (int r = 1; r <= nb_analyse; ++r)
+    for (int r = 1; r <= projet().nb_analyse; ++r)
         for (int c = 0; c < grille().ColCount(); ++c) {
             const QString t = grille().Cells(c, r);
             EXPECT_FALSE(t.contains(QStringLiteral("NAN")) || t.contains(QStringLiteral("INF")))

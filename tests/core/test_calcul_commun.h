@@ -2,6 +2,7 @@
 
 #include "core/calcul.h"
 #include "core/constantes.h"
+#include "core/projet.h"
 #include "core/util_texte.h"
 #include "fixture_tableau.h"
 #include "platform/separateur.h"
@@ -62,7 +63,7 @@ protected:
     std::vector<std::string> contenu()
     {
         std::vector<std::string> l;
-        for (int r = 0; r <= nb_analyse; ++r)
+        for (int r = 0; r <= projet().nb_analyse; ++r)
             for (int c = 0; c < grille().ColCount(); ++c)
                 l.push_back(grille().Cells(c, 0).toStdString() + "[" + std::to_string(r) +
                             "] = " + grille().Cells(c, r).toStdString());

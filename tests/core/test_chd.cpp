@@ -1,3 +1,4 @@
+#include "core/projet.h"
 #include "fixture_tableau.h"
 
 #include "platform/canvas_enregistreur.h"
@@ -201,7 +202,7 @@ protected:
         TableauNeuf::SetUp();
         definir_separateur_decimal(QLatin1Char('.'));
         etat_chd() = EtatCHD{};
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         Grille& legende = tableau().StringGrid2;
         legende.setRowCount(31);
         for (int r = 1; r <= 30; ++r)
@@ -242,7 +243,7 @@ protected:
     {
         QStringList l;
         const int c = tableau().StringGrid1.colonneEntete(QString::fromUtf16(nom));
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             l << tableau().StringGrid1.Cells(c, r);
         return l;
     }
@@ -449,7 +450,7 @@ TEST_P(Refus, UnMessageEtRienNeChange)
     EXPECT_EQ(etat_chd().GroupMap, avant);
     EXPECT_EQ(etat_chd().N, 5);
     EXPECT_EQ(colonne(u"Groupe"), table_avant);
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 void cellule(Grille& g, const char16_t* nom, int ligne, const char* texte)
@@ -476,13 +477,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "pas assez de paramètres (au minimum 2)"},
         CasRefus{"aucune_analyse",
                  [](Grille& g, OptionsCHD&) {
-                     nb_analyse = 0;
+                     projet().nb_analyse = 0;
                      g.setRowCount(1);
                  },
                  "au moins 2 échantillons pour une classification (N = 0)"},
         CasRefus{"une_analyse",
                  [](Grille& g, OptionsCHD&) {
-                     nb_analyse = 1;
+                     projet().nb_analyse = 1;
                      g.setRowCount(2);
                  },
                  "au moins 2 échantillons pour une classification (N = 1)"},
@@ -608,7 +609,7 @@ TEST_P(Affectation, GroupesEcritsDansLeTableau)
     script.vus.clear();
 
     EXPECT_EQ(affecter_groupes_CHD(), GetParam().ecrit);
-    EXPECT_EQ(donnees_modifiees, GetParam().ecrit);
+    EXPECT_EQ(projet().donnees_modifiees, GetParam().ecrit);
     if (GetParam().message) {
         ASSERT_FALSE(script.vus.isEmpty());
         EXPECT_TRUE(script.vus.last().contains(QString::fromUtf8(GetParam().message)))
@@ -648,7 +649,7 @@ INSTANTIATE_TEST_SUITE_P(
                        true, false, "Le tableau a changé"},
         CasAffectation{"lignes_supprimees",
                        [](TableauCHD& t) {
-                           nb_analyse = 3;
+                           projet().nb_analyse = 3;
                            static_cast<Affectation&>(t).table().setRowCount(4);
                        },
                        true, false, "Le tableau a changé"},
@@ -657,7 +658,7 @@ INSTANTIATE_TEST_SUITE_P(
                        [](TableauCHD& t) {
                            auto& a = static_cast<Affectation&>(t);
                            for (int i = 0; i < 26; ++i) {
-                               const int r = ++nb_analyse;
+                               const int r = ++projet().nb_analyse;
                                a.table().setRowCount(r + 1);
                                cellule(a.table(), u"T°C", r, QByteArray::number(100 + 10 * i).constData());
                                cellule(a.table(), u"pH", r, "7");

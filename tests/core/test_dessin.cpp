@@ -1,3 +1,4 @@
+#include "core/projet.h"
 #include "render/dessin.h"
 
 #include "core/legende.h"
@@ -162,20 +163,20 @@ TEST(TexteOriente, HorizontalOuIncline)
 
 TEST(MarquesPiper, EffaceesJusquAuBoutDeLaTableEtDonneesModifiees)
 {
-    const int avant = nb_analyse;
-    nb_analyse = nb_points_max + 20; // more analyses than the first tables hold
+    const int avant = projet().nb_analyse;
+    projet().nb_analyse = nb_points_max + 20; // more analyses than the first tables hold
     ReglagesFenetres& rf = reglages_fenetres();
-    agrandir_points(rf.points_losange, nb_analyse);
-    rf.points_losange[static_cast<size_t>(nb_analyse)].deplacee = 1;
+    agrandir_points(rf.points_losange, projet().nb_analyse);
+    rf.points_losange[static_cast<size_t>(projet().nb_analyse)].deplacee = 1;
     rf.points_cations[3].deplacee = 1;
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     raz_marques_piper();
-    EXPECT_EQ(rf.points_losange[static_cast<size_t>(nb_analyse)].deplacee, 0);
+    EXPECT_EQ(rf.points_losange[static_cast<size_t>(projet().nb_analyse)].deplacee, 0);
     EXPECT_EQ(rf.points_cations[3].deplacee, 0);
-    EXPECT_GE(rf.points_anions.size(), static_cast<size_t>(nb_analyse) + 1);
-    EXPECT_TRUE(donnees_modifiees);
-    nb_analyse = avant;
-    donnees_modifiees = false;
+    EXPECT_GE(rf.points_anions.size(), static_cast<size_t>(projet().nb_analyse) + 1);
+    EXPECT_TRUE(projet().donnees_modifiees);
+    projet().nb_analyse = avant;
+    projet().donnees_modifiees = false;
 }
 
 TEST(ProblemesDessin, EntierInvalideNoteUneFois)

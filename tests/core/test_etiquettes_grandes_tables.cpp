@@ -1,4 +1,5 @@
 #include "core/fixture_projet.h"
+#include "core/projet.h"
 
 #include <QBuffer>
 
@@ -18,7 +19,7 @@ TEST_F(GrandeTable, EtiquettesAuDelaDesTablesDeDepartGardees)
         for (int r = 1; r <= n; ++r)
             g.setCells(0, r, QString::number(r));
     }
-    nb_analyse = n;
+    projet().nb_analyse = n;
     ReglagesFenetres& rf = reglages_fenetres();
     rf.points_losange.resize(static_cast<size_t>(n) + 1);
     rf.points_losange[static_cast<size_t>(n - 5)] = {400, 300, n - 5, 120, 80, QLatin1Char('B'), 1};

@@ -1,5 +1,6 @@
 #include "chemins_test.h"
 #include "core/fixture_projet.h"
+#include "core/projet.h"
 #include "platform/fichier_texte.h"
 
 #include <QFile>
@@ -80,9 +81,9 @@ void construire()
 {
     Grille& g = tableau().StringGrid1;
     for (const Eau& e : eaux) {
-        ++nb_analyse;
-        g.setRowCount(nb_analyse + 1);
-        const std::pair<const char16_t*, QString> cellules[] = {{u"n", QString::number(nb_analyse)},
+        ++projet().nb_analyse;
+        g.setRowCount(projet().nb_analyse + 1);
+        const std::pair<const char16_t*, QString> cellules[] = {{u"n", QString::number(projet().nb_analyse)},
                                                                 {u"Nom", QString::fromUtf16(e.nom)},
                                                                 {u"Libellé", QString::fromUtf16(e.libelle)},
                                                                 {u"Date", QString::fromUtf16(e.date)},
@@ -102,7 +103,7 @@ void construire()
                                                                 {u"NO3", QString::fromLatin1(e.NO3)},
                                                                 {u"SiO2", QString::fromLatin1(e.SiO2)}};
         for (const auto& [nom, texte] : cellules)
-            g.setCells(indice(QString::fromUtf16(nom)), nb_analyse, texte);
+            g.setCells(indice(QString::fromUtf16(nom)), projet().nb_analyse, texte);
     }
     ReglagesFenetres& rf = reglages_fenetres();
     for (int i = 0; i < 5; ++i) {
@@ -115,16 +116,16 @@ void construire()
     for (int r : rangs_schoeller) {
         ++n;
         g.setCells(indice(QStringLiteral("Schoeller")), r, QString::number(n));
-        eaux_schoeller[n] = {QString::number(n), r};
+        projet().eaux_schoeller[n] = {QString::number(n), r};
     }
-    nb_eaux_schoeller = n;
+    projet().nb_eaux_schoeller = n;
     n = 0;
     for (int r : rangs_stiff) {
         ++n;
         g.setCells(indice(QStringLiteral("Stiff")), r, QString::number(n));
-        eaux_stiff[n] = {QString::number(n), r};
+        projet().eaux_stiff[n] = {QString::number(n), r};
     }
-    nb_eaux_stiff = n;
+    projet().nb_eaux_stiff = n;
     rf.piper.titre = QStringLiteral("Vingt eaux de France");
     rf.piper.titre2 = QStringLiteral("karst, gypse, socle, eaux thermales, mer");
     rf.piper.titre_cations = QStringLiteral("Cations");
@@ -154,10 +155,10 @@ TEST_F(Exemple, ProjetDExempleLisibleEtStable)
         reglages_fenetres().reinitialiser();
     }
     ASSERT_TRUE(ouvrir_vrn(fichier_exemple, true));
-    EXPECT_EQ(nb_analyse, 20);
+    EXPECT_EQ(projet().nb_analyse, 20);
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 5), QStringLiteral("Eau de mer et mélanges"));
     EXPECT_EQ(reglages_fenetres().xy.texte_x(), QStringLiteral("Cl"));
-    EXPECT_EQ(nb_eaux_stiff, 5);
+    EXPECT_EQ(projet().nb_eaux_stiff, 5);
     EXPECT_EQ(cellule(u"Nom", 6), QStringLiteral("Source salée d'Arc"));
 
     // Every analysis balances within 2 %: meq/L from molar masses and charges.
@@ -168,7 +169,7 @@ TEST_F(Exemple, ProjetDExempleLisibleEtStable)
     } ions[] = {{u"Ca", 2 / 40.078, 1},  {u"Mg", 2 / 24.305, 1},    {u"Na", 1 / 22.990, 1},
                 {u"K", 1 / 39.098, 1},   {u"HCO3", 1 / 61.017, -1}, {u"Cl", 1 / 35.453, -1},
                 {u"SO4", 2 / 96.06, -1}, {u"NO3", 1 / 62.004, -1}};
-    for (int r = 1; r <= nb_analyse; ++r) {
+    for (int r = 1; r <= projet().nb_analyse; ++r) {
         double cations = 0;
         double anions = 0;
         for (const auto& i : ions) {

@@ -1,5 +1,6 @@
 #include "core/groupe_logique.h"
 #include "core/legende.h"
+#include "core/projet.h"
 #include "fixture_tableau.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +20,12 @@ protected:
         ajouter_analyse({{u"n", "3"}, {u"Groupe", ""}, {u"Piper", ""}});
         ajouter_analyse({{u"n", "4"}, {u"Groupe", "5"}, {u"Piper", " L "}});
         init_grille_legende(groupes);
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
     }
     void TearDown() override
     {
-        donnees_modifiees = false;
-        nb_analyse = 0;
+        projet().donnees_modifiees = false;
+        projet().nb_analyse = 0;
         TableauNeuf::TearDown();
     }
     QString cellule(const char16_t* nom, int ligne)
@@ -34,7 +35,7 @@ protected:
     QStringList colonne(const char16_t* nom)
     {
         QStringList l;
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             l << cellule(nom, r);
         return l;
     }
@@ -73,7 +74,7 @@ TEST_F(Choix, UnEchantillonChangeDeGroupeEtLesDonneesSontModifiees)
 {
     EXPECT_TRUE(affecter_groupe(3, QStringLiteral("4")));
     EXPECT_EQ(colonne(u"Groupe"), (QStringList{u"1"_qs, u" 2 "_qs, u"4"_qs, u"5"_qs}));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 TEST_F(Choix, LeMemeGroupeOuUneLigneHorsTableNeChangeRien)
@@ -82,14 +83,14 @@ TEST_F(Choix, LeMemeGroupeOuUneLigneHorsTableNeChangeRien)
     EXPECT_FALSE(affecter_groupe(0, QStringLiteral("3")));
     EXPECT_FALSE(affecter_groupe(5, QStringLiteral("3")));
     EXPECT_EQ(colonne(u"Groupe"), (QStringList{u"1"_qs, u" 2 "_qs, u""_qs, u"5"_qs}));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST_F(Choix, UnLotDeplaceExactementSesEchantillonsDeGroupeAffiche)
 {
     EXPECT_EQ(affecter_lot_groupe({1, 2}, QStringLiteral("7"), groupes), 2);
     EXPECT_EQ(colonne(u"Groupe"), (QStringList{u"7"_qs, u"7"_qs, u""_qs, u"5"_qs}));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 TEST_F(Choix, UnLotLaisseLesSansGroupeLesGroupesCachesEtInconnus)
@@ -102,18 +103,18 @@ TEST_F(Choix, UnLotLaisseLesSansGroupeLesGroupesCachesEtInconnus)
 
 TEST_F(Choix, SansAnalyseUnLotNeChangeRien)
 {
-    nb_analyse = 0;
+    projet().nb_analyse = 0;
     EXPECT_EQ(affecter_lot_groupe({1, 2}, QStringLiteral("6"), groupes), 0);
     EXPECT_EQ(affecter_lot_sigle(Appelant::Piper, {1, 2}, u"C", true), 0);
     EXPECT_EQ(affecter_tous_sigles(Appelant::Piper, true), 0);
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST_F(Choix, SiglePiperSeulNonReordonneEnLotReordonne)
 {
     EXPECT_TRUE(affecter_sigle(Appelant::Piper, 1, u"C", true));
     EXPECT_EQ(cellule(u"Piper", 1), u"AC"_qs);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 
     // Showing a letter already there only puts the batch's codes in order.
     EXPECT_EQ(affecter_lot_sigle(Appelant::Piper, {1, 4}, u"C", true), 2);
@@ -136,7 +137,7 @@ TEST_F(Choix, SansColonneXYRienNEstEcritNiSignale)
     grille().setCells(indice(u"XY"_qs), 0, QStringLiteral("autre"));
     EXPECT_FALSE(affecter_sigle(Appelant::XY, 1, u"", true));
     EXPECT_EQ(affecter_lot_sigle(Appelant::Riverside, {1, 2}, u"R", true), 0);
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_TRUE(script.vus.isEmpty());
 }
 
@@ -148,7 +149,7 @@ TEST_F(Choix, TousLesSiglesParAppelant)
     EXPECT_EQ(colonne(u"XY"), QStringList(4, u"oui"_qs));
     EXPECT_EQ(affecter_tous_sigles(Appelant::XY, false), 4);
     EXPECT_EQ(colonne(u"XY"), QStringList(4, QString()));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 struct CasLigne {

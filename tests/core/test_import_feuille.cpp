@@ -2,6 +2,7 @@
 #include "core/constantes.h"
 #include "core/fixture_projet.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/selection.h"
 #include "core/util_nombres.h"
 #include "io/classeur.h"
@@ -80,7 +81,7 @@ protected:
     QStringList colonne(const char* nom)
     {
         QStringList l;
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             l.append(c(nom, r));
         return l;
     }
@@ -123,7 +124,7 @@ TEST_F(ImportFeuille, CompletDonneLeTableauAttendu)
     EXPECT_EQ(colonne("XY"), QStringList(5, QStringLiteral("oui")));
     EXPECT_EQ(legendes(4), liste_utf8({"Forages", "Puits", "Sources", ""}));
     EXPECT_EQ(lieu, u8("Source de la Vallée"));
-    EXPECT_EQ(ligne_entetes_feuille, 3);
+    EXPECT_EQ(projet().ligne_entetes_feuille, 3);
 }
 
 // The sheet's unit: meq/L divided by the charge, then times the molar mass.
@@ -198,7 +199,7 @@ TEST_P(EnteteDesNomsDeFeuille, LuCommeNom)
     EXPECT_EQ(script.reponses_confirmer.empty(), cas.question) << cas.entete;
     if (cas.nb < 0) {
         EXPECT_EQ(r, IssueFeuille::arretee);
-        EXPECT_EQ(nb_analyse, 0);
+        EXPECT_EQ(projet().nb_analyse, 0);
         return;
     }
     ASSERT_EQ(r, IssueFeuille::importee) << cas.entete;
@@ -290,7 +291,7 @@ TEST_F(ImportFeuille, SansEnteteDesNomsLaColonneLaPlusLourde)
     // Any other answer stops.
     script.reponses_dlg = {QLatin1Char('N')};
     EXPECT_EQ(importer_xls_complet(f, QStringLiteral("f.xlsx")), IssueFeuille::arretee);
-    EXPECT_EQ(nb_analyse, 2);
+    EXPECT_EQ(projet().nb_analyse, 2);
 }
 
 // Whatever ends an import early, the table read before stays as it was.
@@ -313,7 +314,7 @@ TEST_P(ImportInterrompu, GardeLeTableau)
     EXPECT_EQ(importer_xls_complet(feuille_de(60), QStringLiteral("g.xlsx")), GetParam().issue)
         << GetParam().nom;
     EXPECT_EQ(texte_vrn(), avant) << GetParam().nom;
-    EXPECT_EQ(nb_analyse, 5);
+    EXPECT_EQ(projet().nb_analyse, 5);
     EXPECT_TRUE(lieu.isEmpty());
 }
 
@@ -370,10 +371,10 @@ TEST_P(Numerotation, SelonLeNombre)
 {
     const CasNumerotation& cas = GetParam();
     ASSERT_EQ(importer_xls_complet(feuille_de(cas.nb), QStringLiteral("f.xlsx")), IssueFeuille::importee);
-    ASSERT_EQ(nb_analyse, cas.nb);
-    EXPECT_EQ(nb_eaux_stiff, cas.stiff ? cas.nb : 0);
+    ASSERT_EQ(projet().nb_analyse, cas.nb);
+    EXPECT_EQ(projet().nb_eaux_stiff, cas.stiff ? cas.nb : 0);
     EXPECT_EQ(c("Stiff", cas.nb).isEmpty(), !cas.stiff);
-    EXPECT_EQ(nb_eaux_schoeller, cas.schoeller ? cas.nb : 0);
+    EXPECT_EQ(projet().nb_eaux_schoeller, cas.schoeller ? cas.nb : 0);
     EXPECT_EQ(c("Schoeller", 1).isEmpty(), !cas.schoeller);
 }
 
@@ -443,7 +444,7 @@ TEST_F(ImportFeuille, MesuresAjouteesALaSuite)
     ASSERT_TRUE(_connecter_tableur(classeur("import_analyses.xlsx")));
     ASSERT_EQ(importer_xls_mesures(*feuille_connectee(), classeur("import_analyses.xlsx"), 7),
               IssueFeuille::importee);
-    ASSERT_EQ(nb_analyse, 7);
+    ASSERT_EQ(projet().nb_analyse, 7);
     EXPECT_EQ(c("Nom", 5), u8("S5 Résurgence"));
     EXPECT_EQ(c("Nom", 6), u8("A1 Captage"));
     EXPECT_EQ(c("n", 7), u8("7"));
@@ -481,11 +482,11 @@ TEST_P(PiloteClasseurs, RemplaceOuAjoute)
         traite_xls_no_afchoix_nbfic(u8("\"") + classeur("import_analyses.xlsx") + u8("\""), cas.k, cas.nbfic);
     EXPECT_EQ(script.questions.size(), cas.k == 1 ? 1 : 0);
     EXPECT_EQ(change, cas.k > 1 || cas.reponse != 'E');
-    ASSERT_EQ(nb_analyse, cas.nb);
+    ASSERT_EQ(projet().nb_analyse, cas.nb);
     if (cas.groupe) {
-        EXPECT_EQ(c("Groupe", nb_analyse), u8(cas.groupe));
+        EXPECT_EQ(c("Groupe", projet().nb_analyse), u8(cas.groupe));
     }
-    EXPECT_EQ(fichier_en_cours, classeur("import_analyses.xlsx"));
+    EXPECT_EQ(projet().fichier_en_cours, classeur("import_analyses.xlsx"));
     EXPECT_FALSE(tableur_connecte());
     // The log of P3's missing potassium is shown once, after the last workbook.
     EXPECT_EQ(montres.size(), cas.k == cas.nbfic ? 1 : 0);
@@ -521,7 +522,7 @@ TEST_F(ImportFeuille, ClasseurRefuse)
     for (const QString& f :
          {chemin(QStringLiteral("macros.xla")), chemin(QStringLiteral("absent.xlsx")), QString()}) {
         EXPECT_FALSE(traite_xls_no_afchoix_nbfic(f, 1, 1));
-        EXPECT_EQ(nb_analyse, 0);
+        EXPECT_EQ(projet().nb_analyse, 0);
     }
     EXPECT_EQ(script.vus.size(), 2);
 }

@@ -2,6 +2,7 @@
 #include "core/constantes.h"
 #include "core/fixture_projet.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/util_nombres.h"
 #include "io/import_texte.h"
 #include "platform/fichier_texte.h"
@@ -71,7 +72,7 @@ TEST_F(ImportTexte, MemeTableauPourTabPointVirguleEtVirgule)
          {"texte_tab_points.txt", "texte_pointvirgule_virgules.csv", "texte_virgules_guillemets.csv"}) {
         lieu.clear();
         ASSERT_TRUE(importer(f)) << f << script.vus.join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(nb_analyse, 3) << f;
+        EXPECT_EQ(projet().nb_analyse, 3) << f;
         EXPECT_EQ(lieu, u8("Causse de Sauveterre")) << f;
         // Names, labels and dates keep their "." and ",".
         EXPECT_EQ(c("Nom", 2), u8("Puits Martin, ouest")) << f;
@@ -105,7 +106,7 @@ TEST_F(ImportTexte, ChiffresAuSeparateurDuSysteme)
 TEST_F(ImportTexte, SampleLEmporteSurNomEtColonnesAbsentesRemplies)
 {
     ASSERT_TRUE(importer("texte_sample_et_nom.txt"));
-    EXPECT_EQ(nb_analyse, 2);
+    EXPECT_EQ(projet().nb_analyse, 2);
     EXPECT_EQ(c("Nom", 1), u8("S-01"));
     EXPECT_EQ(c("Nom", 2), u8("S-02"));
     EXPECT_EQ(c("n", 1), u8("1"));
@@ -123,7 +124,7 @@ TEST_F(ImportTexte, UniteDuFichierSansPanneau)
     EXPECT_TRUE(unites_demandees.isEmpty());
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().contains(u8("est [meq/L]"))) << script.vus.first().toStdString();
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_EQ(c("Ca", 1), u8("40.080"));    // 2 meq/L: 2 / 2 x 40.08
     EXPECT_EQ(c("Mg", 1), u8("24.305"));    // 2 meq/L: 2 / 2 x 24.305
     EXPECT_EQ(c("HCO3", 1), u8("183.051")); // 3 x 61.0171
@@ -136,14 +137,14 @@ TEST_F(ImportTexte, PanneauFermeNeChangeRien)
     ajouter_analyse({{u"n", "1"}, {u"Nom", "en place"}});
     unite_du_panneau = std::nullopt;
     EXPECT_FALSE(importer("texte_tab_points.txt"));
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_EQ(c("Nom", 1), u8("en place"));
 }
 
 TEST_F(ImportTexte, LigneSansNomNeDecaleRien)
 {
     ASSERT_TRUE(importer("texte_ligne_sans_nom.txt"));
-    EXPECT_EQ(nb_analyse, 2);
+    EXPECT_EQ(projet().nb_analyse, 2);
     EXPECT_EQ(c("Nom", 2), u8("B"));
     EXPECT_EQ(c("Ca", 2), u8("20"));
     EXPECT_EQ(c("Mg", 2), u8("2"));
@@ -152,7 +153,7 @@ TEST_F(ImportTexte, LigneSansNomNeDecaleRien)
 TEST_F(ImportTexte, CellulesNonNumeriquesVidesAvecUnSeulAvertissement)
 {
     ASSERT_TRUE(importer("texte_non_numeriques.txt"));
-    EXPECT_EQ(nb_analyse, 3);
+    EXPECT_EQ(projet().nb_analyse, 3);
     EXPECT_EQ(c("Ca", 1), QString());
     EXPECT_EQ(c("Ca", 2), u8("12"));
     EXPECT_EQ(c("Ca", 3), QString());
@@ -175,7 +176,7 @@ TEST_P(TexteRefuse, TableauIntact)
     const QString avant = texte_vrn();
     EXPECT_FALSE(importer(GetParam()));
     EXPECT_EQ(texte_vrn(), avant);
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().contains(QFileInfo(donnee(GetParam())).fileName())) << GetParam();
 }
@@ -359,17 +360,17 @@ TEST_F(ImportTexte, AvecDesAnalysesLaQuestionRemplacerOuAnnuler)
         init_stringGrid1_n_analyse();
         complement_initialisation();
         ajouter_analyse({{u"n", "1"}, {u"Nom", "en place"}});
-        fichier_en_cours = u8("/donnees/avant.vrn");
+        projet().fichier_en_cours = u8("/donnees/avant.vrn");
         script.reponses_fichiers.push_back(donnee("texte_tab_points.txt"));
         script.reponses_dlg.push_back(QLatin1Char(reponse));
         const int demandes = static_cast<int>(unites_demandees.size());
         const Affichage a = commande_ouvrir(true, false);
         EXPECT_TRUE(script.reponses_dlg.empty()) << reponse;
         EXPECT_EQ(a.lu, reponse == 'O');
-        EXPECT_EQ(nb_analyse, reponse == 'O' ? 3 : 1);
+        EXPECT_EQ(projet().nb_analyse, reponse == 'O' ? 3 : 1);
         // Cancelled: not even the unit is asked.
         EXPECT_EQ(unites_demandees.size(), demandes + (reponse == 'O' ? 1 : 0));
-        EXPECT_EQ(fichier_en_cours,
+        EXPECT_EQ(projet().fichier_en_cours,
                   reponse == 'O' ? donnee("texte_tab_points.txt") : u8("/donnees/avant.vrn"));
     }
     EXPECT_TRUE(entrees_rouvrir().contains(donnee("texte_tab_points.txt")));
@@ -380,7 +381,7 @@ TEST_F(ImportTexte, LigneDeCommandeEtRouvrir)
     QString depart = donnee("texte_unite_meq.csv");
     const Affichage a = traite_parametre(depart);
     ASSERT_TRUE(a.lu);
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_TRUE(depart.isEmpty());
     EXPECT_EQ(entrees_rouvrir().value(0), donnee("texte_unite_meq.csv"));
 

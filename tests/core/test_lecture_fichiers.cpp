@@ -1,4 +1,5 @@
 #include "core/fixture_projet.h"
+#include "core/projet.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@ protected:
     // A project file holding one analysis named nom.
     QString projet(const QString& fichier, const char* nom)
     {
-        const int avant = nb_analyse;
+        const int avant = ::projet().nb_analyse;
         const QString garde = avant > 0 ? cellule(u"Nom", 1) : QString();
         init_stringGrid1_n_analyse();
         complement_initialisation();
@@ -26,8 +27,8 @@ protected:
     void table_chargee()
     {
         ajouter_analyse({{u"n", "1"}, {u"Nom", "en place"}});
-        fichier_en_cours = QStringLiteral("/donnees/avant.vrn");
-        donnees_modifiees = true;
+        ::projet().fichier_en_cours = QStringLiteral("/donnees/avant.vrn");
+        ::projet().donnees_modifiees = true;
     }
 };
 
@@ -54,12 +55,12 @@ TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
         const QStringList liste_avant = entrees_rouvrir();
         const Affichage a = commande_ouvrir(true, false);
         EXPECT_EQ(a.lu, c.lu) << c.reponse;
-        EXPECT_EQ(nb_analyse, c.nb_attendu) << c.reponse;
+        EXPECT_EQ(::projet().nb_analyse, c.nb_attendu) << c.reponse;
         EXPECT_EQ(cellule(u"Nom", 1), QString::fromUtf8(c.nom_ligne_1)) << c.reponse;
-        EXPECT_EQ(donnees_modifiees, c.modifiees) << c.reponse;
+        EXPECT_EQ(::projet().donnees_modifiees, c.modifiees) << c.reponse;
         if (c.lu) {
-            EXPECT_EQ(fichier_en_cours, b);
-            EXPECT_EQ(nom_fichier_donnees, QStringLiteral("b.vrn"));
+            EXPECT_EQ(::projet().fichier_en_cours, b);
+            EXPECT_EQ(::projet().nom_fichier_donnees, QStringLiteral("b.vrn"));
             EXPECT_TRUE(a.titre.endsWith(a.Label5));
             EXPECT_TRUE(a.titre.startsWith(QStringLiteral("   V  e  l  l  a  r  i  n     ( v 9.31 )    ")));
             EXPECT_TRUE(entrees_rouvrir().contains(b));
@@ -67,7 +68,7 @@ TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
             EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_xls")), dossier.path());
         } else {
             // Escape changes nothing: no current file, no caption, no reopen entry.
-            EXPECT_EQ(fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
+            EXPECT_EQ(::projet().fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
             EXPECT_TRUE(a.titre.isEmpty());
             EXPECT_EQ(entrees_rouvrir(), liste_avant);
         }
@@ -82,7 +83,7 @@ TEST_F(Commandes, AjoutDUnProjetASectionsPrendSesAnalyses)
     script.reponses_fichiers.push_back(b);
     script.reponses_dlg.push_back(QLatin1Char('N'));
     ASSERT_TRUE(commande_ouvrir(true, false).lu);
-    EXPECT_EQ(nb_analyse, 2);
+    EXPECT_EQ(::projet().nb_analyse, 2);
     EXPECT_EQ(cellule(u"Nom", 2), QStringLiteral("eau B"));
     EXPECT_EQ(cellule(u"Groupe", 2), QStringLiteral("2"));
 }
@@ -91,8 +92,8 @@ TEST_F(Commandes, DialogueAnnuleNeChangeRien)
 {
     table_chargee();
     EXPECT_FALSE(commande_ouvrir(true, false).lu);
-    EXPECT_EQ(nb_analyse, 1);
-    EXPECT_EQ(fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
+    EXPECT_EQ(::projet().nb_analyse, 1);
+    EXPECT_EQ(::projet().fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
 }
 
 TEST_F(Commandes, FichierIllisibleNeDevientPasLeFichierEnCours)
@@ -106,9 +107,9 @@ TEST_F(Commandes, FichierIllisibleNeDevientPasLeFichierEnCours)
     script.reponses_fichiers.push_back(mauvais);
     script.reponses_dlg.push_back(QLatin1Char('O'));
     EXPECT_FALSE(commande_ouvrir(true, false).lu);
-    EXPECT_EQ(fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
+    EXPECT_EQ(::projet().fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("en place"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(::projet().donnees_modifiees);
 }
 
 // Files go to the reader their extension names, wherever ".txt" stands elsewhere.
@@ -174,7 +175,7 @@ TEST_F(Commandes, ChaqueEntreeDeRouvrirOuvreLeFichierQuElleNomme)
     const Affichage r = rouvrir(entrees[1]);
     ASSERT_TRUE(r.lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("eau B"));
-    EXPECT_EQ(fichier_en_cours, b);
+    EXPECT_EQ(::projet().fichier_en_cours, b);
     EXPECT_TRUE(script.vus.last().contains(b));
 }
 
@@ -187,7 +188,7 @@ TEST_F(Commandes, RouvrirUnPrnPrepareSeulementSonPanneau)
     table_chargee();
     const Affichage r = rouvrir(prn);
     EXPECT_TRUE(r.panneau_prn);
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(::projet().nb_analyse, 1);
     EXPECT_TRUE(script.vus.isEmpty());
 }
 
@@ -198,7 +199,7 @@ TEST_F(Commandes, RouvrirAnnuleNeChangeRien)
     script.reponses_dlg.push_back(QLatin1Char('E'));
     EXPECT_FALSE(rouvrir(b).lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("en place"));
-    EXPECT_EQ(fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
+    EXPECT_EQ(::projet().fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
 }
 
 TEST_F(Commandes, SauvegardeAutomatiqueTrouveeEtProposeeAuDemarrage)
@@ -215,7 +216,7 @@ TEST_F(Commandes, SauvegardeAutomatiqueTrouveeEtProposeeAuDemarrage)
     EXPECT_TRUE(a.lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("avant la panne"));
     // The restored data are in no project file: quitting must ask.
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(::projet().donnees_modifiees);
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("~vellarin.vrn")));
 
     // Declined: the backup is deleted and nothing is read.
@@ -223,7 +224,7 @@ TEST_F(Commandes, SauvegardeAutomatiqueTrouveeEtProposeeAuDemarrage)
     complement_initialisation();
     script.reponses_confirmer.push_back(false);
     EXPECT_FALSE(traite_parametre(depart).lu);
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(::projet().nb_analyse, 0);
     EXPECT_FALSE(QFileInfo::exists(fichier_sauvegarde_auto()));
 }
 
@@ -259,12 +260,12 @@ TEST_F(Commandes, FichierDeLaLigneDeCommande)
     EXPECT_TRUE(script.vus.isEmpty());
 
     depart = QLatin1Char('"') + p + QLatin1Char('"');
-    donnees_modifiees = true;
+    ::projet().donnees_modifiees = true;
     const Affichage a = traite_parametre(depart);
     ASSERT_TRUE(a.lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("eau de départ"));
-    EXPECT_FALSE(donnees_modifiees);
-    EXPECT_EQ(fichier_en_cours, p);
+    EXPECT_FALSE(::projet().donnees_modifiees);
+    EXPECT_EQ(::projet().fichier_en_cours, p);
     EXPECT_TRUE(depart.isEmpty());
 }
 
@@ -275,13 +276,13 @@ TEST_F(Commandes, EnregistrerAjouteLExtensionEtOublieLesModifications)
     EXPECT_EQ(script.vus.size(), 1);
 
     ajouter_analyse({{u"Nom", "à enregistrer"}});
-    donnees_modifiees = true;
+    ::projet().donnees_modifiees = true;
     script.reponses_fichiers.push_back(chemin(QStringLiteral("campagne")));
     const Affichage a = commande_enregistrer();
     ASSERT_TRUE(a.lu);
     EXPECT_TRUE(QFileInfo::exists(chemin(QStringLiteral("campagne.vrn"))));
-    EXPECT_FALSE(donnees_modifiees);
-    EXPECT_EQ(fichier_en_cours, chemin(QStringLiteral("campagne.vrn")));
+    EXPECT_FALSE(::projet().donnees_modifiees);
+    EXPECT_EQ(::projet().fichier_en_cours, chemin(QStringLiteral("campagne.vrn")));
 }
 
 TEST_F(Commandes, RechargerLitLeFichierNommeSeulementSIlExiste)
@@ -293,7 +294,7 @@ TEST_F(Commandes, RechargerLitLeFichierNommeSeulementSIlExiste)
     script.reponses_dlg = {QLatin1Char('O'), QLatin1Char('N')};
     ASSERT_TRUE(recharger(b).lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("eau B"));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(::projet().donnees_modifiees);
 }
 
 TEST_F(Commandes, TexteDuFichierEnCours)

@@ -1,4 +1,5 @@
 #include "core/lignes.h"
+#include "core/projet.h"
 
 #include "core/selection.h"
 #include "core/tableau.h"
@@ -11,13 +12,13 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
-        for (EauSelection& e : eaux_schoeller)
+        for (EauSelection& e : projet().eaux_schoeller)
             e = {};
-        for (EauSelection& e : eaux_stiff)
+        for (EauSelection& e : projet().eaux_stiff)
             e = {};
-        nb_eaux_schoeller = nb_eaux_stiff = 0;
-        ligne_piper_surlignee = -1;
-        donnees_modifiees = false;
+        projet().nb_eaux_schoeller = projet().nb_eaux_stiff = 0;
+        projet().ligne_piper_surlignee = -1;
+        projet().donnees_modifiees = false;
     }
     void remplir_noms(std::initializer_list<const char*> noms)
     {
@@ -41,9 +42,9 @@ TEST_F(LignesTableau, InsertionDansUnTableauVideSansLigneFantome)
         init_stringGrid1_n_analyse();
         complement_initialisation();
         EXPECT_EQ(inserer_analyse(1, avant), 1);
-        EXPECT_EQ(nb_analyse, 1);
+        EXPECT_EQ(projet().nb_analyse, 1);
         EXPECT_EQ(grille().RowCount(), 2);
-        EXPECT_TRUE(donnees_modifiees);
+        EXPECT_TRUE(projet().donnees_modifiees);
     }
 }
 
@@ -54,7 +55,7 @@ TEST_F(LignesTableau, InsertionAvantEtApres)
     EXPECT_EQ(noms(), liste_utf8({"A", "", "B", "C"}));
     EXPECT_EQ(inserer_analyse(4, false), 5);
     EXPECT_EQ(noms(), liste_utf8({"A", "", "B", "C", ""}));
-    EXPECT_EQ(nb_analyse, 5);
+    EXPECT_EQ(projet().nb_analyse, 5);
     EXPECT_EQ(grille().RowCount(), 6);
 }
 
@@ -63,29 +64,29 @@ TEST_F(LignesTableau, Suppressions)
     remplir_noms({"A", "B", "C", "D", "E"});
     supprimer_vers_le_haut(3);
     EXPECT_EQ(noms(), liste_utf8({"D", "E"}));
-    EXPECT_EQ(nb_analyse, 2);
+    EXPECT_EQ(projet().nb_analyse, 2);
     supprimer_analyse(1);
     EXPECT_EQ(noms(), liste_utf8({"E"}));
     // The last analysis leaves one empty row.
     supprimer_analyse(1);
     EXPECT_EQ(grille().RowCount(), 2);
     EXPECT_EQ(noms(), liste_utf8({""}));
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
 
     remplir_noms({"A", "B", "C", "D", "E"});
     supprimer_vers_le_bas(2);
     EXPECT_EQ(noms(), liste_utf8({"A"}));
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     supprimer_vers_le_bas(1);
     EXPECT_EQ(noms(), liste_utf8({""}));
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
 
     // Everything up to the last analysis: no empty row left counted as an analysis.
     remplir_noms({"A", "B"});
     supprimer_vers_le_haut(2);
     EXPECT_EQ(grille().RowCount(), 2);
     EXPECT_EQ(noms(), liste_utf8({""}));
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
 }
 
 TEST_F(LignesTableau, ListesDeSelectionSuiventLesLignes)
@@ -99,36 +100,36 @@ TEST_F(LignesTableau, ListesDeSelectionSuiventLesLignes)
     grille().setCells(stiff, 3, QStringLiteral("2"));
     grille().setCells(stiff, 5, QStringLiteral("3"));
     reconstruire_listes_selection();
-    ligne_piper_surlignee = 4;
+    projet().ligne_piper_surlignee = 4;
 
     supprimer_analyse(3); // C goes: Schoeller keeps its gap, Stiff closes up
-    EXPECT_EQ(nb_eaux_schoeller, 1);
-    EXPECT_EQ(eaux_schoeller[1].ligne, 0);
-    EXPECT_EQ(eaux_schoeller[2].ligne, 4);
-    EXPECT_EQ(nb_eaux_stiff, 2);
-    EXPECT_EQ(eaux_stiff[1].ligne, 2);
-    EXPECT_EQ(eaux_stiff[2].ligne, 4);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 1);
+    EXPECT_EQ(projet().eaux_schoeller[1].ligne, 0);
+    EXPECT_EQ(projet().eaux_schoeller[2].ligne, 4);
+    EXPECT_EQ(projet().nb_eaux_stiff, 2);
+    EXPECT_EQ(projet().eaux_stiff[1].ligne, 2);
+    EXPECT_EQ(projet().eaux_stiff[2].ligne, 4);
     EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"", "1", "", "2"}));
-    EXPECT_EQ(eaux_stiff[3].ligne, 0);
-    EXPECT_EQ(ligne_piper_surlignee, 3); // still D
+    EXPECT_EQ(projet().eaux_stiff[3].ligne, 0);
+    EXPECT_EQ(projet().ligne_piper_surlignee, 3); // still D
 
     inserer_analyse(1, true);
-    EXPECT_EQ(eaux_schoeller[2].ligne, 5);
-    EXPECT_EQ(eaux_stiff[1].ligne, 3);
-    EXPECT_EQ(ligne_piper_surlignee, 4);
+    EXPECT_EQ(projet().eaux_schoeller[2].ligne, 5);
+    EXPECT_EQ(projet().eaux_stiff[1].ligne, 3);
+    EXPECT_EQ(projet().ligne_piper_surlignee, 4);
 
     ASSERT_TRUE(trier(QLatin1Char('a'), indice(QStringLiteral("Nom")))); // E, D, B, A, ""
     EXPECT_EQ(noms(), liste_utf8({"E", "D", "B", "A", ""}));
-    EXPECT_EQ(eaux_schoeller[2].ligne, 1);
-    EXPECT_EQ(eaux_stiff[1].ligne, 3);
-    EXPECT_EQ(eaux_stiff[2].ligne, 1);
-    EXPECT_EQ(ligne_piper_surlignee, 2);
+    EXPECT_EQ(projet().eaux_schoeller[2].ligne, 1);
+    EXPECT_EQ(projet().eaux_stiff[1].ligne, 3);
+    EXPECT_EQ(projet().eaux_stiff[2].ligne, 1);
+    EXPECT_EQ(projet().ligne_piper_surlignee, 2);
 
     supprimer_vers_le_haut(2); // E and D (highlighted) go
-    EXPECT_EQ(ligne_piper_surlignee, -1);
-    EXPECT_EQ(nb_eaux_schoeller, 0);
-    EXPECT_EQ(nb_eaux_stiff, 1);
-    EXPECT_EQ(eaux_stiff[1].ligne, 1);
+    EXPECT_EQ(projet().ligne_piper_surlignee, -1);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 0);
+    EXPECT_EQ(projet().nb_eaux_stiff, 1);
+    EXPECT_EQ(projet().eaux_stiff[1].ligne, 1);
 }
 
 TEST_F(LignesTableau, TriDesNombresEtDesTextes)
@@ -180,7 +181,7 @@ TEST_F(LignesTableau, TriDUneSeuleLigne)
 {
     ajouter_analyse({{u"Nom", "A"}});
     EXPECT_FALSE(trier(QLatin1Char('A'), 1));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST(DateEnJours, JoursDepuis1900)

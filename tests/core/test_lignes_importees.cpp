@@ -8,6 +8,7 @@
 #include "core/fixture_projet.h"
 #include "core/langue.h"
 #include "core/limites_lecture.h"
+#include "core/projet.h"
 #include "io/import_feuille.h"
 #include "io/import_texte.h"
 #include "io/prn.h"
@@ -65,7 +66,7 @@ protected:
     QStringList colonne(const char* nom)
     {
         QStringList l;
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= ::projet().nb_analyse; ++r)
             l.append(c(nom, r));
         return l;
     }
@@ -202,7 +203,7 @@ public:
             g.setCells(indice(QStringLiteral("n")), r, QString::number(r));
             g.setCells(indice(QStringLiteral("Nom")), r, QStringLiteral("V") + QString::number(r));
         }
-        nb_analyse = n;
+        ::projet().nb_analyse = n;
         const QString f = chemin(QStringLiteral("grand.vrn"));
         EXPECT_TRUE(enregistrer_vrn(f).isEmpty());
         init_stringGrid1_n_analyse();
@@ -243,7 +244,7 @@ TEST_P(ParLecteur, NumerosEntiersApresNeufMilleNeufCentQuatreVingtDixNeuf)
 {
     const Lecteur& l = GetParam();
     ASSERT_TRUE(l.lire(l.ecrire(*this, 10001))) << tout_ce_qui_est_dit().toStdString();
-    ASSERT_EQ(nb_analyse, 10001);
+    ASSERT_EQ(::projet().nb_analyse, 10001);
     EXPECT_EQ(c("n", 9999), u8("9999"));
     EXPECT_EQ(c("n", 10000), u8("10000"));
     EXPECT_EQ(c("n", 10001), u8("10001"));
@@ -257,7 +258,7 @@ TEST_P(ParLecteur, MemeLimiteMemeAvertissement)
 {
     const Lecteur& l = GetParam();
     ASSERT_TRUE(l.lire(l.ecrire(*this, nb_max_analyses + 3))) << tout_ce_qui_est_dit().toStdString();
-    EXPECT_EQ(nb_analyse, nb_max_analyses);
+    EXPECT_EQ(::projet().nb_analyse, nb_max_analyses);
     EXPECT_EQ(grille().RowCount(), nb_max_analyses + 1);
     EXPECT_EQ(c("n", nb_max_analyses), QString::number(nb_max_analyses));
     EXPECT_TRUE(tout_ce_qui_est_dit().contains(message_trop_d_analyses(3)))
@@ -267,7 +268,7 @@ TEST_P(ParLecteur, MemeLimiteMemeAvertissement)
     script.vus.clear();
     init_stringGrid1_n_analyse();
     ASSERT_TRUE(l.lire(l.ecrire(*this, nb_max_analyses)));
-    EXPECT_EQ(nb_analyse, nb_max_analyses);
+    EXPECT_EQ(::projet().nb_analyse, nb_max_analyses);
     EXPECT_FALSE(tout_ce_qui_est_dit().contains(ww(974)));
 }
 
@@ -283,7 +284,7 @@ TEST_F(LignesImportees, AjoutsJusquAuMaximum)
         lignes.push_back({QStringLiteral("F") + QString::number(i), u8("12")});
     ASSERT_EQ(importer_xls_mesures(FeuilleEnMemoire(std::move(lignes)), u8("b.xlsx"), 2),
               IssueFeuille::importee);
-    EXPECT_EQ(nb_analyse, nb_max_analyses);
+    EXPECT_EQ(::projet().nb_analyse, nb_max_analyses);
     EXPECT_EQ(c("Nom", nb_max_analyses), u8("F500"));
     EXPECT_EQ(c("n", nb_max_analyses), u8("10500"));
     EXPECT_TRUE(tout_ce_qui_est_dit().contains(message_trop_d_analyses(100)));
@@ -291,7 +292,7 @@ TEST_F(LignesImportees, AjoutsJusquAuMaximum)
     // A full table takes no more from a comma file either.
     script.vus.clear();
     ASSERT_TRUE(lire_fichier_virgules(ecrire(QStringLiteral("c.vrn"), "n,Nom,Libellé,Date\r\n1,G1,,\r\n")));
-    EXPECT_EQ(nb_analyse, nb_max_analyses);
+    EXPECT_EQ(::projet().nb_analyse, nb_max_analyses);
     EXPECT_TRUE(tout_ce_qui_est_dit().contains(message_trop_d_analyses(1)));
 }
 
@@ -330,7 +331,7 @@ TEST_P(ChampDeVingtMo, CiteCourtAvecSaLongueur)
     EXPECT_LT(message.size(), 2000);
     EXPECT_TRUE(message.contains(ww(1986).arg(champ.size() + GetParam().autour)))
         << message.left(300).toStdString();
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(::projet().nb_analyse, 0);
 }
 
 const CasRefus refus[] = {
@@ -369,25 +370,25 @@ TEST_F(LignesImportees, AjoutGardeLeNomDuProjet)
     const QString projet = chemin(QStringLiteral("projet.vrn"));
     ASSERT_TRUE(importer(classeur("noms_lignes.csv")));
     ASSERT_TRUE(enregistrer_projet(projet).lu);
-    ASSERT_EQ(fichier_en_cours, projet);
-    const QString nom_projet = nom_fichier_donnees;
+    ASSERT_EQ(::projet().fichier_en_cours, projet);
+    const QString nom_projet = ::projet().nom_fichier_donnees;
 
     // Appended: the project's names stay, the data are to be saved.
     script.reponses_dlg = {QLatin1Char('N')};
     ASSERT_TRUE(importer(classeur("noms_lignes.xlsx")));
-    EXPECT_EQ(nb_analyse, 10);
-    EXPECT_EQ(fichier_en_cours, projet);
-    EXPECT_EQ(nom_fichier_donnees, nom_projet);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_EQ(::projet().nb_analyse, 10);
+    EXPECT_EQ(::projet().fichier_en_cours, projet);
+    EXPECT_EQ(::projet().nom_fichier_donnees, nom_projet);
+    EXPECT_TRUE(::projet().donnees_modifiees);
     EXPECT_EQ(classeur_choisi, classeur("noms_lignes.xlsx"));
     EXPECT_EQ(c("n", 10), u8("10"));
 
     // A new table from the workbook is the workbook's.
     script.reponses_dlg = {QLatin1Char('O'), QLatin1Char('N')};
     ASSERT_TRUE(importer(classeur("noms_lignes.ods")));
-    EXPECT_EQ(nb_analyse, 5);
-    EXPECT_EQ(fichier_en_cours, classeur("noms_lignes.ods"));
-    EXPECT_EQ(nom_fichier_donnees, u8("noms_lignes.ods"));
+    EXPECT_EQ(::projet().nb_analyse, 5);
+    EXPECT_EQ(::projet().fichier_en_cours, classeur("noms_lignes.ods"));
+    EXPECT_EQ(::projet().nom_fichier_donnees, u8("noms_lignes.ods"));
 }
 
 // A refused sheet leaves no "in progress" text behind.

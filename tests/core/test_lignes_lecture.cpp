@@ -2,6 +2,7 @@
 // analysis numbered and grouped like the analyses of a file, "Valeur courante"
 // as the table shows a cell.
 #include "core/lignes.h"
+#include "core/projet.h"
 #include "core/saisie.h"
 #include "core/selection.h"
 #include "core/tableau.h"
@@ -14,12 +15,12 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
-        for (EauSelection& e : eaux_schoeller)
+        for (EauSelection& e : projet().eaux_schoeller)
             e = {};
-        for (EauSelection& e : eaux_stiff)
+        for (EauSelection& e : projet().eaux_stiff)
             e = {};
-        nb_eaux_schoeller = nb_eaux_stiff = 0;
-        ligne_piper_surlignee = -1;
+        projet().nb_eaux_schoeller = projet().nb_eaux_stiff = 0;
+        projet().ligne_piper_surlignee = -1;
     }
     QStringList colonne(const char16_t* nom)
     {

@@ -1,4 +1,5 @@
 #include "chemins_test.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "dossier_programme_test.h"
 #include "fixture_tableau.h"
@@ -176,7 +177,8 @@ TEST_F(ModeleC14, EcritLesAnalysesNombresCommeNombres)
     ajouter_analyse({{u"Nom", "2024"}, {u"T°C", "9"}, {u"pH", "6.8"}, {u"a_C14", "40"}, {u"13C", "-15"}});
     grille().setCells(indice(c_tac), 2, QStringLiteral(" 31,5|mg/L"));
     ajouter_analyse({{u"Nom", "Source sud"}, {u"pH", "7"}});
-    ASSERT_TRUE(remplir_modele_c14(grille(), nb_analyse, false)) << script.vus.join(u'|').toStdString();
+    ASSERT_TRUE(remplir_modele_c14(grille(), projet().nb_analyse, false))
+        << script.vus.join(u'|').toStdString();
 
     const QJsonObject lu = relire(chemin_copie_modele(QStringLiteral("C14 FH RS 2f")));
     if (python_avec_openpyxl().isEmpty())
@@ -207,8 +209,8 @@ TEST_F(ModeleC14, EcritLesAnalysesNombresCommeNombres)
 
 TEST_F(ModeleC14, TableVideCopieSansRienEcrire)
 {
-    ASSERT_EQ(nb_analyse, 0);
-    ASSERT_TRUE(remplir_modele_c14(grille(), nb_analyse, false));
+    ASSERT_EQ(projet().nb_analyse, 0);
+    ASSERT_TRUE(remplir_modele_c14(grille(), projet().nb_analyse, false));
     EXPECT_EQ(lire(chemin_copie_modele(QStringLiteral("C14 FH RS 2f"))),
               lire(chemin_modele_xl0(QStringLiteral("C14 FH RS 2f"))));
 }
@@ -221,7 +223,7 @@ TEST_F(ModeleC14, CopieOuverteAilleursNestPasEcrite)
     script.reponses_dlg.push_back(QLatin1Char('N')); // keep the user's copy
     ecrire(copie, "en cours", QDateTime::currentDateTimeUtc());
     ecrire(QFileInfo(copie).dir().filePath(QStringLiteral("~$C14 FH RS 2f.xlsx")), "verrou");
-    EXPECT_FALSE(remplir_modele_c14(grille(), nb_analyse, false));
+    EXPECT_FALSE(remplir_modele_c14(grille(), projet().nb_analyse, false));
     EXPECT_EQ(lire(copie), "en cours");
     EXPECT_TRUE(script.vus.back().contains(QStringLiteral("déjà ouvert"))) << script.vus.back().toStdString();
 }
@@ -229,7 +231,7 @@ TEST_F(ModeleC14, CopieOuverteAilleursNestPasEcrite)
 TEST_F(ModeleC14, ModeFichiersTexteRefuse)
 {
     fichiers_texte_seulement = true;
-    EXPECT_FALSE(remplir_modele_c14(grille(), nb_analyse, false));
+    EXPECT_FALSE(remplir_modele_c14(grille(), projet().nb_analyse, false));
     fichiers_texte_seulement = false;
     EXPECT_FALSE(QFileInfo::exists(chemin_copie_modele(QStringLiteral("C14 FH RS 2f"))));
 }

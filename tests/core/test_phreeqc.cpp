@@ -1,6 +1,7 @@
 // The PHREEQC exchange: the input written for the table, the output read back,
 // and the console run against stand-in programs (PHREEQC itself is not needed).
 #include "chemins_test.h"
+#include "core/projet.h"
 #include "fixture_tableau.h"
 
 #include "core/grille.h"
@@ -62,7 +63,7 @@ protected:
     {
         definir_rep_programme({});
         definir_rep_donnees_livrees({});
-        nb_analyse = 0;
+        projet().nb_analyse = 0;
         TableauNeuf::TearDown();
     }
     QString chemin(const QString& nom) const { return dossier.filePath(nom); }
@@ -115,7 +116,7 @@ TEST_F(ExchangePhreeqc, EntreeAuFormatDesEntreesReelles)
         analyse_du_pqi(f);
         attendu += lire(partage + f);
     }
-    const TexteEntree e = entree_phreeqc(1, nb_analyse, QStringLiteral("25"), {});
+    const TexteEntree e = entree_phreeqc(1, projet().nb_analyse, QStringLiteral("25"), {});
     EXPECT_EQ(e.nb_blocs, 3);
     EXPECT_EQ(e.texte, attendu);
     EXPECT_TRUE(e.remarques.isEmpty());
@@ -269,7 +270,7 @@ TEST_F(ExchangePhreeqc, LignesEnvoyees)
     // One row clicked is sent even unmarked.
     EXPECT_EQ(noms(entree_phreeqc(2, 2, {}, {})), QStringList{q("B")});
     EXPECT_EQ(noms(entree_phreeqc(1, 99, {}, {})), (QStringList{q("A"), q("C")}));
-    nb_analyse = 0;
+    projet().nb_analyse = 0;
     EXPECT_EQ(entree_phreeqc(1, 3, {}, {}).nb_blocs, 0);
 }
 
@@ -663,7 +664,7 @@ TEST_F(RunPhreeqc, AucuneLigneCocheeOuAucuneAnalyse)
     traite_phreeqc(u'N', 1, 1 + 1, options(0));
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_EQ(script.vus.at(0), ww(116) + u'\n' + ww(117) + q("\r\r") + ww(118) + q("\r\r"));
-    nb_analyse = 0;
+    projet().nb_analyse = 0;
     script.vus.clear();
     traite_phreeqc(u'N', 1, 2, options(0));
     ASSERT_EQ(script.vus.size(), 1);

@@ -1,3 +1,4 @@
+#include "core/projet.h"
 #include "fixture_piper.h"
 
 #include "platform/canvas_enregistreur.h"
@@ -163,7 +164,7 @@ TEST_F(DessinPiperTest, PlusDAnalysesQueLesTablesDeDepart)
             g.setCells(gr, i, QStringLiteral("1"));
         }
     }
-    nb_analyse = n;
+    projet().nb_analyse = n;
     CanvasEnregistreur c;
     PointsPiper ecran = points_piper_ecran();
     dessiner(c, ecran);

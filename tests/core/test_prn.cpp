@@ -1,4 +1,5 @@
 #include "chemins_test.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "fixture_tableau.h"
 #include "io/prn.h"
@@ -44,7 +45,7 @@ protected:
     // The row whose "Nom" is nom, -1 when none.
     int ligne_de(const QString& nom)
     {
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             if (grille().Cells(indice(QStringLiteral("Nom")), r) == nom) return r;
         return -1;
     }
@@ -87,9 +88,9 @@ TEST_P(PrnVirgules, LignesEtValeurs)
     EXPECT_TRUE(r.erreur.isEmpty());
     EXPECT_EQ(r.analyte, u"Fe");
     EXPECT_EQ(r.colonnes, (QStringList{u"Na"_qs, u"K"_qs, u"Fe(II)"_qs}));
-    ASSERT_EQ(nb_analyse, static_cast<int>(cas.noms.size()));
-    ASSERT_EQ(grille().RowCount(), nb_analyse + 1);
-    for (int r = 1; r <= nb_analyse; ++r) {
+    ASSERT_EQ(projet().nb_analyse, static_cast<int>(cas.noms.size()));
+    ASSERT_EQ(grille().RowCount(), projet().nb_analyse + 1);
+    for (int r = 1; r <= projet().nb_analyse; ++r) {
         EXPECT_EQ(cellule("Nom", r).toStdString(), cas.noms[static_cast<size_t>(r - 1)]) << r;
         EXPECT_EQ(cellule("n", r), QString::number(r));
     }
@@ -162,7 +163,7 @@ TEST_F(LecturePrn, BlocsATabulationsAppariesParNom)
 {
     const ResultatPrn r = lire_prn(donnees("tabulations.prn"), OptionsPrn{});
     ASSERT_TRUE(r.lu);
-    ASSERT_EQ(nb_analyse, 4);
+    ASSERT_EQ(projet().nb_analyse, 4);
     struct Attendu {
         const char16_t* nom;
         const char16_t* na;
@@ -264,7 +265,7 @@ TEST_F(LecturePrn, FacteursRefusesAvantToutChangement)
                 EXPECT_TRUE(r.erreur.contains(u"essai.prn")) << r.erreur.toStdString();
                 EXPECT_TRUE(r.erreur.contains(QString::fromUtf8(c.lieu))) << r.erreur.toStdString();
             }
-            EXPECT_EQ(nb_analyse, 1) << c.nom;
+            EXPECT_EQ(projet().nb_analyse, 1) << c.nom;
             EXPECT_EQ(cellule("Nom", 1), u"avant") << c.nom;
             EXPECT_EQ(cellule("Na", 1), u"9") << c.nom;
         } else {
@@ -304,7 +305,7 @@ TEST_F(LecturePrn, PreparationXY)
     ASSERT_TRUE(lire_prn(donnees("virgules.prn"), OptionsPrn{}).lu);
     ReglagesXY& xy = reglages_fenetres().xy;
     preparer_xy_prn(u"Fe"_qs);
-    for (int r = 1; r <= nb_analyse; ++r)
+    for (int r = 1; r <= projet().nb_analyse; ++r)
         EXPECT_EQ(cellule("XY", r), u"oui");
     EXPECT_EQ(xy.index_x, 0);
     EXPECT_EQ(xy.titre_x, u"n");

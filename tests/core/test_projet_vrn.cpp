@@ -1,5 +1,6 @@
 #include "core/fixture_projet.h"
 #include "core/legende.h"
+#include "core/projet.h"
 #include "platform/fichier_texte.h"
 
 #include <QBuffer>
@@ -43,12 +44,12 @@ protected:
         couleurs_groupes[30] = {rgb(1, 2, 3), rgb(250, 251, 252)};
         rf.schoeller.lieu = QStringLiteral("Lons-le-Saunier");
         rf.schoeller.styles.setCells(2, 4, QStringLiteral("7"));
-        eaux_schoeller[1] = {QStringLiteral("1"), 2};
-        nb_eaux_schoeller = 1;
+        projet().eaux_schoeller[1] = {QStringLiteral("1"), 2};
+        projet().nb_eaux_schoeller = 1;
         rf.stiff.lieu = QStringLiteral("Évian");
         rf.stiff.couleur_remplissage = rgb(12, 34, 56);
-        eaux_stiff[1] = {QStringLiteral("1"), 3};
-        nb_eaux_stiff = 1;
+        projet().eaux_stiff[1] = {QStringLiteral("1"), 3};
+        projet().nb_eaux_stiff = 1;
         init_comboBox12_liste1();
         rf.xy.titre_x = QStringLiteral("Ca (mg/L)");
         rf.xy.titre_y = QStringLiteral("HCO3 (mg/L)");
@@ -72,9 +73,9 @@ protected:
         complement_initialisation();
         initialisation_legende();
         reglages_fenetres().reinitialiser();
-        for (EauSelection& e : eaux_stiff)
+        for (EauSelection& e : projet().eaux_stiff)
             e = EauSelection{};
-        nb_eaux_stiff = 0;
+        projet().nb_eaux_stiff = 0;
     }
 
     static QByteArray ecrire()
@@ -103,7 +104,7 @@ TEST_F(Projet, EnregistrerOuvrirEnregistrerDonneLesMemesOctets)
     EXPECT_EQ(ecrire(), premier);
 
     // Spot checks against the format itself.
-    EXPECT_EQ(nb_analyse, 3);
+    EXPECT_EQ(projet().nb_analyse, 3);
     EXPECT_EQ(cellule(u"Nom", 2), QStringLiteral("Πηγή Ωμέγα"));
     EXPECT_EQ(cellule(u"Nom", 3), QStringLiteral("Родник Байкал"));
     EXPECT_EQ(cellule(u"Libellé", 2), QStringLiteral("thermale \"chaude\""));
@@ -115,8 +116,8 @@ TEST_F(Projet, EnregistrerOuvrirEnregistrerDonneLesMemesOctets)
     EXPECT_EQ(rf.points_xy[2].etiquette_x, -120);
     EXPECT_FALSE(rf.points_xy[3].deplacee);
     EXPECT_EQ(rf.stiff.couleur_remplissage, rgb(12, 34, 56));
-    EXPECT_EQ(eaux_stiff[1].ligne, 3);
-    EXPECT_EQ(nb_eaux_schoeller, 1);
+    EXPECT_EQ(projet().eaux_stiff[1].ligne, 3);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 1);
     EXPECT_EQ(rf.xy.texte_x(), QStringLiteral("Ca"));
     EXPECT_EQ(rf.xy.choix_y, rf.xy.index_y);
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux thermales"));
@@ -140,7 +141,7 @@ TEST_F(Projet, GrandTableauLuEnParallelePuisRelu)
     vider_tout();
     for (int fois = 0; fois < 2; ++fois) {
         ASSERT_EQ(lire(premier, true), "");
-        EXPECT_EQ(nb_analyse, 4000);
+        EXPECT_EQ(projet().nb_analyse, 4000);
         EXPECT_EQ(cellule(u"Nom", 2718), QStringLiteral("Forage n° 2718"));
         EXPECT_EQ(cellule(u"Ca", 4000), QStringLiteral("1000"));
         EXPECT_EQ(ecrire(), premier);
@@ -152,23 +153,23 @@ TEST_F(Projet, GrandTableauLuEnParallelePuisRelu)
 TEST_F(Projet, ListesDeSelectionRefaitesDepuisLesColonnes)
 {
     remplir();
-    eaux_stiff[1] = {QStringLiteral("1"), 1}; // left over from before a sort
-    eaux_stiff[2] = {QStringLiteral("2"), 2};
-    nb_eaux_stiff = 2;
+    projet().eaux_stiff[1] = {QStringLiteral("1"), 1}; // left over from before a sort
+    projet().eaux_stiff[2] = {QStringLiteral("2"), 2};
+    projet().nb_eaux_stiff = 2;
     const QByteArray octets = ecrire();
-    EXPECT_EQ(nb_eaux_stiff, 1);
-    EXPECT_EQ(eaux_stiff[1].ligne, 3);
-    EXPECT_EQ(eaux_stiff[2].ligne, 0);
+    EXPECT_EQ(projet().nb_eaux_stiff, 1);
+    EXPECT_EQ(projet().eaux_stiff[1].ligne, 3);
+    EXPECT_EQ(projet().eaux_stiff[2].ligne, 0);
 
     // Data only: the lists of the former project are not kept either.
     vider_tout();
-    eaux_schoeller[7] = {QStringLiteral("7"), 1};
-    nb_eaux_schoeller = 1;
+    projet().eaux_schoeller[7] = {QStringLiteral("7"), 1};
+    projet().nb_eaux_schoeller = 1;
     ASSERT_EQ(lire(octets, false), "");
-    EXPECT_EQ(eaux_schoeller[7].ligne, 0);
-    EXPECT_EQ(eaux_schoeller[1].ligne, 2);
-    EXPECT_EQ(nb_eaux_schoeller, 1);
-    EXPECT_EQ(eaux_stiff[1].ligne, 3);
+    EXPECT_EQ(projet().eaux_schoeller[7].ligne, 0);
+    EXPECT_EQ(projet().eaux_schoeller[1].ligne, 2);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 1);
+    EXPECT_EQ(projet().eaux_stiff[1].ligne, 3);
 }
 
 TEST_F(Projet, LignesEcritesSelonLeFormat)
@@ -211,7 +212,7 @@ TEST_F(Projet, DonneesSeulesNeTouchentPasAuxReglages)
     vider_tout();
     reglages_fenetres().piper.titre = QStringLiteral("titre en place");
     ASSERT_EQ(lire(octets, false), "");
-    EXPECT_EQ(nb_analyse, 3);
+    EXPECT_EQ(projet().nb_analyse, 3);
     EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("titre en place"));
     EXPECT_FALSE(reglages_fenetres().points_anions[7].deplacee);
     EXPECT_TRUE(tableau().StringGrid2.Cells(1, 1).isEmpty());
@@ -258,7 +259,7 @@ TEST_F(Projet, LeCalculTourneApresLaLecture)
     int vu = -1;
     fonction_calcul_apres_lecture = [&] {
         ++appels;
-        vu = nb_analyse;
+        vu = projet().nb_analyse;
     };
     vider_tout();
     ASSERT_EQ(lire(octets, true), "");
@@ -305,7 +306,7 @@ TEST_P(ProjetAbime, MessageClairEtTableauIntact)
     EXPECT_TRUE(script.vus.last().contains(QString::fromUtf8(c.indice_message)))
         << script.vus.last().toStdString();
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("n'a pas été modifié")));
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("en place"));
     EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("titre en place"));
 }
@@ -368,7 +369,7 @@ TEST_F(Projet, FichierTronqueRefuseOuQuIlSArrete)
         ajouter_analyse({{u"Nom", "en place"}});
         const QString coupe = l.mid(0, n).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
         EXPECT_NE(lire(encoder_texte(coupe), true), "") << n;
-        EXPECT_EQ(nb_analyse, 1) << n;
+        EXPECT_EQ(projet().nb_analyse, 1) << n;
         EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("en place"));
     }
 }
@@ -420,7 +421,7 @@ TEST_F(Projet, AccentsSeulsEcritsEnWindows1252)
 TEST_F(Projet, FichierWindows1252OuvertAvecSesAccents)
 {
     ASSERT_TRUE(ouvrir_vrn(donnee("prj_accents_cp1252.vrn"), true));
-    EXPECT_EQ(nb_analyse, 2);
+    EXPECT_EQ(projet().nb_analyse, 2);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Fontaine Sainte-Hélène"));
     EXPECT_EQ(cellule(u"Libellé", 2), QStringLiteral("Marais salant"));
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Côte d'Émeraude"));
@@ -430,16 +431,16 @@ TEST_F(Projet, FichierWindows1252OuvertAvecSesAccents)
 TEST_F(Projet, AncienFormatVirgulesLuJusquAuTilde)
 {
     ASSERT_TRUE(ouvrir_vrn(donnee("prj_ancien_virgules.vrn"), true));
-    EXPECT_EQ(nb_analyse, 3);
+    EXPECT_EQ(projet().nb_analyse, 3);
     EXPECT_EQ(grille().RowCount(), 4);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Source de l'Écluse"));
     EXPECT_EQ(cellule(u"T°C", 2), QStringLiteral("14.2"));
     EXPECT_EQ(cellule(u"FI", 3), QStringLiteral("0.0012"));
-    EXPECT_EQ(col_groupe, 4);
+    EXPECT_EQ(projet().col_groupe, 4);
 
     // Without a "~" line the file is read to its end.
     ASSERT_EQ(lire("n,Nom,Libell\xE9,Date\r\n1,a\r\n2,b\r\n3,c", true), "");
-    EXPECT_EQ(nb_analyse, 3);
+    EXPECT_EQ(projet().nb_analyse, 3);
     EXPECT_EQ(cellule(u"Nom", 3), QStringLiteral("c"));
 }
 
@@ -447,7 +448,7 @@ TEST_F(Projet, AncienFormatAjouteRempliJusquALaDerniereColonne)
 {
     ajouter_analyse({{u"n", "1"}, {u"Nom", "déjà là"}, {u"Groupe", "4"}});
     ASSERT_TRUE(lire_fichier_virgules(donnee("prj_ancien_virgules.vrn")));
-    EXPECT_EQ(nb_analyse, 4);
+    EXPECT_EQ(projet().nb_analyse, 4);
     EXPECT_EQ(grille().RowCount(), 5);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("déjà là"));
     EXPECT_EQ(cellule(u"Nom", 3), QStringLiteral("Forage Bélier"));
@@ -468,10 +469,10 @@ TEST_F(Projet, AjoutRefuseSansEnTeteEtTableauIntact)
     f.close();
     EXPECT_FALSE(lire_fichier_virgules(f.fileName()));
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("n,Nom,Libellé,Groupe...(1)")));
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_FALSE(ouvrir_vrn(f.fileName(), true));
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("n,Nom,Libellé...(2)")));
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
 }
 
 TEST_F(Projet, FichierAbsentSignale)
@@ -483,16 +484,16 @@ TEST_F(Projet, FichierAbsentSignale)
 TEST_F(Projet, EcritureImpossibleSignaleeEtDonneesToujoursModifiees)
 {
     ajouter_analyse({{u"Nom", "à garder"}});
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     QFile fichier(chemin(QStringLiteral("fichier_ordinaire")));
     ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
     fichier.close();
     const QString sous_fichier = fichier.fileName() + QStringLiteral("/projet.vrn");
 
     EXPECT_FALSE(enregistrer_projet(sous_fichier).lu);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("n'a pas été enregistré")));
-    EXPECT_TRUE(fichier_en_cours.isEmpty());
+    EXPECT_TRUE(projet().fichier_en_cours.isEmpty());
 
     EXPECT_NE(enregistrer_liste_colonnes(grille(), sous_fichier, 0), QString());
 
@@ -513,9 +514,9 @@ TEST_F(Projet, EnregistrementRateLaisseLAncienFichier)
         f.write("ancien contenu");
     }
     grille().setCells(1, 1, QStringLiteral("seconde version"));
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     EXPECT_FALSE(enregistrer_projet(nom).lu);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     QFile f(nom);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("ancien contenu"));

@@ -1,3 +1,4 @@
+#include "core/projet.h"
 #include "fixture_piper.h"
 
 #include "core/langue.h"
@@ -221,7 +222,7 @@ TEST_F(DessinRiversideTest, HorsDesAxesSurLeCadreAvecUneFleche)
     const Couleur bord = couleurs_groupes[1].bord;
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.c25) + " " + c.na);
-        nb_analyse = 0;
+        projet().nb_analyse = 0;
         options.RadioGroup2 = c.type;
         options.RadioGroup5 = c.grandeur;
         eau_riverside("1", c.c25, "4", "4", c.na, "2");

@@ -1,3 +1,4 @@
+#include "core/projet.h"
 #include "core/saisie.h"
 
 #include "core/tableau.h"
@@ -78,7 +79,7 @@ protected:
         TableauNeuf::SetUp();
         table_ions[1] = fiche_ion{1, QStringLiteral("Ca"), 40.08, {}, 2, 0, {}, 0, 0};
         table_ions[2] = fiche_ion{2, QStringLiteral("SO4"), 96.06, {}, -2, 0, {}, 0, 0};
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         fonction_recalcul = [this](int ligne) { recalculs.push_back(ligne); };
     }
     void TearDown() override
@@ -142,7 +143,7 @@ TEST_P(SaisieSeparateur, NombresTapesDansLaBoiteDeSaisie)
     EXPECT_EQ(e.valeur_stockee, QStringLiteral("3"));
     EXPECT_EQ(grille().Cells(ca, 1), QStringLiteral("3"));
     EXPECT_EQ(entrer_valeur(QStringLiteral("10/4"), ca, 1).valeur_stockee, loc("2.5"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_EQ(recalculs, (std::vector<int>{1, 1}));
 }
 
@@ -174,9 +175,9 @@ TEST_F(Saisie, ColonnesDescriptivesGardentLeTexte)
 
 TEST_F(Saisie, PremiereValeurDansUnTableauVideCreeLAnalyse)
 {
-    ASSERT_EQ(nb_analyse, 0);
+    ASSERT_EQ(projet().nb_analyse, 0);
     entrer_valeur(QStringLiteral("P1"), col(u"Nom"), 1);
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
 }
 
 TEST_F(Saisie, DivisionParZeroGardeLaCellule)
@@ -187,7 +188,7 @@ TEST_F(Saisie, DivisionParZeroGardeLaCellule)
     EXPECT_FALSE(e.stockee);
     EXPECT_EQ(e.erreur, QStringLiteral("Division par zéro dans <5/0>"));
     EXPECT_EQ(grille().Cells(ca, 1), QStringLiteral("12"));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_TRUE(recalculs.empty());
 }
 

@@ -1,3 +1,4 @@
+#include "core/projet.h"
 #include "fixture_schoeller.h"
 #include "fixture_tableau.h"
 
@@ -33,9 +34,9 @@ protected:
     void TearDown() override
     {
         definir_separateur_decimal(separateur_avant);
-        for (EauSelection& e : eaux_schoeller)
+        for (EauSelection& e : projet().eaux_schoeller)
             e = {};
-        nb_eaux_schoeller = 0;
+        projet().nb_eaux_schoeller = 0;
         table_ions = {};
         TableauNeuf::TearDown();
     }
@@ -350,7 +351,7 @@ TEST_F(DessinSchoellerTest, SelectionVideDessineLesEchellesSeules)
     EXPECT_TRUE(res.echelle_haut_lue.isEmpty());
     EXPECT_TRUE(res.echelle_bas_lue.isEmpty());
     EXPECT_EQ(canvas.nombre(QStringLiteral("ellipse")), 0);
-    EXPECT_EQ(nb_eaux_schoeller, 0);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 0);
     EXPECT_NE(canvas.appel_du_texte(QStringLiteral("Schöeller")), nullptr);
 }
 
@@ -361,8 +362,8 @@ TEST_F(DessinSchoellerTest, DeuxLignesAuMemeNumeroLaDerniereGarde)
     eau_unite("26", "C");
     eau_unite("0", "D");
     dessiner();
-    EXPECT_EQ(eaux_schoeller[3].ligne, b);
-    EXPECT_EQ(nb_eaux_schoeller, 1);
+    EXPECT_EQ(projet().eaux_schoeller[3].ligne, b);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 1);
     EXPECT_EQ(reglages_fenetres().schoeller.styles.Cells(1, 3), QString::number(b));
     EXPECT_TRUE(reglages_fenetres().schoeller.styles.Cells(1, 1).isEmpty());
     // Legend of slot 3: its name at (760, 290), its line under it.
@@ -515,7 +516,7 @@ TEST_F(DessinSchoellerTest, EauLaPlusProche)
     // Legend area: thousandths 310 is slot 4's line, 250 slot 2 (free).
     EXPECT_EQ(eau_la_plus_proche(positions, 800, 310, echelle), 4);
     EXPECT_EQ(eau_la_plus_proche(positions, 800, 250, echelle), 0);
-    nb_analyse = 0;
+    projet().nb_analyse = 0;
     EXPECT_EQ(eau_la_plus_proche(positions, 142, 510, echelle), -1);
 }
 

@@ -1,3 +1,4 @@
+#include "core/projet.h"
 #include "core/selection.h"
 #include "core/util_texte.h"
 #include "fixture_tableau.h"
@@ -13,8 +14,8 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
-        donnees_modifiees = false;
-        ligne_piper_surlignee = -1;
+        projet().donnees_modifiees = false;
+        projet().ligne_piper_surlignee = -1;
         crochet_piper() = {};
         Grille& l = tableau().StringGrid2;
         // A project read by an earlier test may have left a shorter legend.
@@ -50,7 +51,7 @@ protected:
     QStringList colonne(const char16_t* nom)
     {
         QStringList l;
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             l << cellule(nom, r);
         return l;
     }
@@ -100,7 +101,7 @@ TEST_F(ColonnesSelection, GroupeDuneLegendeEcritPuisEfface)
     tableau().StringGrid2.Row = 3;
     double_clic(u"Groupe", 1);
     EXPECT_EQ(cellule(u"Groupe", 1), QStringLiteral("3"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     double_clic(u"Groupe", 1);
     EXPECT_EQ(cellule(u"Groupe", 1), QString());
     ecrire(u"Groupe", 1, QStringLiteral("7"));
@@ -142,11 +143,11 @@ TEST_F(ColonnesSelection, StiffResteContigu)
     for (int r = 1; r <= 5; ++r)
         double_clic(u"Stiff", r);
     EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"1", "2", "3", "4", "5", ""}));
-    EXPECT_EQ(nb_eaux_stiff, 5);
+    EXPECT_EQ(projet().nb_eaux_stiff, 5);
     double_clic(u"Stiff", 2);
     EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"1", "", "2", "3", "4", ""}));
-    EXPECT_EQ(nb_eaux_stiff, 4);
-    EXPECT_EQ(eaux_stiff[4].ligne, 5);
+    EXPECT_EQ(projet().nb_eaux_stiff, 4);
+    EXPECT_EQ(projet().eaux_stiff[4].ligne, 5);
     double_clic(u"Stiff", 6);
     EXPECT_EQ(cellule(u"Stiff", 6), QStringLiteral("5"));
 }
@@ -158,10 +159,10 @@ TEST_F(ColonnesSelection, SchoellerLaisseUnTrouQueLaSelectionSuivanteComble)
         double_clic(u"Schoeller", r);
     double_clic(u"Schoeller", 2);
     EXPECT_EQ(colonne(u"Schoeller"), liste_utf8({"1", "", "3", ""}));
-    EXPECT_EQ(nb_eaux_schoeller, 2);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 2);
     double_clic(u"Schoeller", 4);
     EXPECT_EQ(cellule(u"Schoeller", 4), QStringLiteral("2"));
-    EXPECT_EQ(eaux_schoeller[2].ligne, 4);
+    EXPECT_EQ(projet().eaux_schoeller[2].ligne, 4);
 }
 
 TEST_F(ColonnesSelection, ListesPleinesNeChangentRien)
@@ -175,8 +176,8 @@ TEST_F(ColonnesSelection, ListesPleinesNeChangentRien)
     double_clic(u"Schoeller", 41);
     EXPECT_EQ(cellule(u"Stiff", 41), QString());
     EXPECT_EQ(cellule(u"Schoeller", 41), QString());
-    EXPECT_EQ(nb_eaux_stiff, 40);
-    EXPECT_EQ(nb_eaux_schoeller, 25);
+    EXPECT_EQ(projet().nb_eaux_stiff, 40);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 25);
 }
 
 TEST_F(ColonnesSelection, RemplissagesStiffEtSchoellerDepuisLaLigneCourante)
@@ -184,17 +185,17 @@ TEST_F(ColonnesSelection, RemplissagesStiffEtSchoellerDepuisLaLigneCourante)
     analyses(10);
     stiff_tous(u'O', 5);
     EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"", "", "", "", "1", "2", "3", "4", "5", "6"}));
-    EXPECT_EQ(nb_eaux_stiff, 6);
-    EXPECT_EQ(eaux_stiff[6].ligne, 10);
+    EXPECT_EQ(projet().nb_eaux_stiff, 6);
+    EXPECT_EQ(projet().eaux_stiff[6].ligne, 10);
     stiff_tous(u'E', 1);
-    EXPECT_EQ(nb_eaux_stiff, 6);
+    EXPECT_EQ(projet().nb_eaux_stiff, 6);
     stiff_tous(u'N', 1);
     EXPECT_EQ(colonne(u"Stiff"), QStringList(10, QString()));
-    EXPECT_EQ(nb_eaux_stiff, 0);
+    EXPECT_EQ(projet().nb_eaux_stiff, 0);
     schoeller_tous(u'O', 9);
     EXPECT_EQ(cellule(u"Schoeller", 9), QStringLiteral("1"));
     EXPECT_EQ(cellule(u"Schoeller", 10), QStringLiteral("2"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 // The lists used to keep row numbers across a sort, an insertion or a
@@ -210,20 +211,20 @@ TEST_F(ColonnesSelection, ListesApresTriInsertionEtSuppression)
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("E3"));
 
     grille().insererLigne(1); // an insertion before E3
-    ++nb_analyse;
+    ++projet().nb_analyse;
     double_clic(u"Stiff", 3); // E2 (number 1) leaves; E3 becomes 1
     EXPECT_EQ(cellule(u"Stiff", 2), QStringLiteral("1"));
     EXPECT_EQ(cellule(u"Stiff", 3), QString());
-    EXPECT_EQ(nb_eaux_stiff, 1);
+    EXPECT_EQ(projet().nb_eaux_stiff, 1);
 
     double_clic(u"Schoeller", 2);
     double_clic(u"Schoeller", 3);
     grille().supprimerLigne(2); // the sample numbered 1 is deleted
-    --nb_analyse;
+    --projet().nb_analyse;
     double_clic(u"Schoeller", 4);
     EXPECT_EQ(cellule(u"Schoeller", 4), QStringLiteral("1")); // its number is free again
-    EXPECT_EQ(eaux_schoeller[1].ligne, 4);
-    EXPECT_EQ(eaux_schoeller[2].ligne, 2);
+    EXPECT_EQ(projet().eaux_schoeller[1].ligne, 4);
+    EXPECT_EQ(projet().eaux_schoeller[2].ligne, 2);
 }
 
 TEST_F(ColonnesSelection, NumerosHorsDesListes)
@@ -240,7 +241,7 @@ TEST_F(ColonnesSelection, NumerosHorsDesListes)
         double_clic(u"Schoeller", r);
     EXPECT_EQ(colonne(u"Schoeller"), QStringList(3, QString()));
     reconstruire_eaux_schoeller();
-    EXPECT_EQ(nb_eaux_schoeller, 0);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 0);
 }
 
 TEST_F(ColonnesSelection, NumerosEnDoubleSansPlace)
@@ -254,19 +255,19 @@ TEST_F(ColonnesSelection, NumerosEnDoubleSansPlace)
     ecrire(u"Stiff", 4, QStringLiteral("0"));
     reconstruire_eaux_schoeller();
     reconstruire_eaux_stiff();
-    EXPECT_EQ(nb_eaux_schoeller, 1);
-    EXPECT_EQ(eaux_schoeller[2].ligne, 1);
-    EXPECT_EQ(nb_eaux_stiff, 2);
-    EXPECT_EQ(eaux_stiff[3].ligne, 1);
-    EXPECT_EQ(eaux_stiff[7].ligne, 3);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 1);
+    EXPECT_EQ(projet().eaux_schoeller[2].ligne, 1);
+    EXPECT_EQ(projet().nb_eaux_stiff, 2);
+    EXPECT_EQ(projet().eaux_stiff[3].ligne, 1);
+    EXPECT_EQ(projet().eaux_stiff[7].ligne, 3);
 
     // Closing up the Stiff numbers parts the pair in row order.
     reconstruire_listes_selection();
     EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"1", "2", "3", "0"}));
-    EXPECT_EQ(nb_eaux_stiff, 3);
-    EXPECT_EQ(eaux_stiff[2].ligne, 2);
-    EXPECT_EQ(eaux_stiff[3].ligne, 3);
-    EXPECT_EQ(nb_eaux_schoeller, 1);
+    EXPECT_EQ(projet().nb_eaux_stiff, 3);
+    EXPECT_EQ(projet().eaux_stiff[2].ligne, 2);
+    EXPECT_EQ(projet().eaux_stiff[3].ligne, 3);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 1);
 }
 
 TEST_F(ColonnesSelection, SurlignagePiperSuitLEchantillon)
@@ -280,14 +281,14 @@ TEST_F(ColonnesSelection, SurlignagePiperSuitLEchantillon)
     maj_piper_ligne(1);
     EXPECT_EQ(traces, (std::vector<int>{2, 4, 1})); // the erase hits E2 where it now is
     grille().supprimerLigne(1);                     // E1, highlighted, is deleted
-    --nb_analyse;
+    --projet().nb_analyse;
     traces.clear();
     maj_piper_ligne(2);
     EXPECT_EQ(redessins, 1);
     EXPECT_EQ(traces, (std::vector<int>{2}));
-    EXPECT_EQ(ligne_piper_surlignee, 2);
+    EXPECT_EQ(projet().ligne_piper_surlignee, 2);
     maj_piper_ligne(0); // a header keeps the mark
-    EXPECT_EQ(ligne_piper_surlignee, 2);
+    EXPECT_EQ(projet().ligne_piper_surlignee, 2);
 }
 
 TEST_F(ColonnesSelection, ColonnesFigeesParDoubleClicSurLesEntetes)
@@ -344,7 +345,7 @@ TEST_F(ColonnesSelection, NomsVersLaLegendeEtRetour)
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("E2"));
     EXPECT_EQ(l.Cells(1, 4), QString()); // no fourth analysis
     EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"1", "2", "3"}));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     copier_noms_vers_legende(true);
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("Source"));
 }
@@ -359,7 +360,7 @@ TEST_F(ColonnesSelection, LegendesDesPrefixesDeNoms)
     EXPECT_EQ(l.Cells(1, 1), QStringLiteral("SRC"));
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("PZ-"));
     EXPECT_EQ(l.Cells(1, 5), QString());
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_EQ(script.vus.back(), QStringLiteral("2 groupes générés, composés au minimum de 2 échantillons"));
     // Whole names: no name is shared.
     EXPECT_EQ(groupe_echantillons_vers_legende(false, QString(), 2), 0);

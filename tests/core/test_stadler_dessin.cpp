@@ -1,3 +1,4 @@
+#include "core/projet.h"
 #include "fixture_piper.h"
 
 #include "core/langue.h"
@@ -206,7 +207,7 @@ TEST_F(DessinStabler, SommesNullesBarresVides)
     };
     for (const Cas& k : cas) {
         grille().setRowCount(1);
-        nb_analyse = 0;
+        projet().nb_analyse = 0;
         eau_stiff("1", k.ions);
         CanvasEnregistreur c;
         dessiner(c);

@@ -1,3 +1,4 @@
+#include "core/projet.h"
 #include "render/stat_calcul.h"
 
 #include "core/colonnes.h"
@@ -38,7 +39,7 @@ protected:
     {
         for (size_t i = 0; i < textes.size(); ++i) {
             const int r = static_cast<int>(i) + 1;
-            while (nb_analyse < r)
+            while (projet().nb_analyse < r)
                 ajouter_analyse({{u"Stat", "x"}});
             grille().setCells(indice(nom), r, QString::fromUtf8(textes[i]));
         }
@@ -58,7 +59,7 @@ protected:
     ResumeStat calculer()
     {
         entetes_stat(grille(), matrice, etat);
-        return calcul_stat(grille(), nb_analyse, matrice, options, etat);
+        return calcul_stat(grille(), projet().nb_analyse, matrice, options, etat);
     }
     QString cellule(const char* col, const char* row) const { return matrice.Cells(k(col), k(row)); }
 
@@ -272,7 +273,7 @@ TEST_F(Correlation, MinimumDeDeuxNeFaitQueFiltrer)
     // The table changes but is not read again.
     grille().setCells(indice(QStringLiteral("18O")), 2, QStringLiteral("0"));
     options.Edit1 = QStringLiteral("2");
-    calcul_stat(grille(), nb_analyse, matrice, options, etat);
+    calcul_stat(grille(), projet().nb_analyse, matrice, options, etat);
     EXPECT_EQ(cellule("TOC", "18O"), QStringLiteral("_"));
     EXPECT_EQ(cellule("18O", "TOC"), QStringLiteral("_"));
     // An empty column has no coefficient to filter.
@@ -287,7 +288,7 @@ TEST_F(Correlation, RienDeCocheEstSignale)
     colonne(QStringLiteral("Stat"), {"", " "});
     entetes_stat(grille(), matrice, etat);
     matrice.setCells(k("TOC"), k("18O"), QStringLiteral("0.99"));
-    const ResumeStat r = calcul_stat(grille(), nb_analyse, matrice, options, etat);
+    const ResumeStat r = calcul_stat(grille(), projet().nb_analyse, matrice, options, etat);
     EXPECT_FALSE(r.calcule);
     EXPECT_EQ(script.vus.size(), 1);
     EXPECT_EQ(cellule("TOC", "18O"), QString()); // no stale coefficient left

@@ -1,5 +1,6 @@
 #include "core/fixture_tableau.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "platform/fichier_texte.h"
 
 #include <QFile>
@@ -40,8 +41,8 @@ TEST_F(Construction, LesCentTreizeEnTetesDansLeurOrdre)
     EXPECT_EQ(grille().RowCount(), 2);
     EXPECT_EQ(grille().FixedCols(), 2);
     EXPECT_EQ(grille().FixedRows(), 1);
-    EXPECT_EQ(nb_analyse, 0);
-    EXPECT_EQ(col_groupe, 4);
+    EXPECT_EQ(projet().nb_analyse, 0);
+    EXPECT_EQ(projet().col_groupe, 4);
     EXPECT_EQ(tableau().nb_colonnes_fixes, 13);
     EXPECT_EQ(grille().ColWidths(1), 120);
     EXPECT_EQ(grille().RowHeights(0), 18);
@@ -135,11 +136,11 @@ TEST_F(Construction, ColonneSupplementaireEnDoubleTrouveeEnDernier)
 TEST_F(Construction, LigneDEtat)
 {
     liste_messages.clear();
-    nb_analyse = 12;
+    projet().nb_analyse = 12;
     const QString s = texte_nb_analyse();
     EXPECT_TRUE(s.startsWith(QStringLiteral("12 "))) << s.toStdString();
     EXPECT_TRUE(s.endsWith(QStringLiteral(" L-)"))) << s.toStdString();
-    ligne_entetes_feuille = 3;
+    projet().ligne_entetes_feuille = 3;
     EXPECT_TRUE(texte_nb_analyse().endsWith(QStringLiteral(" L3)")));
 }
 
@@ -164,14 +165,14 @@ TEST_F(Construction, XyPresent)
 TEST_F(Construction, ReconstructionRemetLesCompagnons)
 {
     ajouter_analyse({{u"Nom", "A"}});
-    nb_eaux_schoeller = 3;
-    eaux_schoeller[1] = {QStringLiteral("1"), 1};
-    ligne_piper_surlignee = 1;
+    projet().nb_eaux_schoeller = 3;
+    projet().eaux_schoeller[1] = {QStringLiteral("1"), 1};
+    projet().ligne_piper_surlignee = 1;
     init_stringGrid1_n_analyse();
-    EXPECT_EQ(nb_analyse, 0);
-    EXPECT_EQ(nb_eaux_schoeller, 0);
-    EXPECT_EQ(eaux_schoeller[1].ligne, 0);
-    EXPECT_EQ(ligne_piper_surlignee, -1);
+    EXPECT_EQ(projet().nb_analyse, 0);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 0);
+    EXPECT_EQ(projet().eaux_schoeller[1].ligne, 0);
+    EXPECT_EQ(projet().ligne_piper_surlignee, -1);
     EXPECT_EQ(grille().ColCount(), 13);
     EXPECT_EQ(grille().Cells(1, 1), QString());
 }

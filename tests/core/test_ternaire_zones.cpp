@@ -1,4 +1,5 @@
 #include "core/fixture_piper.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/canvas_qpainter.h"
 #include "render/piper_types_dessin.h"
@@ -353,11 +354,11 @@ protected:
         options.facteur_droite = options.facteur_gauche = QStringLiteral("1");
         d = droites({croix_a, croix_b});
         remplir_grille_zones(surfaces, codes_surfaces(d), d, 25);
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
     }
     void TearDown() override
     {
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         TableauPiper::TearDown();
     }
     QString groupe(int ligne) { return grille().Cells(indice(QStringLiteral("Groupe")), ligne); }
@@ -401,13 +402,13 @@ TEST_F(AffectationZones, ChaqueEauPrendLeGroupeDeSaSurface)
     for (bool symetrie : {false, true}) {
         options.symetrie = symetrie;
         grille().setRowCount(1);
-        nb_analyse = 0;
+        projet().nb_analyse = 0;
         for (const Eau& e : eaux)
             eau("9", {{u"Ca", e.ca}, {u"Mg", e.mg}, {u"Na", e.na}});
         const int sans_na = eau("7", {{u"Ca", "3"}, {u"Mg", "1"}});
         const int vide = eau("6", {});
         const int deja = eau("4", {{u"Ca", "2"}, {u"Mg", "2"}, {u"Na", "1"}});
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
 
         const BilanAffectation b = affecter_groupes_zones(options, d, surfaces);
         for (int i = 1; i <= 4; ++i)
@@ -417,12 +418,12 @@ TEST_F(AffectationZones, ChaqueEauPrendLeGroupeDeSaSurface)
         EXPECT_EQ(groupe(deja), QStringLiteral("4"));
         EXPECT_EQ(b.changees, 4);
         EXPECT_EQ(b.sans_position, 2);
-        EXPECT_TRUE(donnees_modifiees);
+        EXPECT_TRUE(projet().donnees_modifiees);
 
         // Again: nothing changes, and the data are not marked.
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         EXPECT_EQ(affecter_groupes_zones(options, d, surfaces).changees, 0);
-        EXPECT_FALSE(donnees_modifiees);
+        EXPECT_FALSE(projet().donnees_modifiees);
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/projet.h"
 #include "fixture_piper.h"
 
 #include "core/langue.h"
@@ -312,7 +313,7 @@ TEST_F(CadreXYTest, RienHorsDuCadre)
     EXPECT_TRUE(segment);
     // Every position kept for the mouse is inside the frame.
     const TablePoints& p = reglages_fenetres().points_xy;
-    for (int i = 1; i <= nb_analyse; ++i)
+    for (int i = 1; i <= projet().nb_analyse; ++i)
         EXPECT_TRUE(dans_le_cadre({p[static_cast<size_t>(i)].x, p[static_cast<size_t>(i)].y})) << i;
 }
 
@@ -336,7 +337,7 @@ TEST_F(CadreXYTest, LegendeParDefautNeCacheAucunEchantillon)
     const int larg = 40 + CanvasEnregistreur::taille_texte(texte->etat.police, texte->texte).width() + 5;
     EXPECT_LE(coin.x() + larg, 900);
     const TablePoints& p = reglages_fenetres().points_xy;
-    for (int i = 1; i <= nb_analyse; ++i) {
+    for (int i = 1; i <= projet().nb_analyse; ++i) {
         const QPoint q(p[static_cast<size_t>(i)].x, p[static_cast<size_t>(i)].y);
         const bool cache = q.x() + 9 >= coin.x() && q.x() - 9 <= coin.x() + larg && q.y() + 9 >= coin.y() &&
                            q.y() - 9 <= coin.y() + 25;

@@ -1,4 +1,5 @@
 #include "chemins_test.h"
+#include "core/projet.h"
 #include "fixture_piper.h"
 
 #include "core/util_nombres.h"
@@ -290,10 +291,10 @@ TEST_F(RegressionXY, CommeLmDeR)
     for (const QString& l : lignes) {
         if (l.isEmpty()) continue;
         const QStringList c = l.split(u';');
-        ++nb_analyse;
-        grille().setRowCount(nb_analyse + 1);
+        ++projet().nb_analyse;
+        grille().setRowCount(projet().nb_analyse + 1);
         for (int k = 0; k < entetes.size(); ++k)
-            grille().setCells(indice(entetes[k]), nb_analyse, c.value(k));
+            grille().setCells(indice(entetes[k]), projet().nb_analyse, c.value(k));
     }
     reglages_fenetres().xy.groupes.setCells(col_groupes_xy::affiche, 2, QString());
     o.ComboBox1 = QStringLiteral("pH");

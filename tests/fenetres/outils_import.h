@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "chemins_test.h"
 #include "core/legende.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/invite.h"
 #include "ui/widgets/groupe_radio.h"
@@ -49,11 +50,11 @@ protected:
     // n analyses read from fichier, shown, computed, the cursor back.
     void tableau_lu(int n, const QString& fichier)
     {
-        EXPECT_EQ(nb_analyse, n);
+        EXPECT_EQ(projet().nb_analyse, n);
         EXPECT_EQ(Form1->StringGrid1->model()->rowCount(), n);
         EXPECT_EQ(Form1->windowTitle(), banniere_titre() + Form1->Label5->text());
         EXPECT_TRUE(Form1->Label5->text().endsWith(QFileInfo(fichier).fileName()));
-        EXPECT_EQ(fichier_en_cours, fichier);
+        EXPECT_EQ(projet().fichier_en_cours, fichier);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         // The chemistry ran on the rows read.
         EXPECT_FALSE(cellule("Balance", 1).isEmpty());

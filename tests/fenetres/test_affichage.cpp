@@ -5,6 +5,7 @@
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/documents.h"
 #include "io/modeles.h"
@@ -129,9 +130,9 @@ TEST_P(ModeleActivite, LeCalculSuitLeChoix)
     copier(tableau().StringGrid1, autre);
     OptionsCalcul o = Form1->options_calcul();
     o.modele_activite = modele;
-    calcul(attendu, nb_analyse, o);
+    calcul(attendu, projet().nb_analyse, o);
     o.modele_activite = (modele + 1) % 5;
-    calcul(autre, nb_analyse, o);
+    calcul(autre, projet().nb_analyse, o);
 
     choisir(Form1->RadioGroup1, modele);
     EXPECT_EQ(Form1->options_calcul().modele_activite, modele);
@@ -141,7 +142,7 @@ TEST_P(ModeleActivite, LeCalculSuitLeChoix)
     for (const char* nom : {"FI", "IsCalcite", "IsGypse", "IsDolomite"}) {
         const int c = col(nom);
         ASSERT_GE(c, 0) << nom;
-        for (int r = 1; r <= nb_analyse; ++r) {
+        for (int r = 1; r <= projet().nb_analyse; ++r) {
             EXPECT_EQ(g.Cells(c, r), attendu.Cells(c, r)) << nom << " row " << r;
             different = different || autre.Cells(c, r) != attendu.Cells(c, r);
         }
@@ -177,14 +178,14 @@ TEST_F(Affichage, EntreeDansLaTemperatureRecalculeEtVaAuxConstantes)
     ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
     Grille& g = tableau().StringGrid1;
     const int c_T = col("T°C"), c_is = col("IsCalcite");
-    for (int r = 1; r <= nb_analyse; ++r)
+    for (int r = 1; r <= projet().nb_analyse; ++r)
         g.setCells(c_T, r, QString());
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     Form1->Edit3->setText(QStringLiteral("5"));
     QTest::keyClick(Form1->Edit3, Qt::Key_Return);
     const QString a_5 = g.Cells(c_is, 1);
     EXPECT_EQ(Form_Constante->Edit1->text(), QStringLiteral("5"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     Form1->Edit3->setText(QStringLiteral("30"));
     QTest::keyClick(Form1->Edit3, Qt::Key_Enter);
     EXPECT_EQ(Form_Constante->Edit1->text(), QStringLiteral("30"));
@@ -210,12 +211,12 @@ protected:
     static void grand_tableau(int n)
     {
         Grille& g = tableau().StringGrid1;
-        const int base = nb_analyse;
+        const int base = projet().nb_analyse;
         g.setRowCount(n + 1);
         for (int r = base + 1; r <= n; ++r)
             for (int c = 0; c < g.ColCount(); ++c)
                 g.setCells(c, r, g.Cells(c, (r - 1) % base + 1));
-        nb_analyse = n;
+        projet().nb_analyse = n;
     }
     static void escape_au_prochain_tour()
     {
@@ -242,7 +243,7 @@ TEST_F(Arret, EscapePendantLeCalculArreteApresLaLigne)
     grand_tableau(10500);
     Grille& g = tableau().StringGrid1;
     const int c_balance = col("Balance"), c_ca = col("Ca");
-    for (int r = 1; r <= nb_analyse; ++r)
+    for (int r = 1; r <= projet().nb_analyse; ++r)
         g.setCells(c_balance, r, QString());
     Grille avant(1, 1);
     copier(g, avant);
@@ -255,19 +256,19 @@ TEST_F(Arret, EscapePendantLeCalculArreteApresLaLigne)
     EXPECT_TRUE(Form1->Panel1->isHidden());
     EXPECT_FALSE(Form1->operation_en_cours());
     int calculees = 0;
-    while (calculees < nb_analyse && !g.Cells(c_balance, calculees + 1).trimmed().isEmpty())
+    while (calculees < projet().nb_analyse && !g.Cells(c_balance, calculees + 1).trimmed().isEmpty())
         ++calculees;
     ASSERT_GE(calculees, 1);
     ASSERT_LT(calculees, 10500);
     // The rows computed are whole; the others are as they were, cell by cell.
     EXPECT_TRUE(g.Cells(c_ca, calculees).contains(QLatin1Char('|')));
-    for (int r = calculees + 1; r <= nb_analyse; r += 97)
+    for (int r = calculees + 1; r <= projet().nb_analyse; r += 97)
         for (int c = 0; c < g.ColCount(); ++c)
             ASSERT_EQ(g.Cells(c, r), avant.Cells(c, r)) << "row " << r << " col " << c;
     // The stop was for that run only.
     arret_demande = false;
     script_.vus.clear();
-    nb_analyse = 20;
+    projet().nb_analyse = 20;
     g.setRowCount(21);
     Form1->Panel39->click();
     EXPECT_TRUE(Form1->Label66->text().startsWith(QStringLiteral("OK")));
@@ -282,7 +283,7 @@ TEST_F(Arret, LeTableauDefileEtLArretEstEntenduPendantLeCalcul)
     grand_tableau(10500);
     Grille& g = tableau().StringGrid1;
     const int c_balance = col("Balance");
-    for (int r = 1; r <= nb_analyse; ++r)
+    for (int r = 1; r <= projet().nb_analyse; ++r)
         g.setCells(c_balance, r, QString());
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
@@ -311,7 +312,7 @@ TEST_F(Arret, LeTableauDefileEtLArretEstEntenduPendantLeCalcul)
     EXPECT_FALSE(Form1->operation_en_cours());
     // Stopped after the row being put in place: the last rows are as they were.
     EXPECT_FALSE(g.Cells(c_balance, 1).trimmed().isEmpty());
-    EXPECT_TRUE(g.Cells(c_balance, nb_analyse).trimmed().isEmpty());
+    EXPECT_TRUE(g.Cells(c_balance, projet().nb_analyse).trimmed().isEmpty());
 }
 
 TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
@@ -323,21 +324,21 @@ TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
         grand_tableau(10500);
         ASSERT_TRUE(enregistrer_vrn(grand).isEmpty());
     }
-    donnees_modifiees = false; // the 10,500 rows need no saving
+    projet().donnees_modifiees = false; // the 10,500 rows need no saving
     script_.reponses_fichiers = {fichier_exemple()};
     script_.reponses_dlg = {QLatin1Char('O')};
     {
         InviteTemporaire garde(script_);
         Form1->Button4Click(Form1->Panel12);
     }
-    ASSERT_EQ(nb_analyse, 20);
+    ASSERT_EQ(projet().nb_analyse, 20);
     const QString titre = Form1->windowTitle();
     const QString label5 = Form1->Label5->text();
-    const QString courant = fichier_en_cours;
+    const QString courant = projet().fichier_en_cours;
     const QString nom_un = tableau().StringGrid1.Cells(col("Nom"), 1);
 
     script_.vus.clear();
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     script_.reponses_fichiers = {grand};
     script_.reponses_dlg = {QLatin1Char('O')};
     script_.reponses_confirmer = {true};
@@ -346,10 +347,10 @@ TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
         InviteTemporaire garde(script_);
         Form1->Button4Click(Form1->Panel12);
     }
-    EXPECT_EQ(nb_analyse, 20);
+    EXPECT_EQ(projet().nb_analyse, 20);
     EXPECT_EQ(tableau().StringGrid1.RowCount(), 21);
     EXPECT_EQ(tableau().StringGrid1.Cells(col("Nom"), 1), nom_un);
-    EXPECT_EQ(fichier_en_cours, courant);
+    EXPECT_EQ(projet().fichier_en_cours, courant);
     EXPECT_EQ(Form1->Label5->text(), label5);
     EXPECT_EQ(Form1->windowTitle(), titre);
     // The dialog, the replace question, then the stop question: a stopped read is no error.
@@ -370,7 +371,7 @@ protected:
     }
     void TearDown() override
     {
-        fichier_langue = langue_francaise();
+        Form1->options.fichier_langue = langue_francaise();
         langue_avec_numeros = false;
         Affichage::TearDown();
         definir_rep_donnees_livrees(QString());
@@ -404,7 +405,7 @@ TEST_F(LangueAffichage, AutreFichierGardeSonCheminEtAvecNumerosLeRelit)
         InviteTemporaire garde(script);
         Form1->Autres1->trigger();
     }
-    EXPECT_EQ(fichier_langue, perso);
+    EXPECT_EQ(Form1->options.fichier_langue, perso);
     EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calcolare"));
     Form1->avecn1->trigger();
     EXPECT_TRUE(langue_avec_numeros);
@@ -422,9 +423,8 @@ TEST_F(LangueAffichage, AutreFichierGardeSonCheminEtAvecNumerosLeRelit)
     }
     EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("langage")), perso);
     detruire_fenetres();
-    fichier_langue.clear();
     creer_fenetres();
-    EXPECT_EQ(fichier_langue, perso);
+    EXPECT_EQ(Form1->options.fichier_langue, perso);
     EXPECT_TRUE(Form1->Autres1->isChecked());
 }
 

@@ -2,6 +2,7 @@
 // "oreHplus.ini", the example formatting workbook read without the clipboard,
 // and the three files written, put on show and the last one on the clipboard.
 #include "app/form1_bdh.h"
+#include "core/projet.h"
 
 #include "fixture_fenetres.h"
 #include "platform/fichier_texte.h"
@@ -43,19 +44,19 @@ protected:
                                                                       {u"Ca", "72"},
                                                                       {u"Cl", "9"}}};
         g.setRowCount(3);
-        nb_analyse = 2;
+        projet().nb_analyse = 2;
         for (int i = 0; i < 2; ++i)
             for (const auto& [nom, texte] : lignes[i])
                 g.setCells(g.colonneEntete(nom), i + 1, QString::fromUtf8(texte));
-        fichier_en_cours = chemin(QStringLiteral("releves_2019_2020.vrn"));
+        projet().fichier_en_cours = chemin(QStringLiteral("releves_2019_2020.vrn"));
     }
     void TearDown() override
     {
         for (TBlocNotes* b : blocs_notes_ouverts())
             b->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        nb_analyse = 0;
-        fichier_en_cours.clear();
+        projet().nb_analyse = 0;
+        projet().fichier_en_cours.clear();
         FenetresNeuves::TearDown();
     }
 };

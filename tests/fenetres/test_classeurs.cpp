@@ -3,6 +3,7 @@
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "fenetres/outils_import.h"
 #include "io/import_feuille.h"
@@ -72,7 +73,7 @@ TEST_P(ExempleParLeChoixDeFeuille, ChoisirPuisTraiter)
     TForm_choix_xls* choix = Form_choix_xls;
     QTRY_VERIFY(choix->isVisible());
     EXPECT_FALSE(Form1->isEnabled());
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
     EXPECT_EQ(choix->Label33->text(), QFileInfo(fichier).fileName());
     ASSERT_EQ(choix->ListBox3->count(), 1);
     EXPECT_EQ(choix->ListBox3->item(0)->text(), u8("analyses_labo"));
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExempleParLeChoixDeFeuille, ::testing::Values(
 TEST_F(ClasseursFenetre, LigneDeCommandeEtRouvrir)
 {
     choix_feuille().unite = Unite::meq_l;
-    fichier_depart = exemple("xlsx");
+    Form1->options.fichier_depart = exemple("xlsx");
     crochets().traite_parametre();
     attendre_tableau(8, exemple("xlsx"));
     const QString lu = section_donnees(texte_vrn());
@@ -139,7 +140,7 @@ TEST_F(ClasseursFenetre, FeuilleSansIntitulesRouvreLeChoix)
     EXPECT_EQ(choix->Label34->text(), u8("3"));
     EXPECT_EQ(choix->Label32->text(), u8("Sans intitulés"));
     QTest::mouseClick(choix->Panel52, Qt::LeftButton);
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
     ASSERT_FALSE(script.vus.isEmpty());
     EXPECT_EQ(script.vus.last(), ww(673) + ww(976) + u8(" 3"));
     QTRY_VERIFY(choix->isVisible());
@@ -153,13 +154,13 @@ TEST_F(ClasseursFenetre, FeuilleSansIntitulesRouvreLeChoix)
     QTest::mouseClick(choix->Panel52, Qt::LeftButton);
     EXPECT_EQ(script.vus.last().left(20), ww(1609).left(20));
     EXPECT_TRUE(choix->isVisible());
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
 
     // Escape closes it and gives the main window back, the table as it was.
     QTest::keyClick(choix, Qt::Key_Escape);
     EXPECT_FALSE(choix->isVisible());
     EXPECT_TRUE(Form1->isEnabled());
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
 
     // Again, the second sheet, typed limits and Enter in the last row's edit.
     traiter_des_fichiers({fichier}, 0);
@@ -189,7 +190,7 @@ TEST_F(ClasseursFenetre, PlusieursClasseursALaSuite)
     EXPECT_EQ(cellule("Nom", 6), u8("F1 Forage des Prés"));
     EXPECT_EQ(cellule("n", 6), u8("6"));
     EXPECT_EQ(cellule("Groupe", 8), u8("2"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_EQ(montres, QStringList{fichier_journal_import()});
     // P4 misses its calcium in both: the log is shown once, at the end.
     const LectureTexte log = lire_fichier_texte(fichier_journal_import());
@@ -206,7 +207,7 @@ TEST_F(ClasseursFenetre, ModeFichiersTexte)
     Form1->OuvrirunfichierExcel1->trigger();
     EXPECT_EQ(script.vus.at(script.vus.size() - 2), ww(897));
     EXPECT_EQ(script.vus.last(), ww(178));
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
 }
 
 // recalc imports a workbook as the window does; a refused one writes nothing.
@@ -214,9 +215,9 @@ TEST_F(ClasseursFenetre, RecalcCommeLaFenetre)
 {
     if (!QFile::exists(programme_recalc())) GTEST_SKIP() << "recalc is not built";
     choix_feuille().unite = Unite::meq_l;
-    fichier_depart = exemple("ods");
+    Form1->options.fichier_depart = exemple("ods");
     crochets().traite_parametre();
-    ASSERT_EQ(nb_analyse, 8);
+    ASSERT_EQ(projet().nb_analyse, 8);
     QTemporaryDir maison;
     const QString sortie = maison.filePath(QStringLiteral("sortie.vrn"));
     QProcess p;

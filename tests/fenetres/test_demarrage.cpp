@@ -4,6 +4,7 @@
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "fenetres/test_demarrage_cles.h"
 #include "platform/dossiers.h"
@@ -53,8 +54,8 @@ protected:
     {
         detruire_fenetres();
         crochets() = crochets_;
-        nb_analyse = 0;
-        donnees_modifiees = false;
+        ::projet().nb_analyse = 0;
+        ::projet().donnees_modifiees = false;
         definir_rep_programme(QString());
     }
     QString parametres() const { return rep_programme() + QStringLiteral("~vellarin.~prm"); }
@@ -87,8 +88,8 @@ TEST_F(Demarrage, SeizeFenetresDansLeurOrdre)
     EXPECT_EQ(groupes_piper().ColCount(), 10);
     EXPECT_EQ(Form2->StringGrid2.Cells(5, 13), u"0"_qs);
     EXPECT_TRUE(Form1->windowTitle().startsWith(banniere_titre()));
-    EXPECT_EQ(origine_xy, u"début"_qs);
-    EXPECT_EQ(option_H, u"avec H+"_qs);
+    EXPECT_EQ(Form1->options.origine_xy, u"début"_qs);
+    EXPECT_EQ(Form1->options.option_H, u"avec H+"_qs);
     EXPECT_EQ(fichier_parametre, parametres());
 }
 
@@ -103,9 +104,9 @@ TEST_F(Demarrage, PremierDemarrageEcritToutesLesCles)
     EXPECT_FALSE(Form1->Excel1->isChecked());
     EXPECT_TRUE(Form1->Franais1->isChecked());
     EXPECT_EQ(Form1->RadioGroup_af_simple_avancer->ItemIndex(), 1);
-    EXPECT_DOUBLE_EQ(T1_2, 12.32);
-    EXPECT_EQ(n_col_lointaine, 50);
-    EXPECT_EQ(d3H.date(), QDate(1960, 12, 1));
+    EXPECT_DOUBLE_EQ(Form1->options.T1_2, 12.32);
+    EXPECT_EQ(Form1->options.n_col_lointaine, 50);
+    EXPECT_EQ(Form1->options.d3H.date(), QDate(1960, 12, 1));
     // No project, no folder used yet: the user's home, not the settings folder.
     EXPECT_EQ(Form1->Label13->text(), QDir::homePath());
     EXPECT_EQ(Form5->Edit14->text(), u"1"_qs);
@@ -154,7 +155,7 @@ TEST_P(CleesLues, ReglentLesCommandes)
     EXPECT_EQ(Form1->Quittersansconfirmation1->isChecked(), c.quitter_direct);
     EXPECT_EQ(Form1->CheckBox_aide_flottante->isChecked(), c.aide);
     EXPECT_EQ(Form1->Aideflottante1->isChecked(), c.aide);
-    EXPECT_DOUBLE_EQ(coef_085_TDS_EC, c.coef);
+    EXPECT_DOUBLE_EQ(Form1->options.coef_085_TDS_EC, c.coef);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +179,7 @@ TEST_F(Demarrage, LangueAbsenteRemplaceeParLeFrancais)
 {
     ecrire_parametres(u"langage = Vellarin_lng.xx.txt\n"_qs);
     creer_fenetres();
-    EXPECT_EQ(fichier_langue, u"Vellarin_lng.fr.txt"_qs);
+    EXPECT_EQ(Form1->options.fichier_langue, u"Vellarin_lng.fr.txt"_qs);
     EXPECT_TRUE(Form1->Franais1->isChecked());
 }
 
@@ -214,8 +215,8 @@ TEST_P(Sortie, ReponsesAuxQuestions)
         return c.sauvegarde_ok && ecrire_fichier_texte(fichier_sauvegarde_auto(), u"fraiche"_qs).isEmpty();
     };
     crochets().fin_programme = [&] { ++fins; };
-    donnees_modifiees = c.modifiees;
-    nb_analyse = c.analyses;
+    ::projet().donnees_modifiees = c.modifiees;
+    ::projet().nb_analyse = c.analyses;
     Form1->Quittersansconfirmation1->setChecked(c.quitter_direct);
     Form1->Edit_coef_085_TDS_EC->setText(u"0.77"_qs);
 
@@ -266,8 +267,8 @@ TEST_F(Demarrage, SortieDirecteSansEcrivainNeLaissePasLAncienneSauvegarde)
     int fins = 0;
     crochets().fin_programme = [&] { ++fins; };
     crochets().ecrire_sauvegarde_auto = nullptr;
-    nb_analyse = 2;
-    donnees_modifiees = true;
+    ::projet().nb_analyse = 2;
+    ::projet().donnees_modifiees = true;
     Form1->Quittersansconfirmation1->setChecked(true);
     Form1->sortie();
     EXPECT_FALSE(QFile::exists(fichier_sauvegarde_auto()));
@@ -322,7 +323,7 @@ TEST_F(Demarrage, BoiteAProposEtFenetreDAccueil)
     TA_propos_Form6 boite;
     EXPECT_EQ(boite.size(), QSize(449, 414));
     EXPECT_EQ(boite.Label3->text(), banniere_titre());
-    EXPECT_EQ(boite.Label1->text(), ww(2029) + u" "_qs + rep_tmp);
+    EXPECT_EQ(boite.Label1->text(), ww(2029) + u" "_qs + Form1->options.rep_tmp);
     QTimer::singleShot(0, &boite, [&] { QTest::keyClick(&boite, Qt::Key_Escape); });
     EXPECT_EQ(boite.exec(), int(QDialog::Rejected));
 

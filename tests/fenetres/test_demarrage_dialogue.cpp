@@ -1,5 +1,6 @@
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "ui/commun/degradeur.h"
 #include "ui/commun/invite_fenetres.h"
@@ -360,8 +361,8 @@ TEST_P(AvisPhreeqc, UnSeulBoutonOk)
         InviteTemporaire garde(script);
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
-        for (int r = 1; r <= nb_analyse; ++r)
+        ASSERT_EQ(projet().nb_analyse, 20);
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             tableau().StringGrid1.setCells(indice(QStringLiteral("Phreeq")), r, QString());
     }
     InviteFenetres fenetres;

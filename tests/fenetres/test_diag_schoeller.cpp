@@ -1,5 +1,6 @@
 #include "core/fixture_schoeller.h"
 #include "core/fixture_tableau.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "render/export_dessin.h"
@@ -38,10 +39,10 @@ protected:
         fenetre.reset();
         larg_ecran = larg_avant;
         haut_ecran = haut_avant;
-        for (EauSelection& e : eaux_schoeller)
+        for (EauSelection& e : projet().eaux_schoeller)
             e = {};
-        nb_eaux_schoeller = 0;
-        donnees_modifiees = false;
+        projet().nb_eaux_schoeller = 0;
+        projet().donnees_modifiees = false;
         table_ions = {};
         TableauNeuf::TearDown();
     }
@@ -217,9 +218,9 @@ TEST_F(FenetreSchoeller, ActivationRefaitLaSelection)
     const int b = eau("2.4", "B");
     eau("30", "C");
     fenetre->FormActivate();
-    EXPECT_EQ(eaux_schoeller[2].ligne, b);
-    EXPECT_EQ(eaux_schoeller[2].texte, QStringLiteral("2.4"));
-    EXPECT_EQ(nb_eaux_schoeller, 1);
+    EXPECT_EQ(projet().eaux_schoeller[2].ligne, b);
+    EXPECT_EQ(projet().eaux_schoeller[2].texte, QStringLiteral("2.4"));
+    EXPECT_EQ(projet().nb_eaux_schoeller, 1);
 }
 
 TEST_F(FenetreSchoeller, TableauRemetLaTailleDeDepart)

@@ -1,6 +1,7 @@
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/util_nombres.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_enregistreur.h"
@@ -38,7 +39,7 @@ protected:
         choix_avant = liaisons().choisir_couleur;
         fenetre = std::make_unique<TForm5>();
         larg_ecran = haut_ecran = 1000;
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
     }
     void TearDown() override
     {
@@ -47,7 +48,7 @@ protected:
         fenetre.reset();
         definir_rep_programme(QString());
         fichier_parametre = fichier_parametre_avant;
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         TableauPiper::TearDown();
     }
     int eau_stiff(const char* numero, const char* na)
@@ -152,7 +153,7 @@ TEST_F(FenetreStiff, LieuSaisiGardeDansLeProjet)
     fenetre->Edit6->clear();
     QTest::keyClicks(fenetre->Edit6, QStringLiteral("Aubrac"));
     EXPECT_EQ(reglages_fenetres().stiff.lieu, QStringLiteral("Aubrac"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     // A project read since: the window shows its place at the next drawing.
     reglages_fenetres().stiff.lieu = QStringLiteral("Causse");
     fenetre->stiff_graphe(QLatin1Char('E'));
@@ -172,12 +173,12 @@ TEST_F(FenetreStiff, CouleurDesPanneaux)
     fenetre->coul_PanelMouseDown(2, Qt::LeftButton);
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(reglages_fenetres().stiff.couleur_remplissage, rgb(128, 255, 255));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     fenetre->coul_PanelMouseDown(2, Qt::RightButton);
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(reglages_fenetres().stiff.couleur_remplissage, rgb(1, 2, 3));
     EXPECT_EQ(fenetre->options().couleur_remplissage, rgb(1, 2, 3));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     // The graph paper's colours stay in their panels.
     fenetre->Panel_colorMouseDown(true);
     EXPECT_EQ(fenetre->options().couleur_grasse, rgb(1, 2, 3));

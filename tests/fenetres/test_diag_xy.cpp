@@ -1,5 +1,6 @@
 #include "core/fixture_piper.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/util_nombres.h"
 #include "fenetres/souris_image.h"
 #include "ui/commun/liaisons_fenetres.h"
@@ -35,7 +36,7 @@ protected:
         TableauPiper::SetUp();
         reglages_fenetres().reinitialiser();
         garder_marques_xy = false;
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         s1 = eau("1", {{u"Ca", "50"}, {u"Mg", "50"}});
         s2 = eau("2", {{u"Ca", "25"}, {u"Mg", "75"}});
         s3 = eau("3", {{u"Ca", "75"}, {u"Mg", "10"}});
@@ -55,7 +56,7 @@ protected:
         fenetre.reset();
         garder_marques_xy = false;
         glissement_en_cours = false;
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         reglages_fenetres().reinitialiser();
         TableauPiper::TearDown();
     }
@@ -201,11 +202,11 @@ TEST_F(FenetreXY, SortieDeLaTableMaitre)
         for (int c = 0; c < 10; ++c)
             EXPECT_EQ(groupes_piper().Cells(c, r), m.Cells(c, r)) << c << ',' << r;
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 4), QStringLiteral("Karst"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     // Leaving it unchanged is no edit.
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     fenetre->StringGrid2Exit();
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST_F(FenetreXY, TableMaitreBasculesEtF9)

@@ -2,6 +2,7 @@
 #include "app/liaisons_diagrammes.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "fenetres/souris_image.h"
 #include "platform/invite.h"
@@ -164,7 +165,7 @@ protected:
         script.reponses_fichiers.push_back(projet);
         Form1->show();
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(::projet().nb_analyse, 20);
         // The wheel zooms the diagrams, as the menu item lets the user choose.
         Form1->Zoomparmolette1->setChecked(true);
     }

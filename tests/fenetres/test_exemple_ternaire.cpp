@@ -1,5 +1,6 @@
 #include "chemins_test.h"
 #include "core/colonnes.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/invite.h"
 #include "ui/diagrammes/diag_piper.h"
@@ -21,7 +22,7 @@ protected:
         ASSERT_TRUE(QFile::copy(fichier_exemple(), projet));
         script.reponses_fichiers.push_back(projet);
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(::projet().nb_analyse, 20);
     }
     void TearDown() override
     {
@@ -31,7 +32,7 @@ protected:
     QStringList groupes() const
     {
         QStringList l;
-        for (int i = 1; i <= nb_analyse; ++i)
+        for (int i = 1; i <= ::projet().nb_analyse; ++i)
             l << tableau().StringGrid1.Cells(indice(QStringLiteral("Groupe")), i);
         return l;
     }
@@ -51,7 +52,7 @@ TEST_F(ExempleTernaire, LesFaciesRegroupentLesEauxDeLExemple)
     EXPECT_EQ(Form3->nb_droites, 3);
     EXPECT_EQ(Form3->zone_StringGrid1.Cells(3, 3), QStringLiteral("chlorurées"));
     EXPECT_NE(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux sulfatées"));
-    donnees_modifiees = false;
+    ::projet().donnees_modifiees = false;
 
     script.reponses_dlg.push_back(QLatin1Char('O'));
     Form3->affectation_auto_Button->click();
@@ -61,7 +62,7 @@ TEST_F(ExempleTernaire, LesFaciesRegroupentLesEauxDeLExemple)
                                   u"2"_qs, u"1"_qs, u"1"_qs, u"4"_qs, u"1"_qs, u"1"_qs, u"4"_qs,
                                   u"4"_qs, u"1"_qs, u"3"_qs, u"3"_qs, u"3"_qs, u"3"_qs};
     EXPECT_EQ(groupes(), attendus);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(::projet().donnees_modifiees);
     // The groups now bear the diagram's names.
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux sulfatées"));
 }

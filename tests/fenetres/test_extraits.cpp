@@ -2,6 +2,7 @@
 // picker, and the files, clipboard and text window of both extracts.
 #include "app/form1_extraits.h"
 #include "chemins_test.h"
+#include "core/projet.h"
 
 #include "core/langue.h"
 #include "core/parametres.h"
@@ -52,7 +53,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         e = Form1->extraits;
         ASSERT_NE(e, nullptr);
-        nb_analyse = remplir_analyses_extrait(tableau().StringGrid1);
+        projet().nb_analyse = remplir_analyses_extrait(tableau().StringGrid1);
         legendes_extrait(tableau().StringGrid2);
         Form1->Label5->setText(QStringLiteral("exemple.vrn"));
         // Extracts go to the folder of the last project, blanks and accents included.
@@ -66,7 +67,7 @@ protected:
             b->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         separateur_decimal_du_systeme();
-        nb_analyse = 0;
+        projet().nb_analyse = 0;
         for (int r = 1; r <= 30; ++r)
             tableau().StringGrid2.setCells(1, r, QString());
         FenetresNeuves::TearDown();

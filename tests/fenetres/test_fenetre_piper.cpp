@@ -1,6 +1,7 @@
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "core/lignes.h"
+#include "core/projet.h"
 #include "core/selection.h"
 #include "fenetres/souris_image.h"
 #include "io/projet_vrn.h"
@@ -32,8 +33,8 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        donnees_modifiees = false;
-        ligne_piper_surlignee = -1;
+        projet().donnees_modifiees = false;
+        projet().ligne_piper_surlignee = -1;
         // A fresh window gives the titles their defaults.
         ReglagesPiper& rp = reglages_fenetres().piper;
         for (QString* t : {&rp.titre, &rp.titre_cations, &rp.titre_anions, &rp.titre2})
@@ -56,15 +57,15 @@ protected:
             reperes_lot.push_back(repere);
         };
         fenetre->piper_graphe(QLatin1Char('E'));
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
     }
     void TearDown() override
     {
         liaisons().ouvrir_choix_echantillon = nullptr;
         liaisons().ouvrir_choix_lot = nullptr;
         fenetre.reset();
-        ligne_piper_surlignee = -1;
-        donnees_modifiees = false;
+        projet().ligne_piper_surlignee = -1;
+        projet().donnees_modifiees = false;
         glissement_en_cours = false;
         TableauPiper::TearDown();
     }
@@ -156,7 +157,7 @@ TEST_F(FenetrePiperSouris, ClicDroitApresUnTriSuitLEchantillon)
 
 TEST_F(FenetrePiperSouris, RienSurUneTableVide)
 {
-    nb_analyse = 0;
+    projet().nb_analyse = 0;
     clic(cation(s1), Qt::RightButton);
     EXPECT_TRUE(choix.empty());
 }
@@ -188,14 +189,14 @@ TEST_F(FenetrePiperSouris, EtiquetteDeplaceeGardeSaPlace)
     grille().setCells(col_piper, s1, QStringLiteral("C"));
     fenetre->Button1Click();
     fenetre->SpeedButton3->click();
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     // Dropped in the empty top right corner.
     glisser(cation(s1), QPoint(850, 150));
     const point_dessin& p = reglages_fenetres().points_cations[static_cast<size_t>(s1)];
     EXPECT_TRUE(p.deplacee);
     EXPECT_EQ(p.etiquette_x, 850);
     EXPECT_EQ(p.etiquette_y, 150);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 
     // Zoomed: the label is where it was, in thousandths, and drawn there.
     fenetre->Button5Click();
@@ -240,7 +241,7 @@ TEST_F(FenetrePiperSouris, ClicSansMouvementNeDeplaceAucuneEtiquette)
     clic(cation(s1), Qt::LeftButton);
     for (int i : {s1, s2, s3, s4})
         EXPECT_FALSE(reglages_fenetres().points_cations[static_cast<size_t>(i)].deplacee);
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST_F(FenetrePiperSouris, LegendeDeplaceeDansLeDessinSeulement)
@@ -290,7 +291,7 @@ TEST_F(FenetrePiperSouris, MarqueOublieeEffaceeAuSuivant)
     const QImage nue = fenetre->image_affichee();
     maj_piper_ligne(s1);
     fenetre->FormDeactivate(); // forgets the row, the mark stays on the image
-    EXPECT_EQ(ligne_piper_surlignee, -1);
+    EXPECT_EQ(projet().ligne_piper_surlignee, -1);
     maj_piper_ligne(s2);
     fenetre->trianguler(s2);
     EXPECT_EQ(fenetre->image_affichee(), nue);
@@ -306,7 +307,7 @@ TEST_F(FenetrePiperSouris, ChoixChangeDeDisposition)
     EXPECT_FALSE(fenetre->roche_Panel3->isVisibleTo(fenetre.get()));
     EXPECT_TRUE(fenetre->RadioGroup3_groupe->isVisibleTo(fenetre.get()));
 
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     grille().setCells(indice(QStringLiteral("Groupe")), s2, QStringLiteral("  "));
     item("Choix", 3)->click();
     EXPECT_TRUE(fenetre->roche_Panel3->isVisibleTo(fenetre.get()));
@@ -314,7 +315,7 @@ TEST_F(FenetrePiperSouris, ChoixChangeDeDisposition)
     EXPECT_EQ(grille().Cells(indice(QStringLiteral("Groupe")), s2), QStringLiteral("1"));
     for (int i : {s1, s2, s3, s4})
         EXPECT_EQ(grille().Cells(indice(QStringLiteral("Piper")), i), QStringLiteral("CA"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 
     fenetre->sans_echelle = true;
     item("Choix", 0)->click();
@@ -365,9 +366,9 @@ TEST_F(FenetrePiperSouris, EcrituresMarquentLesDonneesModifiees)
          }},
     };
     for (const auto& c : cas) {
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         c.action();
-        EXPECT_TRUE(donnees_modifiees) << c.cas;
+        EXPECT_TRUE(projet().donnees_modifiees) << c.cas;
     }
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 4), QStringLiteral("Calcaire"));
     EXPECT_EQ(reglages_fenetres().xy.groupes.Cells(2, 4), QStringLiteral("Calcaire"));
@@ -376,9 +377,9 @@ TEST_F(FenetrePiperSouris, EcrituresMarquentLesDonneesModifiees)
     EXPECT_EQ(fenetre->StringGrid2.Cells(3, 2), QStringLiteral("x"));
     // Leaving the table with nothing changed since is no edit.
     fenetre->StringGrid2Exit();
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     fenetre->StringGrid2Exit();
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST(PointLePlusProche, EgaliteAuPremierRencontre)
@@ -489,7 +490,7 @@ TEST_F(FenetrePiperSouris, F9RecopieVersLeBasUneSeuleCellule)
     for (int r = 6; r < g.RowCount(); ++r)
         EXPECT_EQ(g.Cells(4, r), QStringLiteral("12")) << r;
     EXPECT_NE(g.Cells(4, 4), QStringLiteral("12"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 } // namespace
@@ -504,12 +505,12 @@ TEST_F(FenetrePiperSouris, Titre2SuitLeTitreDuTableau)
     fenetre->FormActivate();
     auto* e = fenetre->findChild<QLineEdit*>(QStringLiteral("Titre2_Edit3"));
     EXPECT_EQ(e->text(), QStringLiteral("Campagne 2025"));
-    EXPECT_FALSE(donnees_modifiees); // a mirror, not an edit
+    EXPECT_FALSE(projet().donnees_modifiees); // a mirror, not an edit
     e->setFocus();
     QTest::keyClick(e, Qt::Key_B);
     EXPECT_EQ(principal, QStringLiteral("Campagne 2025b"));
     EXPECT_EQ(reglages_fenetres().piper.titre2, QStringLiteral("Campagne 2025b"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     liaisons().titre_principal = nullptr;
     liaisons().titre_principal_modifie = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "core/colonnes.h"
 #include "core/legende.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/projet_vrn.h"
 #include "platform/fichier_texte.h"
@@ -45,7 +46,7 @@ protected:
     }
     void attendre_exemple_affiche()
     {
-        EXPECT_EQ(nb_analyse, 20);
+        EXPECT_EQ(projet().nb_analyse, 20);
         EXPECT_EQ(Form1->StringGrid1->model()->rowCount(), 20);
         EXPECT_TRUE(Form1->Label5->text().endsWith(QStringLiteral("exemple.vrn")))
             << Form1->Label5->text().toStdString();
@@ -67,17 +68,17 @@ TEST_F(Fichiers, OuvrirEnregistrerRouvrirParLesMenus)
     InviteTemporaire garde(script);
     ouvrir_exemple(script);
     attendre_exemple_affiche();
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_NE(entree_rouvrir(fichier_exemple()), nullptr);
     const QStringList lues = cellules_tableau();
 
     // Saved without extension: ".vrn" is added.
     script.reponses_fichiers.push_back(chemin(QStringLiteral("copie")));
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     Form1->Enregistrerlesdonnesettableaux1->trigger();
     const QString copie = chemin(QStringLiteral("copie.vrn"));
     ASSERT_TRUE(QFile::exists(copie));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_TRUE(Form1->windowTitle().endsWith(QStringLiteral("copie.vrn")));
 
     // Changed, then the saved file reopened from its menu entry in place of the table.
@@ -86,7 +87,7 @@ TEST_F(Fichiers, OuvrirEnregistrerRouvrirParLesMenus)
     ASSERT_NE(entree, nullptr);
     script.reponses_dlg.push_back(QLatin1Char('O'));
     entree->trigger();
-    EXPECT_EQ(nb_analyse, 20);
+    EXPECT_EQ(projet().nb_analyse, 20);
     EXPECT_EQ(cellules_tableau(), lues);
     EXPECT_TRUE(script.reponses_dlg.empty());
 }
@@ -98,7 +99,7 @@ TEST_F(Fichiers, BoutonsDeLectureEtAnnulation)
     // Cancelled dialog: nothing read, nothing shown.
     script.reponses_fichiers.push_back(QString());
     Form1->Panel12->click();
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
     EXPECT_TRUE(Form1->Label5->text().isEmpty());
     // "Lire uniquement les données" reads the table of the same file.
     script.reponses_fichiers.push_back(fichier_exemple());
@@ -108,10 +109,10 @@ TEST_F(Fichiers, BoutonsDeLectureEtAnnulation)
     script.reponses_fichiers.push_back(fichier_exemple());
     script.reponses_dlg.push_back(QLatin1Char('N'));
     Form1->Panel12->click();
-    EXPECT_EQ(nb_analyse, 40);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_EQ(projet().nb_analyse, 40);
+    EXPECT_TRUE(projet().donnees_modifiees);
     // Saving an empty table is refused before the dialog.
-    nb_analyse = 0;
+    projet().nb_analyse = 0;
     script.reponses_fichiers.push_back(chemin(QStringLiteral("vide.vrn")));
     Form1->Panel14->click();
     EXPECT_EQ(script.reponses_fichiers.size(), 1u);
@@ -125,24 +126,24 @@ TEST_F(Fichiers, ClicSurLeNomRelitLeFichier)
     ouvrir_exemple(script);
     const QStringList lues = cellules_tableau();
     tableau().StringGrid1.setCells(indice(QStringLiteral("Nom")), 2, QStringLiteral("changé"));
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     // Replace, then do not save the change.
     script.reponses_dlg = {QLatin1Char('O'), QLatin1Char('N')};
     QTest::mouseClick(Form1->Label5, Qt::LeftButton);
     EXPECT_EQ(cellules_tableau(), lues);
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_TRUE(script.reponses_dlg.empty());
 }
 
 TEST_F(Fichiers, FichierDeLaLigneDeCommandeOuvertAuDemarrage)
 {
-    fichier_depart = fichier_exemple();
+    Form1->options.fichier_depart = fichier_exemple();
     InviteScriptee script;
     InviteTemporaire garde(script);
     crochets().traite_parametre();
     attendre_exemple_affiche();
-    EXPECT_TRUE(fichier_depart.isEmpty());
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_TRUE(Form1->options.fichier_depart.isEmpty());
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(QLatin1Char('|')).toStdString();
 }
 
@@ -163,13 +164,13 @@ TEST_P(OffreSauvegarde, SelonLaReponse)
 {
     const CasSauvegarde& c = GetParam();
     ASSERT_TRUE(QFile::copy(fichier_exemple(), fichier_sauvegarde_auto()));
-    fichier_depart = QString::fromLatin1(c.depart);
+    Form1->options.fichier_depart = QString::fromLatin1(c.depart);
     InviteScriptee script;
     script.reponses_confirmer.push_back(c.accepte);
     InviteTemporaire garde(script);
     crochets().traite_parametre();
-    EXPECT_EQ(nb_analyse, c.analyses);
-    EXPECT_EQ(donnees_modifiees, c.modifiees);
+    EXPECT_EQ(projet().nb_analyse, c.analyses);
+    EXPECT_EQ(projet().donnees_modifiees, c.modifiees);
     EXPECT_EQ(QFile::exists(fichier_sauvegarde_auto()), c.sauvegarde_gardee);
     EXPECT_EQ(static_cast<int>(script.vus.size()), c.questions)
         << script.vus.join(QStringLiteral(" / ")).toStdString();
@@ -194,7 +195,7 @@ TEST_F(Fichiers, QuitterEnEnregistrantEcritLeProjet)
     InviteScriptee script;
     InviteTemporaire garde(script);
     ouvrir_exemple(script);
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     const QString sortie = chemin(QStringLiteral("fin.vrn"));
     script.reponses_dlg = {QLatin1Char('O')};
     script.reponses_fichiers.push_back(sortie);
@@ -202,9 +203,9 @@ TEST_F(Fichiers, QuitterEnEnregistrantEcritLeProjet)
     EXPECT_EQ(fins_, 1);
     ASSERT_TRUE(QFile::exists(sortie));
     EXPECT_FALSE(QFile::exists(fichier_sauvegarde_auto()));
-    nb_analyse = 0;
+    projet().nb_analyse = 0;
     EXPECT_TRUE(ouvrir_vrn(sortie, false));
-    EXPECT_EQ(nb_analyse, 20);
+    EXPECT_EQ(projet().nb_analyse, 20);
 }
 
 TEST_F(Fichiers, EnregistrementAnnuleAuDepartGardeLeProgramme)
@@ -212,12 +213,12 @@ TEST_F(Fichiers, EnregistrementAnnuleAuDepartGardeLeProgramme)
     InviteScriptee script;
     InviteTemporaire garde(script);
     ouvrir_exemple(script);
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     script.reponses_dlg = {QLatin1Char('O')};
     script.reponses_fichiers.push_back(QString());
     Form1->sortie();
     EXPECT_EQ(fins_, 0);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 TEST_F(Fichiers, QuitterSansConfirmationEcritLaSauvegarde)
@@ -226,14 +227,14 @@ TEST_F(Fichiers, QuitterSansConfirmationEcritLaSauvegarde)
     InviteTemporaire garde(script);
     ouvrir_exemple(script);
     tableau().StringGrid1.setCells(indice(QStringLiteral("Nom")), 3, QStringLiteral("Source modifiée"));
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     Form1->Quittersansconfirmation1->setChecked(true);
     Form1->sortie();
     EXPECT_EQ(fins_, 1);
     ASSERT_TRUE(QFile::exists(fichier_sauvegarde_auto()));
-    nb_analyse = 0;
+    projet().nb_analyse = 0;
     ASSERT_TRUE(ouvrir_vrn(fichier_sauvegarde_auto(), false));
-    EXPECT_EQ(nb_analyse, 20);
+    EXPECT_EQ(projet().nb_analyse, 20);
     EXPECT_EQ(tableau().StringGrid1.Cells(indice(QStringLiteral("Nom")), 3),
               QStringLiteral("Source modifiée"));
 }

@@ -3,6 +3,7 @@
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "core/lignes.h"
+#include "core/projet.h"
 #include "core/util_nombres.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/projet_vrn.h"
@@ -193,21 +194,21 @@ TEST_F(FenetreRiverside, QuitterLaTableDesGroupesLaRecopie)
     fenetre->divers_graphe(QLatin1Char('E'));
     fenetre->StringGrid2.setCells(2, 2, QStringLiteral("Alluvions"));
     fenetre->StringGrid2.setCells(4, 2, QStringLiteral("17"));
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     QFocusEvent sortie(QEvent::FocusOut);
     QApplication::sendEvent(fenetre->StringGrid2_vue, &sortie);
     const Grille& maitre = reglages_fenetres().xy.groupes;
     EXPECT_EQ(maitre.Cells(2, 2), QStringLiteral("Alluvions"));
     EXPECT_EQ(maitre.Cells(4, 2), QStringLiteral("17"));
     EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Alluvions"));
-    EXPECT_TRUE(donnees_modifiees);
-    donnees_modifiees = false;
+    EXPECT_TRUE(projet().donnees_modifiees);
+    projet().donnees_modifiees = false;
     fenetre->StringGrid2Exit();
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     // A double click shows or hides a group.
     fenetre->StringGrid2DblClick(3, 1);
     EXPECT_TRUE(fenetre->StringGrid2.Cells(3, 1).isEmpty());
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     fenetre->Button1Click();
     EXPECT_EQ(nb_points, 0);
 }
@@ -231,7 +232,7 @@ TEST_F(LanceurRiverside, LeLanceurMontreLeDiagrammeDeLExemple)
 {
     script.reponses_fichiers.push_back(fichier_exemple());
     Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-    ASSERT_EQ(nb_analyse, 20);
+    ASSERT_EQ(projet().nb_analyse, 20);
     script.vus.clear();
     QTest::mouseClick(Form1->Panel42, Qt::LeftButton);
     ASSERT_TRUE(Form10->isVisible());
@@ -257,18 +258,18 @@ protected:
         tables_groupes_neuves();
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(projet().nb_analyse, 20);
         QTest::mouseClick(Form1->Panel42, Qt::LeftButton);
         ASSERT_TRUE(Form10->isVisible());
         // Its activation would come in the middle of the first mouse work, and end it.
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form10));
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         script.vus.clear();
     }
     void TearDown() override
     {
         tables_groupes_neuves();
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         glissement_en_cours = false;
         LanceurRiverside::TearDown();
     }
@@ -379,15 +380,15 @@ TEST_F(RiversideExemple, ClicDroitChoisitLeGroupeDeLEchantillon)
     const qint64 image_avant = Form10->image().cacheKey();
     choisir_groupe(g);
     EXPECT_EQ(cellule(u"Groupe", ligne), QString::number(g));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_NE(Form10->image().cacheKey(), image_avant);
     EXPECT_EQ(QColor(Form10->image().pixel(p)), en_qcolor(couleurs_groupes[g].fond));
 
     // The same group again changes nothing.
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     clic(p, Qt::RightButton);
     choisir_groupe(g);
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST_F(RiversideExemple, ClicDroitApresUnTriSuitLEchantillon)
@@ -419,7 +420,7 @@ TEST_F(RiversideExemple, ClicDroitManqueNeFaitRien)
         EXPECT_EQ(tableau().StringGrid1.Row, row);
         EXPECT_FALSE(Form10->panneau_info->isVisible());
     }
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST_F(RiversideExemple, LotPeintDeplaceExactementLesEchantillonsPeints)
@@ -427,7 +428,7 @@ TEST_F(RiversideExemple, LotPeintDeplaceExactementLesEchantillonsPeints)
     const int a = ligne_isolee(40);
     const int b = ligne_isolee(40, a);
     QStringList groupes;
-    for (int i = 1; i <= nb_analyse; ++i)
+    for (int i = 1; i <= projet().nb_analyse; ++i)
         groupes << cellule(u"Groupe", i);
     Form10->SpeedButton5->click();
     souris(QEvent::MouseButtonPress, point_de(a), Qt::LeftButton, Qt::LeftButton);
@@ -440,9 +441,9 @@ TEST_F(RiversideExemple, LotPeintDeplaceExactementLesEchantillonsPeints)
     const QString g = groupes[a - 1] == u"3" ? QStringLiteral("4") : QStringLiteral("3");
     choisir_groupe(g.toInt());
     EXPECT_FALSE(Form10->mode_lot);
-    for (int i = 1; i <= nb_analyse; ++i)
+    for (int i = 1; i <= projet().nb_analyse; ++i)
         EXPECT_EQ(cellule(u"Groupe", i), i == a || i == b ? g : groupes[i - 1]) << i;
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 // A quality name dragged on the Wilcox diagram stays where it was dropped,
@@ -458,7 +459,7 @@ TEST_F(RiversideExemple, NomDeQualiteGlisseGardeSaPlace)
     EXPECT_FALSE(glissement_en_cours); // the name is taken, the drawing does not scroll
     souris(QEvent::MouseMove, a, Qt::NoButton, Qt::LeftButton);
     souris(QEvent::MouseButtonRelease, a, Qt::LeftButton, Qt::NoButton);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     const double x = str_en_reel(noms.Cells(2, 2)), y = str_en_reel(noms.Cells(3, 2));
     // One pixel is a few µS/cm and a fraction of a percent at this size.
     EXPECT_NEAR(x, 1700, 3 * 3500.0 / Form10->dim(700) + 5);
@@ -490,10 +491,10 @@ TEST_F(RiversideExemple, NomDeQualiteGlisseGardeSaPlace)
     EXPECT_EQ(place_dessinee(), place);
 
     // A click on a name without moving changes nothing.
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     const QPoint ici = zones_qualificatifs(*Form10, Form10->echelle_ecran())[1].center();
     clic(ici, Qt::LeftButton);
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST_F(RiversideExemple, LegendeDeplaceeDansLeDessinSeulement)

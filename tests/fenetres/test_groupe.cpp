@@ -1,4 +1,5 @@
 #include "core/fixture_tableau.h"
+#include "core/projet.h"
 
 #include "core/langue.h"
 #include "core/legende.h"
@@ -28,7 +29,7 @@ protected:
         ajouter_analyse({{u"n", "13"}, {u"Nom", "Forage C"}, {u"Groupe", ""}});
         ajouter_analyse({{u"n", "14"}, {u"Nom", "Lac D"}, {u"Groupe", "3"}});
         init_grille_legende(groupes_piper());
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         f.Label_Form->setText(QStringLiteral("Piper"));
         f.repere_Label->setText(QStringLiteral("C"));
     }
@@ -38,15 +39,15 @@ protected:
             groupes_piper().setCells(2, r, QString());
         init_grille_legende(groupes_piper());
         liaisons().table_groupes_maitre = nullptr;
-        donnees_modifiees = false;
-        nb_analyse = 0;
+        projet().donnees_modifiees = false;
+        projet().nb_analyse = 0;
         TableauNeuf::TearDown();
     }
     QStringList colonne(const char16_t* nom)
     {
         QStringList l;
         const int c = indice(QString::fromUtf16(nom));
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             l << grille().Cells(c, r);
         return l;
     }
@@ -91,7 +92,7 @@ TEST_F(Chooser, UnEchantillonChangeDeGroupe)
     f.choisir_ligne(4);
     QTest::mouseClick(f.Button1, Qt::LeftButton);
     EXPECT_EQ(colonne(u"Groupe"), (QStringList{u"1"_qs, u"4"_qs, u""_qs, u"3"_qs}));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_EQ(modifies.count(), 1);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(fermetures.count(), 1);
@@ -112,7 +113,7 @@ TEST_F(Chooser, AnnulerEtEchapNeChangentRien)
     }
     EXPECT_EQ(colonne(u"Groupe"), (QStringList{u"1"_qs, u"2"_qs, u""_qs, u"3"_qs}));
     EXPECT_EQ(colonne(u"Piper"), (QStringList{u"A"_qs, u"CAL"_qs, u""_qs, u""_qs}));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_EQ(modifies.count(), 0);
     // Closing still has the caller redraw.
     EXPECT_EQ(fermetures.count(), 3);
@@ -130,7 +131,7 @@ TEST_F(Chooser, UnLotDeplaceExactementSesEchantillons)
     f.Button1Click();
     // Row 2 was not painted; row 3 has no group; row 4's group is hidden.
     EXPECT_EQ(colonne(u"Groupe"), (QStringList{u"5"_qs, u"2"_qs, u""_qs, u"3"_qs}));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_EQ(fin_lot.count(), 1);
     EXPECT_FALSE(f.en_lot());
 }
@@ -141,7 +142,7 @@ TEST_F(Chooser, SigleAfficheOuEfface)
     f.ouvrir_pour_echantillon(1);
     QTest::mouseClick(f.Button3, Qt::LeftButton);
     EXPECT_EQ(colonne(u"Piper"), (QStringList{u"AL"_qs, u"CAL"_qs, u""_qs, u""_qs}));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 
     f.repere_Label->setText(QStringLiteral("A"));
     f.ouvrir_pour_lot({1, 2});
@@ -157,13 +158,13 @@ TEST_F(Chooser, TousLesSiglesApresConfirmation)
     f.ouvrir_pour_echantillon(1);
     QTest::mouseClick(f.Button7, Qt::LeftButton);
     EXPECT_EQ(colonne(u"Piper"), (QStringList{u"A"_qs, u"CAL"_qs, u""_qs, u""_qs}));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_FALSE(f.isVisible());
 
     f.ouvrir_pour_echantillon(1);
     QTest::mouseClick(f.Button7, Qt::LeftButton);
     EXPECT_EQ(colonne(u"Piper"), QStringList(4, u"CAL"_qs));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_EQ(script.vus, (QStringList{ww(1127), ww(1127)}));
 }
 

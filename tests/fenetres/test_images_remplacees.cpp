@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "fenetres/souris_image.h"
 #include "platform/invite.h"
@@ -33,7 +34,7 @@ protected:
         ASSERT_TRUE(QFile::copy(fichier_exemple(), projet));
         script.reponses_fichiers.push_back(projet);
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(::projet().nb_analyse, 20);
         Form1->Zoomparmolette1->setChecked(true);
     }
     void TearDown() override

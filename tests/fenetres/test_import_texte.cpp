@@ -2,6 +2,7 @@
 #include "core/colonnes.h"
 #include "core/legende.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "fenetres/outils_import.h"
 #include "io/import_texte.h"
@@ -67,7 +68,7 @@ TEST_F(ImportTexteFenetre, PanneauDesUnitesPuisTraiter)
     attendre_tableau(3, donnee("texte_tab_points.txt"));
     EXPECT_EQ(cellule("Nom", 2), u8("Puits Martin, ouest"));
     EXPECT_EQ(Form1->Titre_Edit3->text(), u8("Causse de Sauveterre"));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_NE(entree_rouvrir(donnee("texte_tab_points.txt")), nullptr);
     // The open dialog's title only: no message.
     EXPECT_EQ(script.vus.size(), 1) << script.vus.join(QLatin1Char('|')).toStdString();
@@ -76,7 +77,7 @@ TEST_F(ImportTexteFenetre, PanneauDesUnitesPuisTraiter)
 TEST_F(ImportTexteFenetre, PanneauFermeOuFichierRefuseLaissentLeTableau)
 {
     ouvrir_par_le_bouton(exemple_csv());
-    ASSERT_EQ(nb_analyse, 8);
+    ASSERT_EQ(projet().nb_analyse, 8);
     const QString titre = Form1->windowTitle();
     const QString premier = cellule("Nom", 1);
     const QStringList recents = entrees_rouvrir();
@@ -89,10 +90,10 @@ TEST_F(ImportTexteFenetre, PanneauFermeOuFichierRefuseLaissentLeTableau)
     script.reponses_dlg.push_back(QLatin1Char('O'));
     ouvrir_par_le_bouton(donnee("texte_sans_separateur.txt"));
     EXPECT_TRUE(script.vus.last().contains(u8("texte_sans_separateur.txt")));
-    EXPECT_EQ(nb_analyse, 8);
+    EXPECT_EQ(projet().nb_analyse, 8);
     EXPECT_EQ(cellule("Nom", 1), premier);
     EXPECT_EQ(Form1->windowTitle(), titre);
-    EXPECT_EQ(fichier_en_cours, exemple_csv());
+    EXPECT_EQ(projet().fichier_en_cours, exemple_csv());
     EXPECT_EQ(entrees_rouvrir(), recents);
     EXPECT_TRUE(Form1->centralWidget()->isEnabled());
     EXPECT_TRUE(script.reponses_dlg.empty());
@@ -114,9 +115,9 @@ TEST_F(ImportTexteFenetre, ExempleEnMeqParLeBoutonLaLigneDeCommandeEtRouvrir)
     const QString lu_par_le_bouton = section_donnees(texte_vrn());
 
     // The same file named on the command line, in a fresh run.
-    nb_analyse = 0;
+    projet().nb_analyse = 0;
     tableau().StringGrid1.setRowCount(2);
-    fichier_depart = exemple_csv();
+    Form1->options.fichier_depart = exemple_csv();
     crochets().traite_parametre();
     attendre_tableau(8, exemple_csv());
     EXPECT_EQ(section_donnees(texte_vrn()), lu_par_le_bouton);
@@ -124,7 +125,7 @@ TEST_F(ImportTexteFenetre, ExempleEnMeqParLeBoutonLaLigneDeCommandeEtRouvrir)
     // Another file in between, then the example picked from the reopen list.
     script.reponses_dlg.push_back(QLatin1Char('O'));
     ouvrir_par_le_bouton(donnee("texte_sample_et_nom.txt"));
-    ASSERT_EQ(nb_analyse, 2);
+    ASSERT_EQ(projet().nb_analyse, 2);
     QAction* entree = entree_rouvrir(exemple_csv());
     ASSERT_NE(entree, nullptr);
     script.reponses_dlg.push_back(QLatin1Char('O'));
@@ -154,7 +155,7 @@ TEST_P(RecalcCommeLaFenetre, MemeTableau)
         ReponsePanneau reponse(c.item);
         ouvrir_par_le_bouton(fichier);
     }
-    ASSERT_GT(nb_analyse, 0);
+    ASSERT_GT(projet().nb_analyse, 0);
     QTemporaryDir maison;
     const QString sortie = maison.filePath(QStringLiteral("sortie.vrn"));
     QProcess p;

@@ -3,6 +3,7 @@
 // no workbook is refused before any question.
 #include "chemins_test.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "fenetres/outils_import.h"
 #include "io/import_feuille.h"
@@ -48,10 +49,10 @@ TEST_P(RecalcDesImports, MemeTableauQueLaFenetre)
     {
         // A text file without a unit line asks it: mg/L, recalc's default.
         ReponsePanneau reponse(0);
-        fichier_depart = fichier;
+        Form1->options.fichier_depart = fichier;
         crochets().traite_parametre();
     }
-    ASSERT_GT(nb_analyse, 0) << script.vus.join(QLatin1Char('\n')).toStdString();
+    ASSERT_GT(::projet().nb_analyse, 0) << script.vus.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Form1->windowTitle(), banniere_titre() + Form1->Label5->text());
     QTemporaryDir maison;
     const QString sortie = maison.filePath(QStringLiteral("sortie.vrn"));
@@ -85,14 +86,14 @@ TEST_F(ClasseurDansProjet, AjoutGardeLeNomEtLeTitre)
     const QString projet = dossier.filePath(QStringLiteral("mon projet.vrn"));
     {
         ReponsePanneau reponse(0);
-        fichier_depart = classeur("noms_lignes.csv");
+        Form1->options.fichier_depart = classeur("noms_lignes.csv");
         crochets().traite_parametre();
     }
-    ASSERT_EQ(nb_analyse, 5);
+    ASSERT_EQ(::projet().nb_analyse, 5);
     ASSERT_TRUE(enregistrer_vrn(projet).isEmpty());
-    fichier_depart = projet;
+    Form1->options.fichier_depart = projet;
     crochets().traite_parametre();
-    ASSERT_EQ(fichier_en_cours, projet);
+    ASSERT_EQ(::projet().fichier_en_cours, projet);
     Form1->Titre_Edit3->setText(u8("Vallée de la Seille"));
     const QString titre = Form1->windowTitle();
     EXPECT_TRUE(titre.endsWith(u8("mon projet.vrn"))) << titre.toStdString();
@@ -108,12 +109,12 @@ TEST_F(ClasseurDansProjet, AjoutGardeLeNomEtLeTitre)
     // Appended ('N'): the project keeps its name, its caption and its next save.
     script.reponses_dlg.push_back(QLatin1Char('N'));
     QTest::mouseClick(choix->Panel52, Qt::LeftButton);
-    EXPECT_EQ(nb_analyse, 10);
+    EXPECT_EQ(::projet().nb_analyse, 10);
     EXPECT_EQ(cellule("Nom", 10), u8("Source du Moulin"));
-    EXPECT_EQ(fichier_en_cours, projet);
+    EXPECT_EQ(::projet().fichier_en_cours, projet);
     EXPECT_EQ(Form1->windowTitle(), titre);
     EXPECT_TRUE(Form1->Label5->text().endsWith(u8("mon projet.vrn")));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(::projet().donnees_modifiees);
     // Appending keeps the place of the project.
     EXPECT_EQ(Form1->Titre_Edit3->text(), u8("Vallée de la Seille"));
     // The skipped rows were told.
@@ -125,11 +126,11 @@ TEST_F(ClasseurDansProjet, AjoutGardeLeNomEtLeTitre)
 TEST_F(ClasseurDansProjet, NouveauTableauSansLieuOublieLAncien)
 {
     Form1->Titre_Edit3->setText(u8("Lieu du fichier d'avant"));
-    fichier_depart = classeur("noms_lignes.ods");
+    Form1->options.fichier_depart = classeur("noms_lignes.ods");
     crochets().traite_parametre();
-    ASSERT_EQ(nb_analyse, 5);
+    ASSERT_EQ(::projet().nb_analyse, 5);
     EXPECT_TRUE(Form1->Titre_Edit3->text().isEmpty());
-    EXPECT_EQ(fichier_en_cours, classeur("noms_lignes.ods"));
+    EXPECT_EQ(::projet().fichier_en_cours, classeur("noms_lignes.ods"));
 }
 
 TEST_F(ClasseurDansProjet, PasUnClasseurRefuseAvantTouteQuestion)
@@ -145,7 +146,7 @@ TEST_F(ClasseurDansProjet, PasUnClasseurRefuseAvantTouteQuestion)
     EXPECT_TRUE(script.vus.last().contains(u8("noms_lignes.csv")));
     EXPECT_FALSE(Form_choix_xls->isVisible());
     EXPECT_TRUE(Form1->isEnabled());
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(::projet().nb_analyse, 0);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/liaisons_diagrammes.h"
 #include "core/colonnes.h"
 #include "core/couleurs.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/invite.h"
@@ -59,7 +60,7 @@ protected:
     {
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(projet().nb_analyse, 20);
         QFile::remove(fichier_sauvegarde_auto());
         script.vus.clear();
     }
@@ -162,7 +163,7 @@ TEST_F(Lanceurs, AutresFenetres)
         c.fenetre->close();
         EXPECT_TRUE(Form1->isEnabled());
     }
-    EXPECT_EQ(origine_xy, QStringLiteral("Diag_eaux"));
+    EXPECT_EQ(Form1->options.origine_xy, QStringLiteral("Diag_eaux"));
     // Without analyses there is nothing to back up.
     EXPECT_FALSE(QFileInfo::exists(fichier_sauvegarde_auto()));
 }
@@ -255,7 +256,7 @@ TEST_F(Lanceurs, PaireDeStatistiquesEtFrequences)
     ouvrir_exemple();
     liaisons().ouvrir_xy(u"Mg"_qs, u"Ca"_qs);
     EXPECT_TRUE(Form2->isVisible());
-    EXPECT_EQ(origine_xy, u"Stat"_qs);
+    EXPECT_EQ(Form1->options.origine_xy, u"Stat"_qs);
     EXPECT_EQ(Form2->ComboBox1_choix->currentText(), u"Mg"_qs);
     EXPECT_EQ(Form2->ComboBox2_choix->currentText(), u"Ca"_qs);
     EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 20);
@@ -387,11 +388,11 @@ TEST_F(Lanceurs, ClicDroitSurUnPointPuisChangementDeGroupe)
     ouvrir_exemple();
     QTest::mouseClick(Form1->Panel_piper, Qt::LeftButton);
     ASSERT_TRUE(Form3->isVisible());
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
 
     const int groupe = indice(QStringLiteral("Groupe"));
     int ligne = 0;
-    for (int r = 1; r <= nb_analyse && ligne == 0; ++r) {
+    for (int r = 1; r <= projet().nb_analyse && ligne == 0; ++r) {
         const point_dessin& p = reglages_fenetres().points_cations[static_cast<size_t>(r)];
         if (p.x > 0 && p.y > 0) ligne = r;
     }
@@ -413,7 +414,7 @@ TEST_F(Lanceurs, ClicDroitSurUnPointPuisChangementDeGroupe)
     QTest::mouseClick(Form7->Button1, Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(tableau().StringGrid1.Cells(groupe, ligne), QString::number(nouveau));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_FALSE(Form7->isVisible());
 }
 

@@ -1,6 +1,7 @@
 #include "app/form1_prn.h"
 #include "app/liaisons_diagrammes.h"
 #include "core/colonnes.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "fenetres/fixture_fenetres.h"
 #include "fenetres/souris_image.h"
@@ -70,27 +71,27 @@ protected:
     {
         larg_ecran = larg_avant_;
         haut_ecran = haut_avant_;
-        donnees_modifiees = false;
+        ::projet().donnees_modifiees = false;
         glissement_en_cours = false;
         garde_.reset();
         FenetresNeuves::TearDown();
     }
     void ouvrir(const QString& fichier, QChar reponse = QLatin1Char('O'))
     {
-        donnees_modifiees = false;
-        if (nb_analyse > 0) script.reponses_dlg.push_back(reponse);
+        ::projet().donnees_modifiees = false;
+        if (::projet().nb_analyse > 0) script.reponses_dlg.push_back(reponse);
         script.reponses_fichiers.push_back(fichier);
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
         QFile::remove(fichier_sauvegarde_auto());
     }
     void lire_prn()
     {
-        donnees_modifiees = false;
+        ::projet().donnees_modifiees = false;
         PanneauPrn* p = Form1->Panel41;
         script.reponses_fichiers.push_back(exemple("dionex_cations.prn"));
         p->Panel44_lire_prn->click();
         p->Panel_traite_prn->click();
-        ASSERT_EQ(nb_analyse, 8);
+        ASSERT_EQ(::projet().nb_analyse, 8);
     }
 
     InviteScriptee script;
@@ -154,8 +155,8 @@ TEST_F(LiaisonsProgramme, ChaqueLiaisonSansDefautEstInstallee)
 // cancelled; "abandonner" ends the run.
 TEST_F(LiaisonsProgramme, ChaqueQuitterPoseUneSeuleQuestion)
 {
-    nb_analyse = 1;
-    donnees_modifiees = true;
+    ::projet().nb_analyse = 1;
+    ::projet().donnees_modifiees = true;
     Form1->Quittersansconfirmation1->setChecked(false);
     const std::pair<QWidget*, const char*> boutons[] = {
         {Form3, "Quitter_Button7"},    {Form4, "Quitter_Button7"}, {Form5, "Quitter_Button7"},
@@ -174,7 +175,7 @@ TEST_F(LiaisonsProgramme, ChaqueQuitterPoseUneSeuleQuestion)
     script.reponses_dlg = {QLatin1Char('N')};
     Form3->Quitter_Button7->click();
     EXPECT_EQ(fins_, 1);
-    nb_analyse = 0;
+    ::projet().nb_analyse = 0;
 }
 
 // The Piper window's second title mirrors the main window's place both ways,
@@ -182,7 +183,7 @@ TEST_F(LiaisonsProgramme, ChaqueQuitterPoseUneSeuleQuestion)
 TEST_F(LiaisonsProgramme, TitreEtTableauACoteDuPiper)
 {
     ouvrir(fichier_exemple());
-    ASSERT_EQ(nb_analyse, 20);
+    ASSERT_EQ(::projet().nb_analyse, 20);
     Form1->Titre_Edit3->setText(QStringLiteral("Causses du Quercy"));
     Form1->piper();
     ASSERT_TRUE(Form3->isVisible());
@@ -210,7 +211,7 @@ TEST_F(LiaisonsProgramme, TitreDuProjetLuGardeParLActivation)
 {
     Form1->Titre_Edit3->setText(QStringLiteral("ancien lieu"));
     ouvrir(fichier_exemple());
-    ASSERT_EQ(nb_analyse, 20);
+    ASSERT_EQ(::projet().nb_analyse, 20);
     EXPECT_EQ(Form1->Titre_Edit3->text(), QStringLiteral("karst, gypse, socle, eaux thermales, mer"));
     Form1->piper();
     Form3->FormActivate();
@@ -223,7 +224,7 @@ TEST_F(LiaisonsProgramme, TitreDuProjetLuGardeParLActivation)
 TEST_F(LiaisonsProgramme, LotAnnulePuisSecondLotNeDeplaceQueLeSecond)
 {
     ouvrir(fichier_exemple());
-    ASSERT_EQ(nb_analyse, 20);
+    ASSERT_EQ(::projet().nb_analyse, 20);
     larg_ecran = haut_ecran = 1000;
     Form1->piper();
     ASSERT_TRUE(Form3->isVisible());
@@ -233,10 +234,10 @@ TEST_F(LiaisonsProgramme, LotAnnulePuisSecondLotNeDeplaceQueLeSecond)
     // Two rows whose cation points stand clear of the others by more than the
     // brush (20 thousandths, no more than 20 pixels).
     const auto isolee = [&](int sauf) {
-        for (int k = 1; k <= nb_analyse; ++k) {
+        for (int k = 1; k <= ::projet().nb_analyse; ++k) {
             const point_dessin& a = p[static_cast<size_t>(k)];
             bool seul = k != sauf && (a.x != 0 || a.y != 0);
-            for (int j = 1; j <= nb_analyse && seul; ++j) {
+            for (int j = 1; j <= ::projet().nb_analyse && seul; ++j) {
                 const point_dessin& b = p[static_cast<size_t>(j)];
                 seul = j == k || std::hypot(a.x - b.x, a.y - b.y) > 25;
             }
@@ -257,7 +258,7 @@ TEST_F(LiaisonsProgramme, LotAnnulePuisSecondLotNeDeplaceQueLeSecond)
         souris_sur(Form3->Image1, QEvent::MouseButtonRelease, q, bouton, Qt::NoButton);
     };
     QStringList groupes;
-    for (int i = 1; i <= nb_analyse; ++i)
+    for (int i = 1; i <= ::projet().nb_analyse; ++i)
         groupes << cellule(u"Groupe", i);
     const QPoint ailleurs(Form3->dim(30), Form3->dim(980));
 
@@ -292,7 +293,7 @@ TEST_F(LiaisonsProgramme, LotAnnulePuisSecondLotNeDeplaceQueLeSecond)
     Form7->Button1->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(lots, (QList<QList<int>>{{a}, {b}}));
-    for (int i = 1; i <= nb_analyse; ++i)
+    for (int i = 1; i <= ::projet().nb_analyse; ++i)
         EXPECT_EQ(cellule(u"Groupe", i), i == b ? g : groupes[i - 1])
             << i << " (a = " << a << ", b = " << b << ")";
 }
@@ -309,7 +310,7 @@ TEST_F(LiaisonsProgramme, LotXYAnnuleEffaceSaPeinture)
     Form2->SpeedButton5->click();
     const TablePoints& p = reglages_fenetres().points_xy;
     int k = 1;
-    while (k < nb_analyse && !Form2->dernier_resultat().dessines[static_cast<size_t>(k)])
+    while (k < ::projet().nb_analyse && !Form2->dernier_resultat().dessines[static_cast<size_t>(k)])
         ++k;
     const QPoint q(Form2->dim(p[static_cast<size_t>(k)].x), Form2->dim(p[static_cast<size_t>(k)].y));
     souris_sur(Form2->Image1, QEvent::MouseButtonPress, q, Qt::LeftButton, Qt::LeftButton);
@@ -347,11 +348,11 @@ TEST_F(LiaisonsProgramme, ChaqueLectureVideLaMatriceDeCorrelation)
         SCOPED_TRACE(c.nom);
         m.setCells(1, 1, QStringLiteral("0.998"));
         m.setCells(2, 2, QStringLiteral("1"));
-        const int avant = nb_analyse;
+        const int avant = ::projet().nb_analyse;
         c.lire();
-        EXPECT_NE(nb_analyse, 0);
+        EXPECT_NE(::projet().nb_analyse, 0);
         if (QLatin1String(c.nom) == QLatin1String("ajout")) {
-            EXPECT_EQ(nb_analyse, avant + 20);
+            EXPECT_EQ(::projet().nb_analyse, avant + 20);
         }
         EXPECT_EQ(m.Cells(1, 1), QString());
         EXPECT_EQ(m.Cells(2, 2), QString());
@@ -378,7 +379,7 @@ TEST_F(LiaisonsProgramme, NouvelleTableSansCorrectionBCa)
     choix_feuille().unite = Unite::meq_l;
     script.reponses_dlg = {QLatin1Char('O')};
     ASSERT_TRUE(traite_xls_no_afchoix_nbfic(exemple("analyses_labo.xlsx"), 1, 1));
-    EXPECT_EQ(nb_analyse, 8);
+    EXPECT_EQ(::projet().nb_analyse, 8);
     EXPECT_FALSE(Form1->CheckBox_correction_BCa->isChecked());
 }
 
@@ -400,7 +401,7 @@ TEST_F(LiaisonsProgramme, ReglagesXYLusMontresALOuverture)
     ASSERT_EQ(Form2->ComboBox1_choix->currentText(), QStringLiteral("Ca"));
 
     ouvrir(projet);
-    ASSERT_EQ(nb_analyse, 20);
+    ASSERT_EQ(::projet().nb_analyse, 20);
     Form1->autres_Button8Click();
     EXPECT_EQ(Form2->ComboBox1_choix->currentText(), QStringLiteral("Na"));
     EXPECT_EQ(Form2->ComboBox2_choix->currentText(), QStringLiteral("Cl"));
@@ -435,7 +436,7 @@ TEST_F(LiaisonsProgramme, ReglagesXYDuPrnMontresALOuverture)
 TEST_F(LiaisonsProgramme, DiagrammesOuvertsPrennentLaNouvelleTable)
 {
     ouvrir(fichier_exemple());
-    ASSERT_EQ(nb_analyse, 20);
+    ASSERT_EQ(::projet().nb_analyse, 20);
     Form1->piper();
     ASSERT_EQ(reglages_fenetres().piper.titre, QStringLiteral("Vingt eaux de France"));
     Form2->show();
@@ -445,8 +446,8 @@ TEST_F(LiaisonsProgramme, DiagrammesOuvertsPrennentLaNouvelleTable)
     ASSERT_EQ(reglages_fenetres().xy.droites.Cells(3, 5), QStringLiteral("x"));
 
     ouvrir(donnee("texte_unite_meq.csv"));
-    ASSERT_GT(nb_analyse, 0);
-    ASSERT_NE(nb_analyse, 20);
+    ASSERT_GT(::projet().nb_analyse, 0);
+    ASSERT_NE(::projet().nb_analyse, 20);
     auto* titre = Form3->findChild<QLineEdit*>(QStringLiteral("Edit2"));
     ASSERT_NE(titre, nullptr);
     EXPECT_EQ(titre->text(), QStringLiteral("Diagramme de Piper"));

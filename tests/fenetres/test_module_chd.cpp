@@ -4,6 +4,7 @@
 #include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
@@ -49,7 +50,7 @@ protected:
         etat_chd() = EtatCHD{};
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(projet().nb_analyse, 20);
         script.vus.clear();
         ASSERT_NE(Form_CHD, nullptr);
     }
@@ -147,13 +148,13 @@ TEST_F(FenetreCHD, ListeChargeeEtCalculSurLeTableau)
     EXPECT_EQ(elements(Form_CHD->CheckListBox1), (QStringList{u"Ca"_qs, u"Mg"_qs, u"Cl"_qs}));
     EXPECT_EQ(Form_CHD->Edit2->text(), u"3"_qs);
     EXPECT_EQ(Form_CHD->Edit1->text(), u"20"_qs);
-    EXPECT_EQ(Form_CHD->Label25->text(), nom_fichier_donnees);
+    EXPECT_EQ(Form_CHD->Label25->text(), projet().nom_fichier_donnees);
     EXPECT_EQ(Form_CHD->Label23->text(), u"nombre d'échantillons = 20  "_qs);
     EXPECT_EQ(Form_CHD->Label22->text(), u"3 Paramètres = Ca , Mg , Cl"_qs);
     EXPECT_FALSE(Form_CHD->Label14->text().isEmpty());
     const QStringList memo = Form_CHD->Memo3->toPlainText().split(u'\n');
     ASSERT_GE(memo.size(), 3);
-    EXPECT_EQ(memo[0], nom_fichier_donnees);
+    EXPECT_EQ(memo[0], projet().nom_fichier_donnees);
     EXPECT_EQ(memo[1], u"1- ===Normé==== seuil = 25"_qs);
     EXPECT_EQ(memo[2], u"3 Paramètres = Ca , Mg , Cl"_qs);
     EXPECT_TRUE(Form_CHD->Memo1->toPlainText().contains(u"--Couper l'arbre"_qs));
@@ -262,7 +263,7 @@ TEST_F(FenetreCHD, ActivationsSansListeNiDefaut)
     liste("chd_liste.dls", fichier_liste_chd() + u"0"_qs);
     Form_CHD->FormActivate();
     EXPECT_EQ(Form_CHD->CheckListBox1->count(), 0);
-    fichier_en_cours += u"~"_qs;
+    projet().fichier_en_cours += u"~"_qs;
     Form_CHD->FormActivate();
     EXPECT_EQ(Form_CHD->CheckListBox1->count(), 3);
 }
@@ -430,7 +431,7 @@ TEST_F(FenetreCHD, EditionDeLaListe)
     Form_CHD->Button_parametre->click();
     ASSERT_TRUE(pp->isVisible());
     EXPECT_FALSE(Form_CHD->isVisible());
-    EXPECT_TRUE(retour_chd);
+    EXPECT_TRUE(Form1->options.retour_chd);
     EXPECT_TRUE(pp->Label19->text().startsWith(u"Listes des paramètres"));
     // Only what the list needs: no export from here.
     EXPECT_FALSE(pp->Button_OK_pp->isVisible());
@@ -447,7 +448,7 @@ TEST_F(FenetreCHD, EditionDeLaListe)
 
     pp->BitBtn6->click();
     EXPECT_FALSE(pp->isVisible());
-    EXPECT_FALSE(retour_chd);
+    EXPECT_FALSE(Form1->options.retour_chd);
     EXPECT_TRUE(Form_CHD->isVisible());
     Form_CHD->FormActivate();
     EXPECT_EQ(elements(Form_CHD->CheckListBox1), (QStringList{u"Ca"_qs, u"Mg"_qs, u"Na"_qs}));

@@ -3,6 +3,7 @@
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/util_nombres.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/projet_vrn.h"
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const OptionsCalcul& o) {
                                      EXPECT_DOUBLE_EQ(o.temperature_defaut, 12.5);
                                      EXPECT_DOUBLE_EQ(o.coef_085_TDS_EC, 0.7);
-                                     EXPECT_DOUBLE_EQ(coef_085_TDS_EC, 0.7);
+                                     EXPECT_DOUBLE_EQ(Form1->options.coef_085_TDS_EC, 0.7);
                                      // An empty edit gives 0.
                                      EXPECT_EQ(o.floutage_balance, 0);
                                      EXPECT_DOUBLE_EQ(o.limite_correction_TDS, 15);
@@ -119,18 +120,18 @@ protected:
         InviteTemporaire garde(script_);
         ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
         effacer_balance();
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         recalcul_seul = false;
     }
     void effacer_balance()
     {
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             tableau().StringGrid1.setCells(col("Balance"), r, QString());
     }
     int balances_calculees() const
     {
         int n = 0;
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             n += tableau().StringGrid1.Cells(col("Balance"), r).trimmed().isEmpty() ? 0 : 1;
         return n;
     }
@@ -150,9 +151,9 @@ TEST_P(RecalculSelonOption, RecalculeToutEtMarqueModifie)
     InviteTemporaire garde(script_);
     GetParam().lancer(*Form1);
     EXPECT_EQ(balances_calculees(), 20);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_TRUE(recalcul_seul);
-    EXPECT_EQ(option_H, QString::fromLatin1(GetParam().option_H));
+    EXPECT_EQ(Form1->options.option_H, QString::fromLatin1(GetParam().option_H));
     EXPECT_TRUE(Form1->Label66->text().startsWith(QStringLiteral("OK")))
         << Form1->Label66->text().toStdString();
 }
@@ -193,7 +194,7 @@ TEST_F(Recalcul, HCO3TelQueBalanceNulle)
     Form1->CheckBox_HCO3->click();
     Form1->RadioGroup_HCO3->findChildren<QRadioButton*>().at(4)->click();
     ASSERT_EQ(balances_calculees(), 20);
-    for (int r = 1; r <= nb_analyse; ++r)
+    for (int r = 1; r <= projet().nb_analyse; ++r)
         EXPECT_NEAR(str_en_reel(tableau().StringGrid1.Cells(col("Balance"), r)), 0, 0.5) << r;
 }
 
@@ -204,7 +205,7 @@ TEST_F(Recalcul, AnalyseTapeeCalculeeAussitot)
     script_.reponses_dlg.push_back(QLatin1Char('N')); // a new, empty analysis after the current one
     Form1->Ins_Button8Click();
     const int r = tableau().StringGrid1.Row;
-    ASSERT_EQ(nb_analyse, 21);
+    ASSERT_EQ(projet().nb_analyse, 21);
     ASSERT_TRUE(tableau().StringGrid1.Cells(col("Nom"), r).isEmpty());
     ASSERT_TRUE(tableau().StringGrid1.Cells(col("Balance"), r).trimmed().isEmpty());
     for (auto [nom, valeur] : {std::pair{"Ca", "40.08"}, std::pair{"HCO3", "122.03"}}) {
@@ -216,7 +217,7 @@ TEST_F(Recalcul, AnalyseTapeeCalculeeAussitot)
     EXPECT_NEAR(str_en_reel(tableau().StringGrid1.Cells(col("Balance"), r)), 0, 1.5)
         << tableau().StringGrid1.Cells(col("Balance"), r).toStdString();
     EXPECT_FALSE(tableau().StringGrid1.Cells(col("TDS"), r).trimmed().isEmpty());
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 TEST_F(Recalcul, CocherUneCorrectionNeRecalculePas)
@@ -225,7 +226,7 @@ TEST_F(Recalcul, CocherUneCorrectionNeRecalculePas)
                          Form1->CheckBox_HCO3, Form1->CheckBox_Alu})
         c->click();
     EXPECT_EQ(balances_calculees(), 0);
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 // The four corrections exclude each other and show only their own controls.
@@ -274,9 +275,9 @@ TEST_F(Options, DefinitionDuTDSSelonBCaEtSiO2)
 TEST_F(Options, ParametreValideParEntree)
 {
     Form1->Edit_floutage_gaussien->setText(QStringLiteral("12"));
-    EXPECT_DOUBLE_EQ(floutage_gaussien, 20);
+    EXPECT_DOUBLE_EQ(Form1->options.floutage_gaussien, 20);
     emit Form1->Edit_floutage_gaussien->returnPressed();
-    EXPECT_DOUBLE_EQ(floutage_gaussien, 12);
+    EXPECT_DOUBLE_EQ(Form1->options.floutage_gaussien, 12);
 }
 
 TEST_F(Options, FichiersTexteSeulementPuisRetourAExcel)
@@ -324,7 +325,7 @@ TEST_F(Options, OptionsGardeesDUnLancementALAutre)
         EXPECT_TRUE(a->isChecked()) << a->objectName().toStdString();
     EXPECT_FALSE(f->OpenOffice1->isChecked());
     EXPECT_EQ(f->Edit_coef_085_TDS_EC->text(), QStringLiteral("0.7"));
-    EXPECT_DOUBLE_EQ(coef_085_TDS_EC, 0.7);
+    EXPECT_DOUBLE_EQ(Form1->options.coef_085_TDS_EC, 0.7);
     EXPECT_DOUBLE_EQ(f->options_calcul().floutage_balance, 3);
 }
 
@@ -334,7 +335,7 @@ TEST_F(Options, RecalculMontreSonMessageUneFois)
     InviteTemporaire garde(script);
     Grille& g = tableau().StringGrid1;
     g.setRowCount(2);
-    nb_analyse = 1;
+    projet().nb_analyse = 1;
     g.setCells(col("Ca"), 1, QStringLiteral("40"));
     g.setCells(col("pH"), 1, QStringLiteral("20"));
     for (int calcul = 1; calcul <= 2; ++calcul) {
@@ -363,7 +364,7 @@ protected:
         Options::SetUp();
         Grille& g = tableau().StringGrid1;
         g.setRowCount(4);
-        nb_analyse = 3;
+        projet().nb_analyse = 3;
         const char* lab[] = {"  ", "", "500"};
         for (int r = 1; r <= 3; ++r) {
             g.setCells(col("cCALC"), r, QString::number(400 + r));
@@ -390,7 +391,7 @@ TEST_F(CopieConductivite, QueSiVideRemplitLesCellulesBlanches)
     EXPECT_EQ(colonne("c25Lab"), (QStringList{u"401"_qs, u"402"_qs, u"500"_qs}));
     EXPECT_TRUE(script.vus.last().startsWith(QStringLiteral("2 ")));
     EXPECT_FALSE(Form1->Panel_copie_cond->isVisibleTo(Form1));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 TEST_F(CopieConductivite, DansTousLesCasEtRefus)

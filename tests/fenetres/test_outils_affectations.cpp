@@ -7,6 +7,7 @@
 #include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/projet_vrn.h"
 #include "platform/invite.h"
@@ -35,7 +36,7 @@ protected:
         etat_chd() = EtatCHD{};
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(projet().nb_analyse, 20);
         script.vus.clear();
         script.questions.clear();
     }
@@ -51,7 +52,7 @@ protected:
     static QStringList groupes()
     {
         QStringList l;
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             l << groupe(r);
         return l;
     }
@@ -66,7 +67,7 @@ protected:
     static QStringList legendes_des_echantillons()
     {
         QStringList l;
-        for (int r = 1; r <= nb_analyse; ++r) {
+        for (int r = 1; r <= projet().nb_analyse; ++r) {
             bool ok = false;
             const int g = groupe(r).trimmed().toInt(&ok);
             l << (ok && g >= 1 && g <= 30 ? legende().Cells(1, g) : QStringLiteral("<%1>").arg(groupe(r)));
@@ -238,7 +239,7 @@ TEST_P(TriLegende, LesEchantillonsSuiventLeurLegende)
     EXPECT_EQ(legendes(int(attendues.size())), attendues);
     EXPECT_EQ(legendes_des_echantillons(), avant);
     EXPECT_EQ(groupe(20), QString());
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 
     // Declined: nothing moves.
     const QStringList groupes_apres = groupes();

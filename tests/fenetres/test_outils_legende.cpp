@@ -1,6 +1,7 @@
 // The main window's legend tools: copies to the diagrams' group tables, F9,
 // erase, sort, paste and copy, and the name matching with its undo.
 #include "app/form1_legende.h"
+#include "core/projet.h"
 
 #include "core/langue.h"
 #include "core/reglages_fenetres.h"
@@ -51,14 +52,14 @@ protected:
         o = Form1->outils_legende;
         ASSERT_NE(o, nullptr);
         script.memo = o->Memo1;
-        nb_analyse = remplir_analyses_extrait(tableau().StringGrid1);
+        projet().nb_analyse = remplir_analyses_extrait(tableau().StringGrid1);
     }
     void TearDown() override
     {
         for (TBlocNotes* b : blocs_notes_ouverts())
             b->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        nb_analyse = 0;
+        projet().nb_analyse = 0;
         for (int r = 1; r <= 30; ++r)
             legende().setCells(1, r, QString());
         FenetresNeuves::TearDown();
@@ -74,7 +75,7 @@ protected:
     static QString groupe_de(const char* nom)
     {
         const Grille& g = tableau().StringGrid1;
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             if (g.Cells(indice(QStringLiteral("Nom")), r) == QString::fromUtf8(nom))
                 return g.Cells(indice(QStringLiteral("Groupe")), r);
         return QStringLiteral("?");
@@ -165,7 +166,7 @@ TEST_F(OutilsLegendeFenetre, EffacerTrierCollerCopier)
     o->Panel53->click();
     EXPECT_EQ(legendes().mid(0, 2), QStringList({QStringLiteral("d"), QString()}));
     EXPECT_EQ(legendes().join(QString()), QStringLiteral("d"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 TEST_F(OutilsLegendeFenetre, GrouperPuisAnnulerApresUnTri)
@@ -208,7 +209,7 @@ TEST_F(OutilsLegendeFenetre, DesaffecterToutPuisAnnuler)
         EXPECT_EQ(groupe_de(a.nom), QString()) << a.nom;
     // A row deleted since: the others get their group back, the lost one is told.
     tableau().StringGrid1.supprimerLigne(2);
-    --nb_analyse;
+    --projet().nb_analyse;
     o->Panel62->click();
     EXPECT_EQ(groupe_de("SOURCE 12"), QStringLiteral("1"));
     EXPECT_EQ(groupe_de("Le puits Nord"), QStringLiteral("2"));

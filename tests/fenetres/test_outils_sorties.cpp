@@ -6,6 +6,7 @@
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/invite.h"
 #include "ui/commun/form_constante.h"
@@ -167,9 +168,9 @@ protected:
         Form1->show();
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(projet().nb_analyse, 20);
         Grille& t = tableau().StringGrid1;
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= projet().nb_analyse; ++r)
             t.setCells(indice(u"Stat"_qs), r, u"x"_qs);
         script.vus.clear();
         QTest::mouseClick(Form1->Panel19, Qt::LeftButton);
@@ -209,7 +210,7 @@ TEST_F(CorrelationFenetre, CasesVidesPairesEtLegende)
     const QString vide = u"TOC"_qs, constante = u"18O"_qs;
     ASSERT_GE(indice(vide), 0);
     ASSERT_GE(indice(constante), 0);
-    for (int r = 1; r <= nb_analyse; ++r) {
+    for (int r = 1; r <= projet().nb_analyse; ++r) {
         t.setCells(indice(vide), r, QString());
         t.setCells(indice(constante), r, u"-7.5"_qs);
     }

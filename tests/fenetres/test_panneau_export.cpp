@@ -1,5 +1,6 @@
 #include "app/form1_export_tableau.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/projet_vrn.h"
 #include "platform/fichier_texte.h"
@@ -27,7 +28,7 @@ protected:
         FenetresNeuves::SetUp();
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(projet().nb_analyse, 20);
         pp = Form1->Panel_presse_papier;
         ASSERT_NE(pp, nullptr);
         ASSERT_TRUE(QDir(dossier_.path()).mkpath(u"echanges"_qs));

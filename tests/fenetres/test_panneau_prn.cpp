@@ -3,6 +3,7 @@
 #include "chemins_test.h"
 #include "core/langue.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/fichier_texte.h"
@@ -66,17 +67,17 @@ TEST_F(PanneauPrnTest, ExempleLuEtPretPourXY)
     p->Panel44_lire_prn->click();
     EXPECT_EQ(p->Label24->text(), u"dionex_cations.prn");
     EXPECT_EQ(p->Label22->text(), exemple_prn());
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
 
     p->Panel_traite_prn->click();
-    ASSERT_EQ(nb_analyse, 8);
+    ASSERT_EQ(projet().nb_analyse, 8);
     EXPECT_EQ(nom_ligne(1), u"F1");
     EXPECT_EQ(nom_ligne(7), u"P7");
     // P7 was diluted 20 times; its calcium was over the range.
     EXPECT_EQ(tableau().StringGrid1.Cells(indice(u"Ca"_qs), 7), QString());
     EXPECT_EQ(tableau().StringGrid1.Cells(indice(u"Ca"_qs) + 12, 7), u"20");
     EXPECT_EQ(p->Label31->text(), u"Ca");
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 
     PanneauPressePapier* pp = Form1->Panel_presse_papier;
     const std::vector<char> m = pp->marques();
@@ -100,7 +101,7 @@ TEST_F(PanneauPrnTest, RouvrirOuvreLePanneau)
     Form1->finalise_lecture(rouvrir(exemple_prn()));
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->Label22->text(), exemple_prn());
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
 }
 
 // A refused report leaves the table alone; unsaved analyses are asked about first.
@@ -108,24 +109,24 @@ TEST_F(PanneauPrnTest, RefusEtAnalysesNonEnregistrees)
 {
     script.reponses_fichiers.push_back(fichier_exemple());
     Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-    ASSERT_EQ(nb_analyse, 20);
+    ASSERT_EQ(projet().nb_analyse, 20);
     p->montrer_fichier(exemple_prn());
     p->Edit10->setText(u"1,5x"_qs);
     script.vus.clear();
     p->Panel_traite_prn->click();
-    EXPECT_EQ(nb_analyse, 20);
+    EXPECT_EQ(projet().nb_analyse, 20);
     ASSERT_FALSE(script.vus.isEmpty());
     EXPECT_TRUE(script.vus.last().contains(u"1,5x")) << script.vus.last().toStdString();
 
     p->Edit10->setText(u"1"_qs);
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     script.reponses_dlg.push_back(u'E');
     p->Panel_traite_prn->click();
-    EXPECT_EQ(nb_analyse, 20);
+    EXPECT_EQ(projet().nb_analyse, 20);
     ASSERT_FALSE(script.questions.isEmpty());
     script.reponses_dlg.push_back(u'N');
     p->Panel_traite_prn->click();
-    EXPECT_EQ(nb_analyse, 8);
+    EXPECT_EQ(projet().nb_analyse, 8);
 }
 
 // With "générer presse-papier.txt" the export follows the read, and the report
@@ -139,7 +140,7 @@ TEST_F(PanneauPrnTest, PressePapierEtBlocNotes)
     p->CheckBox2->setChecked(true);
     p->CheckBox4->setChecked(true);
     p->Panel_traite_prn->click();
-    ASSERT_EQ(nb_analyse, 8);
+    ASSERT_EQ(projet().nb_analyse, 8);
     const LectureTexte t = lire_fichier_texte(chemin(u"echanges/presse_papier.txt"_qs));
     ASSERT_TRUE(t.ok);
     const QStringList lignes = decouper_lignes(t.texte);

@@ -5,6 +5,7 @@
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/messages_francais.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/phreeqc.h"
 #include "platform/dossiers.h"
@@ -47,7 +48,7 @@ protected:
         fenetre->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
         Grille& g = tableau().StringGrid1;
-        nb_analyse = 2;
+        projet().nb_analyse = 2;
         g.setRowCount(3);
         const struct {
             const char* n;
@@ -67,7 +68,7 @@ protected:
     {
         blocnote_multi_crochet = {};
         fenetre.reset();
-        nb_analyse = 0;
+        projet().nb_analyse = 0;
         init_stringGrid1_n_analyse();
         // The indices read back stay in the main window's hidden grid: the next test starts without them.
         grille_indices_phreeqc().vider();

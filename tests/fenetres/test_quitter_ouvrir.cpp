@@ -5,6 +5,7 @@
 #include "core/colonnes.h"
 #include "core/langue.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/projet_vrn.h"
 #include "platform/fichier_texte.h"
@@ -87,7 +88,7 @@ protected:
         InviteTemporaire garde(script);
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(::projet().nb_analyse, 20);
         origine = nom_ligne(3);
         script = {};
         // Legends left filled would add their own question to every read.
@@ -104,12 +105,12 @@ protected:
     void modifier()
     {
         tableau().StringGrid1.setCells(indice(QStringLiteral("Nom")), 3, modifiee);
-        donnees_modifiees = true;
+        ::projet().donnees_modifiees = true;
     }
     // The saved project holds the edit.
     void modification_dans(const QString& projet)
     {
-        nb_analyse = 0;
+        ::projet().nb_analyse = 0;
         ASSERT_TRUE(ouvrir_vrn(projet, false));
         EXPECT_EQ(nom_ligne(3), modifiee);
     }
@@ -184,7 +185,7 @@ TEST_P(Quitter, UneQuestionUneIssue)
     if (c.enregistre) {
         modification_dans(projet);
     } else if (c.modifiees && !c.fin) {
-        EXPECT_TRUE(donnees_modifiees);
+        EXPECT_TRUE(::projet().donnees_modifiees);
         EXPECT_EQ(nom_ligne(3), modifiee);
     }
     EXPECT_EQ(QFile::exists(fichier_sauvegarde_auto()), c.sauvegarde_auto_gardee);
@@ -248,10 +249,10 @@ TEST_P(OuvrirPardessus, DemandeDEnregistrerAvantDeRemplacer)
     ASSERT_EQ(script.questions.size(), question_enregistrer ? 2 : 1);
     if (question_enregistrer) question_enregistrer_claire(script.questions.back());
 
-    EXPECT_EQ(nb_analyse, c.analyses);
+    EXPECT_EQ(::projet().nb_analyse, c.analyses);
     EXPECT_EQ(nom_ligne(3), c.modifiees && !c.remplace ? modifiee : origine);
     EXPECT_EQ(QFile::exists(projet), c.enregistre);
-    EXPECT_EQ(donnees_modifiees, c.modifiees_apres);
+    EXPECT_EQ(::projet().donnees_modifiees, c.modifiees_apres);
     if (c.enregistre) modification_dans(projet);
     if (c.remplace) {
         EXPECT_TRUE(Form1->windowTitle().endsWith(QStringLiteral("autre.vrn")));
@@ -369,7 +370,7 @@ TEST_F(DossierDesDialogues, LeDossierDuProjetSinonLeDernierUtilise)
     // Never the settings folder, even when an older run left it as the last one.
     ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), rep_programme_sans_barre());
     ecrire_variable(fichier_parametre, QStringLiteral("rep_image"), rep_programme());
-    nb_analyse = 1; // so that the save dialog is offered
+    ::projet().nb_analyse = 1; // so that the save dialog is offered
     const QString maison = QDir::homePath();
     EXPECT_EQ(dossiers_de_depart(), QStringList(3, maison));
     EXPECT_EQ(Form1->Label13->text(), maison);
@@ -381,14 +382,14 @@ TEST_F(DossierDesDialogues, LeDossierDuProjetSinonLeDernierUtilise)
     EXPECT_EQ(dossiers_de_depart(), QStringList(3, ailleurs));
 
     // With a project, its folder; the bar names it too.
-    nb_analyse = 0;
+    ::projet().nb_analyse = 0;
     {
         InviteScriptee script;
         InviteTemporaire garde(script);
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
     }
-    ASSERT_EQ(nb_analyse, 20);
+    ASSERT_EQ(::projet().nb_analyse, 20);
     const QString projet = QFileInfo(fichier_exemple()).absolutePath();
     EXPECT_EQ(Form1->Label13->text(), projet);
     ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), ailleurs);

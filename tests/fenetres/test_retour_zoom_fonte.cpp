@@ -2,6 +2,7 @@
 #include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/invite.h"
 #include "ui/commun/diag_base.h"
@@ -34,7 +35,7 @@ protected:
         ASSERT_TRUE(QFile::copy(fichier_exemple(), projet));
         script.reponses_fichiers.push_back(projet);
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(::projet().nb_analyse, 20);
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 #include "core/constantes.h"
 #include "core/langue.h"
 #include "core/messages_francais.h"
+#include "core/projet.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
@@ -41,8 +42,8 @@ protected:
         f->show();
         table_ions = {};
         table_ions[1] = fiche_ion{1, QStringLiteral("Ca"), 40.08, {}, 2, 0, {}, 0, 0};
-        nb_analyse = 0;
-        donnees_modifiees = false;
+        projet().nb_analyse = 0;
+        projet().donnees_modifiees = false;
         fonction_recalcul = [this](int ligne) { recalculs.push_back(ligne); };
         ca = indice(QStringLiteral("Ca"));
     }
@@ -61,9 +62,9 @@ protected:
     {
         const int c = indice(QString::fromUtf16(colonne));
         for (const char* v : valeurs) {
-            ++nb_analyse;
-            g().setRowCount(nb_analyse + 1);
-            g().setCells(c, nb_analyse, QString::fromUtf8(v));
+            ++projet().nb_analyse;
+            g().setRowCount(projet().nb_analyse + 1);
+            g().setCells(c, projet().nb_analyse, QString::fromUtf8(v));
         }
     }
     QStringList colonne(int c)
@@ -111,7 +112,7 @@ TEST_F(SaisieFenetre, BoiteDeSaisieEtAnnulation)
     EXPECT_EQ(f->Edit4->text(), QStringLiteral("501"));
     // "Valeur courante" follows the entry.
     EXPECT_EQ(f->Edit2->text(), QStringLiteral("501"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_EQ(recalculs, std::vector<int>{1});
 
     // Escape in the grid puts back the value before the last entry.
@@ -129,7 +130,7 @@ TEST_F(SaisieFenetre, PremiereEntreeDansUnTableauVide)
 {
     vue()->placer_cellule(1, 1);
     taper_dans_edit1(QStringLiteral("Source"));
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_EQ(g().Cells(1, 1), QStringLiteral("Source"));
     EXPECT_TRUE(f->Label1->text().startsWith(QStringLiteral("1 ")));
 }
@@ -139,7 +140,7 @@ TEST_F(SaisieFenetre, SaisieGlobaleDansLaGrille)
     f->Panel3->click();
     EXPECT_TRUE(f->Modif_globale_RadioButton2->isChecked());
     EXPECT_EQ(g().FixedCols(), 0);
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_TRUE(vue()->editionEnPlace());
 
     vue()->placer_cellule(ca, 1);
@@ -148,7 +149,7 @@ TEST_F(SaisieFenetre, SaisieGlobaleDansLaGrille)
     QTest::keyClicks(editeur, QStringLiteral("*3"));
     valider(editeur);
     EXPECT_EQ(g().Cells(ca, 1), QStringLiteral("6"));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 
     vue()->placer_cellule(ca, 1);
     editeur = ouvrir_editeur('1');
@@ -176,26 +177,26 @@ TEST_F(SaisieFenetre, InsertionEtSuppression)
 {
     script.reponses_dlg = {QLatin1Char('O'), QLatin1Char('N'), QLatin1Char('O')};
     f->Panel30->click(); // empty table: the empty row becomes the analysis
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_EQ(g().RowCount(), 2);
     EXPECT_TRUE(f->Modif_globale_RadioButton2->isChecked());
     g().setCells(1, 1, QStringLiteral("A"));
     f->Panel30->click(); // after
-    EXPECT_EQ(nb_analyse, 2);
+    EXPECT_EQ(projet().nb_analyse, 2);
     EXPECT_EQ(g().Row, 2);
     EXPECT_EQ(colonne(1), (QStringList{QStringLiteral("A"), QString()}));
     f->Panel31->click(); // this analysis
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_EQ(recalculs, std::vector<int>{0});
 
     // Declined: nothing changes, the run still goes.
     f->Panel64->click();
-    EXPECT_EQ(nb_analyse, 1);
+    EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_EQ(recalculs, (std::vector<int>{0, 0}));
 
     script.reponses_dlg = {QLatin1Char('O')};
     f->Panel31->click();
-    EXPECT_EQ(nb_analyse, 0);
+    EXPECT_EQ(projet().nb_analyse, 0);
     f->Panel31->click();
     EXPECT_EQ(script.vus.back(), ww(293));
 }
@@ -261,7 +262,7 @@ TEST_F(SaisieFenetre, TouchesDuTableau)
     // Insert asks where to insert; cancelled, nothing moves.
     QTest::keyClick(vue(), Qt::Key_Insert);
     EXPECT_TRUE(script.vus.back().startsWith(ww(294)));
-    EXPECT_EQ(nb_analyse, 3);
+    EXPECT_EQ(projet().nb_analyse, 3);
 
     // The wheel moves the current row.
     QWheelEvent bas(QPointF(50, 50), vue()->viewport()->mapToGlobal(QPoint(50, 50)), QPoint(),

@@ -2,6 +2,7 @@
 // clicks a user makes, on the example project with the real chemistry run:
 // every typed value stays in its cell and in the saved project.
 #include "core/colonnes.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/projet_vrn.h"
@@ -93,7 +94,7 @@ protected:
         garde_ = std::make_unique<InviteTemporaire>(script);
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(projet().nb_analyse, 20);
         Form1->resize(1400, 900);
         Form1->show();
         Form1->activateWindow();
@@ -212,7 +213,7 @@ TEST_P(SaisieGrilleCas, ValeurGardeeDansLeTableauEtLeProjet)
         script.reponses_dlg = {cas.preparation == Preparation::InsertionAvant ? QLatin1Char('O')
                                                                               : QLatin1Char('N')};
         QTest::mouseClick(Form1->Panel30, Qt::LeftButton);
-        ASSERT_EQ(nb_analyse, 21);
+        ASSERT_EQ(projet().nb_analyse, 21);
         premiere = cas.preparation == Preparation::InsertionAvant ? depart : depart + 1;
         EXPECT_TRUE(g().Cells(nom, premiere).isEmpty());
         EXPECT_EQ(g().Cells(nom, cas.preparation == Preparation::InsertionAvant ? depart + 1 : depart),
@@ -221,7 +222,7 @@ TEST_P(SaisieGrilleCas, ValeurGardeeDansLeTableauEtLeProjet)
     case Preparation::Suppression:
         script.reponses_dlg = {QLatin1Char('O')};
         QTest::mouseClick(Form1->Panel31, Qt::LeftButton);
-        ASSERT_EQ(nb_analyse, 19);
+        ASSERT_EQ(projet().nb_analyse, 19);
         EXPECT_NE(g().Cells(nom, depart), nom_depart);
         break;
     case Preparation::Tri:
@@ -275,7 +276,7 @@ TEST_P(SaisieGrilleCas, ValeurGardeeDansLeTableauEtLeProjet)
             EXPECT_EQ(courante(), apres);
             EXPECT_EQ(courante_vue(), apres);
             EXPECT_FALSE(editeur_ouvert());
-            EXPECT_TRUE(donnees_modifiees);
+            EXPECT_TRUE(projet().donnees_modifiees);
             attendus.push_back({row, texte, valeur(nom, row)});
             ++row;
         }
@@ -286,8 +287,8 @@ TEST_P(SaisieGrilleCas, ValeurGardeeDansLeTableauEtLeProjet)
     script.reponses_fichiers.push_back(sortie);
     Form1->Enregistrerlesdonnesettableaux1->trigger();
     ASSERT_TRUE(QFile::exists(sortie));
-    EXPECT_FALSE(donnees_modifiees);
-    nb_analyse = 0;
+    EXPECT_FALSE(projet().donnees_modifiees);
+    projet().nb_analyse = 0;
     ASSERT_TRUE(ouvrir_vrn(sortie, false));
     ASSERT_EQ(indice(QString::fromUtf16(cas.colonne.colonne)), col);
     for (const Attendu& a : attendus) {
@@ -382,12 +383,12 @@ TEST_F(SaisieGrille, EchapAbandonneLaSaisie)
 {
     const int tc = indice(QStringLiteral("T°C"));
     cliquer(tc, 4);
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     taper("55");
     touche(Qt::Key_Escape);
     EXPECT_FALSE(editeur_ouvert());
     EXPECT_EQ(valeur(tc, 4), "7.2");
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_EQ(courante_vue(), QPoint(tc, 4));
 }
 

@@ -4,6 +4,7 @@
 // entry box "Nouvelle valeur" with what was typed; no key is lost and the
 // current cell never jumps. "Valeur courante" shows the cell as the table does.
 #include "core/colonnes.h"
+#include "core/projet.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
 #include "fenetres/fixture_fenetres.h"
@@ -48,7 +49,7 @@ protected:
         garde_ = std::make_unique<InviteTemporaire>(script);
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(projet().nb_analyse, 20);
         Form1->resize(1400, 900);
         Form1->show();
         Form1->activateWindow();
@@ -139,7 +140,7 @@ TEST_P(SaisieParCelluleCas, LesTouchesArriventDansLeTableau)
         EXPECT_EQ(QPoint(g().Col, g().Row), QPoint(col, row));
         EXPECT_EQ(Form1->Edit2->text().toStdString(), cas.stocke);
     }
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 // clang-format off

@@ -3,6 +3,7 @@
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/messages_francais.h"
+#include "core/projet.h"
 #include "core/selection.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
@@ -41,14 +42,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
         vue = fenetre->StringGrid1;
         Grille& g = tableau().StringGrid1;
-        nb_analyse = 4;
+        projet().nb_analyse = 4;
         g.setRowCount(5);
         for (int r = 1; r <= 4; ++r) {
             g.setCells(0, r, QString::number(r));
             g.setCells(indice(QStringLiteral("Nom")), r, QStringLiteral("E%1").arg(r));
         }
         init_couleurs_groupes();
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
     }
     void TearDown() override
     {
@@ -82,7 +83,7 @@ TEST_F(FenetreSelection, DoubleClicsSurLesCellules)
     QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, centre(col(u"Piper"), 2));
     EXPECT_EQ(cellule(u"Piper", 2), QStringLiteral("CAL"));
     EXPECT_EQ(tableau().StringGrid1.Row, 2);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, centre(col(u"Stiff"), 3));
     QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, centre(col(u"Stiff"), 1));
     EXPECT_EQ(cellule(u"Stiff", 3), QStringLiteral("1"));

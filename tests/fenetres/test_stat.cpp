@@ -1,4 +1,5 @@
 #include "core/colonnes.h"
+#include "core/projet.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "fenetres/fixture_fenetres.h"
@@ -37,9 +38,9 @@ protected:
         ASSERT_TRUE(QFile::copy(fichier_exemple(), projet));
         script.reponses_fichiers.push_back(projet);
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(::projet().nb_analyse, 20);
         Grille& t = tableau().StringGrid1;
-        for (int r = 1; r <= nb_analyse; ++r)
+        for (int r = 1; r <= ::projet().nb_analyse; ++r)
             t.setCells(indice(u"Stat"_qs), r, u"x"_qs);
         script.vus.clear();
         QTest::mouseClick(Form1->Panel19, Qt::LeftButton);
@@ -160,7 +161,7 @@ TEST_F(FenetreStat, MarquesExportEtPaireXY)
     EXPECT_EQ(FormStat->Label7->text(), u"HCO3"_qs);
     EXPECT_EQ(FormStat->Label8->text(), u"Ca"_qs);
     FormStat->Button4->click();
-    EXPECT_EQ(origine_xy, u"Stat"_qs);
+    EXPECT_EQ(Form1->options.origine_xy, u"Stat"_qs);
     EXPECT_TRUE(Form2->isVisible());
 }
 

@@ -1,6 +1,7 @@
 #include "chemins_test.h"
 #include "core/dossier_programme_test.h"
 #include "core/fixture_piper.h"
+#include "core/projet.h"
 #include "io/ternaire_fichier.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/widgets/vue_grille.h"
@@ -37,7 +38,7 @@ protected:
         TableauPiper::SetUp();
         ASSERT_TRUE(programme.valide());
         fenetre = std::make_unique<TForm3>();
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         larg_ecran = haut_ecran = 1000;
         carbonates = programme.chemin(QStringLiteral("carbonates.ternaire.txt"));
         ASSERT_TRUE(QFile::copy(fixture, carbonates));
@@ -46,7 +47,7 @@ protected:
     {
         liaisons().editer_ternaire = nullptr;
         fenetre.reset();
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         TableauPiper::TearDown();
     }
     void ouvrir(const QString& chemin)
@@ -105,7 +106,7 @@ TEST_F(FenetreTernaire, OuvrirRemplitLePanneauEtRetientLeFichier)
     EXPECT_EQ(f.legendes_ternaire.value(2), QStringLiteral("Marnes"));
     EXPECT_NE(f.StringGrid2.Cells(2, 3), QStringLiteral("Marnes"));
     EXPECT_NE(tableau().StringGrid2.Cells(1, 3), QStringLiteral("Marnes"));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_EQ(dernier_fichier_ternaire(), carbonates);
     EXPECT_EQ(dernier_dossier_ternaire(), QFileInfo(carbonates).absolutePath());
     // The drawing gets the two lines.
@@ -184,12 +185,12 @@ TEST_F(FenetreTernaire, SauverSurUnFichierExistant)
 
 TEST_F(FenetreTernaire, SauverLaisseLesDonneesModifiees)
 {
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     // The editing panel's own "Sauver" does the same.
     script.reponses_fichiers.push_back(programme.chemin(QStringLiteral("n.ternaire.txt")));
     fenetre->SpeedButton11->click();
     EXPECT_TRUE(QFileInfo::exists(programme.chemin(QStringLiteral("n.ternaire.txt"))));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 }
 
 TEST_F(FenetreTernaire, SauverDansUnDossierAbsentEstSignale)
@@ -229,7 +230,7 @@ TEST_F(FenetreTernaire, NouveauDemandeAvantDEffacer)
     EXPECT_FALSE(f.sans_echelle);
     EXPECT_EQ(f.couleur_droites_ternaire, clBlack);
     EXPECT_FALSE(f.legende_montree);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
     // What New leaves is saved and read back the same.
     const QString a = programme.chemin(QStringLiteral("neuf.ternaire.txt"));
     const QString b = programme.chemin(QStringLiteral("neuf2.ternaire.txt"));
@@ -254,7 +255,7 @@ TEST_F(FenetreTernaire, EditerOuvreLeDernierFichier)
 TEST_F(FenetreTernaire, ChoixTernaireLitLeDernierFichier)
 {
     ASSERT_TRUE(retenir_fichier_ternaire(carbonates));
-    ASSERT_FALSE(donnees_modifiees);
+    ASSERT_FALSE(projet().donnees_modifiees);
     fenetre->disposition = 3;
     fenetre->ChoixClick();
     EXPECT_EQ(fenetre->titre_ternaire, QStringLiteral("Carbonates du Jura - été"));
@@ -270,7 +271,7 @@ TEST_F(FenetreTernaire, UnFichierDisparuEstOublieALaCreation)
     EXPECT_EQ(dernier_dossier_ternaire(), QString());
     // The new window reads the last file when its ternary layout is chosen.
     ASSERT_TRUE(retenir_fichier_ternaire(carbonates));
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     fenetre->disposition = 3;
     fenetre->ChoixClick();
     EXPECT_EQ(fenetre->Edit23, QStringLiteral("carbonates.ternaire.txt"));
@@ -287,7 +288,7 @@ protected:
         fenetre->disposition = 3;
         fenetre->ChoixClick();
         fenetre->SpeedButton9Click(); // the editing panel
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
     }
     // Press at de, move, release at a (the same point: a click), on the image of the moment.
     void souris(QPoint de, QPoint a, Qt::MouseButton bouton, Qt::KeyboardModifiers touches)
@@ -352,7 +353,7 @@ protected:
     {
         QStringList l;
         const int c = indice(QStringLiteral("Groupe"));
-        for (int i = 1; i <= nb_analyse; ++i)
+        for (int i = 1; i <= projet().nb_analyse; ++i)
             l << tableau().StringGrid1.Cells(c, i);
         return l;
     }
@@ -393,7 +394,7 @@ TEST_F(ZonesFenetre, AltPlaceLeTexteDeLaZone)
     EXPECT_EQ(cellules(z, 1, 4, 5), liste_utf8({"420", "640"}));
     EXPECT_EQ(cellules(z, 3, 4, 5), liste_utf8({"420", "640"}));
     EXPECT_EQ(cellules(z, 2, 4, 5), liste_utf8({"600", "800"}));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 }
 
 TEST_F(ZonesFenetre, LeNombreDeDroitesRefaitLesGrilles)
@@ -437,12 +438,12 @@ TEST_F(ZonesFenetre, DetecterSauverRelireRedonneLesMemesSurfacesEtGroupes)
     const std::optional<VueGrille::StyleCellule> style = fenetre->zone_StringGrid1_vue->peintre()(2, 1);
     ASSERT_TRUE(style.has_value());
     EXPECT_EQ(style->fond, en_qcolor(couleurs_groupes[7].fond));
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
 
     affecter();
     const QStringList attendus = liste_utf8({"3", "5", "1", "7"});
     EXPECT_EQ(groupes(), attendus);
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(projet().donnees_modifiees);
 
     const QString sauve = programme.chemin(QStringLiteral("sept.ternaire.txt"));
     sauver(sauve);
@@ -459,7 +460,7 @@ TEST_F(ZonesFenetre, DetecterSauverRelireRedonneLesMemesSurfacesEtGroupes)
         EXPECT_EQ(cellules(z, r, 0, 5), surfaces[r - 1]);
     EXPECT_EQ(fenetre->nb_surfaces, 7);
     const int col = indice(QStringLiteral("Groupe"));
-    for (int i = 1; i <= nb_analyse; ++i)
+    for (int i = 1; i <= projet().nb_analyse; ++i)
         tableau().StringGrid1.setCells(col, i, QStringLiteral("9"));
     affecter();
     EXPECT_EQ(groupes(), attendus);
@@ -473,9 +474,9 @@ TEST_F(ZonesFenetre, AffectationSansChangementNeMarquePasLesDonnees)
     affecter(QLatin1Char('N'));
     EXPECT_EQ(groupes(), liste_utf8({"9", "9", "9", "9"}));
     affecter();
-    donnees_modifiees = false;
+    projet().donnees_modifiees = false;
     affecter();
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(projet().donnees_modifiees);
     ASSERT_FALSE(script.questions.isEmpty());
     EXPECT_TRUE(script.questions.last().message.contains(QStringLiteral("seront perdues")));
 }

@@ -1,6 +1,7 @@
 #include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/couleurs.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/invite.h"
@@ -32,10 +33,10 @@ protected:
         ASSERT_TRUE(QFile::copy(fichier_exemple(), projet));
         script.reponses_fichiers.push_back(projet);
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-        ASSERT_EQ(nb_analyse, 20);
+        ASSERT_EQ(::projet().nb_analyse, 20);
         Form1->Roches_Panel59Click();
         ASSERT_EQ(Form3->disposition, 3);
-        donnees_modifiees = false;
+        ::projet().donnees_modifiees = false;
     }
     void TearDown() override
     {
@@ -86,7 +87,7 @@ TEST_F(TernaireSurfaces, OuvrirUnTernaireLaisseLaLegendeDuProjet)
     ouvrir_exemple();
     // Nothing of the project changed, nothing asked.
     EXPECT_EQ(legende_projet(), avant);
-    EXPECT_FALSE(donnees_modifiees);
+    EXPECT_FALSE(::projet().donnees_modifiees);
     EXPECT_TRUE(script.reponses_dlg.empty());
     EXPECT_EQ(Form3->legendes_ternaire.mid(0, 4), QStringList({u"Eaux bicarbonatées"_qs, u"Eaux sulfatées"_qs,
                                                                u"Eaux chlorurées"_qs, u"Eaux mixtes"_qs}));
@@ -108,7 +109,7 @@ TEST_F(TernaireSurfaces, OuvrirUnTernaireLaisseLaLegendeDuProjet)
     EXPECT_EQ(apres.value(3), u"Eaux sulfatées"_qs);
     EXPECT_EQ(apres.value(6), u"Eaux mixtes"_qs);
     EXPECT_EQ(apres.value(8), avant.value(8));
-    EXPECT_TRUE(donnees_modifiees);
+    EXPECT_TRUE(::projet().donnees_modifiees);
     // Each name is listed once.
     EXPECT_EQ(textes_dessin().count(u"Eaux sulfatées"_qs), 1);
 }

@@ -1,5 +1,6 @@
 #include "core/fixture_piper.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/util_nombres.h"
 #include "fenetres/souris_image.h"
 #include "platform/invite.h"
@@ -41,7 +42,7 @@ protected:
         TableauPiper::SetUp();
         reglages_fenetres().reinitialiser();
         garder_marques_xy = false;
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         s1 = eau("1", {{u"Ca", "50"}, {u"Mg", "50"}});
         s2 = eau("2", {{u"Ca", "25"}, {u"Mg", "75"}});
         s3 = eau("3", {{u"Ca", "75"}, {u"Mg", "10"}});
@@ -62,7 +63,7 @@ protected:
         fenetre.reset();
         garder_marques_xy = false;
         glissement_en_cours = false;
-        donnees_modifiees = false;
+        projet().donnees_modifiees = false;
         larg_ecran = larg_avant;
         haut_ecran = haut_avant;
         reglages_fenetres().reinitialiser();
@@ -257,7 +258,7 @@ TEST_F(LecteurXY, GraphesDeRang)
     fenetre->ComboBox2_choix->setCurrentIndex(fenetre->ComboBox2_choix->findText(QStringLiteral("Mg")));
     const auto colonne = [this](const char16_t* nom) {
         QStringList v;
-        for (int i = 1; i <= nb_analyse; ++i)
+        for (int i = 1; i <= projet().nb_analyse; ++i)
             v << grille().Cells(indice(QString::fromUtf16(nom)), i);
         return v.join(u' ');
     };

@@ -1,4 +1,5 @@
 #include "ui/commun/diag_base.h"
+#include "core/projet.h"
 
 #include "core/langue.h"
 #include "core/legende.h"
@@ -385,13 +386,13 @@ void peindre_selection(QImage& image, int x, int y, int largeur)
     if (image.isNull()) return;
     {
         QPainter p(&image);
-        QPen crayon(en_qcolor(couleur_selection));
+        QPen crayon(en_qcolor(projet().couleur_selection));
         crayon.setWidth(std::max(1, largeur));
         crayon.setCapStyle(Qt::RoundCap);
         p.setPen(crayon);
         p.drawPoint(x, y);
     }
-    if (image.valid(x, y)) couleur_selection = de_qcolor(QColor(image.pixel(x, y)));
+    if (image.valid(x, y)) projet().couleur_selection = de_qcolor(QColor(image.pixel(x, y)));
 }
 
 bool choix_police(Police& police, QWidget* parent)

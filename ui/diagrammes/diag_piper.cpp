@@ -1,4 +1,5 @@
 #include "ui/diagrammes/diag_piper.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/groupe_logique.h"
@@ -158,9 +159,9 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     raz_marques_xy();
     {
         // No label starts moved; that is no change to the data.
-        const bool modifiees = donnees_modifiees;
+        const bool modifiees = projet().donnees_modifiees;
         raz_marques_piper();
-        donnees_modifiees = modifiees;
+        projet().donnees_modifiees = modifiees;
     }
     crochet_piper() = {[this](int ligne) { trianguler(ligne); }, [this] { Button1Click(); }};
     // The last ternary file, forgotten when it is gone; read when the layout is chosen.
@@ -226,7 +227,7 @@ void TForm3::construire_panneau()
         e->setMouseTracking(true);
         connect(e, &QLineEdit::textEdited, this, [&champ, garde_projet](const QString& t) {
             champ = t;
-            if (garde_projet) donnees_modifiees = true;
+            if (garde_projet) projet().donnees_modifiees = true;
         });
         if (entree_redessine) connect(e, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
         return e;
@@ -365,7 +366,7 @@ void TForm3::construire_panneau()
            case_("CheckBox_aire", QStringLiteral("Aire proporrtionnelle"), cercles_aire, redessiner)});
     ligne({case_("CheckBox_no3", QStringLiteral("sans NO3-"), sans_no3, redessiner),
            case_("CheckBox_triangle_plein", QStringLiteral("triangles -----___"), triangles_pleins,
-                 [this] { redessiner_si(nb_analyse < 300); })});
+                 [this] { redessiner_si(projet().nb_analyse < 300); })});
     const auto orientation = [this] { orientation_changee(); };
     RadioGroup3_groupe = groupe_radio_piper(
         QStringLiteral("RadioGroup3_cations"), QStringLiteral("Triangle cations"),
@@ -454,7 +455,7 @@ void TForm3::construire_grille()
             touche = 0;
         }
     };
-    StringGrid2_vue->sur_edition_validee = [](int, int) { donnees_modifiees = true; };
+    StringGrid2_vue->sur_edition_validee = [](int, int) { projet().donnees_modifiees = true; };
     StringGrid2_vue->installEventFilter(this);
 }
 
@@ -492,11 +493,11 @@ void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     ReglagesFenetres& rf = reglages_fenetres();
     const EtiquettesSuivies::Tables tables{&rf.points_anions, &rf.points_losange, &rf.points_cations};
-    etiquettes_.suivre(tables, suivi_, nb_analyse);
+    etiquettes_.suivre(tables, suivi_, projet().nb_analyse);
     suivi_.photographier();
     PointsPiper ecran = points_piper_ecran();
     traite_canvas(mode, canvas, larg, haut, ecran);
-    etiquettes_.retenir(tables, nb_analyse);
+    etiquettes_.retenir(tables, projet().nb_analyse);
 }
 
 void TForm3::piper_graphe(QChar mode)
@@ -543,7 +544,7 @@ void TForm3::synchroniser_image()
     panneau_info_piper->hide();
     Image1->setMouseTracking(true);
     // The highlighted sample stays highlighted through a redraw.
-    if (ligne_piper_surlignee > 0) trianguler(ligne_piper_surlignee);
+    if (projet().ligne_piper_surlignee > 0) trianguler(projet().ligne_piper_surlignee);
 }
 
 void TForm3::afficher_image()
@@ -583,7 +584,7 @@ int TForm3::point_le_plus_proche(int x, int y, QChar& code) const
     const ReglagesFenetres& rf = reglages_fenetres();
     const TablesPiper t{rf.points_anions, rf.points_losange, rf.points_cations};
     const bool etiquettes = glissement_en_cours && SpeedButton3->isChecked();
-    return ::point_le_plus_proche(t, nb_analyse, x, y, etiquettes, 0, echelle_ecran(), code);
+    return ::point_le_plus_proche(t, projet().nb_analyse, x, y, etiquettes, 0, echelle_ecran(), code);
 }
 
 void TForm3::colorer_zone_groupe(int x, int y)
@@ -600,7 +601,7 @@ QList<int> TForm3::lot_peint()
     const ReglagesFenetres& rf = reglages_fenetres();
     const TablesPiper t{rf.points_anions, rf.points_losange, rf.points_cations};
     QList<int> lignes;
-    for (int i : lignes_peintes(image_affichee(), t, nb_analyse, couleur_selection))
+    for (int i : lignes_peintes(image_affichee(), t, projet().nb_analyse, projet().couleur_selection))
         if (const int r = suivi_.ligne_courante(i); r > 0) lignes.append(r);
     return lignes;
 }
@@ -636,7 +637,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
         }
         return;
     }
-    if (nb_analyse == 0 || types_eaux_avant) return;
+    if (projet().nb_analyse == 0 || types_eaux_avant) return;
     if (bouton == Qt::RightButton && !ctrl && !alt) {
         if (texte_points == 0) invite().afficher(ww(354));
         QChar code = QLatin1Char('P');
@@ -719,7 +720,7 @@ void TForm3::FormMouseUp(QPoint p)
                                                                       : 2;
         if (suivi_.ligne_courante(etiquette_saisie) > 0) {
             etiquettes_.deplacer(tables, table, etiquette_saisie, mid(p.x()), mid(p.y()));
-            donnees_modifiees = true;
+            projet().donnees_modifiees = true;
             redessiner_apres_evenement();
         }
     }
@@ -809,11 +810,12 @@ void TForm3::ChoixClick()
     if (ternaire) {
         remplir_grandeurs();
         // The last ternary description file, unless one is shown or edits are unsaved.
-        if (!donnees_modifiees && Edit23.trimmed().isEmpty()) lire_ternaire(dernier_fichier_ternaire());
+        if (!projet().donnees_modifiees && Edit23.trimmed().isEmpty())
+            lire_ternaire(dernier_fichier_ternaire());
         Grille& g = tableau().StringGrid1;
         const int col_groupe = g.colonneEntete(u"Groupe");
         const int col_piper = g.colonneEntete(u"Piper");
-        const int n = std::min(nb_analyse, g.RowCount() - 1);
+        const int n = std::min(projet().nb_analyse, g.RowCount() - 1);
         bool ecrit = false;
         if (col_groupe >= 0)
             for (int i = 1; i <= n; ++i)
@@ -831,7 +833,7 @@ void TForm3::ChoixClick()
                 ecrit = true;
             }
         }
-        if (ecrit) donnees_modifiees = true;
+        if (ecrit) projet().donnees_modifiees = true;
     } else {
         sans_echelle = false;
     }
@@ -839,7 +841,7 @@ void TForm3::ChoixClick()
         QString& e6 = reglages_fenetres().piper.titre_cations;
         if (e6 != ww(348)) {
             e6 = ww(348);
-            donnees_modifiees = true;
+            projet().donnees_modifiees = true;
         }
     }
     Button1Click();
@@ -851,7 +853,7 @@ void TForm3::orientation_changee()
     const QString t = titre_selon_orientation(titre, orientation_cations == 0 && orientation_anions == 0);
     if (t != titre) {
         titre = t;
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
     }
     Button1Click();
 }
@@ -904,13 +906,13 @@ void TForm3::choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner
     if (!c.isValid()) return;
     couleur = de_qcolor(c);
     if (panneau) poser_couleur_panneau(panneau, couleur);
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     if (redessiner) Button1Click();
 }
 
 void TForm3::StringGrid2DblClick(int col, int row)
 {
-    if (basculer_case_groupe(StringGrid2, col, row)) donnees_modifiees = true;
+    if (basculer_case_groupe(StringGrid2, col, row)) projet().donnees_modifiees = true;
 }
 
 void TForm3::StringGrid2Touche(int touche)
@@ -935,7 +937,7 @@ void TForm3::StringGrid2Touche(int touche)
                 couleurs_groupes[r].bord = couleurs_groupes[static_cast<size_t>(row)].bord;
         }
     }
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     StringGrid2_vue->repeindre();
 }
 
@@ -945,14 +947,14 @@ void TForm3::StringGrid2Exit()
         liaisons().autres_tables_groupes ? liaisons().autres_tables_groupes() : QList<Grille*>{};
     // Only a real change makes the data modified: leaving the window alone is not an edit.
     if (recopier_table_groupes(StringGrid2, autres, tableau().StringGrid2)) {
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
         if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     }
 }
 
 void TForm3::groupes_modifies()
 {
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     Button1Click();
 }
 
@@ -976,7 +978,7 @@ void TForm3::FormActivate()
 void TForm3::FormDeactivate()
 {
     StringGrid2Exit();
-    ligne_piper_surlignee = -1;
+    projet().ligne_piper_surlignee = -1;
     if (Image1) Image1->setCursor(Qt::ArrowCursor);
 }
 
@@ -1568,7 +1570,7 @@ void TForm3::SpeedButton8Click()
     }
     remettre_ternaire();
     Button1Click();
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
 }
 
 void TForm3::SpeedButton10Click()

@@ -1,4 +1,5 @@
 #include "ui/diagrammes/diag_schoeller.h"
+#include "core/projet.h"
 
 #include "core/langue.h"
 #include "core/legende.h"
@@ -116,7 +117,7 @@ void TForm4::construire_panneau()
     Edit6_edit->setObjectName(QStringLiteral("Edit6"));
     connect(Edit6_edit, &QLineEdit::textEdited, this, [](const QString& t) {
         reglages_fenetres().schoeller.lieu = t;
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
     });
     connect(Edit6_edit, &QLineEdit::returnPressed, this, redessiner);
     colonne.ligne({Titre_CheckBox1_case, Edit6_edit});
@@ -351,22 +352,23 @@ void TForm4::FormActivate()
 {
     // The table may have changed while the window was away.
     const Grille& t = tableau().StringGrid1;
-    for (EauSelection& e : eaux_schoeller)
+    for (EauSelection& e : projet().eaux_schoeller)
         e = {};
     const int col = t.colonneEntete(u"Schoeller");
     for (int r = 1; col >= 0 && r < t.RowCount(); ++r) {
         const QString s = trim_gauche_droite(t.Cells(col, r));
         if (s.isEmpty()) continue;
         const double n = std::nearbyint(str_en_reel(s));
-        if (n >= 1 && n <= 25) eaux_schoeller[static_cast<size_t>(n)] = {s, r};
+        if (n >= 1 && n <= 25) projet().eaux_schoeller[static_cast<size_t>(n)] = {s, r};
     }
-    nb_eaux_schoeller = static_cast<int>(std::count_if(eaux_schoeller.begin() + 1, eaux_schoeller.end(),
-                                                       [](const EauSelection& e) { return e.ligne != 0; }));
+    projet().nb_eaux_schoeller =
+        static_cast<int>(std::count_if(projet().eaux_schoeller.begin() + 1, projet().eaux_schoeller.end(),
+                                       [](const EauSelection& e) { return e.ligne != 0; }));
 }
 
 void TForm4::surligner(int slot)
 {
-    const int r = eaux_schoeller[static_cast<size_t>(slot)].ligne;
+    const int r = projet().eaux_schoeller[static_cast<size_t>(slot)].ligne;
     if (image_ecran_.isNull() || r <= 0) return;
     QPainter p(&image_ecran_);
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -384,10 +386,10 @@ void TForm4::surligner(int slot)
 void TForm4::FormMouseDown(Qt::MouseButton, QPoint p)
 {
     synchroniser_image();
-    if (nb_analyse == 0) return;
+    if (projet().nb_analyse == 0) return;
     const int s = eau_la_plus_proche(positions_schoeller(), p.x(), p.y(), echelle_ecran());
     if (s <= 0) return;
-    const int r = eaux_schoeller[static_cast<size_t>(s)].ligne;
+    const int r = projet().eaux_schoeller[static_cast<size_t>(s)].ligne;
     const Grille& t = tableau().StringGrid1;
     const auto cellule = [&](const char16_t* nom) {
         const int c = t.colonneEntete(nom);
@@ -422,7 +424,7 @@ void TForm4::StringGrid1MouseDown(int col, int row, Qt::MouseButton bouton)
             const Couleur v = rgb(c.red(), c.green(), c.blue());
             couleurs_schoeller[static_cast<size_t>(row)] = v;
             g.setCells(0, row, QString::number(v));
-            donnees_modifiees = true;
+            projet().donnees_modifiees = true;
         }
     } else if (col == 2) {
         Panel3->setVisible(Panel3->isHidden());
@@ -447,7 +449,7 @@ void TForm4::StringGrid1KeyDown(int& touche)
     for (int r = row + 1; r < g.RowCount(); ++r)
         g.setCells(col, r, texte);
     if (col == 0) couleurs_schoeller_depuis_grille();
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     StringGrid1_vue->repeindre();
 }
 
@@ -456,7 +458,7 @@ void TForm4::ListBox1Click(int item)
     const QRect sel = StringGrid1_vue->rectangle_selection();
     if (item < 0 || sel.left() != 2 || sel.top() < 1) return;
     reglages_fenetres().schoeller.styles.setCells(2, sel.top(), QString::number(item + 1));
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     StringGrid1_vue->repeindre();
 }
 

@@ -1,4 +1,5 @@
 #include "ui/diagrammes/diag_stiff.h"
+#include "core/projet.h"
 
 #include "core/legende.h"
 #include "core/parametres.h"
@@ -137,7 +138,7 @@ void TForm5::construire_panneau()
     Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
     connect(Edit6, &QLineEdit::textEdited, this, [](const QString& t) {
         reglages_fenetres().stiff.lieu = t;
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
     });
     l->addWidget(Edit6);
     RadioGroup3 =
@@ -367,7 +368,7 @@ void TForm5::FormActivate()
 void TForm5::coul_PanelMouseDown(int numero, Qt::MouseButton bouton)
 {
     Couleur& c = couleur_reglee(numero);
-    if (bouton == Qt::RightButton && choisir_couleur(c)) donnees_modifiees = true;
+    if (bouton == Qt::RightButton && choisir_couleur(c)) projet().donnees_modifiees = true;
     Button1Click();
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/langue.h"
 #include "core/legende.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/invite.h"
 #include "render/ternaire_zones.h"
@@ -299,7 +300,7 @@ void TForm3::Edit26Change(const QString& texte)
 void TForm3::SpeedButton9Click()
 {
     montrer_panel3(!panneau_ternaire);
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     Button1Click();
 }
 

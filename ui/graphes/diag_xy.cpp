@@ -1,4 +1,5 @@
 #include "ui/graphes/diag_xy.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -345,7 +346,7 @@ void TForm2::construire_panneau()
 
     QCheckBox* titre = case_("Titre_CheckBox1", QStringLiteral("Titre"), Titre_CheckBox1, Suite::si_peu);
     Edit1_edit = edit("Edit1", Edit1, false, redessiner);
-    connect(Edit1_edit, &QLineEdit::textEdited, this, [] { donnees_modifiees = true; });
+    connect(Edit1_edit, &QLineEdit::textEdited, this, [] { projet().donnees_modifiees = true; });
     colonne.ligne({titre, Edit1_edit});
 
     RadioGroup1_groupe =
@@ -874,7 +875,7 @@ void TForm2::ComboBox1Change()
     // The moved labels belonged to the former plot.
     garder_marques_xy = false;
     raz_marques_xy();
-    if (nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
+    if (projet().nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
 }
 
 void TForm2::ComboBox2Change()
@@ -886,7 +887,7 @@ void TForm2::ComboBox2Change()
     bornes_fixees_ = false;
     garder_marques_xy = false;
     raz_marques_xy();
-    if (nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
+    if (projet().nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
 }
 
 void TForm2::choisir_axes(const QString& x, const QString& y, bool bornes_0_100)
@@ -1032,7 +1033,7 @@ void TForm2::Button2_validerClick()
 
 void TForm2::groupes_modifies()
 {
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     if (isVisible()) Button2_validerClick();
 }
 
@@ -1100,7 +1101,7 @@ void TForm2::nouveau_tableau(bool reglages_lus)
 
 void TForm2::redessiner_si_peu()
 {
-    if (nb_analyse < 50) Button2_validerClick();
+    if (projet().nb_analyse < 50) Button2_validerClick();
 }
 
 void TForm2::Button_zoom_toutClick()
@@ -1156,7 +1157,7 @@ namespace {
 void trier_par(const QString& colonne)
 {
     const int c = tableau().StringGrid1.colonneEntete(colonne);
-    if (c < 0 || nb_analyse < 2) return;
+    if (c < 0 || projet().nb_analyse < 2) return;
     trier(QLatin1Char('N'), c);
 }
 
@@ -1239,7 +1240,7 @@ void TForm2::keyPressEvent(QKeyEvent* e)
 
 void TForm2::dessiner_a_l_ouverture()
 {
-    if (!bornes_fixees_ && nb_analyse > 0 && etendues_xy(*this, StringGrid2, rxy().axes) &&
+    if (!bornes_fixees_ && projet().nb_analyse > 0 && etendues_xy(*this, StringGrid2, rxy().axes) &&
         zoom_tout_axes(rxy().axes, CheckBox12, CheckBox13))
         raz_marques_xy();
     XY_graphe(QLatin1Char('E'));
@@ -1250,7 +1251,7 @@ void TForm2::FormActivate()
     axes_modifies = false;
     mode_lot = false;
     glissement_en_cours = false;
-    if (!bornes_fixees_ && nb_analyse > 0) Button_zoom_toutClick();
+    if (!bornes_fixees_ && projet().nb_analyse > 0) Button_zoom_toutClick();
 }
 
 void TForm2::FormDeactivate()
@@ -1283,7 +1284,7 @@ void TForm2::StringGrid2Exit()
         copier(legende, col_groupes_xy::legende, 1, r);
     }
     if (change) {
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
         if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     }
 }
@@ -1294,7 +1295,7 @@ void TForm2::StringGrid2DblClick(int col, int row)
     if (row < 1 || !(col == affiche || col == penche || col == plein || col == croix)) return;
     StringGrid2.setCells(col, row,
                          vue_trim(StringGrid2.cellule(col, row)).isEmpty() ? QStringLiteral("x") : QString());
-    donnees_modifiees = true;
+    projet().donnees_modifiees = true;
     StringGrid2_vue->repeindre();
 }
 
@@ -1307,7 +1308,7 @@ void TForm2::StringGrid2MouseDown(int col, int row, Qt::MouseButton bouton)
     Couleur c = col == 0 ? g.fond : g.bord;
     if (liaisons().choisir_couleur && liaisons().choisir_couleur(c, this)) {
         (col == 0 ? g.fond : g.bord) = c;
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
     }
     StringGrid2_vue->repeindre();
 }
@@ -1321,7 +1322,7 @@ void TForm2::StringGrid2F9()
         if (invite().confirmer((t.isEmpty() ? QStringLiteral("< > ") : t) + ww(303))) {
             for (int r = row + 1; r < StringGrid2.RowCount(); ++r)
                 StringGrid2.setCells(col, r, t);
-            donnees_modifiees = true;
+            projet().donnees_modifiees = true;
         }
     }
     StringGrid2_vue->repeindre();
@@ -1472,7 +1473,7 @@ ChoixRegressionXY TForm2::choix_regression() const
 void TForm2::SpeedButton10Click()
 {
     CheckBox15->setChecked(true);
-    if (nb_analyse < 2) return;
+    if (projet().nb_analyse < 2) return;
     const ResultatRegressionXY r = regression_xy(*this, choix_regression(), StringGrid2);
     L_n->setText(QStringLiteral("n = ") + QString::number(r.n));
     Label9->setText(ComboBox1_choix->currentText() + QStringLiteral(" / ") + ComboBox2_choix->currentText());
@@ -1559,7 +1560,8 @@ QList<int> TForm2::lot_peint() const
     for (size_t k = 1; k < n; ++k) {
         if (!resultat_.dessines[k]) continue;
         const int x = dim(p[k].x), y = dim(p[k].y);
-        if (image_ecran_.valid(x, y) && de_qcolor(QColor(image_ecran_.pixel(x, y))) == couleur_selection)
+        if (image_ecran_.valid(x, y) &&
+            de_qcolor(QColor(image_ecran_.pixel(x, y))) == projet().couleur_selection)
             lignes.append(p[k].ligne);
     }
     return lignes;
@@ -1621,7 +1623,7 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
             if (liaisons().ouvrir_lot_xy) liaisons().ouvrir_lot_xy(lot_peint());
             return;
         }
-        if (nb_analyse <= 0) return;
+        if (projet().nb_analyse <= 0) return;
         QChar code;
         const int r = point_le_plus_proche(p.x(), p.y(), code);
         // A click beside every drawn sample picks none.
@@ -1719,7 +1721,7 @@ void TForm2::FormMouseUp(Qt::KeyboardModifiers touches, QPoint p)
         pt.etiquette_y = mid(p.y() - 4);
         // A label placed by hand stays where it was put until the plot changes.
         garder_marques_xy = true;
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
         glissement_en_cours = false;
         redessiner_apres_evenement(this);
     }

@@ -1,4 +1,5 @@
 #include "ui/graphes/graph_divers.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/groupe_logique.h"
@@ -262,7 +263,7 @@ void TForm10::construire_panneau()
     StringGrid1_vue->setGrille(&reglages_fenetres().riverside.qualificatifs);
     StringGrid1_vue->setEditionEnPlace(true);
     StringGrid1_vue->setFixedSize(205, 130);
-    StringGrid1_vue->sur_edition_validee = [](int, int) { donnees_modifiees = true; };
+    StringGrid1_vue->sur_edition_validee = [](int, int) { projet().donnees_modifiees = true; };
     StringGrid1_vue->sur_touche_enfoncee = [this](int& touche, Qt::KeyboardModifiers) {
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) redessiner_apres_evenement();
     };
@@ -285,7 +286,7 @@ void TForm10::construire_panneau()
     connect(StringGrid2_vue, &VueGrille::celluleSurvolee, this, [this](int col, int row) {
         Memo1->setPlainText(aide_grille_legende(StringGrid2, col, row).join(QLatin1Char('\n')));
     });
-    StringGrid2_vue->sur_edition_validee = [](int, int) { donnees_modifiees = true; };
+    StringGrid2_vue->sur_edition_validee = [](int, int) { projet().donnees_modifiees = true; };
     StringGrid2_vue->installEventFilter(this);
     l->addWidget(StringGrid2_vue, 1);
 
@@ -492,7 +493,7 @@ QList<int> TForm10::lot_peint()
     for (int k = 1; k <= nb_dessines_; ++k) {
         const point_dessin& p = points_dessines_[static_cast<size_t>(k)];
         const int x = dim(p.x), y = dim(p.y);
-        if (!im.valid(x, y) || de_qcolor(QColor(im.pixel(x, y))) != couleur_selection) continue;
+        if (!im.valid(x, y) || de_qcolor(QColor(im.pixel(x, y))) != projet().couleur_selection) continue;
         if (const int r = suivi_.ligne_courante(p.ligne); r > 0 && !lignes.contains(r)) lignes.append(r);
     }
     return lignes;
@@ -519,7 +520,7 @@ void TForm10::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
         }
         return;
     }
-    if (nb_analyse <= 0 || alt) return;
+    if (projet().nb_analyse <= 0 || alt) return;
     if (bouton == Qt::RightButton && !ctrl && !maj) {
         if (mode_lot) {
             placer_info(QString());
@@ -598,7 +599,7 @@ void TForm10::FormMouseUp(Qt::MouseButton bouton, QPoint p)
         if (g.Cells(2, r) != tx || g.Cells(3, r) != ty) {
             g.setCells(2, r, tx);
             g.setCells(3, r, ty);
-            donnees_modifiees = true;
+            projet().donnees_modifiees = true;
             redessiner_apres_evenement();
         }
         return;
@@ -614,7 +615,7 @@ void TForm10::FormMouseUp(Qt::MouseButton bouton, QPoint p)
 
 void TForm10::StringGrid2DblClick(int col, int row)
 {
-    if (basculer_case_groupe(StringGrid2, col, row)) donnees_modifiees = true;
+    if (basculer_case_groupe(StringGrid2, col, row)) projet().donnees_modifiees = true;
 }
 
 void TForm10::StringGrid2Exit()
@@ -622,7 +623,7 @@ void TForm10::StringGrid2Exit()
     // Only a real change makes the data modified: leaving the window alone is not an edit.
     if (recopier_table_groupes(StringGrid2, {&groupes_piper(), &maitre_modifiable()},
                                tableau().StringGrid2)) {
-        donnees_modifiees = true;
+        projet().donnees_modifiees = true;
         if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     }
 }

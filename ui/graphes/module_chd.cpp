@@ -1,4 +1,5 @@
 #include "ui/graphes/module_chd.h"
+#include "core/projet.h"
 
 #include "core/colonnes.h"
 #include "core/langue.h"
@@ -448,7 +449,7 @@ bool TForm_CHD::lire_liste_cochee_CHD(const QString& fichier)
         item->setCheckState(Qt::Checked);
     }
     Edit2->setText(QString::number(CheckListBox1->count()));
-    Edit1->setText(QString::number(nb_analyse));
+    Edit1->setText(QString::number(projet().nb_analyse));
     numero_essai_chd = 1;
     Memo3->clear();
     Memo3->appendPlainText(Label25->text());
@@ -459,8 +460,9 @@ bool TForm_CHD::lire_liste_cochee_CHD(const QString& fichier)
 void TForm_CHD::charger_parametres_CHD()
 {
     const QString fichier = fichier_liste_chd();
-    Label25->setText(nom_fichier_donnees.isEmpty() ? QStringLiteral("Fichier") : nom_fichier_donnees);
-    fichier_liste_charge = fichier_en_cours;
+    Label25->setText(projet().nom_fichier_donnees.isEmpty() ? QStringLiteral("Fichier")
+                                                            : projet().nom_fichier_donnees);
+    fichier_liste_charge = projet().fichier_en_cours;
     liste_chargee_ = true;
     QString message;
     if (!assurer_liste_chd(fichier, message)) {
@@ -503,7 +505,7 @@ void TForm_CHD::FormActivate()
         liste_a_relire_ = false;
         liste_chargee_ = false;
     }
-    if (liste_chargee_ && fichier_liste_charge == fichier_en_cours) return;
+    if (liste_chargee_ && fichier_liste_charge == projet().fichier_en_cours) return;
     Button_import_vrnClick();
 }
 
@@ -516,7 +518,7 @@ void TForm_CHD::Button_import_vrnClick()
     for (QWidget* w : std::initializer_list<QWidget*>{Label4, Label5, Edit1, Edit2})
         w->hide();
     Button_import_vrn->setToolTip(ww(1484));
-    Edit1->setText(QString::number(nb_analyse));
+    Edit1->setText(QString::number(projet().nb_analyse));
     charger_parametres_CHD();
     if (assez_de_parametres()) traiter_CHD();
 }

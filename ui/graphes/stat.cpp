@@ -1,4 +1,5 @@
 #include "ui/graphes/stat.h"
+#include "core/projet.h"
 
 #include "core/langue.h"
 #include "core/tableau.h"
@@ -223,7 +224,7 @@ void TFormStat::Button_calculClick()
     Edit3->setText(trim_gauche_droite(Edit3->text()));
     // The table may have changed since the window was last activated.
     entetes_stat(tableau().StringGrid1, grille_stat, etat);
-    const ResumeStat r = calcul_stat(tableau().StringGrid1, nb_analyse, grille_stat, options(), etat,
+    const ResumeStat r = calcul_stat(tableau().StringGrid1, projet().nb_analyse, grille_stat, options(), etat,
                                      [this] { StringGrid_stat->viewport()->repaint(); });
     if (!r.Label3.isEmpty()) Label3->setText(r.Label3);
     if (!r.paires.empty()) dernier_calcul = r;
