@@ -4,6 +4,7 @@
 // a big project costs to read; not installed.
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/projet_vrn.h"
 #include "memoire_bench.h"
@@ -46,6 +47,6 @@ int main(int argc, char** argv)
     const qint64 ms = chrono.elapsed();
     std::printf(
         "analyses : %d\nlecture : %lld ms\npic avant lecture : %.1f Mo\npic : %.1f Mo\nrésidente : %.1f Mo\n",
-        nb_analyse, static_cast<long long>(ms), avant, memoire_Mo("VmHWM:"), memoire_Mo("VmRSS:"));
+        projet().nb_analyse, static_cast<long long>(ms), avant, memoire_Mo("VmHWM:"), memoire_Mo("VmRSS:"));
     return 0;
 }
