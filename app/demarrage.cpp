@@ -35,25 +35,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 
-QString rep_tmp;
-QString fichier_langue;
-QString fichier_depart;
-QString origine_xy;
-QString option_H = QStringLiteral("avec H+");
-bool retour_chd = false;
-BornesTableau bornes_tableau;
-int long_max_nom_fichier = 100;
-
-double coef_085_TDS_EC = 0.85;
-double limite_correction_TDS = 20;
-double balance_limite_correction = 5;
-double floutage_gaussien = 20;
-double floutage_balance = 5;
-double CO = 8.1;
-QDateTime d3H;
-double T1_2 = 12.32;
-int n_col_lointaine = 50;
-
 CrochetsProgramme& crochets()
 {
     static CrochetsProgramme c = [] {
@@ -68,6 +49,7 @@ CrochetsProgramme& crochets()
         d.fin_programme = [] { QCoreApplication::exit(0); };
         // No question about missing files when the language files are not installed.
         d.appliquer_langue = [] {
+            const QString fichier_langue = Form1 ? Form1->options.fichier_langue : QString();
             const bool francais = fichier_langue == langue_francaise();
             if (QFileInfo::exists(
                     chercher_fichier_programme(francais ? langue_francaise() : langue_anglaise())))
