@@ -1,10 +1,11 @@
 // The main window headless.
 // BM_Demarrage: the program started as its main() does (a process of its own,
 // splash included) on the example project and on 10,500 analyses made from it,
-// up to the first paint of the table showing the file's rows (manual time, from
-// the process's launch); counters: the first paint of the table, empty or not,
-// the splash pause, and the peak and resident memory once the start-up work
-// left for the event loop is done.
+// up to the first paint of the table showing the file's rows, the reading and
+// its run over, so that the table scrolls (manual time, from the process's
+// launch); counters: the first paint of the table, whatever it showed, the
+// splash pause, and the peak and resident memory 1.5 s later, once the work
+// start-up left for the event loop is done.
 // BM_RepeintApresCalculer: "Calculer" on 10,500 analyses: the time from the
 // run's end to the end of the table's next paint (manual time), with the run's
 // own time and the window's resident memory as counters.
@@ -65,7 +66,7 @@ public:
         if (e->type() == QEvent::Paint && Form1 && Form1->StringGrid1 &&
             o == Form1->StringGrid1->viewport()) {
             if (!premiere_) premiere_ = maintenant_ns();
-            if (!donnees_ && nb_analyse >= 1 && !Form1->operation_en_cours()) {
+            if (!donnees_ && projet().nb_analyse >= 1 && !Form1->operation_en_cours()) {
                 donnees_ = maintenant_ns();
                 // The rows shown: what start-up left for later runs now, then the memory is read.
                 QTimer::singleShot(1500, this, &Observateur::terminer);
@@ -77,7 +78,7 @@ public:
 private:
     void terminer()
     {
-        std::printf("mesures %lld %lld %lld %d %.1f %.1f\n", premiere_, donnees_, pause_, nb_analyse,
+        std::printf("mesures %lld %lld %lld %d %.1f %.1f\n", premiere_, donnees_, pause_, projet().nb_analyse,
                     memoire_Mo("VmHWM:"), memoire_Mo("VmRSS:"));
         std::fflush(stdout);
         std::_Exit(0);

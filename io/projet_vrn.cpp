@@ -875,6 +875,7 @@ bool octets_lignes(QByteArray& sortie, const Grille& g, int a, int b, bool utf8)
         const LigneTexte* l = g.ligne(r);
         if (g.ColCount() == 1 && g.estVide(0, r)) {
             char* d = o.place(4);
+            // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes of the file, no C string
             std::memcpy(d, "\"\"\r\n", 4);
             o.avancer(d + 4);
             continue;

@@ -308,7 +308,7 @@ namespace {
 
 QString cause_systeme(int numero)
 {
-    const QString texte = qt_error_string(numero);
+    QString texte = qt_error_string(numero);
     if (numero == ENOSPC || numero == EDQUOT) return QStringLiteral("disque plein (%1)").arg(texte);
     return texte;
 }
@@ -382,12 +382,12 @@ QString vider_enregistrement(QSaveFile& f)
     // disk that filled on the last bytes nor a failed sync.
     errno = 0;
     if (!f.flush()) {
-        const QString e = cause_ecriture(f);
+        QString e = cause_ecriture(f);
         f.cancelWriting();
         return e;
     }
     if (::fdatasync(f.handle()) != 0) {
-        const QString e = cause_systeme(errno);
+        QString e = cause_systeme(errno);
         f.cancelWriting();
         return e;
     }
