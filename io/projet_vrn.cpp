@@ -610,20 +610,25 @@ void fin_ouverture(TableauLu comment)
     if (fonction_tableau_lu) fonction_tableau_lu(comment);
 }
 
-QString ouvrir_lignes(const Lignes& lignes, bool complet)
+// The file's bytes are freed once its rows are read: they do not stay beside
+// the table through the chemistry run.
+QString ouvrir_lignes(Lignes lignes, bool complet)
 {
     const bool en_tete_1 = !lignes.isEmpty() && lignes[0].startsWith(entete_projet);
     const bool en_tete_3 = lignes.size() > 2 && lignes[2].startsWith(entete_projet);
     if (!en_tete_1 && !en_tete_3) return erreur_en_tete();
+    const bool ancien = lignes[0].startsWith(entete_ancien);
     try {
         // A stop asked while the file was parsed leaves the table as it was.
-        if (lignes[0].startsWith(entete_ancien)) {
+        if (ancien) {
             std::vector<LigneTexte> rangs = lire_ancien_format(lignes);
+            lignes = Lignes();
             if (arret_entendu()) throw LectureArretee{};
             limiter_rangs(rangs, nb_max_analyses);
             remplacer_tableau(std::move(rangs));
         } else {
             ProjetLu p = lire_sections(lignes);
+            lignes = Lignes();
             if (arret_entendu()) throw LectureArretee{};
             limiter_rangs(p.donnees, nb_max_analyses);
             remplacer_tableau(std::move(p.donnees));
@@ -635,7 +640,7 @@ QString ouvrir_lignes(const Lignes& lignes, bool complet)
     // The lists a file holds may predate a sort or a deletion: the columns are the truth.
     reconstruire_eaux_schoeller();
     reconstruire_eaux_stiff();
-    const bool reglages = complet && !lignes[0].startsWith(entete_ancien);
+    const bool reglages = complet && !ancien;
     fin_ouverture(reglages ? TableauLu::projet : TableauLu::nouveau);
     return {};
 }
@@ -1041,7 +1046,7 @@ QString ouvrir_vrn(QIODevice& source, bool complet)
     QString e = lire_lignes(source, lignes);
     if (!e.isEmpty()) return e;
     try {
-        return ouvrir_lignes(lignes, complet);
+        return ouvrir_lignes(std::move(lignes), complet);
     } catch (const LectureArretee&) {
         return ww(1760);
     }
@@ -1078,7 +1083,7 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
         }
         LectureEnCours lecture(nom);
         try {
-            e = ouvrir_lignes(lignes, complet);
+            e = ouvrir_lignes(std::move(lignes), complet);
         } catch (const LectureArretee&) {
             return false;
         }
