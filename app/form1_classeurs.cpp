@@ -10,6 +10,7 @@
 #include "core/tableau.h"
 #include "io/import_feuille.h"
 #include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
 #include "io/tableur.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
@@ -91,7 +92,9 @@ void TForm1::construire_classeurs()
     ne_pas_vider_groupe = nepasviderGroupesipb1->isChecked();
     connect(nepasviderGroupesipb1, &QAction::toggled, this, [](bool b) { ne_pas_vider_groupe = b; });
 
-    fonction_import_tableur = [](const QString& nom) { return Form1 && Form1->importer_classeur(nom, 1, 1); };
+    liens_lecture().import_tableur = [](const QString& nom) {
+        return Form1 && Form1->importer_classeur(nom, 1, 1);
+    };
     LiensImportFeuille& liens = liens_import_feuille();
     liens.progression = [](const Progression& p) {
         if (!Form1) return;

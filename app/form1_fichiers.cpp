@@ -103,7 +103,7 @@ void TForm1::construire_fichiers()
     Memo3->setReadOnly(true);
     Memo3->hide();
 
-    fonction_lecture_en_cours = [](const QString& nom, bool en_cours) {
+    liens_lecture().lecture_en_cours = [](const QString& nom, bool en_cours) {
         if (!Form1) return;
         const QFileInfo f(nom);
         Form1->af_fichier_en_cours(f.absolutePath(), f.fileName(), en_cours);
@@ -113,7 +113,7 @@ void TForm1::construire_fichiers()
         else
             Form1->fin_operation_longue();
     };
-    fonction_calcul_apres_lecture = [] {
+    liens_lecture().calcul_apres_lecture = [] {
         if (Form1) Form1->calcul_apres_lecture();
     };
 }

@@ -224,7 +224,7 @@ void PanneauPrn::Panel_traite_prnClick()
     f_.Panel27Click();
     Label31->setText(r.analyte);
     preparer_xy_prn(projet(), r.analyte);
-    if (fonction_tableau_lu) fonction_tableau_lu(TableauLu::nouveau);
+    if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::nouveau);
 }
 
 void PanneauPrn::SpeedButton9Click()

@@ -226,7 +226,8 @@ void TForm1::Button15Click(QObject* Sender)
             if (outils_legende) outils_legende->RadioGroup9->setItemIndex(r == u'N' ? 1 : 0);
         }
     } else {
-        seuil_groupe = 2;
+        // Fewest samples that make a group when legends are made from the names.
+        int seuil_groupe = 2;
         QString seuil = QString::number(seuil_groupe);
         QString longueur;
         if (Form9) {

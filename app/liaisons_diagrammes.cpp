@@ -268,7 +268,7 @@ void installer_liaisons_diagrammes()
     };
 
     // Every reader tells the windows that the table was replaced or grew.
-    fonction_tableau_lu = [](TableauLu comment) { apres_lecture_tableau(comment); };
+    liens_lecture().tableau_lu = [](TableauLu comment) { apres_lecture_tableau(comment); };
 
     if (!Form1) return;
     liaisons().ouvrir_xy = [](const QString& x, const QString& y) {

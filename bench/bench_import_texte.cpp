@@ -66,7 +66,7 @@ void BM_importer_fichier_texte(benchmark::State& state)
     const QString fichier = dossier.filePath(QStringLiteral("laboratoire.txt"));
     ecrire_fichier_texte(fichier, texte_du_laboratoire());
     liens_import_texte().choisir_unite = [](const QString&) { return std::optional<Unite>(Unite::mg_l); };
-    fonction_calcul_apres_lecture = nullptr;
+    liens_lecture().calcul_apres_lecture = nullptr;
     for (auto _ : state)
         benchmark::DoNotOptimize(importer_fichier_texte(fichier));
     state.counters["analyses"] = projet().nb_analyse;

@@ -106,7 +106,7 @@ int main(int argc, char** argv)
                            chercher_fichier_programme(QStringLiteral("colonnes_supplementaires.txt")));
     complement_initialisation(projet());
     // No panel to ask the unit of a text file.
-    fonction_import_texte = importer_fichier_texte;
+    liens_lecture().import_texte = importer_fichier_texte;
     liens_import_texte().choisir_unite = [unite](const QString&) { return std::optional<Unite>(unite); };
 #ifdef VELLARIN_AVEC_CALCUL
     // Ions and constants as the program has them at start: the user's folder,
@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "recalc : constantes intégrées\n");
     else
         std::fprintf(stderr, "recalc : constantes %s\n", qPrintable(constantes().origine));
-    fonction_calcul_apres_lecture = [] {
+    liens_lecture().calcul_apres_lecture = [] {
         OptionsCalcul options;
         options.debut_lecture = debut_lecture;
         calcul(projet(), options);

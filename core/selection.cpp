@@ -187,8 +187,6 @@ int retrouver_ligne_surlignee()
 
 } // namespace
 
-int seuil_groupe = 2;
-
 QString texte_oui()
 {
     return QStringLiteral("oui");

@@ -12,9 +12,6 @@
 // window (tableau().StringGrid2) filled from the samples. Every change to the
 // table sets donnees_modifiees.
 
-// Fewest samples that make a group when legends are made from the names.
-extern int seuil_groupe;
-
 // "oui", and the five blanks of an "XY" cell switched off.
 QString texte_oui();
 QString xy_eteint();

@@ -258,14 +258,14 @@ public:
     {
         arret_demande = false;
         debut_lecture = QDateTime::currentDateTime();
-        if (fonction_lecture_en_cours) fonction_lecture_en_cours(nom_, true);
+        if (liens_lecture().lecture_en_cours) liens_lecture().lecture_en_cours(nom_, true);
         if (liens_import_feuille().progression) liens_import_feuille().progression({ww(966), QString()});
     }
     ~ImportEnCours()
     {
         // A refused or stopped sheet leaves no "in progress" text behind.
         if (!fini_ && liens_import_feuille().progression) liens_import_feuille().progression({});
-        if (fonction_lecture_en_cours) fonction_lecture_en_cours(nom_, false);
+        if (liens_lecture().lecture_en_cours) liens_lecture().lecture_en_cours(nom_, false);
     }
     void fini() { fini_ = true; }
     ImportEnCours(const ImportEnCours&) = delete;
@@ -598,10 +598,10 @@ IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int grou
     projet().nb_analyse = premiere - 1 + t.nb();
     projet().col_groupe = indice(QStringLiteral("Groupe"));
     projet().ligne_entetes_feuille = noms.ligne_entetes;
-    if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
+    if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
     init_comboBox12_liste1();
     en_cours.fini();
-    if (fonction_tableau_lu) fonction_tableau_lu(TableauLu::ajout);
+    if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::ajout);
     signaler_lointaine(t);
     signaler_lignes_laissees(noms, nom);
     if (liens_import_feuille().nouveau_tableau) liens_import_feuille().nouveau_tableau();

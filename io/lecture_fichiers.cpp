@@ -19,7 +19,6 @@
 bool recalcul_seul = false;
 bool fichiers_texte_seulement = false;
 int long_affichage_nom = 100;
-std::function<bool(const QString&)> fonction_import_tableur;
 
 namespace {
 
@@ -165,7 +164,7 @@ bool dossier_utilisateur(const QString& d)
 Affichage importer_classeur(const QString& nom)
 {
     Affichage a;
-    if (!fonction_import_tableur || !fonction_import_tableur(nom)) return a;
+    if (!liens_lecture().import_tableur || !liens_lecture().import_tableur(nom)) return a;
     // Analyses appended to a project leave its name and caption.
     a = textes_fenetre(projet().fichier_en_cours.isEmpty() ? nom : projet().fichier_en_cours);
     a.panneau_tableur = true;

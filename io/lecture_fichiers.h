@@ -20,8 +20,6 @@ extern int long_affichage_nom;
 
 // A workbook, by its extension: .xls, .xlsx, .xlsm or .ods.
 bool est_classeur(const QString& nom);
-// Workbooks (and their spreadsheet import) are read elsewhere; true when read.
-extern std::function<bool(const QString& nom)> fonction_import_tableur;
 
 // The reopen list file of the program folder and the backup's name.
 QString nom_liste_recents();

@@ -33,10 +33,11 @@
 #include <vector>
 
 QDateTime debut_lecture;
-std::function<void()> fonction_calcul_apres_lecture;
-std::function<void(TableauLu)> fonction_tableau_lu;
-std::function<bool(const QString&)> fonction_import_texte;
-std::function<void(const QString&, bool)> fonction_lecture_en_cours;
+LiensLecture& liens_lecture()
+{
+    static LiensLecture l;
+    return l;
+}
 
 namespace {
 
@@ -81,7 +82,7 @@ std::vector<LigneTexte> lire_rangs_texte(const Lignes& lignes, qsizetype debut, 
     return r;
 }
 
-// Tells fonction_lecture_en_cours for the lifetime of a read.
+// Tells liens_lecture().lecture_en_cours for the lifetime of a read.
 class LectureEnCours {
 public:
     explicit LectureEnCours(const QString& nom) : nom_(nom) { signaler(true); }
@@ -92,7 +93,7 @@ public:
 private:
     void signaler(bool en_cours) const
     {
-        if (fonction_lecture_en_cours) fonction_lecture_en_cours(nom_, en_cours);
+        if (liens_lecture().lecture_en_cours) liens_lecture().lecture_en_cours(nom_, en_cours);
     }
     QString nom_;
 };
@@ -605,9 +606,9 @@ void appliquer_reglages(const ProjetLu& p)
 
 void fin_ouverture(TableauLu comment)
 {
-    if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
+    if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
     init_comboBox12_liste1();
-    if (fonction_tableau_lu) fonction_tableau_lu(comment);
+    if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(comment);
 }
 
 // The file's bytes are freed once its rows are read: they do not stay beside
@@ -1063,7 +1064,7 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
         return false;
     }
     if (est_texte(nom)) {
-        if (fonction_import_texte) return fonction_import_texte(nom);
+        if (liens_lecture().import_texte) return liens_lecture().import_texte(nom);
         invite().afficher(ww(1386).arg(nom));
         return false;
     }
@@ -1155,8 +1156,8 @@ QString lire_fichier_virgules(QIODevice& source)
         }
         g.setRowCount(projet().nb_analyse + 1);
     }
-    if (fonction_calcul_apres_lecture) fonction_calcul_apres_lecture();
-    if (fonction_tableau_lu) fonction_tableau_lu(TableauLu::ajout);
+    if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
+    if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::ajout);
     return {};
 }
 

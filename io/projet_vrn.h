@@ -17,21 +17,27 @@ class QIODevice;
 
 // Time of the last file read.
 extern QDateTime debut_lecture;
-// Run after every read that changed the table (the chemistry run); the main
-// window sets it. Nothing by default.
-extern std::function<void()> fonction_calcul_apres_lecture;
 // How a read changed the table: a project with its diagrams' settings, another
 // table without them (text, PRN, workbook, a project's analyses only), or rows
 // appended to the loaded one.
 enum class TableauLu { projet, nouveau, ajout };
-// Told once a read is over (the chemistry run included): the windows forget
-// what they showed of the former table. The program's wiring sets it.
-extern std::function<void(TableauLu comment)> fonction_tableau_lu;
-// Told when a named file starts being read (en_cours true) and when its read
-// ends, the chemistry run included: the window shows the file over the table.
-extern std::function<void(const QString& nom, bool en_cours)> fonction_lecture_en_cours;
-// Text and CSV files given to ouvrir_vrn go to the text import; true when read.
-extern std::function<bool(const QString& nom)> fonction_import_texte;
+// What the program plugs into the reads; nothing by default.
+struct LiensLecture {
+    // Run after every read that changed the table (the chemistry run); the main
+    // window sets it.
+    std::function<void()> calcul_apres_lecture;
+    // Told once a read is over (the chemistry run included): the windows forget
+    // what they showed of the former table. The program's wiring sets it.
+    std::function<void(TableauLu comment)> tableau_lu;
+    // Told when a named file starts being read (en_cours true) and when its read
+    // ends, the chemistry run included: the window shows the file over the table.
+    std::function<void(const QString& nom, bool en_cours)> lecture_en_cours;
+    // Text and CSV files given to ouvrir_vrn go to the text import; true when read.
+    std::function<bool(const QString& nom)> import_texte;
+    // Workbooks (and their spreadsheet import) are read elsewhere; true when read.
+    std::function<bool(const QString& nom)> import_tableur;
+};
+LiensLecture& liens_lecture();
 
 QString enregistrer_vrn(QIODevice& sortie);
 QString enregistrer_vrn(const QString& nom);

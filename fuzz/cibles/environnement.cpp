@@ -121,8 +121,8 @@ void table_neuve_fuzz()
     projet().ligne_entetes_feuille = 0;
     projet().donnees_modifiees = false;
     garder_marques_xy = false;
-    fonction_calcul_apres_lecture = nullptr;
-    fonction_import_texte = nullptr;
+    liens_lecture().calcul_apres_lecture = nullptr;
+    liens_lecture().import_texte = nullptr;
     // No extra columns: a fresh table and legend, as at start.
     initialisation_tableau(projet(), QString());
     complement_initialisation(projet());

@@ -33,9 +33,9 @@ protected:
         projet().fichier_en_cours.clear();
         projet().nom_fichier_donnees.clear();
         fichiers_texte_seulement = false;
-        fonction_calcul_apres_lecture = nullptr;
-        fonction_import_texte = nullptr;
-        fonction_import_tableur = nullptr;
+        liens_lecture().calcul_apres_lecture = nullptr;
+        liens_lecture().import_texte = nullptr;
+        liens_lecture().import_tableur = nullptr;
         for (EauSelection& e : projet().eaux_stiff)
             e = EauSelection{};
         projet().nb_eaux_stiff = 0;

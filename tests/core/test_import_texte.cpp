@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ProjetAvecConstantes::SetUp();
-        fonction_import_texte = importer_fichier_texte;
+        liens_lecture().import_texte = importer_fichier_texte;
         liens_import_texte() = {};
         liens_import_texte().choisir_unite = [this](const QString& nom) {
             unites_demandees.append(nom);
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override
     {
-        fonction_import_texte = nullptr;
+        liens_lecture().import_texte = nullptr;
         liens_import_texte() = {};
         ProjetAvecConstantes::TearDown();
     }

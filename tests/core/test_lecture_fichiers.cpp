@@ -134,7 +134,7 @@ TEST_P(Aiguillage, SelonLaVraieExtension)
         nom = projet(QString::fromUtf8(c.fichier), "projet");
     }
     QStringList importes;
-    fonction_import_texte = [&](const QString& n) {
+    liens_lecture().import_texte = [&](const QString& n) {
         importes.append(n);
         return true;
     };

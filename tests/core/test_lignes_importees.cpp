@@ -89,7 +89,7 @@ class MemesLignes : public LignesImportees, public ::testing::WithParamInterface
 
 TEST_P(MemesLignes, NomsQuiTiennentDesMotsDEnTete)
 {
-    fonction_calcul_apres_lecture = [] { calcul(::projet(), OptionsCalcul{}); };
+    liens_lecture().calcul_apres_lecture = [] { calcul(::projet(), OptionsCalcul{}); };
     ASSERT_TRUE(importer(classeur(GetParam()))) << tout_ce_qui_est_dit().toStdString();
     // Names that begin with SAMPLE or NOM or hold NAME are analyses; the
     // repeated header row and the sub-headings are not.

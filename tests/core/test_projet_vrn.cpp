@@ -257,7 +257,7 @@ TEST_F(Projet, LeCalculTourneApresLaLecture)
     const QByteArray octets = ecrire();
     int appels = 0;
     int vu = -1;
-    fonction_calcul_apres_lecture = [&] {
+    liens_lecture().calcul_apres_lecture = [&] {
         ++appels;
         vu = projet().nb_analyse;
     };

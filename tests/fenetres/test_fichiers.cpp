@@ -243,8 +243,8 @@ TEST_F(Fichiers, MemoAuDessusDuTableauPendantLaLecture)
 {
     bool vu_pendant = false;
     bool attente_pendant = false;
-    const auto precedent = fonction_lecture_en_cours;
-    fonction_lecture_en_cours = [&](const QString& nom, bool en_cours) {
+    const auto precedent = liens_lecture().lecture_en_cours;
+    liens_lecture().lecture_en_cours = [&](const QString& nom, bool en_cours) {
         precedent(nom, en_cours);
         if (en_cours) {
             vu_pendant = Form1->Memo3->isVisibleTo(Form1) &&
@@ -256,7 +256,7 @@ TEST_F(Fichiers, MemoAuDessusDuTableauPendantLaLecture)
     InviteScriptee script;
     InviteTemporaire garde(script);
     ouvrir_exemple(script);
-    fonction_lecture_en_cours = precedent;
+    liens_lecture().lecture_en_cours = precedent;
     EXPECT_TRUE(vu_pendant);
     EXPECT_TRUE(attente_pendant);
     EXPECT_FALSE(Form1->Memo3->isVisibleTo(Form1));

@@ -147,7 +147,7 @@ TEST_F(LiaisonsProgramme, ChaqueLiaisonSansDefautEstInstallee)
         EXPECT_TRUE(c.installee) << c.nom;
     // The text windows are the program's, not the desktop's default.
     EXPECT_TRUE(l.editer_ternaire && l.ouvrir_texte_stat);
-    EXPECT_TRUE(fonction_tableau_lu);
+    EXPECT_TRUE(liens_lecture().tableau_lu);
 }
 
 // Each window's "Quitter" goes through the one quit path, once per click:
