@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         CasMessage{"TableKorjinskiRefusee",
                    [](InviteScriptee& s, auto&, auto&) {
-                       table_korjinski().lire_table_korjinski(
+                       TableKorjinski().lire_table_korjinski(
                            (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/kor_abime.txt")));
                        return vus(s);
                    }},
