@@ -433,8 +433,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         CasMessage{"ClassificationAbsente",
                    [](InviteScriptee& s, auto&, auto&) {
-                       etat_chd() = EtatCHD{};
-                       affecter_groupes_CHD();
+                       affecter_groupes_CHD(projet(), EtatCHD{});
                        return vus(s);
                    }}),
     [](const auto& info) { return std::string(info.param.nom); });
