@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/options_programme.h"
 #include "ui/commun/degradeur.h"
 #include "ui/widgets/groupe_radio.h"
 
@@ -34,6 +35,9 @@ class TForm1 : public QMainWindow {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+
+    // The start-up's choices and the chemistry run's parameters of this run.
+    OptionsProgramme options;
 
     // The main window's part of the first construction of the table.
     void initialisation();

@@ -323,7 +323,7 @@ void TForm1::avecn1Click()
 
 void TForm1::Editerlefichiertexte1Click()
 {
-    blocnote(rep_programme_sans_barre(), chemin_fichier_langue(fichier_langue));
+    blocnote(rep_programme_sans_barre(), chemin_fichier_langue(options.fichier_langue));
 }
 
 void TForm1::Barresdedfilement1Click()
