@@ -65,7 +65,7 @@ public:
         if (e->type() == QEvent::Paint && Form1 && Form1->StringGrid1 &&
             o == Form1->StringGrid1->viewport()) {
             if (!premiere_) premiere_ = maintenant_ns();
-            if (!donnees_ && nb_analyse >= 1 && !Form1->operation_en_cours()) {
+            if (!donnees_ && projet().nb_analyse >= 1 && !Form1->operation_en_cours()) {
                 donnees_ = maintenant_ns();
                 // The rows shown: what start-up left for later runs now, then the memory is read.
                 QTimer::singleShot(1500, this, &Observateur::terminer);
@@ -77,7 +77,7 @@ public:
 private:
     void terminer()
     {
-        std::printf("mesures %lld %lld %lld %d %.1f %.1f\n", premiere_, donnees_, pause_, nb_analyse,
+        std::printf("mesures %lld %lld %lld %d %.1f %.1f\n", premiere_, donnees_, pause_, projet().nb_analyse,
                     memoire_Mo("VmHWM:"), memoire_Mo("VmRSS:"));
         std::fflush(stdout);
         std::_Exit(0);

@@ -8,6 +8,7 @@
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/messages_francais.h"
+#include "core/projet.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
 #include "core/util_texte.h"
@@ -416,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         CasMessage{"FicheDExportInconnue",
                    [](InviteScriptee& s, auto&, auto&) {
-                       exporter_dessin({QStringLiteral("Bidule"), QLatin1Char('F'), 100, FormatImage::emf});
+                       exporter_dessin(projet(),
+                                       {QStringLiteral("Bidule"), QLatin1Char('F'), 100, FormatImage::emf});
                        return vus(s);
                    }},
         CasMessage{

@@ -524,7 +524,7 @@ TEST_F(RiversideExemple, ExportsRelusParDAutresProgrammes)
         const QString nom = QDir(dossier).filePath(QLatin1String(c.nom));
         script.reponses_fichiers.push_back(nom);
         const ResultatExport r =
-            exporter_dessin({QStringLiteral("Riverside"), QLatin1Char('F'), 50, c.format});
+            exporter_dessin(projet(), {QStringLiteral("Riverside"), QLatin1Char('F'), 50, c.format});
         ASSERT_TRUE(r.reussi) << r.etat.toStdString();
         ASSERT_EQ(r.fichier, nom);
         if (c.format == FormatImage::emf || c.format == FormatImage::wmf) {
