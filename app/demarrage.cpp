@@ -145,6 +145,15 @@ template <class T> void detruire(T*& variable)
     variable = nullptr;
 }
 
+class PremierAffichage;
+
+// The watch under way, if any.
+QPointer<PremierAffichage>& premier_affichage()
+{
+    static QPointer<PremierAffichage> p;
+    return p;
+}
+
 // Keeps the start-up work left for later until the table's first paint, then
 // runs it from the event loop, once that paint is on the screen.
 class PremierAffichage : public QObject {
@@ -164,6 +173,7 @@ protected:
             // Work added meanwhile runs too; the watch ends first, so that
             // anything added from here on runs at once.
             const auto a_faire = std::move(travaux);
+            premier_affichage() = nullptr;
             deleteLater();
             for (const auto& t : a_faire)
                 t();
@@ -175,12 +185,6 @@ private:
     bool lance_ = false;
 };
 
-QPointer<PremierAffichage>& premier_affichage()
-{
-    static QPointer<PremierAffichage> p;
-    return p;
-}
-
 } // namespace
 
 void apres_premier_affichage(std::function<void()> travail)
@@ -189,6 +193,12 @@ void apres_premier_affichage(std::function<void()> travail)
         p->travaux.push_back(std::move(travail));
     else
         travail();
+}
+
+void attendre_premier_affichage()
+{
+    if (Form1 && !premier_affichage())
+        premier_affichage() = new PremierAffichage(Form1->StringGrid1->viewport());
 }
 
 QStringList ordre_creation_fenetres()
@@ -253,7 +263,7 @@ int programme_principal(int argc, char** argv)
     SplashForm = nullptr;
 
     // From here the table is shown first: what it does not need waits.
-    premier_affichage() = new PremierAffichage(Form1->StringGrid1->viewport());
+    attendre_premier_affichage();
     if (crochets().traite_parametre) crochets().traite_parametre();
     const int statut = QApplication::exec();
     detruire_fenetres();

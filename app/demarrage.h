@@ -53,10 +53,12 @@ QStringList ordre_creation_fenetres();
 void creer_fenetres();
 void detruire_fenetres();
 
-// Start-up work the first window does not need: during the program's start it
-// waits until the table has painted once, no long operation running; at once
-// otherwise (no start-up under way, or the table painted already).
+// Start-up work the first window does not need: once attendre_premier_affichage
+// has been called, it waits until the main window's table has painted once, no
+// long operation running, and runs from the event loop; at once otherwise.
 void apres_premier_affichage(std::function<void()> travail);
+// The program's start, the main window created: the table is shown first.
+void attendre_premier_affichage();
 
 // The program's main block; returns the exit status.
 int programme_principal(int argc, char** argv);

@@ -496,7 +496,7 @@ public:
     // Once every control exists: the display chosen at start-up.
     void appliquer_affichage_demarrage();
     void afficher_controles_avances(bool visible);
-    void _Minimum1Click();
+    void Minimum1Click();
     void RadioGroup_af_simple_avancerClick();
     void RadioGroup1Click();
     void avecn1Click();

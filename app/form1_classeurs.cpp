@@ -230,10 +230,10 @@ void TForm1::OuvrirunfichierExcel1Click()
 
     if (un_classeur) {
         const QString& nom = fichiers.first();
-        if (!_connecter_tableur(nom)) return;
+        if (!connecter_tableur(nom)) return;
         classeur_choisi = nom;
         const ListeFeuilles feuilles = liste_feuilles();
-        _deconnecter_tableur();
+        deconnecter_tableur();
         montrer_choix_feuille(feuilles, ww(950));
         return;
     }

@@ -1,10 +1,11 @@
 // The main window headless.
 // BM_Demarrage: the program started as its main() does (a process of its own,
 // splash included) on the example project and on 10,500 analyses made from it,
-// up to the first paint of the table showing the file's rows (manual time, from
-// the process's launch); counters: the first paint of the table, empty or not,
-// the splash pause, and the peak and resident memory once the start-up work
-// left for the event loop is done.
+// up to the first paint of the table showing the file's rows, the reading and
+// its run over, so that the table scrolls (manual time, from the process's
+// launch); counters: the first paint of the table, whatever it showed, the
+// splash pause, and the peak and resident memory 1.5 s later, once the work
+// start-up left for the event loop is done.
 // BM_RepeintApresCalculer: "Calculer" on 10,500 analyses: the time from the
 // run's end to the end of the table's next paint (manual time), with the run's
 // own time and the window's resident memory as counters.

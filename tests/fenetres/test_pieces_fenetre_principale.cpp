@@ -3,6 +3,7 @@
 // spreadsheet launches, the text-only choice across restarts, the spreadsheet
 // panels, the stop panel during a workbook import and the legend hand-over.
 
+#include "app/demarrage.h"
 #include "app/form1_bdh.h"
 #include "app/form1_legende.h"
 #include "chemins_test.h"
@@ -106,6 +107,36 @@ TEST_F(Impression, BoutonsCachesAuDemarrageSansImprimante)
     Form1->Traite_parametre();
     for (QPushButton* b : boutons)
         EXPECT_TRUE(b->isHidden()) << b->window()->objectName().toStdString();
+}
+
+// In the program's start the system is asked for its queues once the table
+// has shown, not before: the buttons go then.
+TEST_F(Impression, FilesDemandeesApresLePremierAffichage)
+{
+    InviteTemporaire garde(script_);
+    QStringList sans_bouton;
+    const QList<QPushButton*> boutons = boutons_imprimer_par_fenetre(sans_bouton);
+    ASSERT_EQ(boutons.size(), 8);
+    int demandes = 0;
+    imprimantes_installees() = [&demandes] {
+        ++demandes;
+        return QStringList();
+    };
+    attendre_premier_affichage();
+    Form1->Traite_parametre();
+    EXPECT_EQ(demandes, 0);
+    for (QPushButton* b : boutons)
+        EXPECT_FALSE(b->isHidden()) << b->window()->objectName().toStdString();
+
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    ASSERT_TRUE(QTest::qWaitFor([&demandes] { return demandes > 0; }));
+    EXPECT_EQ(demandes, 1);
+    for (QPushButton* b : boutons)
+        EXPECT_TRUE(b->isHidden()) << b->window()->objectName().toStdString();
+    // The table shown, the check is made at once again.
+    Form1->Traite_parametre();
+    EXPECT_EQ(demandes, 2);
 }
 
 // A queue gone since the start: the button that is still there says why
