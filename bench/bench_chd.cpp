@@ -57,8 +57,9 @@ void BM_TableauComplet(benchmark::State& state)
     projet().nb_analyse = lignes;
     OptionsCHD o;
     o.colonnes_marquees = &marques;
+    EtatCHD etat;
     for (auto _ : state)
-        benchmark::DoNotOptimize(traiter_CHD(o).execute);
+        benchmark::DoNotOptimize(traiter_CHD(projet(), o, etat).execute);
     state.SetItemsProcessed(state.iterations() * lignes);
 }
 BENCHMARK(BM_TableauComplet)->Arg(2000)->Arg(10500)->Unit(benchmark::kMillisecond)->Iterations(1);

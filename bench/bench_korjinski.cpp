@@ -1,6 +1,7 @@
 // The Korjinski diagram at growing raster resolutions: the stability rule
 // alone over the raster's nodes, and the whole drawing painted on an image
 // of the screen's size.
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/canvas_qpainter.h"
 #include "render/korjinski_dessin.h"
@@ -61,7 +62,7 @@ void BM_Dessin(benchmark::State& state)
     QImage image(800, 800, QImage::Format_RGB32);
     for (auto _ : state) {
         CanvasQPainter c(image);
-        dessiner_korjinski(o, QLatin1Char('E'), c, 800, 800, t, groupes, points, problemes);
+        dessiner_korjinski(projet(), o, QLatin1Char('E'), c, 800, 800, t, groupes, points, problemes);
         problemes.vider();
     }
 }

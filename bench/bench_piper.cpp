@@ -54,9 +54,10 @@ RoutineDessin routine()
             r.texte_points = 1; // "libellé"
             return r;
         }();
-        CopiePointsPiper points;
+        CopiePointsPiper points(projet());
         ProblemesDessin problemes;
-        dessiner_piper(o, QLatin1Char('E'), c, larg, haut, points.points(), problemes);
+        dessiner_piper(projet(), o, groupes_piper(), QLatin1Char('E'), c, larg, haut, points.points(),
+                       problemes);
     };
 }
 

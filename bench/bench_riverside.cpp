@@ -51,7 +51,7 @@ void BM_riverside(benchmark::State& etat)
     o.RadioGroup5 = o.RadioGroup2 == type_wilcox ? grandeur_na_pourcent : grandeur_sar;
     const RoutineDessin routine = [&o](Canvas& c, int larg, int haut) {
         ProblemesDessin problemes;
-        dessiner_riverside(o, QLatin1Char('E'), c, larg, haut, groupes_piper(),
+        dessiner_riverside(projet(), o, QLatin1Char('E'), c, larg, haut, groupes_piper(),
                            reglages_fenetres().xy.groupes, reglages_fenetres().points_anions, problemes);
     };
     for (auto _ : etat)

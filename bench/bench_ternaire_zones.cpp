@@ -113,7 +113,7 @@ void BM_affectation_10500(benchmark::State& etat)
         for (int r = 1; r <= lignes; ++r)
             g.setCells(groupe, r, QStringLiteral("31"));
         etat.ResumeTiming();
-        const BilanAffectation b = affecter_groupes_zones(o, d, surfaces);
+        const BilanAffectation b = affecter_groupes_zones(projet(), o, d, surfaces);
         benchmark::DoNotOptimize(b.changees);
     }
 }

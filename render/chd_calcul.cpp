@@ -17,12 +17,6 @@
 #include <numeric>
 #include <unordered_map>
 
-EtatCHD& etat_chd()
-{
-    static EtatCHD e;
-    return e;
-}
-
 // Red, blue, green, purple, olive, teal, fuchsia, navy, maroon, aqua.
 const std::array<Couleur, 10> palette_chd = {clRed,    0xFF0000, 0x008000, 0x800080, 0x008080,
                                              0x808000, 0xFF00FF, clNavy,   clMaroon, 0xFFFF00};
@@ -145,9 +139,10 @@ QString message_peu_d_echantillons(int N)
     return ww(1399).arg(N);
 }
 
-bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclues, QString& erreur)
+bool remplir_depuis_tableau(const Projet& p, EtatCHD& e, const OptionsCHD& o, QStringList& exclues,
+                            QString& erreur)
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = p.tableau.StringGrid1;
     e.colonnes_chd.clear();
     e.entetes_chd.clear();
     e.colonnes_ignorees_chd.clear();
@@ -186,7 +181,7 @@ bool remplir_depuis_tableau(EtatCHD& e, const OptionsCHD& o, QStringList& exclue
         ion[static_cast<size_t>(j)] = col_Ca >= 0 && col_SiO2 >= 0 && c >= col_Ca && c <= col_SiO2;
     }
     const int colonne_nom = g.colonneEntete(u"Nom");
-    const int nb_lignes = std::min(projet().nb_analyse, g.RowCount() - 1);
+    const int nb_lignes = std::min(p.nb_analyse, g.RowCount() - 1);
     e.donnees_chd.clear();
     e.donnees_chd.reserve(static_cast<size_t>(std::max(nb_lignes, 0)) * e.P);
     e.lignes_chd.clear();
@@ -259,10 +254,11 @@ bool remplir_aleatoire(EtatCHD& e, const OptionsCHD& o, QString& erreur)
 
 } // namespace
 
-bool remplir_donnees_CHD(EtatCHD& e, const OptionsCHD& o, QStringList& exclues, QString& erreur)
+bool remplir_donnees_CHD(const Projet& p, EtatCHD& e, const OptionsCHD& o, QStringList& exclues,
+                         QString& erreur)
 {
     e.donnees_tableau_chd = o.donnees_tableau_chd;
-    return o.donnees_tableau_chd ? remplir_depuis_tableau(e, o, exclues, erreur)
+    return o.donnees_tableau_chd ? remplir_depuis_tableau(p, e, o, exclues, erreur)
                                  : remplir_aleatoire(e, o, erreur);
 }
 
@@ -564,7 +560,7 @@ QString message_exclues(const QStringList& exclues)
 
 } // namespace
 
-SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
+SortiesCHD traiter_CHD(const Projet& p, const OptionsCHD& o, EtatCHD& etat, const RappelsCHD& r)
 {
     SortiesCHD s;
     const bool avec_journal = static_cast<bool>(r.journal) || static_cast<bool>(r.journal_direct);
@@ -591,7 +587,7 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
     EtatCHD e;
     QStringList exclues;
     QString erreur;
-    if (!remplir_donnees_CHD(e, o, exclues, erreur)) {
+    if (!remplir_donnees_CHD(p, e, o, exclues, erreur)) {
         invite().afficher(erreur);
         return s;
     }
@@ -724,14 +720,13 @@ SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r)
         s.lignes_journal.append(
             QStringLiteral("Groupe %1  %2").arg(g + 1).arg(e.effectifs_groupes_chd[static_cast<size_t>(g)]));
 
-    etat_chd() = std::move(e);
+    etat = std::move(e);
     s.execute = true;
     return s;
 }
 
-bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes)
+bool affecter_groupes_CHD(Projet& p, const EtatCHD& e, const std::function<void()>& sauver_groupes)
 {
-    const EtatCHD& e = etat_chd();
     if (!e.donnees_tableau_chd || e.GroupMap.empty() || e.lignes_chd.size() != static_cast<size_t>(e.N)) {
         invite().afficher(ww(1406));
         return false;
@@ -741,7 +736,7 @@ bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes)
         invite().afficher(ww(1407).arg(k).arg(nb_groupes_legende));
         return false;
     }
-    Grille& g = tableau().StringGrid1;
+    Grille& g = p.tableau.StringGrid1;
     const int colonne_groupe = g.colonneEntete(u"Groupe");
     const int colonne_nom = g.colonneEntete(u"Nom");
     bool inchange = colonne_groupe >= 0;
@@ -752,7 +747,7 @@ bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes)
     }
     for (int x = 0; inchange && x < e.N; ++x) {
         const int r = e.lignes_chd[static_cast<size_t>(x)];
-        inchange = r <= projet().nb_analyse && r < g.RowCount() &&
+        inchange = r <= p.nb_analyse && r < g.RowCount() &&
                    empreinte_ligne(g, r, e.colonnes_chd, colonne_nom) == e.empreintes_chd[x];
     }
     if (!inchange) {
@@ -761,7 +756,7 @@ bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes)
     }
     // The legends of groups 1..k become "gr1".."grk"; the user is told which
     // ones are lost, and the others stay.
-    Grille& legende = tableau().StringGrid2;
+    Grille& legende = p.tableau.StringGrid2;
     const int fin = std::min(nb_groupes_legende, legende.RowCount() - 1);
     QStringList remplacees;
     for (int r = 1; r <= std::min(k, fin); ++r) {
@@ -784,6 +779,6 @@ bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes)
     }
     for (int r = 1; r <= std::min(k, fin); ++r)
         legende.setCells(1, r, QStringLiteral("gr%1").arg(r));
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
     return true;
 }

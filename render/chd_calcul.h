@@ -107,7 +107,7 @@ struct EtatCHD {
     double& valeur(int x, int j) { return donnees_chd[static_cast<size_t>(x) * P + j]; }
 };
 
-EtatCHD& etat_chd();
+struct Projet;
 
 // Group colours, by group mod 10; branches joining two groups are grey.
 extern const std::array<Couleur, 10> palette_chd;
@@ -119,7 +119,8 @@ constexpr Couleur gris_chd = 0x808080;
 // a value is left out and named in `exclues`. Random set: N x P values, every
 // third column from the first in 0..9.9, the others in 0..99.9. False with
 // `erreur` when nothing can be clustered.
-bool remplir_donnees_CHD(EtatCHD& e, const OptionsCHD& o, QStringList& exclues, QString& erreur);
+bool remplir_donnees_CHD(const Projet& p, EtatCHD& e, const OptionsCHD& o, QStringList& exclues,
+                         QString& erreur);
 
 // Centring and reduction of every column (population deviation; a column whose
 // values do not spread keeps deviation 1), then maxi_data, normalised or not.
@@ -158,13 +159,14 @@ constexpr int marge_echelle_chd = 40;
 // its two parts.
 std::vector<int> positions_noeuds_chd(const EtatCHD& e, int largeur);
 
-// One run, from the options to the state and the window's outputs. Faults are
-// reported through invite() and leave the former state as it was.
-SortiesCHD traiter_CHD(const OptionsCHD& o, const RappelsCHD& r = {});
+// One run, from the options to the state (`etat`, the window's last run) and
+// the window's outputs. Faults are reported through invite() and leave the
+// former state as it was.
+SortiesCHD traiter_CHD(const Projet& p, const OptionsCHD& o, EtatCHD& etat, const RappelsCHD& r = {});
 
 // Writes the last run's groups into the "Groupe" cells of its analyses (1..k)
 // and "gr1".."grk" into the legends of groups 1..k (the others stay), after a
 // Yes to the confirmation, which lists the legends replaced. sauver_groupes,
 // called just before the writing, keeps what the undo puts back. False when
 // nothing was written.
-bool affecter_groupes_CHD(const std::function<void()>& sauver_groupes = {});
+bool affecter_groupes_CHD(Projet& p, const EtatCHD& e, const std::function<void()>& sauver_groupes = {});

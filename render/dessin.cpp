@@ -64,8 +64,8 @@ Couleur couleur_selon_mode(Couleur c, int mode)
     return couleur_impression(c, lettre_mode_couleur(mode));
 }
 
-StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur,
-                         ProblemesDessin& pb)
+StyleGroupe style_groupe(const Grille& table, const Grille& legende, int r, const QString& groupe,
+                         int mode_couleur, ProblemesDessin& pb)
 {
     const auto ou = [&](int c) { return ww(1429).arg(groupe, entete_affichee(table.Cells(c, 0))); };
     StyleGroupe s;
@@ -74,8 +74,14 @@ StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int 
     s.epais = pb.entier(table.Cells(8, r), 2, ou(8));
     s.penche = !table.estVide(6, r);
     s.plein = !table.estVide(7, r);
-    couleur_groupe(mode_couleur, groupe, s.bord, s.fond);
+    couleur_groupe(legende, mode_couleur, groupe, s.bord, s.fond);
     return s;
+}
+
+StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur,
+                         ProblemesDessin& pb)
+{
+    return style_groupe(table, projet().tableau.StringGrid2, r, groupe, mode_couleur, pb);
 }
 
 void symbole_groupe(Canvas& c, const Echelle& e, const StyleGroupe& s, int x, int y)
@@ -93,14 +99,14 @@ void symbole_groupe(Canvas& c, const Echelle& e, const StyleGroupe& s, int x, in
         polygone_regulier(c, s.polyg, x, y, r, s.penche ? std::numbers::pi / s.polyg : 0.0);
 }
 
-void couleur_groupe(int mode, const QString& groupe, Couleur& couleur_bord, Couleur& couleur_fond)
+void couleur_groupe(const Grille& legende, int mode, const QString& groupe, Couleur& couleur_bord,
+                    Couleur& couleur_fond)
 {
     if (mode == mode_noir_blanc) {
         couleur_bord = clBlack;
         couleur_fond = clWhite;
         return;
     }
-    const Grille& legende = tableau().StringGrid2;
     int g = 0;
     for (int r = 1; r < legende.RowCount() && r < static_cast<int>(couleurs_groupes.size()); ++r) {
         if (legende.cellule(0, r).compare(groupe, Qt::CaseInsensitive) == 0) {
@@ -189,15 +195,15 @@ void agrandir_points(TablePoints& points, int n)
     if (n >= 0 && points.size() < static_cast<size_t>(n) + 1) points.resize(static_cast<size_t>(n) + 1);
 }
 
-void raz_marques_piper()
+void raz_marques_piper(Projet& p)
 {
-    ReglagesFenetres& rf = reglages_fenetres();
-    for (TablePoints* p : {&rf.points_cations, &rf.points_anions, &rf.points_losange}) {
-        agrandir_points(*p, projet().nb_analyse);
-        for (int i = 1; i <= projet().nb_analyse; ++i)
-            (*p)[static_cast<size_t>(i)].deplacee = 0;
+    ReglagesFenetres& rf = p.reglages;
+    for (TablePoints* t : {&rf.points_cations, &rf.points_anions, &rf.points_losange}) {
+        agrandir_points(*t, p.nb_analyse);
+        for (int i = 1; i <= p.nb_analyse; ++i)
+            (*t)[static_cast<size_t>(i)].deplacee = 0;
     }
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
 }
 
 int ProblemesDessin::entier(const QString& texte, int defaut, const QString& champ)

@@ -2,6 +2,7 @@
 
 #include "core/langue.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "io/lecture_fichiers.h"
 #include "platform/dossiers.h"
@@ -79,9 +80,9 @@ private:
 // has written over them.
 class PointsEcranGardes {
 public:
-    PointsEcranGardes()
-        : r_(reglages_fenetres()), anions_(r_.points_anions), losange_(r_.points_losange),
-          cations_(r_.points_cations), xy_(r_.points_xy)
+    explicit PointsEcranGardes(ReglagesFenetres& r)
+        : r_(r), anions_(r_.points_anions), losange_(r_.points_losange), cations_(r_.points_cations),
+          xy_(r_.points_xy)
     {
     }
     ~PointsEcranGardes()
@@ -206,13 +207,13 @@ QString description_metafichier()
     return QStringLiteral("Diagramme");
 }
 
-RoutineDessin routine_pour(const SourceExport& source, CibleDessin cible, QStringList& problemes)
+RoutineDessin routine_pour(Projet& p, const SourceExport& source, CibleDessin cible, QStringList& problemes)
 {
-    return [source, cible, &problemes](Canvas& canvas, int largeur, int hauteur) {
+    return [&p, source, cible, &problemes](Canvas& canvas, int largeur, int hauteur) {
         CollecteProblemes collecte(problemes);
         const InviteTemporaire pendant_le_dessin(collecte);
         std::optional<PointsEcranGardes> points;
-        if (cible != CibleDessin::ecran) points.emplace();
+        if (cible != CibleDessin::ecran) points.emplace(p.reglages);
         if (source.dessin) source.dessin(canvas, largeur, hauteur, cible);
     };
 }
@@ -285,7 +286,7 @@ void exporter_fichier(const DemandeExport& demande, const RoutineDessin& dessin,
 
 } // namespace
 
-ResultatExport exporter_dessin(const DemandeExport& demande)
+ResultatExport exporter_dessin(Projet& p, const DemandeExport& demande)
 {
     ResultatExport r;
     const SourceExport* trouvee = source_export(demande.cle);
@@ -301,7 +302,7 @@ ResultatExport exporter_dessin(const DemandeExport& demande)
         const CibleDessin cible = mode == 'E'   ? CibleDessin::apercu_export
                                   : mode == 'C' ? CibleDessin::presse_papier
                                                 : CibleDessin::fichier;
-        const RoutineDessin dessin = routine_pour(source, cible, r.problemes);
+        const RoutineDessin dessin = routine_pour(p, source, cible, r.problemes);
         try {
             if (mode == 'E') {
                 QString erreur;

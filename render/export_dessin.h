@@ -88,8 +88,9 @@ QString description_metafichier();
 
 // The drawing routine of a source for one target: the problems it reports are
 // collected into problemes instead of stopping on a message box, and the
-// screen's point records are put back afterwards.
-RoutineDessin routine_pour(const SourceExport& source, CibleDessin cible, QStringList& problemes);
+// screen's point records (the project's) are put back afterwards.
+struct Projet;
+RoutineDessin routine_pour(Projet& p, const SourceExport& source, CibleDessin cible, QStringList& problemes);
 
 struct DemandeExport {
     QString cle;
@@ -118,4 +119,4 @@ struct ResultatExport {
 // the name through the prompt interface (starting in the project's folder, else
 // the last image folder, key "rep_image") and writes that key back; a cancelled
 // save does nothing. The problems are shown in one message at the end.
-ResultatExport exporter_dessin(const DemandeExport& demande);
+ResultatExport exporter_dessin(Projet& p, const DemandeExport& demande);

@@ -641,9 +641,3 @@ QStringList TableKorjinski::aide_table(int colonne, int ligne) const
     if (colonne == col_x) return {ww(1084), ww(1085), QString(), QString()};
     return {ww(1086), ww(1087), ww(1088), ww(1089)};
 }
-
-TableKorjinski& table_korjinski()
-{
-    static TableKorjinski t;
-    return t;
-}

@@ -123,6 +123,3 @@ public:
 private:
     int colonne(const QString& entete);
 };
-
-// The table of the Korjinski window.
-TableKorjinski& table_korjinski();

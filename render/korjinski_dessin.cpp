@@ -31,9 +31,9 @@ using StyleKorjinski = StyleGroupe;
 
 class DessinKorjinski : Echelle {
 public:
-    DessinKorjinski(OptionsDessinKorjinski& o, QChar mode, Canvas& c, int larg, int haut, TableKorjinski& t,
-                    const Grille& groupes, TablePoints& points, ProblemesDessin& pb)
-        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), table_(t),
+    DessinKorjinski(const Projet& p, OptionsDessinKorjinski& o, QChar mode, Canvas& c, int larg, int haut,
+                    TableKorjinski& t, const Grille& groupes, TablePoints& points, ProblemesDessin& pb)
+        : Echelle(larg, haut), p_(p), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), table_(t),
           groupes_(groupes), points_(points), pb_(pb)
     {
     }
@@ -59,6 +59,7 @@ private:
     StyleKorjinski style(int rang, const QString& groupe);
     void symbole_echantillon(const StyleKorjinski& s, int x, int y);
 
+    const Projet& p_;
     OptionsDessinKorjinski& o_;
     QChar mode_;
     Canvas& c_;
@@ -275,9 +276,10 @@ void DessinKorjinski::noms_et_silice()
 
 StyleKorjinski DessinKorjinski::style(int r, const QString& groupe)
 {
-    if (r < groupes_.RowCount()) return style_groupe(groupes_, r, groupe, o_.mode_couleur, pb_);
+    const Grille& legende = p_.tableau.StringGrid2;
+    if (r < groupes_.RowCount()) return style_groupe(groupes_, legende, r, groupe, o_.mode_couleur, pb_);
     StyleKorjinski s;
-    couleur_groupe(o_.mode_couleur, groupe, s.bord, s.fond);
+    couleur_groupe(legende, o_.mode_couleur, groupe, s.bord, s.fond);
     return s;
 }
 
@@ -289,14 +291,14 @@ void DessinKorjinski::symbole_echantillon(const StyleKorjinski& s, int x, int y)
 
 void DessinKorjinski::echantillons(ResultatKorjinski& r)
 {
-    const bool ecran = &points_ == &reglages_fenetres().points_anions;
-    agrandir_points(points_, projet().nb_analyse);
-    for (int i = 1; i <= projet().nb_analyse; ++i) {
+    const bool ecran = &points_ == &p_.reglages.points_anions;
+    agrandir_points(points_, p_.nb_analyse);
+    for (int i = 1; i <= p_.nb_analyse; ++i) {
         points_[static_cast<size_t>(i)].x = 0;
         points_[static_cast<size_t>(i)].y = 0;
     }
-    const Grille& table = tableau().StringGrid1;
-    const Grille& legende = tableau().StringGrid2;
+    const Grille& table = p_.tableau.StringGrid1;
+    const Grille& legende = p_.tableau.StringGrid2;
     const int c_korj = table.colonneEntete(u"Korjinski");
     const int c_groupe = table.colonneEntete(u"Groupe");
     static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n", u"Date"};
@@ -312,12 +314,12 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
     QStringList sans_valeur, groupes_inconnus;
     int marquees = 0;
 
-    for (int i = 1; i <= projet().nb_analyse && i < table.RowCount(); ++i) {
+    for (int i = 1; i <= p_.nb_analyse && i < table.RowCount(); ++i) {
         if (vue_trim(cellule(c_korj, i)).isEmpty()) continue;
         ++marquees;
-        const std::optional<double> x = valeur_korjinski(o_.axe_x, i);
-        const std::optional<double> y = valeur_korjinski(o_.axe_y, i);
-        const std::optional<double> z = valeur_korjinski(o_.axe_tiers, i);
+        const std::optional<double> x = valeur_korjinski(p_, o_.axe_x, i);
+        const std::optional<double> y = valeur_korjinski(p_, o_.axe_y, i);
+        const std::optional<double> z = valeur_korjinski(p_, o_.axe_tiers, i);
         if (x) suivre(r.x_min, r.x_max, *x);
         if (y) suivre(r.y_min, r.y_max, *y);
         if (z) suivre(r.z_min, r.z_max, *z);
@@ -364,7 +366,7 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
         return t;
     };
     // An empty plot says why.
-    if (marquees == 0 && projet().nb_analyse > 0) pb_.noter(ww(2000));
+    if (marquees == 0 && p_.nb_analyse > 0) pb_.noter(ww(2000));
     if (!sans_valeur.isEmpty()) pb_.noter(ww(1433).arg(liste(sans_valeur)));
     for (const QString& g : groupes_inconnus)
         pb_.noter(ww(1434).arg(g));
@@ -457,10 +459,10 @@ void pixel_vers_donnees(const AxesKorjinski& a, const Echelle& e, int px, int py
     y = a.y_mini + (900 - e.mid(py)) * a.y_plage / 800;
 }
 
-std::optional<double> valeur_korjinski(int variable, int ligne)
+std::optional<double> valeur_korjinski(const Projet& p, int variable, int ligne)
 {
     const int c_ph = indice(QStringLiteral("pH"));
-    const Grille& t = tableau().StringGrid1;
+    const Grille& t = p.tableau.StringGrid1;
     const QStringView texte_ph = c_ph >= 0 ? vue_trim(t.cellule(c_ph, ligne)) : QStringView();
     const double ph = est_nombre(texte_ph) ? str_en_reel(texte_ph) : 7.01;
     static const char16_t* ions[] = {u"SiO2", u"Na", u"K", u"Ca", u"Mg"};
@@ -497,11 +499,11 @@ QString texte_position_korjinski(const QString& Label3, double x, double y)
            QStringLiteral(" )");
 }
 
-ResultatKorjinski dessiner_korjinski(OptionsDessinKorjinski& o, QChar mode, Canvas& canvas, int larg,
-                                     int haut, TableKorjinski& table, const Grille& groupes,
+ResultatKorjinski dessiner_korjinski(const Projet& p, OptionsDessinKorjinski& o, QChar mode, Canvas& canvas,
+                                     int larg, int haut, TableKorjinski& table, const Grille& groupes,
                                      TablePoints& points, ProblemesDessin& problemes)
 {
     InviteDessin notes(problemes);
     InviteTemporaire garde(notes);
-    return DessinKorjinski(o, mode, canvas, larg, haut, table, groupes, points, problemes).tout();
+    return DessinKorjinski(p, o, mode, canvas, larg, haut, table, groupes, points, problemes).tout();
 }

@@ -76,7 +76,8 @@ void pixel_vers_donnees(const AxesKorjinski& a, const Echelle& e, int px, int py
 // analysis row: log10 of the mmol/L concentration in mol/L, plus pH for Na
 // and K, plus 2 pH for Ca and Mg. A missing or non-numeric pH reads as 7.01.
 // Nothing when the concentration is not positive or the pH is 0.
-std::optional<double> valeur_korjinski(int variable, int ligne);
+struct Projet;
+std::optional<double> valeur_korjinski(const Projet& p, int variable, int ligne);
 
 // The two-click line read-out: "X=..", "Y=.." or "Y= a.X + b" / "Y= a.X - |b|".
 QString texte_droite_korjinski(double x1, double y1, double x2, double y2);
@@ -99,6 +100,6 @@ struct ResultatKorjinski {
 // whose x and y are first cleared for rows 1..nb_analyse; the screen's table
 // (points_anions) also sets nb_points. What cannot be drawn is noted once in
 // problemes. `groupes` is the master group table (Taille, Polyg., ...).
-ResultatKorjinski dessiner_korjinski(OptionsDessinKorjinski& o, QChar mode, Canvas& canvas, int larg,
-                                     int haut, TableKorjinski& table, const Grille& groupes,
+ResultatKorjinski dessiner_korjinski(const Projet& p, OptionsDessinKorjinski& o, QChar mode, Canvas& canvas,
+                                     int larg, int haut, TableKorjinski& table, const Grille& groupes,
                                      TablePoints& points, ProblemesDessin& problemes);

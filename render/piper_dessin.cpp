@@ -129,15 +129,15 @@ TablePoints& PointsPiper::table(QChar code)
     return cations;
 }
 
-PointsPiper points_piper_ecran()
+PointsPiper points_piper_ecran(Projet& p)
 {
-    ReglagesFenetres& rf = reglages_fenetres();
+    ReglagesFenetres& rf = p.reglages;
     return {rf.points_cations, rf.points_anions, rf.points_losange};
 }
 
-CopiePointsPiper::CopiePointsPiper()
-    : cations_(reglages_fenetres().points_cations), anions_(reglages_fenetres().points_anions),
-      losange_(reglages_fenetres().points_losange)
+CopiePointsPiper::CopiePointsPiper(const Projet& p)
+    : cations_(p.reglages.points_cations), anions_(p.reglages.points_anions),
+      losange_(p.reglages.points_losange)
 {
 }
 
@@ -164,10 +164,10 @@ struct TexteAxe {
 
 class DessinPiper : Echelle {
 public:
-    DessinPiper(const OptionsPiper& o, QChar mode, Canvas& c, int larg, int haut, PointsPiper& pts,
-                ProblemesDessin& pb, const DefinitionTernaire& t)
-        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), points_(pts), pb_(pb),
-          ternaire_(t)
+    DessinPiper(const Projet& p, const OptionsPiper& o, const Grille& groupes, QChar mode, Canvas& c,
+                int larg, int haut, PointsPiper& pts, ProblemesDessin& pb, const DefinitionTernaire& t)
+        : Echelle(larg, haut), p_(p), o_(o), groupes_piper_(groupes), mode_(mode), c_(c), larg_(larg),
+          haut_(haut), points_(pts), pb_(pb), ternaire_(t)
     {
     }
     void tout();
@@ -217,7 +217,9 @@ private:
     void etiquette(const Echantillon& e, const StylePiper& s, const point_dessin& pt, int x, int y, int r);
     void legende();
 
+    const Projet& p_;
     const OptionsPiper& o_;
+    const Grille& groupes_piper_;
     QChar mode_;
     Canvas& c_;
     int larg_, haut_;
@@ -231,7 +233,7 @@ private:
     std::vector<QString> noms_groupes_;
     std::vector<Echantillon> echantillons_; // rows 1..nb_analyse at 0..
     int col_etiquette_ = -1;
-    const Grille& table_ = tableau().StringGrid1;
+    const Grille& table_ = p_.tableau.StringGrid1;
 };
 
 void DessinPiper::tout()
@@ -289,7 +291,7 @@ void DessinPiper::titres()
     c_.definir_hauteur_police(h);
     c_.definir_couleur_police(clBlack);
     c_.definir_gras(o_.titre_gras);
-    const ReglagesPiper& rp = reglages_fenetres().piper;
+    const ReglagesPiper& rp = p_.reglages.piper;
     if (o_.titre_montre) {
         const QString* t[] = {&rp.titre, &rp.titre_cations, &rp.titre_anions, &o_.titre_ternaire};
         const QString& titre = *t[std::clamp(o_.disposition, 0, 3)];
@@ -446,7 +448,7 @@ void DessinPiper::grille_losange(const CadrePiper& cadre)
 
 void DessinPiper::lire_styles()
 {
-    const Grille& g = groupes_piper();
+    const Grille& g = groupes_piper_;
     styles_.clear();
     noms_groupes_.clear();
     groupes_.clear();
@@ -463,7 +465,7 @@ void DessinPiper::lire_styles()
         s.penche = !g.estVide(6, r);
         s.plein = !g.estVide(7, r);
         s.croix = !g.estVide(9, r);
-        couleur_groupe(o_.mode_couleur, nom, s.bord, s.fond);
+        couleur_groupe(p_.tableau.StringGrid2, o_.mode_couleur, nom, s.bord, s.fond);
         if (!groupes_.contains(nom)) groupes_.insert(nom, static_cast<int>(styles_.size()));
         styles_.push_back(s);
         noms_groupes_.push_back(nom);
@@ -479,8 +481,8 @@ void DessinPiper::lire_echantillons()
     col_etiquette_ = o_.texte_points >= 1 && o_.texte_points <= 4
                          ? indice(QString::fromUtf16(colonnes_etiquette[o_.texte_points - 1]))
                          : -1;
-    echantillons_.assign(static_cast<size_t>(std::max(projet().nb_analyse, 0)), Echantillon{});
-    for (int i = 1; i <= projet().nb_analyse; ++i) {
+    echantillons_.assign(static_cast<size_t>(std::max(p_.nb_analyse, 0)), Echantillon{});
+    for (int i = 1; i <= p_.nb_analyse; ++i) {
         Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
         if (o_.disposition == 3)
             e.p = pourcentages_ternaire(grandeurs_ternaire(o_, i, pb_), o_.orientation_cations);
@@ -509,10 +511,10 @@ void DessinPiper::partie(QChar code)
     if (o_.disposition == 3) dessiner_lignes_ternaire(contexte(), ternaire_);
 
     TablePoints& table = points_.table(code);
-    agrandir_points(table, projet().nb_analyse);
+    agrandir_points(table, p_.nb_analyse);
     const double facteur = str_en_reel(o_.facteur_cercles);
     const int epaisseur_cercle = static_cast<int>(std::nearbyint(str_en_reel(o_.epaisseur_cercles)));
-    for (int i = 1; i <= projet().nb_analyse; ++i) {
+    for (int i = 1; i <= p_.nb_analyse; ++i) {
         const Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
         double a = e.p.a_cations, b = e.p.b_cations;
         if (code == QLatin1Char('A') && o_.disposition != 3) {
@@ -562,7 +564,7 @@ void DessinPiper::partie(QChar code)
         etiquette(e, s, pt, x, y, dim(s.taille));
         c_.definir_mode_crayon(ModeCrayon::masque);
     }
-    if (&points_.cations == &reglages_fenetres().points_cations) nb_points = points_.nb_points;
+    if (&points_.cations == &p_.reglages.points_cations) nb_points = points_.nb_points;
 }
 
 void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const point_dessin& pt, int x, int y,
@@ -598,7 +600,7 @@ void DessinPiper::legende()
     const int x0 = entier(o_.legende_x, 50, u"position de la légende, Edit8");
     const int y0 = entier(o_.legende_y, 85, u"position de la légende, Edit9");
     c_.definir_hauteur_police(dim(h));
-    const Grille& g = groupes_piper();
+    const Grille& g = groupes_piper_;
     int k = 0;
     for (int r = 1; r < g.RowCount() && r - 1 < static_cast<int>(styles_.size()); ++r) {
         if (g.estVide(3, r) || g.estVide(2, r)) continue;
@@ -641,16 +643,17 @@ void DessinPiper::legende()
 
 } // namespace
 
-void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
-                    PointsPiper& points, ProblemesDessin& problemes, const DefinitionTernaire& ternaire)
+void dessiner_piper(const Projet& p, const OptionsPiper& o, const Grille& groupes, QChar mode, Canvas& canvas,
+                    int larg, int haut, PointsPiper& points, ProblemesDessin& problemes,
+                    const DefinitionTernaire& ternaire)
 {
     InviteDessin notes(problemes);
     InviteTemporaire garde(notes);
-    DessinPiper(o, mode, canvas, larg, haut, points, problemes, ternaire).tout();
+    DessinPiper(p, o, groupes, mode, canvas, larg, haut, points, problemes, ternaire).tout();
 }
 
-void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
-                    PointsPiper& points, ProblemesDessin& problemes)
+void dessiner_piper(const Projet& p, const OptionsPiper& o, const Grille& groupes, QChar mode, Canvas& canvas,
+                    int larg, int haut, PointsPiper& points, ProblemesDessin& problemes)
 {
-    dessiner_piper(o, mode, canvas, larg, haut, points, problemes, DefinitionTernaire{});
+    dessiner_piper(p, o, groupes, mode, canvas, larg, haut, points, problemes, DefinitionTernaire{});
 }

@@ -13,8 +13,8 @@
 
 // The drawing choices, as the window's controls set them at drawing time.
 // Numbers typed by the user stay text: the drawing notes those it cannot read.
-// The titles (Edit2, Titre2_Edit3, Edit6, Edit7) and the group table are the
-// project's (reglages_fenetres().piper, groupes_piper()).
+// The titles (Edit2, Titre2_Edit3, Edit6, Edit7) are the project's
+// (reglages.piper); the group table is passed with them.
 struct OptionsPiper {
     int disposition = 0;         // "Global", "Cations", "Anions", "Ternaire"
     int mode_couleur = 0;        // colour mode: "couleur", "n && b", "gris", "transparent"
@@ -118,12 +118,13 @@ struct PointsPiper {
     int nb_points = 0;
     TablePoints& table(QChar code);
 };
-PointsPiper points_piper_ecran();
+struct Projet;
+PointsPiper points_piper_ecran(Projet& p);
 
 class CopiePointsPiper {
 public:
     // Starts from the screen's records, so that moved labels stay where they are.
-    CopiePointsPiper();
+    explicit CopiePointsPiper(const Projet& p);
     PointsPiper& points() { return vue_; }
 
 private:
@@ -134,10 +135,13 @@ private:
 // The whole diagram for a target of larg x haut pixels. Mode 'P' moves it 150
 // thousandths down, 'E' frames it.
 // Nothing stops the drawing: bad numbers and missing columns are noted in
-// problemes, and the caller shows them once afterwards.
-void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
-                    PointsPiper& points, ProblemesDessin& problemes);
+// problemes, and the caller shows them once afterwards. `groupes` is the
+// Piper group table (name, legend text, shown, size, sides, tilt, fill, pen
+// width, cross); points.nb_points tells how many points were recorded.
+void dessiner_piper(const Projet& p, const OptionsPiper& o, const Grille& groupes, QChar mode, Canvas& canvas,
+                    int larg, int haut, PointsPiper& points, ProblemesDessin& problemes);
 // The same with the user ternary diagram that layout "Ternaire" shows.
 struct DefinitionTernaire;
-void dessiner_piper(const OptionsPiper& o, QChar mode, Canvas& canvas, int larg, int haut,
-                    PointsPiper& points, ProblemesDessin& problemes, const DefinitionTernaire& ternaire);
+void dessiner_piper(const Projet& p, const OptionsPiper& o, const Grille& groupes, QChar mode, Canvas& canvas,
+                    int larg, int haut, PointsPiper& points, ProblemesDessin& problemes,
+                    const DefinitionTernaire& ternaire);

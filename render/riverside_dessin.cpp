@@ -93,9 +93,9 @@ using StyleRiverside = StyleGroupe;
 
 class DessinRiverside : Echelle {
 public:
-    DessinRiverside(const OptionsRiverside& o, QChar mode, Canvas& c, int larg, int haut,
+    DessinRiverside(const Projet& p, const OptionsRiverside& o, QChar mode, Canvas& c, int larg, int haut,
                     const Grille& groupes, const Grille& maitre, TablePoints& points, ProblemesDessin& pb)
-        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), groupes_(groupes),
+        : Echelle(larg, haut), p_(p), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), groupes_(groupes),
           maitre_(maitre), points_(points), pb_(pb), type_(std::clamp(o.RadioGroup2, 0, 2)),
           grandeur_(grandeur_effective(type_, o.RadioGroup5)), limites_(limites_riverside(type_)),
           axe_y_(axe_y_riverside(type_, grandeur_))
@@ -143,6 +143,7 @@ private:
     void fleche(const StyleRiverside& s, const PositionCadre& p);
     void noter_ecarts(const QList<EchantillonEcarte>& ecartes);
 
+    const Projet& p_;
     const OptionsRiverside& o_;
     QChar mode_;
     Canvas& c_;
@@ -299,7 +300,7 @@ void DessinRiverside::lignes_de_classe()
         }
         c_.definir_hauteur_police(dim(hauteur_titre_) / 2);
         if (o_.af_qualif_CheckBox) {
-            const Grille& g = o_.StringGrid1;
+            const Grille& g = p_.reglages.riverside.qualificatifs;
             for (int r = 1; r <= 5 && r < g.RowCount(); ++r)
                 texte_tourne(x_donnee(str_en_reel(g.cellule(2, r))), y_donnee(str_en_reel(g.cellule(3, r))),
                              g.Cells(1, r), 0, couleur(o_.StringGrid1_couleur));
@@ -340,7 +341,7 @@ int DessinRiverside::rang_groupe(const Grille& table, QStringView groupe)
 
 StyleRiverside DessinRiverside::style(const Grille& table, int r, const QString& groupe)
 {
-    return style_groupe(table, r, groupe, o_.RadioGroup1, pb_);
+    return style_groupe(table, p_.tableau.StringGrid2, r, groupe, o_.RadioGroup1, pb_);
 }
 
 void DessinRiverside::symbole(const StyleRiverside& s, int x, int y)
@@ -375,17 +376,17 @@ void DessinRiverside::fleche(const StyleRiverside& s, const PositionCadre& p)
 
 void DessinRiverside::echantillons(ResultatRiverside& r)
 {
-    agrandir_points(points_, projet().nb_analyse);
-    for (int i = 1; i <= projet().nb_analyse; ++i) {
+    agrandir_points(points_, p_.nb_analyse);
+    for (int i = 1; i <= p_.nb_analyse; ++i) {
         points_[static_cast<size_t>(i)].x = 0;
         points_[static_cast<size_t>(i)].y = 0;
     }
-    if (projet().nb_analyse <= 0) {
-        if (&points_ == &reglages_fenetres().points_anions) nb_points = 0;
+    if (p_.nb_analyse <= 0) {
+        if (&points_ == &p_.reglages.points_anions) nb_points = 0;
         return;
     }
 
-    const Grille& table = tableau().StringGrid1;
+    const Grille& table = p_.tableau.StringGrid1;
     const QString nom_conductivite = o_.RadioGroup4 == 1 ? QStringLiteral("cCALC") : QStringLiteral("c25°C");
     const int c_cond = indice(nom_conductivite);
     const int c_groupe = indice(QStringLiteral("Groupe"));
@@ -405,11 +406,11 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
     const int h_etiquette = entier(o_.Edit9, 25, u"hauteur des étiquettes, Edit9");
     const int angle = static_cast<int>(str_en_entier(o_.Edit15)) * 10;
     const Couleur couleur_etiquette = couleur(o_.CheckBox11 ? o_.coul_font_Panel3 : o_.Panel4);
-    const bool ecran = &points_ == &reglages_fenetres().points_anions;
+    const bool ecran = &points_ == &p_.reglages.points_anions;
     std::map<int, StyleRiverside> styles;
 
     const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
-    for (int i = 1; i <= projet().nb_analyse && i < table.RowCount(); ++i) {
+    for (int i = 1; i <= p_.nb_analyse && i < table.RowCount(); ++i) {
         // Hidden groups first: their waters are neither drawn nor reported.
         const QString groupe = trim_gauche_droite(cellule(c_groupe, i));
         const int rang = rang_groupe(groupes_, groupe);
@@ -480,7 +481,7 @@ QPoint DessinRiverside::place_legende(QRect boite, const ResultatRiverside& r)
     for (int i = 1; i <= r.nb_points && static_cast<size_t>(i) < points_.size(); ++i)
         points.emplace_back(points_[static_cast<size_t>(i)].x, points_[static_cast<size_t>(i)].y);
     QList<QRect> noms;
-    for (const QRect& z : zones_qualificatifs(o_, *this))
+    for (const QRect& z : zones_qualificatifs(p_, o_, *this))
         if (!z.isEmpty())
             noms.append(QRect(QPoint(mid(z.left()), mid(z.top())), QPoint(mid(z.right()), mid(z.bottom()))));
     std::vector<QPoint> traits; // the class lines, a point every few thousandths
@@ -710,7 +711,7 @@ QPointF donnees_wilcox(int x, int y)
             (y0_riverside - y) * 100.0 / cote_riverside};
 }
 
-std::array<QRect, 5> zones_qualificatifs(const OptionsRiverside& o, const Echelle& e)
+std::array<QRect, 5> zones_qualificatifs(const Projet& p, const OptionsRiverside& o, const Echelle& e)
 {
     std::array<QRect, 5> zones{};
     if (o.RadioGroup2 != type_wilcox || !o.af_qualif_CheckBox) return zones;
@@ -720,7 +721,7 @@ std::array<QRect, 5> zones_qualificatifs(const OptionsRiverside& o, const Echell
     ProblemesDessin sans_notes;
     police.hauteur = e.dim(sans_notes.entier(o.Edit8, 42, QString())) / 2;
     const LimitesRiverside& l = limites_riverside(type_wilcox);
-    const Grille& g = o.StringGrid1;
+    const Grille& g = p.reglages.riverside.qualificatifs;
     for (int r = 1; r <= 5 && r < g.RowCount(); ++r) {
         const QString nom = g.Cells(1, r);
         if (nom.isEmpty()) continue;
@@ -737,18 +738,18 @@ int y_riverside(double v, double ymax)
     return arrondi(y_reel(v, ymax));
 }
 
-ResultatRiverside dessiner_riverside(const OptionsRiverside& o, QChar mode, Canvas& canvas, int larg,
-                                     int haut, const Grille& groupes, const Grille& maitre,
+ResultatRiverside dessiner_riverside(const Projet& p, const OptionsRiverside& o, QChar mode, Canvas& canvas,
+                                     int larg, int haut, const Grille& groupes, const Grille& maitre,
                                      TablePoints& points, ProblemesDessin& problemes)
 {
     InviteDessin notes(problemes);
     InviteTemporaire garde(notes);
-    return DessinRiverside(o, mode, canvas, larg, haut, groupes, maitre, points, problemes).tout();
+    return DessinRiverside(p, o, mode, canvas, larg, haut, groupes, maitre, points, problemes).tout();
 }
 
-ResultatRiverside dessiner_riverside(const OptionsRiverside& o, QChar mode, Canvas& canvas, int larg,
-                                     int haut, const Grille& groupes, TablePoints& points,
+ResultatRiverside dessiner_riverside(const Projet& p, const OptionsRiverside& o, QChar mode, Canvas& canvas,
+                                     int larg, int haut, const Grille& groupes, TablePoints& points,
                                      ProblemesDessin& problemes)
 {
-    return dessiner_riverside(o, mode, canvas, larg, haut, groupes, groupes, points, problemes);
+    return dessiner_riverside(p, o, mode, canvas, larg, haut, groupes, groupes, points, problemes);
 }

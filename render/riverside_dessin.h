@@ -57,8 +57,7 @@ struct OptionsRiverside {
     QString Edit2 = QStringLiteral("90");
     bool quadrillage_CheckBox = true;
     bool af_qualif_CheckBox = true; // Wilcox quality names shown
-    // Their table, kept in the project (init_StringGrid_wilcox).
-    const Grille& StringGrid1 = reglages_fenetres().riverside.qualificatifs;
+    // Their table is the project's (reglages.riverside.qualificatifs).
     Couleur StringGrid1_couleur = clBlack; // that grid's font colour
     Police Button8;                        // the "Fonte" button's font
 };
@@ -131,12 +130,13 @@ struct ResultatRiverside {
 // water that cannot be placed is left out and noted once in problemes; the
 // rest of the drawing goes on. The legend is moved left as far as its
 // longest text needs to end inside the drawing.
-ResultatRiverside dessiner_riverside(const OptionsRiverside& o, QChar mode, Canvas& canvas, int larg,
-                                     int haut, const Grille& groupes, const Grille& maitre,
+struct Projet;
+ResultatRiverside dessiner_riverside(const Projet& p, const OptionsRiverside& o, QChar mode, Canvas& canvas,
+                                     int larg, int haut, const Grille& groupes, const Grille& maitre,
                                      TablePoints& points, ProblemesDessin& problemes);
 // The same with one table for both.
-ResultatRiverside dessiner_riverside(const OptionsRiverside& o, QChar mode, Canvas& canvas, int larg,
-                                     int haut, const Grille& groupes, TablePoints& points,
+ResultatRiverside dessiner_riverside(const Projet& p, const OptionsRiverside& o, QChar mode, Canvas& canvas,
+                                     int larg, int haut, const Grille& groupes, TablePoints& points,
                                      ProblemesDessin& problemes);
 
 // A water out of the frame, clipped onto it: which sides it went beyond.
@@ -158,4 +158,4 @@ int point_riverside_proche(const TablePoints& points, int nb, int x, int y);
 // (µS/cm, %), and the rectangle (pixels) where each of the five names is
 // written, empty when not written.
 QPointF donnees_wilcox(int x, int y);
-std::array<QRect, 5> zones_qualificatifs(const OptionsRiverside& o, const Echelle& e);
+std::array<QRect, 5> zones_qualificatifs(const Projet& p, const OptionsRiverside& o, const Echelle& e);

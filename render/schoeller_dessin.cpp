@@ -14,8 +14,6 @@
 #include <algorithm>
 #include <cmath>
 
-std::array<Couleur, 26> couleurs_schoeller{};
-
 namespace {
 
 int arrondi(double v)
@@ -31,11 +29,11 @@ long long dim_long(long long v, const Echelle& e)
 
 // The cell holds a concentration as the table reads it (first "|" field, a
 // leading "<" dropped): blank, "n.d." or a negative value hold none.
-bool a_une_valeur(const QString& ion, int r)
+bool a_une_valeur(const Grille& table, const QString& ion, int r)
 {
     const int c = indice(ion);
     if (c < 0) return false;
-    QStringView t = premier_champ_barre(tableau().StringGrid1.cellule(c, r));
+    QStringView t = premier_champ_barre(table.cellule(c, r));
     if (t.startsWith(QLatin1Char('<'))) t = vue_trim(t.sliced(1));
     if (t.startsWith(QLatin1Char('+'))) t = t.sliced(1);
     if (t.startsWith(QLatin1Char('.')) || t.startsWith(QLatin1Char(','))) t = t.sliced(1);
@@ -72,9 +70,10 @@ const ColonneSchoeller colonnes[] = {
 
 class DessinSchoeller : Echelle {
 public:
-    DessinSchoeller(const OptionsSchoeller& o, QChar mode, Canvas& c, int larg, int haut,
-                    PositionsSchoeller& p, ProblemesDessin& pb)
-        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pos_(p), pb_(pb)
+    DessinSchoeller(const Projet& projet, const OptionsSchoeller& o, CouleursSchoeller& couleurs, QChar mode,
+                    Canvas& c, int larg, int haut, PositionsSchoeller& p, ProblemesDessin& pb)
+        : Echelle(larg, haut), p_(projet), o_(o), couleurs_(couleurs), mode_(mode), c_(c), larg_(larg),
+          haut_(haut), pos_(p), pb_(pb)
     {
     }
     ResultatSchoeller tout();
@@ -106,7 +105,9 @@ private:
     void segment_style(QPoint& p0, QPoint p1, int style, int w);
     void style_crayon(int n);
 
+    const Projet& p_;
     const OptionsSchoeller& o_;
+    CouleursSchoeller& couleurs_;
     QChar mode_;
     Canvas& c_;
     int larg_, haut_;
@@ -123,7 +124,7 @@ ResultatSchoeller DessinSchoeller::tout()
 {
     ResultatSchoeller res;
     top0_ = mode_ == QLatin1Char('P') ? 150 : 0;
-    couleurs_schoeller_depuis_grille();
+    couleurs_schoeller_depuis_grille(couleurs_, p_.reglages.schoeller.styles);
 
     c_.definir_couleur_brosse(clWhite);
     c_.definir_style_brosse(StyleBrosse::plein);
@@ -142,9 +143,9 @@ ResultatSchoeller DessinSchoeller::tout()
         maxi_ = 300;
         pb_.noter(ww(1447));
     }
-    // The lines and the columns' points must describe the same samples.
-    selection_schoeller();
-    pos_.agrandir(tableau().StringGrid1.RowCount());
+    // The lines and the columns' points describe the same samples: the
+    // caller has made the selection (selection_schoeller) just before.
+    pos_.agrandir(p_.tableau.StringGrid1.RowCount());
 
     int numero = 0;
     for (const ColonneSchoeller& col : colonnes) {
@@ -224,7 +225,7 @@ void DessinSchoeller::points(const ColonneSchoeller& col, int c, double mini_col
     const int n = bas - haut_col + 1;
     const double maxi_col = maxi_ * col.facteur;
     for (int slot = 1; slot <= 25; ++slot) {
-        const int r = projet().eaux_schoeller[static_cast<size_t>(slot)].ligne;
+        const int r = p_.eaux_schoeller[static_cast<size_t>(slot)].ligne;
         if (r <= 0) continue;
         double v = valeur(ion1, r) + (ion2.isEmpty() ? 0.0 : valeur(ion2, r));
         double meq = valeur_meq(ion1, r) + (ion2.isEmpty() ? 0.0 : valeur_meq(ion2, r));
@@ -235,7 +236,7 @@ void DessinSchoeller::points(const ColonneSchoeller& col, int c, double mini_col
             const double m = constante_ion(QLatin1Char('M'), ion1);
             const double z = std::abs(constante_ion(QLatin1Char('Q'), ion1));
             v = z == 0 ? meq : meq * m / z;
-        } else if (!a_une_valeur(ion1, r)) {
+        } else if (!a_une_valeur(p_.tableau.StringGrid1, ion1, r)) {
             y = y_schoeller_sans_valeur;
             continue;
         }
@@ -257,7 +258,7 @@ void DessinSchoeller::points(const ColonneSchoeller& col, int c, double mini_col
 
 void DessinSchoeller::titres()
 {
-    const ReglagesSchoeller& rs = reglages_fenetres().schoeller;
+    const ReglagesSchoeller& rs = p_.reglages.schoeller;
     if (o_.lieu_montre) {
         c_.definir_hauteur_police(dim(32));
         c_.definir_couleur_police(clBlack);
@@ -276,8 +277,8 @@ void DessinSchoeller::titres()
 
 void DessinSchoeller::legende_et_lignes()
 {
-    Grille& styles = reglages_fenetres().schoeller.styles;
-    const Grille& t = tableau().StringGrid1;
+    const Grille& styles = p_.reglages.schoeller.styles;
+    const Grille& t = p_.tableau.StringGrid1;
     c_.definir_hauteur_police(dim(pb_.entier(o_.hauteur_legende, 22, QStringLiteral("Taille, Edit7"))));
     c_.definir_gras(o_.titre_gras);
     espacement_ = std::max(2, dim(pb_.entier(o_.ecart_tirets, 15, QStringLiteral("écart, Edit8"))));
@@ -286,9 +287,9 @@ void DessinSchoeller::legende_et_lignes()
         o_.texte_points >= 1 && o_.texte_points <= 4 ? t.colonneEntete(etiquettes[o_.texte_points]) : -1;
 
     for (int i = 1; i <= 25; ++i) {
-        const int r = projet().eaux_schoeller[static_cast<size_t>(i)].ligne;
+        const int r = p_.eaux_schoeller[static_cast<size_t>(i)].ligne;
         if (r <= 0) continue;
-        const Couleur cl = couleur(couleurs_schoeller[static_cast<size_t>(i)]);
+        const Couleur cl = couleur(couleurs_[static_cast<size_t>(i)]);
         c_.definir_couleur_crayon(cl);
         c_.definir_couleur_police(cl);
         c_.definir_style_crayon(StyleCrayon::plein);
@@ -440,24 +441,24 @@ void DessinSchoeller::segment_style(QPoint& p0, QPoint p1, int style, int w)
 
 } // namespace
 
-void init_couleurs_schoeller()
+CouleursSchoeller couleurs_schoeller_initiales()
 {
     static constexpr Couleur fixes[] = {
         rgb(152, 60, 3),   rgb(5, 88, 30),   rgb(120, 125, 13), rgb(5, 61, 190),  rgb(136, 6, 151),
         rgb(139, 12, 44),  rgb(0, 145, 137), rgb(252, 130, 53), rgb(105, 48, 30), rgb(180, 85, 43),
         rgb(105, 31, 190), rgb(236, 6, 151), rgb(239, 6, 44),   rgb(100, 75, 137)};
-    couleurs_schoeller.fill(clBlack);
-    std::copy(std::begin(fixes), std::end(fixes), couleurs_schoeller.begin() + 1);
+    CouleursSchoeller couleurs;
+    couleurs.fill(clBlack);
+    std::copy(std::begin(fixes), std::end(fixes), couleurs.begin() + 1);
+    return couleurs;
 }
 
-void couleurs_schoeller_depuis_grille()
+void couleurs_schoeller_depuis_grille(CouleursSchoeller& couleurs, const Grille& g)
 {
-    const Grille& g = reglages_fenetres().schoeller.styles;
     for (int i = 1; i <= 25 && i < g.RowCount(); ++i) {
         bool ok = false;
         const qlonglong c = vue_trim(g.Cells(0, i)).toLongLong(&ok);
-        if (ok && c >= 0 && c <= 0xFFFFFF)
-            couleurs_schoeller[static_cast<size_t>(i)] = static_cast<Couleur>(c);
+        if (ok && c >= 0 && c <= 0xFFFFFF) couleurs[static_cast<size_t>(i)] = static_cast<Couleur>(c);
     }
 }
 
@@ -468,12 +469,6 @@ void PositionsSchoeller::agrandir(int lignes)
         x.resize(n, std::array<int, 8>{});
         y.resize(n, std::array<int, 8>{});
     }
-}
-
-PositionsSchoeller& positions_schoeller()
-{
-    static PositionsSchoeller p;
-    return p;
 }
 
 int position_log(int n, double decades, double mini, double v)
@@ -490,34 +485,34 @@ bool echelle_schoeller(const QString& max, const QString& min, double& maxi, dou
     return true;
 }
 
-void selection_schoeller()
+void selection_schoeller(Projet& p)
 {
-    Grille& styles = reglages_fenetres().schoeller.styles;
+    Grille& styles = p.reglages.schoeller.styles;
     for (int i = 1; i <= 25; ++i) {
-        projet().eaux_schoeller[static_cast<size_t>(i)] = {};
+        p.eaux_schoeller[static_cast<size_t>(i)] = {};
         if (i < styles.RowCount()) styles.setCells(1, i, QString());
     }
-    const Grille& t = tableau().StringGrid1;
+    const Grille& t = p.tableau.StringGrid1;
     const int col = t.colonneEntete(u"Schoeller");
     if (col >= 0) {
         for (int r = 1; r < t.RowCount(); ++r) {
             const long long n = str_en_entier(trim_gauche_droite(t.Cells(col, r)));
             if (n < 1 || n > 25) continue;
-            projet().eaux_schoeller[static_cast<size_t>(n)] = {QString::number(n), r};
+            p.eaux_schoeller[static_cast<size_t>(n)] = {QString::number(n), r};
             if (n < styles.RowCount()) styles.setCells(1, static_cast<int>(n), QString::number(r));
         }
     }
-    projet().nb_eaux_schoeller =
-        static_cast<int>(std::count_if(projet().eaux_schoeller.begin() + 1, projet().eaux_schoeller.end(),
-                                       [](const EauSelection& e) { return e.ligne > 0; }));
+    p.nb_eaux_schoeller = static_cast<int>(std::count_if(p.eaux_schoeller.begin() + 1, p.eaux_schoeller.end(),
+                                                         [](const EauSelection& e) { return e.ligne > 0; }));
 }
 
-ResultatSchoeller dessiner_schoeller(const OptionsSchoeller& o, QChar mode, Canvas& canvas, int larg,
-                                     int haut, PositionsSchoeller& positions, ProblemesDessin& problemes)
+ResultatSchoeller dessiner_schoeller(const Projet& p, const OptionsSchoeller& o, CouleursSchoeller& couleurs,
+                                     QChar mode, Canvas& canvas, int larg, int haut,
+                                     PositionsSchoeller& positions, ProblemesDessin& problemes)
 {
     InviteDessin notes(problemes);
     InviteTemporaire garde(notes);
-    return DessinSchoeller(o, mode, canvas, larg, haut, positions, problemes).tout();
+    return DessinSchoeller(p, o, couleurs, mode, canvas, larg, haut, positions, problemes).tout();
 }
 
 QList<QPoint> points_ligne_schoeller(const PositionsSchoeller& positions, int ligne, const Echelle& e)
@@ -553,14 +548,15 @@ QList<QPolygon> morceaux_ligne_schoeller(const PositionsSchoeller& positions, in
     return morceaux;
 }
 
-int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const Echelle& echelle)
+int eau_la_plus_proche(const Projet& p, const PositionsSchoeller& positions, int x, int y,
+                       const Echelle& echelle)
 {
-    if (projet().nb_analyse == 0) return -1;
+    if (p.nb_analyse == 0) return -1;
     if (x < echelle.dim(730)) {
         int meilleur = 0;
         long long d_min = -1;
         for (int s = 1; s <= 25; ++s) {
-            const EauSelection& e = projet().eaux_schoeller[static_cast<size_t>(s)];
+            const EauSelection& e = p.eaux_schoeller[static_cast<size_t>(s)];
             if (e.texte.isEmpty() || e.ligne <= 0) continue;
             if (static_cast<size_t>(e.ligne) >= positions.y.size()) continue;
             for (int j = 1; j <= 7; ++j) {
@@ -579,14 +575,18 @@ int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const 
         return meilleur;
     }
     const int n = arrondi((echelle.mid(y) - 200) / 30.0);
-    if (n >= 1 && n <= 25 && projet().eaux_schoeller[static_cast<size_t>(n)].ligne > 0) return n;
+    if (n >= 1 && n <= 25 && p.eaux_schoeller[static_cast<size_t>(n)].ligne > 0) return n;
     return 0;
 }
 
 void dessiner_styles_schoeller(Canvas& canvas, const Echelle& e, int largeur, int pas)
 {
+    // The styles alone read nothing of a project.
+    static const Projet aucun;
     OptionsSchoeller o;
+    CouleursSchoeller couleurs = couleurs_schoeller_initiales();
     PositionsSchoeller p;
     ProblemesDessin pb;
-    DessinSchoeller(o, QLatin1Char('E'), canvas, e.largeur(), e.hauteur(), p, pb).styles(largeur, pas);
+    DessinSchoeller(aucun, o, couleurs, QLatin1Char('E'), canvas, e.largeur(), e.hauteur(), p, pb)
+        .styles(largeur, pas);
 }

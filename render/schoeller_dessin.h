@@ -17,7 +17,7 @@
 // 25 chosen analyses as broken lines in their slot's colour and style.
 // Widget-free; the window holds the choices below. The place name (Edit6) and
 // the slot grid (StringGrid1: colour, row drawn, style, thickness) are the
-// project's: reglages_fenetres().schoeller.
+// project's: reglages.schoeller.
 
 // What the window's controls say at drawing time; the names are the controls'.
 struct OptionsSchoeller {
@@ -36,14 +36,14 @@ struct OptionsSchoeller {
     Police police_options{QStringLiteral("ARIAL")}; // the "Fonte" button's font
 };
 
-// Slot colours 1..25 (0 unused): fourteen fixed ones, then black.
-extern std::array<Couleur, 26> couleurs_schoeller;
-// Back to the colours a fresh window starts with.
-void init_couleurs_schoeller();
+// Slot colours 1..25 (0 unused), held by the window.
+using CouleursSchoeller = std::array<Couleur, 26>;
+// The colours a fresh window starts with: fourteen fixed ones, then black.
+CouleursSchoeller couleurs_schoeller_initiales();
 // Column 0 of the slot grid is the saved form of the colours: a project read
 // restores the grid, so the drawing takes the colours from there when they are
 // numbers.
-void couleurs_schoeller_depuis_grille();
+void couleurs_schoeller_depuis_grille(CouleursSchoeller& couleurs, const Grille& styles);
 
 // A zero value: the line drops off the foot of the drawing there.
 constexpr int y_schoeller_absent = 1048575;
@@ -59,8 +59,8 @@ struct PositionsSchoeller {
     std::vector<std::array<int, 8>> x, y;
     void agrandir(int lignes);
 };
-// The screen's, read by the mouse; prints and exports draw into a copy.
-PositionsSchoeller& positions_schoeller();
+// The window keeps the screen's, read by the mouse; prints and exports draw
+// into a copy.
 
 // What a drawing leaves for the window: the read-out of the extreme meq/L
 // values drawn (empty when nothing was drawn), and whether the scale limits
@@ -81,14 +81,18 @@ bool echelle_schoeller(const QString& max, const QString& min, double& maxi, dou
 
 // Slots 1..25 from the "Schoeller" column (the digits of the trimmed cell);
 // a later row takes a number already taken. The slot grid's column 1 gets
-// the rows drawn.
-void selection_schoeller();
+// the rows drawn. Made just before each drawing.
+struct Projet;
+void selection_schoeller(Projet& p);
 
 // The whole diagram for a target of larg x haut pixels. Mode 'P' moves it 150
 // thousandths down, 'E' frames it.
-// Nothing stops the drawing: bad numbers are noted in problemes.
-ResultatSchoeller dessiner_schoeller(const OptionsSchoeller& o, QChar mode, Canvas& canvas, int larg,
-                                     int haut, PositionsSchoeller& positions, ProblemesDessin& problemes);
+// Nothing stops the drawing: bad numbers are noted in problemes. The slots
+// are the project's (selection_schoeller); `couleurs` first takes the colours
+// saved in the slot grid.
+ResultatSchoeller dessiner_schoeller(const Projet& p, const OptionsSchoeller& o, CouleursSchoeller& couleurs,
+                                     QChar mode, Canvas& canvas, int larg, int haut,
+                                     PositionsSchoeller& positions, ProblemesDessin& problemes);
 
 // The pixel points of a row's line on the seven ion columns at a drawing's
 // scale (a missing value just below the drawing's foot).
@@ -101,7 +105,7 @@ QList<QPolygon> morceaux_ligne_schoeller(const PositionsSchoeller& positions, in
 // point nearest to it within the right-click radius of every diagram window
 // (clic_sur_echantillon), in the legend area the
 // slot of that legend line; 0 for none, -1 with an empty table.
-int eau_la_plus_proche(const PositionsSchoeller& positions, int x, int y, const Echelle& e);
+int eau_la_plus_proche(const Projet& p, const PositionsSchoeller& positions, int x, int y, const Echelle& e);
 
 // The fourteen line styles one under the other, pas pixels apart, for the
 // window's style chooser; the marks have their size on a drawing of scale e.

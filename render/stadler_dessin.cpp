@@ -62,8 +62,9 @@ constexpr int epaisseur_barre = 20;
 
 class DessinStabler : Echelle {
 public:
-    DessinStabler(const OptionsStabler& o, QChar mode, Canvas& c, int larg, int haut, ProblemesDessin& pb)
-        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pb_(pb)
+    DessinStabler(const Projet& p, const OptionsStabler& o, QChar mode, Canvas& c, int larg, int haut,
+                  ProblemesDessin& pb)
+        : Echelle(larg, haut), p_(p), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pb_(pb)
     {
     }
     void tout();
@@ -93,6 +94,7 @@ private:
     void barre(int x0, int y, int w, const std::array<int, 5>& parts, const Segment (&segments)[5],
                bool dessus);
 
+    const Projet& p_;
     const OptionsStabler& o_;
     QChar mode_;
     Canvas& c_;
@@ -116,8 +118,8 @@ void DessinStabler::tout()
     c_.definir_style_crayon(StyleCrayon::plein);
     if (mode_ == QLatin1Char('E')) c_.rectangle(0, 0, dim(1000), dim(mid(haut_)));
 
-    lignes_ = lignes_stiff();
-    if (lignes_.isEmpty() && projet().nb_analyse > 0) pb_.noter(ww(816));
+    lignes_ = lignes_stiff(p_);
+    if (lignes_.isEmpty() && p_.nb_analyse > 0) pb_.noter(ww(816));
     taille_noms_ = entier(o_.hauteur_noms, 30, u"taille des noms");
     taille_titre_ = entier(o_.hauteur_titre, 32, u"Taille");
     const double pas = str_en_reel(o_.pas_vertical);
@@ -126,7 +128,7 @@ void DessinStabler::tout()
         h = static_cast<int>(std::nearbyint(std::min(pas, 100000.0)));
     else
         pb_.noter(ww(1448).arg(o_.pas_vertical));
-    alcalinite_presente_ = tableau().StringGrid1.colonneEntete(o_.colonne_alcalinite.trimmed()) >= 0;
+    alcalinite_presente_ = p_.tableau.StringGrid1.colonneEntete(o_.colonne_alcalinite.trimmed()) >= 0;
     if (!alcalinite_presente_ && !lignes_.isEmpty()) pb_.noter(ww(1449).arg(o_.colonne_alcalinite));
 
     const int etendue = mid(o_.format_a4 == 0 ? larg_ : haut_);
@@ -163,7 +165,7 @@ QString DessinStabler::nom_eau(int ligne) const
     static const char16_t* const colonnes[] = {nullptr, u"Libellé", u"Nom", u"n", u"Date"};
     const int choix = o_.texte_points;
     if (choix < 1 || choix > 4 || ligne <= 0) return {};
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = p_.tableau.StringGrid1;
     const int col = g.colonneEntete(QString::fromUtf16(colonnes[choix]));
     return col < 0 ? QString() : g.cellule(col, ligne).toString();
 }
@@ -228,8 +230,8 @@ void DessinStabler::barre(int x0, int y, int w, const std::array<int, 5>& parts,
 
 } // namespace
 
-void dessiner_stabler(const OptionsStabler& o, QChar mode, Canvas& canvas, int larg, int haut,
-                      ProblemesDessin& problemes)
+void dessiner_stabler(const Projet& p, const OptionsStabler& o, QChar mode, Canvas& canvas, int larg,
+                      int haut, ProblemesDessin& problemes)
 {
-    DessinStabler(o, mode, canvas, larg, haut, problemes).tout();
+    DessinStabler(p, o, mode, canvas, larg, haut, problemes).tout();
 }

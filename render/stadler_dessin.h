@@ -66,5 +66,7 @@ IonsStabler ions_stabler(int ligne, const QString& alcalinite);
 // The whole drawing for a target of larg x haut pixels. Nothing stops it:
 // settings out of their limits take their defaults and are noted in
 // problemes, as are an empty selection and a missing alkalinity column.
-void dessiner_stabler(const OptionsStabler& o, QChar mode, Canvas& canvas, int larg, int haut,
-                      ProblemesDessin& problemes);
+// The waters are the project's Stiff slots (eaux_stiff), rebuilt by the caller.
+struct Projet;
+void dessiner_stabler(const Projet& p, const OptionsStabler& o, QChar mode, Canvas& canvas, int larg,
+                      int haut, ProblemesDessin& problemes);

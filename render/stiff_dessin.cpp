@@ -3,7 +3,6 @@
 
 #include "core/colonnes.h"
 #include "core/langue.h"
-#include "core/selection.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
@@ -55,12 +54,11 @@ DispositionStiff disposition_stiff(int n, int h, int etendue, bool compact, int 
     return d;
 }
 
-QList<int> lignes_stiff()
+QList<int> lignes_stiff(const Projet& p)
 {
-    reconstruire_eaux_stiff();
     QList<int> lignes;
-    for (size_t k = 1; k < projet().eaux_stiff.size(); ++k)
-        if (projet().eaux_stiff[k].ligne > 0) lignes.append(projet().eaux_stiff[k].ligne);
+    for (size_t k = 1; k < p.eaux_stiff.size(); ++k)
+        if (p.eaux_stiff[k].ligne > 0) lignes.append(p.eaux_stiff[k].ligne);
     return lignes;
 }
 
@@ -121,8 +119,9 @@ namespace {
 
 class DessinStiff : Echelle {
 public:
-    DessinStiff(const OptionsStiff& o, QChar mode, Canvas& c, int larg, int haut, ProblemesDessin& pb)
-        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pb_(pb)
+    DessinStiff(const Projet& p, const OptionsStiff& o, QChar mode, Canvas& c, int larg, int haut,
+                ProblemesDessin& pb)
+        : Echelle(larg, haut), p_(p), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), pb_(pb)
     {
     }
     std::optional<double> tout();
@@ -176,7 +175,7 @@ private:
     int demi_hauteur() { return mid(c_.hauteur_texte(QStringLiteral("M"))) / 2; }
     QString cellule(const QString& entete, int ligne) const
     {
-        const Grille& g = tableau().StringGrid1;
+        const Grille& g = p_.tableau.StringGrid1;
         const int col = g.colonneEntete(entete);
         return col < 0 || ligne <= 0 ? QString() : g.cellule(col, ligne).toString();
     }
@@ -190,6 +189,7 @@ private:
     void grille();
     void grille_quadrillee(int s_pixels, double w1);
 
+    const Projet& p_;
     const OptionsStiff& o_;
     QChar mode_;
     Canvas& c_;
@@ -233,8 +233,8 @@ std::optional<double> DessinStiff::tout()
         return std::nullopt;
     }
 
-    lignes_ = lignes_stiff();
-    if (lignes_.isEmpty() && projet().nb_analyse > 0) pb_.noter(ww(819));
+    lignes_ = lignes_stiff(p_);
+    if (lignes_.isEmpty() && p_.nb_analyse > 0) pb_.noter(ww(819));
     lire_reglages();
 
     const int h = arrondi(std::min(positif(o_.pas_vertical, 100, u"distance entre polygone"), 100000.0));
@@ -340,7 +340,8 @@ QString DessinStiff::nom_eau(int ligne) const
 Couleur DessinStiff::couleur_du_groupe(int ligne) const
 {
     Couleur bord = clBlack, fond = clWhite;
-    couleur_groupe(mode_couleur, trim_gauche_droite(cellule(QStringLiteral("Groupe"), ligne)), bord, fond);
+    couleur_groupe(p_.tableau.StringGrid2, mode_couleur,
+                   trim_gauche_droite(cellule(QStringLiteral("Groupe"), ligne)), bord, fond);
     return fond;
 }
 
@@ -507,10 +508,10 @@ void DessinStiff::grille_quadrillee(int s_pixels, double w1)
 
 } // namespace
 
-std::optional<double> dessiner_stiff(const OptionsStiff& o, QChar mode, Canvas& canvas, int larg, int haut,
-                                     ProblemesDessin& problemes)
+std::optional<double> dessiner_stiff(const Projet& p, const OptionsStiff& o, QChar mode, Canvas& canvas,
+                                     int larg, int haut, ProblemesDessin& problemes)
 {
-    return DessinStiff(o, mode, canvas, larg, haut, problemes).tout();
+    return DessinStiff(p, o, mode, canvas, larg, haut, problemes).tout();
 }
 
 bool zoom_tout_stiff(double lu, double& max_meq, double& pas_meq)

@@ -82,8 +82,10 @@ DispositionStiff disposition_stiff(int n, int h, int etendue, bool compact = fal
                                    int par_colonne_compact = 12, int x0_deux = 160);
 
 // The analysis rows numbered in the "Stiff" column, in the order of their
-// numbers, without gaps: the shared slots (eaux_stiff) are rebuilt first.
-QList<int> lignes_stiff();
+// numbers, without gaps: the project's slots (eaux_stiff), which the caller
+// rebuilds from the column before drawing.
+struct Projet;
+QList<int> lignes_stiff(const Projet& p);
 
 // The six quantities of one water, meq/L.
 struct IonsStiff {
@@ -107,8 +109,8 @@ QList<QPoint> decouper_polygone_stiff(const QList<QPoint>& sommets, int gauche, 
 // value plotted (for "valeurs lues"), nothing when graph paper was drawn.
 // Nothing stops the drawing: settings out of their limits take their
 // defaults and are noted in problemes, as is an empty selection.
-std::optional<double> dessiner_stiff(const OptionsStiff& o, QChar mode, Canvas& canvas, int larg, int haut,
-                                     ProblemesDessin& problemes);
+std::optional<double> dessiner_stiff(const Projet& p, const OptionsStiff& o, QChar mode, Canvas& canvas,
+                                     int larg, int haut, ProblemesDessin& problemes);
 
 // "Zoom tout": the round Max (first digit of the largest value read times its
 // power of ten) and Pas (a tenth of it); false when nothing changes.

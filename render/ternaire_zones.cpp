@@ -344,9 +344,9 @@ namespace {
 // The columns of the three quantities, looked up once for a whole table.
 class GrandeursTable {
 public:
-    explicit GrandeursTable(const OptionsPiper& o)
+    GrandeursTable(const Grille& table, const OptionsPiper& o) : table_(table)
     {
-        const Grille& g = tableau().StringGrid1;
+        const Grille& g = table_;
         const QString* noms[] = {&o.grandeur_bas, &o.grandeur_droite, &o.grandeur_gauche};
         for (size_t k = 0; k < 3; ++k) {
             const QString nom = trim_gauche_droite(*noms[k]);
@@ -357,7 +357,7 @@ public:
     bool presentes(int ligne) const
     {
         static const QRegularExpression separateur(QStringLiteral("[\\s|]"));
-        const Grille& g = tableau().StringGrid1;
+        const Grille& g = table_;
         for (int c : colonnes_) {
             if (c < 0 || ligne >= g.RowCount()) return false;
             QString t = trim_gauche_droite(g.cellule(c, ligne));
@@ -370,6 +370,7 @@ public:
     }
 
 private:
+    const Grille& table_;
     std::array<int, 3> colonnes_{};
 };
 
@@ -390,20 +391,20 @@ std::optional<QPoint> position(const OptionsPiper& o, const GrandeursTable& t, i
 
 } // namespace
 
-std::optional<QPoint> position_ternaire(const OptionsPiper& o, int ligne)
+std::optional<QPoint> position_ternaire(const Projet& p, const OptionsPiper& o, int ligne)
 {
-    return position(o, GrandeursTable(o), ligne);
+    return position(o, GrandeursTable(p.tableau.StringGrid1, o), ligne);
 }
 
-BilanAffectation affecter_groupes_zones(const OptionsPiper& o, const std::vector<DroiteZone>& droites,
-                                        const Grille& surfaces)
+BilanAffectation affecter_groupes_zones(Projet& p, const OptionsPiper& o,
+                                        const std::vector<DroiteZone>& droites, const Grille& surfaces)
 {
     BilanAffectation b;
-    Grille& g = tableau().StringGrid1;
+    Grille& g = p.tableau.StringGrid1;
     const int col_groupe = g.colonneEntete(u"Groupe");
     if (col_groupe < 0) return b;
-    const GrandeursTable t(o);
-    const int n = std::min(projet().nb_analyse, g.RowCount() - 1);
+    const GrandeursTable t(g, o);
+    const int n = std::min(p.nb_analyse, g.RowCount() - 1);
     const Grille::Lot lot(g);
     for (int i = 1; i <= n; ++i) {
         const std::optional<QPoint> p = position(o, t, i);
@@ -416,7 +417,7 @@ BilanAffectation affecter_groupes_zones(const OptionsPiper& o, const std::vector
         g.setCells(col_groupe, i, groupe);
         ++b.changees;
     }
-    if (b.changees > 0) projet().donnees_modifiees = true;
+    if (b.changees > 0) p.donnees_modifiees = true;
     return b;
 }
 

@@ -87,7 +87,8 @@ void trier_zones(Grille& surfaces, int colonne, bool croissant);
 // thousandths as the lines are given (mirror undone). None when one of its
 // three quantities is missing (an empty cell, or not a number) or their sum
 // is 0: it has no place in the triangle.
-std::optional<QPoint> position_ternaire(const OptionsPiper& o, int ligne);
+struct Projet;
+std::optional<QPoint> position_ternaire(const Projet& p, const OptionsPiper& o, int ligne);
 
 // "Groupe" of every analysis := the group of the surface it falls in ("30"
 // outside every surface listed); analyses without a position keep theirs.
@@ -95,9 +96,9 @@ struct BilanAffectation {
     int changees = 0;      // cells written with another group
     int sans_position = 0; // analyses left as they were
 };
-// The data are marked modified only when a cell changed.
-BilanAffectation affecter_groupes_zones(const OptionsPiper& o, const std::vector<DroiteZone>& droites,
-                                        const Grille& surfaces);
+// The project's data are marked modified only when a cell changed.
+BilanAffectation affecter_groupes_zones(Projet& p, const OptionsPiper& o,
+                                        const std::vector<DroiteZone>& droites, const Grille& surfaces);
 
 // The number of surfaces a count of lines announces: (h + 1)(n - h + 1), h = n / 2.
 int surfaces_annoncees(int nb_droites);

@@ -7,8 +7,7 @@
 int fuzz_korjinski(const uint8_t* data, size_t size)
 {
     preparer_fuzz();
-    TableKorjinski& t = table_korjinski();
-    t.table_initiale();
+    TableKorjinski t;
     t.lire_table_korjinski(fichier_fuzz(QStringLiteral("kor_essai.txt"), data, size));
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/legende.h"
+#include "core/projet.h"
 #include "fixture_tableau.h"
 #include "render/piper_dessin.h"
 
@@ -51,7 +52,7 @@ protected:
     }
     void dessiner(Canvas& c, PointsPiper& points, QChar mode = QLatin1Char('E'))
     {
-        dessiner_piper(options, mode, c, 1000, 1000, points, problemes);
+        dessiner_piper(projet(), options, groupes_piper(), mode, c, 1000, 1000, points, problemes);
     }
 
     OptionsPiper options;

@@ -250,6 +250,11 @@ protected:
 
     Grille marques{2, 2};
     OptionsCHD options;
+
+public:
+    // The last run, as the window keeps it.
+    EtatCHD etat;
+    EtatCHD& etat_chd() { return etat; }
 };
 
 struct CasSeuil {
@@ -264,7 +269,7 @@ TEST_P(Seuils, CoupeDeLArbre)
 {
     cinq_points();
     options.seuil_pourcent = QString::fromUtf8(GetParam().seuil_pourcent);
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     EXPECT_EQ(etat_chd().GroupMap, GetParam().groupes);
     EXPECT_EQ(etat_chd().nb_groupes_chd,
               *std::max_element(GetParam().groupes.begin(), GetParam().groupes.end()) + 1);
@@ -290,7 +295,7 @@ TEST_F(TableauCHD, SortiesDUnCalcul)
     RappelsCHD r;
     r.journal = [&](const QString& l) { journal << l; };
     r.journal_direct = [&](const QString& l) { direct << l; };
-    const SortiesCHD s = traiter_CHD(options, r);
+    const SortiesCHD s = traiter_CHD(projet(), options, etat_chd(), r);
     ASSERT_TRUE(s.execute);
     EXPECT_EQ(s.texte_n, u"5"_qs);
     EXPECT_EQ(s.texte_p, u"2"_qs);
@@ -340,7 +345,7 @@ TEST_F(TableauCHD, LeSeuilSuitLeSeparateurDuSysteme)
 {
     cinq_points();
     definir_separateur_decimal(QLatin1Char(','));
-    EXPECT_EQ(traiter_CHD(options).texte_seuil, u"17,190"_qs);
+    EXPECT_EQ(traiter_CHD(projet(), options, etat_chd()).texte_seuil, u"17,190"_qs);
 }
 
 // 0, 1, 2, 3, 4, 100, 5: at 50 % the roots are 11 (all but the sixth) and 5;
@@ -348,7 +353,7 @@ TEST_F(TableauCHD, LeSeuilSuitLeSeparateurDuSysteme)
 TEST_F(TableauCHD, GroupesNumerotesDansLOrdreDuTexteDesRacines)
 {
     ajouter_points({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {100, 0}, {5, 0}});
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     EXPECT_EQ(etat_chd().GroupMap, (std::vector<int>{0, 0, 0, 0, 0, 1, 0}));
     EXPECT_EQ(etat_chd().effectifs_groupes_chd[0], 6);
     EXPECT_EQ(etat_chd().effectifs_groupes_chd[1], 1);
@@ -361,10 +366,10 @@ TEST_F(TableauCHD, LaNormalisationEgaliseLesParametres)
 {
     ajouter_points({{0, 0}, {0, 30}, {3, 0}, {3, 30}});
     options.normaliser = false;
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     EXPECT_EQ(etat_chd().GroupMap, (std::vector<int>{0, 1, 0, 1}));
     options.normaliser = true;
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     EXPECT_EQ(etat_chd().GroupMap, (std::vector<int>{0, 0, 1, 1}));
     EXPECT_NEAR(etat_chd().Fusions.back().Dist, sqrt(24.0), 1e-12);
     EXPECT_DOUBLE_EQ(etat_chd().maxi_data, 1.0);
@@ -391,7 +396,7 @@ TEST_F(TableauCHD, ValeursLuesDansLeTableau)
                      {u"SiO2", "<120,16"},
                      {u"H4SiO4", "6"}});
     marquer({u"T°C", u"Ca", u"SiO2", u"H4SiO4"});
-    ASSERT_TRUE(traiter_CHD(options).execute) << script.vus.join(u'\n').toStdString();
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute) << script.vus.join(u'\n').toStdString();
     const std::vector<double> attendu = {12.5, 2.0, 1.0, 5.0, 13.5, 3.5, 2.0, 6.0};
     ASSERT_EQ(etat_chd().donnees_chd.size(), attendu.size());
     for (size_t i = 0; i < attendu.size(); ++i)
@@ -403,7 +408,7 @@ TEST_F(TableauCHD, UneAnalyseIncompleteResteHorsDeLaClassification)
 {
     cinq_points();
     const int r = ajouter_analyse({{u"Nom", "Sans pH"}, {u"T°C", "3"}, {u"Groupe", "9"}});
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     ASSERT_FALSE(script.vus.isEmpty());
     EXPECT_TRUE(script.vus.last().contains(u"Sans pH (ligne 6)"_qs)) << script.vus.last().toStdString();
     EXPECT_EQ(etat_chd().N, 5);
@@ -411,7 +416,7 @@ TEST_F(TableauCHD, UneAnalyseIncompleteResteHorsDeLaClassification)
     EXPECT_EQ(etat_chd().GroupMap, (std::vector<int>{1, 1, 1, 1, 0}));
 
     script.reponses_confirmer = {true};
-    ASSERT_TRUE(affecter_groupes_CHD());
+    ASSERT_TRUE(affecter_groupes_CHD(projet(), etat_chd()));
     EXPECT_EQ(colonne(u"Groupe"), QStringList({u"2"_qs, u"2"_qs, u"2"_qs, u"2"_qs, u"1"_qs, u"9"_qs}));
     EXPECT_EQ(r, 6);
 }
@@ -435,14 +440,14 @@ protected:
 TEST_P(Refus, UnMessageEtRienNeChange)
 {
     // A previous run, whose results must survive.
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     const std::vector<int> avant = etat_chd().GroupMap;
     GetParam().preparer(grille(), options);
     if (!options.donnees_tableau_chd) options.graine = 1;
     const QStringList table_avant = colonne(u"Groupe");
     script.vus.clear();
 
-    const SortiesCHD s = traiter_CHD(options);
+    const SortiesCHD s = traiter_CHD(projet(), options, etat_chd());
     EXPECT_FALSE(s.execute);
     ASSERT_FALSE(script.vus.isEmpty());
     EXPECT_TRUE(script.vus.last().contains(QString::fromUtf8(GetParam().message)))
@@ -522,17 +527,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TableauCHD, UnArretGardeLesResultatsPrecedents)
 {
     cinq_points();
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     options.seuil_pourcent = u"0"_qs;
     RappelsCHD r;
     r.progres = [](int fait, int) { return fait < 4; };
-    SortiesCHD s = traiter_CHD(options, r);
+    SortiesCHD s = traiter_CHD(projet(), options, etat_chd(), r);
     EXPECT_FALSE(s.execute);
     EXPECT_TRUE(s.arrete);
     EXPECT_EQ(etat_chd().nb_groupes_chd, 2);
 
     arret_demande = true;
-    s = traiter_CHD(options);
+    s = traiter_CHD(projet(), options, etat_chd());
     EXPECT_TRUE(s.arrete);
     EXPECT_EQ(etat_chd().nb_groupes_chd, 2);
 }
@@ -543,7 +548,7 @@ TEST_F(TableauCHD, JeuAleatoire)
     options.n_aleatoire = u"25"_qs;
     options.p_aleatoire = u"4"_qs;
     options.graine = 42;
-    const SortiesCHD s = traiter_CHD(options);
+    const SortiesCHD s = traiter_CHD(projet(), options, etat_chd());
     ASSERT_TRUE(s.execute);
     // What was drawn is told on the window, not in a box.
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
@@ -567,15 +572,15 @@ TEST_F(TableauCHD, JeuAleatoire)
         }
     EXPECT_TRUE(grand);
     // The same seed, the same set; P is at least 2.
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     EXPECT_EQ(etat_chd().donnees_chd, premier.donnees_chd);
     options.p_aleatoire = u"1"_qs;
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     EXPECT_EQ(etat_chd().P, 2);
 
     // A random set is never written into the table.
     script.vus.clear();
-    EXPECT_FALSE(affecter_groupes_CHD());
+    EXPECT_FALSE(affecter_groupes_CHD(projet(), etat_chd()));
     EXPECT_TRUE(script.vus.last().contains(u"Aucune classification"_qs));
 }
 
@@ -597,7 +602,7 @@ TEST_P(Affectation, GroupesEcritsDansLeTableau)
 {
     cinq_points();
     grille().setCells(indice(u"Libellé"_qs), 2, u"garde"_qs);
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     GetParam().apres_calcul(*this);
     const QStringList legende_avant = [&] {
         QStringList l;
@@ -608,7 +613,7 @@ TEST_P(Affectation, GroupesEcritsDansLeTableau)
     script.reponses_confirmer = {GetParam().oui};
     script.vus.clear();
 
-    EXPECT_EQ(affecter_groupes_CHD(), GetParam().ecrit);
+    EXPECT_EQ(affecter_groupes_CHD(projet(), etat_chd()), GetParam().ecrit);
     EXPECT_EQ(projet().donnees_modifiees, GetParam().ecrit);
     if (GetParam().message) {
         ASSERT_FALSE(script.vus.isEmpty());
@@ -664,8 +669,8 @@ INSTANTIATE_TEST_SUITE_P(
                                cellule(a.table(), u"pH", r, "7");
                            }
                            a.opts().seuil_pourcent = u"0"_qs;
-                           ASSERT_TRUE(traiter_CHD(a.opts()).execute);
-                           ASSERT_EQ(etat_chd().nb_groupes_chd, 31);
+                           ASSERT_TRUE(traiter_CHD(projet(), a.opts(), a.etat_chd()).execute);
+                           ASSERT_EQ(a.etat_chd().nb_groupes_chd, 31);
                        },
                        true, false, "31 groupes"}),
     [](const auto& info) { return std::string(info.param.nom); });
@@ -679,7 +684,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TableauCHD, Dendrogramme)
 {
     cinq_points();
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     CanvasEnregistreur c;
     dessiner_dendrogramme_CHD(c, etat_chd(), 600, 400);
     const CouleurGdi bleu = 0xFF0000, rouge = 0x0000FF, gris = 0x808080, vert = 0x008000;
@@ -727,7 +732,7 @@ TEST_F(TableauCHD, Dendrogramme)
 TEST_F(TableauCHD, FeuillesEtBarres)
 {
     cinq_points();
-    ASSERT_TRUE(traiter_CHD(options).execute);
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
     const CouleurGdi bleu = 0xFF0000, rouge = 0x0000FF;
 
     CanvasEnregistreur f;

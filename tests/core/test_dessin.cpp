@@ -110,19 +110,19 @@ protected:
 TEST_F(CouleurGroupe, SelonLeModeDeCouleur)
 {
     Couleur bord = 1, fond = 1;
-    couleur_groupe(mode_couleur, QStringLiteral("3"), bord, fond);
+    couleur_groupe(projet().tableau.StringGrid2, mode_couleur, QStringLiteral("3"), bord, fond);
     EXPECT_EQ(fond, couleurs_groupes[3].fond);
     EXPECT_EQ(bord, couleurs_groupes[3].bord);
-    couleur_groupe(mode_transparent, QStringLiteral("kARST"), bord, fond);
+    couleur_groupe(projet().tableau.StringGrid2, mode_transparent, QStringLiteral("kARST"), bord, fond);
     EXPECT_EQ(fond, couleurs_groupes[4].fond);
-    couleur_groupe(mode_noir_blanc, QStringLiteral("3"), bord, fond);
+    couleur_groupe(projet().tableau.StringGrid2, mode_noir_blanc, QStringLiteral("3"), bord, fond);
     EXPECT_EQ(bord, clBlack);
     EXPECT_EQ(fond, clWhite);
-    couleur_groupe(mode_gris, QStringLiteral("3"), bord, fond);
+    couleur_groupe(projet().tableau.StringGrid2, mode_gris, QStringLiteral("3"), bord, fond);
     EXPECT_EQ(bord, clBlack);
     EXPECT_EQ(fond, couleur_grise(couleurs_groupes[3].fond));
     // Not in the legend: entry 0.
-    couleur_groupe(mode_couleur, QStringLiteral("inconnu"), bord, fond);
+    couleur_groupe(projet().tableau.StringGrid2, mode_couleur, QStringLiteral("inconnu"), bord, fond);
     EXPECT_EQ(fond, couleurs_groupes[0].fond);
 }
 
@@ -170,7 +170,7 @@ TEST(MarquesPiper, EffaceesJusquAuBoutDeLaTableEtDonneesModifiees)
     rf.points_losange[static_cast<size_t>(projet().nb_analyse)].deplacee = 1;
     rf.points_cations[3].deplacee = 1;
     projet().donnees_modifiees = false;
-    raz_marques_piper();
+    raz_marques_piper(projet());
     EXPECT_EQ(rf.points_losange[static_cast<size_t>(projet().nb_analyse)].deplacee, 0);
     EXPECT_EQ(rf.points_cations[3].deplacee, 0);
     EXPECT_GE(rf.points_anions.size(), static_cast<size_t>(projet().nb_analyse) + 1);

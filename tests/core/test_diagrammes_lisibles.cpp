@@ -1,3 +1,5 @@
+#include "core/projet.h"
+#include "core/selection.h"
 #include "fixture_piper.h"
 
 #include "core/langue.h"
@@ -144,7 +146,8 @@ TEST_F(StiffLisible, UneSaumureResteDansSonCadre)
     eau_stiff("1", "600", "650", "Saumure");
     eau_stiff("2", "1", "1", "Source");
     CanvasEnregistreur c;
-    dessiner_stiff(options, QLatin1Char('E'), c, 1000, 1000, problemes);
+    reconstruire_eaux_stiff();
+    dessiner_stiff(projet(), options, QLatin1Char('E'), c, 1000, 1000, problemes);
     const QList<AppelCanvas> p = c.appels_nommes(QStringLiteral("polygone"));
     ASSERT_EQ(p.size(), 2);
     // One column 300 wide centred on 500.
@@ -191,7 +194,8 @@ TEST_F(StiffLisible, LesGraduationsNeSeChevauchentPas)
         options.meq_bord = QString::fromLatin1(k.max);
         options.pas_graduation = QString::fromLatin1(k.pas);
         CanvasEnregistreur c;
-        dessiner_stiff(options, QLatin1Char('E'), c, 1000, 1000, problemes);
+        reconstruire_eaux_stiff();
+        dessiner_stiff(projet(), options, QLatin1Char('E'), c, 1000, 1000, problemes);
         // Each number's box, as the recorder measures it, by row.
         std::map<int, QList<QRect>> lignes;
         QStringList montres;
@@ -231,7 +235,7 @@ protected:
     ResultatKorjinski dessiner()
     {
         CanvasEnregistreur c;
-        return dessiner_korjinski(opt, QLatin1Char('E'), c, 1000, 1000, *table, groupes_piper(),
+        return dessiner_korjinski(projet(), opt, QLatin1Char('E'), c, 1000, 1000, *table, groupes_piper(),
                                   reglages_fenetres().points_anions, problemes);
     }
     OptionsDessinKorjinski opt;
@@ -293,8 +297,9 @@ TEST_F(LegendeWilcox, SaPlaceParDefautNeCacheRien)
         eau(QByteArray::number(g++ % 5 + 1).constData(),
             {{u"c25°C", e.c25}, {u"Ca", e.ca}, {u"Mg", e.mg}, {u"Na", e.na}, {u"K", "0"}});
     CanvasEnregistreur c;
-    const ResultatRiverside r = dessiner_riverside(options, QLatin1Char('E'), c, 1000, 1000, groupes_piper(),
-                                                   reglages_fenetres().points_anions, problemes);
+    const ResultatRiverside r =
+        dessiner_riverside(projet(), options, QLatin1Char('E'), c, 1000, 1000, groupes_piper(),
+                           reglages_fenetres().points_anions, problemes);
     ASSERT_EQ(r.nb_points, 8);
     // The legend's box: its texts and their symbols 20 to the left.
     QRect legende;
@@ -304,7 +309,7 @@ TEST_F(LegendeWilcox, SaPlaceParDefautNeCacheRien)
         const QSize t = CanvasEnregistreur::taille_texte(a->etat.police, a->texte);
         legende |= QRect(a->points.value(0) - QPoint(30, 0), t + QSize(30, 0));
     }
-    for (const QRect& nom : zones_qualificatifs(options, Echelle(1000, 1000)))
+    for (const QRect& nom : zones_qualificatifs(projet(), options, Echelle(1000, 1000)))
         if (!nom.isEmpty()) {
             EXPECT_FALSE(legende.intersects(nom)) << nom.x() << "," << nom.y();
         }
@@ -319,7 +324,7 @@ TEST_F(LegendeWilcox, SaPlaceParDefautNeCacheRien)
     options.Edit1 = QStringLiteral("600");
     options.Edit2 = QStringLiteral("150");
     CanvasEnregistreur c2;
-    dessiner_riverside(options, QLatin1Char('E'), c2, 1000, 1000, groupes_piper(),
+    dessiner_riverside(projet(), options, QLatin1Char('E'), c2, 1000, 1000, groupes_piper(),
                        reglages_fenetres().points_anions, problemes);
     EXPECT_EQ(c2.appel_du_texte(groupes_piper().Cells(2, 1))->points.value(0), QPoint(640, 150));
 }

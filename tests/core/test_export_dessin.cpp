@@ -3,6 +3,7 @@
 
 #include "core/langue.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "render/export_dessin.h"
 
@@ -89,7 +90,7 @@ protected:
                                     const QString& cle = QStringLiteral("Piper"))
     {
         questions.reponses_fichiers.push_back(nom);
-        return exporter_dessin({cle, QLatin1Char('F'), pourcentage, type});
+        return exporter_dessin(projet(), {cle, QLatin1Char('F'), pourcentage, type});
     }
 };
 
@@ -331,13 +332,14 @@ TEST_F(ExportDessin, DossierAvecUnPoint)
 TEST_F(ExportDessin, PressePapierEtApercu)
 {
     if (!application_graphique()) GTEST_SKIP() << "another application object exists";
-    ResultatExport r = exporter_dessin({QStringLiteral("Piper"), QLatin1Char('E'), 10, FormatImage::emf});
+    ResultatExport r =
+        exporter_dessin(projet(), {QStringLiteral("Piper"), QLatin1Char('E'), 10, FormatImage::emf});
     EXPECT_TRUE(r.reussi);
     EXPECT_EQ(r.apercu.size(), QSize(150, 150));
     EXPECT_EQ(r.presse_papier, nullptr);
     EXPECT_TRUE(r.etat.isEmpty());
 
-    r = exporter_dessin({QStringLiteral("Piper"), QLatin1Char('C'), 10, FormatImage::emf});
+    r = exporter_dessin(projet(), {QStringLiteral("Piper"), QLatin1Char('C'), 10, FormatImage::emf});
     ASSERT_NE(r.presse_papier, nullptr);
     EXPECT_EQ(r.etat, ww(638));
     const QString svg = QString::fromUtf8(r.presse_papier->data(QStringLiteral("image/svg+xml")));
@@ -359,7 +361,7 @@ TEST_F(ExportDessin, LesPointsDeLEcranRestent)
 {
     for (QChar mode : {QLatin1Char('E'), QLatin1Char('C'), QLatin1Char('F')}) {
         questions.reponses_fichiers.push_back(chemin(QStringLiteral("essai")));
-        exporter_dessin({QStringLiteral("Piper"), mode, 10, FormatImage::wmf});
+        exporter_dessin(projet(), {QStringLiteral("Piper"), mode, 10, FormatImage::wmf});
         const point_dessin& p = reglages_fenetres().points_anions[3];
         EXPECT_EQ(QPoint(p.x, p.y), QPoint(11, 22)) << mode.toLatin1();
         EXPECT_TRUE(p.deplacee);
@@ -372,12 +374,12 @@ TEST_F(ExportDessin, StiffSuitSonDernierDessin)
     enregistrer_source_export(QStringLiteral("Stiff"), fenetre.source());
     fenetre.dernier = QSize(800, 400);
     const ResultatExport r =
-        exporter_dessin({QStringLiteral("Stiff"), QLatin1Char('E'), 100, FormatImage::emf});
+        exporter_dessin(projet(), {QStringLiteral("Stiff"), QLatin1Char('E'), 100, FormatImage::emf});
     EXPECT_EQ(r.apercu.size(), QSize(2996, 1502));
     // Only the Stiff and Stabler drawings follow their aspect.
-    EXPECT_EQ(
-        exporter_dessin({QStringLiteral("Piper"), QLatin1Char('E'), 10, FormatImage::emf}).apercu.size(),
-        QSize(150, 150));
+    EXPECT_EQ(exporter_dessin(projet(), {QStringLiteral("Piper"), QLatin1Char('E'), 10, FormatImage::emf})
+                  .apercu.size(),
+              QSize(150, 150));
 }
 
 // The drawing's messages do not stop it: each is shown once, after the
@@ -393,7 +395,7 @@ TEST_F(ExportDessin, ProblemesMontresUneFoisALaFin)
     };
     questions.reponses_dlg = {QLatin1Char('O'), QLatin1Char('O'), QLatin1Char('O')};
     const ResultatExport r =
-        exporter_dessin({QStringLiteral("Piper"), QLatin1Char('C'), 10, FormatImage::emf});
+        exporter_dessin(projet(), {QStringLiteral("Piper"), QLatin1Char('C'), 10, FormatImage::emf});
     EXPECT_TRUE(r.reussi);
     EXPECT_EQ(reponses_vues, 3);
     EXPECT_EQ(questions.reponses_dlg.size(), 3u);
@@ -404,7 +406,7 @@ TEST_F(ExportDessin, ProblemesMontresUneFoisALaFin)
 TEST_F(ExportDessin, FicheInconnue)
 {
     const ResultatExport r =
-        exporter_dessin({QStringLiteral("Bidule"), QLatin1Char('F'), 100, FormatImage::emf});
+        exporter_dessin(projet(), {QStringLiteral("Bidule"), QLatin1Char('F'), 100, FormatImage::emf});
     EXPECT_FALSE(r.reussi);
     EXPECT_TRUE(r.apercu.isNull());
     EXPECT_EQ(questions.vus, QStringList{QStringLiteral("La fiche <Bidule> n'existe pas !")});
@@ -473,7 +475,7 @@ TEST_F(ExportDessin, ImpressionEnPdf)
     if (!application_graphique()) GTEST_SKIP() << "another application object exists";
     QStringList problemes;
     const QString pdf = chemin(QStringLiteral("page.pdf"));
-    EXPECT_EQ(ecrire_pdf(routine_pour(fenetre.source(), CibleDessin::impression, problemes), pdf,
+    EXPECT_EQ(ecrire_pdf(routine_pour(projet(), fenetre.source(), CibleDessin::impression, problemes), pdf,
                          QPageSize(QPageSize::A4), 150),
               QString());
     const QByteArray octets = lire(pdf);

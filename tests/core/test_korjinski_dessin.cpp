@@ -1,5 +1,6 @@
 #include "fixture_piper.h"
 
+#include "core/projet.h"
 #include "core/util_nombres.h"
 #include "platform/canvas_enregistreur.h"
 #include "render/korjinski_dessin.h"
@@ -132,8 +133,8 @@ protected:
     }
     ResultatKorjinski dessiner(Canvas& c, TablePoints& points)
     {
-        return dessiner_korjinski(opt, QLatin1Char('E'), c, 1000, 1000, *table, groupes_piper(), points,
-                                  problemes);
+        return dessiner_korjinski(projet(), opt, QLatin1Char('E'), c, 1000, 1000, *table, groupes_piper(),
+                                  points, problemes);
     }
     ResultatKorjinski dessiner(Canvas& c) { return dessiner(c, reglages_fenetres().points_anions); }
     // The raster cells: filled rectangles inside the frame.
@@ -378,7 +379,7 @@ TEST_F(DessinKorjinskiTest, ValeursDesEchantillons)
         {7, a, std::nullopt},
     };
     for (const Cas& c : cas) {
-        const std::optional<double> v = valeur_korjinski(c.variable, c.ligne);
+        const std::optional<double> v = valeur_korjinski(projet(), c.variable, c.ligne);
         ASSERT_EQ(v.has_value(), c.attendu.has_value()) << c.variable << ' ' << c.ligne;
         if (v) {
             EXPECT_NEAR(*v, *c.attendu, 1e-12) << c.variable << ' ' << c.ligne;
@@ -467,8 +468,8 @@ TEST_F(DessinKorjinskiTest, UneImpressionRemplitSaPropreTable)
     ASSERT_EQ(nb_points, 1);
     TablePoints copie;
     CanvasEnregistreur page;
-    const ResultatKorjinski r =
-        dessiner_korjinski(opt, QLatin1Char('P'), page, 500, 700, *table, groupes_piper(), copie, problemes);
+    const ResultatKorjinski r = dessiner_korjinski(projet(), opt, QLatin1Char('P'), page, 500, 700, *table,
+                                                   groupes_piper(), copie, problemes);
     EXPECT_EQ(r.nb_points, 1);
     EXPECT_EQ(copie[1].x, 167);
     EXPECT_EQ(nb_points, 1);

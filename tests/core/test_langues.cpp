@@ -8,6 +8,7 @@
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/messages_francais.h"
+#include "core/projet.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
 #include "core/util_texte.h"
@@ -416,7 +417,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         CasMessage{"FicheDExportInconnue",
                    [](InviteScriptee& s, auto&, auto&) {
-                       exporter_dessin({QStringLiteral("Bidule"), QLatin1Char('F'), 100, FormatImage::emf});
+                       exporter_dessin(projet(),
+                                       {QStringLiteral("Bidule"), QLatin1Char('F'), 100, FormatImage::emf});
                        return vus(s);
                    }},
         CasMessage{
@@ -427,14 +429,13 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         CasMessage{"TableKorjinskiRefusee",
                    [](InviteScriptee& s, auto&, auto&) {
-                       table_korjinski().lire_table_korjinski(
+                       TableKorjinski().lire_table_korjinski(
                            (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/kor_abime.txt")));
                        return vus(s);
                    }},
         CasMessage{"ClassificationAbsente",
                    [](InviteScriptee& s, auto&, auto&) {
-                       etat_chd() = EtatCHD{};
-                       affecter_groupes_CHD();
+                       affecter_groupes_CHD(projet(), EtatCHD{});
                        return vus(s);
                    }}),
     [](const auto& info) { return std::string(info.param.nom); });

@@ -107,7 +107,7 @@ TEST_F(DessinPiperTest, SymbolesAuxPositionsCalculeesEtAucunPourUnGroupeCache)
     const int s2 = eau("2", {{u"Na", "1"}, {u"Cl", "1"}});
     const int s3 = eau("1", {{u"Ca", "3"}, {u"HCO3", "3"}});
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
     dessiner(c, ecran);
 
     QList<QPoint> attendus = {{209, 808}, {525, 900}, {340, 581}, {50, 900}, {525, 900}, {288, 489}};
@@ -134,12 +134,13 @@ TEST_F(DessinPiperTest, UneImpressionOuUnExportNeTouchePasAuxPointsDeLEcran)
 {
     const int s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
     dessiner(c, ecran);
     nb_points = 1;
     {
-        CopiePointsPiper copie;
-        dessiner_piper(options, QLatin1Char('P'), c, 400, 600, copie.points(), problemes);
+        CopiePointsPiper copie(projet());
+        dessiner_piper(projet(), options, groupes_piper(), QLatin1Char('P'), c, 400, 600, copie.points(),
+                       problemes);
         // Page of 400: corner at 1050 * 0.4 = 420, side 170, 42 up the side.
         EXPECT_EQ(copie.points().cations[static_cast<size_t>(s1)].y, 384);
     }
@@ -166,7 +167,7 @@ TEST_F(DessinPiperTest, PlusDAnalysesQueLesTablesDeDepart)
     }
     projet().nb_analyse = n;
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
     dessiner(c, ecran);
     const ReglagesFenetres& rf = reglages_fenetres();
     for (const TablePoints* t : {&rf.points_cations, &rf.points_anions, &rf.points_losange}) {
@@ -186,7 +187,7 @@ TEST_F(DessinPiperTest, UnNombreIllisibleEstNoteSansArreterNiMessage)
     eau("1", {{u"Ca", "2"}, {u"HCO3", "2"}});
     eau("1", {{u"Na", "2"}, {u"Cl", "2"}});
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
     dessiner(c, ecran);
     EXPECT_EQ(c.nombre(QStringLiteral("polygone")), 6); // the whole drawing, default size
     EXPECT_EQ(problemes.liste().size(), 2);
@@ -204,7 +205,7 @@ TEST_F(DessinPiperTest, EtiquetteDeplaceeGardeSaPlaceEtSonTrait)
     p.etiquette_x = 600;
     p.etiquette_y = 100;
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
     dessiner(c, ecran);
     // One label on the cation triangle (moved) and one on the diamond, none on the anions.
     const QStringList textes = c.textes();
@@ -239,7 +240,7 @@ TEST_F(DessinPiperTest, CerclesSelonLeTDS)
     for (auto [aire, rayon] : {std::pair(true, 22), std::pair(false, 50)}) {
         options.cercles_aire = aire;
         CanvasEnregistreur c;
-        PointsPiper ecran = points_piper_ecran();
+        PointsPiper ecran = points_piper_ecran(projet());
         dessiner(c, ecran);
         bool trouve = false;
         for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("ellipse")))
@@ -252,7 +253,7 @@ TEST_F(DessinPiperTest, CerclesSelonLeTDS)
 TEST_F(DessinPiperTest, SansNitratesLesTextesChangent)
 {
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
     dessiner(c, ecran);
     EXPECT_TRUE(c.textes().contains(QStringLiteral("Cl+NO3")));
     options.sans_no3 = true;
@@ -266,7 +267,7 @@ TEST_F(DessinPiperTest, SansNitratesLesTextesChangent)
 TEST_F(DessinPiperTest, CadreALEcranEtMargeALImpression)
 {
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
     dessiner(c, ecran);
     ASSERT_GE(c.nombre(QStringLiteral("rectangle")), 1);
     EXPECT_EQ(c.appels_nommes(QStringLiteral("rectangle")).first().points,
@@ -301,7 +302,7 @@ TEST_F(DessinPiperTest, FormeDuSymboleSelonLeGroupe)
         groupes_piper().setCells(5, 1, QString::fromUtf8(c.polyg));
         groupes_piper().setCells(6, 1, c.penche ? QStringLiteral("x") : QString());
         CanvasEnregistreur enr;
-        PointsPiper ecran = points_piper_ecran();
+        PointsPiper ecran = points_piper_ecran(projet());
         dessiner(enr, ecran);
         const QList<AppelCanvas> formes = enr.appels_nommes(QString::fromUtf8(c.primitive));
         ASSERT_EQ(formes.size(), 3) << c.polyg;
@@ -319,7 +320,7 @@ TEST_F(DessinPiperTest, LegendeDesGroupesAffiches)
     g.setCells(3, 2, QString());
     g.setCells(2, 3, QStringLiteral("Alluvions"));
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
     dessiner(c, ecran);
     const AppelCanvas* karst = c.appel_du_texte(QStringLiteral("Karst"));
     const AppelCanvas* alluvions = c.appel_du_texte(QStringLiteral("Alluvions"));

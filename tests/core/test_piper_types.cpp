@@ -47,7 +47,7 @@ protected:
     // Each text found by its own placeholder: no two messages alike.
     TypesEaux() { liste_messages.clear(); }
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
 };
 
 TEST_F(TypesEaux, TextesASesAncresEnBleuMarineSurFondBlanc)
@@ -117,7 +117,7 @@ TEST_P(LimitesDesChamps, EnRougeEpaisseurDeuxSelonLaDisposition)
     options.disposition = GetParam().choix;
     options.symetrie = GetParam().inverse;
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
     dessiner(c, ecran);
     EXPECT_EQ(tries(segments(c, rouge)), tries(GetParam().attendu));
     for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("tracer_vers")))
@@ -299,11 +299,11 @@ protected:
     }
     void dessiner_ternaire(QChar mode = QLatin1Char('E'))
     {
-        dessiner_piper(options, mode, c, 1000, 1000, ecran, problemes, def);
+        dessiner_piper(projet(), options, groupes_piper(), mode, c, 1000, 1000, ecran, problemes, def);
     }
     DefinitionTernaire def;
     CanvasEnregistreur c;
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
 };
 
 TEST_F(Ternaire, EchantillonPlaceParSesTroisGrandeurs)

@@ -122,7 +122,7 @@ protected:
     }
     ResultatRiverside dessiner(Canvas& c, TablePoints& points)
     {
-        return dessiner_riverside(options, QLatin1Char('E'), c, 1000, 1000, groupes_piper(), points,
+        return dessiner_riverside(projet(), options, QLatin1Char('E'), c, 1000, 1000, groupes_piper(), points,
                                   problemes);
     }
     ResultatRiverside dessiner(Canvas& c) { return dessiner(c, reglages_fenetres().points_anions); }
@@ -297,8 +297,9 @@ TEST_F(DessinRiversideTest, SymbolesDeLaTableMaitre)
     eau_riverside("2", "750", "4", "4", "8");
     eau_riverside("3", "1000", "4", "4", "8");
     CanvasEnregistreur c;
-    const ResultatRiverside r = dessiner_riverside(options, QLatin1Char('E'), c, 1000, 1000, fenetre, maitre,
-                                                   reglages_fenetres().points_anions, problemes);
+    const ResultatRiverside r =
+        dessiner_riverside(projet(), options, QLatin1Char('E'), c, 1000, 1000, fenetre, maitre,
+                           reglages_fenetres().points_anions, problemes);
     EXPECT_EQ(r.nb_points, 1);
     EXPECT_EQ(reglages_fenetres().points_anions[1].ligne, s1);
     const QList<AppelCanvas> symboles = c.appels_nommes(QStringLiteral("polygone"));
@@ -365,22 +366,22 @@ TEST(QualificatifsWilcox, DonneesEtZonesDesNoms)
     EXPECT_EQ(donnees_wilcox(400, 450), QPointF(1000, 50));
     OptionsRiverside o;
     const Echelle e(1000, 1000);
-    std::array<QRect, 5> z = zones_qualificatifs(o, e);
+    std::array<QRect, 5> z = zones_qualificatifs(projet(), o, e);
     EXPECT_EQ(z[0].topLeft(), QPoint(242, 569)); // 209 µS/cm, 33 %
     for (const QRect& r : z) {
         EXPECT_GT(r.width(), 0);
         EXPECT_GT(r.height(), 0);
     }
     // Twice the size on a drawing twice as wide.
-    const std::array<QRect, 5> double_ = zones_qualificatifs(o, Echelle(2000, 2000));
+    const std::array<QRect, 5> double_ = zones_qualificatifs(projet(), o, Echelle(2000, 2000));
     EXPECT_EQ(double_[0].topLeft(), QPoint(484, 1138));
     // Not written, no place to take them from.
     o.af_qualif_CheckBox = false;
-    z = zones_qualificatifs(o, e);
+    z = zones_qualificatifs(projet(), o, e);
     EXPECT_TRUE(z[0].isEmpty());
     o.af_qualif_CheckBox = true;
     o.RadioGroup2 = type_riverside;
-    EXPECT_TRUE(zones_qualificatifs(o, e)[4].isEmpty());
+    EXPECT_TRUE(zones_qualificatifs(projet(), o, e)[4].isEmpty());
 }
 
 // Waters that cannot be placed are left out and reported once; the others
@@ -610,7 +611,7 @@ TEST_F(DessinRiversideTest, UneImpressionRemplitSaPropreTable)
     dessiner(c);
     nb_points = 1;
     TablePoints copie = reglages_fenetres().points_anions;
-    dessiner_riverside(options, QLatin1Char('P'), c, 500, 700, groupes_piper(), copie, problemes);
+    dessiner_riverside(projet(), options, QLatin1Char('P'), c, 500, 700, groupes_piper(), copie, problemes);
     EXPECT_EQ(copie[1].x, 608); // thousandths, whatever the page
     EXPECT_EQ(nb_points, 1);
     EXPECT_EQ(centres_polygones(c).last(), QPoint(304, 356));

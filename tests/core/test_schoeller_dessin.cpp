@@ -27,7 +27,6 @@ protected:
         TableauNeuf::SetUp();
         ions_schoeller();
         reglages_fenetres().reinitialiser();
-        init_couleurs_schoeller();
         separateur_avant = separateur_decimal();
         definir_separateur_decimal(QLatin1Char('.'));
     }
@@ -52,7 +51,9 @@ protected:
     }
     ResultatSchoeller dessiner(QChar mode = QLatin1Char('E'), int larg = 1000, int haut = 1000)
     {
-        return dessiner_schoeller(options, mode, canvas, larg, haut, positions, problemes);
+        selection_schoeller(projet());
+        return dessiner_schoeller(projet(), options, couleurs, mode, canvas, larg, haut, positions,
+                                  problemes);
     }
     // Lines drawn from (x1, y1) to (x2, y2), whatever their direction.
     qsizetype traits(QPoint a, QPoint b) const
@@ -80,6 +81,7 @@ protected:
     OptionsSchoeller options;
     CanvasEnregistreur canvas;
     PositionsSchoeller positions;
+    CouleursSchoeller couleurs = couleurs_schoeller_initiales();
     ProblemesDessin problemes;
     // The scale of a drawing at the default size.
     const Echelle echelle{1000, 1000};
@@ -408,7 +410,7 @@ TEST_F(DessinSchoellerTest, CouleurReprisDeLaGrilleDuProjet)
     const QList<AppelCanvas> l = traits_depuis(points_ligne_schoeller(positions, r, echelle)[0]);
     ASSERT_FALSE(l.isEmpty());
     EXPECT_EQ(l.first().etat.couleur_crayon, rgb(1, 2, 3));
-    EXPECT_EQ(couleurs_schoeller[2], rgb(1, 2, 3));
+    EXPECT_EQ(couleurs[2], rgb(1, 2, 3));
 }
 
 struct CasStyle {
@@ -509,15 +511,15 @@ TEST_F(DessinSchoellerTest, EauLaPlusProche)
     eau_unite("1", "A");
     ajouter_analyse({{u"Schoeller", "4"}, {u"Ca", "200.5"}});
     dessiner();
-    EXPECT_EQ(eau_la_plus_proche(positions, 142, 510, echelle), 1);
-    EXPECT_EQ(eau_la_plus_proche(positions, 141, 352, echelle), 4);
+    EXPECT_EQ(eau_la_plus_proche(projet(), positions, 142, 510, echelle), 1);
+    EXPECT_EQ(eau_la_plus_proche(projet(), positions, 141, 352, echelle), 4);
     // Too far from any point (distance 710 > sqrt(500000)).
-    EXPECT_EQ(eau_la_plus_proche(positions, 140, 1218, echelle), 0);
+    EXPECT_EQ(eau_la_plus_proche(projet(), positions, 140, 1218, echelle), 0);
     // Legend area: thousandths 310 is slot 4's line, 250 slot 2 (free).
-    EXPECT_EQ(eau_la_plus_proche(positions, 800, 310, echelle), 4);
-    EXPECT_EQ(eau_la_plus_proche(positions, 800, 250, echelle), 0);
+    EXPECT_EQ(eau_la_plus_proche(projet(), positions, 800, 310, echelle), 4);
+    EXPECT_EQ(eau_la_plus_proche(projet(), positions, 800, 250, echelle), 0);
     projet().nb_analyse = 0;
-    EXPECT_EQ(eau_la_plus_proche(positions, 142, 510, echelle), -1);
+    EXPECT_EQ(eau_la_plus_proche(projet(), positions, 142, 510, echelle), -1);
 }
 
 } // namespace

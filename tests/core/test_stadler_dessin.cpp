@@ -1,4 +1,5 @@
 #include "core/projet.h"
+#include "core/selection.h"
 #include "fixture_piper.h"
 
 #include "core/langue.h"
@@ -72,7 +73,8 @@ protected:
     }
     void dessiner(CanvasEnregistreur& c, QChar mode = QLatin1Char('E'))
     {
-        dessiner_stabler(options, mode, c, 1000, 1000, problemes);
+        reconstruire_eaux_stiff();
+        dessiner_stabler(projet(), options, mode, c, 1000, 1000, problemes);
     }
     struct Remplissage {
         QList<QPoint> coins;
@@ -299,7 +301,8 @@ TEST_F(DessinStabler, FormatA4SurLaHauteur)
     eau_stiff("1", {{u"Ca", "1"}});
     options.format_a4 = 1;
     CanvasEnregistreur c;
-    dessiner_stabler(options, QLatin1Char('P'), c, 707, 1000, problemes);
+    reconstruire_eaux_stiff();
+    dessiner_stabler(projet(), options, QLatin1Char('P'), c, 707, 1000, problemes);
     // 1000 pixels are 1414 thousandths of 707: the bar's top at (1414 - 100) div 2.
     EXPECT_EQ(remplissages(c).value(0).coins.value(0), QPoint(350 * 707 / 1000, 657 * 707 / 1000));
 }

@@ -1,3 +1,5 @@
+#include "core/projet.h"
+#include "core/selection.h"
 #include "fixture_piper.h"
 
 #include "core/langue.h"
@@ -151,7 +153,8 @@ protected:
     }
     std::optional<double> dessiner(CanvasEnregistreur& c)
     {
-        return dessiner_stiff(options, QLatin1Char('E'), c, 1000, 1000, problemes);
+        reconstruire_eaux_stiff();
+        return dessiner_stiff(projet(), options, QLatin1Char('E'), c, 1000, 1000, problemes);
     }
     // The Na+K vertex of each polygon drawn, in drawing order.
     static QList<QPoint> sommets_nak(const CanvasEnregistreur& c)
@@ -206,7 +209,8 @@ TEST_F(DessinStiff, FormatA4SurLaHauteurEtSansCadreImprime)
     eau_stiff("1", "3");
     options.format_a4 = 1;
     CanvasEnregistreur c;
-    dessiner_stiff(options, QLatin1Char('P'), c, 707, 1000, problemes);
+    reconstruire_eaux_stiff();
+    dessiner_stiff(projet(), options, QLatin1Char('P'), c, 707, 1000, problemes);
     EXPECT_EQ(c.nombre(QStringLiteral("rectangle")), 0);
     // The extent is the height: 1000 pixels are 1414 thousandths of 707, so
     // the one place starts at (1414 - 100) div 2 = 657; Na+K 150 left of 500.

@@ -388,7 +388,7 @@ TEST_F(AffectationZones, PositionsCalculeesALaMain)
         options.symetrie = symetrie;
         for (const Eau& e : eaux) {
             const int i = eau("9", {{u"Ca", e.ca}, {u"Mg", e.mg}, {u"Na", e.na}});
-            const std::optional<QPoint> p = position_ternaire(options, i);
+            const std::optional<QPoint> p = position_ternaire(projet(), options, i);
             ASSERT_TRUE(p.has_value());
             // Mirrored, q1 and q2 change places and the lines' x is brought back: one thousandth of rounding.
             EXPECT_NEAR(p->x(), e.x, symetrie ? 1 : 0) << e.ca << e.mg << e.na;
@@ -410,7 +410,7 @@ TEST_F(AffectationZones, ChaqueEauPrendLeGroupeDeSaSurface)
         const int deja = eau("4", {{u"Ca", "2"}, {u"Mg", "2"}, {u"Na", "1"}});
         projet().donnees_modifiees = false;
 
-        const BilanAffectation b = affecter_groupes_zones(options, d, surfaces);
+        const BilanAffectation b = affecter_groupes_zones(projet(), options, d, surfaces);
         for (int i = 1; i <= 4; ++i)
             EXPECT_EQ(groupe(i), QString::fromUtf8(eaux[i - 1].groupe)) << i << (symetrie ? " symétrie" : "");
         EXPECT_EQ(groupe(sans_na), QStringLiteral("7"));
@@ -422,7 +422,7 @@ TEST_F(AffectationZones, ChaqueEauPrendLeGroupeDeSaSurface)
 
         // Again: nothing changes, and the data are not marked.
         projet().donnees_modifiees = false;
-        EXPECT_EQ(affecter_groupes_zones(options, d, surfaces).changees, 0);
+        EXPECT_EQ(affecter_groupes_zones(projet(), options, d, surfaces).changees, 0);
         EXPECT_FALSE(projet().donnees_modifiees);
     }
 }
@@ -437,18 +437,18 @@ TEST_F(AffectationZones, SeulesLesCellulesMesureesPlacentLEau)
                        {"n.d.", false}, {"0", true}};
     for (const Cas& c : cas) {
         const int i = eau("9", {{u"Ca", "1"}, {u"Mg", "1"}, {u"Na", c.na}});
-        EXPECT_EQ(position_ternaire(options, i).has_value(), c.placee) << c.na;
+        EXPECT_EQ(position_ternaire(projet(), options, i).has_value(), c.placee) << c.na;
     }
     // Three zeros have no place either.
     const int zeros = eau("9", {{u"Ca", "0"}, {u"Mg", "0"}, {u"Na", "0"}});
-    EXPECT_FALSE(position_ternaire(options, zeros).has_value());
+    EXPECT_FALSE(position_ternaire(projet(), options, zeros).has_value());
 }
 
 TEST_F(AffectationZones, UneEauHorsDesSurfacesListeesVaAuGroupe30)
 {
     surfaces.setRowCount(4); // -A-B, the last code, is no longer listed
     const int haut = eau("1", {{u"Ca", "1"}, {u"Mg", "1"}, {u"Na", "8"}});
-    affecter_groupes_zones(options, d, surfaces);
+    affecter_groupes_zones(projet(), options, d, surfaces);
     EXPECT_EQ(groupe(haut), QStringLiteral("30"));
 }
 
@@ -457,7 +457,7 @@ TEST_F(AffectationZones, LesFacteursEtLesUnitesComptent)
     // Mg counted five times: the water of (2, 2, 1) moves right, into +A-B.
     options.facteur_droite = QStringLiteral("5");
     const int i = eau("9", {{u"Ca", "2"}, {u"Mg", "2"}, {u"Na", "1"}});
-    affecter_groupes_zones(options, d, surfaces);
+    affecter_groupes_zones(projet(), options, d, surfaces);
     EXPECT_EQ(groupe(i), QStringLiteral("3"));
 }
 

@@ -107,8 +107,8 @@ TEST_F(FenetreSchoeller, ControlesAvecLeursNomsEtValeursDeDepart)
     EXPECT_FALSE(fenetre->Panel3->isVisibleTo(fenetre.get()));
     EXPECT_EQ(fenetre->ListBox1->count(), 14);
     EXPECT_EQ(fenetre->police_options.nom, QStringLiteral("ARIAL"));
-    EXPECT_EQ(couleurs_schoeller[1], rgb(152, 60, 3));
-    EXPECT_EQ(couleurs_schoeller[15], clBlack);
+    EXPECT_EQ(fenetre->couleurs_schoeller[1], rgb(152, 60, 3));
+    EXPECT_EQ(fenetre->couleurs_schoeller[15], clBlack);
     EXPECT_NE(source_export(QStringLiteral("Schoeller")), nullptr);
 }
 
@@ -122,7 +122,7 @@ TEST_F(FenetreSchoeller, DessineEtLitLesExtremes)
     EXPECT_EQ(QColor(image.pixel(180, 508)), en_qcolor(rgb(152, 60, 3)));
     EXPECT_EQ(fenetre->Edit4_edit->text(), QStringLiteral("1"));
     EXPECT_EQ(fenetre->Edit5_edit->text(), QStringLiteral("1"));
-    EXPECT_EQ(positions_schoeller().y[static_cast<size_t>(r)][1], 508);
+    EXPECT_EQ(fenetre->positions_schoeller().y[static_cast<size_t>(r)][1], 508);
     EXPECT_EQ(styles().Cells(1, 1), QString::number(r));
 }
 
@@ -144,7 +144,7 @@ TEST_F(FenetreSchoeller, ExportLaisseLesPositionsDeLEcran)
     fenetre->echelle_haut = QStringLiteral("3000");
     fenetre->traite_canvas(QLatin1Char('C'), c, 500, 500);
     larg_ecran = haut_ecran = 1000;
-    EXPECT_EQ(positions_schoeller().y[static_cast<size_t>(r)][1], 508);
+    EXPECT_EQ(fenetre->positions_schoeller().y[static_cast<size_t>(r)][1], 508);
 }
 
 TEST_F(FenetreSchoeller, ClicDansLaLegendeSurligneLaLigne)

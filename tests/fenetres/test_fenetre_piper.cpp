@@ -218,7 +218,7 @@ TEST_F(FenetrePiperSouris, EtiquetteDeplaceeGardeSaPlace)
     ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
     ASSERT_EQ(enregistrer_vrn(fichier), QString());
     fichier.close();
-    raz_marques_piper();
+    raz_marques_piper(projet());
     ASSERT_FALSE(reglages_fenetres().points_cations[static_cast<size_t>(s1)].deplacee);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     ASSERT_EQ(ouvrir_vrn(fichier, true), QString());

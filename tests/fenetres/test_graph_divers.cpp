@@ -451,7 +451,7 @@ TEST_F(RiversideExemple, LotPeintDeplaceExactementLesEchantillonsPeints)
 TEST_F(RiversideExemple, NomDeQualiteGlisseGardeSaPlace)
 {
     Grille& noms = reglages_fenetres().riverside.qualificatifs;
-    const QRect zone = zones_qualificatifs(*Form10, Form10->echelle_ecran())[1]; // "Bonne"
+    const QRect zone = zones_qualificatifs(projet(), *Form10, Form10->echelle_ecran())[1]; // "Bonne"
     ASSERT_FALSE(zone.isEmpty());
     const QPoint de = zone.center();
     const QPoint a = de + QPoint(Form10->dim(100), -Form10->dim(70)); // 500 µS/cm and 10 % further
@@ -476,7 +476,7 @@ TEST_F(RiversideExemple, NomDeQualiteGlisseGardeSaPlace)
     Form10->Button5Click(); // zoom in
     EXPECT_EQ(str_en_reel(noms.Cells(2, 2)), x);
     EXPECT_EQ(place_dessinee(), place);
-    EXPECT_EQ(zones_qualificatifs(*Form10, Form10->echelle_ecran())[1].topLeft(),
+    EXPECT_EQ(zones_qualificatifs(projet(), *Form10, Form10->echelle_ecran())[1].topLeft(),
               QPoint(Form10->dim(place.x()), Form10->dim(place.y())));
 
     QBuffer fichier;
@@ -492,7 +492,7 @@ TEST_F(RiversideExemple, NomDeQualiteGlisseGardeSaPlace)
 
     // A click on a name without moving changes nothing.
     projet().donnees_modifiees = false;
-    const QPoint ici = zones_qualificatifs(*Form10, Form10->echelle_ecran())[1].center();
+    const QPoint ici = zones_qualificatifs(projet(), *Form10, Form10->echelle_ecran())[1].center();
     clic(ici, Qt::LeftButton);
     EXPECT_FALSE(projet().donnees_modifiees);
 }
@@ -524,7 +524,7 @@ TEST_F(RiversideExemple, ExportsRelusParDAutresProgrammes)
         const QString nom = QDir(dossier).filePath(QLatin1String(c.nom));
         script.reponses_fichiers.push_back(nom);
         const ResultatExport r =
-            exporter_dessin({QStringLiteral("Riverside"), QLatin1Char('F'), 50, c.format});
+            exporter_dessin(projet(), {QStringLiteral("Riverside"), QLatin1Char('F'), 50, c.format});
         ASSERT_TRUE(r.reussi) << r.etat.toStdString();
         ASSERT_EQ(r.fichier, nom);
         if (c.format == FormatImage::emf || c.format == FormatImage::wmf) {

@@ -25,7 +25,6 @@ protected:
     {
         TableauNeuf::SetUp();
         reglages_fenetres().reinitialiser();
-        table_korjinski().table_initiale();
         larg_avant = larg_ecran;
         haut_avant = haut_ecran;
         fenetre = std::make_unique<TForm8>();
@@ -34,7 +33,6 @@ protected:
     void TearDown() override
     {
         fenetre.reset();
-        table_korjinski().table_initiale();
         larg_ecran = larg_avant;
         haut_ecran = haut_avant;
         TableauNeuf::TearDown();
@@ -46,9 +44,9 @@ protected:
         return w;
     }
     // Only these mineral rows take part.
-    static void selectionner(std::initializer_list<int> lignes)
+    void selectionner(std::initializer_list<int> lignes)
     {
-        Grille& g = table_korjinski().StringGrid1;
+        Grille& g = fenetre->table_korjinski().StringGrid1;
         for (int r = 1; r < g.RowCount(); ++r)
             g.setCells(1, r, QStringLiteral(" "));
         for (int r : lignes)
@@ -199,14 +197,14 @@ TEST_F(FenetreKorjinski, ClicDroitPlaceLeNomSurUnChamp)
 {
     selectionner({9}); // quartz: log K -3.12 at 100 °C
     dessiner_en_milliemes();
-    const Grille& g = table_korjinski().StringGrid1;
+    const Grille& g = fenetre->table_korjinski().StringGrid1;
     // x = -4 + 100 / 800 * 12 = -2.5: quartz.
     fenetre->FormMouseDown(Qt::RightButton, QPoint(200, 500));
     EXPECT_EQ(g.Cells(9, 9), QStringLiteral("-2.5"));
     EXPECT_EQ(g.Cells(10, 9), QStringLiteral("2.5"));
     // x = -4: a white field writes nothing.
     selectionner({11}); // silice amorphe, -2.22
-    table_korjinski().init_mineral();
+    fenetre->table_korjinski().init_mineral();
     fenetre->FormMouseDown(Qt::RightButton, QPoint(100, 500));
     EXPECT_EQ(g.Cells(9, 11).trimmed(), QString());
     EXPECT_EQ(g.Cells(10, 11).trimmed(), QString());
@@ -215,7 +213,7 @@ TEST_F(FenetreKorjinski, ClicDroitPlaceLeNomSurUnChamp)
 TEST_F(FenetreKorjinski, TableDesMinerauxTrieeParSonEntete)
 {
     fenetre->StringGrid1MouseDown(0, 0, Qt::LeftButton);
-    const Grille& g = table_korjinski().StringGrid1;
+    const Grille& g = fenetre->table_korjinski().StringGrid1;
     EXPECT_EQ(g.Cells(0, 1), QStringLiteral("albite"));
     fenetre->StringGrid1MouseDown(0, 0, Qt::LeftButton);
     EXPECT_EQ(g.Cells(0, 1), QStringLiteral("zoïsite"));
@@ -233,13 +231,13 @@ TEST_F(FenetreKorjinski, ChargerUneTableLaMontreEtRedessine)
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     const QString nom = dossier.filePath(QStringLiteral("kor_essai.txt"));
-    table_korjinski().StringGrid1.setCells(0, 1, QStringLiteral("diaspore2"));
-    ASSERT_TRUE(table_korjinski().ecrire_table_korjinski(nom).isEmpty());
-    table_korjinski().table_initiale();
+    fenetre->table_korjinski().StringGrid1.setCells(0, 1, QStringLiteral("diaspore2"));
+    ASSERT_TRUE(fenetre->table_korjinski().ecrire_table_korjinski(nom).isEmpty());
+    fenetre->table_korjinski().table_initiale();
     script.reponses_fichiers.push_back(nom);
     fenetre->Button6Click();
     EXPECT_EQ(controle<QLabel>("Label5")->text(), nom);
-    EXPECT_EQ(table_korjinski().StringGrid1.Cells(0, 1), QStringLiteral("diaspore2"));
+    EXPECT_EQ(fenetre->table_korjinski().StringGrid1.Cells(0, 1), QStringLiteral("diaspore2"));
     EXPECT_NE(fenetre->Image1, nullptr); // redrawn with the table read
     // Cancelled: nothing changes.
     fenetre->Button6Click();

@@ -47,7 +47,6 @@ protected:
     {
         FenetresNeuves::SetUp();
         garde_ = std::make_unique<InviteTemporaire>(script);
-        etat_chd() = EtatCHD{};
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
         ASSERT_EQ(projet().nb_analyse, 20);
@@ -57,7 +56,6 @@ protected:
     void TearDown() override
     {
         garde_.reset();
-        etat_chd() = EtatCHD{};
         liste_messages.clear();
         definir_rep_donnees_livrees(QString());
         FenetresNeuves::TearDown();
@@ -175,14 +173,14 @@ TEST_F(FenetreCHD, ListeChargeeEtCalculSurLeTableau)
     EXPECT_EQ(Form_CHD->StringGrid4.Cells(indice(u"Cl"_qs), 1), u"x"_qs);
     EXPECT_TRUE(
         Form_CHD->Memo3->toPlainText().contains(u"2- ===Normé==== seuil = 25\n2 Paramètres = Ca , Cl"_qs));
-    EXPECT_EQ(etat_chd().P, 2);
+    EXPECT_EQ(Form_CHD->etat_chd().P, 2);
 
     // One left: refused with the message, the former results stay.
     const QString groupes = Form_CHD->Label14->text();
     Form_CHD->CheckListBox1->item(0)->setCheckState(Qt::Unchecked);
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_EQ(script.vus[0], u" P = 1\n\n  pas assez de paramètres (au minimum 2)   \n"_qs);
-    EXPECT_EQ(etat_chd().P, 2);
+    EXPECT_EQ(Form_CHD->etat_chd().P, 2);
     EXPECT_EQ(Form_CHD->Label14->text(), groupes);
 
     // Activated again with the same file: nothing reloaded.
@@ -191,7 +189,7 @@ TEST_F(FenetreCHD, ListeChargeeEtCalculSurLeTableau)
     // The button reloads and checks every listed parameter again.
     Form_CHD->Button_import_vrn->click();
     EXPECT_EQ(Form_CHD->CheckListBox1->item(0)->checkState(), Qt::Checked);
-    EXPECT_EQ(etat_chd().P, 3);
+    EXPECT_EQ(Form_CHD->etat_chd().P, 3);
 }
 
 // A missing list comes from its default, the program folder's or the shipped
@@ -218,7 +216,7 @@ TEST_F(FenetreCHD, ListeManquanteDefautOuConsigne)
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        etat_chd() = EtatCHD{};
+        Form_CHD->etat_chd() = EtatCHD{};
         script.vus.clear();
         QFile::remove(f);
         QFile::remove(f + u"0"_qs);
@@ -237,10 +235,10 @@ TEST_F(FenetreCHD, ListeManquanteDefautOuConsigne)
         }
         if (c.parametres.size() >= 2) {
             EXPECT_TRUE(QFile::exists(f));
-            EXPECT_EQ(etat_chd().P, c.parametres.size());
-            EXPECT_EQ(etat_chd().N, 20);
+            EXPECT_EQ(Form_CHD->etat_chd().P, c.parametres.size());
+            EXPECT_EQ(Form_CHD->etat_chd().N, 20);
         } else {
-            EXPECT_TRUE(etat_chd().GroupMap.empty());
+            EXPECT_TRUE(Form_CHD->etat_chd().GroupMap.empty());
             EXPECT_TRUE(Form_CHD->Label22->text().contains(u"« choix des paramètres entrant »"_qs))
                 << Form_CHD->Label22->text().toStdString();
         }
@@ -277,7 +275,7 @@ TEST_F(FenetreCHD, JeuAleatoire)
     EXPECT_FALSE(Form_CHD->Button_exporter->isVisible());
     EXPECT_EQ(Form_CHD->Label6->text(), u"5"_qs);
     EXPECT_EQ(Form_CHD->Label7->text(), u"3"_qs);
-    EXPECT_FALSE(etat_chd().donnees_tableau_chd);
+    EXPECT_FALSE(Form_CHD->etat_chd().donnees_tableau_chd);
     // The demo says what it drew, without a box.
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
     EXPECT_EQ(Form_CHD->Label22->text(), u"3 Paramètres aléatoires"_qs);
@@ -293,13 +291,13 @@ TEST_F(FenetreCHD, JeuAleatoire)
     EXPECT_EQ(Form_CHD->Edit1->text(), u"25"_qs);
     EXPECT_EQ(Form_CHD->Edit2->text(), u"15"_qs);
     EXPECT_EQ(Form_CHD->Edit3->text(), u"50"_qs);
-    EXPECT_EQ(etat_chd().N, 25);
-    EXPECT_EQ(etat_chd().P, 15);
+    EXPECT_EQ(Form_CHD->etat_chd().N, 25);
+    EXPECT_EQ(Form_CHD->etat_chd().P, 15);
 
     // Enter in N runs again.
     Form_CHD->Edit1->setText(u"7"_qs);
     QTest::keyClick(Form_CHD->Edit1, Qt::Key_Return);
-    EXPECT_EQ(etat_chd().N, 7);
+    EXPECT_EQ(Form_CHD->etat_chd().N, 7);
     EXPECT_EQ(Form_CHD->ListBox3->count(), 7);
 }
 
@@ -349,7 +347,7 @@ TEST_P(ArretCHD, ArretPendantLeCalcul)
     liste("chd_liste.dls");
     deux_paquets();
     Form_CHD->Button_import_vrn->click();
-    ASSERT_EQ(etat_chd().P, 3);
+    ASSERT_EQ(Form_CHD->etat_chd().P, 3);
     const QImage image = Form_CHD->Image1->pixmap().toImage();
 
     int calculs_pendant = 0;
@@ -371,7 +369,7 @@ TEST_P(ArretCHD, ArretPendantLeCalcul)
     EXPECT_TRUE(Form_CHD->Button_calcul->isEnabled());
     EXPECT_FALSE(Form_CHD->Button_arret->isEnabled());
     EXPECT_TRUE(Form_CHD->Memo1->toPlainText().contains(u"arrêt demandé"_qs));
-    EXPECT_EQ(etat_chd().P, 3);
+    EXPECT_EQ(Form_CHD->etat_chd().P, 3);
     EXPECT_EQ(Form_CHD->Image1->pixmap().toImage(), image);
     // Escape asked the stop question, not the one about leaving the window.
     EXPECT_EQ(script.vus.contains(ww(1026) + QLatin1Char('\n')), par_escape);
@@ -452,7 +450,7 @@ TEST_F(FenetreCHD, EditionDeLaListe)
     EXPECT_TRUE(Form_CHD->isVisible());
     Form_CHD->FormActivate();
     EXPECT_EQ(elements(Form_CHD->CheckListBox1), (QStringList{u"Ca"_qs, u"Mg"_qs, u"Na"_qs}));
-    EXPECT_EQ(etat_chd().P, 3);
+    EXPECT_EQ(Form_CHD->etat_chd().P, 3);
 
     // Closing the panel without saving goes back too, the list unchanged.
     script.reponses_confirmer.push_back(true);

@@ -33,7 +33,6 @@ protected:
     {
         FenetresNeuves::SetUp();
         garde_ = std::make_unique<InviteTemporaire>(script);
-        etat_chd() = EtatCHD{};
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
         ASSERT_EQ(projet().nb_analyse, 20);
@@ -43,7 +42,6 @@ protected:
     void TearDown() override
     {
         garde_.reset();
-        etat_chd() = EtatCHD{};
         FenetresNeuves::TearDown();
     }
     static Grille& table() { return tableau().StringGrid1; }
@@ -184,7 +182,7 @@ TEST_F(Affectations, ListeAvecNomEtGroupe)
     } cas[] = {{"deux_mesures", {u"Nom"_qs, u"Groupe"_qs, u"Ca"_qs, u"Mg"_qs}, true},
                {"une_mesure", {u"Nom"_qs, u"Libellé"_qs, u"Ca"_qs}, false}};
     for (const auto& c : cas) {
-        etat_chd() = EtatCHD{};
+        Form_CHD->etat_chd() = EtatCHD{};
         liste_chd(c.colonnes);
         script.vus.clear();
         Form_CHD->Button_import_vrn->click();
@@ -193,14 +191,14 @@ TEST_F(Affectations, ListeAvecNomEtGroupe)
             if (n != u"Ca"_qs && n != u"Mg"_qs) ignorees << n;
         const QString dit = ww(1965).arg(ignorees.join(QStringLiteral(", ")));
         if (c.calcule) {
-            EXPECT_EQ(etat_chd().entetes_chd, (QStringList{u"Ca"_qs, u"Mg"_qs})) << c.nom;
+            EXPECT_EQ(Form_CHD->etat_chd().entetes_chd, (QStringList{u"Ca"_qs, u"Mg"_qs})) << c.nom;
             EXPECT_TRUE(Form_CHD->Label22->text().contains(dit)) << Form_CHD->Label22->text().toStdString();
             for (const QString& v : script.vus)
                 EXPECT_FALSE(v.contains(u"n'est pas un nombre"_qs)) << v.toStdString();
         } else {
             ASSERT_FALSE(script.vus.isEmpty()) << c.nom;
             EXPECT_TRUE(script.vus.last().contains(dit)) << script.vus.last().toStdString();
-            EXPECT_TRUE(etat_chd().GroupMap.empty()) << c.nom;
+            EXPECT_TRUE(Form_CHD->etat_chd().GroupMap.empty()) << c.nom;
         }
     }
 }

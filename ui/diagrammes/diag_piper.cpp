@@ -160,7 +160,7 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     {
         // No label starts moved; that is no change to the data.
         const bool modifiees = projet().donnees_modifiees;
-        raz_marques_piper();
+        raz_marques_piper(projet());
         projet().donnees_modifiees = modifiees;
     }
     crochet_piper() = {[this](int ligne) { trianguler(ligne); }, [this] { Button1Click(); }};
@@ -480,13 +480,14 @@ void TForm3::disposer()
 
 void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    CopiePointsPiper copie;
+    CopiePointsPiper copie(projet());
     traite_canvas(mode, canvas, larg, haut, copie.points());
 }
 
 void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut, PointsPiper& points)
 {
-    dessiner_piper(*this, mode, canvas, larg, haut, points, problemes_dessin, definition_ternaire());
+    dessiner_piper(projet(), *this, StringGrid2, mode, canvas, larg, haut, points, problemes_dessin,
+                   definition_ternaire());
 }
 
 void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
@@ -495,7 +496,7 @@ void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
     const EtiquettesSuivies::Tables tables{&rf.points_anions, &rf.points_losange, &rf.points_cations};
     etiquettes_.suivre(tables, suivi_, projet().nb_analyse);
     suivi_.photographier();
-    PointsPiper ecran = points_piper_ecran();
+    PointsPiper ecran = points_piper_ecran(projet());
     traite_canvas(mode, canvas, larg, haut, ecran);
     etiquettes_.retenir(tables, projet().nb_analyse);
 }
@@ -896,7 +897,7 @@ void TForm3::Button8Click()
 void TForm3::SpeedButton4Click()
 {
     if (!invite().confirmer(ww(752))) return;
-    raz_marques_piper();
+    raz_marques_piper(projet());
     Button1Click();
 }
 

@@ -58,7 +58,6 @@ TForm4::TForm4(QWidget* parent) : TFormDiagramme(parent)
     setWindowTitle(QStringLiteral("Schöeller-Berkaloff"));
     init_fenetre_diagramme(cle_schoeller);
     ajustement = Ajustement::par_l_utilisateur;
-    init_couleurs_schoeller();
     construire_panneau();
     disposer();
 }
@@ -167,7 +166,7 @@ void TForm4::construire_panneau()
     StringGrid1_vue->setEditionEnPlace(true);
     StringGrid1_vue->activerSouris();
     StringGrid1_vue->setMinimumHeight(200);
-    StringGrid1_vue->setPeintre([](int col, int row) -> std::optional<VueGrille::StyleCellule> {
+    StringGrid1_vue->setPeintre([this](int col, int row) -> std::optional<VueGrille::StyleCellule> {
         if (col != 0 || row < 1 || row > 25) return std::nullopt;
         const QColor c = en_qcolor(couleurs_schoeller[static_cast<size_t>(row)]);
         return VueGrille::StyleCellule{c, c, false, std::nullopt};
@@ -246,13 +245,16 @@ void TForm4::disposer()
 void TForm4::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     PositionsSchoeller copie = positions_schoeller();
-    dessiner_schoeller(*this, mode, canvas, larg, haut, copie, problemes_dessin);
+    selection_schoeller(projet());
+    dessiner_schoeller(projet(), *this, couleurs_schoeller, mode, canvas, larg, haut, copie,
+                       problemes_dessin);
 }
 
 void TForm4::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    const ResultatSchoeller r =
-        dessiner_schoeller(*this, mode, canvas, larg, haut, positions_schoeller(), problemes_dessin);
+    selection_schoeller(projet());
+    const ResultatSchoeller r = dessiner_schoeller(projet(), *this, couleurs_schoeller, mode, canvas, larg,
+                                                   haut, positions_schoeller(), problemes_dessin);
     if (Edit6_edit->text() != reglages_fenetres().schoeller.lieu) {
         const QSignalBlocker bloque(Edit6_edit);
         Edit6_edit->setText(reglages_fenetres().schoeller.lieu);
@@ -387,7 +389,7 @@ void TForm4::FormMouseDown(Qt::MouseButton, QPoint p)
 {
     synchroniser_image();
     if (projet().nb_analyse == 0) return;
-    const int s = eau_la_plus_proche(positions_schoeller(), p.x(), p.y(), echelle_ecran());
+    const int s = eau_la_plus_proche(projet(), positions_schoeller(), p.x(), p.y(), echelle_ecran());
     if (s <= 0) return;
     const int r = projet().eaux_schoeller[static_cast<size_t>(s)].ligne;
     const Grille& t = tableau().StringGrid1;
@@ -448,7 +450,7 @@ void TForm4::StringGrid1KeyDown(int& touche)
     if (!invite().confirmer(question)) return;
     for (int r = row + 1; r < g.RowCount(); ++r)
         g.setCells(col, r, texte);
-    if (col == 0) couleurs_schoeller_depuis_grille();
+    if (col == 0) couleurs_schoeller_depuis_grille(couleurs_schoeller, g);
     projet().donnees_modifiees = true;
     StringGrid1_vue->repeindre();
 }

@@ -29,6 +29,11 @@ public:
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
     void schoeller_graphe(QChar mode);
 
+    // The slots' colours (the grid's column 0 paints them) and where the
+    // screen's drawing put each sample, read by the mouse.
+    CouleursSchoeller couleurs_schoeller = couleurs_schoeller_initiales();
+    PositionsSchoeller& positions_schoeller() { return positions_; }
+
     // The image as shown: the drawing and the highlight.
     const QImage& image_affichee()
     {
@@ -102,6 +107,7 @@ private:
     QImage image_ecran_;
     qint64 cle_image_ = 0;
     QPointer<QLabel> image_suivie_;
+    PositionsSchoeller positions_;
 };
 
 extern TForm4* Form4;

@@ -1,4 +1,5 @@
 #include "ui/diagrammes/diag_stadler.h"
+#include "core/projet.h"
 
 #include "core/legende.h"
 #include "core/selection.h"
@@ -226,7 +227,8 @@ OptionsStabler TForm11::options() const
 
 void TForm11::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    dessiner_stabler(options(), mode, canvas, larg, haut, problemes_dessin);
+    reconstruire_eaux_stiff();
+    dessiner_stabler(projet(), options(), mode, canvas, larg, haut, problemes_dessin);
 }
 
 void TForm11::stadler_graphe(QChar mode)

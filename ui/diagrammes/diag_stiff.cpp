@@ -278,7 +278,9 @@ OptionsStiff TForm5::options() const
 
 void TForm5::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    const std::optional<double> lu = dessiner_stiff(options(), mode, canvas, larg, haut, problemes_dessin);
+    reconstruire_eaux_stiff();
+    const std::optional<double> lu =
+        dessiner_stiff(projet(), options(), mode, canvas, larg, haut, problemes_dessin);
     if (lu) Edit5->setText(FloatToStr(*lu));
 }
 

@@ -375,7 +375,7 @@ void TForm3::roche_carbonatee_testClick(OperationZones operation, QPoint curseur
         return;
     }
     case OperationZones::affecter: {
-        const BilanAffectation bilan = affecter_groupes_zones(*this, droites, zone_StringGrid1);
+        const BilanAffectation bilan = affecter_groupes_zones(projet(), *this, droites, zone_StringGrid1);
         legendes_des_zones();
         Button1Click();
         // Analyses with no point in the triangle keep their group: the user is told how many.

@@ -1,6 +1,7 @@
 #include "ui/diagrammes/presse_papier.h"
 
 #include "core/langue.h"
+#include "core/projet.h"
 #include "render/export_dessin.h"
 
 #include <QApplication>
@@ -144,7 +145,7 @@ void TForm6::exporter_dessin(const QString& cle, QChar mode)
     demande.mode = mode;
     demande.pourcentage = SpinEdit1->value();
     demande.type = FormatImage(std::clamp(ItemIndex(), 0, 3));
-    ResultatExport r = ::exporter_dessin(demande);
+    ResultatExport r = ::exporter_dessin(projet(), demande);
 
     Image1->setFixedWidth(std::max(1, largeur_apercu(r.taille, Image1->height())));
     if (!r.apercu.isNull()) {

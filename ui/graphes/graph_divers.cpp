@@ -338,14 +338,15 @@ void TForm10::montrer_qualificatifs()
 void TForm10::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     TablePoints copie = reglages_fenetres().points_anions;
-    dessiner_riverside(*this, mode, canvas, larg, haut, StringGrid2, table_maitre(), copie, problemes_dessin);
+    dessiner_riverside(projet(), *this, mode, canvas, larg, haut, StringGrid2, table_maitre(), copie,
+                       problemes_dessin);
 }
 
 void TForm10::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     suivi_.photographier();
     TablePoints& ecran = reglages_fenetres().points_anions;
-    const ResultatRiverside r = dessiner_riverside(*this, mode, canvas, larg, haut, StringGrid2,
+    const ResultatRiverside r = dessiner_riverside(projet(), *this, mode, canvas, larg, haut, StringGrid2,
                                                    table_maitre(), ecran, problemes_dessin);
     nb_dessines_ = r.nb_points;
     points_dessines_.assign(ecran.begin(),
@@ -461,7 +462,7 @@ void TForm10::aide(int l0, int l1, int l2)
 
 int TForm10::nom_sous(QPoint p) const
 {
-    const std::array<QRect, 5> zones = zones_qualificatifs(*this, echelle_ecran());
+    const std::array<QRect, 5> zones = zones_qualificatifs(projet(), *this, echelle_ecran());
     for (size_t k = 0; k < zones.size(); ++k)
         if (zones[k].contains(p)) return static_cast<int>(k) + 1;
     return 0;
@@ -512,7 +513,9 @@ void TForm10::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
         nom_saisi = nom_sous(p);
         if (nom_saisi > 0) {
             decalage_nom =
-                zones_qualificatifs(*this, echelle_ecran())[static_cast<size_t>(nom_saisi - 1)].topLeft() - p;
+                zones_qualificatifs(projet(), *this, echelle_ecran())[static_cast<size_t>(nom_saisi - 1)]
+                    .topLeft() -
+                p;
             if (Image1) Image1->setCursor(Qt::DragMoveCursor);
         } else if (!SpeedButton2->isChecked()) {
             glissement_en_cours = true;

@@ -1,6 +1,7 @@
 #include "ui/graphes/korjinski.h"
 
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -213,7 +214,7 @@ void TForm8::construire_panneau()
     StringGrid1_vue->setEditionEnPlace(true);
     StringGrid1_vue->activerSouris();
     StringGrid1_vue->setMinimumHeight(260);
-    StringGrid1_vue->setPeintre([](int c, int r) -> std::optional<VueGrille::StyleCellule> {
+    StringGrid1_vue->setPeintre([this](int c, int r) -> std::optional<VueGrille::StyleCellule> {
         const std::optional<Couleur> f = table_korjinski().fond_cellule(c, r);
         if (!f) return std::nullopt;
         return VueGrille::StyleCellule{en_qcolor(*f), Qt::black, false, std::nullopt};
@@ -253,14 +254,14 @@ void TForm8::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     // Print and export targets keep their own positions: the screen's stay for the mouse.
     TablePoints copie;
-    dessiner_korjinski(*this, mode, canvas, larg, haut, table_korjinski(), reglages_fenetres().xy.groupes,
-                       copie, problemes_dessin);
+    dessiner_korjinski(projet(), *this, mode, canvas, larg, haut, table_korjinski(),
+                       reglages_fenetres().xy.groupes, copie, problemes_dessin);
 }
 
 void TForm8::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    dessiner_korjinski(*this, mode, canvas, larg, haut, table_korjinski(), reglages_fenetres().xy.groupes,
-                       reglages_fenetres().points_anions, problemes_dessin);
+    dessiner_korjinski(projet(), *this, mode, canvas, larg, haut, table_korjinski(),
+                       reglages_fenetres().xy.groupes, reglages_fenetres().points_anions, problemes_dessin);
     if (Edit6_edit->text() != texte_calcule) {
         const QSignalBlocker bloque(Edit6_edit);
         Edit6_edit->setText(texte_calcule);

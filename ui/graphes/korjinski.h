@@ -18,7 +18,7 @@ class VueGrille;
 
 // The Korjinski mineral-stability diagram window. Its drawing choices are
 // plain members named after their controls (OptionsDessinKorjinski); the
-// mineral table is table_korjinski().
+// mineral table is the window's own (table_korjinski()).
 class TForm8 : public TFormDiagramme, public OptionsDessinKorjinski {
     Q_OBJECT
 
@@ -27,6 +27,8 @@ public:
     ~TForm8() override;
 
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
+    // The mineral table the drawing reads and the "Tableau" panel edits.
+    TableKorjinski& table_korjinski() { return table_; }
     // The window has no zoom: every drawing fits the window's height.
     void Korjinski_graphe(QChar mode);
 
@@ -112,6 +114,7 @@ private:
     void aide(const QStringList& lignes);
     void couleur_police_choisie(Couleur c);
     QPointer<QLabel> image_suivie_;
+    TableKorjinski table_;
 };
 
 extern TForm8* Form8;

@@ -342,7 +342,7 @@ void TForm_CHD::traiter_CHD()
             QCoreApplication::processEvents();
             return !arret_;
         };
-        s = ::traiter_CHD(options(), r);
+        s = ::traiter_CHD(projet(), options(), etat_, r);
         QGuiApplication::restoreOverrideCursor();
     }
     Button_arret->setEnabled(false);
@@ -582,7 +582,7 @@ void TForm_CHD::CheckListBox1Click()
 void TForm_CHD::Button_exporterClick()
 {
     if (en_cours_) return;
-    if (!affecter_groupes_CHD(liaisons().sauver_groupes)) return;
+    if (!affecter_groupes_CHD(projet(), etat_, liaisons().sauver_groupes)) return;
     // The diagrams' group tables take the new legends, as when the legend is left.
     if (liaisons().tables_groupes_legende)
         copier_legende_vers_tables(tableau().StringGrid2, liaisons().tables_groupes_legende());

@@ -29,6 +29,8 @@ public:
 
     // The controls as a run reads them.
     OptionsCHD options() const;
+    // The last run: its samples, its tree and its groups.
+    EtatCHD& etat_chd() { return etat_; }
 
     void traiter_CHD();
     void charger_parametres_CHD();
@@ -137,6 +139,7 @@ private:
     bool liste_chargee_ = false;
     bool liste_a_relire_ = false; // edited in the main window meanwhile
     int n_liste_ = 0;
+    EtatCHD etat_;
 };
 
 extern TForm_CHD* Form_CHD;
