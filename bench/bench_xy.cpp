@@ -61,12 +61,8 @@ RoutineDessin routine()
             r.CheckBox4 = true;
             return r;
         }();
-        ReglagesFenetres& rf = reglages_fenetres();
-        TablePoints points(lignes + 1);
         ProblemesDessin problemes;
-        CadreXY cadre;
-        dessiner_xy(o, QLatin1Char('E'), c, larg, haut, rf.xy.axes, rf.xy.groupes, rf.xy.droites, points,
-                    nullptr, problemes, cadre);
+        dessiner_xy(projet(), o, QLatin1Char('E'), c, larg, haut, nullptr, problemes);
     };
 }
 

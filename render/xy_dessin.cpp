@@ -63,10 +63,10 @@ int angle_ecran(int x1, int y1, int x2, int y2)
 
 } // namespace
 
-LecteurAxeXY::LecteurAxeXY(const QString& nom, int unite, bool absolu, bool y)
-    : nom_(trim_gauche_droite(nom)), unite_(unite), absolu_(absolu), y_(y)
+LecteurAxeXY::LecteurAxeXY(const Grille& analyses, const QString& nom, int unite, bool absolu, bool y)
+    : g_(analyses), nom_(trim_gauche_droite(nom)), unite_(unite), absolu_(absolu), y_(y)
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = g_;
     if (!nom_.isEmpty()) colonne_ = indice(nom_);
     const int ca = g.colonneEntete(u"Ca"), sio2 = g.colonneEntete(u"SiO2");
     ion_ = colonne_ >= 0 && ca >= 0 && sio2 >= 0 && colonne_ >= ca && colonne_ <= sio2;
@@ -82,7 +82,7 @@ double LecteurAxeXY::valeur(int i, bool* nombre) const
         if (nombre) *nombre = true;
         return i;
     }
-    const QStringView cellule = tableau().StringGrid1.cellule(colonne_, i);
+    const QStringView cellule = g_.cellule(colonne_, i);
     if (ion_) {
         if (unite_ == unite_facteur && !y_) {
             const std::optional<QStringView> f = champ_barre(cellule, 5);
@@ -114,12 +114,12 @@ double LecteurAxeXY::valeur(int i, bool* nombre) const
 bool LecteurAxeXY::vide(int i) const
 {
     if (colonne_ <= 0) return false;
-    return premier_champ(tableau().StringGrid1.cellule(colonne_, i)).isEmpty();
+    return premier_champ(g_.cellule(colonne_, i)).isEmpty();
 }
 
 bool LecteurAxeXY::isotope_vide(int i) const
 {
-    return isotope_ && colonne_ > 0 && vue_trim(tableau().StringGrid1.cellule(colonne_, i)).isEmpty();
+    return isotope_ && colonne_ > 0 && vue_trim(g_.cellule(colonne_, i)).isEmpty();
 }
 
 OptionsDessinXY::OptionsDessinXY()
@@ -159,10 +159,11 @@ struct LigneXY {
 // The analyses read row by row as the drawing and the extents take them.
 class ParcoursXY {
 public:
-    ParcoursXY(const OptionsDessinXY& o, const Grille& groupes)
-        : lx(o.ComboBox1, o.RadioGroup1, o.CheckBox1, false),
-          ly(o.ComboBox2, o.RadioGroup1, o.CheckBox2, true), o_(o), groupes_(groupes),
-          table_(tableau().StringGrid1), c_groupe_(table_.colonneEntete(u"Groupe"))
+    ParcoursXY(const Projet& p, const OptionsDessinXY& o)
+        : lx(p.tableau.StringGrid1, o.ComboBox1, o.RadioGroup1, o.CheckBox1, false),
+          ly(p.tableau.StringGrid1, o.ComboBox2, o.RadioGroup1, o.CheckBox2, true), o_(o),
+          groupes_(p.reglages.xy.groupes), table_(p.tableau.StringGrid1),
+          c_groupe_(table_.colonneEntete(u"Groupe"))
     {
     }
     // Some analysis has both cells: without one, nothing is placed.
@@ -259,12 +260,14 @@ struct EtenduesXY {
 
 class DessinXY : Echelle {
 public:
-    DessinXY(const OptionsDessinXY& o, QChar mode, Canvas& c, int larg, int haut, Grille& axes,
-             const Grille& groupes, Grille& droites, TablePoints& points, const TableFrequences* freq,
-             ProblemesDessin& pb, CadreXY& cadre)
-        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), axes_(axes),
-          groupes_(groupes), droites_(droites), points_(points), freq_(freq), pb_(pb), cadre_(cadre)
+    DessinXY(const Projet& p, const OptionsDessinXY& o, QChar mode, Canvas& c, int larg, int haut,
+             const TableFrequences* freq, ProblemesDessin& pb)
+        : Echelle(larg, haut), p_(p), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), freq_(freq), pb_(pb)
     {
+        // The drawing works on copies of the project's grids and hands them back.
+        axes_.copier(p.reglages.xy.axes);
+        droites_.copier(p.reglages.xy.droites);
+        r_.points = p.reglages.points_xy;
     }
     ResultatXY tout();
 
@@ -315,18 +318,21 @@ private:
     void symbole(const SymboleXY& s, int x, int y, bool premier);
     void cercle_point(int x, int y, int r);
 
+    ResultatXY r_;
+    const Projet& p_;
     const OptionsDessinXY& o_;
     QChar mode_;
     Canvas& c_;
     int larg_, haut_;
-    Grille& axes_;
-    const Grille& groupes_;
-    Grille& droites_;
-    TablePoints& points_;
     const TableFrequences* freq_;
     ProblemesDessin& pb_;
-    CadreXY& cadre_;
-    ResultatXY r_;
+    std::shared_ptr<Grille> axes_copie_ = std::make_shared<Grille>();
+    std::shared_ptr<Grille> droites_copie_ = std::make_shared<Grille>();
+    Grille& axes_ = *axes_copie_;
+    const Grille& groupes_ = p_.reglages.xy.groupes;
+    Grille& droites_ = *droites_copie_;
+    TablePoints& points_ = r_.points;
+    CadreXY& cadre_ = r_.cadre;
     int largeur_axes_ = 1;
     int mx_ = 0, my_ = 0; // missing X and Y cells
     std::vector<std::optional<SymboleXY>> styles_;
@@ -334,10 +340,12 @@ private:
 
 ResultatXY DessinXY::tout()
 {
+    r_.axes = axes_copie_;
+    r_.droites = droites_copie_;
     fond_et_titres();
     bornes_log();
     r_.bornes = bornes_xy(o_, axes_, cadre_);
-    if (r_.bornes != BornesXY::valides) return r_;
+    if (r_.bornes != BornesXY::valides) return std::move(r_);
     droites_supplementaires();
     c_.definir_couleur_police(mode_couleur(clNavyXY));
     c_.definir_hauteur_police(dim(22));
@@ -351,7 +359,7 @@ ResultatXY DessinXY::tout()
     if (o_.CheckBox4) legende();
     titres_axes();
     compteurs();
-    return r_;
+    return std::move(r_);
 }
 
 void DessinXY::fond_et_titres()
@@ -401,7 +409,7 @@ void DessinXY::bornes_log()
     const bool x = o_.CheckBox12 && bornes_log_a_refaire(axes_, ligne_x);
     const bool y = o_.CheckBox13 && bornes_log_a_refaire(axes_, ligne_y);
     if (!x && !y) return;
-    if (!etendues_xy(o_, groupes_, axes_)) {
+    if (!etendues_xy(p_, o_, axes_)) {
         for (int l : {ligne_x, ligne_y}) {
             axes_.setCells(min_lu, l, QString());
             axes_.setCells(max_lu, l, QString());
@@ -583,19 +591,19 @@ QPoint DessinXY::fleche_bord(const SymboleXY& s, const PositionEchantillonXY& p)
 
 void DessinXY::points()
 {
-    agrandir_points(points_, projet().nb_analyse);
-    const int nb = std::max(projet().nb_analyse, 0);
+    agrandir_points(points_, p_.nb_analyse);
+    const int nb = std::max(p_.nb_analyse, 0);
     r_.dessines.assign(static_cast<size_t>(nb) + 1, 0);
-    const Grille& table = tableau().StringGrid1;
-    ParcoursXY parcours(o_, groupes_);
+    const Grille& table = p_.tableau.StringGrid1;
+    ParcoursXY parcours(p_, o_);
     const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
 
-    if (!garder_marques_xy) {
+    if (!o_.garder_marques) {
         for (int i = 1; i <= nb; ++i)
             points_[static_cast<size_t>(i)] = point_dessin{};
     }
-    if (nb <= 0 || !(garder_marques_xy || parcours.une_paire(nb))) {
-        if (&points_ == &reglages_fenetres().points_xy) nb_points = 0;
+    if (nb <= 0 || !(o_.garder_marques || parcours.une_paire(nb))) {
+        r_.nb_points = 0;
         return;
     }
 
@@ -676,9 +684,8 @@ void DessinXY::points()
             cercle_point(p.x(), p.y(), rayon_cercle);
         }
     }
-    nb_points_affiches = r_.nb_points_affiches;
     etendues.ecrire(axes_);
-    if (&points_ == &reglages_fenetres().points_xy) nb_points = nb;
+    r_.nb_points = nb;
 }
 
 void DessinXY::frequences()
@@ -919,10 +926,10 @@ void DessinXY::compteurs()
         r_.Label27 = r_.Label28;
         r_.Label28.clear();
     }
-    if (projet().nb_analyse <= 0) return;
-    if (r_.nb_points_affiches != projet().nb_analyse) {
+    if (p_.nb_analyse <= 0) return;
+    if (r_.nb_points_affiches != p_.nb_analyse) {
         r_.Label12 = QString::number(r_.nb_points_affiches) + ww(729) + ww(846) + QLatin1Char(' ') +
-                     QString::number(projet().nb_analyse);
+                     QString::number(p_.nb_analyse);
     } else {
         r_.Label12 = QString::number(r_.nb_points_affiches) + ww(729);
         r_.Label27.clear();
@@ -940,13 +947,13 @@ void DessinXY::compteurs()
 
 } // namespace
 
-bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes)
+bool etendues_xy(const Projet& p, const OptionsDessinXY& o, Grille& axes)
 {
     ProblemesDessin notes;
     InviteDessin muette(notes);
     InviteTemporaire garde(muette);
-    const int nb = std::max(projet().nb_analyse, 0);
-    ParcoursXY parcours(o, groupes);
+    const int nb = std::max(p.nb_analyse, 0);
+    ParcoursXY parcours(p, o);
     if (nb <= 0 || !parcours.une_paire(nb)) return false;
     EtenduesXY e(o.CheckBox12, o.CheckBox13);
     for (int i = 1; i <= nb; ++i)
@@ -955,12 +962,17 @@ bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes)
     return true;
 }
 
-ResultatXY dessiner_xy(const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg, int haut, Grille& axes,
-                       const Grille& groupes, Grille& droites, TablePoints& points,
-                       const TableFrequences* frequences, ProblemesDessin& problemes, CadreXY& cadre)
+void reporter_grille(Grille& cible, const Grille& source)
+{
+    for (int r = 0; r < source.RowCount(); ++r)
+        for (int c = 0; c < source.ColCount(); ++c)
+            cible.setCells(c, r, source.Cells(c, r));
+}
+
+ResultatXY dessiner_xy(const Projet& p, const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg, int haut,
+                       const TableFrequences* frequences, ProblemesDessin& problemes)
 {
     InviteDessin notes(problemes);
     InviteTemporaire garde(notes);
-    return DessinXY(o, mode, canvas, larg, haut, axes, groupes, droites, points, frequences, problemes, cadre)
-        .tout();
+    return DessinXY(p, o, mode, canvas, larg, haut, frequences, problemes).tout();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/calcul.h"
+#include "core/frequences.h"
 #include "core/colonnes.h"
 #include "core/grille.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "render/axes_xy_calcul.h"
 #include "render/dessin.h"
@@ -11,6 +12,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -101,6 +103,8 @@ struct OptionsDessinXY : OptionsXY {
     Couleur Panel17 = clNavy;
     // The main window's "simple / avancé" choice: item 1 tells when nothing was drawn.
     bool message_si_vide = false;
+    // The positions of the last drawing are kept (marks placed by the mouse).
+    bool garder_marques = false;
 };
 
 // Columns of the master group table (table_groupes layout).
@@ -120,7 +124,7 @@ class LecteurAxeXY {
 public:
     // nom: the column; y: the Y axis (its "Fact. Conc." reads mmol/L). A
     // missing column reads 0 (and the lookup reports it once).
-    LecteurAxeXY(const QString& nom, int unite, bool absolu, bool y);
+    LecteurAxeXY(const Grille& analyses, const QString& nom, int unite, bool absolu, bool y);
     int colonne() const { return colonne_; }
     // The value plotted for row i, and whether its text was a number (the
     // regression takes only those); column "n" gives the row number.
@@ -131,6 +135,7 @@ public:
     bool isotope_vide(int i) const;
 
 private:
+    const Grille& g_;
     QString nom_;
     int colonne_ = -1;
     int unite_;
@@ -166,20 +171,34 @@ struct ResultatXY {
     QString message_vide;
     // Per row 1..nb_analyse: its symbol was drawn. The mouse finds only these.
     std::vector<char> dessines;
+    // The project's axis grid with the extents found (minLU, maxLU) and the
+    // logarithmic bounds corrected, its extra lines with their text angles
+    // ("at"), and every analysis's position (row k = analysis k).
+    std::shared_ptr<const Grille> axes;
+    std::shared_ptr<const Grille> droites;
+    TablePoints points;
+    // The frame and scales the positions were computed with.
+    CadreXY cadre;
+    // Positions recorded in points, when the drawing got as far as the samples.
+    std::optional<int> nb_points;
 };
 
-// The whole diagram on canvas for a target of larg x haut pixels; mode 'E'
-// outlines the screen image. Reads the bounds from `axes` (writing back
-// minLU/maxLU and corrected logarithmic bounds), the styles and visibility
-// from `groupes`, the extra lines from `droites` (writing back their text
-// angles "at"); records every analysis's position in `points` (row k =
-// analysis k). frequences: the table of the last frequency run, if any.
-// Messages go to problemes (one note per text), never to a box.
-ResultatXY dessiner_xy(const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg, int haut, Grille& axes,
-                       const Grille& groupes, Grille& droites, TablePoints& points,
-                       const TableFrequences* frequences, ProblemesDessin& problemes, CadreXY& cadre);
+// The whole diagram of the project's analyses on canvas for a target of
+// larg x haut pixels; mode 'E' outlines the screen image. Reads the bounds
+// from the project's axis grid, the styles and visibility from its group
+// table, the extra lines and the positions of the last drawing (labels moved
+// by the mouse) from its XY settings; hands back the grids as the drawing
+// leaves them, for the window to keep. frequences: the table of the last
+// frequency run, if any. Messages go to problemes (one note per text), never
+// to a box.
+ResultatXY dessiner_xy(const Projet& p, const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg, int haut,
+                       const TableFrequences* frequences, ProblemesDessin& problemes);
 
 // The extents of the plotted values ("minLU", "maxLU" of the axis grid) as
 // the drawing finds them, without drawing: "Zoom tout" needs them also when
 // the bounds in the grid cannot be drawn. False when no analysis has both values.
-bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes);
+bool etendues_xy(const Projet& p, const OptionsDessinXY& o, Grille& axes);
+
+// Every cell of source into cible (a cell already holding its text stays
+// untouched): the grids a drawing handed back into the project's.
+void reporter_grille(Grille& cible, const Grille& source);

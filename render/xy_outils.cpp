@@ -197,16 +197,16 @@ QString texte_relation(const QString& y, const QString& x, const QString& A, con
     return t;
 }
 
-ResultatRegressionXY regression_xy(const OptionsDessinXY& o, const ChoixRegressionXY& choix,
-                                   const Grille& groupes)
+ResultatRegressionXY regression_xy(const Projet& p, const OptionsDessinXY& o, const ChoixRegressionXY& choix)
 {
-    const Grille& table = tableau().StringGrid1;
-    const LecteurAxeXY lx(o.ComboBox1, o.RadioGroup1, o.CheckBox1, false);
-    const LecteurAxeXY ly(o.ComboBox2, o.RadioGroup1, o.CheckBox2, true);
+    const Grille& table = p.tableau.StringGrid1;
+    const Grille& groupes = p.reglages.xy.groupes;
+    const LecteurAxeXY lx(table, o.ComboBox1, o.RadioGroup1, o.CheckBox1, false);
+    const LecteurAxeXY ly(table, o.ComboBox2, o.RadioGroup1, o.CheckBox2, true);
     const int c_groupe = table.colonneEntete(u"Groupe");
     const QString groupe_choisi = trim_gauche_droite(choix.Edit11);
     std::vector<std::pair<double, double>> v;
-    for (int i = 1; i <= projet().nb_analyse && i < table.RowCount(); ++i) {
+    for (int i = 1; i <= p.nb_analyse && i < table.RowCount(); ++i) {
         const QStringView g = c_groupe >= 0 ? vue_trim(table.cellule(c_groupe, i)) : QStringView();
         if (!((choix.CheckBox6 && groupe_choisi == g) || choix.CheckBox8)) continue;
         bool montre = false;

@@ -72,8 +72,7 @@ struct ResultatRegressionXY {
     int n = 0;
     double a = 0, b = 0, r2 = 0;
 };
-ResultatRegressionXY regression_xy(const OptionsDessinXY& o, const ChoixRegressionXY& choix,
-                                   const Grille& groupes);
+ResultatRegressionXY regression_xy(const Projet& p, const OptionsDessinXY& o, const ChoixRegressionXY& choix);
 // "Y = a . x + b", "R² = r2", and the line title of Edit12 (R² with four decimals).
 QString texte_Lmod(const ResultatRegressionXY& r);
 QString texte_LErr(const ResultatRegressionXY& r);

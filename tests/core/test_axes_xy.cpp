@@ -46,11 +46,12 @@ protected:
         remplir(grille, ligne_y, y);
         options.CheckBox12 = log_x;
         options.CheckBox13 = log_y;
-        ASSERT_EQ(bornes_xy(options, grille), BornesXY::valides) << script.vus.join(u'|').toStdString();
+        ASSERT_EQ(bornes_xy(options, grille, cadre_xy), BornesXY::valides) << script.vus.join(u'|').toStdString();
     }
 
     Grille grille{9, 3};
     OptionsXY options;
+    CadreXY cadre_xy;
     InviteScriptee script;
     InviteTemporaire garde{script};
     CanvasEnregistreur canvas;
@@ -85,9 +86,7 @@ TEST_P(Bornes, LectureEtVerification)
     const QString log = QString::fromUtf8(c.log);
     options.CheckBox12 = log.contains(u'x');
     options.CheckBox13 = log.contains(u'y');
-    nb_points_affiches = 7;
-    EXPECT_EQ(bornes_xy(options, grille), c.resultat);
-    EXPECT_EQ(nb_points_affiches, 0);
+    EXPECT_EQ(bornes_xy(options, grille, cadre_xy), c.resultat);
     const QStringList bornes{grille.Cells(mini, ligne_x), grille.Cells(maxi, ligne_x),
                              grille.Cells(mini, ligne_y), grille.Cells(maxi, ligne_y)};
     EXPECT_EQ(bornes.join(u' '), QString::fromUtf8(c.grille_apres));
@@ -162,7 +161,7 @@ TEST_F(AxesXY, PremiereGraduationRameneeSousLeMinimum)
     for (const Cas& c : cas) {
         remplir(grille, ligne_x, c.x);
         remplir(grille, ligne_y, y_0_100);
-        ASSERT_EQ(bornes_xy(options, grille), BornesXY::valides);
+        ASSERT_EQ(bornes_xy(options, grille, cadre_xy), BornesXY::valides);
         EXPECT_NEAR(cadre_xy.debut_pas_x, c.attendu, 1e-12) << c.x;
     }
 }
@@ -184,7 +183,7 @@ TEST_F(AxesXY, LaGrilleDeLaFenetreParDefautEstValable)
 {
     ReglagesFenetres& rf = reglages_fenetres();
     rf.reinitialiser();
-    EXPECT_EQ(bornes_xy(options, rf.xy.axes), BornesXY::valides);
+    EXPECT_EQ(bornes_xy(options, rf.xy.axes, cadre_xy), BornesXY::valides);
     EXPECT_EQ(cadre_xy.x_mini, 1);
     EXPECT_EQ(cadre_xy.x_maxi, 1070);
     EXPECT_EQ(cadre_xy.y_mini, -7);
@@ -213,9 +212,7 @@ TEST_P(Positions, DonneesVersMilliemes)
 {
     const CasPosition& c = GetParam();
     cadre(c.x, c.y, c.log_x, c.log_y);
-    int px = 0, py = 0;
-    donnees_vers_milliemes(c.vx, c.vy, px, py);
-    EXPECT_EQ(QPoint(px, py), c.attendu);
+    EXPECT_EQ(donnees_vers_milliemes(cadre_xy, c.vx, c.vy), c.attendu);
 }
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -256,23 +253,21 @@ TEST_F(AxesXY, MilliemesVersDonneesToujoursLineaire)
 {
     cadre(x_0_100, "-7 108 10 0 1");
     double x = 0, y = 0;
-    milliemes_vers_donnees(500, 100, x, y);
+    milliemes_vers_donnees(cadre_xy, 500, 100, x, y);
     EXPECT_DOUBLE_EQ(x, 50);
     EXPECT_DOUBLE_EQ(y, 108);
-    milliemes_vers_donnees(100, 900, x, y);
+    milliemes_vers_donnees(cadre_xy, 100, 900, x, y);
     EXPECT_DOUBLE_EQ(x, 0);
     EXPECT_DOUBLE_EQ(y, -7);
     // A logarithmic axis reads back logarithmically: the middle of 1..1000 is
     // 10^1.5, and a value read from a position is drawn at that position again.
     cadre(decades, y_0_100, true, false);
-    milliemes_vers_donnees(500, 500, x, y);
+    milliemes_vers_donnees(cadre_xy, 500, 500, x, y);
     EXPECT_NEAR(x, 31.6227766, 1e-6);
     EXPECT_DOUBLE_EQ(y, 50);
     for (int px : {100, 233, 517, 900}) {
-        milliemes_vers_donnees(px, 500, x, y);
-        int rx = 0, ry = 0;
-        donnees_vers_milliemes(x, y, rx, ry);
-        EXPECT_EQ(rx, px);
+        milliemes_vers_donnees(cadre_xy, px, 500, x, y);
+        EXPECT_EQ(donnees_vers_milliemes(cadre_xy, x, y).x(), px);
     }
 }
 
@@ -458,7 +453,7 @@ protected:
 TEST_F(DessinAxes, XLineaireModuloDeux)
 {
     cadre("0 100 10 0 2", y_0_100);
-    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
     EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.Panel12)); // the axis
     for (int v = 10; v <= 100; v += 10) {
@@ -481,7 +476,7 @@ TEST_F(DessinAxes, XLineaireModuloDeux)
 TEST_F(DessinAxes, XLineaireDebutDecale)
 {
     cadre("0 100 10 25 1", y_0_100);
-    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
     for (int v = 5; v < 100; v += 10)
         EXPECT_TRUE(contient(s, {100 + v * 8, 900}, {100 + v * 8, 910}, clRed)) << v;
@@ -492,8 +487,8 @@ TEST_F(DessinAxes, PetitePoliceSansChiffres)
 {
     cadre(x_0_100, y_0_100);
     canvas.definir_hauteur_police(5);
-    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
-    axe_y_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
+    axe_y_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     EXPECT_TRUE(canvas.textes().isEmpty());
     EXPECT_FALSE(segments(canvas).empty());
 }
@@ -501,7 +496,7 @@ TEST_F(DessinAxes, PetitePoliceSansChiffres)
 TEST_F(DessinAxes, YLineaire)
 {
     cadre(x_0_100, "0 50 10 0 1");
-    axe_y_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_y_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
     EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.Panel12));
     EXPECT_TRUE(contient(s, {100, 100}, {900, 100}, options.Panel6)); // top edge
@@ -518,7 +513,7 @@ TEST_F(DessinAxes, YLineaire)
 TEST_F(DessinAxes, AxeInverseGradue)
 {
     cadre("100 0 25 0 1", y_0_100);
-    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     // 100 on the left, 0 on the right, ticks at 75, 50, 25 and at the end 0.
     EXPECT_EQ(canvas.textes(),
               QStringList({QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0"),
@@ -529,7 +524,7 @@ TEST_F(DessinAxes, AxeInverseGradue)
 TEST_F(DessinAxes, XLogTroisDecades)
 {
     cadre(decades, y_0_100, true, false);
-    axe_x_log(canvas, echelle, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
     EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.Panel6));
     // 2: log10(2) / 3 of 800 = 80.3; decades every 266.7.
@@ -557,7 +552,7 @@ TEST_F(DessinAxes, XLogTroisDecades)
 TEST_F(DessinAxes, XLogLePasChoisitLesMultiplesChiffres)
 {
     cadre("1 1000 2 0 1", y_0_100, true, false);
-    axe_x_log(canvas, echelle, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     EXPECT_EQ(canvas.textes(),
               QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6"),
                            QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("20"),
@@ -569,7 +564,7 @@ TEST_F(DessinAxes, XLogLePasChoisitLesMultiplesChiffres)
 TEST_F(DessinAxes, XLogDepuisUnDemi)
 {
     cadre("0.5 50 10 0 1", y_0_100, true, false);
-    axe_x_log(canvas, echelle, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     // "pas" 10 labels no multiple in the first decade nor after: only 1, 10 and the ends.
     EXPECT_EQ(canvas.textes(), QStringList({QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("10"),
                                             QStringLiteral("50"), QStringLiteral("50")}));
@@ -582,7 +577,7 @@ TEST_F(DessinAxes, XLogDepuisUnDemi)
 TEST_F(DessinAxes, YLog)
 {
     cadre(x_0_100, decades, false, true);
-    axe_y_log(canvas, echelle, options, 100, 900, 10);
+    axe_y_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
     EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.Panel6));
     EXPECT_TRUE(contient(s, {100, 633}, {90, 633}, clRed)); // 10
@@ -599,7 +594,7 @@ TEST_F(DessinAxes, NoirEtBlanc)
 {
     options.RadioGroup3 = mode_noir_blanc;
     cadre(decades, y_0_100, true, false);
-    axe_x_log(canvas, echelle, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     for (const Segment& x : segments(canvas))
         EXPECT_EQ(x.couleur, clBlack);
     for (const AppelCanvas& t : canvas.appels_nommes(QStringLiteral("texte")))
@@ -613,7 +608,7 @@ TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
     grille.setCells(taille, ligne_y, QStringLiteral("5"));
     echelle = Echelle(500, 500); // the sizes are thousandths too
     ProblemesDessin problemes;
-    dessiner_axes_xy(canvas, echelle, options, grille, problemes);
+    dessiner_axes_xy(canvas, echelle, options, grille, problemes, cadre_xy);
     // X logarithmic at 15 pixels: its labels; Y linear at 2 pixels: none.
     const auto textes = canvas.appels_nommes(QStringLiteral("texte"));
     ASSERT_FALSE(textes.isEmpty());
@@ -626,7 +621,7 @@ TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
 
     canvas.vider();
     grille.setCells(taille, ligne_y, QStringLiteral("2x"));
-    dessiner_axes_xy(canvas, echelle, options, grille, problemes);
+    dessiner_axes_xy(canvas, echelle, options, grille, problemes, cadre_xy);
     EXPECT_EQ(problemes.liste().size(), 1);
     EXPECT_TRUE(canvas.appel_du_texte(QStringLiteral("50")) != nullptr); // at 22 thousandths: labelled
 }
@@ -634,7 +629,7 @@ TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
 TEST_F(DessinAxes, Bissectrice)
 {
     cadre("0 10 1 0 1", "5 20 1 0 1");
-    bissectrice(canvas, echelle, options);
+    bissectrice(canvas, echelle, options, cadre_xy);
     // From (5, 5) to (10, 10): 15 units of Y over 800.
     const auto s = segments(canvas);
     ASSERT_EQ(s.size(), 1u);
@@ -645,7 +640,7 @@ TEST_F(DessinAxes, Bissectrice)
     // Axes that share no range: no line outside the frame.
     canvas.vider();
     cadre("0 10 1 0 1", "20 30 1 0 1");
-    bissectrice(canvas, echelle, options);
+    bissectrice(canvas, echelle, options, cadre_xy);
     EXPECT_TRUE(segments(canvas).empty());
 }
 
@@ -688,12 +683,12 @@ TEST_P(EtiquettesSeparateur, ChiffresAvecLeSeparateurDuSysteme)
     remplir(g, ligne_y, y_0_100);
     OptionsXY o;
     o.CheckBox12 = true;
-    ASSERT_EQ(bornes_xy(o, g), BornesXY::valides);
+    CadreXY cadre_xy;
+    ASSERT_EQ(bornes_xy(o, g, cadre_xy), BornesXY::valides);
     CanvasEnregistreur c;
     c.definir_hauteur_police(22);
-    axe_x_log(c, Echelle(1000, 1000), o, 100, 900, 10);
+    axe_x_log(c, Echelle(1000, 1000), o, 100, 900, 10, cadre_xy);
     EXPECT_EQ(c.textes().front(), loc("0.5"));
-    cadre_xy = CadreXY{};
 }
 
 SOUS_LES_DEUX_SEPARATEURS(EtiquettesSeparateur);

@@ -65,8 +65,15 @@ protected:
     ResultatXY dessiner(Canvas& c)
     {
         InviteTemporaire garde(script);
-        return dessiner_xy(o, QLatin1Char('F'), c, 1000, 1000, xy().axes, xy().groupes, xy().droites,
-                           reglages_fenetres().points_xy, nullptr, problemes, cadre);
+        // As the window does: the project keeps the grids and positions drawn.
+        o.garder_marques = garder_marques_xy;
+        ResultatXY r = dessiner_xy(projet(), o, QLatin1Char('F'), c, 1000, 1000, nullptr, problemes);
+        reporter_grille(xy().axes, *r.axes);
+        reporter_grille(xy().droites, *r.droites);
+        reglages_fenetres().points_xy = r.points;
+        cadre = r.cadre;
+        if (r.nb_points) nb_points = *r.nb_points;
+        return r;
     }
     QString cellule(int c, int l) const { return xy().axes.Cells(c, l); }
 
@@ -153,7 +160,7 @@ TEST_F(CadreXYTest, ZoomToutSurAxeLogPrendLesValeursPositives)
     eau_xy("3", "35");
     eau_xy("250", "50");
     o.CheckBox12 = true;
-    ASSERT_TRUE(etendues_xy(o, xy().groupes, xy().axes));
+    ASSERT_TRUE(etendues_xy(projet(), o, xy().axes));
     EXPECT_EQ(cellule(min_lu, ligne_x), QStringLiteral("3"));
     ASSERT_TRUE(zoom_tout_axes(xy().axes, true, false));
     EXPECT_EQ(cellule(mini, ligne_x), QStringLiteral("1"));
@@ -175,7 +182,7 @@ TEST_F(CadreXYTest, RegressionSurLogLogPasseParSesValeurs)
     bornes(ligne_x, "1", "1000", "1");
     bornes(ligne_y, "0.1", "1000", "1");
     o.CheckBox12 = o.CheckBox13 = true;
-    const ResultatRegressionXY reg = regression_xy(o, ChoixRegressionXY{}, xy().groupes);
+    const ResultatRegressionXY reg = regression_xy(projet(), o, ChoixRegressionXY{});
     ASSERT_EQ(reg.n, 4);
     droite_ax_b(xy().droites, 5, xy().axes, reg.a, reg.b);
     xy().droites.setCells(col_droites_xy::trace, 5, QStringLiteral("x"));

@@ -56,8 +56,15 @@ protected:
     void style(int g, int col, const char* texte) { xy().groupes.setCells(col, g, QString::fromUtf8(texte)); }
     ResultatXY dessiner(Canvas& c, QChar mode = QLatin1Char('E'))
     {
-        return dessiner_xy(o, mode, c, 1000, 1000, xy().axes, xy().groupes, xy().droites, points(),
-                           frequences, problemes, cadre);
+        // As the window does: the project keeps the grids and positions drawn.
+        o.garder_marques = garder_marques_xy;
+        ResultatXY r = dessiner_xy(projet(), o, mode, c, 1000, 1000, frequences, problemes);
+        reporter_grille(xy().axes, *r.axes);
+        reporter_grille(xy().droites, *r.droites);
+        points() = r.points;
+        cadre = r.cadre;
+        if (r.nb_points) nb_points = *r.nb_points;
+        return r;
     }
 
     OptionsDessinXY o;

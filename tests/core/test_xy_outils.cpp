@@ -240,7 +240,7 @@ protected:
         reglages_fenetres().reinitialiser();
         TableauPiper::TearDown();
     }
-    ResultatRegressionXY regression() { return regression_xy(o, choix, reglages_fenetres().xy.groupes); }
+    ResultatRegressionXY regression() { return regression_xy(projet(), o, choix); }
     OptionsDessinXY o;
     ChoixRegressionXY choix;
 };

@@ -128,7 +128,6 @@ TEST_F(LiaisonsProgramme, ChaqueLiaisonSansDefautEstInstallee)
         {"ouvrir_choix_xy", bool(l.ouvrir_choix_xy)},
         {"ouvrir_lot_xy", bool(l.ouvrir_lot_xy)},
         {"retour_statistiques", bool(l.retour_statistiques)},
-        {"calcul_avec", bool(l.calcul_avec)},
         {"signaler_dessin_vide", bool(l.signaler_dessin_vide)},
         {"coef_tds_ec", bool(l.coef_tds_ec)},
         {"editer_liste_chd", bool(l.editer_liste_chd)},

@@ -950,10 +950,16 @@ void TForm2::ListBox1Click()
 void TForm2::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     message_si_vide = liaisons().signaler_dessin_vide && liaisons().signaler_dessin_vide();
-    ReglagesFenetres& rf = reglages_fenetres();
-    resultat_ =
-        dessiner_xy(*this, mode, canvas, larg, haut, rf.xy.axes, StringGrid2, rf.xy.droites, rf.points_xy,
-                    frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin, cadre_xy);
+    garder_marques = garder_marques_xy;
+    Projet& p = projet();
+    resultat_ = dessiner_xy(p, *this, mode, canvas, larg, haut, frequences_valides_ ? &table_frequences_ : nullptr,
+                            problemes_dessin);
+    // The screen's positions and frame stay for the mouse.
+    reporter_grille(p.reglages.xy.axes, *resultat_.axes);
+    reporter_grille(p.reglages.xy.droites, *resultat_.droites);
+    p.reglages.points_xy = resultat_.points;
+    cadre_ = resultat_.cadre;
+    if (resultat_.nb_points) nb_points = *resultat_.nb_points;
     // Said once: the same empty plot redrawn says nothing more.
     if (!resultat_.message_vide.isEmpty() && resultat_.message_vide != dernier_message_vide_)
         problemes_dessin.noter(resultat_.message_vide);
@@ -964,13 +970,12 @@ void TForm2::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     // Print and export targets keep their own positions and frame: the
     // screen's stay for the mouse.
-    ReglagesFenetres& rf = reglages_fenetres();
-    TablePoints copie = rf.points_xy;
-    CadreXY cadre = cadre_xy;
-    const int nb = nb_points;
-    dessiner_xy(*this, mode, canvas, larg, haut, rf.xy.axes, StringGrid2, rf.xy.droites, copie,
-                frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin, cadre);
-    nb_points = nb;
+    garder_marques = garder_marques_xy;
+    Projet& p = projet();
+    const ResultatXY r = dessiner_xy(p, *this, mode, canvas, larg, haut,
+                                     frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin);
+    reporter_grille(p.reglages.xy.axes, *r.axes);
+    reporter_grille(p.reglages.xy.droites, *r.droites);
 }
 
 void TForm2::XY_graphe(QChar mode)
@@ -1109,7 +1114,7 @@ void TForm2::Button_zoom_toutClick()
     if (ComboBox1_choix->currentIndex() < 0 || ComboBox2_choix->currentIndex() < 0) return;
     // The extents as the drawing finds them, without drawing first: bounds
     // the drawing refuses would leave them stale.
-    etendues_xy(*this, StringGrid2, rxy().axes);
+    etendues_xy(projet(), *this, rxy().axes);
     if (!zoom_tout_axes(rxy().axes, CheckBox12, CheckBox13)) return;
     XY_graphe(QLatin1Char('E'));
 }
@@ -1124,7 +1129,7 @@ void TForm2::echelle_changee(bool x)
     for (int c = grille_axes_xy::mini; c <= grille_axes_xy::debut_pas; ++c)
         garde << a.Cells(c, autre);
     if (ComboBox1_choix->currentIndex() >= 0 && ComboBox2_choix->currentIndex() >= 0 &&
-        etendues_xy(*this, StringGrid2, a) && zoom_tout_axes(a, CheckBox12, CheckBox13)) {
+        etendues_xy(projet(), *this, a) && zoom_tout_axes(a, CheckBox12, CheckBox13)) {
         for (int c = grille_axes_xy::mini; c <= grille_axes_xy::debut_pas; ++c)
             a.setCells(c, autre, garde.value(c - grille_axes_xy::mini));
         raz_marques_xy();
@@ -1240,7 +1245,7 @@ void TForm2::keyPressEvent(QKeyEvent* e)
 
 void TForm2::dessiner_a_l_ouverture()
 {
-    if (!bornes_fixees_ && projet().nb_analyse > 0 && etendues_xy(*this, StringGrid2, rxy().axes) &&
+    if (!bornes_fixees_ && projet().nb_analyse > 0 && etendues_xy(projet(), *this, rxy().axes) &&
         zoom_tout_axes(rxy().axes, CheckBox12, CheckBox13))
         raz_marques_xy();
     XY_graphe(QLatin1Char('E'));
@@ -1474,7 +1479,7 @@ void TForm2::SpeedButton10Click()
 {
     CheckBox15->setChecked(true);
     if (projet().nb_analyse < 2) return;
-    const ResultatRegressionXY r = regression_xy(*this, choix_regression(), StringGrid2);
+    const ResultatRegressionXY r = regression_xy(projet(), *this, choix_regression());
     L_n->setText(QStringLiteral("n = ") + QString::number(r.n));
     Label9->setText(ComboBox1_choix->currentText() + QStringLiteral(" / ") + ComboBox2_choix->currentText());
     Lmod->setText(texte_Lmod(r));
@@ -1490,17 +1495,18 @@ void TForm2::SpeedButton10Click()
     Button2_validerClick();
 }
 
-void TForm2::options_frequences(OptionsCalcul& o) const
+OptionsFrequences TForm2::options_frequences() const
 {
-    o.frequence_visible = true;
-    o.frequence_colonne = ComboBox1_choix->currentText();
-    o.frequence_pas = rxy().axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x);
-    o.frequence_nb_classes = Edit17;
-    o.frequence_tous_groupes = CheckBox21->isChecked();
-    o.frequence_un_groupe = CheckBox20->isChecked();
-    o.frequence_groupe = trim_gauche_droite(Edit21->text());
-    o.frequence_unite = RadioGroup1;
-    o.frequence_cumulee = RadioGroup4->ItemIndex() == 0;
+    OptionsFrequences o;
+    o.colonne = ComboBox1_choix->currentText();
+    o.pas = str_en_reel(rxy().axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x));
+    o.nb_classes = static_cast<int>(std::min<long long>(255, str_en_entier(Edit17)));
+    o.tous_groupes = CheckBox21->isChecked();
+    o.un_groupe = CheckBox20->isChecked();
+    o.groupe = trim_gauche_droite(Edit21->text());
+    o.unite = RadioGroup1;
+    o.cumulee = RadioGroup4->ItemIndex() == 0;
+    return o;
 }
 
 void TForm2::SpeedButton12Click()
@@ -1509,20 +1515,13 @@ void TForm2::SpeedButton12Click()
     Edit17 = Edit17_edit->text();
     axes_frequences(rxy().axes, static_cast<int>(str_en_entier(Edit17)));
     Y_Edit3_edit->setText(ww(RadioGroup4->ItemIndex() == 0 ? 1664 : 1665));
-    const auto completer = [this](OptionsCalcul& o) { options_frequences(o); };
-    ResumeCalcul r;
-    if (liaisons().calcul_avec) {
-        r = liaisons().calcul_avec(completer);
-    } else {
-        OptionsCalcul o;
-        completer(o);
-        r = calcul(o);
-    }
-    if (r.frequences_calculees) {
-        table_frequences_ = r.table_frequences;
+    const ResultatFrequences r = frequences_classes(projet(), options_frequences());
+    if (r.calculees) {
+        table_frequences_ = r.table;
         frequences_valides_ = true;
     }
-    if (r.Edit22_change) Edit22->setText(r.Edit22);
+    if (r.compte > 0)
+        Edit22->setText(resume_frequences(r, rxy().axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x)));
     Button2_validerClick();
 }
 
@@ -1656,7 +1655,7 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
         (gauche ? segment.y1 : segment.y2) = my;
         if (CheckBox19->isChecked()) {
             double x = 0, y = 0;
-            milliemes_vers_donnees(cadre_xy, mx, my, x, y);
+            milliemes_vers_donnees(cadre_, mx, my, x, y);
             d.setCells(gauche ? col_droites_xy::x1 : col_droites_xy::x2, ligne, FloatToStr(x));
             d.setCells(gauche ? col_droites_xy::y1 : col_droites_xy::y2, ligne, FloatToStr(y));
             d.setCells(col_droites_xy::trace, ligne, QStringLiteral("x"));

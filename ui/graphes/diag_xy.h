@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calcul.h"
+#include "core/frequences.h"
 #include "core/grille.h"
 #include "render/xy_dessin.h"
 #include "render/xy_outils.h"
@@ -117,8 +118,8 @@ public:
     const ResultatXY& dernier_resultat() const { return resultat_; }
     bool frequences_calculees() const { return frequences_valides_; }
     const TableFrequences& table_frequences() const { return table_frequences_; }
-    // Before "Calcul" runs the chemistry: the run reads this window's frequency settings.
-    void options_frequences(OptionsCalcul& o) const;
+    // The frequency panel's settings, the class width that of the axis grid.
+    OptionsFrequences options_frequences() const;
 
     int choix_x = -1;
     int choix_y = -1;
@@ -250,6 +251,8 @@ private:
     ChoixRegressionXY choix_regression() const;
 
     ResultatXY resultat_;
+    // The frame of the last screen drawing: the mouse reads positions back with it.
+    CadreXY cadre_;
     TableFrequences table_frequences_{};
     bool frequences_valides_ = false;
     // Fixed bounds (Durov, Chadah, the isotope presets) survive the zoom-all
