@@ -57,8 +57,8 @@ RoutineDessin routine()
     return [](Canvas& c, int larg, int haut) {
         static OptionsDessinXY o = [] {
             OptionsDessinXY r;
-            r.RadioGroup2 = 1; // "libellé"
-            r.CheckBox4 = true;
+            r.contenu_etiquettes = 1; // "libellé"
+            r.legende_visible = true;
             return r;
         }();
         ProblemesDessin problemes;

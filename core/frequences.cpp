@@ -49,7 +49,8 @@ ResultatFrequences frequences_classes(const Projet& p, const OptionsFrequences& 
             for (int k = 2; k <= n; ++k)
                 table[static_cast<size_t>(k)].nombre += table[static_cast<size_t>(k - 1)].nombre;
         for (int k = 1; k <= n; ++k)
-            table[static_cast<size_t>(k)].pourcentage = 100.0 * table[static_cast<size_t>(k)].nombre / r.compte;
+            table[static_cast<size_t>(k)].pourcentage =
+                100.0 * table[static_cast<size_t>(k)].nombre / r.compte;
     }
     return r;
 }

@@ -21,14 +21,14 @@ using TableFrequences = std::array<FrequenceClasse, 256>;
 
 // Which analyses are counted, and how a cell is read.
 struct OptionsFrequences {
-    QString colonne;         // header of the column
-    double pas = 1;          // class width (0 behaves as 1)
-    int nb_classes = 0;      // at most 255
+    QString colonne;    // header of the column
+    double pas = 1;     // class width (0 behaves as 1)
+    int nb_classes = 0; // at most 255
     bool tous_groupes = true;
-    bool un_groupe = false;  // with tous_groupes false: only the group numbered `groupe`
+    bool un_groupe = false; // with tous_groupes false: only the group numbered `groupe`
     QString groupe;
-    int unite = 1;           // ion columns: 0 meq/L, 1 mg/L, 2 mmol/L ("Fact. Conc.")
-    bool cumulee = false;    // every class also counts those below it
+    int unite = 1;        // ion columns: 0 meq/L, 1 mg/L, 2 mmol/L ("Fact. Conc.")
+    bool cumulee = false; // every class also counts those below it
 };
 
 struct ResultatFrequences {

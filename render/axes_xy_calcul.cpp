@@ -106,8 +106,8 @@ BornesXY bornes_xy(const OptionsXY& o, Grille& g, CadreXY& c)
 {
     using namespace grille_axes_xy;
     c = CadreXY{};
-    c.log_x = o.CheckBox12;
-    c.log_y = o.CheckBox13;
+    c.log_x = o.log_en_x;
+    c.log_y = o.log_en_y;
     LigneAxe x{ligne_x, "X", c.x_mini, c.x_maxi, c.pas_x, c.debut_pas_x, c.modulo_x, c.log_x};
     LigneAxe y{ligne_y, "Y", c.y_mini, c.y_maxi, c.pas_y, c.debut_pas_y, c.modulo_y, c.log_y};
     for (LigneAxe* a : {&x, &y}) {

@@ -12,15 +12,15 @@
 // thousandths of the drawing width, linear or logarithmic axis by axis.
 // Widget-free: the window hands over its controls as plain values.
 
-// What the XY window's controls say to the axes; the names are the controls'.
+// What the XY window's controls say to the axes.
 struct OptionsXY {
-    bool CheckBox12 = false;              // logarithmic X axis
-    bool CheckBox13 = false;              // logarithmic Y axis
-    int RadioGroup3 = 0;                  // colour mode: "couleur", "noir et blanc", "gris", "transparent"
-    Couleur Panel6 = rgb(192, 192, 192);  // grid, frame edges, logarithmic axis lines, bisector
-    Couleur Panel12 = rgb(192, 192, 192); // linear axis lines
-    Couleur Panel13 = clRed;              // linear tick marks
-    Couleur Panel14 = clNavy;             // linear tick labels
+    bool log_en_x = false; // logarithmic X axis
+    bool log_en_y = false; // logarithmic Y axis
+    int mode_couleurs = 0; // colour mode: "couleur", "noir et blanc", "gris", "transparent"
+    Couleur couleur_grille = rgb(192, 192, 192); // grid, frame edges, logarithmic axis lines, bisector
+    Couleur couleur_axes = rgb(192, 192, 192);   // linear axis lines
+    Couleur couleur_graduations = clRed;         // linear tick marks
+    Couleur couleur_chiffres = clNavy;           // linear tick labels
 };
 
 // Columns and rows of the axis grid (the XY settings' axes).

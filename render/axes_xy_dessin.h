@@ -45,7 +45,7 @@ void axe_y_log(Canvas& canvas, const Echelle& e, const OptionsXY& options, int x
 // Both axes from the frame's origin with ticks of 10, each in the font height
 // of its "taille" row of the axis grid (a text that is not an integer takes 22
 // and is noted), linear or logarithmic as the bounds were read.
-void dessiner_axes_xy(Canvas& canvas, const Echelle& e, const OptionsXY& options, const Grille& StringGrid1,
+void dessiner_axes_xy(Canvas& canvas, const Echelle& e, const OptionsXY& options, const Grille& axes,
                       ProblemesDessin& problemes, const CadreXY& cadre);
 
 // The line y = x over the range the two axes share; nothing when they share none.

@@ -44,9 +44,10 @@ protected:
     {
         remplir(grille, ligne_x, x);
         remplir(grille, ligne_y, y);
-        options.CheckBox12 = log_x;
-        options.CheckBox13 = log_y;
-        ASSERT_EQ(bornes_xy(options, grille, cadre_xy), BornesXY::valides) << script.vus.join(u'|').toStdString();
+        options.log_en_x = log_x;
+        options.log_en_y = log_y;
+        ASSERT_EQ(bornes_xy(options, grille, cadre_xy), BornesXY::valides)
+            << script.vus.join(u'|').toStdString();
     }
 
     Grille grille{9, 3};
@@ -84,8 +85,8 @@ TEST_P(Bornes, LectureEtVerification)
     remplir(grille, ligne_x, c.x);
     remplir(grille, ligne_y, c.y);
     const QString log = QString::fromUtf8(c.log);
-    options.CheckBox12 = log.contains(u'x');
-    options.CheckBox13 = log.contains(u'y');
+    options.log_en_x = log.contains(u'x');
+    options.log_en_y = log.contains(u'y');
     EXPECT_EQ(bornes_xy(options, grille, cadre_xy), c.resultat);
     const QStringList bornes{grille.Cells(mini, ligne_x), grille.Cells(maxi, ligne_x),
                              grille.Cells(mini, ligne_y), grille.Cells(maxi, ligne_y)};
@@ -442,10 +443,10 @@ protected:
     void SetUp() override
     {
         AxesXY::SetUp();
-        options.Panel6 = rgb(1, 2, 3);
-        options.Panel12 = rgb(4, 5, 6);
-        options.Panel13 = clRed;
-        options.Panel14 = clNavy;
+        options.couleur_grille = rgb(1, 2, 3);
+        options.couleur_axes = rgb(4, 5, 6);
+        options.couleur_graduations = clRed;
+        options.couleur_chiffres = clNavy;
         canvas.definir_hauteur_police(22);
     }
 };
@@ -455,14 +456,15 @@ TEST_F(DessinAxes, XLineaireModuloDeux)
     cadre("0 100 10 0 2", y_0_100);
     axe_x_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
-    EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.Panel12)); // the axis
+    EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.couleur_axes)); // the axis
     for (int v = 10; v <= 100; v += 10) {
         const int px = 100 + v * 8;
         const int bout = (v / 10) % 2 == 0 ? 910 : 905; // 20, 40 ... long
         EXPECT_TRUE(contient(s, {px, 900}, {px, bout}, clRed)) << v;
-        EXPECT_TRUE(contient(s, {px, 900}, {px, 100}, options.Panel6)) << v;
+        EXPECT_TRUE(contient(s, {px, 900}, {px, 100}, options.couleur_grille)) << v;
     }
-    EXPECT_EQ(depuis(s, {900, 900}, options.Panel6).size(), 2u); // right frame edge, and the grid at 100
+    EXPECT_EQ(depuis(s, {900, 900}, options.couleur_grille).size(),
+              2u); // right frame edge, and the grid at 100
     EXPECT_EQ(canvas.textes(), QStringList({QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("20"),
                                             QStringLiteral("40"), QStringLiteral("60"), QStringLiteral("80"),
                                             QStringLiteral("100")}));
@@ -498,11 +500,11 @@ TEST_F(DessinAxes, YLineaire)
     cadre(x_0_100, "0 50 10 0 1");
     axe_y_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
-    EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.Panel12));
-    EXPECT_TRUE(contient(s, {100, 100}, {900, 100}, options.Panel6)); // top edge
+    EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.couleur_axes));
+    EXPECT_TRUE(contient(s, {100, 100}, {900, 100}, options.couleur_grille)); // top edge
     // 20 lies 320 thousandths up.
     EXPECT_TRUE(contient(s, {100, 580}, {90, 580}, clRed));
-    EXPECT_TRUE(contient(s, {100, 580}, {900, 580}, options.Panel6));
+    EXPECT_TRUE(contient(s, {100, 580}, {900, 580}, options.couleur_grille));
     const AppelCanvas* vingt = canvas.appel_du_texte(QStringLiteral("20"));
     ASSERT_NE(vingt, nullptr);
     EXPECT_EQ(vingt->points.value(0), QPoint(85, 590));
@@ -526,10 +528,10 @@ TEST_F(DessinAxes, XLogTroisDecades)
     cadre(decades, y_0_100, true, false);
     axe_x_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
-    EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.Panel6));
+    EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.couleur_grille));
     // 2: log10(2) / 3 of 800 = 80.3; decades every 266.7.
     EXPECT_TRUE(contient(s, {180, 900}, {180, 905}, clRed));
-    EXPECT_TRUE(contient(s, {180, 900}, {180, 100}, options.Panel6));
+    EXPECT_TRUE(contient(s, {180, 900}, {180, 100}, options.couleur_grille));
     for (int px : {367, 633}) {
         EXPECT_TRUE(contient(s, {px, 900}, {px, 910}, clRed)) << px;
         EXPECT_TRUE(contient(s, {px, 900}, {px, 100}, rgb(100, 100, 100))) << px;
@@ -538,7 +540,7 @@ TEST_F(DessinAxes, XLogTroisDecades)
     const auto fin = depuis(s, {900, 900});
     ASSERT_EQ(fin.size(), 4u);
     EXPECT_EQ(fin[1].couleur, rgb(100, 100, 100));
-    EXPECT_EQ(fin[3].couleur, options.Panel6);
+    EXPECT_EQ(fin[3].couleur, options.couleur_grille);
     // 800 and 900 fall within 30 thousandths of the end: no label there.
     QStringList attendus{QStringLiteral("1")};
     for (int v : {2,  3,  4,  5,  6,   7,   8,   9,   10,  20,  30,  40,   50,
@@ -579,7 +581,7 @@ TEST_F(DessinAxes, YLog)
     cadre(x_0_100, decades, false, true);
     axe_y_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
-    EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.Panel6));
+    EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.couleur_grille));
     EXPECT_TRUE(contient(s, {100, 633}, {90, 633}, clRed)); // 10
     EXPECT_TRUE(contient(s, {100, 820}, {95, 820}, clRed)); // 2
     EXPECT_TRUE(contient(s, {100, 633}, {900, 633}, rgb(100, 100, 100)));
@@ -592,7 +594,7 @@ TEST_F(DessinAxes, YLog)
 
 TEST_F(DessinAxes, NoirEtBlanc)
 {
-    options.RadioGroup3 = mode_noir_blanc;
+    options.mode_couleurs = mode_noir_blanc;
     cadre(decades, y_0_100, true, false);
     axe_x_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     for (const Segment& x : segments(canvas))
@@ -616,7 +618,7 @@ TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
         EXPECT_EQ(t.etat.police.hauteur, 15) << t.texte.toStdString();
     EXPECT_EQ(textes.front().texte, QStringLiteral("1"));
     EXPECT_TRUE(
-        contient(segments(canvas), {50, 450}, {50, 50}, options.Panel12)); // the Y axis, linear colour
+        contient(segments(canvas), {50, 450}, {50, 50}, options.couleur_axes)); // the Y axis, linear colour
     EXPECT_TRUE(problemes.vide());
 
     canvas.vider();
@@ -635,7 +637,7 @@ TEST_F(DessinAxes, Bissectrice)
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].de, QPoint(500, 900));
     EXPECT_EQ(s[0].a, QPoint(900, 633));
-    EXPECT_EQ(s[0].couleur, options.Panel6);
+    EXPECT_EQ(s[0].couleur, options.couleur_grille);
 
     // Axes that share no range: no line outside the frame.
     canvas.vider();
@@ -682,7 +684,7 @@ TEST_P(EtiquettesSeparateur, ChiffresAvecLeSeparateurDuSysteme)
     remplir(g, ligne_x, "0,5 50 10 0 1");
     remplir(g, ligne_y, y_0_100);
     OptionsXY o;
-    o.CheckBox12 = true;
+    o.log_en_x = true;
     CadreXY cadre_xy;
     ASSERT_EQ(bornes_xy(o, g, cadre_xy), BornesXY::valides);
     CanvasEnregistreur c;

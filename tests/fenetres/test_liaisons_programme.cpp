@@ -419,13 +419,13 @@ TEST_F(LiaisonsProgramme, ReglagesXYDuPrnMontresALOuverture)
     EXPECT_EQ(Form2->ComboBox2_choix->currentText(), QStringLiteral("Ca"));
     EXPECT_EQ(Form2->X_Edit4_edit->text(), QStringLiteral("n"));
     EXPECT_EQ(Form2->RadioGroup2_groupe->ItemIndex(), 2);
-    EXPECT_EQ(Form2->RadioGroup2, 2);
+    EXPECT_EQ(Form2->contenu_etiquettes, 2);
     // Asked once: the user's next choice of labels stays.
     Form2->Panel2Click();
     Form2->RadioGroup2_groupe->setItemIndex(0);
-    Form2->RadioGroup2 = 0;
+    Form2->contenu_etiquettes = 0;
     Form1->autres_Button8Click();
-    EXPECT_EQ(Form2->RadioGroup2, 0);
+    EXPECT_EQ(Form2->contenu_etiquettes, 0);
     Form2->Panel2Click();
 }
 

@@ -275,9 +275,9 @@ void TForm2::construire_panneau()
     StringGrid2_vue->installEventFilter(this);
     dans(Panel9)->addWidget(StringGrid2_vue);
     {
-        QCheckBox* lignes = case_("CheckBox16", QStringLiteral("Lignes"), CheckBox16, Suite::redessin);
-        QCheckBox* ronds = case_("CheckBox17", QStringLiteral("Ronds"), CheckBox17, Suite::redessin);
-        QLineEdit* e20 = edit("Edit20", Edit20, true, redessiner);
+        QCheckBox* lignes = case_("CheckBox16", QStringLiteral("Lignes"), relier_points, Suite::redessin);
+        QCheckBox* ronds = case_("CheckBox17", QStringLiteral("Ronds"), cercles, Suite::redessin);
+        QLineEdit* e20 = edit("Edit20", epaisseur_polyligne, true, redessiner);
         e20->setToolTip(QStringLiteral("Groupe traité"));
         auto* fermer = nomme(new QToolButton(Panel9), "SpeedButton6");
         fermer->setText(QStringLiteral("x"));
@@ -300,8 +300,8 @@ void TForm2::construire_panneau()
     }
     connect(ComboBox1_choix, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
     connect(ComboBox2_choix, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
-    X_Edit4_edit = edit("X_Edit4", X_Edit4, false, redessiner);
-    Y_Edit3_edit = edit("Y_Edit3", Y_Edit3, false, redessiner);
+    X_Edit4_edit = edit("X_Edit4", titre_axe_x, false, redessiner);
+    Y_Edit3_edit = edit("Y_Edit3", titre_axe_y, false, redessiner);
     connect(X_Edit4_edit, &QLineEdit::textChanged, this, [](const QString& t) { rxy().titre_x = t; });
     connect(Y_Edit3_edit, &QLineEdit::textChanged, this, [](const QString& t) { rxy().titre_y = t; });
     unitX_ComboBox_choix = nomme(new QComboBox(contenu), "unitX_ComboBox");
@@ -311,7 +311,7 @@ void TForm2::construire_panneau()
     for (QComboBox* u : {unitX_ComboBox_choix, unitY_ComboBox_choix}) {
         u->addItems(items_unites());
         connect(u, &QComboBox::currentIndexChanged, this, [this, u] {
-            (u == unitX_ComboBox_choix ? unitX_ComboBox : unitY_ComboBox) = u->currentText();
+            (u == unitX_ComboBox_choix ? unite_titre_x : unite_titre_y) = u->currentText();
             if (isVisible()) Button2_validerClick();
         });
     }
@@ -321,12 +321,12 @@ void TForm2::construire_panneau()
     SpeedButton_liste_y = nomme(new QToolButton(contenu), "SpeedButton_liste_y");
     SpeedButton_liste_y->setText(QStringLiteral("Y"));
     connect(SpeedButton_liste_y, &QToolButton::clicked, this, [this] { ouvrir_liste(false); });
-    QCheckBox* abs_x = case_("CheckBox1", QStringLiteral("abs(X)"), CheckBox1, Suite::rien);
+    QCheckBox* abs_x = case_("CheckBox1", QStringLiteral("abs(X)"), x_absolu, Suite::rien);
     abs_x->setToolTip(QStringLiteral("Valeur absolue"));
-    QCheckBox* abs_y = case_("CheckBox2", QStringLiteral("abs(Y)"), CheckBox2, Suite::rien);
+    QCheckBox* abs_y = case_("CheckBox2", QStringLiteral("abs(Y)"), y_absolu, Suite::rien);
     abs_y->setToolTip(QStringLiteral("Valeur absolue"));
-    QCheckBox* log_x = case_("CheckBox12", QStringLiteral("log"), CheckBox12, Suite::rien);
-    QCheckBox* log_y = case_("CheckBox13", QStringLiteral("log"), CheckBox13, Suite::rien);
+    QCheckBox* log_x = case_("CheckBox12", QStringLiteral("log"), log_en_x, Suite::rien);
+    QCheckBox* log_y = case_("CheckBox13", QStringLiteral("log"), log_en_y, Suite::rien);
     connect(log_x, &QCheckBox::toggled, this, [this] { echelle_changee(true); });
     connect(log_y, &QCheckBox::toggled, this, [this] { echelle_changee(false); });
     Label16 = colonne.etiquette("Label16", QStringLiteral("Variables X et Y"));
@@ -344,33 +344,33 @@ void TForm2::construire_panneau()
     ComboBox2_choix->installEventFilter(this);
     colonne.couche->addWidget(ListBox1);
 
-    QCheckBox* titre = case_("Titre_CheckBox1", QStringLiteral("Titre"), Titre_CheckBox1, Suite::si_peu);
-    Edit1_edit = edit("Edit1", Edit1, false, redessiner);
+    QCheckBox* titre = case_("Titre_CheckBox1", QStringLiteral("Titre"), titre_visible, Suite::si_peu);
+    Edit1_edit = edit("Edit1", titre_diagramme, false, redessiner);
     connect(Edit1_edit, &QLineEdit::textEdited, this, [] { projet().donnees_modifiees = true; });
     colonne.ligne({titre, Edit1_edit});
 
     RadioGroup1_groupe =
         new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("unités"),
                        {QStringLiteral("meq/L"), QStringLiteral("mg/L"), QStringLiteral("Fact. Conc.")},
-                       RadioGroup1, contenu);
+                       unite_ions, contenu);
     RadioGroup1_groupe->setToolTip(QStringLiteral("Ca/Mg Ca+Mg ... non afféctés !"));
-    RadioGroup1_groupe->suivre(RadioGroup1, [this] { RadioGroup1Click(); });
+    RadioGroup1_groupe->suivre(unite_ions, [this] { RadioGroup1Click(); });
     Label8 = colonne.etiquette("Label8", QStringLiteral("meq/L"));
     fond(Label8, QColor(200, 200, 200));
     RadioGroup2_groupe = new RadioGroup(
         QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
         {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"), QStringLiteral("n°")},
-        RadioGroup2, contenu);
+        contenu_etiquettes, contenu);
     RadioGroup2_groupe->quand_choisi(this, [this] {
-        RadioGroup2 = RadioGroup2_groupe->ItemIndex();
-        if (RadioGroup2 != 0 && !xy_present()) invite().afficher(ww(741));
+        contenu_etiquettes = RadioGroup2_groupe->ItemIndex();
+        if (contenu_etiquettes != 0 && !xy_present()) invite().afficher(ww(741));
         redessiner_si_peu();
     });
     RadioGroup3_groupe = new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
                                         {QStringLiteral("couleur"), QStringLiteral("noir et blanc"),
                                          QStringLiteral("gris"), QStringLiteral("transparent")},
-                                        RadioGroup3, contenu);
-    RadioGroup3_groupe->suivre(RadioGroup3, redessiner);
+                                        mode_couleurs, contenu);
+    RadioGroup3_groupe->suivre(mode_couleurs, redessiner);
     colonne.ligne({RadioGroup1_groupe, Label8, RadioGroup2_groupe, RadioGroup3_groupe});
 
     // The axis grid.
@@ -397,53 +397,53 @@ void TForm2::construire_panneau()
     colonne.couche->addWidget(StringGrid1_vue);
 
     // Sizes, font and colours.
-    QLineEdit* e2 = edit("Edit2", Edit2, true, redessiner);
-    QLineEdit* e15 = edit("Edit15", Edit15, true, redessiner);
+    QLineEdit* e2 = edit("Edit2", taille_etiquettes, true, redessiner);
+    QLineEdit* e15 = edit("Edit15", angle_etiquettes, true, redessiner);
     e15->setToolTip(QStringLiteral("Angle d'écriture"));
-    QCheckBox* c11 = case_("CheckBox11", QString(), CheckBox11, Suite::redessin);
-    QFrame* coul_font = pastille("coul_font_Panel3", coul_font_Panel3, true, {}, contenu, this);
+    QCheckBox* c11 = case_("CheckBox11", QString(), etiquettes_couleur_fixe, Suite::redessin);
+    QFrame* coul_font = pastille("coul_font_Panel3", couleur_etiquettes, true, {}, contenu, this);
     colonne.ligne(
         {colonne.etiquette("Label4", QStringLiteral("Taille des points")), e2, e15, c11, coul_font});
-    QLineEdit* e5 = edit("Edit5", Edit5, true, redessiner);
-    QCheckBox* c3 = case_("CheckBox3", QStringLiteral("Gras"), CheckBox3, Suite::rien);
-    QLineEdit* e23 = edit("Edit23", Edit23, true, redessiner);
+    QLineEdit* e5 = edit("Edit5", taille_titres, true, redessiner);
+    QCheckBox* c3 = case_("CheckBox3", QStringLiteral("Gras"), titres_gras, Suite::rien);
+    QLineEdit* e23 = edit("Edit23", epaisseur_axes, true, redessiner);
     QPushButton* fonte = bouton("Button10", QStringLiteral("Fonte"), [this] {
-        if (choix_police(Button10, this)) Button2_validerClick();
+        if (choix_police(police_textes, this)) Button2_validerClick();
     });
     colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Taille du titre")), e5, c3,
                    colonne.etiquette("Label7", QStringLiteral("Epaisseur")), e23, fonte});
-    QCheckBox* c4 = case_("CheckBox4", QStringLiteral("Légende"), CheckBox4, Suite::si_peu);
+    QCheckBox* c4 = case_("CheckBox4", QStringLiteral("Légende"), legende_visible, Suite::si_peu);
     QCheckBox* coul_leg = case_("CheckBox_coul_legende", QStringLiteral("couleur de groupe"),
-                                CheckBox_coul_legende, Suite::si_peu);
-    QLineEdit* e10 = edit("Edit10", Edit10, true, redessiner);
-    QLineEdit* e8 = edit("Edit8", Edit8, true, {});
-    QLineEdit* e9 = edit("Edit9", Edit9, true, {});
+                                legende_en_couleur, Suite::si_peu);
+    QLineEdit* e10 = edit("Edit10", taille_legende, true, redessiner);
+    QLineEdit* e8 = edit("Edit8", legende_x, true, {});
+    QLineEdit* e9 = edit("Edit9", legende_y, true, {});
     e8->hide();
     e9->hide();
     colonne.ligne(
         {c4, coul_leg, colonne.etiquette("Label6", QStringLiteral("Taille de la légende")), e10, e8, e9});
-    CheckBox10_case = case_("CheckBox10", QStringLiteral("Histogramme"), CheckBox10, Suite::si_peu);
+    CheckBox10_case = case_("CheckBox10", QStringLiteral("Histogramme"), barres, Suite::si_peu);
     fond(CheckBox10_case, QColor(200, 200, 200));
     QCheckBox* vide = case_("vide_cell_CheckBox", QStringLiteral("Eviter les données manquantes"),
-                            vide_cell_CheckBox, Suite::si_peu);
+                            ecarter_cellules_vides, Suite::si_peu);
     colonne.ligne({CheckBox10_case, vide});
     unit_visible_CheckBox_case =
-        case_("unit_visible_CheckBox", QStringLiteral("Unités"), unit_visible_CheckBox, Suite::si_peu);
+        case_("unit_visible_CheckBox", QStringLiteral("Unités"), unites_visibles, Suite::si_peu);
     QCheckBox* biss =
-        case_("bissectrice_CheckBox1", QStringLiteral("bissectrice"), bissectrice_CheckBox1, Suite::redessin);
+        case_("bissectrice_CheckBox1", QStringLiteral("bissectrice"), bissectrice_visible, Suite::redessin);
     CheckBox_une_une_droite_case =
         nomme(new QCheckBox(QStringLiteral("y = a.x + b"), contenu), "CheckBox_une_une_droite");
     connect(CheckBox_une_une_droite_case, &QCheckBox::toggled, this, [this](bool v) {
-        CheckBox_une_une_droite = v;
+        relation_visible = v;
         CheckBox_une_une_droiteClick();
     });
     colonne.ligne({unit_visible_CheckBox_case, biss, CheckBox_une_une_droite_case});
     const auto apres_couleur = [this] { Button2_validerClick(); };
-    QFrame* p4 = pastille("Panel4", Panel4, true, {}, contenu, this);
-    QFrame* p6 = pastille("Panel6", Panel6, false, apres_couleur, contenu, this);
-    QFrame* p12 = pastille("Panel12", Panel12, false, apres_couleur, contenu, this);
-    QFrame* p13 = pastille("Panel13", Panel13, false, apres_couleur, contenu, this);
-    QFrame* p14 = pastille("Panel14", Panel14, false, apres_couleur, contenu, this);
+    QFrame* p4 = pastille("Panel4", couleur_titres, true, {}, contenu, this);
+    QFrame* p6 = pastille("Panel6", couleur_grille, false, apres_couleur, contenu, this);
+    QFrame* p12 = pastille("Panel12", couleur_axes, false, apres_couleur, contenu, this);
+    QFrame* p13 = pastille("Panel13", couleur_graduations, false, apres_couleur, contenu, this);
+    QFrame* p14 = pastille("Panel14", couleur_chiffres, false, apres_couleur, contenu, this);
     for (QFrame* p : {p6, p12, p13, p14})
         p->setToolTip(QStringLiteral("Couleur du quadrillage"));
     colonne.ligne({p4, p6, p12, p13, p14});
@@ -452,9 +452,9 @@ void TForm2::construire_panneau()
         new RadioGroup(QStringLiteral("RadioGroup_isotopes"), QString(),
                        {QStringLiteral("autres"), QStringLiteral("18O / 2H"), QStringLiteral("18O / Cl"),
                         QStringLiteral("Cl / 18O"), QStringLiteral("SO4 / 18O")},
-                       RadioGroup_isotopes, contenu);
+                       isotopes, contenu);
     RadioGroup_isotopes_groupe->quand_choisi(this, [this] {
-        RadioGroup_isotopes = RadioGroup_isotopes_groupe->ItemIndex();
+        isotopes = RadioGroup_isotopes_groupe->ItemIndex();
         RadioGroup_isotopesClick();
     });
     colonne.couche->addWidget(RadioGroup_isotopes_groupe);
@@ -515,10 +515,10 @@ void TForm2::construire_outils(ColonneControles& colonne)
         connect(b, &QToolButton::clicked, this, [this, p, ouvrant] {
             p->hide();
             if (ouvrant) gras(ouvrant, false);
-            Panel8 = !Panel8_panneau->isHidden();
-            Panel_regression = !Panel_regression_panneau->isHidden();
-            Panel15_frequence = !Panel15_frequence_panneau->isHidden();
-            Panel7 = !Panel7_panneau->isHidden();
+            segment_visible = !Panel8_panneau->isHidden();
+            regression_visible = !Panel_regression_panneau->isHidden();
+            frequences_visibles = !Panel15_frequence_panneau->isHidden();
+            angle_relation_visible = !Panel7_panneau->isHidden();
             Button2_validerClick();
         });
         return b;
@@ -565,7 +565,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
     CheckBox14 = case_("CheckBox14", QStringLiteral("Positionnement des textes"), Panel8_panneau);
     CheckBox19 = case_("CheckBox19", QStringLiteral("Positionner la ligne courante"), Panel8_panneau);
     connect(CheckBox5_case, &QCheckBox::toggled, this, [this](bool v) {
-        CheckBox5 = v;
+        segment_trace = v;
         if (v) {
             CheckBox19->setChecked(false);
             CheckBox14->setChecked(false);
@@ -584,19 +584,19 @@ void TForm2::construire_outils(ColonneControles& colonne)
                   dans(Panel8_panneau));
     colonne.ligne({CheckBox14, CheckBox19}, dans(Panel8_panneau));
     {
-        QLineEdit* e3 = ligne_edit("Edit3", Edit3, Panel8_panneau, true);
-        QLineEdit* e4 = ligne_edit("Edit4", Edit4, Panel8_panneau);
+        QLineEdit* e3 = ligne_edit("Edit3", epaisseur_segment, Panel8_panneau, true);
+        QLineEdit* e4 = ligne_edit("Edit4", texte_segment, Panel8_panneau);
         e4->setToolTip(QStringLiteral("Texte associé à la droite"));
-        Edit6_edit = ligne_edit("Edit6", Edit6, Panel8_panneau, true);
+        Edit6_edit = ligne_edit("Edit6", angle_segment, Panel8_panneau, true);
         Edit6_edit->setToolTip(QStringLiteral("Angle d'écriture"));
-        connect(e3, &QLineEdit::textChanged, this, [this](const QString& t) { Edit3 = t; });
-        connect(e4, &QLineEdit::textChanged, this, [this](const QString& t) { Edit4 = t; });
-        connect(Edit6_edit, &QLineEdit::textChanged, this, [this](const QString& t) { Edit6 = t; });
+        connect(e3, &QLineEdit::textChanged, this, [this](const QString& t) { epaisseur_segment = t; });
+        connect(e4, &QLineEdit::textChanged, this, [this](const QString& t) { texte_segment = t; });
+        connect(Edit6_edit, &QLineEdit::textChanged, this, [this](const QString& t) { angle_segment = t; });
         for (QLineEdit* e : {e3, e4, Edit6_edit})
             connect(e, &QLineEdit::returnPressed, this, redessiner);
         e4->installEventFilter(this);
         Edit6_edit->installEventFilter(this);
-        QFrame* p3 = pastille("Panel3", Panel3, false, {}, Panel8_panneau, this);
+        QFrame* p3 = pastille("Panel3", couleur_segment, false, {}, Panel8_panneau, this);
         Label11 = colonne.etiquette("Label11", QString(), Panel8_panneau);
         Label11->installEventFilter(this);
         colonne.ligne({p3, e3, e4, Edit6_edit}, dans(Panel8_panneau));
@@ -609,18 +609,20 @@ void TForm2::construire_outils(ColonneControles& colonne)
     Edit_A = ligne_edit("Edit_A", QStringLiteral("8"), Panel7_panneau);
     Edit_B = ligne_edit("Edit_B", QStringLiteral("10"), Panel7_panneau);
     connect(Edit_A, &QLineEdit::returnPressed, this, [this] {
-        if (CheckBox_une_une_droite) texte_relation_vers_edit13();
+        if (relation_visible) texte_relation_vers_edit13();
         Button2_validerClick();
     });
     connect(Edit_B, &QLineEdit::returnPressed, this, [this] {
-        if (CheckBox_une_une_droite) texte_relation_vers_edit13();
+        if (relation_visible) texte_relation_vers_edit13();
         Button2_validerClick();
     });
     QFrame* p5 = pastille(
-        "Panel5", Panel5, false,
-        [this] { rxy().droites.setCells(col_droites_xy::couleur, 6, QString::number(Panel5)); },
+        "Panel5", couleur_textes_droites, false,
+        [this] {
+            rxy().droites.setCells(col_droites_xy::couleur, 6, QString::number(couleur_textes_droites));
+        },
         Panel7_panneau, this);
-    QLineEdit* e7 = ligne_edit("Edit7", Edit7, Panel7_panneau, true);
+    QLineEdit* e7 = ligne_edit("Edit7", epaisseur_textes_droites, Panel7_panneau, true);
     CheckBox_droite_meteorique =
         case_("CheckBox_droite_meteorique", QStringLiteral("droite météorique mondiale "), Panel7_panneau);
     CheckBox_droite_meteorique->setChecked(true);
@@ -629,26 +631,26 @@ void TForm2::construire_outils(ColonneControles& colonne)
     Edit13->installEventFilter(this);
     CheckBox9_case = case_("CheckBox9", QStringLiteral("Texte"), Panel7_panneau);
     CheckBox9_case->setChecked(true);
-    CheckBox9 = true;
+    titre_relation = true;
     Edit14 = ligne_edit("Edit14", QStringLiteral("45"), Panel7_panneau, true);
     Edit14->installEventFilter(this);
-    Edit_bande_edit = ligne_edit("Edit_bande", Edit_bande, Panel7_panneau, true);
-    QFrame* p18 = pastille("Panel18", Panel18, false, redessiner, Panel7_panneau, this);
+    Edit_bande_edit = ligne_edit("Edit_bande", largeur_bande, Panel7_panneau, true);
+    QFrame* p18 = pastille("Panel18", couleur_bande, false, redessiner, Panel7_panneau, this);
     Label30 = colonne.etiquette("Label30", QStringLiteral("Droite locale => segment supplémentaire"),
                                 Panel7_panneau);
     const auto ep_ligne6 = [this, e7] { rxy().droites.setCells(col_droites_xy::ep, 6, e7->text()); };
     connect(e7, &QLineEdit::textChanged, this, [this, ep_ligne6](const QString& t) {
-        Edit7 = t;
+        epaisseur_textes_droites = t;
         ep_ligne6();
     });
     connect(Edit_bande_edit, &QLineEdit::textChanged, this, [this, ep_ligne6](const QString& t) {
-        Edit_bande = t;
+        largeur_bande = t;
         ep_ligne6();
     });
     connect(Edit_bande_edit, &QLineEdit::returnPressed, this, [this] { CheckBox_une_une_droiteClick(); });
     connect(Edit13, &QLineEdit::textChanged, this, [this](const QString& t) {
         rxy().droites.setCells(col_droites_xy::texte, 6, t);
-        if (CheckBox_une_une_droite) texte_droite = t;
+        if (relation_visible) texte_droite = t;
     });
     connect(Edit13, &QLineEdit::returnPressed, this, redessiner);
     connect(CheckBox_droite_meteorique, &QCheckBox::toggled, this, [this](bool v) {
@@ -656,7 +658,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
         Button2_validerClick();
     });
     connect(CheckBox9_case, &QCheckBox::toggled, this, [this](bool v) {
-        CheckBox9 = v;
+        titre_relation = v;
         rxy().droites.setCells(col_droites_xy::texte, 6, v ? Edit13->text() : QString());
         Button2_validerClick();
     });
@@ -703,11 +705,11 @@ void TForm2::construire_outils(ColonneControles& colonne)
     });
     QCheckBox* c7 = case_("CheckBox7", QStringLiteral("Titre"), Panel_regression_panneau);
     connect(c7, &QCheckBox::toggled, this, [this](bool v) {
-        CheckBox7 = v;
+        titre_regression = v;
         Button2_validerClick();
     });
-    Edit12_edit = ligne_edit("Edit12", Edit12, Panel_regression_panneau);
-    connect(Edit12_edit, &QLineEdit::textChanged, this, [this](const QString& t) { Edit12 = t; });
+    Edit12_edit = ligne_edit("Edit12", texte_regression, Panel_regression_panneau);
+    connect(Edit12_edit, &QLineEdit::textChanged, this, [this](const QString& t) { texte_regression = t; });
     L_n = colonne.etiquette("L_n", QString(), Panel_regression_panneau);
     Lmod = colonne.etiquette("Lmod", QString(), Panel_regression_panneau);
     LErr = colonne.etiquette("LErr", QString(), Panel_regression_panneau);
@@ -726,11 +728,11 @@ void TForm2::construire_outils(ColonneControles& colonne)
     // The frequency classes.
     Panel15_frequence_panneau = panneau("Panel15_frequence", QColor(220, 240, 200));
     Panel15_frequence_panneau->installEventFilter(this);
-    Edit17_edit = ligne_edit("Edit17", Edit17, Panel15_frequence_panneau, true);
+    Edit17_edit = ligne_edit("Edit17", nombre_classes, Panel15_frequence_panneau, true);
     Edit17_edit->setToolTip(QStringLiteral("255 classes au maximum"));
-    connect(Edit17_edit, &QLineEdit::textChanged, this, [this](const QString& t) { Edit17 = t; });
+    connect(Edit17_edit, &QLineEdit::textChanged, this, [this](const QString& t) { nombre_classes = t; });
     connect(Edit17_edit, &QLineEdit::editingFinished, this, [this] {
-        texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text())), Edit17 = Edit17_edit->text();
+        texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text())), nombre_classes = Edit17_edit->text();
     });
     connect(Edit17_edit, &QLineEdit::returnPressed, this, [this] { SpeedButton12Click(); });
     auto* calcul =
@@ -739,12 +741,12 @@ void TForm2::construire_outils(ColonneControles& colonne)
     RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("fréquence"),
                                  {QStringLiteral("cumulée"), QStringLiteral("non cumulée")}, 0,
                                  Panel15_frequence_panneau);
-    QLineEdit* e18 = ligne_edit("Edit18", Edit18, Panel15_frequence_panneau, true);
-    QLineEdit* e19 = ligne_edit("Edit19", Edit19, Panel15_frequence_panneau, true);
-    connect(e18, &QLineEdit::textChanged, this, [this](const QString& t) { Edit18 = t; });
-    connect(e19, &QLineEdit::textChanged, this, [this](const QString& t) { Edit19 = t; });
-    QFrame* p15 = pastille("Panel15", Panel15, false, redessiner, Panel15_frequence_panneau, this);
-    QFrame* p17 = pastille("Panel17", Panel17, false, redessiner, Panel15_frequence_panneau, this);
+    QLineEdit* e18 = ligne_edit("Edit18", forme_classes, Panel15_frequence_panneau, true);
+    QLineEdit* e19 = ligne_edit("Edit19", taille_classes, Panel15_frequence_panneau, true);
+    connect(e18, &QLineEdit::textChanged, this, [this](const QString& t) { forme_classes = t; });
+    connect(e19, &QLineEdit::textChanged, this, [this](const QString& t) { taille_classes = t; });
+    QFrame* p15 = pastille("Panel15", fond_classes, false, redessiner, Panel15_frequence_panneau, this);
+    QFrame* p17 = pastille("Panel17", bord_classes, false, redessiner, Panel15_frequence_panneau, this);
     p15->setToolTip(QStringLiteral("Couleur de fond"));
     p17->setToolTip(QStringLiteral("Couleur du bord"));
     CheckBox18 = case_("CheckBox18", QStringLiteral("Histogramme"), Panel15_frequence_panneau);
@@ -790,10 +792,10 @@ void TForm2::basculer(QWidget* panneau, QPushButton* bouton)
     panneau->setVisible(panneau->isHidden());
     if (!panneau->isHidden()) panneau->raise();
     gras(bouton, !panneau->isHidden());
-    Panel8 = !Panel8_panneau->isHidden();
-    Panel_regression = !Panel_regression_panneau->isHidden();
-    if (Panel15_frequence != !Panel15_frequence_panneau->isHidden()) {
-        Panel15_frequence = !Panel15_frequence_panneau->isHidden();
+    segment_visible = !Panel8_panneau->isHidden();
+    regression_visible = !Panel_regression_panneau->isHidden();
+    if (frequences_visibles != !Panel15_frequence_panneau->isHidden()) {
+        frequences_visibles = !Panel15_frequence_panneau->isHidden();
         maj_titre();
     }
 }
@@ -845,7 +847,7 @@ void TForm2::init_comboBox12_liste1()
 
 void TForm2::maj_titre()
 {
-    if (Panel15_frequence) return;
+    if (frequences_visibles) return;
     Edit1_edit->setText(Y_Edit3_edit->text() + QStringLiteral("=f(") + X_Edit4_edit->text() +
                         QLatin1Char(')'));
 }
@@ -860,15 +862,15 @@ void TForm2::choisir_variable(bool x, int index, bool lancer_changement)
     }
     const QSignalBlocker bloque(c);
     c->setCurrentIndex(index);
-    (x ? ComboBox1 : ComboBox2) = c->currentText();
+    (x ? colonne_x : colonne_y) = c->currentText();
     (x ? rxy().index_x : rxy().index_y) = index;
     (x ? X_Edit4_edit : Y_Edit3_edit)->setText(c->currentText());
 }
 
 void TForm2::ComboBox1Change()
 {
-    ComboBox1 = ComboBox1_choix->currentText();
-    X_Edit4_edit->setText(ComboBox1);
+    colonne_x = ComboBox1_choix->currentText();
+    X_Edit4_edit->setText(colonne_x);
     maj_titre();
     choix_x = rxy().choix_x = rxy().index_x = ComboBox1_choix->currentIndex();
     bornes_fixees_ = false;
@@ -880,8 +882,8 @@ void TForm2::ComboBox1Change()
 
 void TForm2::ComboBox2Change()
 {
-    ComboBox2 = ComboBox2_choix->currentText();
-    Y_Edit3_edit->setText(ComboBox2);
+    colonne_y = ComboBox2_choix->currentText();
+    Y_Edit3_edit->setText(colonne_y);
     maj_titre();
     choix_y = rxy().choix_y = rxy().index_y = ComboBox2_choix->currentIndex();
     bornes_fixees_ = false;
@@ -942,7 +944,7 @@ void TForm2::ListBox1Click()
     ListBox1->hide();
     choisir_variable(x, p, true);
     (x ? unitX_ComboBox_choix : unitY_ComboBox_choix)
-        ->setCurrentIndex(unite_de_variable(rxy().colonnes, p, RadioGroup1));
+        ->setCurrentIndex(unite_de_variable(rxy().colonnes, p, unite_ions));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -952,8 +954,8 @@ void TForm2::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
     message_si_vide = liaisons().signaler_dessin_vide && liaisons().signaler_dessin_vide();
     garder_marques = garder_marques_xy;
     Projet& p = projet();
-    resultat_ = dessiner_xy(p, *this, mode, canvas, larg, haut, frequences_valides_ ? &table_frequences_ : nullptr,
-                            problemes_dessin);
+    resultat_ = dessiner_xy(p, *this, mode, canvas, larg, haut,
+                            frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin);
     // The screen's positions and frame stay for the mouse.
     reporter_grille(p.reglages.xy.axes, *resultat_.axes);
     reporter_grille(p.reglages.xy.droites, *resultat_.droites);
@@ -1000,13 +1002,14 @@ void TForm2::XY_graphe(QChar mode)
 void TForm2::appliquer_resultat()
 {
     const ResultatXY& r = resultat_;
-    if (r.Edit6) texte_calme(Edit6_edit, *r.Edit6), Edit6 = *r.Edit6;
-    if (r.Edit14) texte_calme(Edit14, *r.Edit14);
-    if (!r.Label11.isEmpty()) Label11->setText(r.Label11);
+    if (r.angle_segment) texte_calme(Edit6_edit, *r.angle_segment), angle_segment = *r.angle_segment;
+    if (r.angle_relation) texte_calme(Edit14, *r.angle_relation);
+    if (!r.equation_segment.isEmpty()) Label11->setText(r.equation_segment);
     if (r.bornes == BornesXY::valides) {
-        Label12->setText(r.ecartes.isEmpty() ? r.Label12 : r.Label12 + QLatin1Char('\n') + r.ecartes);
-        Label27->setText(r.Label27);
-        Label28->setText(r.Label28);
+        Label12->setText(r.ecartes.isEmpty() ? r.texte_compte
+                                             : r.texte_compte + QLatin1Char('\n') + r.ecartes);
+        Label27->setText(r.manquantes_x);
+        Label28->setText(r.manquantes_y);
     }
     StringGrid1_vue->repeindre();
     StringGrid3_vue->repeindre();
@@ -1031,7 +1034,7 @@ void TForm2::synchroniser_image()
 void TForm2::Button2_validerClick()
 {
     if (Panel1) Panel1->setFixedWidth(std::min(largeur_panneau, std::max(width(), 1)));
-    if (RadioGroup_isotopes == 1 || CheckBox_une_une_droite)
+    if (isotopes == 1 || relation_visible)
         droite_ax_b(rxy().droites, 6, rxy().axes, str_en_reel(Edit_A->text()), str_en_reel(Edit_B->text()));
     XY_graphe(QLatin1Char('E'));
 }
@@ -1082,8 +1085,8 @@ void TForm2::prendre_reglages()
     if (change) maj_titre();
     // The labels a reader asks for (the PRN import: the names), once.
     if (r.etiquettes_points > 0) {
-        RadioGroup2 = r.etiquettes_points;
-        RadioGroup2_groupe->setItemIndex(RadioGroup2);
+        contenu_etiquettes = r.etiquettes_points;
+        RadioGroup2_groupe->setItemIndex(contenu_etiquettes);
         r.etiquettes_points = 0;
     }
 }
@@ -1115,7 +1118,7 @@ void TForm2::Button_zoom_toutClick()
     // The extents as the drawing finds them, without drawing first: bounds
     // the drawing refuses would leave them stale.
     etendues_xy(projet(), *this, rxy().axes);
-    if (!zoom_tout_axes(rxy().axes, CheckBox12, CheckBox13)) return;
+    if (!zoom_tout_axes(rxy().axes, log_en_x, log_en_y)) return;
     XY_graphe(QLatin1Char('E'));
 }
 
@@ -1129,7 +1132,7 @@ void TForm2::echelle_changee(bool x)
     for (int c = grille_axes_xy::mini; c <= grille_axes_xy::debut_pas; ++c)
         garde << a.Cells(c, autre);
     if (ComboBox1_choix->currentIndex() >= 0 && ComboBox2_choix->currentIndex() >= 0 &&
-        etendues_xy(projet(), *this, a) && zoom_tout_axes(a, CheckBox12, CheckBox13)) {
+        etendues_xy(projet(), *this, a) && zoom_tout_axes(a, log_en_x, log_en_y)) {
         for (int c = grille_axes_xy::mini; c <= grille_axes_xy::debut_pas; ++c)
             a.setCells(c, autre, garde.value(c - grille_axes_xy::mini));
         raz_marques_xy();
@@ -1140,10 +1143,10 @@ void TForm2::echelle_changee(bool x)
 void TForm2::RadioGroup1Click()
 {
     static const char16_t* unites[] = {u"meq/L", u"mg/L", u"mmol/L"};
-    Label8->setText(QString::fromUtf16(unites[std::clamp(RadioGroup1, 0, 2)]));
-    if (RadioGroup1 <= 1) {
-        unitX_ComboBox_choix->setCurrentIndex(RadioGroup1);
-        unitY_ComboBox_choix->setCurrentIndex(RadioGroup1);
+    Label8->setText(QString::fromUtf16(unites[std::clamp(unite_ions, 0, 2)]));
+    if (unite_ions <= 1) {
+        unitX_ComboBox_choix->setCurrentIndex(unite_ions);
+        unitY_ComboBox_choix->setCurrentIndex(unite_ions);
     } else {
         invite().afficher(QStringLiteral("Facteur de Concentration en abscisse (mg/L)\n"
                                          "     et concentration en ordonnée (mmol/L)\n"
@@ -1208,7 +1211,7 @@ void TForm2::Panel2Click()
     haut_ecran = haut_ecran_init;
     for (QFrame* p : {Panel_regression_panneau, Panel8_panneau, Panel9})
         p->hide();
-    Panel8 = Panel_regression = false;
+    segment_visible = regression_visible = false;
     CheckBox_une_une_droite_case->setToolTip(ww(1074));
     TFormDiagramme::Panel2Click();
 }
@@ -1246,7 +1249,7 @@ void TForm2::keyPressEvent(QKeyEvent* e)
 void TForm2::dessiner_a_l_ouverture()
 {
     if (!bornes_fixees_ && projet().nb_analyse > 0 && etendues_xy(projet(), *this, rxy().axes) &&
-        zoom_tout_axes(rxy().axes, CheckBox12, CheckBox13))
+        zoom_tout_axes(rxy().axes, log_en_x, log_en_y))
         raz_marques_xy();
     XY_graphe(QLatin1Char('E'));
 }
@@ -1383,13 +1386,13 @@ void TForm2::texte_relation_vers_edit13()
 void TForm2::CheckBox_une_une_droiteClick()
 {
     Grille& d = rxy().droites;
-    if (CheckBox_une_une_droite) {
+    if (relation_visible) {
         Panel7_panneau->show();
-        Panel7 = true;
+        angle_relation_visible = true;
         CheckBox_droite_meteorique->setText(ww(1651));
         cocher_calme(CheckBox_droite_meteorique, true);
         cocher_calme(CheckBox9_case, false);
-        CheckBox9 = false;
+        titre_relation = false;
         Label30->hide();
         const double coef = liaisons().coef_tds_ec ? liaisons().coef_tds_ec() : 0.85;
         Edit_A->setText(reel_en_chaine(coef, 4, 2).trimmed());
@@ -1398,11 +1401,11 @@ void TForm2::CheckBox_une_une_droiteClick()
         d.setCells(col_droites_xy::trace, 6, QStringLiteral("x"));
     } else {
         Panel7_panneau->hide();
-        Panel7 = false;
+        angle_relation_visible = false;
         CheckBox_droite_meteorique->setText(ww(1650));
         cocher_calme(CheckBox_droite_meteorique, true);
         cocher_calme(CheckBox9_case, false);
-        CheckBox9 = false;
+        titre_relation = false;
         Label30->show();
         Edit_A->setText(QStringLiteral("8"));
         Edit_B->setText(QStringLiteral("10"));
@@ -1416,15 +1419,15 @@ void TForm2::RadioGroup_isotopesClick()
 {
     Grille& d = rxy().droites;
     Panel7_panneau->hide();
-    Panel7 = false;
+    angle_relation_visible = false;
     for (QCheckBox* c : {findChild<QCheckBox*>(QStringLiteral("bissectrice_CheckBox1")),
                          findChild<QCheckBox*>(QStringLiteral("Titre_CheckBox1"))}) {
         const QSignalBlocker bloque(c);
         c->setChecked(false);
     }
-    bissectrice_CheckBox1 = Titre_CheckBox1 = false;
+    bissectrice_visible = titre_visible = false;
     d.setCells(col_droites_xy::trace, 6, QString());
-    if (const PresetIsotopes* p = preset_isotopes(RadioGroup_isotopes)) {
+    if (const PresetIsotopes* p = preset_isotopes(isotopes)) {
         // Both variables first, then one drawing: the preset's bounds are the ones drawn.
         choisir_variable(true, ComboBox1_choix->findText(QString::fromUtf16(p->x)), false);
         choisir_variable(false, ComboBox2_choix->findText(QString::fromUtf16(p->y)), false);
@@ -1440,12 +1443,12 @@ void TForm2::RadioGroup_isotopesClick()
         for (QCheckBox* c : {findChild<QCheckBox*>(QStringLiteral("CheckBox12")),
                              findChild<QCheckBox*>(QStringLiteral("CheckBox13"))})
             cocher_calme(c, false);
-        CheckBox12 = CheckBox13 = false;
+        log_en_x = log_en_y = false;
         // Its own line, the world meteoric line δ2H = 8 δ18O + 10, not the
         // relation of the "y = a.x + b" tool.
-        if (CheckBox_une_une_droite) {
+        if (relation_visible) {
             cocher_calme(CheckBox_une_une_droite_case, false);
-            CheckBox_une_une_droite = false;
+            relation_visible = false;
             texte_droite.clear();
             Label30->show();
         }
@@ -1462,7 +1465,7 @@ void TForm2::RadioGroup_isotopesClick()
         d.setCells(col_droites_xy::trace, 5, QString());
         if (p->droite_meteorique) {
             Panel7_panneau->show();
-            Panel7 = true;
+            angle_relation_visible = true;
             d.setCells(col_droites_xy::trace, 6, QStringLiteral("x"));
             d.setCells(col_droites_xy::texte, 6, Edit13->text());
         }
@@ -1484,7 +1487,7 @@ void TForm2::SpeedButton10Click()
     Label9->setText(ComboBox1_choix->currentText() + QStringLiteral(" / ") + ComboBox2_choix->currentText());
     Lmod->setText(texte_Lmod(r));
     LErr->setText(texte_LErr(r));
-    Edit12_edit->setText(texte_Edit12(r));
+    Edit12_edit->setText(texte_titre_regression(r));
     Grille& d = rxy().droites;
     d.setCells(col_droites_xy::texte, 5, Edit16->text());
     CheckBox14->setChecked(true);
@@ -1500,11 +1503,11 @@ OptionsFrequences TForm2::options_frequences() const
     OptionsFrequences o;
     o.colonne = ComboBox1_choix->currentText();
     o.pas = str_en_reel(rxy().axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x));
-    o.nb_classes = static_cast<int>(std::min<long long>(255, str_en_entier(Edit17)));
+    o.nb_classes = static_cast<int>(std::min<long long>(255, str_en_entier(nombre_classes)));
     o.tous_groupes = CheckBox21->isChecked();
     o.un_groupe = CheckBox20->isChecked();
     o.groupe = trim_gauche_droite(Edit21->text());
-    o.unite = RadioGroup1;
+    o.unite = unite_ions;
     o.cumulee = RadioGroup4->ItemIndex() == 0;
     return o;
 }
@@ -1512,8 +1515,8 @@ OptionsFrequences TForm2::options_frequences() const
 void TForm2::SpeedButton12Click()
 {
     texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text()));
-    Edit17 = Edit17_edit->text();
-    axes_frequences(rxy().axes, static_cast<int>(str_en_entier(Edit17)));
+    nombre_classes = Edit17_edit->text();
+    axes_frequences(rxy().axes, static_cast<int>(str_en_entier(nombre_classes)));
     Y_Edit3_edit->setText(ww(RadioGroup4->ItemIndex() == 0 ? 1664 : 1665));
     const ResultatFrequences r = frequences_classes(projet(), options_frequences());
     if (r.calculees) {
