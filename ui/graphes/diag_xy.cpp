@@ -146,6 +146,18 @@ QFrame* pastille(const char* nom, Couleur& couleur, bool clic_droit, std::functi
     return f;
 }
 
+QCheckBox* case_simple(const char* nom, const QString& texte, QWidget* parent)
+{
+    return nomme(new QCheckBox(texte, parent), nom);
+}
+
+QLineEdit* ligne_edit(const char* nom, const QString& texte, QWidget* parent, bool entier = false)
+{
+    QLineEdit* e = nomme(new QLineEdit(texte, parent), nom);
+    if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
+    return e;
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : TFormDiagramme(parent), StringGrid2(rxy().groupes)
@@ -176,78 +188,120 @@ void TForm2::construire_panneau()
     fond(Panel1, QColor(200, 200, 200));
     Panel1->installEventFilter(this);
     ColonneControles colonne(Panel1, true, this);
-    QWidget* contenu = colonne.contenu;
+    // The column from top to bottom, part by part.
+    for (void (TForm2::*partie)(ColonneControles&) :
+         {&TForm2::construire_commandes, &TForm2::construire_groupes, &TForm2::construire_variables,
+          &TForm2::construire_grille_axes, &TForm2::construire_apparence, &TForm2::construire_droites,
+          &TForm2::construire_relation, &TForm2::construire_regression, &TForm2::construire_frequences,
+          &TForm2::construire_fin})
+        (this->*partie)(colonne);
+    for (QLabel* l : {Label17, Label18, Label19, Label25})
+        l->installEventFilter(this);
+    // Result texts wrap inside the column rather than widen it.
+    for (QLabel* l : {L_n, Lmod, LErr, Label9, Label11})
+        l->setWordWrap(true);
+}
 
+QLineEdit* TForm2::champ_option(QWidget* parent, const char* nom, QString& champ, bool entier,
+                                const std::function<void()>& entree)
+{
+    QLineEdit* e = nomme(new QLineEdit(champ, parent), nom);
+    // An integer field refuses anything else as it is typed.
+    if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
+    connect(e, &QLineEdit::textChanged, this, [&champ](const QString& t) { champ = t; });
+    if (entree) connect(e, &QLineEdit::returnPressed, this, entree);
+    return e;
+}
+
+QCheckBox* TForm2::case_option(QWidget* parent, const char* nom, const QString& texte, bool& champ,
+                               Suite suite)
+{
+    QCheckBox* c = nomme(new QCheckBox(texte, parent), nom);
+    c->setChecked(champ);
+    connect(c, &QCheckBox::toggled, this, [this, &champ, suite](bool v) {
+        champ = v;
+        if (suite == Suite::redessin) Button2_validerClick();
+        if (suite == Suite::si_peu) redessiner_si_peu();
+    });
+    return c;
+}
+
+QToolButton* TForm2::outil_souris(QWidget* parent, const char* nom, const QString& texte,
+                                  const QString& bulle)
+{
+    QToolButton* b = nomme(new QToolButton(parent), nom);
+    b->setText(texte);
+    b->setToolTip(bulle);
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+    connect(b, &QToolButton::clicked, this, [this] { curseur_du_mode(); });
+    return b;
+}
+
+QToolButton* TForm2::bouton_fermer(const char* nom, QFrame* p, QPushButton* ouvrant)
+{
+    auto* b = nomme(new QToolButton(p), nom);
+    b->setText(QStringLiteral("x"));
+    connect(b, &QToolButton::clicked, this, [this, p, ouvrant] {
+        p->hide();
+        if (ouvrant) gras(ouvrant, false);
+        segment_visible = !Panel8_panneau->isHidden();
+        regression_visible = !Panel_regression_panneau->isHidden();
+        frequences_visibles = !Panel15_frequence_panneau->isHidden();
+        angle_relation_visible = !Panel7_panneau->isHidden();
+        Button2_validerClick();
+    });
+    return b;
+}
+
+void TForm2::construire_commandes(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
     const auto redessiner = [this] { Button2_validerClick(); };
-    const auto edit = [&](const char* nom, QString& champ, bool entier, const std::function<void()>& entree) {
-        QLineEdit* e = nomme(new QLineEdit(champ, contenu), nom);
-        // An integer field refuses anything else as it is typed.
-        if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
-        connect(e, &QLineEdit::textChanged, this, [&champ](const QString& t) { champ = t; });
-        if (entree) connect(e, &QLineEdit::returnPressed, this, entree);
-        return e;
-    };
-    // Redraw at once, or only on small tables (the change waits for "Valider" otherwise).
-    enum class Suite { rien, redessin, si_peu };
-    const auto case_ = [&](const char* nom, const QString& texte, bool& champ, Suite suite) {
-        QCheckBox* c = nomme(new QCheckBox(texte, contenu), nom);
-        c->setChecked(champ);
-        connect(c, &QCheckBox::toggled, this, [this, &champ, suite](bool v) {
-            champ = v;
-            if (suite == Suite::redessin) Button2_validerClick();
-            if (suite == Suite::si_peu) redessiner_si_peu();
-        });
-        return c;
-    };
-    const auto bouton = [&](const char* nom, const QString& texte, auto action) {
-        return colonne.bouton(nom, texte, action);
-    };
-    const auto outil = [&](const char* nom, const QString& texte, const QString& bulle) {
-        QToolButton* b = nomme(new QToolButton(contenu), nom);
-        b->setText(texte);
-        b->setToolTip(bulle);
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
-        connect(b, &QToolButton::clicked, this, [this] { curseur_du_mode(); });
-        return b;
-    };
-    const auto panneau = [&](const char* nom, const QColor& couleur) {
-        return panneau_cache(nom, couleur, contenu);
-    };
 
     // Redraw, zoom, print and leave.
-    Button2_valider = bouton("Button2_valider", QStringLiteral("Valider"), redessiner);
-    Button_zoom_tout = bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] {
+    Button2_valider = colonne.bouton("Button2_valider", QStringLiteral("Valider"), redessiner);
+    Button_zoom_tout = colonne.bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] {
         bornes_fixees_ = false;
         Button_zoom_toutClick();
     });
     Button_zoom_tout->setToolTip(QStringLiteral("Encadre toutes les eaux"));
     Button_zoom_tout->installEventFilter(this);
-    Button5 = bouton("Button5", QStringLiteral("+"), [this] {
+    Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] {
         if (zoom_plus(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
     });
-    Button6 = bouton("Button6", QStringLiteral("-"), [this] {
+    Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] {
         if (zoom_moins(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
     });
     colonne.ligne({Button2_valider, Button_zoom_tout, Button5, Button6});
 
-    SpeedButton1 = outil("SpeedButton1", QStringLiteral("D"), QStringLiteral("Déplacement du dessin"));
-    SpeedButton2 = outil("SpeedButton2", QStringLiteral("L"), QStringLiteral("Déplacement de la légende"));
-    SpeedButton3 = outil("SpeedButton3", QStringLiteral("E"), QStringLiteral("Déplacement des étiquettes"));
+    SpeedButton1 =
+        outil_souris(contenu, "SpeedButton1", QStringLiteral("D"), QStringLiteral("Déplacement du dessin"));
+    SpeedButton2 = outil_souris(contenu, "SpeedButton2", QStringLiteral("L"),
+                                QStringLiteral("Déplacement de la légende"));
+    SpeedButton3 = outil_souris(contenu, "SpeedButton3", QStringLiteral("E"),
+                                QStringLiteral("Déplacement des étiquettes"));
     SpeedButton4 = nomme(new QToolButton(contenu), "SpeedButton4");
     SpeedButton4->setText(QStringLiteral("R"));
     SpeedButton4->setToolTip(QStringLiteral("Remise en place des étiquettes"));
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-    SpeedButton5 = outil("SpeedButton5", QStringLiteral("G"), QStringLiteral("Affectation par lot"));
+    SpeedButton5 =
+        outil_souris(contenu, "SpeedButton5", QStringLiteral("G"), QStringLiteral("Affectation par lot"));
     SpeedButton5->installEventFilter(this);
     SpeedButton1->setChecked(true);
     connect(SpeedButton1, &QToolButton::clicked, this, redessiner);
-    Panel49 = bouton("Panel49", QStringLiteral("Options"), [this] { basculer(Panel9, Panel49); });
+    Panel49 = colonne.bouton("Panel49", QStringLiteral("Options"), [this] { basculer(Panel9, Panel49); });
     Panel49->installEventFilter(this);
     colonne.ligne({SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, Panel49});
+}
+
+void TForm2::construire_groupes(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
 
     // The master group table.
-    Panel9 = panneau("Panel9", QColor(255, 255, 100));
+    Panel9 = panneau_cache("Panel9", QColor(255, 255, 100), contenu);
     StringGrid2_vue = nomme(new VueGrille(Panel9), "StringGrid2");
     StringGrid2_vue->setGrille(&StringGrid2);
     StringGrid2_vue->setEditionEnPlace(true);
@@ -275,9 +329,11 @@ void TForm2::construire_panneau()
     StringGrid2_vue->installEventFilter(this);
     dans(Panel9)->addWidget(StringGrid2_vue);
     {
-        QCheckBox* lignes = case_("CheckBox16", QStringLiteral("Lignes"), relier_points, Suite::redessin);
-        QCheckBox* ronds = case_("CheckBox17", QStringLiteral("Ronds"), cercles, Suite::redessin);
-        QLineEdit* e20 = edit("Edit20", epaisseur_polyligne, true, redessiner);
+        QCheckBox* lignes =
+            case_option(contenu, "CheckBox16", QStringLiteral("Lignes"), relier_points, Suite::redessin);
+        QCheckBox* ronds =
+            case_option(contenu, "CheckBox17", QStringLiteral("Ronds"), cercles, Suite::redessin);
+        QLineEdit* e20 = champ_option(contenu, "Edit20", epaisseur_polyligne, true, redessiner);
         e20->setToolTip(QStringLiteral("Groupe traité"));
         auto* fermer = nomme(new QToolButton(Panel9), "SpeedButton6");
         fermer->setText(QStringLiteral("x"));
@@ -289,6 +345,12 @@ void TForm2::construire_panneau()
         colonne.ligne({lignes, ronds, e20, fermer}, dans(Panel9));
     }
     colonne.couche->addWidget(Panel9);
+}
+
+void TForm2::construire_variables(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
 
     // The variables.
     ComboBox1_choix = nomme(new QComboBox(contenu), "ComboBox1");
@@ -300,8 +362,8 @@ void TForm2::construire_panneau()
     }
     connect(ComboBox1_choix, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
     connect(ComboBox2_choix, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
-    X_Edit4_edit = edit("X_Edit4", titre_axe_x, false, redessiner);
-    Y_Edit3_edit = edit("Y_Edit3", titre_axe_y, false, redessiner);
+    X_Edit4_edit = champ_option(contenu, "X_Edit4", titre_axe_x, false, redessiner);
+    Y_Edit3_edit = champ_option(contenu, "Y_Edit3", titre_axe_y, false, redessiner);
     connect(X_Edit4_edit, &QLineEdit::textChanged, this, [](const QString& t) { rxy().titre_x = t; });
     connect(Y_Edit3_edit, &QLineEdit::textChanged, this, [](const QString& t) { rxy().titre_y = t; });
     unitX_ComboBox_choix = nomme(new QComboBox(contenu), "unitX_ComboBox");
@@ -321,12 +383,12 @@ void TForm2::construire_panneau()
     SpeedButton_liste_y = nomme(new QToolButton(contenu), "SpeedButton_liste_y");
     SpeedButton_liste_y->setText(QStringLiteral("Y"));
     connect(SpeedButton_liste_y, &QToolButton::clicked, this, [this] { ouvrir_liste(false); });
-    QCheckBox* abs_x = case_("CheckBox1", QStringLiteral("abs(X)"), x_absolu, Suite::rien);
+    QCheckBox* abs_x = case_option(contenu, "CheckBox1", QStringLiteral("abs(X)"), x_absolu, Suite::rien);
     abs_x->setToolTip(QStringLiteral("Valeur absolue"));
-    QCheckBox* abs_y = case_("CheckBox2", QStringLiteral("abs(Y)"), y_absolu, Suite::rien);
+    QCheckBox* abs_y = case_option(contenu, "CheckBox2", QStringLiteral("abs(Y)"), y_absolu, Suite::rien);
     abs_y->setToolTip(QStringLiteral("Valeur absolue"));
-    QCheckBox* log_x = case_("CheckBox12", QStringLiteral("log"), log_en_x, Suite::rien);
-    QCheckBox* log_y = case_("CheckBox13", QStringLiteral("log"), log_en_y, Suite::rien);
+    QCheckBox* log_x = case_option(contenu, "CheckBox12", QStringLiteral("log"), log_en_x, Suite::rien);
+    QCheckBox* log_y = case_option(contenu, "CheckBox13", QStringLiteral("log"), log_en_y, Suite::rien);
     connect(log_x, &QCheckBox::toggled, this, [this] { echelle_changee(true); });
     connect(log_y, &QCheckBox::toggled, this, [this] { echelle_changee(false); });
     Label16 = colonne.etiquette("Label16", QStringLiteral("Variables X et Y"));
@@ -344,8 +406,9 @@ void TForm2::construire_panneau()
     ComboBox2_choix->installEventFilter(this);
     colonne.couche->addWidget(ListBox1);
 
-    QCheckBox* titre = case_("Titre_CheckBox1", QStringLiteral("Titre"), titre_visible, Suite::si_peu);
-    Edit1_edit = edit("Edit1", titre_diagramme, false, redessiner);
+    QCheckBox* titre =
+        case_option(contenu, "Titre_CheckBox1", QStringLiteral("Titre"), titre_visible, Suite::si_peu);
+    Edit1_edit = champ_option(contenu, "Edit1", titre_diagramme, false, redessiner);
     connect(Edit1_edit, &QLineEdit::textEdited, this, [] { projet().donnees_modifiees = true; });
     colonne.ligne({titre, Edit1_edit});
 
@@ -372,6 +435,11 @@ void TForm2::construire_panneau()
                                         mode_couleurs, contenu);
     RadioGroup3_groupe->suivre(mode_couleurs, redessiner);
     colonne.ligne({RadioGroup1_groupe, Label8, RadioGroup2_groupe, RadioGroup3_groupe});
+}
+
+void TForm2::construire_grille_axes(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
 
     // The axis grid.
     Grille& axes = rxy().axes;
@@ -395,42 +463,51 @@ void TForm2::construire_panneau()
     colonne.ligne({colonne.etiquette("Label26", QStringLiteral("valeurs lues")),
                    colonne.etiquette("Label3", QStringLiteral("Taille"))});
     colonne.couche->addWidget(StringGrid1_vue);
+}
+
+void TForm2::construire_apparence(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
 
     // Sizes, font and colours.
-    QLineEdit* e2 = edit("Edit2", taille_etiquettes, true, redessiner);
-    QLineEdit* e15 = edit("Edit15", angle_etiquettes, true, redessiner);
+    QLineEdit* e2 = champ_option(contenu, "Edit2", taille_etiquettes, true, redessiner);
+    QLineEdit* e15 = champ_option(contenu, "Edit15", angle_etiquettes, true, redessiner);
     e15->setToolTip(QStringLiteral("Angle d'écriture"));
-    QCheckBox* c11 = case_("CheckBox11", QString(), etiquettes_couleur_fixe, Suite::redessin);
+    QCheckBox* c11 = case_option(contenu, "CheckBox11", QString(), etiquettes_couleur_fixe, Suite::redessin);
     QFrame* coul_font = pastille("coul_font_Panel3", couleur_etiquettes, true, {}, contenu, this);
     colonne.ligne(
         {colonne.etiquette("Label4", QStringLiteral("Taille des points")), e2, e15, c11, coul_font});
-    QLineEdit* e5 = edit("Edit5", taille_titres, true, redessiner);
-    QCheckBox* c3 = case_("CheckBox3", QStringLiteral("Gras"), titres_gras, Suite::rien);
-    QLineEdit* e23 = edit("Edit23", epaisseur_axes, true, redessiner);
-    QPushButton* fonte = bouton("Button10", QStringLiteral("Fonte"), [this] {
+    QLineEdit* e5 = champ_option(contenu, "Edit5", taille_titres, true, redessiner);
+    QCheckBox* c3 = case_option(contenu, "CheckBox3", QStringLiteral("Gras"), titres_gras, Suite::rien);
+    QLineEdit* e23 = champ_option(contenu, "Edit23", epaisseur_axes, true, redessiner);
+    QPushButton* fonte = colonne.bouton("Button10", QStringLiteral("Fonte"), [this] {
         if (choix_police(police_textes, this)) Button2_validerClick();
     });
     colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Taille du titre")), e5, c3,
                    colonne.etiquette("Label7", QStringLiteral("Epaisseur")), e23, fonte});
-    QCheckBox* c4 = case_("CheckBox4", QStringLiteral("Légende"), legende_visible, Suite::si_peu);
-    QCheckBox* coul_leg = case_("CheckBox_coul_legende", QStringLiteral("couleur de groupe"),
-                                legende_en_couleur, Suite::si_peu);
-    QLineEdit* e10 = edit("Edit10", taille_legende, true, redessiner);
-    QLineEdit* e8 = edit("Edit8", legende_x, true, {});
-    QLineEdit* e9 = edit("Edit9", legende_y, true, {});
+    QCheckBox* c4 =
+        case_option(contenu, "CheckBox4", QStringLiteral("Légende"), legende_visible, Suite::si_peu);
+    QCheckBox* coul_leg = case_option(contenu, "CheckBox_coul_legende", QStringLiteral("couleur de groupe"),
+                                      legende_en_couleur, Suite::si_peu);
+    QLineEdit* e10 = champ_option(contenu, "Edit10", taille_legende, true, redessiner);
+    QLineEdit* e8 = champ_option(contenu, "Edit8", legende_x, true, {});
+    QLineEdit* e9 = champ_option(contenu, "Edit9", legende_y, true, {});
     e8->hide();
     e9->hide();
     colonne.ligne(
         {c4, coul_leg, colonne.etiquette("Label6", QStringLiteral("Taille de la légende")), e10, e8, e9});
-    CheckBox10_case = case_("CheckBox10", QStringLiteral("Histogramme"), barres, Suite::si_peu);
+    CheckBox10_case =
+        case_option(contenu, "CheckBox10", QStringLiteral("Histogramme"), barres, Suite::si_peu);
     fond(CheckBox10_case, QColor(200, 200, 200));
-    QCheckBox* vide = case_("vide_cell_CheckBox", QStringLiteral("Eviter les données manquantes"),
-                            ecarter_cellules_vides, Suite::si_peu);
+    QCheckBox* vide =
+        case_option(contenu, "vide_cell_CheckBox", QStringLiteral("Eviter les données manquantes"),
+                    ecarter_cellules_vides, Suite::si_peu);
     colonne.ligne({CheckBox10_case, vide});
-    unit_visible_CheckBox_case =
-        case_("unit_visible_CheckBox", QStringLiteral("Unités"), unites_visibles, Suite::si_peu);
-    QCheckBox* biss =
-        case_("bissectrice_CheckBox1", QStringLiteral("bissectrice"), bissectrice_visible, Suite::redessin);
+    unit_visible_CheckBox_case = case_option(contenu, "unit_visible_CheckBox", QStringLiteral("Unités"),
+                                             unites_visibles, Suite::si_peu);
+    QCheckBox* biss = case_option(contenu, "bissectrice_CheckBox1", QStringLiteral("bissectrice"),
+                                  bissectrice_visible, Suite::redessin);
     CheckBox_une_une_droite_case =
         nomme(new QCheckBox(QStringLiteral("y = a.x + b"), contenu), "CheckBox_une_une_droite");
     connect(CheckBox_une_une_droite_case, &QCheckBox::toggled, this, [this](bool v) {
@@ -459,15 +536,18 @@ void TForm2::construire_panneau()
     });
     colonne.couche->addWidget(RadioGroup_isotopes_groupe);
 
-    Button7 = bouton("Button7", QStringLiteral("Y/n"), [this] { Button7Click(); });
-    Button8 = bouton("Button8", QStringLiteral("X/n"), [this] { Button8Click(); });
-    Button9 = bouton("Button9", QStringLiteral("Y/X"), [this] { Button9Click(); });
-    Button2 = bouton("Button2", QStringLiteral("-> Statistiques"), [this] { Button2Click(); });
+    Button7 = colonne.bouton("Button7", QStringLiteral("Y/n"), [this] { Button7Click(); });
+    Button8 = colonne.bouton("Button8", QStringLiteral("X/n"), [this] { Button8Click(); });
+    Button9 = colonne.bouton("Button9", QStringLiteral("Y/X"), [this] { Button9Click(); });
+    Button2 = colonne.bouton("Button2", QStringLiteral("-> Statistiques"), [this] { Button2Click(); });
     for (QPushButton* b : {Button7, Button8, Button9})
         b->installEventFilter(this);
     colonne.ligne({Button7, Button8, Button9, Button2});
+}
 
-    construire_outils(colonne);
+void TForm2::construire_fin(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
 
     Label12 = colonne.etiquette("Label12", QString());
     Label27 = colonne.etiquette("Label27", QString());
@@ -481,48 +561,25 @@ void TForm2::construire_panneau()
     Memo1->setFixedHeight(56);
     colonne.couche->addWidget(Memo1);
 
-    Button1 = bouton("Button1", QStringLiteral("Imprimer"), [this] { TFormDiagramme::Button3Click(); });
-    Button3 =
-        bouton("Button3", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
-    BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
+    Button1 =
+        colonne.bouton("Button1", QStringLiteral("Imprimer"), [this] { TFormDiagramme::Button3Click(); });
+    Button3 = colonne.bouton("Button3", QStringLiteral("Enregistrer l'image"),
+                             [this] { TFormDiagramme::Button2Click(); });
+    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"),
+                             [this] { TFormDiagramme::BitBtn1Click(); });
     colonne.ligne({Button1, Button3, BitBtn1});
-    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
-    Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
+    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
         if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
     colonne.ligne({Panel2, Quitter_Button7});
     colonne.couche->addStretch(1);
 }
 
-void TForm2::construire_outils(ColonneControles& colonne)
+void TForm2::construire_droites(ColonneControles& colonne)
 {
     QWidget* contenu = colonne.contenu;
     const auto redessiner = [this] { Button2_validerClick(); };
-    const auto panneau = [&](const char* nom, const QColor& couleur) {
-        return panneau_cache(nom, couleur, contenu);
-    };
-    const auto case_ = [&](const char* nom, const QString& texte, QWidget* parent) {
-        return nomme(new QCheckBox(texte, parent), nom);
-    };
-    const auto ligne_edit = [&](const char* nom, const QString& texte, QWidget* parent, bool entier = false) {
-        QLineEdit* e = nomme(new QLineEdit(texte, parent), nom);
-        if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
-        return e;
-    };
-    const auto fermer = [&](const char* nom, QFrame* p, QPushButton* ouvrant) {
-        auto* b = nomme(new QToolButton(p), nom);
-        b->setText(QStringLiteral("x"));
-        connect(b, &QToolButton::clicked, this, [this, p, ouvrant] {
-            p->hide();
-            if (ouvrant) gras(ouvrant, false);
-            segment_visible = !Panel8_panneau->isHidden();
-            regression_visible = !Panel_regression_panneau->isHidden();
-            frequences_visibles = !Panel15_frequence_panneau->isHidden();
-            angle_relation_visible = !Panel7_panneau->isHidden();
-            Button2_validerClick();
-        });
-        return b;
-    };
     Grille& droites = rxy().droites;
 
     // Extra lines and the free segment.
@@ -534,7 +591,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
                              [this] { basculer(Panel15_frequence_panneau, Panel16); });
     colonne.ligne({Panel10, Panel11, Panel16});
 
-    Panel8_panneau = panneau("Panel8", QColor(150, 240, 255));
+    Panel8_panneau = panneau_cache("Panel8", QColor(150, 240, 255), contenu);
     StringGrid3_vue = nomme(new VueGrille(Panel8_panneau), "StringGrid3");
     for (int c = 0; c < 4; ++c)
         droites.setColWidths(c, 15);
@@ -559,11 +616,11 @@ void TForm2::construire_outils(ColonneControles& colonne)
     StringGrid3_vue->sur_edition_validee = [this](int, int) { StringGrid3_vue->repeindre(); };
     dans(Panel8_panneau)->addWidget(StringGrid3_vue);
     Label29 = colonne.etiquette("Label29", QStringLiteral("1"), Panel8_panneau);
-    CheckBox5_case = case_("CheckBox5", QStringLiteral("segment suplémentaire (Maj+clik gauche ou droit)"),
-                           Panel8_panneau);
+    CheckBox5_case = case_simple(
+        "CheckBox5", QStringLiteral("segment suplémentaire (Maj+clik gauche ou droit)"), Panel8_panneau);
     CheckBox5_case->installEventFilter(this);
-    CheckBox14 = case_("CheckBox14", QStringLiteral("Positionnement des textes"), Panel8_panneau);
-    CheckBox19 = case_("CheckBox19", QStringLiteral("Positionner la ligne courante"), Panel8_panneau);
+    CheckBox14 = case_simple("CheckBox14", QStringLiteral("Positionnement des textes"), Panel8_panneau);
+    CheckBox19 = case_simple("CheckBox19", QStringLiteral("Positionner la ligne courante"), Panel8_panneau);
     connect(CheckBox5_case, &QCheckBox::toggled, this, [this](bool v) {
         segment_trace = v;
         if (v) {
@@ -580,7 +637,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
     connect(CheckBox19, &QCheckBox::toggled, this, [this](bool v) {
         if (v) CheckBox5_case->setChecked(false);
     });
-    colonne.ligne({Label29, CheckBox5_case, fermer("SpeedButton7", Panel8_panneau, Panel10)},
+    colonne.ligne({Label29, CheckBox5_case, bouton_fermer("SpeedButton7", Panel8_panneau, Panel10)},
                   dans(Panel8_panneau));
     colonne.ligne({CheckBox14, CheckBox19}, dans(Panel8_panneau));
     {
@@ -603,9 +660,15 @@ void TForm2::construire_outils(ColonneControles& colonne)
         colonne.ligne({Label11}, dans(Panel8_panneau));
     }
     colonne.couche->addWidget(Panel8_panneau);
+}
+
+void TForm2::construire_relation(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
 
     // The y = A.x + B line.
-    Panel7_panneau = panneau("Panel7", QColor(190, 218, 251));
+    Panel7_panneau = panneau_cache("Panel7", QColor(190, 218, 251), contenu);
     Edit_A = ligne_edit("Edit_A", QStringLiteral("8"), Panel7_panneau);
     Edit_B = ligne_edit("Edit_B", QStringLiteral("10"), Panel7_panneau);
     connect(Edit_A, &QLineEdit::returnPressed, this, [this] {
@@ -623,13 +686,13 @@ void TForm2::construire_outils(ColonneControles& colonne)
         },
         Panel7_panneau, this);
     QLineEdit* e7 = ligne_edit("Edit7", epaisseur_textes_droites, Panel7_panneau, true);
-    CheckBox_droite_meteorique =
-        case_("CheckBox_droite_meteorique", QStringLiteral("droite météorique mondiale "), Panel7_panneau);
+    CheckBox_droite_meteorique = case_simple("CheckBox_droite_meteorique",
+                                             QStringLiteral("droite météorique mondiale "), Panel7_panneau);
     CheckBox_droite_meteorique->setChecked(true);
     Edit13 = ligne_edit("Edit13", QStringLiteral("droite météorique mondiale"), Panel7_panneau);
     Edit13->setToolTip(QStringLiteral("Texte associé à la droite"));
     Edit13->installEventFilter(this);
-    CheckBox9_case = case_("CheckBox9", QStringLiteral("Texte"), Panel7_panneau);
+    CheckBox9_case = case_simple("CheckBox9", QStringLiteral("Texte"), Panel7_panneau);
     CheckBox9_case->setChecked(true);
     titre_relation = true;
     Edit14 = ligne_edit("Edit14", QStringLiteral("45"), Panel7_panneau, true);
@@ -666,7 +729,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
                    Label18 = colonne.etiquette("Label18", QStringLiteral("B"), Panel7_panneau), Edit_B, p5,
                    e7},
                   dans(Panel7_panneau));
-    colonne.ligne({CheckBox_droite_meteorique, fermer("SpeedButton8", Panel7_panneau, nullptr)},
+    colonne.ligne({CheckBox_droite_meteorique, bouton_fermer("SpeedButton8", Panel7_panneau, nullptr)},
                   dans(Panel7_panneau));
     colonne.ligne({CheckBox9_case, Edit13, Edit14}, dans(Panel7_panneau));
     colonne.ligne(
@@ -675,12 +738,17 @@ void TForm2::construire_outils(ColonneControles& colonne)
         dans(Panel7_panneau));
     colonne.ligne({Label30}, dans(Panel7_panneau));
     colonne.couche->addWidget(Panel7_panneau);
+}
+
+void TForm2::construire_regression(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
 
     // The regression.
-    Panel_regression_panneau = panneau("Panel_regression", QColor(227, 255, 198));
-    CheckBox6 = case_("CheckBox6", QStringLiteral("Groupe n°"), Panel_regression_panneau);
+    Panel_regression_panneau = panneau_cache("Panel_regression", QColor(227, 255, 198), contenu);
+    CheckBox6 = case_simple("CheckBox6", QStringLiteral("Groupe n°"), Panel_regression_panneau);
     Edit11 = ligne_edit("Edit11", QStringLiteral("1"), Panel_regression_panneau);
-    CheckBox8 = case_("CheckBox8", QStringLiteral("Tous les groupes"), Panel_regression_panneau);
+    CheckBox8 = case_simple("CheckBox8", QStringLiteral("Tous les groupes"), Panel_regression_panneau);
     CheckBox8->setChecked(true);
     connect(CheckBox6, &QCheckBox::clicked, this, [this] {
         cocher_calme(CheckBox8, false);
@@ -693,7 +761,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
     auto* valider = nomme(new QPushButton(QStringLiteral("Valider les choix"), Panel_regression_panneau),
                           "SpeedButton10");
     connect(valider, &QPushButton::clicked, this, [this] { SpeedButton10Click(); });
-    CheckBox15 = case_("CheckBox15", QStringLiteral("Afficher la droite"), Panel_regression_panneau);
+    CheckBox15 = case_simple("CheckBox15", QStringLiteral("Afficher la droite"), Panel_regression_panneau);
     connect(CheckBox15, &QCheckBox::clicked, this, [this](bool v) {
         rxy().droites.setCells(col_droites_xy::trace, 5, v ? QStringLiteral("x") : QString());
         Button2_validerClick();
@@ -703,7 +771,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
         rxy().droites.setCells(col_droites_xy::texte, 5, Edit16->text());
         Button2_validerClick();
     });
-    QCheckBox* c7 = case_("CheckBox7", QStringLiteral("Titre"), Panel_regression_panneau);
+    QCheckBox* c7 = case_simple("CheckBox7", QStringLiteral("Titre"), Panel_regression_panneau);
     connect(c7, &QCheckBox::toggled, this, [this](bool v) {
         titre_regression = v;
         Button2_validerClick();
@@ -714,8 +782,9 @@ void TForm2::construire_outils(ColonneControles& colonne)
     Lmod = colonne.etiquette("Lmod", QString(), Panel_regression_panneau);
     LErr = colonne.etiquette("LErr", QString(), Panel_regression_panneau);
     Label9 = colonne.etiquette("Label9", QString(), Panel_regression_panneau);
-    colonne.ligne({CheckBox6, Edit11, CheckBox8, fermer("SpeedButton9", Panel_regression_panneau, Panel11)},
-                  dans(Panel_regression_panneau));
+    colonne.ligne(
+        {CheckBox6, Edit11, CheckBox8, bouton_fermer("SpeedButton9", Panel_regression_panneau, Panel11)},
+        dans(Panel_regression_panneau));
     colonne.ligne({valider, CheckBox15, Edit16}, dans(Panel_regression_panneau));
     colonne.ligne({c7, Edit12_edit}, dans(Panel_regression_panneau));
     colonne.ligne({L_n, Label9}, dans(Panel_regression_panneau));
@@ -724,9 +793,15 @@ void TForm2::construire_outils(ColonneControles& colonne)
                                      Panel_regression_panneau)},
                   dans(Panel_regression_panneau));
     colonne.couche->addWidget(Panel_regression_panneau);
+}
+
+void TForm2::construire_frequences(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
 
     // The frequency classes.
-    Panel15_frequence_panneau = panneau("Panel15_frequence", QColor(220, 240, 200));
+    Panel15_frequence_panneau = panneau_cache("Panel15_frequence", QColor(220, 240, 200), contenu);
     Panel15_frequence_panneau->installEventFilter(this);
     Edit17_edit = ligne_edit("Edit17", nombre_classes, Panel15_frequence_panneau, true);
     Edit17_edit->setToolTip(QStringLiteral("255 classes au maximum"));
@@ -749,10 +824,10 @@ void TForm2::construire_outils(ColonneControles& colonne)
     QFrame* p17 = pastille("Panel17", bord_classes, false, redessiner, Panel15_frequence_panneau, this);
     p15->setToolTip(QStringLiteral("Couleur de fond"));
     p17->setToolTip(QStringLiteral("Couleur du bord"));
-    CheckBox18 = case_("CheckBox18", QStringLiteral("Histogramme"), Panel15_frequence_panneau);
+    CheckBox18 = case_simple("CheckBox18", QStringLiteral("Histogramme"), Panel15_frequence_panneau);
     connect(CheckBox18, &QCheckBox::toggled, this, [this](bool v) { CheckBox10_case->setChecked(v); });
-    CheckBox20 = case_("CheckBox20", QStringLiteral("Groupe n°"), Panel15_frequence_panneau);
-    CheckBox21 = case_("CheckBox21", QStringLiteral("Tous les groupes"), Panel15_frequence_panneau);
+    CheckBox20 = case_simple("CheckBox20", QStringLiteral("Groupe n°"), Panel15_frequence_panneau);
+    CheckBox21 = case_simple("CheckBox21", QStringLiteral("Tous les groupes"), Panel15_frequence_panneau);
     CheckBox21->setChecked(true);
     connect(CheckBox20, &QCheckBox::toggled, this, [this](bool v) { cocher_calme(CheckBox21, !v); });
     connect(CheckBox21, &QCheckBox::toggled, this, [this](bool v) { cocher_calme(CheckBox20, !v); });
@@ -761,7 +836,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
     Edit22->setReadOnly(true);
     colonne.ligne(
         {Label25 = colonne.etiquette("Label25", QStringLiteral("Nb de classes"), Panel15_frequence_panneau),
-         Edit17_edit, calcul, fermer("SpeedButton11", Panel15_frequence_panneau, Panel16)},
+         Edit17_edit, calcul, bouton_fermer("SpeedButton11", Panel15_frequence_panneau, Panel16)},
         dans(Panel15_frequence_panneau));
     colonne.ligne({RadioGroup4, CheckBox18}, dans(Panel15_frequence_panneau));
     colonne.ligne(
@@ -772,11 +847,6 @@ void TForm2::construire_outils(ColonneControles& colonne)
     colonne.ligne({CheckBox20, Edit21, CheckBox21}, dans(Panel15_frequence_panneau));
     colonne.ligne({Edit22}, dans(Panel15_frequence_panneau));
     colonne.couche->addWidget(Panel15_frequence_panneau);
-    for (QLabel* l : {Label17, Label18, Label19, Label25})
-        l->installEventFilter(this);
-    // Result texts wrap inside the column rather than widen it.
-    for (QLabel* l : {L_n, Lmod, LErr, Label9, Label11})
-        l->setWordWrap(true);
 }
 
 void TForm2::disposer()

@@ -235,7 +235,28 @@ protected:
 private:
     void remplir_listes_variables(const QStringList& colonnes);
     void construire_panneau();
-    void construire_outils(ColonneControles& colonne);
+    // The parts of the control column, in their order.
+    void construire_commandes(ColonneControles& colonne);
+    void construire_groupes(ColonneControles& colonne);
+    void construire_variables(ColonneControles& colonne);
+    void construire_grille_axes(ColonneControles& colonne);
+    void construire_apparence(ColonneControles& colonne);
+    void construire_droites(ColonneControles& colonne);
+    void construire_relation(ColonneControles& colonne);
+    void construire_regression(ColonneControles& colonne);
+    void construire_frequences(ColonneControles& colonne);
+    void construire_fin(ColonneControles& colonne);
+    // An edit that keeps `champ` as typed (integers only when `entier`);
+    // Enter runs `entree`.
+    QLineEdit* champ_option(QWidget* parent, const char* nom, QString& champ, bool entier,
+                            const std::function<void()>& entree);
+    // Redraw at once, or only on small tables (the change waits for "Valider" otherwise).
+    enum class Suite { rien, redessin, si_peu };
+    QCheckBox* case_option(QWidget* parent, const char* nom, const QString& texte, bool& champ, Suite suite);
+    // A mouse mode of the toolbar.
+    QToolButton* outil_souris(QWidget* parent, const char* nom, const QString& texte, const QString& bulle);
+    // The "x" that hides panel p and redraws.
+    QToolButton* bouton_fermer(const char* nom, QFrame* p, QPushButton* ouvrant);
     void appliquer_resultat();
     void redessiner_si_peu();
     void aide_xy(const QString& l0, const QString& l1, const QString& l2);
