@@ -55,7 +55,7 @@ TA_propos_Form6::TA_propos_Form6(QWidget* parent) : QDialog(parent, Qt::Tool)
     QFont f = Label3->font();
     f.setBold(true);
     Label3->setFont(f);
-    Label1 = etiquette(QStringLiteral("Label1"), ww(2029) + QLatin1Char(' ') + rep_tmp, this);
+    Label1 = etiquette(QStringLiteral("Label1"), ww(2029) + QLatin1Char(' ') + Form1->options.rep_tmp, this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);

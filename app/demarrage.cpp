@@ -24,32 +24,16 @@
 #include "ui/graphes/module_chd.h"
 #include "ui/graphes/ph.h"
 #include "ui/graphes/stat.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
 #include <QStandardPaths>
-
-QString rep_tmp;
-QString fichier_langue;
-QString fichier_depart;
-QString origine_xy;
-QString option_H = QStringLiteral("avec H+");
-bool retour_chd = false;
-BornesTableau bornes_tableau;
-int long_max_nom_fichier = 100;
-
-double coef_085_TDS_EC = 0.85;
-double limite_correction_TDS = 20;
-double balance_limite_correction = 5;
-double floutage_gaussien = 20;
-double floutage_balance = 5;
-double CO = 8.1;
-QDateTime d3H;
-double T1_2 = 12.32;
-int n_col_lointaine = 50;
+#include <QTimer>
 
 CrochetsProgramme& crochets()
 {
@@ -65,6 +49,7 @@ CrochetsProgramme& crochets()
         d.fin_programme = [] { QCoreApplication::exit(0); };
         // No question about missing files when the language files are not installed.
         d.appliquer_langue = [] {
+            const QString fichier_langue = Form1 ? Form1->options.fichier_langue : QString();
             const bool francais = fichier_langue == langue_francaise();
             if (QFileInfo::exists(
                     chercher_fichier_programme(francais ? langue_francaise() : langue_anglaise())))
@@ -160,7 +145,61 @@ template <class T> void detruire(T*& variable)
     variable = nullptr;
 }
 
+class PremierAffichage;
+
+// The watch under way, if any.
+QPointer<PremierAffichage>& premier_affichage()
+{
+    static QPointer<PremierAffichage> p;
+    return p;
+}
+
+// Keeps the start-up work left for later until the table's first paint, then
+// runs it from the event loop, once that paint is on the screen.
+class PremierAffichage : public QObject {
+public:
+    explicit PremierAffichage(QWidget* vue) : QObject(vue) { vue->installEventFilter(this); }
+
+    std::vector<std::function<void()>> travaux;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // A paint let through by a long operation (the run after reading)
+        // is not the table shown yet.
+        if (e->type() != QEvent::Paint || lance_ || (Form1 && Form1->operation_en_cours())) return false;
+        lance_ = true;
+        QTimer::singleShot(0, this, [this] {
+            // Work added meanwhile runs too; the watch ends first, so that
+            // anything added from here on runs at once.
+            const auto a_faire = std::move(travaux);
+            premier_affichage() = nullptr;
+            deleteLater();
+            for (const auto& t : a_faire)
+                t();
+        });
+        return false;
+    }
+
+private:
+    bool lance_ = false;
+};
+
 } // namespace
+
+void apres_premier_affichage(std::function<void()> travail)
+{
+    if (PremierAffichage* p = premier_affichage())
+        p->travaux.push_back(std::move(travail));
+    else
+        travail();
+}
+
+void attendre_premier_affichage()
+{
+    if (Form1 && !premier_affichage())
+        premier_affichage() = new PremierAffichage(Form1->StringGrid1->viewport());
+}
 
 QStringList ordre_creation_fenetres()
 {
@@ -223,6 +262,8 @@ int programme_principal(int argc, char** argv)
     SplashForm->deleteLater();
     SplashForm = nullptr;
 
+    // From here the table is shown first: what it does not need waits.
+    attendre_premier_affichage();
     if (crochets().traite_parametre) crochets().traite_parametre();
     const int statut = QApplication::exec();
     detruire_fenetres();

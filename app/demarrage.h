@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/options_programme.h"
 #include "io/lecture_fichiers.h"
 
 #include <QDateTime>
@@ -12,30 +13,6 @@
 class QLockFile;
 
 // Start-up and quit of the program, and what they set for the whole run.
-
-extern QString rep_tmp;        // the user's temporary folder, with a trailing "/"
-extern QString fichier_langue; // language file chosen (no folder)
-extern QString fichier_depart; // file given on the command line, opened once the window shows
-extern QString origine_xy;     // who opened the XY window
-extern QString option_H;       // hydrogen-ion mode of the chemistry run
-extern bool retour_chd;
-
-struct BornesTableau {
-    int Top = 0, Left = 0, Height = 0, Width = 0;
-};
-extern BornesTableau bornes_tableau;
-extern int long_max_nom_fichier;
-
-// Parameters of the chemistry run kept in the parameter file.
-extern double coef_085_TDS_EC;
-extern double limite_correction_TDS;
-extern double balance_limite_correction;
-extern double floutage_gaussien;
-extern double floutage_balance;
-extern double CO;     // initial tritium content
-extern QDateTime d3H; // tritium reference date
-extern double T1_2;   // tritium half-life, years
-extern int n_col_lointaine;
 
 // What later parts of the program plug in; each has a default that lets the
 // program start and quit on its own.
@@ -75,6 +52,13 @@ QStringList ordre_creation_fenetres();
 // Creates the sixteen windows in that order; detruire_fenetres frees them.
 void creer_fenetres();
 void detruire_fenetres();
+
+// Start-up work the first window does not need: once attendre_premier_affichage
+// has been called, it waits until the main window's table has painted once, no
+// long operation running, and runs from the event loop; at once otherwise.
+void apres_premier_affichage(std::function<void()> travail);
+// The program's start, the main window created: the table is shown first.
+void attendre_premier_affichage();
 
 // The program's main block; returns the exit status.
 int programme_principal(int argc, char** argv);

@@ -318,7 +318,7 @@ void TForm1::af_nb_analyse()
 
 void TForm1::maj_titre(const QString& fichier)
 {
-    QString court = raccourcir_chemin(fichier, long_max_nom_fichier);
+    QString court = raccourcir_chemin(fichier, options.long_max_nom_fichier);
     if (court.isEmpty() && !fichier.isEmpty()) court = QFileInfo(fichier).fileName();
     setWindowTitle(banniere_titre() + court);
     Label5->setText(court);
@@ -331,8 +331,8 @@ void TForm1::FormCreate()
     complement_initialisation();
     af_nb_analyse();
     setWindowTitle(banniere_titre());
-    rep_tmp = repertoire_temp();
-    if (rep_tmp.isEmpty()) rep_tmp = rep_programme_sans_barre() + QLatin1Char('/');
+    options.rep_tmp = repertoire_temp();
+    if (options.rep_tmp.isEmpty()) options.rep_tmp = rep_programme_sans_barre() + QLatin1Char('/');
     projet().donnees_modifiees = false;
 
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
@@ -353,17 +353,17 @@ void TForm1::FormCreate()
     }
     Label14->setText(QStringLiteral("30 groupes"));
 
-    fichier_langue = lire(u"langage", QStringLiteral("Vellarin_lng.fr.txt"));
-    if (!QFileInfo::exists(chemin_fichier_langue(fichier_langue)))
-        fichier_langue = QStringLiteral("Vellarin_lng.fr.txt");
+    options.fichier_langue = lire(u"langage", QStringLiteral("Vellarin_lng.fr.txt"));
+    if (!QFileInfo::exists(chemin_fichier_langue(options.fichier_langue)))
+        options.fichier_langue = QStringLiteral("Vellarin_lng.fr.txt");
     menu_langage_checked_all_false();
-    if (fichier_langue.contains(QStringLiteral(".fr")))
+    if (options.fichier_langue.contains(QStringLiteral(".fr")))
         Franais1->setChecked(true);
-    else if (fichier_langue.contains(QStringLiteral(".en")))
+    else if (options.fichier_langue.contains(QStringLiteral(".en")))
         Anglais1->setChecked(true);
-    else if (fichier_langue.contains(QStringLiteral(".de")))
+    else if (options.fichier_langue.contains(QStringLiteral(".de")))
         Allemand1->setChecked(true);
-    else if (fichier_langue == QStringLiteral("Vellarin_lng.es.txt"))
+    else if (options.fichier_langue == QStringLiteral("Vellarin_lng.es.txt"))
         Portugais1->setChecked(true);
     else
         Autres1->setChecked(true);
@@ -384,8 +384,9 @@ void TForm1::FormCreate()
                       lire_fichiers_recents(QStringLiteral("~vellarin.~rvr")));
     init_menu_anc_fic_nom();
 
-    fichier_depart = fichier_depart_des_arguments(QCoreApplication::arguments().mid(1));
-    if (fichier_depart.contains(QStringLiteral("z_exe.vrn"))) fichier_depart = QStringLiteral("z_exe.vrn");
+    options.fichier_depart = fichier_depart_des_arguments(QCoreApplication::arguments().mid(1));
+    if (options.fichier_depart.contains(QStringLiteral("z_exe.vrn")))
+        options.fichier_depart = QStringLiteral("z_exe.vrn");
 
     if (lire_booleen(u"options_minimum")) RadioGroup_af_simple_avancer->setItemIndex(0);
     RadioGroup1->setItemIndex(std::clamp(lire(u"modele_activite", QStringLiteral("0")).toInt(), 0, 4));
@@ -393,16 +394,17 @@ void TForm1::FormCreate()
     lire_variable_fichier_parametre();
     Aideflottante1->setChecked(CheckBox_aide_flottante->isChecked());
 
-    option_H = QStringLiteral("avec H+");
+    options.option_H = QStringLiteral("avec H+");
     traite_alignement_ecran();
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
         tableau().StringGrid2.setDefaultRowHeight(ecran->size().width() <= 1400 ? 15 : 19);
-    origine_xy = QStringLiteral("début");
-    bornes_tableau = {StringGrid1->y(), StringGrid1->x(), StringGrid1->height(), StringGrid1->width()};
+    options.origine_xy = QStringLiteral("début");
+    options.bornes_tableau = {StringGrid1->y(), StringGrid1->x(), StringGrid1->height(),
+                              StringGrid1->width()};
 
     lire(u"repertoire_presse_papier", rep_programme_sans_barre());
     Label13->setText(dossier_echanges());
-    retour_chd = false;
+    options.retour_chd = false;
 }
 
 void TForm1::menu_langage_checked_all_false()
@@ -452,21 +454,23 @@ void TForm1::lire_variable_fichier_parametre()
         QLineEdit* edit;
         double* global;
     } reels[] = {
-        {u"coef_085_TDS_EC", "0.85", Edit_coef_085_TDS_EC, &coef_085_TDS_EC},
-        {u"limite_correction_TDS", "20", Edit_limite_correction_TDS, &limite_correction_TDS},
-        {u"balance_limite_correction", "5", Edit_balance_limite_correction, &balance_limite_correction},
-        {u"floutage_gaussien", "20", Edit_floutage_gaussien, &floutage_gaussien},
-        {u"floutage_balance", "5", Edit_floutage_balance, &floutage_balance},
+        {u"coef_085_TDS_EC", "0.85", Edit_coef_085_TDS_EC, &options.coef_085_TDS_EC},
+        {u"limite_correction_TDS", "20", Edit_limite_correction_TDS, &options.limite_correction_TDS},
+        {u"balance_limite_correction", "5", Edit_balance_limite_correction,
+         &options.balance_limite_correction},
+        {u"floutage_gaussien", "20", Edit_floutage_gaussien, &options.floutage_gaussien},
+        {u"floutage_balance", "5", Edit_floutage_balance, &options.floutage_balance},
     };
     for (const auto& r : reels) {
         const QString v = lire(r.cle, QString::fromLatin1(r.defaut));
         r.edit->setText(v);
         *r.global = str_en_reel(v);
     }
-    CO = str_en_reel(lire(u"CO", QStringLiteral("8.1")));
-    d3H = QDateTime::fromString(lire(u"d3H", QStringLiteral("1/12/1960")), QStringLiteral("d/M/yyyy"));
-    T1_2 = str_en_reel(lire(u"T1/2", QStringLiteral("12.32")));
-    n_col_lointaine = qRound(str_en_reel(lire(u"n_col_lointaine", QStringLiteral("50"))));
+    options.CO = str_en_reel(lire(u"CO", QStringLiteral("8.1")));
+    options.d3H =
+        QDateTime::fromString(lire(u"d3H", QStringLiteral("1/12/1960")), QStringLiteral("d/M/yyyy"));
+    options.T1_2 = str_en_reel(lire(u"T1/2", QStringLiteral("12.32")));
+    options.n_col_lointaine = qRound(str_en_reel(lire(u"n_col_lointaine", QStringLiteral("50"))));
 
     const std::pair<const char16_t*, QAction*> cases[] = {
         {u"Feuille1-Only", ChercherNomquedanslafeuillen11},
@@ -589,7 +593,7 @@ void TForm1::sortie()
         choisir_librairie(excel ? QStringLiteral("librairie Excel")
                                 : QStringLiteral("librairie OpenLibreOffice"));
     const std::pair<const char16_t*, QString> cles[] = {
-        {u"langage", fichier_langue},
+        {u"langage", options.fichier_langue},
         {u"options_minimum", texte_booleen(RadioGroup_af_simple_avancer->ItemIndex() == 0)},
         {u"modele_activite", QString::number(RadioGroup1->ItemIndex())},
         {u"aide_flottante", texte_booleen(CheckBox_aide_flottante->isChecked())},
@@ -688,7 +692,7 @@ void TForm1::FormPaint()
 void TForm1::traite_alignement_ecran()
 {
     if (RadioGroup_af_simple_avancer->ItemIndex() != 0) ajuster_hauteur_tableau();
-    long_max_nom_fichier = std::max(100, qRound((width() - Label5->x() - Label5->width()) / 4.0));
+    options.long_max_nom_fichier = std::max(100, qRound((width() - Label5->x() - Label5->width()) / 4.0));
 }
 
 // The layout keeps the table 10 pixels above the bottom panel.

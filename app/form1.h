@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/options_programme.h"
 #include "ui/commun/degradeur.h"
 #include "ui/widgets/groupe_radio.h"
 
@@ -34,6 +35,9 @@ class TForm1 : public QMainWindow {
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
+
+    // The start-up's choices and the chemistry run's parameters of this run.
+    OptionsProgramme options;
 
     // The main window's part of the first construction of the table.
     void initialisation();
@@ -492,7 +496,7 @@ public:
     // Once every control exists: the display chosen at start-up.
     void appliquer_affichage_demarrage();
     void afficher_controles_avances(bool visible);
-    void _Minimum1Click();
+    void Minimum1Click();
     void RadioGroup_af_simple_avancerClick();
     void RadioGroup1Click();
     void avecn1Click();

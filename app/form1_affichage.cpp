@@ -279,7 +279,7 @@ void TForm1::afficher_controles_avances(bool visible)
         if (auto* w = findChild<QWidget*>(QLatin1String(nom))) w->setVisible(visible);
 }
 
-void TForm1::_Minimum1Click()
+void TForm1::Minimum1Click()
 {
     const std::pair<QCheckBox*, void (TForm1::*)()> corrections[] = {
         {CheckBox_correction_BCa, &TForm1::CheckBox_correction_BCaClick},
@@ -300,7 +300,7 @@ void TForm1::_Minimum1Click()
 void TForm1::RadioGroup_af_simple_avancerClick()
 {
     if (RadioGroup_af_simple_avancer->ItemIndex() == 0) nepasviderGroupesipb1->setChecked(true);
-    _Minimum1Click();
+    Minimum1Click();
 }
 
 void TForm1::RadioGroup1Click()
@@ -323,7 +323,7 @@ void TForm1::avecn1Click()
 
 void TForm1::Editerlefichiertexte1Click()
 {
-    blocnote(rep_programme_sans_barre(), chemin_fichier_langue(fichier_langue));
+    blocnote(rep_programme_sans_barre(), chemin_fichier_langue(options.fichier_langue));
 }
 
 void TForm1::Barresdedfilement1Click()
@@ -396,7 +396,7 @@ public:
     QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
     {
         f_.af_panel_rep_donnees(dossier);
-        const QString r = suivante_.fichier_a_ouvrir(titre, dossier, filtre);
+        QString r = suivante_.fichier_a_ouvrir(titre, dossier, filtre);
         f_.Panel_rep->hide();
         return r;
     }
@@ -404,7 +404,7 @@ public:
     {
         const QFileInfo propose(chemin);
         f_.af_panel_rep_donnees(propose.isDir() ? chemin : propose.absolutePath());
-        const QString r = suivante_.fichier_a_enregistrer(titre, chemin, filtre);
+        QString r = suivante_.fichier_a_enregistrer(titre, chemin, filtre);
         f_.Panel_rep->hide();
         return r;
     }

@@ -129,7 +129,7 @@ bool TForm1::importer_classeur(const QString& nom, int k, int nbfic)
 {
     // The conversion to mg/L needs the molar masses, which the first chemistry run would load.
     if (constantes().Label8.isEmpty()) initialiser_constantes_programme(options_calcul().temperature_defaut);
-    colonne_lointaine = n_col_lointaine;
+    colonne_lointaine = options.n_col_lointaine;
     bool lu = false;
     {
         SaisieSuspendue suspendue(Panel_esc);
@@ -178,7 +178,7 @@ void TForm1::traiter_feuille_choisie()
     Form_choix_xls->hide();
     setEnabled(true);
     activateWindow();
-    long_affichage_nom = long_max_nom_fichier;
+    long_affichage_nom = options.long_max_nom_fichier;
     const QString nom = classeur_choisi;
     if (importer_classeur(nom, 1, 1)) {
         finalise_lecture(affichage_apres_classeur(nom));
@@ -226,14 +226,14 @@ void TForm1::OuvrirunfichierExcel1Click()
     const QString dossier = QFileInfo(fichiers.first()).absolutePath();
     if (retenir_variable(QStringLiteral("rep_xls"), dossier))
         retenir_variable(QStringLiteral("rep_vrn"), dossier);
-    long_affichage_nom = long_max_nom_fichier;
+    long_affichage_nom = options.long_max_nom_fichier;
 
     if (un_classeur) {
         const QString& nom = fichiers.first();
-        if (!_connecter_tableur(nom)) return;
+        if (!connecter_tableur(nom)) return;
         classeur_choisi = nom;
         const ListeFeuilles feuilles = liste_feuilles();
-        _deconnecter_tableur();
+        deconnecter_tableur();
         montrer_choix_feuille(feuilles, ww(950));
         return;
     }

@@ -242,7 +242,7 @@ void PanneauPressePapier::editer_liste_chd(const QString& fichier)
     int nb = 0, n = 0;
     const QString erreur = lire_liste_colonnes(grille4, lue, fichier, nb, n);
     if (!erreur.isEmpty()) invite().afficher(fichier + QLatin1Char('\n') + erreur);
-    retour_chd = true;
+    f_.options.retour_chd = true;
     adjustSize();
     resize(std::min(f_.width() - 20, 900), height());
     f_.centrer_sur_form1(this);
@@ -253,7 +253,7 @@ void PanneauPressePapier::editer_liste_chd(const QString& fichier)
 
 void PanneauPressePapier::retour_vers_chd()
 {
-    if (!retour_chd) return;
+    if (!f_.options.retour_chd) return;
     SpeedButton8Click();
 }
 
@@ -261,8 +261,8 @@ void PanneauPressePapier::SpeedButton8Click()
 {
     hide();
     if (f_.Panel20) f_.Panel20->setChecked(false);
-    if (retour_chd) {
-        retour_chd = false;
+    if (f_.options.retour_chd) {
+        f_.options.retour_chd = false;
         f_.Panel_CHDClick();
     }
 }

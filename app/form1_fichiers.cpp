@@ -120,7 +120,7 @@ void TForm1::construire_fichiers()
 
 void TForm1::Button4Click(QObject* Sender)
 {
-    long_affichage_nom = long_max_nom_fichier;
+    long_affichage_nom = options.long_max_nom_fichier;
     const bool complet = Sender == Panel12 || Sender == Ouvrirunfichierdedonnescomplet1;
     Affichage a;
     avec_panneau_rep([&] { a = commande_ouvrir(complet, Sender == Panel13); });
@@ -129,7 +129,7 @@ void TForm1::Button4Click(QObject* Sender)
 
 bool TForm1::Button5Click()
 {
-    long_affichage_nom = long_max_nom_fichier;
+    long_affichage_nom = options.long_max_nom_fichier;
     Affichage a;
     avec_panneau_rep([&] { a = commande_enregistrer(); });
     finalise_lecture(a);
@@ -140,18 +140,21 @@ void TForm1::Rouvrir(QAction* Sender)
 {
     const QString nom = Sender ? Sender->data().toString() : QString();
     if (nom.isEmpty()) return;
-    long_affichage_nom = long_max_nom_fichier;
+    long_affichage_nom = options.long_max_nom_fichier;
     finalise_lecture(rouvrir(nom));
 }
 
 void TForm1::Traite_parametre()
 {
-    // Without a print queue the diagram windows offer no printing.
-    if (imprimantes_installees() && imprimantes_installees()().isEmpty())
-        for (QWidget* b : boutons_imprimer())
-            b->hide();
-    long_affichage_nom = long_max_nom_fichier;
-    finalise_lecture(traite_parametre(fichier_depart));
+    // Without a print queue the diagram windows offer no printing. Asking the
+    // system for its queues is slow: at start-up the table comes first.
+    apres_premier_affichage([this] {
+        if (imprimantes_installees() && imprimantes_installees()().isEmpty())
+            for (QWidget* b : boutons_imprimer())
+                b->hide();
+    });
+    long_affichage_nom = options.long_max_nom_fichier;
+    finalise_lecture(traite_parametre(options.fichier_depart));
 }
 
 QList<QWidget*> TForm1::boutons_imprimer()
@@ -189,7 +192,7 @@ void TForm1::finalise_lecture(const Affichage& a)
 
 void TForm1::Label5Click()
 {
-    long_affichage_nom = long_max_nom_fichier;
+    long_affichage_nom = options.long_max_nom_fichier;
     const Affichage a = recharger(fichier_affiche);
     finalise_lecture(a);
     if (a.lu) af_nb_analyse();

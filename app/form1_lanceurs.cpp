@@ -57,7 +57,7 @@ void choisir_item(QWidget* fenetre, const char* nom, int item)
 void ouvrir_xy(TForm1& f, const std::function<void()>& avant)
 {
     f.lancer_fenetre(Form2, true, avant);
-    if (origine_xy != QLatin1String("Stat")) origine_xy = QStringLiteral("Diag_eaux");
+    if (f.options.origine_xy != QLatin1String("Stat")) f.options.origine_xy = QStringLiteral("Diag_eaux");
     if (Form2) Form2->dessiner_a_l_ouverture();
 }
 
@@ -235,7 +235,7 @@ void TForm1::autres_Button8Click()
 void TForm1::ouvrir_xy_sur(const QString& x, const QString& y)
 {
     // "Stat" brings the user back to the correlation window.
-    origine_xy = QStringLiteral("Stat");
+    options.origine_xy = QStringLiteral("Stat");
     ouvrir_xy(*this, [x, y] { Form2->choisir_axes(x, y); });
 }
 

@@ -271,7 +271,7 @@ OptionsCalcul TForm1::options_calcul()
         parametre_valide(e);
     OptionsCalcul o;
     o.modele_activite = RadioGroup1 ? RadioGroup1->ItemIndex() : 0;
-    o.option_H = option_H;
+    o.option_H = options.option_H;
     o.option_HCO3 = CheckBox_HCO3->isChecked() ? RadioGroup_HCO3->ItemIndex() : 2;
     o.alu = CheckBox_Alu->isChecked();
     o.option_Alu = RadioGroup_Alu->ItemIndex();
@@ -279,16 +279,16 @@ OptionsCalcul TForm1::options_calcul()
     o.correction_ions = CheckBox_correction_ions->isChecked();
     o.tds_sans_sio2 = TDSsansSiO21->isChecked();
     o.correction_BCa = CheckBox_correction_BCa->isChecked();
-    o.coef_085_TDS_EC = coef_085_TDS_EC;
-    o.limite_correction_TDS = limite_correction_TDS;
-    o.floutage_gaussien = floutage_gaussien;
-    o.balance_limite_correction = balance_limite_correction;
-    o.floutage_balance = floutage_balance;
+    o.coef_085_TDS_EC = options.coef_085_TDS_EC;
+    o.limite_correction_TDS = options.limite_correction_TDS;
+    o.floutage_gaussien = options.floutage_gaussien;
+    o.balance_limite_correction = options.balance_limite_correction;
+    o.floutage_balance = options.floutage_balance;
     o.facteur_concentration = calculdufacteurdeconcentration1->isChecked();
     o.recalcul_seul = recalcul_seul;
     o.debut_lecture = debut_lecture;
-    o.tritium_initial = CO;
-    o.demi_vie_tritium = T1_2;
+    o.tritium_initial = options.CO;
+    o.demi_vie_tritium = options.T1_2;
     o.reaffecter_groupe = CheckBox_reaffecter_groupe->isChecked();
     o.correction_precipitation = RadioGroup_correction_precipitation->ItemIndex();
     o.texte_limite_correction_TDS = Edit_limite_correction_TDS->text();
@@ -326,7 +326,7 @@ ResumeCalcul TForm1::lancer_calcul(const std::function<void(OptionsCalcul&)>& co
 
 void TForm1::recalcule()
 {
-    option_H = CheckBox_sans_H->isChecked() ? QStringLiteral("sans H+") : QStringLiteral("avec H+");
+    options.option_H = CheckBox_sans_H->isChecked() ? QStringLiteral("sans H+") : QStringLiteral("avec H+");
     arret_demande = false;
     recalcul_seul = true;
     if (lancer_calcul().execute) projet().donnees_modifiees = true;
@@ -349,7 +349,7 @@ namespace {
 // The runs started by the HCO3 modes and the factor grid.
 void calcul_avec_H(TForm1& f, int fois)
 {
-    option_H = QStringLiteral("avec H+");
+    f.options.option_H = QStringLiteral("avec H+");
     recalcul_seul = true;
     for (int i = 0; i < fois; ++i)
         f.lancer_calcul();
@@ -367,7 +367,7 @@ void TForm1::RadioGroup_HCO3Click()
 void TForm1::RadioGroup_AluClick()
 {
     RadioGroup_Alu->setVisible(CheckBox_Alu->isChecked());
-    option_H = QStringLiteral("avec H+");
+    options.option_H = QStringLiteral("avec H+");
 }
 
 namespace {
@@ -447,11 +447,11 @@ void TForm1::StringGrid3KeyPress()
 void TForm1::parametre_valide(QLineEdit* edit)
 {
     const std::pair<QLineEdit*, double*> liens[] = {
-        {Edit_coef_085_TDS_EC, &coef_085_TDS_EC},
-        {Edit_limite_correction_TDS, &limite_correction_TDS},
-        {Edit_floutage_gaussien, &floutage_gaussien},
-        {Edit_balance_limite_correction, &balance_limite_correction},
-        {Edit_floutage_balance, &floutage_balance},
+        {Edit_coef_085_TDS_EC, &options.coef_085_TDS_EC},
+        {Edit_limite_correction_TDS, &options.limite_correction_TDS},
+        {Edit_floutage_gaussien, &options.floutage_gaussien},
+        {Edit_balance_limite_correction, &options.balance_limite_correction},
+        {Edit_floutage_balance, &options.floutage_balance},
     };
     for (const auto& [e, global] : liens)
         if (e == edit) *global = str_en_reel(e->text());
@@ -478,15 +478,15 @@ void cocher_langue(TForm1& f)
 {
     bool livree = false;
     for (const auto& [item, fichier] : items_de_langue(f)) {
-        item->setChecked(fichier_langue == fichier);
-        livree = livree || fichier_langue == fichier;
+        item->setChecked(f.options.fichier_langue == fichier);
+        livree = livree || f.options.fichier_langue == fichier;
     }
     f.Autres1->setChecked(!livree);
 }
 
 void choisir_langue(TForm1& f, const QString& fichier)
 {
-    fichier_langue = fichier;
+    f.options.fichier_langue = fichier;
     cocher_langue(f);
     // The captions go back to their plain messages: the count of analyses and
     // the name of the open file are shown again, in the new language.

@@ -143,7 +143,7 @@ void TForm1::StringGrid1MouseMove(int col, int row)
     ContexteExplication ctx;
     if (const auto* edit3 = findChild<QLineEdit*>(QStringLiteral("Edit3")))
         ctx.temperature_reference = edit3->text();
-    ctx.CO = CO;
+    ctx.CO = options.CO;
     ctx.tds_sans_sio2 = TDSsansSiO21 && TDSsansSiO21->isChecked();
     if (const auto lignes = explication_cellule(tableau().StringGrid1, col, row, ctx))
         afficher_explication(*lignes);

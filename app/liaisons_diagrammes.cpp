@@ -275,11 +275,11 @@ void installer_liaisons_diagrammes()
         if (Form1) Form1->ouvrir_xy_sur(x, y);
     };
     liaisons().retour_statistiques = [] {
-        if (origine_xy != QLatin1String("Stat")) {
-            origine_xy = QStringLiteral("1");
+        if (Form1->options.origine_xy != QLatin1String("Stat")) {
+            Form1->options.origine_xy = QStringLiteral("1");
             return false;
         }
-        origine_xy = QStringLiteral("0");
+        Form1->options.origine_xy = QStringLiteral("0");
         if (FormStat) {
             FormStat->setEnabled(true);
             FormStat->show();
@@ -288,7 +288,7 @@ void installer_liaisons_diagrammes()
         }
         return true;
     };
-    liaisons().coef_tds_ec = [] { return coef_085_TDS_EC; };
+    liaisons().coef_tds_ec = [] { return Form1->options.coef_085_TDS_EC; };
     liaisons().signaler_dessin_vide = [] {
         return Form1 && Form1->RadioGroup_af_simple_avancer &&
                Form1->RadioGroup_af_simple_avancer->ItemIndex() == 1;

@@ -52,9 +52,9 @@ void BM_ouvrir_xlsx_et_lister_les_feuilles(benchmark::State& state)
 {
     const QString& chemin = classeur_xlsx();
     for (auto _ : state) {
-        if (!_connecter_tableur(chemin)) state.SkipWithError("workbook not opened");
+        if (!connecter_tableur(chemin)) state.SkipWithError("workbook not opened");
         benchmark::DoNotOptimize(liste_feuilles());
-        _deconnecter_tableur();
+        deconnecter_tableur();
     }
     state.counters["cellules"] = lignes * colonnes;
 }
@@ -62,12 +62,12 @@ BENCHMARK(BM_ouvrir_xlsx_et_lister_les_feuilles)->Unit(benchmark::kMillisecond);
 
 void BM_lire_colonne_par_colonne(benchmark::State& state)
 {
-    _connecter_tableur(classeur_xlsx());
+    connecter_tableur(classeur_xlsx());
     for (auto _ : state)
         for (int c = 1; c <= colonnes; ++c)
             for (int l = 1; l <= lignes; ++l)
                 benchmark::DoNotOptimize(lire_cellule(l, c));
-    _deconnecter_tableur();
+    deconnecter_tableur();
 }
 BENCHMARK(BM_lire_colonne_par_colonne)->Unit(benchmark::kMillisecond);
 

@@ -108,10 +108,10 @@ void BM_import_complet(benchmark::State& state)
     for (auto _ : state) {
         init_stringGrid1_n_analyse();
         complement_initialisation();
-        if (!_connecter_tableur(chemin)) state.SkipWithError("workbook not opened");
+        if (!connecter_tableur(chemin)) state.SkipWithError("workbook not opened");
         if (importer_xls_complet(*feuille_connectee(), chemin) != IssueFeuille::importee)
             state.SkipWithError("sheet not imported");
-        _deconnecter_tableur();
+        deconnecter_tableur();
     }
     state.counters["analyses"] = projet().nb_analyse;
     state.counters["colonnes"] = tableau().StringGrid1.ColCount();

@@ -120,4 +120,24 @@ void BM_lire_et_decouper(benchmark::State& state)
 }
 BENCHMARK(BM_lire_et_decouper)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// The same floor as the reader now walks a file: its lines found in the
+// bytes, then each decoded into one buffer, without the text made whole.
+void BM_lire_lignes_octets(benchmark::State& state)
+{
+    remplir();
+    const QByteArray octets = ecrire();
+    for (auto _ : state) {
+        Tampon t(octets);
+        const LectureLignes lu = lire_lignes_octets(t.b);
+        QString ligne;
+        qsizetype n = 0;
+        for (qsizetype i = 0; i < lu.lignes.size(); ++i) {
+            lu.lignes.decoder(i, ligne);
+            n += ligne.size();
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_lire_lignes_octets)->UseRealTime()->Unit(benchmark::kMillisecond);
+
 } // namespace

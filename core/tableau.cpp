@@ -150,7 +150,7 @@ template <class Entete> void remplir_facteurs(Tableau& t, const Entete& entete)
     f.setRowCount(2);
     f.setFixedCols(0);
     f.setFixedRows(1);
-    const auto n = static_cast<size_t>(dernier - premier + 1);
+    const auto n = static_cast<size_t>(dernier - premier) + 1;
     std::vector<QString> noms(n);
     for (int c = premier; c <= dernier; ++c) {
         f.setColWidths(c - premier, 32);

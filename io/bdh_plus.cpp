@@ -146,7 +146,7 @@ QString lire_formatage_bdh(const QStringList& lignes, FormatageBdh& f)
         f.tableau.push_back(cellules);
     }
     auto entete = [&](const QString& marqueur, QStringList& colonnes) {
-        const QStringList b = bloc(lignes, marqueur, trouve);
+        QStringList b = bloc(lignes, marqueur, trouve);
         if (!b.isEmpty()) colonnes = champs_ligne(b.front());
         return b;
     };
@@ -366,7 +366,7 @@ QString ecrire_fichiers_ensemble(const QStringList& chemins, const QStringList& 
     }
     for (size_t k = 0; k < nouveaux.size(); ++k) {
         if (nouveaux[k]->commit()) continue;
-        const QString e = chemins.at(k) + QStringLiteral(" : ") + nouveaux[k]->errorString();
+        QString e = chemins.at(k) + QStringLiteral(" : ") + nouveaux[k]->errorString();
         for (size_t j = k + 1; j < nouveaux.size(); ++j)
             nouveaux[j]->cancelWriting();
         for (size_t j = 0; j < k; ++j) {

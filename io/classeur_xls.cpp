@@ -581,7 +581,7 @@ QByteArray sortie_lecteur_xls(const ResultatClasseur& r, const QStringList& noms
 ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& noms,
                                          FeuilleClasseur* feuille)
 {
-    const ResultatClasseur tronquee = echec(ErreurClasseur::lecteur_arrete);
+    ResultatClasseur tronquee = echec(ErreurClasseur::lecteur_arrete);
     if (!sortie.startsWith(entete_sortie)) return tronquee;
     qsizetype debut = entete_sortie.size();
     while (debut < sortie.size()) {
@@ -614,7 +614,7 @@ ResultatClasseur lire_sortie_lecteur_xls(const QByteArray& sortie, QStringList& 
         if (genre == "E" && champs.size() == 3 && entier_sortie(champs[1], a) &&
             desechapper(champs[2], texte) && a > static_cast<int>(ErreurClasseur::aucune) &&
             a <= static_cast<int>(ErreurClasseur::lecteur_arrete)) {
-            const ResultatClasseur r = echec(static_cast<ErreurClasseur>(a), texte);
+            ResultatClasseur r = echec(static_cast<ErreurClasseur>(a), texte);
             // Only the end may follow.
             return sortie.sliced(debut) == "F\n" ? r : tronquee;
         }
@@ -691,7 +691,7 @@ ResultatClasseur lire_xls(const QString& chemin, QStringList& noms, int numero, 
     }
     // Crashed, stopped at the time limit or past the bounded output.
     if (reponse.etat != 0) return echec(ErreurClasseur::lecteur_arrete, QFileInfo(chemin).fileName());
-    const ResultatClasseur r = lire_sortie_lecteur_xls(reponse.sortie, noms, feuille);
+    ResultatClasseur r = lire_sortie_lecteur_xls(reponse.sortie, noms, feuille);
     if (r.erreur == ErreurClasseur::lecteur_arrete && r.detail.isEmpty())
         return echec(ErreurClasseur::lecteur_arrete, QFileInfo(chemin).fileName());
     return r;

@@ -366,7 +366,7 @@ ResultatClasseur lire_xlsx(const QString& chemin, QStringList& noms, int numero,
 {
     const Archive a(chemin);
     if (!a.ouverte()) return echec(ErreurClasseur::contenu_invalide, chemin);
-    const ResultatClasseur r = lire_xlsx(a, noms, numero, feuille);
+    ResultatClasseur r = lire_xlsx(a, noms, numero, feuille);
     // A part refused for its size is what went wrong, whatever followed from it.
     if (!a.partie_demesuree().isEmpty()) return echec(ErreurClasseur::partie_demesuree, a.partie_demesuree());
     return r;

@@ -616,7 +616,7 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
     JournalImport& journal = journal_import();
     if (k == 1) journal = {0, {ww(840), QString()}};
     bool lu = false;
-    if (!fichier.trimmed().isEmpty() && _connecter_tableur(fichier)) {
+    if (!fichier.trimmed().isEmpty() && connecter_tableur(fichier)) {
         const QString nom_classeur = QFileInfo(fichier).fileName();
         classeur_choisi = fichier;
         const Feuille& f = *feuille_connectee();
@@ -668,7 +668,7 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
             projet().nom_fichier_donnees = nom_classeur;
         }
         const ListeFeuilles feuilles = liste_feuilles();
-        _deconnecter_tableur();
+        deconnecter_tableur();
         if (issue == IssueFeuille::sans_entetes) {
             invite().afficher(ww(673) + ww(976) + QLatin1Char(' ') + QString::number(feuilles.numero));
             if (nbfic == 1 && liens_import_feuille().montrer_choix_feuille)

@@ -128,7 +128,7 @@ bool remplir_modele_c14(const Grille& table, int nb, bool montrer)
     }
     const int garde_feuille = numero_feuille;
     numero_feuille = 1;
-    const bool ouvert = _connecter_tableur_open_visible(copie, montrer, false);
+    const bool ouvert = connecter_tableur_open_visible(copie, montrer, false);
     numero_feuille = garde_feuille;
     if (!ouvert) {
         invite().afficher(ww(1117) + copie + ww(1118) + QStringLiteral("1 \n\n") + erreur_tableur());
@@ -161,7 +161,7 @@ bool remplir_modele_c14(const Grille& table, int nb, bool montrer)
         for (const auto& [feuille, texte] : constantes)
             ecrire_cellule(ligne, feuille, QString::fromUtf16(texte));
     }
-    _deconnecter_tableur();
+    deconnecter_tableur();
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <latch>
 #include <mutex>
 
 #include <memory>
@@ -39,8 +40,46 @@ std::function<void(const QString&, bool)> fonction_lecture_en_cours;
 
 namespace {
 
-// The lines of a file, as views into its text.
-using Lignes = QList<QStringView>;
+// The lines of a file, kept as its bytes and decoded one at a time.
+using Lignes = LignesOctets;
+
+// Lines [debut, debut + n) read as rows of the analysis table, into storage
+// made once for all of them. A big table's lines are shared among the
+// processor's cores, each decoding its lines into a buffer of its own: the
+// file's whole text is never made.
+std::vector<LigneTexte> lire_rangs_texte(const Lignes& lignes, qsizetype debut, qsizetype n)
+{
+    std::vector<LigneTexte> r(static_cast<size_t>(n));
+    auto lire = [&](qsizetype a, qsizetype b) {
+        QString ligne;
+        for (qsizetype i = a; i < b; ++i) {
+            lignes.decoder(debut + i, ligne);
+            r[static_cast<size_t>(i)] = lire_ligne_virgules(ligne);
+        }
+    };
+    // Below a few thousand lines, handing work to other threads costs more than it saves.
+    constexpr qsizetype lignes_par_part = 1500;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const qsizetype parts =
+        std::min(static_cast<qsizetype>(std::max(1, pool->maxThreadCount())) + 1, n / lignes_par_part);
+    if (parts < 2) {
+        lire(0, n);
+        return r;
+    }
+    const qsizetype part = (n + parts - 1) / parts;
+    std::latch finies(static_cast<std::ptrdiff_t>(parts - 1));
+    for (qsizetype p = 1; p < parts; ++p) {
+        auto tache = [&, p] {
+            lire(p * part, std::min(n, (p + 1) * part));
+            finies.count_down();
+        };
+        // A busy pool does not hold the read up: the part is read here instead.
+        if (!pool->tryStart(tache)) tache();
+    }
+    lire(0, part);
+    finies.wait();
+    return r;
+}
 
 // Tells fonction_lecture_en_cours for the lifetime of a read.
 class LectureEnCours {
@@ -214,9 +253,16 @@ public:
     // The line of the marker from the search position on, -1 when absent.
     qsizetype chercher(const QString& marque) const
     {
-        for (qsizetype i = position; i < lignes.size(); ++i)
+        QString ligne;
+        for (qsizetype i = position; i < lignes.size(); ++i) {
+            // Markers start with "~": other lines are not decoded (the first
+            // may open with a byte order mark).
+            if (i > 0 && !lignes.octets(i).startsWith('~')) continue;
+            lignes.decoder(i, ligne);
             // The marker alone on its line: "~PIPER" must not take "~PIPER_tableau".
-            if (lignes[i].startsWith(marque) && lignes[i].sliced(marque.size()).trimmed().isEmpty()) return i;
+            if (ligne.startsWith(marque) && QStringView(ligne).sliced(marque.size()).trimmed().isEmpty())
+                return i;
+        }
         return -1;
     }
     // The section's count, or nullopt when its marker is absent (nothing moves).
@@ -233,7 +279,7 @@ public:
         }
         return std::nullopt;
     }
-    QStringView suivante()
+    QString suivante()
     {
         if (position >= lignes.size()) throw ErreurFichier{tronquee()};
         return lignes[position++];
@@ -259,9 +305,8 @@ public:
     std::vector<LigneTexte> lignes_texte(int n)
     {
         if (position + n > lignes.size()) throw ErreurFichier{tronquee()};
-        const std::span<const QStringView> vues(lignes.constData() + position, static_cast<size_t>(n));
         position += n;
-        return lire_lignes_virgules(vues);
+        return lire_rangs_texte(lignes, position - n, n);
     }
     // Entry numbers run up to plus_grand (the point tables grow with the table).
     std::vector<EtiquetteLue> etiquettes(int k, int plus_grand)
@@ -275,7 +320,7 @@ public:
             l.point.y = static_cast<int>(nombre());
             l.point.etiquette_x = static_cast<int>(nombre());
             l.point.etiquette_y = static_cast<int>(nombre());
-            const QStringView code = suivante();
+            const QString code = suivante();
             l.point.code = code.isEmpty() ? QChar() : code.front();
             l.point.deplacee = 1;
             r.push_back(l);
@@ -300,7 +345,7 @@ template <size_t N> std::array<EauSelection, N> lire_eaux(Lecteur& l, int n)
 {
     std::array<EauSelection, N> e{};
     for (int i = 1; i <= n; ++i) {
-        e[i].texte = l.suivante().toString();
+        e[i].texte = l.suivante();
         e[i].ligne = static_cast<int>(l.nombre());
     }
     return e;
@@ -323,7 +368,7 @@ ProjetLu lire_sections(const Lignes& lignes)
     if (std::optional<int> n = l.section(m_piper)) {
         std::array<QString, 4> t;
         for (int i = 0; i < *n; ++i) {
-            const QString s = l.suivante().toString();
+            const QString s = l.suivante();
             if (i < 4) t[i] = s;
         }
         p.piper = t;
@@ -341,7 +386,7 @@ ProjetLu lire_sections(const Lignes& lignes)
     if (std::optional<int> n = l.section(m_schoeller)) {
         QString t;
         for (int i = 0; i < *n; ++i) {
-            const QString s = l.suivante().toString();
+            const QString s = l.suivante();
             if (i == 0) t = s;
         }
         p.schoeller = t;
@@ -357,7 +402,7 @@ ProjetLu lire_sections(const Lignes& lignes)
         ProjetLu::Stiff s;
         for (int i = 0; i < *n; ++i) {
             if (i == 0)
-                s.lieu = l.suivante().toString();
+                s.lieu = l.suivante();
             else if (i <= 4)
                 s.couleurs[i - 1] = static_cast<Couleur>(l.nombre(0, 0xFFFFFFFFLL));
             else
@@ -376,9 +421,9 @@ ProjetLu lire_sections(const Lignes& lignes)
         ProjetLu::XY x;
         for (int i = 0; i < *n; ++i) {
             if (i == 0)
-                x.x = l.suivante().toString();
+                x.x = l.suivante();
             else if (i == 1)
-                x.y = l.suivante().toString();
+                x.y = l.suivante();
             else if (i == 2)
                 x.index_x = static_cast<int>(l.nombre());
             else if (i == 3)
@@ -398,8 +443,8 @@ ProjetLu lire_sections(const Lignes& lignes)
             p.etiquettes_piper[i] = l.etiquettes(*k, plus_grand);
     if (std::optional<int> k = l.section(m_etiq_xy)) {
         ProjetLu::EtiquettesXY e;
-        e.axe_x = l.suivante().toString();
-        e.axe_y = l.suivante().toString();
+        e.axe_x = l.suivante();
+        e.axe_y = l.suivante();
         e.liste = l.etiquettes(*k, plus_grand);
         p.etiquettes_xy = e;
     }
@@ -416,9 +461,9 @@ ProjetLu lire_sections(const Lignes& lignes)
 std::vector<LigneTexte> lire_ancien_format(const Lignes& lignes)
 {
     qsizetype fin = 1;
-    while (fin < lignes.size() && lignes[fin] != QLatin1String("~"))
+    while (fin < lignes.size() && lignes.octets(fin) != "~")
         ++fin;
-    return lire_lignes_virgules(std::span<const QStringView>(lignes.constData(), static_cast<size_t>(fin)));
+    return lire_rangs_texte(lignes, 0, fin);
 }
 
 // The grid keeps its columns: a row wider than the table can mean is cut to it,
@@ -613,14 +658,11 @@ bool est_texte(const QString& nom)
     return s == QLatin1String("txt") || s == QLatin1String("csv");
 }
 
-QString lire_lignes(QIODevice& source, QString& texte, Lignes& lignes)
+QString lire_lignes(QIODevice& source, Lignes& lignes)
 {
-    LectureTexte lu = lire_texte(source);
+    LectureLignes lu = lire_lignes_octets(source);
     if (!lu.ok) return lu.erreur;
-    texte = std::move(lu.texte);
-    lignes.clear();
-    // Views into the text: a big table's lines are not copied one by one.
-    lignes = decouper_vues(texte);
+    lignes = std::move(lu.lignes);
     return {};
 }
 
@@ -828,6 +870,7 @@ bool octets_lignes(QByteArray& sortie, const Grille& g, int a, int b, bool utf8)
         const LigneTexte* l = g.ligne(r);
         if (g.ColCount() == 1 && g.estVide(0, r)) {
             char* d = o.place(4);
+            // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes of the file, no C string
             std::memcpy(d, "\"\"\r\n", 4);
             o.avancer(d + 4);
             continue;
@@ -994,9 +1037,8 @@ QString enregistrer_vrn(const QString& nom)
 QString ouvrir_vrn(QIODevice& source, bool complet)
 {
     debut_lecture = QDateTime::currentDateTime();
-    QString texte;
     Lignes lignes;
-    QString e = lire_lignes(source, texte, lignes);
+    QString e = lire_lignes(source, lignes);
     if (!e.isEmpty()) return e;
     try {
         return ouvrir_lignes(lignes, complet);
@@ -1025,9 +1067,8 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
         invite().afficher(ww(1387).arg(nom) + QLatin1Char(' ') + f.errorString());
         return false;
     }
-    QString texte;
     Lignes lignes;
-    QString e = lire_lignes(f, texte, lignes);
+    QString e = lire_lignes(f, lignes);
     if (e.isEmpty()) {
         const bool en_tete = (!lignes.isEmpty() && lignes[0].startsWith(entete_projet)) ||
                              (lignes.size() > 2 && lignes[2].startsWith(entete_projet));
@@ -1053,17 +1094,16 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
 QString lire_fichier_virgules(QIODevice& source)
 {
     garder_marques_xy = false;
-    QString texte;
     Lignes lignes;
-    QString e = lire_lignes(source, texte, lignes);
+    QString e = lire_lignes(source, lignes);
     if (!e.isEmpty()) return e;
     std::vector<QStringList> rangs;
     QStringList entetes;
     if (!lignes.isEmpty() && lignes[0].contains(entete_projet)) {
         entetes = lire_texte_virgules(lignes[0]);
         for (qsizetype i = 1; i < lignes.size(); ++i) {
-            if (lignes[i] == QLatin1String("~")) break;
-            if (!lignes[i].isEmpty()) rangs.push_back(lire_texte_virgules(lignes[i]));
+            if (lignes.octets(i) == "~") break;
+            if (!lignes.octets(i).isEmpty()) rangs.push_back(lire_texte_virgules(lignes[i]));
         }
     } else if (lignes.size() > 2 && lignes[2].startsWith(entete_projet)) {
         // A sectioned project file lends its analyses the same way.
@@ -1151,9 +1191,8 @@ QString enregistrer_liste_colonnes(const Grille& grille, const QString& fichier,
 
 QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, int& nb, int& n)
 {
-    QString texte;
     Lignes lignes;
-    QString e = lire_lignes(source, texte, lignes);
+    QString e = lire_lignes(source, lignes);
     if (!e.isEmpty()) return e;
     Lecteur l(lignes);
     l.section_en_cours = QStringLiteral(".dls");

@@ -72,14 +72,14 @@ QString raison(const ResultatClasseur& r)
 
 } // namespace
 
-bool _connecter_tableur_open_visible(const QString& fichier, bool visible, bool copie)
+bool connecter_tableur_open_visible(const QString& fichier, bool visible, bool copie)
 {
     derniere_erreur.clear();
     if (fichiers_texte_seulement) {
         invite().afficher(ww(897));
         return false;
     }
-    if (connexion().ouverte) _deconnecter_tableur();
+    if (connexion().ouverte) deconnecter_tableur();
     Connexion& c = connexion();
     const ResultatClasseur r = lire_classeur(fichier, c.noms, numero_feuille, &c.feuille);
     if (!r.ok()) {
@@ -96,7 +96,7 @@ bool _connecter_tableur_open_visible(const QString& fichier, bool visible, bool 
     return true;
 }
 
-bool _connecter_tableur(const QString& fichier)
+bool connecter_tableur(const QString& fichier)
 {
     if (fichiers_texte_seulement) {
         invite().afficher(ww(897));
@@ -108,16 +108,16 @@ bool _connecter_tableur(const QString& fichier)
         invite().afficher(ww(1111) + nom + ww(1112) + QStringLiteral("\n\n") + ww(1113) + QLatin1Char('\n'));
         return false;
     }
-    if (_connecter_tableur_open_visible(fichier, false, true)) return true;
+    if (connecter_tableur_open_visible(fichier, false, true)) return true;
     const QString pourquoi = derniere_erreur;
-    _deconnecter_tableur();
+    deconnecter_tableur();
     derniere_erreur = pourquoi;
     invite().afficher(ww(1117) + fichier + ww(1118) + QString::number(numero_feuille) +
                       QStringLiteral(" \n\n") + pourquoi + QStringLiteral(" ...\n"));
     return false;
 }
 
-void _deconnecter_tableur()
+void deconnecter_tableur()
 {
     Connexion& c = connexion();
     if (!c.ouverte) {

@@ -20,15 +20,15 @@ extern bool tableur_excel;
 // Opens fichier on sheet numero_feuille for reading. Refuses an ".xla" add-in
 // and, in text-files-only mode, every workbook (message 897); a failure is
 // reported with the reason.
-bool _connecter_tableur(const QString& fichier);
+bool connecter_tableur(const QString& fichier);
 // Opens fichier on sheet numero_feuille without the checks and messages of
-// _connecter_tableur. visible: the file is shown in the spreadsheet program
+// connecter_tableur. visible: the file is shown in the spreadsheet program
 // at closing, after the written cells are saved into it; copie: the file
 // itself is never written (cells written stay in memory).
-bool _connecter_tableur_open_visible(const QString& fichier, bool visible, bool copie);
+bool connecter_tableur_open_visible(const QString& fichier, bool visible, bool copie);
 // Saves the written cells (.xlsx only), shows the file when it was opened
 // visible, and forgets the workbook.
-void _deconnecter_tableur();
+void deconnecter_tableur();
 
 bool tableur_connecte();
 // The open workbook's path, empty when none.

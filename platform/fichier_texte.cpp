@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -121,6 +122,138 @@ LectureTexte lire_fichier_texte(const QString& chemin)
     return lire_texte(f);
 }
 
+namespace {
+
+// True when every byte is below 0x80 (the word loop is made wide by the compiler).
+bool octets_ascii(QByteArrayView v)
+{
+    const char* p = v.data();
+    const qsizetype n = v.size();
+    qsizetype i = 0;
+    unsigned char ou = 0;
+    for (; i + 64 <= n; i += 64) {
+        for (int k = 0; k < 64; ++k)
+            ou |= static_cast<unsigned char>(p[i + k]);
+        if (ou & 0x80) return false;
+    }
+    for (; i < n; ++i)
+        ou |= static_cast<unsigned char>(p[i]);
+    return !(ou & 0x80);
+}
+
+// Whether the bytes are valid UTF-8, as one decoding of them would find:
+// decoded a piece at a time, each ending at a line feed (which no valid
+// sequence holds), so that no copy of the whole text is made.
+bool utf8_valide(QByteArrayView v)
+{
+    constexpr qsizetype piece = 1 << 16;
+    QString tampon;
+    qsizetype debut = 0;
+    while (debut < v.size()) {
+        qsizetype fin = std::min(v.size(), debut + piece);
+        if (fin < v.size()) {
+            const qsizetype lf = v.indexOf('\n', fin);
+            fin = lf < 0 ? v.size() : lf + 1;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QByteArrayView morceau = v.sliced(debut, fin - debut);
+        tampon.resize(utf8.requiredSpace(morceau.size()));
+        utf8.appendToBuffer(tampon.data(), morceau);
+        if (utf8.hasError()) return false;
+        debut = fin;
+    }
+    return true;
+}
+
+} // namespace
+
+LignesOctets::LignesOctets(QByteArray octets) : octets_(std::move(octets))
+{
+    QByteArrayView vue(octets_);
+    qsizetype base = 0;
+    if (vue.startsWith("\xEF\xBB\xBF")) {
+        vue = vue.sliced(3);
+        base = 3;
+    }
+    codage_ = octets_ascii(vue) ? Codage::ascii : utf8_valide(vue) ? Codage::utf8 : Codage::cp1252;
+    // As decouper_vues does on the text: line feeds end lines; a carriage
+    // return does too, unless it is the first half of "\r\n". Both are one
+    // byte, and the same character, in either encoding.
+    const qsizetype n = vue.size();
+    qsizetype lignes = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        lignes += vue[i] == '\n' || vue[i] == '\r';
+    lignes_.reserve(static_cast<size_t>(lignes) + 1);
+    const char* const p = vue.data();
+    qsizetype debut = 0;
+    while (debut < n) {
+        const void* lf = std::memchr(p + debut, '\n', static_cast<size_t>(n - debut));
+        const qsizetype fin = lf ? static_cast<const char*>(lf) - p : n;
+        qsizetype d = debut;
+        for (const void* cr = std::memchr(p + d, '\r', static_cast<size_t>(fin - d)); cr;
+             cr = std::memchr(p + d, '\r', static_cast<size_t>(fin - d))) {
+            const qsizetype q = static_cast<const char*>(cr) - p;
+            if (q == fin - 1 && fin < n) break;
+            lignes_.emplace_back(base + d, q - d);
+            d = q + 1;
+        }
+        qsizetype longueur = fin - d;
+        if (fin < n && longueur > 0 && p[fin - 1] == '\r') --longueur;
+        if (fin < n || longueur > 0) lignes_.emplace_back(base + d, longueur);
+        debut = fin + 1;
+    }
+}
+
+QByteArrayView LignesOctets::octets(qsizetype i) const
+{
+    const auto [debut, longueur] = lignes_[static_cast<size_t>(i)];
+    return QByteArrayView(octets_).sliced(debut, longueur);
+}
+
+void LignesOctets::decoder(qsizetype i, QString& texte) const
+{
+    const QByteArrayView v = octets(i);
+    if (codage_ == Codage::utf8) {
+        // A byte order mark that opens the text is dropped, as the decoding of
+        // the whole file did; one that opens a later line belongs to it.
+        QStringDecoder utf8(QStringDecoder::Utf8, i == 0 ? QStringDecoder::Flag::Stateless
+                                                         : QStringDecoder::Flag::Stateless |
+                                                               QStringDecoder::Flag::ConvertInitialBom);
+        texte.resize(utf8.requiredSpace(v.size()));
+        const QChar* fin = utf8.appendToBuffer(texte.data(), v);
+        texte.truncate(fin - texte.constData());
+        return;
+    }
+    texte.resize(v.size());
+    QChar* d = texte.data();
+    for (qsizetype k = 0; k < v.size(); ++k) {
+        const auto b = static_cast<unsigned char>(v[k]);
+        if (b >= 0x80 && b < 0xA0)
+            d[k] = QChar(cp1252_haut[b - 0x80] ? cp1252_haut[b - 0x80] : char16_t(b));
+        else
+            d[k] = QChar(char16_t(b));
+    }
+}
+
+QString LignesOctets::operator[](qsizetype i) const
+{
+    QString t;
+    decoder(i, t);
+    return t;
+}
+
+LectureLignes lire_lignes_octets(QIODevice& source)
+{
+    LectureLignes r;
+    if (!source.isReadable()) {
+        r.erreur = source.errorString();
+        return r;
+    }
+    r.lignes = LignesOctets(source.readAll());
+    r.ok = true;
+    return r;
+}
+
 VersionFichier version_fichier(const QString& chemin)
 {
     VersionFichier v;
@@ -175,7 +308,7 @@ namespace {
 
 QString cause_systeme(int numero)
 {
-    const QString texte = qt_error_string(numero);
+    QString texte = qt_error_string(numero);
     if (numero == ENOSPC || numero == EDQUOT) return QStringLiteral("disque plein (%1)").arg(texte);
     return texte;
 }
@@ -249,12 +382,12 @@ QString vider_enregistrement(QSaveFile& f)
     // disk that filled on the last bytes nor a failed sync.
     errno = 0;
     if (!f.flush()) {
-        const QString e = cause_ecriture(f);
+        QString e = cause_ecriture(f);
         f.cancelWriting();
         return e;
     }
     if (::fdatasync(f.handle()) != 0) {
-        const QString e = cause_systeme(errno);
+        QString e = cause_systeme(errno);
         f.cancelWriting();
         return e;
     }

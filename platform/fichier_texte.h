@@ -7,6 +7,8 @@
 #include <QStringView>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 class QFileDevice;
@@ -53,6 +55,39 @@ VersionFichier version_fichier(const QString& chemin);
 QStringList decouper_lignes(const QString& texte);
 // The same lines as views into the text (valid while the text lives).
 QList<QStringView> decouper_vues(QStringView texte);
+
+// The lines of a text kept as the file's bytes, each decoded when asked for: a
+// big file's whole text is never held at once. The lines and their characters
+// are those of decouper_vues(decoder_texte(octets)): the same choice of UTF-8
+// or Windows-1252 for the whole file, the same line ends.
+class LignesOctets {
+public:
+    LignesOctets() = default;
+    explicit LignesOctets(QByteArray octets);
+    qsizetype size() const { return static_cast<qsizetype>(lignes_.size()); }
+    bool isEmpty() const { return lignes_.empty(); }
+    // Line i decoded into texte, whose storage is reused.
+    void decoder(qsizetype i, QString& texte) const;
+    QString operator[](qsizetype i) const;
+    // The line, empty past the last one.
+    QString value(qsizetype i) const { return i >= 0 && i < size() ? (*this)[i] : QString(); }
+    // The line's bytes, line end left out.
+    QByteArrayView octets(qsizetype i) const;
+
+private:
+    enum class Codage { ascii, utf8, cp1252 };
+    QByteArray octets_;
+    // Start (past the byte order mark) and length of each line.
+    std::vector<std::pair<qsizetype, qsizetype>> lignes_;
+    Codage codage_ = Codage::ascii;
+};
+
+struct LectureLignes {
+    bool ok = false;
+    LignesOctets lignes;
+    QString erreur;
+};
+LectureLignes lire_lignes_octets(QIODevice& source);
 
 // A save through QSaveFile: opening first removes the temporary files a killed
 // save of the same file left (those untouched for `secondes`; the folder is

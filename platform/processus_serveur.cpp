@@ -130,6 +130,7 @@ bool ProcessusServeur::demarrer(const QString& programme, const QStringList& arg
     for (const QString& a : arguments)
         args.push_back(a.toLocal8Bit());
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (QByteArray& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -23,6 +23,7 @@ void sortie_sur_erreur(j_common_ptr info)
 {
     auto* e = reinterpret_cast<ErreurJpeg*>(info->err);
     (*info->err->format_message)(info, e->message);
+    // NOLINTNEXTLINE(cert-err52-cpp): libjpeg's way out of an error, back to compresser
     std::longjmp(e->saut, 1);
 }
 
@@ -35,6 +36,7 @@ bool compresser(const unsigned char* rgb, int largeur, int hauteur, int pas, int
     jpeg_compress_struct info;
     info.err = jpeg_std_error(&erreur.gestion);
     erreur.gestion.error_exit = sortie_sur_erreur;
+    // NOLINTNEXTLINE(cert-err52-cpp): libjpeg's errors come back here, no C++ object alive
     if (setjmp(erreur.saut)) {
         jpeg_destroy_compress(&info);
         return false;

@@ -48,8 +48,8 @@ struct OptionsKorjinski {
 // white, 1..n_max_min belong to the mineral rows.
 class CouleursMineraux {
 public:
-    Couleur& operator[](int i) { return c_[static_cast<size_t>(i + 1)]; }
-    Couleur operator[](int i) const { return c_[static_cast<size_t>(i + 1)]; }
+    Couleur& operator[](int i) { return c_[static_cast<size_t>(i) + 1]; }
+    Couleur operator[](int i) const { return c_[static_cast<size_t>(i) + 1]; }
     static bool valide(int i) { return i >= -1 && i <= n_max_min; }
 
 private:

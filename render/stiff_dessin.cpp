@@ -416,6 +416,7 @@ void DessinStiff::grille()
     // not keep the program drawing.
     const auto famille = [&](double debut, double fin, double pas, auto&& une) {
         int i = 0;
+        // NOLINTNEXTLINE(cert-flp30-c): the count i bounds the loop, v is computed from it
         for (double v = debut; v < fin && i < lignes_grille_max; v = debut + (++i) * pas)
             une(v, i);
     };

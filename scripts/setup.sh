@@ -8,7 +8,7 @@ packages=(
   libjpeg-dev libzip-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   emf2svg libwmf-bin
-  clang-format
+  clang-format clang-tidy
   # The sanitizer and fuzz builds: clang, its sanitizer runtimes, llvm-symbolizer for the reports.
   clang libclang-rt-14-dev llvm
   qt6-translations-l10n

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
         std::fputs("usage: vellarin-lecteur-xls --serveur [files per child]\n", stderr);
         return 2;
     }
-    return servir_requetes(classeur::repondre_lecteur_xls, memoire_max,
-                           classeur::taille_max_sortie_lecteur_xls,
-                           argc == 3 ? std::atoi(argv[2]) : fichiers_par_fils);
+    return servir_requetes(
+        classeur::repondre_lecteur_xls, memoire_max, classeur::taille_max_sortie_lecteur_xls,
+        argc == 3 ? static_cast<int>(std::strtol(argv[2], nullptr, 10)) : fichiers_par_fils);
 }

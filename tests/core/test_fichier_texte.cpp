@@ -56,6 +56,47 @@ TEST(Lignes, DecoupeTousLesFinsDeLigne)
     EXPECT_TRUE(decouper_lignes(QString()).isEmpty());
 }
 
+// The lines kept as bytes are those of the text decoded whole, whatever the
+// encoding, the line ends or the byte order marks, long lines included (the
+// validity of UTF-8 is checked a piece at a time).
+TEST(Lignes, LignesOctetsCommeLeTexteDecodeEntier)
+{
+    QByteArray long_utf8 = QByteArray(70000, 'a') + "\n" + QByteArray(70000, 'b');
+    long_utf8.insert(65535, "\xC3\xA9");
+    const QByteArray cas[] = {
+        QByteArray(),
+        "a\r\nb\nc\rd",
+        "a\r\n\r\nb\r\n",
+        "\r\r\n\n\r",
+        "fin\r",
+        "T\xC2\xB0"
+        "C\r\nLibell\xC3\xA9\r\n",
+        "T\xB0"
+        "C\r\nLibell\xE9\r\n\x80\x9C\x81",
+        "\xEF\xBB\xBF"
+        "abc\r\n\xEF\xBB\xBF"
+        "d\n",
+        "\xEF\xBB\xBF\xEF\xBB\xBF"
+        "x\ny",
+        "ok\n\xC3",
+        long_utf8,
+        long_utf8 + "\xFF",
+    };
+    for (const QByteArray& octets : cas) {
+        const QString texte = decoder_texte(octets);
+        const QList<QStringView> attendues = decouper_vues(texte);
+        const LignesOctets lignes(octets);
+        ASSERT_EQ(lignes.size(), attendues.size()) << octets.left(40).toHex().constData();
+        QString tampon;
+        for (qsizetype i = 0; i < lignes.size(); ++i) {
+            lignes.decoder(i, tampon);
+            EXPECT_EQ(tampon, attendues[i].toString())
+                << octets.left(40).toHex().constData() << " ligne " << i;
+        }
+        EXPECT_EQ(lignes.value(lignes.size()), QString());
+    }
+}
+
 TEST(Fichiers, EcritureAtomiqueEtEchecSignale)
 {
     QTemporaryDir dir;

@@ -63,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        _deconnecter_tableur();
+        deconnecter_tableur();
         blocnote_multi_crochet = nullptr;
         ProjetAvecConstantes::TearDown();
     }
@@ -72,10 +72,9 @@ protected:
     IssueFeuille importer(const char* fichier, int numero = 1)
     {
         numero_feuille = numero;
-        EXPECT_TRUE(_connecter_tableur(classeur(fichier)))
-            << script.vus.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(connecter_tableur(classeur(fichier))) << script.vus.join(QLatin1Char('\n')).toStdString();
         const IssueFeuille r = importer_xls_complet(*feuille_connectee(), classeur(fichier));
-        _deconnecter_tableur();
+        deconnecter_tableur();
         return r;
     }
     QStringList colonne(const char* nom)
@@ -441,7 +440,7 @@ TEST_F(ImportFeuille, MesuresAjouteesALaSuite)
     ASSERT_EQ(importer("import_analyses.xlsx"), IssueFeuille::importee);
     tableau().StringGrid2.setCells(1, 1, QStringLiteral("ma légende"));
     numero_feuille = 2;
-    ASSERT_TRUE(_connecter_tableur(classeur("import_analyses.xlsx")));
+    ASSERT_TRUE(connecter_tableur(classeur("import_analyses.xlsx")));
     ASSERT_EQ(importer_xls_mesures(*feuille_connectee(), classeur("import_analyses.xlsx"), 7),
               IssueFeuille::importee);
     ASSERT_EQ(projet().nb_analyse, 7);

@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        _deconnecter_tableur();
+        deconnecter_tableur();
         liens_import_texte() = LiensImportTexte{};
         ProjetAvecConstantes::TearDown();
     }

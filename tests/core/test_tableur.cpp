@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override
     {
-        _deconnecter_tableur();
+        deconnecter_tableur();
         numero_feuille = 1;
         fichiers_texte_seulement = false;
         tableur_excel = false;
@@ -78,7 +78,7 @@ TEST_F(Tableur, RefusAvecSonMessage)
         questions.vus.clear();
         fichiers_texte_seulement = c.texte_seulement;
         numero_feuille = c.numero;
-        EXPECT_FALSE(_connecter_tableur(c.fichier)) << qPrintable(c.fichier);
+        EXPECT_FALSE(connecter_tableur(c.fichier)) << qPrintable(c.fichier);
         EXPECT_FALSE(tableur_connecte());
         EXPECT_EQ(questions.vus, QStringList{c.message}) << qPrintable(c.fichier);
         EXPECT_EQ(lire_cellule(1, 1), QStringLiteral("???"));
@@ -90,7 +90,7 @@ TEST_F(Tableur, FeuilleChoisieEtListeDesFeuilles)
     for (const char* format : {"xlsx", "ods", "xls"}) {
         numero_feuille = 2;
         const QString fichier = QStringLiteral("cellules.") + QString::fromUtf8(format);
-        ASSERT_TRUE(_connecter_tableur(donnee(fichier))) << format;
+        ASSERT_TRUE(connecter_tableur(donnee(fichier))) << format;
         EXPECT_TRUE(questions.vus.isEmpty());
         EXPECT_EQ(classeur_connecte(), donnee(fichier));
         EXPECT_EQ(lire_cellule(2, 1), QStringLiteral("P1")) << format;
@@ -102,7 +102,7 @@ TEST_F(Tableur, FeuilleChoisieEtListeDesFeuilles)
         EXPECT_EQ(l.classeur, fichier);
         EXPECT_EQ(l.numero, 2);
         EXPECT_EQ(l.choisie, QStringLiteral("Données 2021"));
-        _deconnecter_tableur();
+        deconnecter_tableur();
         EXPECT_FALSE(tableur_connecte());
         EXPECT_EQ(feuille_connectee(), nullptr);
         EXPECT_EQ(lire_cellule(2, 1), QStringLiteral("???"));
@@ -114,7 +114,7 @@ TEST_F(Tableur, DossierNommeCommeUneMacroComplementaire)
     // Only the file's own extension tells an add-in.
     ASSERT_TRUE(QDir(programme.dossier.path()).mkdir(QStringLiteral("compta.xla")));
     const QString chemin = copie(QStringLiteral("cellules.xlsx"), QStringLiteral("compta.xla/analyses.xlsx"));
-    EXPECT_TRUE(_connecter_tableur(chemin));
+    EXPECT_TRUE(connecter_tableur(chemin));
     EXPECT_TRUE(questions.vus.isEmpty());
 }
 
@@ -123,15 +123,15 @@ TEST_F(Tableur, ClasseurModifieSurLeDisqueReluAChaqueOuverture)
     for (const char* format : {"xlsx", "ods"}) {
         const QString nom = QStringLiteral("donnees.") + QString::fromUtf8(format);
         const QString chemin = copie(QStringLiteral("cellules.") + QString::fromUtf8(format), nom);
-        ASSERT_TRUE(_connecter_tableur(chemin));
+        ASSERT_TRUE(connecter_tableur(chemin));
         EXPECT_EQ(lire_cellule(1, 1), QStringLiteral("cas"));
-        _deconnecter_tableur();
+        deconnecter_tableur();
         // The same path now holds another workbook.
         copie(QStringLiteral("particularites.") + QString::fromUtf8(format), nom);
-        ASSERT_TRUE(_connecter_tableur(chemin));
+        ASSERT_TRUE(connecter_tableur(chemin));
         EXPECT_NE(lire_cellule(1, 1), QStringLiteral("cas")) << format;
         EXPECT_EQ(liste_feuilles().noms, QStringList{QStringLiteral("Particularités")}) << format;
-        _deconnecter_tableur();
+        deconnecter_tableur();
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(Tableur, CellulesEcritesEnregistreesALaFermeture)
 {
     const QString chemin = copie(QStringLiteral("cellules.xlsx"), QStringLiteral("modele.xlsx"));
     numero_feuille = 2;
-    ASSERT_TRUE(_connecter_tableur_open_visible(chemin, false, false));
+    ASSERT_TRUE(connecter_tableur_open_visible(chemin, false, false));
     ecrire_cellule(12, 1, QStringLiteral("Forage 1"));
     ecrire_cellule(12, 4, QStringLiteral("12.5"));
     ecrire_cellule(2, 1, QString());
@@ -149,12 +149,12 @@ TEST_F(Tableur, CellulesEcritesEnregistreesALaFermeture)
     EXPECT_EQ(lire_cellule(2, 1), QString());
     // A new connection saves the previous one first.
     numero_feuille = 1;
-    ASSERT_TRUE(_connecter_tableur(donnee(QStringLiteral("cellules.ods"))));
-    _deconnecter_tableur();
+    ASSERT_TRUE(connecter_tableur(donnee(QStringLiteral("cellules.ods"))));
+    deconnecter_tableur();
     EXPECT_TRUE(questions.vus.isEmpty()) << qPrintable(questions.vus.join(QLatin1Char('\n')));
 
     numero_feuille = 2;
-    ASSERT_TRUE(_connecter_tableur(chemin));
+    ASSERT_TRUE(connecter_tableur(chemin));
     EXPECT_EQ(lire_cellule(1, 1), QStringLiteral("Nom"));
     EXPECT_EQ(lire_cellule(2, 1), QString());
     EXPECT_EQ(lire_cellule(12, 1), QStringLiteral("Forage 1"));
@@ -177,10 +177,10 @@ TEST_F(Tableur, FichierLaisseIntactQuandIlNePeutEtreEcrit)
         questions.vus.clear();
         const QString chemin = copie(c.fixture, QStringLiteral("c.") + QFileInfo(c.fixture).suffix());
         const QByteArray avant = octets(chemin);
-        ASSERT_TRUE(_connecter_tableur_open_visible(chemin, false, c.copie));
+        ASSERT_TRUE(connecter_tableur_open_visible(chemin, false, c.copie));
         ecrire_cellule(1, 1, QStringLiteral("écrit"));
         EXPECT_EQ(lire_cellule(1, 1), QStringLiteral("écrit"));
-        _deconnecter_tableur();
+        deconnecter_tableur();
         EXPECT_EQ(octets(chemin), avant) << qPrintable(c.fixture);
         EXPECT_EQ(questions.vus, c.message.isEmpty() ? QStringList() : QStringList{c.message});
     }

@@ -45,7 +45,6 @@ protected:
         detruire_fenetres();
         crochets() = crochets_;
         // The table and file globals are put back before the next test starts.
-        fichier_depart.clear();
         definir_rep_programme(QString());
     }
     QString chemin(const QString& nom) const { return dossier_.filePath(nom); }

@@ -371,7 +371,7 @@ protected:
     }
     void TearDown() override
     {
-        fichier_langue = langue_francaise();
+        Form1->options.fichier_langue = langue_francaise();
         langue_avec_numeros = false;
         Affichage::TearDown();
         definir_rep_donnees_livrees(QString());
@@ -405,7 +405,7 @@ TEST_F(LangueAffichage, AutreFichierGardeSonCheminEtAvecNumerosLeRelit)
         InviteTemporaire garde(script);
         Form1->Autres1->trigger();
     }
-    EXPECT_EQ(fichier_langue, perso);
+    EXPECT_EQ(Form1->options.fichier_langue, perso);
     EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calcolare"));
     Form1->avecn1->trigger();
     EXPECT_TRUE(langue_avec_numeros);
@@ -423,9 +423,8 @@ TEST_F(LangueAffichage, AutreFichierGardeSonCheminEtAvecNumerosLeRelit)
     }
     EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("langage")), perso);
     detruire_fenetres();
-    fichier_langue.clear();
     creer_fenetres();
-    EXPECT_EQ(fichier_langue, perso);
+    EXPECT_EQ(Form1->options.fichier_langue, perso);
     EXPECT_TRUE(Form1->Autres1->isChecked());
 }
 

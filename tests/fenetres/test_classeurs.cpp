@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, ExempleParLeChoixDeFeuille, ::testing::Values(
 TEST_F(ClasseursFenetre, LigneDeCommandeEtRouvrir)
 {
     choix_feuille().unite = Unite::meq_l;
-    fichier_depart = exemple("xlsx");
+    Form1->options.fichier_depart = exemple("xlsx");
     crochets().traite_parametre();
     attendre_tableau(8, exemple("xlsx"));
     const QString lu = section_donnees(texte_vrn());
@@ -215,7 +215,7 @@ TEST_F(ClasseursFenetre, RecalcCommeLaFenetre)
 {
     if (!QFile::exists(programme_recalc())) GTEST_SKIP() << "recalc is not built";
     choix_feuille().unite = Unite::meq_l;
-    fichier_depart = exemple("ods");
+    Form1->options.fichier_depart = exemple("ods");
     crochets().traite_parametre();
     ASSERT_EQ(projet().nb_analyse, 8);
     QTemporaryDir maison;

@@ -88,8 +88,8 @@ TEST_F(Demarrage, SeizeFenetresDansLeurOrdre)
     EXPECT_EQ(groupes_piper().ColCount(), 10);
     EXPECT_EQ(Form2->StringGrid2.Cells(5, 13), u"0"_qs);
     EXPECT_TRUE(Form1->windowTitle().startsWith(banniere_titre()));
-    EXPECT_EQ(origine_xy, u"début"_qs);
-    EXPECT_EQ(option_H, u"avec H+"_qs);
+    EXPECT_EQ(Form1->options.origine_xy, u"début"_qs);
+    EXPECT_EQ(Form1->options.option_H, u"avec H+"_qs);
     EXPECT_EQ(fichier_parametre, parametres());
 }
 
@@ -104,9 +104,9 @@ TEST_F(Demarrage, PremierDemarrageEcritToutesLesCles)
     EXPECT_FALSE(Form1->Excel1->isChecked());
     EXPECT_TRUE(Form1->Franais1->isChecked());
     EXPECT_EQ(Form1->RadioGroup_af_simple_avancer->ItemIndex(), 1);
-    EXPECT_DOUBLE_EQ(T1_2, 12.32);
-    EXPECT_EQ(n_col_lointaine, 50);
-    EXPECT_EQ(d3H.date(), QDate(1960, 12, 1));
+    EXPECT_DOUBLE_EQ(Form1->options.T1_2, 12.32);
+    EXPECT_EQ(Form1->options.n_col_lointaine, 50);
+    EXPECT_EQ(Form1->options.d3H.date(), QDate(1960, 12, 1));
     // No project, no folder used yet: the user's home, not the settings folder.
     EXPECT_EQ(Form1->Label13->text(), QDir::homePath());
     EXPECT_EQ(Form5->Edit14->text(), u"1"_qs);
@@ -155,7 +155,7 @@ TEST_P(CleesLues, ReglentLesCommandes)
     EXPECT_EQ(Form1->Quittersansconfirmation1->isChecked(), c.quitter_direct);
     EXPECT_EQ(Form1->CheckBox_aide_flottante->isChecked(), c.aide);
     EXPECT_EQ(Form1->Aideflottante1->isChecked(), c.aide);
-    EXPECT_DOUBLE_EQ(coef_085_TDS_EC, c.coef);
+    EXPECT_DOUBLE_EQ(Form1->options.coef_085_TDS_EC, c.coef);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -179,7 +179,7 @@ TEST_F(Demarrage, LangueAbsenteRemplaceeParLeFrancais)
 {
     ecrire_parametres(u"langage = Vellarin_lng.xx.txt\n"_qs);
     creer_fenetres();
-    EXPECT_EQ(fichier_langue, u"Vellarin_lng.fr.txt"_qs);
+    EXPECT_EQ(Form1->options.fichier_langue, u"Vellarin_lng.fr.txt"_qs);
     EXPECT_TRUE(Form1->Franais1->isChecked());
 }
 
@@ -323,7 +323,7 @@ TEST_F(Demarrage, BoiteAProposEtFenetreDAccueil)
     TA_propos_Form6 boite;
     EXPECT_EQ(boite.size(), QSize(449, 414));
     EXPECT_EQ(boite.Label3->text(), banniere_titre());
-    EXPECT_EQ(boite.Label1->text(), ww(2029) + u" "_qs + rep_tmp);
+    EXPECT_EQ(boite.Label1->text(), ww(2029) + u" "_qs + Form1->options.rep_tmp);
     QTimer::singleShot(0, &boite, [&] { QTest::keyClick(&boite, Qt::Key_Escape); });
     EXPECT_EQ(boite.exec(), int(QDialog::Rejected));
 

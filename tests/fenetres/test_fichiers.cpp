@@ -137,12 +137,12 @@ TEST_F(Fichiers, ClicSurLeNomRelitLeFichier)
 
 TEST_F(Fichiers, FichierDeLaLigneDeCommandeOuvertAuDemarrage)
 {
-    fichier_depart = fichier_exemple();
+    Form1->options.fichier_depart = fichier_exemple();
     InviteScriptee script;
     InviteTemporaire garde(script);
     crochets().traite_parametre();
     attendre_exemple_affiche();
-    EXPECT_TRUE(fichier_depart.isEmpty());
+    EXPECT_TRUE(Form1->options.fichier_depart.isEmpty());
     EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(QLatin1Char('|')).toStdString();
 }
@@ -164,7 +164,7 @@ TEST_P(OffreSauvegarde, SelonLaReponse)
 {
     const CasSauvegarde& c = GetParam();
     ASSERT_TRUE(QFile::copy(fichier_exemple(), fichier_sauvegarde_auto()));
-    fichier_depart = QString::fromLatin1(c.depart);
+    Form1->options.fichier_depart = QString::fromLatin1(c.depart);
     InviteScriptee script;
     script.reponses_confirmer.push_back(c.accepte);
     InviteTemporaire garde(script);

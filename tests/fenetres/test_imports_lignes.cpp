@@ -49,7 +49,7 @@ TEST_P(RecalcDesImports, MemeTableauQueLaFenetre)
     {
         // A text file without a unit line asks it: mg/L, recalc's default.
         ReponsePanneau reponse(0);
-        fichier_depart = fichier;
+        Form1->options.fichier_depart = fichier;
         crochets().traite_parametre();
     }
     ASSERT_GT(::projet().nb_analyse, 0) << script.vus.join(QLatin1Char('\n')).toStdString();
@@ -86,12 +86,12 @@ TEST_F(ClasseurDansProjet, AjoutGardeLeNomEtLeTitre)
     const QString projet = dossier.filePath(QStringLiteral("mon projet.vrn"));
     {
         ReponsePanneau reponse(0);
-        fichier_depart = classeur("noms_lignes.csv");
+        Form1->options.fichier_depart = classeur("noms_lignes.csv");
         crochets().traite_parametre();
     }
     ASSERT_EQ(::projet().nb_analyse, 5);
     ASSERT_TRUE(enregistrer_vrn(projet).isEmpty());
-    fichier_depart = projet;
+    Form1->options.fichier_depart = projet;
     crochets().traite_parametre();
     ASSERT_EQ(::projet().fichier_en_cours, projet);
     Form1->Titre_Edit3->setText(u8("Vallée de la Seille"));
@@ -126,7 +126,7 @@ TEST_F(ClasseurDansProjet, AjoutGardeLeNomEtLeTitre)
 TEST_F(ClasseurDansProjet, NouveauTableauSansLieuOublieLAncien)
 {
     Form1->Titre_Edit3->setText(u8("Lieu du fichier d'avant"));
-    fichier_depart = classeur("noms_lignes.ods");
+    Form1->options.fichier_depart = classeur("noms_lignes.ods");
     crochets().traite_parametre();
     ASSERT_EQ(::projet().nb_analyse, 5);
     EXPECT_TRUE(Form1->Titre_Edit3->text().isEmpty());

@@ -163,7 +163,7 @@ TEST_F(Lanceurs, AutresFenetres)
         c.fenetre->close();
         EXPECT_TRUE(Form1->isEnabled());
     }
-    EXPECT_EQ(origine_xy, QStringLiteral("Diag_eaux"));
+    EXPECT_EQ(Form1->options.origine_xy, QStringLiteral("Diag_eaux"));
     // Without analyses there is nothing to back up.
     EXPECT_FALSE(QFileInfo::exists(fichier_sauvegarde_auto()));
 }
@@ -256,7 +256,7 @@ TEST_F(Lanceurs, PaireDeStatistiquesEtFrequences)
     ouvrir_exemple();
     liaisons().ouvrir_xy(u"Mg"_qs, u"Ca"_qs);
     EXPECT_TRUE(Form2->isVisible());
-    EXPECT_EQ(origine_xy, u"Stat"_qs);
+    EXPECT_EQ(Form1->options.origine_xy, u"Stat"_qs);
     EXPECT_EQ(Form2->ComboBox1_choix->currentText(), u"Mg"_qs);
     EXPECT_EQ(Form2->ComboBox2_choix->currentText(), u"Ca"_qs);
     EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 20);

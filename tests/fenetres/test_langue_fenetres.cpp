@@ -284,7 +284,7 @@ protected:
     void TearDown() override
     {
         installer_traduction_qt(langue_anglaise());
-        fichier_langue = langue_francaise();
+        Form1->options.fichier_langue = langue_francaise();
         DossierDesLangues::TearDown();
     }
 };
@@ -294,11 +294,11 @@ TEST_P(MenuLangue, ChoixAppliqueAussitot)
     creer_fenetres();
     applique_langue(langue_francaise());
     (Form1->*GetParam().item)->trigger();
-    EXPECT_EQ(fichier_langue, QLatin1String(GetParam().fichier));
+    EXPECT_EQ(Form1->options.fichier_langue, QLatin1String(GetParam().fichier));
     for (QAction* a : {Form1->Franais1, Form1->Anglais1, Form1->Allemand1, Form1->Portugais1, Form1->Autres1})
         EXPECT_EQ(a->isChecked(), a == Form1->*GetParam().item) << a->objectName().toStdString();
     EXPECT_EQ(Form1->Panel39->text(), QString::fromUtf8(GetParam().calculer));
-    EXPECT_EQ(langue_qt(fichier_langue), QLatin1String(GetParam().fichier).mid(13, 2));
+    EXPECT_EQ(langue_qt(Form1->options.fichier_langue), QLatin1String(GetParam().fichier).mid(13, 2));
     // The count of analyses is still shown, in the new language.
     EXPECT_EQ(Form1->Label1->text(), texte_nb_analyse());
 }
@@ -313,13 +313,13 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuLangue,
 TEST_F(MenuLangue, AutresAnnuleGardeTout)
 {
     creer_fenetres();
-    fichier_langue = langue_anglaise();
-    applique_langue(fichier_langue);
+    Form1->options.fichier_langue = langue_anglaise();
+    applique_langue(Form1->options.fichier_langue);
     Form1->Anglais1->setChecked(true);
     InviteScriptee script; // the file dialog cancelled
     InviteTemporaire garde(script);
     Form1->Autres1->trigger();
-    EXPECT_EQ(fichier_langue, langue_anglaise());
+    EXPECT_EQ(Form1->options.fichier_langue, langue_anglaise());
     EXPECT_TRUE(Form1->Anglais1->isChecked());
     EXPECT_FALSE(Form1->Autres1->isChecked());
     EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calculate"));
@@ -341,13 +341,13 @@ TEST_F(MenuLangue, AutreFichierGardeSonCheminEtApplique)
     script.reponses_fichiers.push_back(perso);
     InviteTemporaire garde(script);
     Form1->Autres1->trigger();
-    EXPECT_EQ(fichier_langue, perso);
+    EXPECT_EQ(Form1->options.fichier_langue, perso);
     EXPECT_FALSE(QFile::exists(rep_programme() + QStringLiteral("Vellarin_lng.perso.it.txt")));
     EXPECT_TRUE(Form1->Autres1->isChecked());
     EXPECT_FALSE(Form1->Franais1->isChecked());
     EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calcolare"));
     EXPECT_EQ(Form1->Panel12->text(), QStringLiteral(" Read a data file")); // the English base
-    EXPECT_EQ(langue_qt(fichier_langue), QStringLiteral("it"));
+    EXPECT_EQ(langue_qt(Form1->options.fichier_langue), QStringLiteral("it"));
     EXPECT_EQ(script.vus,
               QStringList{QStringLiteral("Choisir un fichier de langue")}); // the dialog, no error
 }

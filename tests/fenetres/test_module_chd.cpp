@@ -431,7 +431,7 @@ TEST_F(FenetreCHD, EditionDeLaListe)
     Form_CHD->Button_parametre->click();
     ASSERT_TRUE(pp->isVisible());
     EXPECT_FALSE(Form_CHD->isVisible());
-    EXPECT_TRUE(retour_chd);
+    EXPECT_TRUE(Form1->options.retour_chd);
     EXPECT_TRUE(pp->Label19->text().startsWith(u"Listes des paramètres"));
     // Only what the list needs: no export from here.
     EXPECT_FALSE(pp->Button_OK_pp->isVisible());
@@ -448,7 +448,7 @@ TEST_F(FenetreCHD, EditionDeLaListe)
 
     pp->BitBtn6->click();
     EXPECT_FALSE(pp->isVisible());
-    EXPECT_FALSE(retour_chd);
+    EXPECT_FALSE(Form1->options.retour_chd);
     EXPECT_TRUE(Form_CHD->isVisible());
     Form_CHD->FormActivate();
     EXPECT_EQ(elements(Form_CHD->CheckListBox1), (QStringList{u"Ca"_qs, u"Mg"_qs, u"Na"_qs}));

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const OptionsCalcul& o) {
                                      EXPECT_DOUBLE_EQ(o.temperature_defaut, 12.5);
                                      EXPECT_DOUBLE_EQ(o.coef_085_TDS_EC, 0.7);
-                                     EXPECT_DOUBLE_EQ(coef_085_TDS_EC, 0.7);
+                                     EXPECT_DOUBLE_EQ(Form1->options.coef_085_TDS_EC, 0.7);
                                      // An empty edit gives 0.
                                      EXPECT_EQ(o.floutage_balance, 0);
                                      EXPECT_DOUBLE_EQ(o.limite_correction_TDS, 15);
@@ -153,7 +153,7 @@ TEST_P(RecalculSelonOption, RecalculeToutEtMarqueModifie)
     EXPECT_EQ(balances_calculees(), 20);
     EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_TRUE(recalcul_seul);
-    EXPECT_EQ(option_H, QString::fromLatin1(GetParam().option_H));
+    EXPECT_EQ(Form1->options.option_H, QString::fromLatin1(GetParam().option_H));
     EXPECT_TRUE(Form1->Label66->text().startsWith(QStringLiteral("OK")))
         << Form1->Label66->text().toStdString();
 }
@@ -275,9 +275,9 @@ TEST_F(Options, DefinitionDuTDSSelonBCaEtSiO2)
 TEST_F(Options, ParametreValideParEntree)
 {
     Form1->Edit_floutage_gaussien->setText(QStringLiteral("12"));
-    EXPECT_DOUBLE_EQ(floutage_gaussien, 20);
+    EXPECT_DOUBLE_EQ(Form1->options.floutage_gaussien, 20);
     emit Form1->Edit_floutage_gaussien->returnPressed();
-    EXPECT_DOUBLE_EQ(floutage_gaussien, 12);
+    EXPECT_DOUBLE_EQ(Form1->options.floutage_gaussien, 12);
 }
 
 TEST_F(Options, FichiersTexteSeulementPuisRetourAExcel)
@@ -325,7 +325,7 @@ TEST_F(Options, OptionsGardeesDUnLancementALAutre)
         EXPECT_TRUE(a->isChecked()) << a->objectName().toStdString();
     EXPECT_FALSE(f->OpenOffice1->isChecked());
     EXPECT_EQ(f->Edit_coef_085_TDS_EC->text(), QStringLiteral("0.7"));
-    EXPECT_DOUBLE_EQ(coef_085_TDS_EC, 0.7);
+    EXPECT_DOUBLE_EQ(Form1->options.coef_085_TDS_EC, 0.7);
     EXPECT_DOUBLE_EQ(f->options_calcul().floutage_balance, 3);
 }
 

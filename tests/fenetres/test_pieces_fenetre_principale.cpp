@@ -3,6 +3,7 @@
 // spreadsheet launches, the text-only choice across restarts, the spreadsheet
 // panels, the stop panel during a workbook import and the legend hand-over.
 
+#include "app/demarrage.h"
 #include "app/form1_bdh.h"
 #include "app/form1_legende.h"
 #include "chemins_test.h"
@@ -108,6 +109,36 @@ TEST_F(Impression, BoutonsCachesAuDemarrageSansImprimante)
         EXPECT_TRUE(b->isHidden()) << b->window()->objectName().toStdString();
 }
 
+// In the program's start the system is asked for its queues once the table
+// has shown, not before: the buttons go then.
+TEST_F(Impression, FilesDemandeesApresLePremierAffichage)
+{
+    InviteTemporaire garde(script_);
+    QStringList sans_bouton;
+    const QList<QPushButton*> boutons = boutons_imprimer_par_fenetre(sans_bouton);
+    ASSERT_EQ(boutons.size(), 8);
+    int demandes = 0;
+    imprimantes_installees() = [&demandes] {
+        ++demandes;
+        return QStringList();
+    };
+    attendre_premier_affichage();
+    Form1->Traite_parametre();
+    EXPECT_EQ(demandes, 0);
+    for (QPushButton* b : boutons)
+        EXPECT_FALSE(b->isHidden()) << b->window()->objectName().toStdString();
+
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    ASSERT_TRUE(QTest::qWaitFor([&demandes] { return demandes > 0; }));
+    EXPECT_EQ(demandes, 1);
+    for (QPushButton* b : boutons)
+        EXPECT_TRUE(b->isHidden()) << b->window()->objectName().toStdString();
+    // The table shown, the check is made at once again.
+    Form1->Traite_parametre();
+    EXPECT_EQ(demandes, 2);
+}
+
 // A queue gone since the start: the button that is still there says why
 // nothing was printed, and asks nothing.
 TEST_F(Impression, ClicSansImprimanteDitPourquoi)
@@ -166,7 +197,7 @@ TEST_F(ParametresEdites, FichierOuvertPuisRelu)
     ASSERT_NE(b, nullptr);
     // Nothing typed on screen was lost, and the file shows it.
     EXPECT_EQ(Form1->Edit_limite_correction_TDS->text(), QStringLiteral("33"));
-    EXPECT_DOUBLE_EQ(limite_correction_TDS, 33);
+    EXPECT_DOUBLE_EQ(Form1->options.limite_correction_TDS, 33);
     EXPECT_TRUE(Form1->Quittersansconfirmation1->isChecked());
     EXPECT_TRUE(b->Memo1->toPlainText().contains(QStringLiteral("limite_correction_TDS = 33")));
     EXPECT_TRUE(b->Memo1->toPlainText().contains(QStringLiteral("quit_direct = true")));
@@ -177,15 +208,15 @@ TEST_F(ParametresEdites, FichierOuvertPuisRelu)
     remplacer_ligne(*b, QStringLiteral("d3H"), QStringLiteral("1/6/1963"));
     remplacer_ligne(*b, QStringLiteral("n_col_lointaine"), QStringLiteral("80"));
     remplacer_ligne(*b, QStringLiteral("floutage_gaussien"), QStringLiteral("15"));
-    EXPECT_DOUBLE_EQ(CO, 8.1);
+    EXPECT_DOUBLE_EQ(Form1->options.CO, 8.1);
     b->Button_Enregistrer->click();
     EXPECT_FALSE(b->modifie());
-    EXPECT_DOUBLE_EQ(CO, 7.5);
-    EXPECT_DOUBLE_EQ(T1_2, 12.5);
-    EXPECT_EQ(d3H.date(), QDate(1963, 6, 1));
-    EXPECT_EQ(n_col_lointaine, 80);
+    EXPECT_DOUBLE_EQ(Form1->options.CO, 7.5);
+    EXPECT_DOUBLE_EQ(Form1->options.T1_2, 12.5);
+    EXPECT_EQ(Form1->options.d3H.date(), QDate(1963, 6, 1));
+    EXPECT_EQ(Form1->options.n_col_lointaine, 80);
     EXPECT_EQ(Form1->Edit_floutage_gaussien->text(), QStringLiteral("15"));
-    EXPECT_DOUBLE_EQ(floutage_gaussien, 15);
+    EXPECT_DOUBLE_EQ(Form1->options.floutage_gaussien, 15);
     EXPECT_EQ(Form1->Edit_limite_correction_TDS->text(), QStringLiteral("33"));
 
     // A second click brings the same window back, still read back on save.
@@ -193,7 +224,7 @@ TEST_F(ParametresEdites, FichierOuvertPuisRelu)
     EXPECT_EQ(fenetre_parametres(), b);
     remplacer_ligne(*b, QStringLiteral("CO"), QStringLiteral("6"));
     b->Button_Enregistrer->click();
-    EXPECT_DOUBLE_EQ(CO, 6);
+    EXPECT_DOUBLE_EQ(Form1->options.CO, 6);
     EXPECT_TRUE(script_.vus.isEmpty()) << script_.vus.join(QLatin1Char('|')).toStdString();
 }
 
@@ -358,7 +389,7 @@ TEST_F(ControlesPrincipaux, PanneauxDuTableurEtBalance)
 
     // A workbook given on the command line: Panel46 names it.
     choix_feuille().unite = Unite::meq_l;
-    fichier_depart = classeur_exemple();
+    Form1->options.fichier_depart = classeur_exemple();
     crochets().traite_parametre();
     tableau_lu(8, classeur_exemple());
     const QString attendu = QStringLiteral("Tableur ( analyses_labo.xlsx )");

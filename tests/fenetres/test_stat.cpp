@@ -161,7 +161,7 @@ TEST_F(FenetreStat, MarquesExportEtPaireXY)
     EXPECT_EQ(FormStat->Label7->text(), u"HCO3"_qs);
     EXPECT_EQ(FormStat->Label8->text(), u"Ca"_qs);
     FormStat->Button4->click();
-    EXPECT_EQ(origine_xy, u"Stat"_qs);
+    EXPECT_EQ(Form1->options.origine_xy, u"Stat"_qs);
     EXPECT_TRUE(Form2->isVisible());
 }
 

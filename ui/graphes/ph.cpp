@@ -688,6 +688,6 @@ bool TForm9_pH::eventFilter(QObject* objet, QEvent* e)
         return true;
     }
     default:
-        return QWidget::eventFilter(objet, e);
+        return TFormDiagramme::eventFilter(objet, e);
     }
 }
