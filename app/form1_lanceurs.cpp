@@ -226,7 +226,7 @@ void TForm1::autres_Button8Click()
         if (!Form2->ComboBox1_choix->currentText().isEmpty()) return;
         Form2->choisir_axes(QStringLiteral("Ca"), QStringLiteral("HCO3"));
         if (Form2->RadioGroup2_groupe) Form2->RadioGroup2_groupe->setItemIndex(0);
-        Form2->RadioGroup2 = 0;
+        Form2->contenu_etiquettes = 0;
         choisir_item(Form2, "unitX_ComboBox", 4);
         choisir_item(Form2, "unitY_ComboBox", 1);
     });

@@ -288,9 +288,6 @@ void installer_liaisons_diagrammes()
         }
         return true;
     };
-    liaisons().calcul_avec = [](const std::function<void(OptionsCalcul&)>& completer) {
-        return Form1 ? Form1->lancer_calcul(completer) : ResumeCalcul{};
-    };
     liaisons().coef_tds_ec = [] { return Form1->options.coef_085_TDS_EC; };
     liaisons().signaler_dessin_vide = [] {
         return Form1 && Form1->RadioGroup_af_simple_avancer &&

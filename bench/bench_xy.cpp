@@ -57,16 +57,12 @@ RoutineDessin routine()
     return [](Canvas& c, int larg, int haut) {
         static OptionsDessinXY o = [] {
             OptionsDessinXY r;
-            r.RadioGroup2 = 1; // "libellé"
-            r.CheckBox4 = true;
+            r.contenu_etiquettes = 1; // "libellé"
+            r.legende_visible = true;
             return r;
         }();
-        ReglagesFenetres& rf = reglages_fenetres();
-        TablePoints points(lignes + 1);
         ProblemesDessin problemes;
-        CadreXY cadre;
-        dessiner_xy(o, QLatin1Char('E'), c, larg, haut, rf.xy.axes, rf.xy.groupes, rf.xy.droites, points,
-                    nullptr, problemes, cadre);
+        dessiner_xy(projet(), o, QLatin1Char('E'), c, larg, haut, nullptr, problemes);
     };
 }
 

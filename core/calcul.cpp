@@ -223,7 +223,6 @@ private:
     const QString& refaire();
     void indices_saturation();
     bool facteur_concentration();
-    bool frequences();
     void resume();
     QString message_final(const InviteCollectrice& collecte) const;
 
@@ -807,10 +806,9 @@ bool Execution::valeurs_refusees()
         e_.pH = 7.0;
     } else if (lire_mesure(pH_texte, sep_, e_.pH) != Mesure::nombre || e_.pH < 0 || e_.pH > 14) {
         // Outside 0..14 the ions of water alone would outweigh the analysis.
-        if (!o_.frequence_visible)
-            r_.lignes_signalees.push_back({e_.ligne, ww_et(msg_la_ligne, QString::number(e_.ligne)) +
-                                                         ww_et(msg_ph_errone, cellule(c_pH).toString()) +
-                                                         ww(msg_non_calculee)});
+        r_.lignes_signalees.push_back({e_.ligne, ww_et(msg_la_ligne, QString::number(e_.ligne)) +
+                                                     ww_et(msg_ph_errone, cellule(c_pH).toString()) +
+                                                     ww(msg_non_calculee)});
         refusee = true;
     }
 
@@ -1005,55 +1003,6 @@ bool Execution::facteur_concentration()
             }
             if (!pas()) return false;
         }
-    }
-    return true;
-}
-
-bool Execution::frequences()
-{
-    if (!o_.frequence_visible) return true;
-    r_.frequences_calculees = true;
-    TableFrequences& table = r_.table_frequences;
-    table = TableFrequences{};
-    const int X = o_.frequence_colonne.trimmed().isEmpty()
-                      ? -1
-                      : g_.colonneEntete(trim_gauche_droite(o_.frequence_colonne));
-    double w = str_en_reel(o_.frequence_pas);
-    if (w == 0) w = 1;
-    const int n = static_cast<int>(std::min<long long>(255, str_en_entier(o_.frequence_nb_classes)));
-    for (int k = 1; k <= n; ++k)
-        table[static_cast<size_t>(k)].centre = k * w - w / 2;
-    if (X < 0) return true;
-
-    int champ = 1;
-    const int col_Ca = c_premier_ion, col_SiO2 = c_SiO2;
-    if (col_Ca >= 0 && col_SiO2 >= 0 && X >= col_Ca && X <= col_SiO2)
-        champ = o_.frequence_unite == 0 ? 2 : (o_.frequence_unite == 2 ? 5 : 1);
-    const int c_groupe = col(u"Groupe");
-    int compte = 0;
-    for (int r = 1; r <= nb_; ++r) {
-        bool compter = o_.frequence_tous_groupes;
-        if (!compter && o_.frequence_un_groupe)
-            compter = c_groupe >= 0 && trim_gauche_droite(g_.cellule(c_groupe, r)) == o_.frequence_groupe;
-        if (compter) {
-            double v = 0;
-            lire_reel_calcul(extrait_barre(g_.cellule(X, r), champ), sep_, v);
-            // Classes beyond 1..255 have no record, nor have negative values.
-            const double q = std::floor(v / w) + 1;
-            if (q >= 1 && q <= 255) ++table[static_cast<size_t>(q)].nombre;
-            ++compte;
-        }
-        if (!progresser(r, nb_, QString(), QString())) return false;
-    }
-    if (compte > 0) {
-        if (o_.frequence_cumulee)
-            for (int k = 2; k <= n; ++k)
-                table[static_cast<size_t>(k)].nombre += table[static_cast<size_t>(k - 1)].nombre;
-        r_.Edit22_change = true;
-        r_.Edit22 = QString::number(n) + QStringLiteral(" classes [") + o_.frequence_pas +
-                    QStringLiteral("]  n=") + QString::number(compte);
-        for (int k = 1; k <= n; ++k)
-            table[static_cast<size_t>(k)].pourcentage = 100.0 * table[static_cast<size_t>(k)].nombre / compte;
     }
     return true;
 }
@@ -1328,7 +1277,7 @@ ResumeCalcul Execution::lancer()
         Grille::Lot lot(g_);
         preparer();
         termine = boucle(collecte);
-        termine = termine && facteur_concentration() && frequences();
+        termine = termine && facteur_concentration();
     }
     r_.arrete = !termine;
     // The run's time ends here and leaves out the questions it asked: the

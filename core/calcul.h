@@ -15,16 +15,6 @@
 // and show the summary; the run needs no widget. Constants come from the
 // constants' grids and table_ions.
 
-// One class of the frequency table the XY window draws.
-struct FrequenceClasse {
-    int nombre = 0;
-    double centre = 0;
-    double pourcentage = 0;
-};
-
-// Records 1..255 are used; record 0 stays empty.
-using TableFrequences = std::array<FrequenceClasse, 256>;
-
 // A row the run could not treat as it stands, and why: the line of the
 // run's message, which names the row (and the column when a cell is at fault).
 struct LigneSignalee {
@@ -54,10 +44,6 @@ struct ResumeCalcul {
     QString texte_ecart_cond_moyen;   // mean conductivity deviation
     QString texte_etendue_balance;    // balance range
     QString texte_etendue_ecart_cond; // conductivity deviation range
-    bool frequences_calculees = false;
-    TableFrequences table_frequences{};
-    bool Edit22_change = false;
-    QString Edit22;
     QDateTime debut_calcul;
     QDateTime fin_calcul;
     double t_lecture = 0; // s

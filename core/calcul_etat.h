@@ -50,7 +50,6 @@ struct OptionsCalcul {
     bool correction_ions = false;   // CheckBox_correction_ions (factors: tableau().StringGrid3)
     bool tds_sans_sio2 = false;     // menu TDSsansSiO21
     bool correction_BCa = false;    // CheckBox_correction_BCa
-    bool frequence_visible = false; // XY window's frequency panel shown
     // The five parameter globals.
     double coef_085_TDS_EC = 0.85;
     double limite_correction_TDS = 20;
@@ -67,16 +66,6 @@ struct OptionsCalcul {
     int ligne_signalee = 0;             // after an edit: the one row whose warnings are shown; 0 all
     bool import_multiple = false;       // several files in one command: no closing dialog
     QDateTime debut_lecture;            // start of the last file import; invalid when none
-
-    // The XY window's frequency panel (read only while frequence_visible).
-    QString frequence_colonne;                   // TForm2.ComboBox1, the selected header
-    QString frequence_pas = QStringLiteral("1"); // TForm2.StringGrid1 cell (3, 1), class width
-    QString frequence_nb_classes;                // TForm2.Edit17
-    bool frequence_tous_groupes = true;          // TForm2.CheckBox21
-    bool frequence_un_groupe = false;            // TForm2.CheckBox20
-    QString frequence_groupe;                    // TForm2.Edit21
-    int frequence_unite = 1;                     // TForm2.RadioGroup1: 0 meq/L, 1 mg/L, 2 "Fact. Conc."
-    bool frequence_cumulee = false;              // TForm2.RadioGroup4 item 0
 
     // --- Read by the later stages (carbonate, isotopes, corrections).
     double tritium_initial = 8.1;     // parameter "CO"

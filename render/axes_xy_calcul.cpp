@@ -8,9 +8,6 @@
 #include <climits>
 #include <cmath>
 
-CadreXY cadre_xy;
-int nb_points_affiches = 0;
-
 namespace {
 
 const QString deux_lignes = QStringLiteral("\n\n");
@@ -109,9 +106,8 @@ BornesXY bornes_xy(const OptionsXY& o, Grille& g, CadreXY& c)
 {
     using namespace grille_axes_xy;
     c = CadreXY{};
-    nb_points_affiches = 0;
-    c.log_x = o.CheckBox12;
-    c.log_y = o.CheckBox13;
+    c.log_x = o.log_en_x;
+    c.log_y = o.log_en_y;
     LigneAxe x{ligne_x, "X", c.x_mini, c.x_maxi, c.pas_x, c.debut_pas_x, c.modulo_x, c.log_x};
     LigneAxe y{ligne_y, "Y", c.y_mini, c.y_maxi, c.pas_y, c.debut_pas_y, c.modulo_y, c.log_y};
     for (LigneAxe* a : {&x, &y}) {
@@ -180,13 +176,6 @@ QPoint donnees_vers_milliemes(const CadreXY& c, double x, double y)
     return {c.x_origine + arrondi_position(dx), c.y_origine - arrondi_position(dy)};
 }
 
-void donnees_vers_milliemes(double x, double y, int& px, int& py)
-{
-    const QPoint p = donnees_vers_milliemes(cadre_xy, x, y);
-    px = p.x();
-    py = p.y();
-}
-
 namespace {
 
 // The value at a share of a logarithmic axis: the inverse of part_log.
@@ -213,11 +202,6 @@ void milliemes_vers_donnees(const CadreXY& c, int px, int py, double& x, double&
         y = valeur_log(part_y, c.y_mini, c.y_maxi);
     else
         y = c.y_mini + part_y * c.etendue_y;
-}
-
-void milliemes_vers_donnees(int px, int py, double& x, double& y)
-{
-    milliemes_vers_donnees(cadre_xy, px, py, x, y);
 }
 
 double nombre_graduations(double mini, double maxi, double pas)

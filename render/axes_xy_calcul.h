@@ -12,18 +12,18 @@
 // thousandths of the drawing width, linear or logarithmic axis by axis.
 // Widget-free: the window hands over its controls as plain values.
 
-// What the XY window's controls say to the axes; the names are the controls'.
+// What the XY window's controls say to the axes.
 struct OptionsXY {
-    bool CheckBox12 = false;              // logarithmic X axis
-    bool CheckBox13 = false;              // logarithmic Y axis
-    int RadioGroup3 = 0;                  // colour mode: "couleur", "noir et blanc", "gris", "transparent"
-    Couleur Panel6 = rgb(192, 192, 192);  // grid, frame edges, logarithmic axis lines, bisector
-    Couleur Panel12 = rgb(192, 192, 192); // linear axis lines
-    Couleur Panel13 = clRed;              // linear tick marks
-    Couleur Panel14 = clNavy;             // linear tick labels
+    bool log_en_x = false; // logarithmic X axis
+    bool log_en_y = false; // logarithmic Y axis
+    int mode_couleurs = 0; // colour mode: "couleur", "noir et blanc", "gris", "transparent"
+    Couleur couleur_grille = rgb(192, 192, 192); // grid, frame edges, logarithmic axis lines, bisector
+    Couleur couleur_axes = rgb(192, 192, 192);   // linear axis lines
+    Couleur couleur_graduations = clRed;         // linear tick marks
+    Couleur couleur_chiffres = clNavy;           // linear tick labels
 };
 
-// Columns and rows of the axis grid (reglages_fenetres().xy.axes).
+// Columns and rows of the axis grid (the XY settings' axes).
 namespace grille_axes_xy {
 constexpr int ligne_x = 1;
 constexpr int ligne_y = 2;
@@ -58,10 +58,6 @@ struct CadreXY {
     int modulo_x = 1, modulo_y = 1;
 };
 
-extern CadreXY cadre_xy;
-// Sample symbols drawn by the last XY drawing.
-extern int nb_points_affiches;
-
 // Outcome of reading the bounds. Anything but `valides` ends the drawing after
 // its titles, a message having been shown.
 enum class BornesXY {
@@ -77,19 +73,17 @@ enum class BornesXY {
 };
 
 // Reads the bounds, steps and modulos of the axis grid into the frame (after
-// resetting it and nb_points_affiches), checks them and reports a fault
+// resetting it), checks them and reports a fault
 // through invite(). A logarithmic axis whose bounds are not both above 0 is
 // given |maximum| / 100 .. |maximum| (1 .. 100 for a maximum of 0) in the grid.
-BornesXY bornes_xy(const OptionsXY& options, Grille& StringGrid1, CadreXY& cadre = cadre_xy);
+BornesXY bornes_xy(const OptionsXY& options, Grille& axes, CadreXY& cadre);
 
 // Data to thousandths. A value at or below 0 on a logarithmic axis sits on the
 // other axis's line; positions far outside the frame are held within a
 // thousand drawing widths of it, and a value that is no number sits on the line too.
 QPoint donnees_vers_milliemes(const CadreXY& cadre, double x, double y);
-void donnees_vers_milliemes(double x, double y, int& px, int& py);
 // Thousandths to data: the inverse of the mapping above, axis by axis.
 void milliemes_vers_donnees(const CadreXY& cadre, int px, int py, double& x, double& y);
-void milliemes_vers_donnees(int px, int py, double& x, double& y);
 
 // A tick of a linear axis: its value and its rank counted from the first tick
 // value (which rank is long and labelled depends on the modulo).

@@ -101,24 +101,24 @@ private:
 
 void Axe::lineaire()
 {
-    crayon(o_.Panel12);
+    crayon(o_.couleur_axes);
     ligne_axe();
-    cv_.definir_couleur_police(couleur_mode(o_, o_.Panel14));
+    cv_.definir_couleur_police(couleur_mode(o_, o_.couleur_chiffres));
     const QPoint origine = position(mini());
     if (chiffres()) etiquette(origine, mini());
     const QPoint fin = position(maxi());
     if (chiffres()) etiquette(fin, maxi());
-    crayon(o_.Panel6);
+    crayon(o_.couleur_grille);
     // The far edge of the frame: the right one for X, the top one for Y.
     ligne_grille(fin);
     const long long m = modulo();
     for (const GraduationLineaire& g : graduations_lineaires(mini(), maxi(), debut(), pas())) {
         const QPoint p = position(g.valeur);
         const bool longue = ((g.rang % m) + m) % m == 0;
-        crayon(o_.Panel13);
+        crayon(o_.couleur_graduations);
         graduation(p, longue ? tick_ : tick_ / 2);
         if (chiffres() && longue) etiquette(p, g.valeur);
-        crayon(o_.Panel6);
+        crayon(o_.couleur_grille);
         ligne_grille(p);
     }
 }
@@ -128,7 +128,7 @@ void Axe::multiple_log(const GraduationLog& g)
     const QPoint p = position(g.valeur);
     crayon(clRed);
     graduation(p, tick_ / 2);
-    crayon(o_.Panel6);
+    crayon(o_.couleur_grille);
     ligne_grille(p);
     if (chiffres() && ((interieur(p) && graduation_log_chiffree(g.valeur, debut(), g.pas)) || au_bout(p)))
         etiquette(p, g.valeur);
@@ -145,7 +145,7 @@ void Axe::decade_log(QPoint p, Couleur grille, double v)
 
 void Axe::log()
 {
-    crayon(o_.Panel6);
+    crayon(o_.couleur_grille);
     ligne_axe();
     cv_.definir_couleur_police(couleur_mode(o_, clNavy));
     etiquette(position(mini()), mini());
@@ -156,14 +156,14 @@ void Axe::log()
             multiple_log(g);
     }
     // The end of the axis, over whatever grid line lies there.
-    decade_log(position(maxi()), couleur_mode(o_, o_.Panel6), maxi());
+    decade_log(position(maxi()), couleur_mode(o_, o_.couleur_grille), maxi());
 }
 
 } // namespace
 
 Couleur couleur_mode(const OptionsXY& options, Couleur c)
 {
-    return couleur_selon_mode(c, options.RadioGroup3);
+    return couleur_selon_mode(c, options.mode_couleurs);
 }
 
 void ligne_milliemes(Canvas& canvas, const Echelle& e, int x1, int y1, int x2, int y2)
@@ -205,12 +205,12 @@ void axe_y_log(Canvas& canvas, const Echelle& e, const OptionsXY& options, int x
     Axe(canvas, e, options, cadre, false, x0, y0, tick).log();
 }
 
-void dessiner_axes_xy(Canvas& canvas, const Echelle& e, const OptionsXY& options, const Grille& StringGrid1,
+void dessiner_axes_xy(Canvas& canvas, const Echelle& e, const OptionsXY& options, const Grille& axes,
                       ProblemesDessin& problemes, const CadreXY& c)
 {
     using namespace grille_axes_xy;
     const auto taille_de = [&](int ligne, const QString& champ) {
-        canvas.definir_hauteur_police(e.dim(problemes.entier(StringGrid1.Cells(taille, ligne), 22, champ)));
+        canvas.definir_hauteur_police(e.dim(problemes.entier(axes.Cells(taille, ligne), 22, champ)));
     };
     taille_de(ligne_x, QStringLiteral("taille X"));
     Axe(canvas, e, options, c, true, c.x_origine, c.y_origine, 10).dessiner(c.log_x);
@@ -223,7 +223,7 @@ void bissectrice(Canvas& canvas, const Echelle& e, const OptionsXY& options, con
     const double debut = std::max(std::min(c.x_mini, c.x_maxi), std::min(c.y_mini, c.y_maxi));
     const double fin = std::min(std::max(c.x_mini, c.x_maxi), std::max(c.y_mini, c.y_maxi));
     if (debut > fin) return;
-    canvas.definir_couleur_crayon(couleur_mode(options, options.Panel6));
+    canvas.definir_couleur_crayon(couleur_mode(options, options.couleur_grille));
     const QPoint a = donnees_vers_milliemes(c, debut, debut);
     const QPoint b = donnees_vers_milliemes(c, fin, fin);
     ligne_milliemes(canvas, e, a.x(), a.y(), b.x(), b.y());

@@ -30,23 +30,23 @@ void texte_place(Canvas& canvas, const Echelle& e, int x, int y, const QString& 
 // line at every step inside the bounds, every modulo-th tick long and
 // labelled, the bounds labelled, the far frame edge in the grid colour.
 void axe_x_lineaire(Canvas& canvas, const Echelle& e, const OptionsXY& options, int x0, int y0, int tick,
-                    const CadreXY& cadre = cadre_xy);
+                    const CadreXY& cadre);
 void axe_y_lineaire(Canvas& canvas, const Echelle& e, const OptionsXY& options, int x0, int y0, int tick,
-                    const CadreXY& cadre = cadre_xy);
+                    const CadreXY& cadre);
 // Logarithmic axes: red ticks at the multiples 2..9 of each power of ten (those
 // the step chooses labelled), long red ticks, dark grey grid lines and labels at
 // the powers of ten, labels in navy; none within 30 thousandths of either end
 // but the ends themselves.
 void axe_x_log(Canvas& canvas, const Echelle& e, const OptionsXY& options, int x0, int y0, int tick,
-               const CadreXY& cadre = cadre_xy);
+               const CadreXY& cadre);
 void axe_y_log(Canvas& canvas, const Echelle& e, const OptionsXY& options, int x0, int y0, int tick,
-               const CadreXY& cadre = cadre_xy);
+               const CadreXY& cadre);
 
 // Both axes from the frame's origin with ticks of 10, each in the font height
 // of its "taille" row of the axis grid (a text that is not an integer takes 22
 // and is noted), linear or logarithmic as the bounds were read.
-void dessiner_axes_xy(Canvas& canvas, const Echelle& e, const OptionsXY& options, const Grille& StringGrid1,
-                      ProblemesDessin& problemes, const CadreXY& cadre = cadre_xy);
+void dessiner_axes_xy(Canvas& canvas, const Echelle& e, const OptionsXY& options, const Grille& axes,
+                      ProblemesDessin& problemes, const CadreXY& cadre);
 
 // The line y = x over the range the two axes share; nothing when they share none.
-void bissectrice(Canvas& canvas, const Echelle& e, const OptionsXY& options, const CadreXY& cadre = cadre_xy);
+void bissectrice(Canvas& canvas, const Echelle& e, const OptionsXY& options, const CadreXY& cadre);

@@ -63,10 +63,10 @@ int angle_ecran(int x1, int y1, int x2, int y2)
 
 } // namespace
 
-LecteurAxeXY::LecteurAxeXY(const QString& nom, int unite, bool absolu, bool y)
-    : nom_(trim_gauche_droite(nom)), unite_(unite), absolu_(absolu), y_(y)
+LecteurAxeXY::LecteurAxeXY(const Grille& analyses, const QString& nom, int unite, bool absolu, bool y)
+    : g_(analyses), nom_(trim_gauche_droite(nom)), unite_(unite), absolu_(absolu), y_(y)
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = g_;
     if (!nom_.isEmpty()) colonne_ = indice(nom_);
     const int ca = g.colonneEntete(u"Ca"), sio2 = g.colonneEntete(u"SiO2");
     ion_ = colonne_ >= 0 && ca >= 0 && sio2 >= 0 && colonne_ >= ca && colonne_ <= sio2;
@@ -82,7 +82,7 @@ double LecteurAxeXY::valeur(int i, bool* nombre) const
         if (nombre) *nombre = true;
         return i;
     }
-    const QStringView cellule = tableau().StringGrid1.cellule(colonne_, i);
+    const QStringView cellule = g_.cellule(colonne_, i);
     if (ion_) {
         if (unite_ == unite_facteur && !y_) {
             const std::optional<QStringView> f = champ_barre(cellule, 5);
@@ -114,17 +114,17 @@ double LecteurAxeXY::valeur(int i, bool* nombre) const
 bool LecteurAxeXY::vide(int i) const
 {
     if (colonne_ <= 0) return false;
-    return premier_champ(tableau().StringGrid1.cellule(colonne_, i)).isEmpty();
+    return premier_champ(g_.cellule(colonne_, i)).isEmpty();
 }
 
 bool LecteurAxeXY::isotope_vide(int i) const
 {
-    return isotope_ && colonne_ > 0 && vue_trim(tableau().StringGrid1.cellule(colonne_, i)).isEmpty();
+    return isotope_ && colonne_ > 0 && vue_trim(g_.cellule(colonne_, i)).isEmpty();
 }
 
 OptionsDessinXY::OptionsDessinXY()
 {
-    Button10.nom = QStringLiteral("ARIAL");
+    police_textes.nom = QStringLiteral("ARIAL");
 }
 
 namespace {
@@ -159,10 +159,11 @@ struct LigneXY {
 // The analyses read row by row as the drawing and the extents take them.
 class ParcoursXY {
 public:
-    ParcoursXY(const OptionsDessinXY& o, const Grille& groupes)
-        : lx(o.ComboBox1, o.RadioGroup1, o.CheckBox1, false),
-          ly(o.ComboBox2, o.RadioGroup1, o.CheckBox2, true), o_(o), groupes_(groupes),
-          table_(tableau().StringGrid1), c_groupe_(table_.colonneEntete(u"Groupe"))
+    ParcoursXY(const Projet& p, const OptionsDessinXY& o)
+        : lx(p.tableau.StringGrid1, o.colonne_x, o.unite_ions, o.x_absolu, false),
+          ly(p.tableau.StringGrid1, o.colonne_y, o.unite_ions, o.y_absolu, true), o_(o),
+          groupes_(p.reglages.xy.groupes), table_(p.tableau.StringGrid1),
+          c_groupe_(table_.colonneEntete(u"Groupe"))
     {
     }
     // Some analysis has both cells: without one, nothing is placed.
@@ -188,14 +189,14 @@ public:
         l.g = derniere_ligne_;
         l.x = lx.valeur(i);
         if (lx.isotope_vide(i)) l.g = 0;
-        if (o_.vide_cell_CheckBox && lx.vide(i)) {
+        if (o_.ecarter_cellules_vides && lx.vide(i)) {
             l.g = 0;
             l.manque_x = true;
         }
         l.montre_x = affiche(l.g);
         l.y = ly.valeur(i);
         if (ly.isotope_vide(i)) l.g = 0;
-        if (o_.vide_cell_CheckBox && ly.vide(i)) {
+        if (o_.ecarter_cellules_vides && ly.vide(i)) {
             l.g = 0;
             l.manque_y = true;
         }
@@ -259,12 +260,15 @@ struct EtenduesXY {
 
 class DessinXY : Echelle {
 public:
-    DessinXY(const OptionsDessinXY& o, QChar mode, Canvas& c, int larg, int haut, Grille& axes,
-             const Grille& groupes, Grille& droites, TablePoints& points, const TableFrequences* freq,
-             ProblemesDessin& pb, CadreXY& cadre)
-        : Echelle(larg, haut), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), axes_(axes),
-          groupes_(groupes), droites_(droites), points_(points), freq_(freq), pb_(pb), cadre_(cadre)
+    DessinXY(const Projet& p, const OptionsDessinXY& o, QChar mode, Canvas& c, int larg, int haut,
+             const TableFrequences* freq, ProblemesDessin& pb)
+        : Echelle(larg, haut), p_(p), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), freq_(freq),
+          pb_(pb)
     {
+        // The drawing works on copies of the project's grids and hands them back.
+        axes_.copier(p.reglages.xy.axes);
+        droites_.copier(p.reglages.xy.droites);
+        r_.points = p.reglages.points_xy;
     }
     ResultatXY tout();
 
@@ -274,7 +278,7 @@ private:
         return pb_.entier(t, defaut, QString::fromUtf16(champ));
     }
     Couleur mode_couleur(Couleur c) const { return couleur_mode(o_, c); }
-    bool transparent() const { return o_.RadioGroup3 == mode_transparent; }
+    bool transparent() const { return o_.mode_couleurs == mode_transparent; }
     QPoint position(double x, double y) const { return donnees_vers_milliemes(cadre_, x, y); }
     void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, *this, x1, y1, x2, y2); }
     // Real thousandths to pixels, rounded.
@@ -315,18 +319,21 @@ private:
     void symbole(const SymboleXY& s, int x, int y, bool premier);
     void cercle_point(int x, int y, int r);
 
+    ResultatXY r_;
+    const Projet& p_;
     const OptionsDessinXY& o_;
     QChar mode_;
     Canvas& c_;
     int larg_, haut_;
-    Grille& axes_;
-    const Grille& groupes_;
-    Grille& droites_;
-    TablePoints& points_;
     const TableFrequences* freq_;
     ProblemesDessin& pb_;
-    CadreXY& cadre_;
-    ResultatXY r_;
+    std::shared_ptr<Grille> axes_copie_ = std::make_shared<Grille>();
+    std::shared_ptr<Grille> droites_copie_ = std::make_shared<Grille>();
+    Grille& axes_ = *axes_copie_;
+    const Grille& groupes_ = p_.reglages.xy.groupes;
+    Grille& droites_ = *droites_copie_;
+    TablePoints& points_ = r_.points;
+    CadreXY& cadre_ = r_.cadre;
     int largeur_axes_ = 1;
     int mx_ = 0, my_ = 0; // missing X and Y cells
     std::vector<std::optional<SymboleXY>> styles_;
@@ -334,24 +341,26 @@ private:
 
 ResultatXY DessinXY::tout()
 {
+    r_.axes = axes_copie_;
+    r_.droites = droites_copie_;
     fond_et_titres();
     bornes_log();
     r_.bornes = bornes_xy(o_, axes_, cadre_);
-    if (r_.bornes != BornesXY::valides) return r_;
+    if (r_.bornes != BornesXY::valides) return std::move(r_);
     droites_supplementaires();
     c_.definir_couleur_police(mode_couleur(clNavyXY));
     c_.definir_hauteur_police(dim(22));
     c_.definir_epaisseur_crayon(largeur_axes_);
     dessiner_axes_xy(c_, *this, o_, axes_, pb_, cadre_);
-    if (o_.bissectrice_CheckBox1) bissectrice_cadre();
+    if (o_.bissectrice_visible) bissectrice_cadre();
     points();
-    if (o_.Panel15_frequence) frequences();
-    if (o_.Panel8 && o_.CheckBox5) segment_libre();
+    if (o_.frequences_visibles) frequences();
+    if (o_.segment_visible && o_.segment_trace) segment_libre();
     c_.definir_hauteur_police(dim(25));
-    if (o_.CheckBox4) legende();
+    if (o_.legende_visible) legende();
     titres_axes();
     compteurs();
-    return r_;
+    return std::move(r_);
 }
 
 void DessinXY::fond_et_titres()
@@ -362,9 +371,9 @@ void DessinXY::fond_et_titres()
         c_.remplir_rectangle(0, 0, larg_, haut_);
     else
         c_.definir_style_brosse(StyleBrosse::vide);
-    c_.definir_police(o_.Button10);
-    c_.definir_couleur_police(mode_couleur(o_.Panel4));
-    largeur_axes_ = entier(o_.Edit23, 1, u"épaisseur des axes, Edit23");
+    c_.definir_police(o_.police_textes);
+    c_.definir_couleur_police(mode_couleur(o_.couleur_titres));
+    largeur_axes_ = entier(o_.epaisseur_axes, 1, u"épaisseur des axes, Edit23");
     c_.definir_epaisseur_crayon(largeur_axes_);
     c_.definir_mode_crayon(ModeCrayon::masque);
     c_.definir_couleur_crayon(mode_couleur(clNavyXY));
@@ -376,17 +385,18 @@ void DessinXY::fond_et_titres()
         c_.definir_style_brosse(avant);
     }
     c_.definir_hauteur_police(dim(30));
-    const int taille_titre = entier(o_.Edit5, 42, u"taille des titres, Edit5");
-    if (o_.Titre_CheckBox1) {
+    const int taille_titre = entier(o_.taille_titres, 42, u"taille des titres, Edit5");
+    if (o_.titre_visible) {
         c_.definir_hauteur_police(dim(taille_titre));
-        if (o_.CheckBox3) c_.definir_gras(true);
-        c_.texte_dans_rectangle(0, dim(30), larg_, haut_, o_.Edit1, AlignementRectangle::centre);
+        if (o_.titres_gras) c_.definir_gras(true);
+        c_.texte_dans_rectangle(0, dim(30), larg_, haut_, o_.titre_diagramme, AlignementRectangle::centre);
     }
-    if (o_.Panel_regression && o_.CheckBox7) {
+    if (o_.regression_visible && o_.titre_regression) {
         c_.definir_hauteur_police(dim(taille_titre * 2 / 3));
-        c_.texte_dans_rectangle(0, dim(10), larg_ - 10, haut_, o_.Edit12, AlignementRectangle::droite);
+        c_.texte_dans_rectangle(0, dim(10), larg_ - 10, haut_, o_.texte_regression,
+                                AlignementRectangle::droite);
     }
-    if (o_.CheckBox_une_une_droite && o_.CheckBox9) {
+    if (o_.relation_visible && o_.titre_relation) {
         c_.definir_hauteur_police(dim(taille_titre * 2 / 3));
         c_.texte_dans_rectangle(10, dim(10), larg_ - 10, haut_, o_.texte_droite, AlignementRectangle::gauche);
     }
@@ -398,10 +408,10 @@ void DessinXY::fond_et_titres()
 void DessinXY::bornes_log()
 {
     using namespace grille_axes_xy;
-    const bool x = o_.CheckBox12 && bornes_log_a_refaire(axes_, ligne_x);
-    const bool y = o_.CheckBox13 && bornes_log_a_refaire(axes_, ligne_y);
+    const bool x = o_.log_en_x && bornes_log_a_refaire(axes_, ligne_x);
+    const bool y = o_.log_en_y && bornes_log_a_refaire(axes_, ligne_y);
     if (!x && !y) return;
-    if (!etendues_xy(o_, groupes_, axes_)) {
+    if (!etendues_xy(p_, o_, axes_)) {
         for (int l : {ligne_x, ligne_y}) {
             axes_.setCells(min_lu, l, QString());
             axes_.setCells(max_lu, l, QString());
@@ -418,15 +428,16 @@ void DessinXY::bissectrice_cadre()
     const double debut = std::max(std::min(c.x_mini, c.x_maxi), std::min(c.y_mini, c.y_maxi));
     const double fin = std::min(std::max(c.x_mini, c.x_maxi), std::max(c.y_mini, c.y_maxi));
     if (debut > fin) return;
-    c_.definir_couleur_crayon(mode_couleur(o_.Panel6));
+    c_.definir_couleur_crayon(mode_couleur(o_.couleur_grille));
     morceaux(trace_relation(c, debut, debut, fin, fin == debut ? fin + 1 : fin));
 }
 
 void DessinXY::droites_supplementaires()
 {
     namespace d = col_droites_xy;
-    const int bande = vue_trim(o_.Edit_bande).isEmpty() ? 0 : entier(o_.Edit_bande, 0, u"bande, Edit_bande");
-    const int taille_texte = entier(o_.Edit5, 42, u"taille des titres, Edit5");
+    const int bande =
+        vue_trim(o_.largeur_bande).isEmpty() ? 0 : entier(o_.largeur_bande, 0, u"bande, Edit_bande");
+    const int taille_texte = entier(o_.taille_titres, 42, u"taille des titres, Edit5");
     for (int r = 1; r < droites_.RowCount(); ++r) {
         if (vue_trim(droites_.cellule(d::trace, r)) != QLatin1String("x")) continue;
         int epaisseur = static_cast<int>(str_en_entier(droites_.cellule(d::ep, r)));
@@ -444,8 +455,8 @@ void DessinXY::droites_supplementaires()
         if (bande != 0) {
             const Couleur fond = c_.etat().couleur_brosse;
             const StyleBrosse style = c_.etat().style_brosse;
-            c_.definir_couleur_crayon(o_.Panel18);
-            c_.definir_couleur_brosse(o_.Panel18);
+            c_.definir_couleur_crayon(o_.couleur_bande);
+            c_.definir_couleur_brosse(o_.couleur_bande);
             c_.definir_style_brosse(StyleBrosse::plein);
             c_.definir_epaisseur_crayon(1);
             for (const QPolygonF& p : bande_relation(cadre_, x1, y1, x2, y2, std::abs(bande))) {
@@ -470,19 +481,20 @@ void DessinXY::droites_supplementaires()
             droites_.setCells(d::at, r, QString::number(angle_ecran(a.x(), a.y(), b.x(), b.y())));
         const QString t = droites_.Cells(d::texte, r);
         if (!vue_trim(t).isEmpty()) {
-            c_.definir_couleur_crayon(mode_couleur(o_.Panel5));
-            c_.definir_epaisseur_crayon(entier(o_.Edit7, 2, u"épaisseur des textes, Edit7"));
+            c_.definir_couleur_crayon(mode_couleur(o_.couleur_textes_droites));
+            c_.definir_epaisseur_crayon(
+                entier(o_.epaisseur_textes_droites, 2, u"épaisseur des textes, Edit7"));
             const int x = static_cast<int>(str_en_entier(droites_.cellule(d::xt, r)));
             const int y = static_cast<int>(str_en_entier(droites_.cellule(d::yt, r)));
             if (x != 0 || y != 0) {
                 c_.definir_hauteur_police(dim(taille_texte));
-                c_.definir_gras(o_.CheckBox3);
+                c_.definir_gras(o_.titres_gras);
                 const int angle = entier(droites_.Cells(d::at, r), 0, u"angle du texte, at") * 10;
                 texte_tourne(x, y, t, angle, mode_couleur(couleur));
             }
         }
-        if (o_.Panel7 && r == 6 && b.x() != a.x())
-            r_.Edit14 = QString::number(angle_ecran(a.x(), a.y(), b.x(), b.y()));
+        if (o_.angle_relation_visible && r == 6 && b.x() != a.x())
+            r_.angle_relation = QString::number(angle_ecran(a.x(), a.y(), b.x(), b.y()));
     }
 }
 
@@ -491,7 +503,7 @@ const SymboleXY& DessinXY::style(int r, const QString& groupe)
     if (styles_.size() <= static_cast<size_t>(r)) styles_.resize(static_cast<size_t>(r) + 1);
     std::optional<SymboleXY>& s = styles_[static_cast<size_t>(r)];
     if (!s) {
-        const StyleGroupe g = style_groupe(groupes_, r, groupe, o_.RadioGroup3, pb_);
+        const StyleGroupe g = style_groupe(groupes_, r, groupe, o_.mode_couleurs, pb_);
         s = SymboleXY{g.polyg,
                       !vue_trim(groupes_.cellule(col_groupes_xy::croix, r)).isEmpty(),
                       !vue_trim(groupes_.cellule(col_groupes_xy::penche, r)).isEmpty(),
@@ -514,10 +526,10 @@ void DessinXY::symbole(const SymboleXY& s, int x, int y, bool premier)
     c_.definir_epaisseur_crayon(s.epaisseur);
     c_.definir_style_crayon(StyleCrayon::plein);
     c_.definir_couleur_crayon(s.bord);
-    if (o_.CheckBox10) {
+    if (o_.barres) {
         c_.rectangle(X - r, Y, X + r, dim(cadre_.y_origine));
-    } else if (o_.CheckBox16) {
-        c_.definir_epaisseur_crayon(entier(o_.Edit20, 2, u"épaisseur des lignes, Edit20"));
+    } else if (o_.relier_points) {
+        c_.definir_epaisseur_crayon(entier(o_.epaisseur_polyligne, 2, u"épaisseur des lignes, Edit20"));
         if (premier)
             c_.deplacer_vers(X, Y);
         else
@@ -583,29 +595,29 @@ QPoint DessinXY::fleche_bord(const SymboleXY& s, const PositionEchantillonXY& p)
 
 void DessinXY::points()
 {
-    agrandir_points(points_, projet().nb_analyse);
-    const int nb = std::max(projet().nb_analyse, 0);
+    agrandir_points(points_, p_.nb_analyse);
+    const int nb = std::max(p_.nb_analyse, 0);
     r_.dessines.assign(static_cast<size_t>(nb) + 1, 0);
-    const Grille& table = tableau().StringGrid1;
-    ParcoursXY parcours(o_, groupes_);
+    const Grille& table = p_.tableau.StringGrid1;
+    ParcoursXY parcours(p_, o_);
     const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
 
-    if (!garder_marques_xy) {
+    if (!o_.garder_marques) {
         for (int i = 1; i <= nb; ++i)
             points_[static_cast<size_t>(i)] = point_dessin{};
     }
-    if (nb <= 0 || !(garder_marques_xy || parcours.une_paire(nb))) {
-        if (&points_ == &reglages_fenetres().points_xy) nb_points = 0;
+    if (nb <= 0 || !(o_.garder_marques || parcours.une_paire(nb))) {
+        r_.nb_points = 0;
         return;
     }
 
     const int c_xy = table.colonneEntete(u"XY");
     static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n"};
-    const int c_etiquette = o_.RadioGroup2 >= 1 && o_.RadioGroup2 <= 3
-                                ? table.colonneEntete(colonnes_etiquette[o_.RadioGroup2 - 1])
+    const int c_etiquette = o_.contenu_etiquettes >= 1 && o_.contenu_etiquettes <= 3
+                                ? table.colonneEntete(colonnes_etiquette[o_.contenu_etiquettes - 1])
                                 : -1;
-    const int h_etiquette = entier(o_.Edit2, 25, u"taille des étiquettes, Edit2");
-    const int angle = entier(o_.Edit15, 0, u"angle des étiquettes, Edit15") * 10;
+    const int h_etiquette = entier(o_.taille_etiquettes, 25, u"taille des étiquettes, Edit2");
+    const int angle = entier(o_.angle_etiquettes, 0, u"angle des étiquettes, Edit15") * 10;
     EtenduesXY etendues(cadre_.log_x, cadre_.log_y);
     int taille_cercle = 10;
     bool premier = true;
@@ -623,8 +635,8 @@ void DessinXY::points()
         const PositionEchantillonXY place = placer_echantillon(cadre_, l.x, l.y);
         QPoint p = position(l.x, l.y);
         if (place.place == PlaceXY::dedans) p = QPoint(arrondi(place.point.x()), arrondi(place.point.y()));
-        const bool dessine = montre && !o_.Panel15_frequence && place.place != PlaceXY::non_positif;
-        if (montre && !o_.Panel15_frequence && place.place == PlaceXY::non_positif) ++r_.non_positifs;
+        const bool dessine = montre && !o_.frequences_visibles && place.place != PlaceXY::non_positif;
+        if (montre && !o_.frequences_visibles && place.place == PlaceXY::non_positif) ++r_.non_positifs;
         const SymboleXY* s_dessin = dessine ? &style(g, parcours.groupe()) : nullptr;
         if (dessine && place.place == PlaceXY::hors_bornes) {
             ++r_.hors_bornes;
@@ -653,8 +665,8 @@ void DessinXY::points()
                     c_etiquette >= 0 ? trim_gauche_droite(cellule(c_etiquette, i)) : QString();
                 c_.definir_hauteur_police(dim(h_etiquette));
                 c_.definir_mode_crayon(ModeCrayon::copie);
-                const Couleur couleur =
-                    couleur_selon_mode(o_.CheckBox11 ? o_.coul_font_Panel3 : s.bord, o_.RadioGroup3);
+                const Couleur couleur = couleur_selon_mode(
+                    o_.etiquettes_couleur_fixe ? o_.couleur_etiquettes : s.bord, o_.mode_couleurs);
                 if (!texte.isEmpty()) {
                     int ex = p.x() + s.taille + 4, ey = p.y();
                     if (pt.deplacee) {
@@ -670,31 +682,30 @@ void DessinXY::points()
                 c_.definir_mode_crayon(ModeCrayon::masque);
             }
         }
-        if (o_.CheckBox17 && (dessine || place.place == PlaceXY::dedans)) {
+        if (o_.cercles && (dessine || place.place == PlaceXY::dedans)) {
             c_.definir_mode_crayon(ModeCrayon::copie);
             c_.definir_epaisseur_crayon(1);
             cercle_point(p.x(), p.y(), rayon_cercle);
         }
     }
-    nb_points_affiches = r_.nb_points_affiches;
     etendues.ecrire(axes_);
-    if (&points_ == &reglages_fenetres().points_xy) nb_points = nb;
+    r_.nb_points = nb;
 }
 
 void DessinXY::frequences()
 {
-    const int k = std::min(entier(o_.Edit17, 8, u"nombre de classes, Edit17"), 255);
+    const int k = std::min(entier(o_.nombre_classes, 8, u"nombre de classes, Edit17"), 255);
     if (k <= 0 || !freq_) return;
-    const int taille = entier(o_.Edit19, 6, u"taille des classes, Edit19");
-    const SymboleXY s{entier(o_.Edit18, 4, u"forme des classes, Edit18"),
+    const int taille = entier(o_.taille_classes, 6, u"taille des classes, Edit19");
+    const SymboleXY s{entier(o_.forme_classes, 4, u"forme des classes, Edit18"),
                       false,
                       false,
                       true,
                       1,
                       dim(taille),
                       taille,
-                      mode_couleur(o_.Panel15),
-                      o_.Panel17};
+                      mode_couleur(o_.fond_classes),
+                      o_.bord_classes};
     for (int j = 1; j <= k; ++j) {
         const FrequenceClasse& f = (*freq_)[static_cast<size_t>(j)];
         const QPoint p = position(f.centre, f.pourcentage);
@@ -705,14 +716,14 @@ void DessinXY::frequences()
 void DessinXY::segment_libre()
 {
     const SegmentXY& s = o_.segment;
-    c_.definir_couleur_crayon(mode_couleur(o_.Panel3));
-    c_.definir_epaisseur_crayon(entier(o_.Edit3, 2, u"épaisseur du segment, Edit3"));
+    c_.definir_couleur_crayon(mode_couleur(o_.couleur_segment));
+    c_.definir_epaisseur_crayon(entier(o_.epaisseur_segment, 2, u"épaisseur du segment, Edit3"));
     QPointF a(s.x1, s.y1), b(s.x2, s.y2);
     if (couper_segment(rectangle_cadre(cadre_), a, b)) {
         c_.deplacer_vers(pixel(a).x(), pixel(a).y());
         c_.tracer_vers(pixel(b).x(), pixel(b).y());
     }
-    int angle = entier(o_.Edit6, 45, u"angle du segment, Edit6");
+    int angle = entier(o_.angle_segment, 45, u"angle du segment, Edit6");
     if (s.x2 != s.x1) {
         double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         milliemes_vers_donnees(cadre_, s.x1, s.y1, X1, Y1);
@@ -720,14 +731,15 @@ void DessinXY::segment_libre()
         const double a = X2 != X1 ? (Y2 - Y1) / (X2 - X1) : 0;
         const double b = Y1 - a * X1;
         angle = angle_ecran(s.x1, s.y1, s.x2, s.y2);
-        r_.Edit6 = QString::number(angle);
-        r_.Label11 = QStringLiteral("y = ") + format_general(a, 4) + QStringLiteral(" . x ") +
-                     (b < 0 ? QStringLiteral("- ") : QStringLiteral("+ ")) + format_general(std::fabs(b), 4);
+        r_.angle_segment = QString::number(angle);
+        r_.equation_segment = QStringLiteral("y = ") + format_general(a, 4) + QStringLiteral(" . x ") +
+                              (b < 0 ? QStringLiteral("- ") : QStringLiteral("+ ")) +
+                              format_general(std::fabs(b), 4);
     }
     if (s.xt != 0 || s.yt != 0) {
-        c_.definir_hauteur_police(dim(entier(o_.Edit5, 42, u"taille des titres, Edit5")));
-        c_.definir_gras(o_.CheckBox3);
-        texte_tourne(s.xt, s.yt, o_.Edit4, angle * 10, mode_couleur(o_.Panel3));
+        c_.definir_hauteur_police(dim(entier(o_.taille_titres, 42, u"taille des titres, Edit5")));
+        c_.definir_gras(o_.titres_gras);
+        texte_tourne(s.xt, s.yt, o_.texte_segment, angle * 10, mode_couleur(o_.couleur_segment));
     }
 }
 
@@ -774,9 +786,9 @@ QPoint DessinXY::place_legende(int larg, int haut) const
 void DessinXY::legende()
 {
     namespace cg = col_groupes_xy;
-    const int s = entier(o_.Edit10, 25, u"interligne de la légende, Edit10");
-    int x0 = entier(o_.Edit8, 730, u"position de la légende, Edit8");
-    int y0 = entier(o_.Edit9, 730, u"position de la légende, Edit9");
+    const int s = entier(o_.taille_legende, 25, u"interligne de la légende, Edit10");
+    int x0 = entier(o_.legende_x, 730, u"position de la légende, Edit8");
+    int y0 = entier(o_.legende_y, 730, u"position de la légende, Edit9");
     c_.definir_hauteur_police(dim(s));
     if (o_.legende_auto) {
         // Not placed by hand: a corner of the frame (or the nearest free
@@ -805,14 +817,14 @@ void DessinXY::legende()
         if (G <= 0) continue;
         const SymboleXY& st = style(G, groupes_.Cells(cg::groupe, g));
         const int x = x0 + 20, y = y0 + j * s;
-        if (o_.CheckBox16 && !o_.CheckBox10) {
+        if (o_.relier_points && !o_.barres) {
             // A piece of the group's line stands for it.
             symbole(st, x - 10, y + s / 2, true);
             symbole(st, x + 10, y + s / 2, false);
         } else {
             symbole(st, x, y + s / 2, true);
         }
-        const Couleur texte = o_.CheckBox_coul_legende ? st.bord : o_.Panel4;
+        const Couleur texte = o_.legende_en_couleur ? st.bord : o_.couleur_titres;
         texte_oriente(c_, dim(x + 20), dim(y), groupes_.Cells(cg::legende, g), 0, texte, clWhite,
                       transparent() ? StyleBrosse::vide : StyleBrosse::plein, ModeCrayon::copie);
     }
@@ -820,39 +832,38 @@ void DessinXY::legende()
 
 void DessinXY::titres_axes()
 {
-    const bool delta = o_.RadioGroup_isotopes > 0 ||
-                       (o_.RadioGroup_isotopes == 0 &&
-                        (o_.X_Edit4.startsWith(QLatin1Char('d')) || o_.Y_Edit3.startsWith(QLatin1Char('d'))));
+    const bool delta = o_.isotopes > 0 || (o_.isotopes == 0 && (o_.titre_axe_x.startsWith(QLatin1Char('d')) ||
+                                                                o_.titre_axe_y.startsWith(QLatin1Char('d'))));
     if (delta) {
         titres_delta();
         return;
     }
-    const int s = entier(o_.Edit5, 42, u"taille des titres, Edit5");
-    const Couleur couleur = mode_couleur(o_.Panel4);
+    const int s = entier(o_.taille_titres, 42, u"taille des titres, Edit5");
+    const Couleur couleur = mode_couleur(o_.couleur_titres);
     c_.definir_hauteur_police(dim(s));
     c_.definir_couleur_police(couleur);
     c_.definir_couleur_brosse(clWhite);
     c_.definir_style_brosse(StyleBrosse::vide);
-    c_.definir_gras(o_.CheckBox3);
-    c_.texte_dans_rectangle(0, dim(940), larg_, haut_, o_.X_Edit4, AlignementRectangle::centre);
+    c_.definir_gras(o_.titres_gras);
+    c_.texte_dans_rectangle(0, dim(940), larg_, haut_, o_.titre_axe_x, AlignementRectangle::centre);
     const auto pourcent = [&](const QString& titre) {
-        return o_.RadioGroup1 == unite_mg &&
+        return o_.unite_ions == unite_mg &&
                (titre == QLatin1String("Ca+Mg-Na-K") || titre == QLatin1String("HCO3+CO3-Cl-SO4"));
     };
-    if (o_.unit_visible_CheckBox) {
+    if (o_.unites_visibles) {
         c_.definir_hauteur_police(dim(s) * 2 / 3);
-        const QString u = o_.unitX_ComboBox + (pourcent(o_.X_Edit4) ? QStringLiteral(" %") : QString());
-        const int L = static_cast<int>(o_.X_Edit4.size());
+        const QString u = o_.unite_titre_x + (pourcent(o_.titre_axe_x) ? QStringLiteral(" %") : QString());
+        const int L = static_cast<int>(o_.titre_axe_x.size());
         c_.texte_dans_rectangle(dim(500 + L * s * 20 / 60), dim(949), larg_, haut_, u,
                                 AlignementRectangle::gauche);
     }
     c_.definir_hauteur_police(dim(s));
-    texte_oriente(c_, dim(5), dim(550), o_.Y_Edit3, 900, couleur, clWhite, StyleBrosse::vide,
+    texte_oriente(c_, dim(5), dim(550), o_.titre_axe_y, 900, couleur, clWhite, StyleBrosse::vide,
                   ModeCrayon::copie);
-    if (o_.unit_visible_CheckBox) {
+    if (o_.unites_visibles) {
         c_.definir_hauteur_police(dim(s) * 2 / 3);
-        const QString u = o_.unitY_ComboBox + (pourcent(o_.Y_Edit3) ? QStringLiteral(" %") : QString());
-        const int L = static_cast<int>(o_.Y_Edit3.size());
+        const QString u = o_.unite_titre_y + (pourcent(o_.titre_axe_y) ? QStringLiteral(" %") : QString());
+        const int L = static_cast<int>(o_.titre_axe_y.size());
         texte_oriente(c_, dim(15), dim(490 - L * s * 20 / 40), u, 900, couleur, clWhite, StyleBrosse::vide,
                       ModeCrayon::copie);
     }
@@ -860,12 +871,12 @@ void DessinXY::titres_axes()
 
 void DessinXY::titres_delta()
 {
-    const int H = dim(entier(o_.Edit5, 42, u"taille des titres, Edit5"));
-    const Couleur couleur = mode_couleur(o_.Panel4);
-    c_.definir_police(o_.Button10);
+    const int H = dim(entier(o_.taille_titres, 42, u"taille des titres, Edit5"));
+    const Couleur couleur = mode_couleur(o_.couleur_titres);
+    c_.definir_police(o_.police_textes);
     c_.definir_couleur_police(couleur);
     c_.definir_couleur_brosse(clWhite);
-    c_.definir_gras(o_.CheckBox3);
+    c_.definir_gras(o_.titres_gras);
     const auto piece = [&](int x, int y, int hauteur, const QString& t, int angle) {
         c_.definir_hauteur_police(hauteur);
         texte_oriente(c_, dim(x), dim(y), t, angle, couleur, clWhite, StyleBrosse::vide, ModeCrayon::copie);
@@ -890,17 +901,17 @@ void DessinXY::titres_delta()
     };
     static const int pos_x[5][2] = {{430, 935}, {450, 935}, {465, 935}, {495, 947}, {525, 947}};
     static const int pos_y[5][2] = {{5, 550}, {5, 530}, {5, 515}, {17, 485}, {17, 455}};
-    if (o_.X_Edit4.startsWith(QLatin1Char('d'))) {
-        titre(o_.X_Edit4, pos_x, 0);
+    if (o_.titre_axe_x.startsWith(QLatin1Char('d'))) {
+        titre(o_.titre_axe_x, pos_x, 0);
     } else {
         c_.definir_hauteur_police(H);
         c_.definir_style_brosse(StyleBrosse::vide);
-        c_.texte_dans_rectangle(0, dim(940), larg_, haut_, o_.X_Edit4, AlignementRectangle::centre);
+        c_.texte_dans_rectangle(0, dim(940), larg_, haut_, o_.titre_axe_x, AlignementRectangle::centre);
     }
-    if (o_.Y_Edit3.startsWith(QLatin1Char('d')))
-        titre(o_.Y_Edit3, pos_y, 900);
+    if (o_.titre_axe_y.startsWith(QLatin1Char('d')))
+        titre(o_.titre_axe_y, pos_y, 900);
     else
-        piece(5, 550, H, o_.Y_Edit3, 900);
+        piece(5, 550, H, o_.titre_axe_y, 900);
 }
 
 void DessinXY::compteurs()
@@ -913,54 +924,59 @@ void DessinXY::compteurs()
             return QStringLiteral("1 ") + ww(847) + QLatin1Char(' ') + nom + QLatin1Char(' ') + ww(842);
         return QString();
     };
-    r_.Label27 = manquantes(mx_, o_.ComboBox1);
-    r_.Label28 = manquantes(my_, o_.ComboBox2);
+    r_.manquantes_x = manquantes(mx_, o_.colonne_x);
+    r_.manquantes_y = manquantes(my_, o_.colonne_y);
     if (mx_ == 0 && my_ > 0) {
-        r_.Label27 = r_.Label28;
-        r_.Label28.clear();
+        r_.manquantes_x = r_.manquantes_y;
+        r_.manquantes_y.clear();
     }
-    if (projet().nb_analyse <= 0) return;
-    if (r_.nb_points_affiches != projet().nb_analyse) {
-        r_.Label12 = QString::number(r_.nb_points_affiches) + ww(729) + ww(846) + QLatin1Char(' ') +
-                     QString::number(projet().nb_analyse);
+    if (p_.nb_analyse <= 0) return;
+    if (r_.nb_points_affiches != p_.nb_analyse) {
+        r_.texte_compte = QString::number(r_.nb_points_affiches) + ww(729) + ww(846) + QLatin1Char(' ') +
+                          QString::number(p_.nb_analyse);
     } else {
-        r_.Label12 = QString::number(r_.nb_points_affiches) + ww(729);
-        r_.Label27.clear();
-        r_.Label28.clear();
+        r_.texte_compte = QString::number(r_.nb_points_affiches) + ww(729);
+        r_.manquantes_x.clear();
+        r_.manquantes_y.clear();
     }
     // Why some were left out or shown at the edge.
     QStringList ecartes;
     if (r_.non_positifs > 0) ecartes << QString::number(r_.non_positifs) + ww(2030);
     if (r_.hors_bornes > 0) ecartes << QString::number(r_.hors_bornes) + ww(2031);
     r_.ecartes = ecartes.join(QLatin1Char('\n'));
-    if (r_.nb_points_affiches == 0 && !o_.Panel15_frequence && o_.message_si_vide)
+    if (r_.nb_points_affiches == 0 && !o_.frequences_visibles && o_.message_si_vide)
         r_.message_vide =
-            o_.ComboBox1 + QStringLiteral(" / ") + o_.ComboBox2 + QStringLiteral("   ") + ww(728);
+            o_.colonne_x + QStringLiteral(" / ") + o_.colonne_y + QStringLiteral("   ") + ww(728);
 }
 
 } // namespace
 
-bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes)
+bool etendues_xy(const Projet& p, const OptionsDessinXY& o, Grille& axes)
 {
     ProblemesDessin notes;
     InviteDessin muette(notes);
     InviteTemporaire garde(muette);
-    const int nb = std::max(projet().nb_analyse, 0);
-    ParcoursXY parcours(o, groupes);
+    const int nb = std::max(p.nb_analyse, 0);
+    ParcoursXY parcours(p, o);
     if (nb <= 0 || !parcours.une_paire(nb)) return false;
-    EtenduesXY e(o.CheckBox12, o.CheckBox13);
+    EtenduesXY e(o.log_en_x, o.log_en_y);
     for (int i = 1; i <= nb; ++i)
         e.ajouter(parcours.ligne(i));
     e.ecrire(axes);
     return true;
 }
 
-ResultatXY dessiner_xy(const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg, int haut, Grille& axes,
-                       const Grille& groupes, Grille& droites, TablePoints& points,
-                       const TableFrequences* frequences, ProblemesDessin& problemes, CadreXY& cadre)
+void reporter_grille(Grille& cible, const Grille& source)
+{
+    for (int r = 0; r < source.RowCount(); ++r)
+        for (int c = 0; c < source.ColCount(); ++c)
+            cible.setCells(c, r, source.Cells(c, r));
+}
+
+ResultatXY dessiner_xy(const Projet& p, const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg,
+                       int haut, const TableFrequences* frequences, ProblemesDessin& problemes)
 {
     InviteDessin notes(problemes);
     InviteTemporaire garde(notes);
-    return DessinXY(o, mode, canvas, larg, haut, axes, groupes, droites, points, frequences, problemes, cadre)
-        .tout();
+    return DessinXY(p, o, mode, canvas, larg, haut, frequences, problemes).tout();
 }

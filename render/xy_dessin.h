@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/calcul.h"
 #include "core/colonnes.h"
+#include "core/frequences.h"
 #include "core/grille.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "render/axes_xy_calcul.h"
 #include "render/dessin.h"
@@ -11,6 +12,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,79 +30,82 @@ struct SegmentXY {
     int xt = 0, yt = 0;
 };
 
-// What the XY window's controls say to the drawing; the names are the controls'.
+// What the XY window's controls say to the drawing (the window maps its
+// controls to these fields).
 // Edits read as integers keep their text: a text that is no integer takes
 // the control's default and is noted.
 struct OptionsDessinXY : OptionsXY {
     OptionsDessinXY();
 
-    QString ComboBox1 = QStringLiteral("Ca");   // X column
-    QString ComboBox2 = QStringLiteral("HCO3"); // Y column
-    int RadioGroup1 = unite_meq;
-    bool CheckBox1 = false; // |X| (columns other than the ions)
-    bool CheckBox2 = false; // |Y|
-    Police Button10;        // font of every text
-    bool Titre_CheckBox1 = true;
-    QString Edit1 = QStringLiteral("Diagramme binaire"); // title
-    QString Edit5 = QStringLiteral("42");                // title and axis-title size
-    bool CheckBox3 = false;                              // bold titles
-    QString Edit2 = QStringLiteral("25");                // label size
-    QString Edit15 = QStringLiteral("0");                // label angle, degrees
-    int RadioGroup2 = 3;                                 // labels: "rien", "libellé", "nom", "n°"
-    bool CheckBox11 = true; // labels in coul_font_Panel3, else the group's border
-    Couleur coul_font_Panel3 = clNavy;
-    QString Edit23 = QStringLiteral("1"); // axis pen width
-    Couleur Panel4 = clNavy;              // titles
-    bool CheckBox4 = false;               // legend
+    QString colonne_x = QStringLiteral("Ca");   // X column
+    QString colonne_y = QStringLiteral("HCO3"); // Y column
+    int unite_ions = unite_meq;
+    bool x_absolu = false; // |X| (columns other than the ions)
+    bool y_absolu = false; // |Y|
+    Police police_textes;  // font of every text
+    bool titre_visible = true;
+    QString titre_diagramme = QStringLiteral("Diagramme binaire"); // title
+    QString taille_titres = QStringLiteral("42");                  // title and axis-title size
+    bool titres_gras = false;                                      // bold titles
+    QString taille_etiquettes = QStringLiteral("25");              // label size
+    QString angle_etiquettes = QStringLiteral("0");                // label angle, degrees
+    int contenu_etiquettes = 3;                                    // labels: "rien", "libellé", "nom", "n°"
+    bool etiquettes_couleur_fixe = true; // labels in couleur_etiquettes, else the group's border
+    Couleur couleur_etiquettes = clNavy;
+    QString epaisseur_axes = QStringLiteral("1"); // axis pen width
+    Couleur couleur_titres = clNavy;              // titles
+    bool legende_visible = false;                 // legend
     // The legend goes where it hides no sample until the user moves it
-    // (then at Edit8, Edit9).
+    // (then at legende_x, legende_y).
     bool legende_auto = true;
-    QString Edit8 = QStringLiteral("730");
-    QString Edit9 = QStringLiteral("730");
-    QString Edit10 = QStringLiteral("25"); // legend line spacing and text size
-    bool CheckBox_coul_legende = true;
-    bool CheckBox10 = false; // bars down to the X axis
-    bool CheckBox16 = false; // polyline through the points
-    QString Edit20 = QStringLiteral("2");
-    bool CheckBox17 = false; // circles around every point
-    bool vide_cell_CheckBox = false;
-    bool unit_visible_CheckBox = true;
-    QString unitX_ComboBox = QStringLiteral("(meq/L)");
-    QString unitY_ComboBox = QStringLiteral("(meq/L)");
-    QString X_Edit4 = QStringLiteral("Ca");
-    QString Y_Edit3 = QStringLiteral("HCO3");
-    int RadioGroup_isotopes = 0;
-    bool bissectrice_CheckBox1 = false;
+    QString legende_x = QStringLiteral("730");
+    QString legende_y = QStringLiteral("730");
+    QString taille_legende = QStringLiteral("25"); // legend line spacing and text size
+    bool legende_en_couleur = true;
+    bool barres = false;        // bars down to the X axis
+    bool relier_points = false; // polyline through the points
+    QString epaisseur_polyligne = QStringLiteral("2");
+    bool cercles = false; // circles around every point
+    bool ecarter_cellules_vides = false;
+    bool unites_visibles = true;
+    QString unite_titre_x = QStringLiteral("(meq/L)");
+    QString unite_titre_y = QStringLiteral("(meq/L)");
+    QString titre_axe_x = QStringLiteral("Ca");
+    QString titre_axe_y = QStringLiteral("HCO3");
+    int isotopes = 0;
+    bool bissectrice_visible = false;
     // Regression title.
-    bool Panel_regression = false;
-    bool CheckBox7 = false;
-    QString Edit12 = QStringLiteral("droite de régression");
+    bool regression_visible = false;
+    bool titre_regression = false;
+    QString texte_regression = QStringLiteral("droite de régression");
     // The y = A.x + B relation text.
-    bool CheckBox_une_une_droite = false;
-    bool CheckBox9 = false;
+    bool relation_visible = false;
+    bool titre_relation = false;
     QString texte_droite;
-    bool Panel7 = false;
-    QString Edit_bande = QStringLiteral("0");
-    Couleur Panel18 = rgb(200, 240, 200); // band
-    Couleur Panel5 = rgb(15, 100, 153);   // line texts
-    QString Edit7 = QStringLiteral("2");
+    bool angle_relation_visible = false;
+    QString largeur_bande = QStringLiteral("0");
+    Couleur couleur_bande = rgb(200, 240, 200);         // band
+    Couleur couleur_textes_droites = rgb(15, 100, 153); // line texts
+    QString epaisseur_textes_droites = QStringLiteral("2");
     // Free segment.
-    bool Panel8 = false;
-    bool CheckBox5 = false;
-    Couleur Panel3 = clNavy;
-    QString Edit3 = QStringLiteral("2");
-    QString Edit4 = QStringLiteral("y=a.x+b");
-    QString Edit6 = QStringLiteral("45");
+    bool segment_visible = false;
+    bool segment_trace = false;
+    Couleur couleur_segment = clNavy;
+    QString epaisseur_segment = QStringLiteral("2");
+    QString texte_segment = QStringLiteral("y=a.x+b");
+    QString angle_segment = QStringLiteral("45");
     SegmentXY segment;
     // Frequency classes.
-    bool Panel15_frequence = false;
-    QString Edit17 = QStringLiteral("8");
-    QString Edit18 = QStringLiteral("4");
-    QString Edit19 = QStringLiteral("6");
-    Couleur Panel15 = rgb(0, 255, 255);
-    Couleur Panel17 = clNavy;
+    bool frequences_visibles = false;
+    QString nombre_classes = QStringLiteral("8");
+    QString forme_classes = QStringLiteral("4");
+    QString taille_classes = QStringLiteral("6");
+    Couleur fond_classes = rgb(0, 255, 255);
+    Couleur bord_classes = clNavy;
     // The main window's "simple / avancé" choice: item 1 tells when nothing was drawn.
     bool message_si_vide = false;
+    // The positions of the last drawing are kept (marks placed by the mouse).
+    bool garder_marques = false;
 };
 
 // Columns of the master group table (table_groupes layout).
@@ -120,7 +125,7 @@ class LecteurAxeXY {
 public:
     // nom: the column; y: the Y axis (its "Fact. Conc." reads mmol/L). A
     // missing column reads 0 (and the lookup reports it once).
-    LecteurAxeXY(const QString& nom, int unite, bool absolu, bool y);
+    LecteurAxeXY(const Grille& analyses, const QString& nom, int unite, bool absolu, bool y);
     int colonne() const { return colonne_; }
     // The value plotted for row i, and whether its text was a number (the
     // regression takes only those); column "n" gives the row number.
@@ -131,6 +136,7 @@ public:
     bool isotope_vide(int i) const;
 
 private:
+    const Grille& g_;
     QString nom_;
     int colonne_ = -1;
     int unite_;
@@ -157,29 +163,44 @@ struct ResultatXY {
     // Where the legend went when placed by the drawing (thousandths).
     std::optional<QPoint> legende;
     // The free segment's angle and equation, when it has a slope.
-    std::optional<QString> Edit6;
-    QString Label11;
+    std::optional<QString> angle_segment;
+    QString equation_segment;
     // The angle of the y = A.x + B line's text, when that panel is shown.
-    std::optional<QString> Edit14;
-    QString Label12, Label27, Label28;
+    std::optional<QString> angle_relation;
+    // The count of analyses drawn, and of those missing an X or a Y value.
+    QString texte_compte, manquantes_x, manquantes_y;
     // The notice when nothing was drawn (with message_si_vide).
     QString message_vide;
     // Per row 1..nb_analyse: its symbol was drawn. The mouse finds only these.
     std::vector<char> dessines;
+    // The project's axis grid with the extents found (minLU, maxLU) and the
+    // logarithmic bounds corrected, its extra lines with their text angles
+    // ("at"), and every analysis's position (row k = analysis k).
+    std::shared_ptr<const Grille> axes;
+    std::shared_ptr<const Grille> droites;
+    TablePoints points;
+    // The frame and scales the positions were computed with.
+    CadreXY cadre;
+    // Positions recorded in points, when the drawing got as far as the samples.
+    std::optional<int> nb_points;
 };
 
-// The whole diagram on canvas for a target of larg x haut pixels; mode 'E'
-// outlines the screen image. Reads the bounds from `axes` (writing back
-// minLU/maxLU and corrected logarithmic bounds), the styles and visibility
-// from `groupes`, the extra lines from `droites` (writing back their text
-// angles "at"); records every analysis's position in `points` (row k =
-// analysis k). frequences: the table of the last frequency run, if any.
-// Messages go to problemes (one note per text), never to a box.
-ResultatXY dessiner_xy(const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg, int haut, Grille& axes,
-                       const Grille& groupes, Grille& droites, TablePoints& points,
-                       const TableFrequences* frequences, ProblemesDessin& problemes, CadreXY& cadre);
+// The whole diagram of the project's analyses on canvas for a target of
+// larg x haut pixels; mode 'E' outlines the screen image. Reads the bounds
+// from the project's axis grid, the styles and visibility from its group
+// table, the extra lines and the positions of the last drawing (labels moved
+// by the mouse) from its XY settings; hands back the grids as the drawing
+// leaves them, for the window to keep. frequences: the table of the last
+// frequency run, if any. Messages go to problemes (one note per text), never
+// to a box.
+ResultatXY dessiner_xy(const Projet& p, const OptionsDessinXY& o, QChar mode, Canvas& canvas, int larg,
+                       int haut, const TableFrequences* frequences, ProblemesDessin& problemes);
 
 // The extents of the plotted values ("minLU", "maxLU" of the axis grid) as
 // the drawing finds them, without drawing: "Zoom tout" needs them also when
 // the bounds in the grid cannot be drawn. False when no analysis has both values.
-bool etendues_xy(const OptionsDessinXY& o, const Grille& groupes, Grille& axes);
+bool etendues_xy(const Projet& p, const OptionsDessinXY& o, Grille& axes);
+
+// Every cell of source into cible (a cell already holding its text stays
+// untouched): the grids a drawing handed back into the project's.
+void reporter_grille(Grille& cible, const Grille& source);

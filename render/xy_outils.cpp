@@ -197,18 +197,18 @@ QString texte_relation(const QString& y, const QString& x, const QString& A, con
     return t;
 }
 
-ResultatRegressionXY regression_xy(const OptionsDessinXY& o, const ChoixRegressionXY& choix,
-                                   const Grille& groupes)
+ResultatRegressionXY regression_xy(const Projet& p, const OptionsDessinXY& o, const ChoixRegressionXY& choix)
 {
-    const Grille& table = tableau().StringGrid1;
-    const LecteurAxeXY lx(o.ComboBox1, o.RadioGroup1, o.CheckBox1, false);
-    const LecteurAxeXY ly(o.ComboBox2, o.RadioGroup1, o.CheckBox2, true);
+    const Grille& table = p.tableau.StringGrid1;
+    const Grille& groupes = p.reglages.xy.groupes;
+    const LecteurAxeXY lx(table, o.colonne_x, o.unite_ions, o.x_absolu, false);
+    const LecteurAxeXY ly(table, o.colonne_y, o.unite_ions, o.y_absolu, true);
     const int c_groupe = table.colonneEntete(u"Groupe");
-    const QString groupe_choisi = trim_gauche_droite(choix.Edit11);
+    const QString groupe_choisi = trim_gauche_droite(choix.numero_groupe);
     std::vector<std::pair<double, double>> v;
-    for (int i = 1; i <= projet().nb_analyse && i < table.RowCount(); ++i) {
+    for (int i = 1; i <= p.nb_analyse && i < table.RowCount(); ++i) {
         const QStringView g = c_groupe >= 0 ? vue_trim(table.cellule(c_groupe, i)) : QStringView();
-        if (!((choix.CheckBox6 && groupe_choisi == g) || choix.CheckBox8)) continue;
+        if (!((choix.un_seul_groupe && groupe_choisi == g) || choix.tous_les_groupes)) continue;
         bool montre = false;
         for (int r = 1; r < groupes.RowCount() && !g.isEmpty(); ++r) {
             if (vue_trim(groupes.cellule(col_groupes_xy::groupe, r)) != g) continue;
@@ -255,7 +255,7 @@ QString texte_LErr(const ResultatRegressionXY& r)
     return QStringLiteral("R² = ") + FormatFloat(QStringLiteral("0.0000"), r.r2);
 }
 
-QString texte_Edit12(const ResultatRegressionXY& r)
+QString texte_titre_regression(const ResultatRegressionXY& r)
 {
     return FormatFloat(QStringLiteral("#0.####"), r.a) + QStringLiteral(" . X ") +
            (r.b >= 0 ? QStringLiteral(" + ") : QStringLiteral(" - ")) +

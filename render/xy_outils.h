@@ -64,20 +64,19 @@ QString texte_relation(const QString& y, const QString& x, const QString& A, con
 // very values the drawing plots (rows whose X or Y text is no number left
 // out); moments about the means, so that large means do not cancel.
 struct ChoixRegressionXY {
-    bool CheckBox6 = false;               // one group
-    QString Edit11 = QStringLiteral("1"); // its number
-    bool CheckBox8 = true;                // all the groups
+    bool un_seul_groupe = false;                 // one group
+    QString numero_groupe = QStringLiteral("1"); // its number
+    bool tous_les_groupes = true;                // all the groups
 };
 struct ResultatRegressionXY {
     int n = 0;
     double a = 0, b = 0, r2 = 0;
 };
-ResultatRegressionXY regression_xy(const OptionsDessinXY& o, const ChoixRegressionXY& choix,
-                                   const Grille& groupes);
-// "Y = a . x + b", "R² = r2", and the line title of Edit12 (R² with four decimals).
+ResultatRegressionXY regression_xy(const Projet& p, const OptionsDessinXY& o, const ChoixRegressionXY& choix);
+// "Y = a . x + b", "R² = r2", and the regression title (R² with four decimals).
 QString texte_Lmod(const ResultatRegressionXY& r);
 QString texte_LErr(const ResultatRegressionXY& r);
-QString texte_Edit12(const ResultatRegressionXY& r);
+QString texte_titre_regression(const ResultatRegressionXY& r);
 
 // The row of the drawn sample nearest to (x, y) thousandths, 0 when none:
 // to its point within the right-click radius of every diagram window

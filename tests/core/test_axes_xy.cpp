@@ -44,13 +44,15 @@ protected:
     {
         remplir(grille, ligne_x, x);
         remplir(grille, ligne_y, y);
-        options.CheckBox12 = log_x;
-        options.CheckBox13 = log_y;
-        ASSERT_EQ(bornes_xy(options, grille), BornesXY::valides) << script.vus.join(u'|').toStdString();
+        options.log_en_x = log_x;
+        options.log_en_y = log_y;
+        ASSERT_EQ(bornes_xy(options, grille, cadre_xy), BornesXY::valides)
+            << script.vus.join(u'|').toStdString();
     }
 
     Grille grille{9, 3};
     OptionsXY options;
+    CadreXY cadre_xy;
     InviteScriptee script;
     InviteTemporaire garde{script};
     CanvasEnregistreur canvas;
@@ -83,11 +85,9 @@ TEST_P(Bornes, LectureEtVerification)
     remplir(grille, ligne_x, c.x);
     remplir(grille, ligne_y, c.y);
     const QString log = QString::fromUtf8(c.log);
-    options.CheckBox12 = log.contains(u'x');
-    options.CheckBox13 = log.contains(u'y');
-    nb_points_affiches = 7;
-    EXPECT_EQ(bornes_xy(options, grille), c.resultat);
-    EXPECT_EQ(nb_points_affiches, 0);
+    options.log_en_x = log.contains(u'x');
+    options.log_en_y = log.contains(u'y');
+    EXPECT_EQ(bornes_xy(options, grille, cadre_xy), c.resultat);
     const QStringList bornes{grille.Cells(mini, ligne_x), grille.Cells(maxi, ligne_x),
                              grille.Cells(mini, ligne_y), grille.Cells(maxi, ligne_y)};
     EXPECT_EQ(bornes.join(u' '), QString::fromUtf8(c.grille_apres));
@@ -162,7 +162,7 @@ TEST_F(AxesXY, PremiereGraduationRameneeSousLeMinimum)
     for (const Cas& c : cas) {
         remplir(grille, ligne_x, c.x);
         remplir(grille, ligne_y, y_0_100);
-        ASSERT_EQ(bornes_xy(options, grille), BornesXY::valides);
+        ASSERT_EQ(bornes_xy(options, grille, cadre_xy), BornesXY::valides);
         EXPECT_NEAR(cadre_xy.debut_pas_x, c.attendu, 1e-12) << c.x;
     }
 }
@@ -184,7 +184,7 @@ TEST_F(AxesXY, LaGrilleDeLaFenetreParDefautEstValable)
 {
     ReglagesFenetres& rf = reglages_fenetres();
     rf.reinitialiser();
-    EXPECT_EQ(bornes_xy(options, rf.xy.axes), BornesXY::valides);
+    EXPECT_EQ(bornes_xy(options, rf.xy.axes, cadre_xy), BornesXY::valides);
     EXPECT_EQ(cadre_xy.x_mini, 1);
     EXPECT_EQ(cadre_xy.x_maxi, 1070);
     EXPECT_EQ(cadre_xy.y_mini, -7);
@@ -213,9 +213,7 @@ TEST_P(Positions, DonneesVersMilliemes)
 {
     const CasPosition& c = GetParam();
     cadre(c.x, c.y, c.log_x, c.log_y);
-    int px = 0, py = 0;
-    donnees_vers_milliemes(c.vx, c.vy, px, py);
-    EXPECT_EQ(QPoint(px, py), c.attendu);
+    EXPECT_EQ(donnees_vers_milliemes(cadre_xy, c.vx, c.vy), c.attendu);
 }
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -256,23 +254,21 @@ TEST_F(AxesXY, MilliemesVersDonneesToujoursLineaire)
 {
     cadre(x_0_100, "-7 108 10 0 1");
     double x = 0, y = 0;
-    milliemes_vers_donnees(500, 100, x, y);
+    milliemes_vers_donnees(cadre_xy, 500, 100, x, y);
     EXPECT_DOUBLE_EQ(x, 50);
     EXPECT_DOUBLE_EQ(y, 108);
-    milliemes_vers_donnees(100, 900, x, y);
+    milliemes_vers_donnees(cadre_xy, 100, 900, x, y);
     EXPECT_DOUBLE_EQ(x, 0);
     EXPECT_DOUBLE_EQ(y, -7);
     // A logarithmic axis reads back logarithmically: the middle of 1..1000 is
     // 10^1.5, and a value read from a position is drawn at that position again.
     cadre(decades, y_0_100, true, false);
-    milliemes_vers_donnees(500, 500, x, y);
+    milliemes_vers_donnees(cadre_xy, 500, 500, x, y);
     EXPECT_NEAR(x, 31.6227766, 1e-6);
     EXPECT_DOUBLE_EQ(y, 50);
     for (int px : {100, 233, 517, 900}) {
-        milliemes_vers_donnees(px, 500, x, y);
-        int rx = 0, ry = 0;
-        donnees_vers_milliemes(x, y, rx, ry);
-        EXPECT_EQ(rx, px);
+        milliemes_vers_donnees(cadre_xy, px, 500, x, y);
+        EXPECT_EQ(donnees_vers_milliemes(cadre_xy, x, y).x(), px);
     }
 }
 
@@ -447,10 +443,10 @@ protected:
     void SetUp() override
     {
         AxesXY::SetUp();
-        options.Panel6 = rgb(1, 2, 3);
-        options.Panel12 = rgb(4, 5, 6);
-        options.Panel13 = clRed;
-        options.Panel14 = clNavy;
+        options.couleur_grille = rgb(1, 2, 3);
+        options.couleur_axes = rgb(4, 5, 6);
+        options.couleur_graduations = clRed;
+        options.couleur_chiffres = clNavy;
         canvas.definir_hauteur_police(22);
     }
 };
@@ -458,16 +454,17 @@ protected:
 TEST_F(DessinAxes, XLineaireModuloDeux)
 {
     cadre("0 100 10 0 2", y_0_100);
-    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
-    EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.Panel12)); // the axis
+    EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.couleur_axes)); // the axis
     for (int v = 10; v <= 100; v += 10) {
         const int px = 100 + v * 8;
         const int bout = (v / 10) % 2 == 0 ? 910 : 905; // 20, 40 ... long
         EXPECT_TRUE(contient(s, {px, 900}, {px, bout}, clRed)) << v;
-        EXPECT_TRUE(contient(s, {px, 900}, {px, 100}, options.Panel6)) << v;
+        EXPECT_TRUE(contient(s, {px, 900}, {px, 100}, options.couleur_grille)) << v;
     }
-    EXPECT_EQ(depuis(s, {900, 900}, options.Panel6).size(), 2u); // right frame edge, and the grid at 100
+    EXPECT_EQ(depuis(s, {900, 900}, options.couleur_grille).size(),
+              2u); // right frame edge, and the grid at 100
     EXPECT_EQ(canvas.textes(), QStringList({QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("20"),
                                             QStringLiteral("40"), QStringLiteral("60"), QStringLiteral("80"),
                                             QStringLiteral("100")}));
@@ -481,7 +478,7 @@ TEST_F(DessinAxes, XLineaireModuloDeux)
 TEST_F(DessinAxes, XLineaireDebutDecale)
 {
     cadre("0 100 10 25 1", y_0_100);
-    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
     for (int v = 5; v < 100; v += 10)
         EXPECT_TRUE(contient(s, {100 + v * 8, 900}, {100 + v * 8, 910}, clRed)) << v;
@@ -492,8 +489,8 @@ TEST_F(DessinAxes, PetitePoliceSansChiffres)
 {
     cadre(x_0_100, y_0_100);
     canvas.definir_hauteur_police(5);
-    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
-    axe_y_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
+    axe_y_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     EXPECT_TRUE(canvas.textes().isEmpty());
     EXPECT_FALSE(segments(canvas).empty());
 }
@@ -501,13 +498,13 @@ TEST_F(DessinAxes, PetitePoliceSansChiffres)
 TEST_F(DessinAxes, YLineaire)
 {
     cadre(x_0_100, "0 50 10 0 1");
-    axe_y_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_y_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
-    EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.Panel12));
-    EXPECT_TRUE(contient(s, {100, 100}, {900, 100}, options.Panel6)); // top edge
+    EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.couleur_axes));
+    EXPECT_TRUE(contient(s, {100, 100}, {900, 100}, options.couleur_grille)); // top edge
     // 20 lies 320 thousandths up.
     EXPECT_TRUE(contient(s, {100, 580}, {90, 580}, clRed));
-    EXPECT_TRUE(contient(s, {100, 580}, {900, 580}, options.Panel6));
+    EXPECT_TRUE(contient(s, {100, 580}, {900, 580}, options.couleur_grille));
     const AppelCanvas* vingt = canvas.appel_du_texte(QStringLiteral("20"));
     ASSERT_NE(vingt, nullptr);
     EXPECT_EQ(vingt->points.value(0), QPoint(85, 590));
@@ -518,7 +515,7 @@ TEST_F(DessinAxes, YLineaire)
 TEST_F(DessinAxes, AxeInverseGradue)
 {
     cadre("100 0 25 0 1", y_0_100);
-    axe_x_lineaire(canvas, echelle, options, 100, 900, 10);
+    axe_x_lineaire(canvas, echelle, options, 100, 900, 10, cadre_xy);
     // 100 on the left, 0 on the right, ticks at 75, 50, 25 and at the end 0.
     EXPECT_EQ(canvas.textes(),
               QStringList({QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0"),
@@ -529,12 +526,12 @@ TEST_F(DessinAxes, AxeInverseGradue)
 TEST_F(DessinAxes, XLogTroisDecades)
 {
     cadre(decades, y_0_100, true, false);
-    axe_x_log(canvas, echelle, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
-    EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.Panel6));
+    EXPECT_TRUE(contient(s, {100, 900}, {900, 900}, options.couleur_grille));
     // 2: log10(2) / 3 of 800 = 80.3; decades every 266.7.
     EXPECT_TRUE(contient(s, {180, 900}, {180, 905}, clRed));
-    EXPECT_TRUE(contient(s, {180, 900}, {180, 100}, options.Panel6));
+    EXPECT_TRUE(contient(s, {180, 900}, {180, 100}, options.couleur_grille));
     for (int px : {367, 633}) {
         EXPECT_TRUE(contient(s, {px, 900}, {px, 910}, clRed)) << px;
         EXPECT_TRUE(contient(s, {px, 900}, {px, 100}, rgb(100, 100, 100))) << px;
@@ -543,7 +540,7 @@ TEST_F(DessinAxes, XLogTroisDecades)
     const auto fin = depuis(s, {900, 900});
     ASSERT_EQ(fin.size(), 4u);
     EXPECT_EQ(fin[1].couleur, rgb(100, 100, 100));
-    EXPECT_EQ(fin[3].couleur, options.Panel6);
+    EXPECT_EQ(fin[3].couleur, options.couleur_grille);
     // 800 and 900 fall within 30 thousandths of the end: no label there.
     QStringList attendus{QStringLiteral("1")};
     for (int v : {2,  3,  4,  5,  6,   7,   8,   9,   10,  20,  30,  40,   50,
@@ -557,7 +554,7 @@ TEST_F(DessinAxes, XLogTroisDecades)
 TEST_F(DessinAxes, XLogLePasChoisitLesMultiplesChiffres)
 {
     cadre("1 1000 2 0 1", y_0_100, true, false);
-    axe_x_log(canvas, echelle, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     EXPECT_EQ(canvas.textes(),
               QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("6"),
                            QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("20"),
@@ -569,7 +566,7 @@ TEST_F(DessinAxes, XLogLePasChoisitLesMultiplesChiffres)
 TEST_F(DessinAxes, XLogDepuisUnDemi)
 {
     cadre("0.5 50 10 0 1", y_0_100, true, false);
-    axe_x_log(canvas, echelle, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     // "pas" 10 labels no multiple in the first decade nor after: only 1, 10 and the ends.
     EXPECT_EQ(canvas.textes(), QStringList({QStringLiteral("0.5"), QStringLiteral("1"), QStringLiteral("10"),
                                             QStringLiteral("50"), QStringLiteral("50")}));
@@ -582,9 +579,9 @@ TEST_F(DessinAxes, XLogDepuisUnDemi)
 TEST_F(DessinAxes, YLog)
 {
     cadre(x_0_100, decades, false, true);
-    axe_y_log(canvas, echelle, options, 100, 900, 10);
+    axe_y_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     const auto s = segments(canvas);
-    EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.Panel6));
+    EXPECT_TRUE(contient(s, {100, 900}, {100, 100}, options.couleur_grille));
     EXPECT_TRUE(contient(s, {100, 633}, {90, 633}, clRed)); // 10
     EXPECT_TRUE(contient(s, {100, 820}, {95, 820}, clRed)); // 2
     EXPECT_TRUE(contient(s, {100, 633}, {900, 633}, rgb(100, 100, 100)));
@@ -597,9 +594,9 @@ TEST_F(DessinAxes, YLog)
 
 TEST_F(DessinAxes, NoirEtBlanc)
 {
-    options.RadioGroup3 = mode_noir_blanc;
+    options.mode_couleurs = mode_noir_blanc;
     cadre(decades, y_0_100, true, false);
-    axe_x_log(canvas, echelle, options, 100, 900, 10);
+    axe_x_log(canvas, echelle, options, 100, 900, 10, cadre_xy);
     for (const Segment& x : segments(canvas))
         EXPECT_EQ(x.couleur, clBlack);
     for (const AppelCanvas& t : canvas.appels_nommes(QStringLiteral("texte")))
@@ -613,7 +610,7 @@ TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
     grille.setCells(taille, ligne_y, QStringLiteral("5"));
     echelle = Echelle(500, 500); // the sizes are thousandths too
     ProblemesDessin problemes;
-    dessiner_axes_xy(canvas, echelle, options, grille, problemes);
+    dessiner_axes_xy(canvas, echelle, options, grille, problemes, cadre_xy);
     // X logarithmic at 15 pixels: its labels; Y linear at 2 pixels: none.
     const auto textes = canvas.appels_nommes(QStringLiteral("texte"));
     ASSERT_FALSE(textes.isEmpty());
@@ -621,12 +618,12 @@ TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
         EXPECT_EQ(t.etat.police.hauteur, 15) << t.texte.toStdString();
     EXPECT_EQ(textes.front().texte, QStringLiteral("1"));
     EXPECT_TRUE(
-        contient(segments(canvas), {50, 450}, {50, 50}, options.Panel12)); // the Y axis, linear colour
+        contient(segments(canvas), {50, 450}, {50, 50}, options.couleur_axes)); // the Y axis, linear colour
     EXPECT_TRUE(problemes.vide());
 
     canvas.vider();
     grille.setCells(taille, ligne_y, QStringLiteral("2x"));
-    dessiner_axes_xy(canvas, echelle, options, grille, problemes);
+    dessiner_axes_xy(canvas, echelle, options, grille, problemes, cadre_xy);
     EXPECT_EQ(problemes.liste().size(), 1);
     EXPECT_TRUE(canvas.appel_du_texte(QStringLiteral("50")) != nullptr); // at 22 thousandths: labelled
 }
@@ -634,18 +631,18 @@ TEST_F(DessinAxes, LesDeuxAxesChacunASaTaille)
 TEST_F(DessinAxes, Bissectrice)
 {
     cadre("0 10 1 0 1", "5 20 1 0 1");
-    bissectrice(canvas, echelle, options);
+    bissectrice(canvas, echelle, options, cadre_xy);
     // From (5, 5) to (10, 10): 15 units of Y over 800.
     const auto s = segments(canvas);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(s[0].de, QPoint(500, 900));
     EXPECT_EQ(s[0].a, QPoint(900, 633));
-    EXPECT_EQ(s[0].couleur, options.Panel6);
+    EXPECT_EQ(s[0].couleur, options.couleur_grille);
 
     // Axes that share no range: no line outside the frame.
     canvas.vider();
     cadre("0 10 1 0 1", "20 30 1 0 1");
-    bissectrice(canvas, echelle, options);
+    bissectrice(canvas, echelle, options, cadre_xy);
     EXPECT_TRUE(segments(canvas).empty());
 }
 
@@ -687,13 +684,13 @@ TEST_P(EtiquettesSeparateur, ChiffresAvecLeSeparateurDuSysteme)
     remplir(g, ligne_x, "0,5 50 10 0 1");
     remplir(g, ligne_y, y_0_100);
     OptionsXY o;
-    o.CheckBox12 = true;
-    ASSERT_EQ(bornes_xy(o, g), BornesXY::valides);
+    o.log_en_x = true;
+    CadreXY cadre_xy;
+    ASSERT_EQ(bornes_xy(o, g, cadre_xy), BornesXY::valides);
     CanvasEnregistreur c;
     c.definir_hauteur_police(22);
-    axe_x_log(c, Echelle(1000, 1000), o, 100, 900, 10);
+    axe_x_log(c, Echelle(1000, 1000), o, 100, 900, 10, cadre_xy);
     EXPECT_EQ(c.textes().front(), loc("0.5"));
-    cadre_xy = CadreXY{};
 }
 
 SOUS_LES_DEUX_SEPARATEURS(EtiquettesSeparateur);

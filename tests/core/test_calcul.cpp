@@ -4,6 +4,7 @@
 
 #include "core/colonnes.h"
 #include "core/dossier_programme_test.h"
+#include "core/frequences.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -123,17 +124,6 @@ TEST_F(CalculTest, SansOptionHLesCellulesH3OEtOHValentZero)
     EXPECT_EQ(champ(u"H3O+", r, 1), QStringLiteral("0"));
     EXPECT_EQ(champ(u"OH-", r, 1), QStringLiteral("0"));
     EXPECT_EQ(champ(u"HCO3", r, 1), QStringLiteral("61.0171"));
-}
-
-TEST_F(CalculTest, PasDeMessageDePHQuandLePanneauDesFrequencesEstVisible)
-{
-    options.frequence_visible = true;
-    const int r = ajouter_analyse({{u"Ca", "40"}, {u"pH", "-1"}});
-    const ResumeCalcul res = lancer();
-    EXPECT_TRUE(res.lignes_signalees.empty());
-    // The row is refused all the same.
-    EXPECT_EQ(res.lignes_calculees, 0);
-    EXPECT_TRUE(cell(u"Balance", r).isEmpty());
 }
 
 TEST_F(CalculTest, TemperatureVidePrendCelleDesOptions)
@@ -533,76 +523,100 @@ TEST_F(CalculTest, DialogueDeFinApresUneLongueLecture)
     EXPECT_EQ(script.vus.size(), 1);
 }
 
+// The frequency classes of a column, read from the table the run filled.
 class Frequences : public CalculTest {
 protected:
     void SetUp() override
     {
         CalculTest::SetUp();
-        options.frequence_visible = true;
-        options.frequence_colonne = QStringLiteral("TOC");
-        options.frequence_nb_classes = QStringLiteral("4");
-        options.frequence_pas = QStringLiteral("10");
+        frequences.colonne = QStringLiteral("TOC");
+        frequences.nb_classes = 4;
+        frequences.pas = 10;
     }
     void valeurs(std::initializer_list<const char*> l)
     {
         for (const char* v : l)
             ajouter_analyse({{u"TOC", v}, {u"Groupe", "2"}});
     }
-    static std::vector<int> nombres(const ResumeCalcul& res)
+    ResultatFrequences classes()
+    {
+        lancer();
+        return frequences_classes(projet(), frequences);
+    }
+    static std::vector<int> nombres(const ResultatFrequences& res)
     {
         std::vector<int> n;
         for (int k = 1; k <= 4; ++k)
-            n.push_back(res.table_frequences[static_cast<size_t>(k)].nombre);
+            n.push_back(res.table[static_cast<size_t>(k)].nombre);
         return n;
     }
+    OptionsFrequences frequences;
 };
 
 TEST_F(Frequences, ClassesEtPourcentages)
 {
     // 0 falls into class 1, exactly 10 into class 2; -1 and 5000 have no class.
     valeurs({"0", "9.9", "10", "25", "-1", "5000"});
-    const ResumeCalcul res = lancer();
-    const TableFrequences& t = res.table_frequences;
+    const ResultatFrequences res = classes();
+    const TableFrequences& t = res.table;
     EXPECT_EQ(nombres(res), (std::vector<int>{2, 1, 1, 0}));
     EXPECT_DOUBLE_EQ(t[1].centre, 5);
     EXPECT_DOUBLE_EQ(t[4].centre, 35);
     EXPECT_NEAR(t[1].pourcentage, 100.0 * 2 / 6, 1e-12);
-    EXPECT_EQ(res.Edit22, QStringLiteral("4 classes [10]  n=6"));
+    EXPECT_EQ(resume_frequences(res, QStringLiteral("10")), QStringLiteral("4 classes [10]  n=6"));
 }
 
 TEST_F(Frequences, CumuleeEtPasNul)
 {
-    options.frequence_pas = QStringLiteral("0"); // behaves as 1
-    options.frequence_cumulee = true;
+    frequences.pas = 0; // behaves as 1
+    frequences.cumulee = true;
     valeurs({"0.5", "0.2", "1.5", "1.1", "1.7", "2", "2.2", "2.4", "2.6", "2.9"});
-    const ResumeCalcul res = lancer();
+    const ResultatFrequences res = classes();
     // Counts 2, 3, 5 become 2, 5, 10; percentages against the 10 counted.
     EXPECT_EQ(nombres(res), (std::vector<int>{2, 5, 10, 10}));
-    EXPECT_DOUBLE_EQ(res.table_frequences[2].pourcentage, 50);
-    EXPECT_DOUBLE_EQ(res.table_frequences[1].centre, 0.5);
+    EXPECT_DOUBLE_EQ(res.table[2].pourcentage, 50);
+    EXPECT_DOUBLE_EQ(res.table[1].centre, 0.5);
 }
 
 TEST_F(Frequences, UnGroupeSeulementEtAucunCompte)
 {
-    options.frequence_tous_groupes = false;
-    options.frequence_un_groupe = true;
-    options.frequence_groupe = QStringLiteral("3");
+    frequences.tous_groupes = false;
+    frequences.un_groupe = true;
+    frequences.groupe = QStringLiteral("3");
     valeurs({"1", "2"});
-    const ResumeCalcul res = lancer();
-    EXPECT_FALSE(res.Edit22_change);
-    EXPECT_EQ(res.table_frequences[1].nombre, 0);
-    EXPECT_DOUBLE_EQ(res.table_frequences[2].centre, 15);
+    const ResultatFrequences res = classes();
+    EXPECT_TRUE(resume_frequences(res, QStringLiteral("10")).isEmpty());
+    EXPECT_EQ(res.table[1].nombre, 0);
+    EXPECT_DOUBLE_EQ(res.table[2].centre, 15);
 }
 
 TEST_F(Frequences, ChampDeLUnitePourLesAnalytes)
 {
     // Field 2 of an analyte cell is its meq: 2.5 meq of Ca falls in class 3 of width 1.
-    options.frequence_colonne = QStringLiteral("Ca");
-    options.frequence_pas = QStringLiteral("1");
-    options.frequence_unite = 0;
+    frequences.colonne = QStringLiteral("Ca");
+    frequences.pas = 1;
+    frequences.unite = 0;
     ajouter_analyse({{u"Ca", "50.1"}});
-    const ResumeCalcul res = lancer();
-    EXPECT_EQ(res.table_frequences[3].nombre, 1);
+    const ResultatFrequences res = classes();
+    EXPECT_EQ(res.table[3].nombre, 1);
+}
+
+TEST_F(Frequences, TableVideRienDeCalcule)
+{
+    // No analysis: the window keeps its previous classes.
+    EXPECT_FALSE(frequences_classes(projet(), frequences).calculees);
+}
+
+TEST_F(Frequences, LeTableauResteTelQuel)
+{
+    // The classes read the table: a row the run would refuse (pH out of
+    // range) is neither recomputed nor reported, only counted.
+    ajouter_analyse({{u"TOC", "12"}, {u"Ca", "40"}, {u"pH", "-1"}});
+    const std::vector<std::string> avant = contenu();
+    const ResultatFrequences res = frequences_classes(projet(), frequences);
+    EXPECT_EQ(contenu(), avant);
+    EXPECT_EQ(res.compte, 1);
+    EXPECT_EQ(res.table[2].nombre, 1);
 }
 
 } // namespace

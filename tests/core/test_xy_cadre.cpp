@@ -37,10 +37,10 @@ protected:
         init_grille_legende(xy().groupes);
         bornes(ligne_x, "0", "100", "10");
         bornes(ligne_y, "0", "100", "10");
-        o.Titre_CheckBox1 = false;
-        o.unit_visible_CheckBox = false;
-        o.ComboBox1 = o.X_Edit4 = QStringLiteral("Ca");
-        o.ComboBox2 = o.Y_Edit3 = QStringLiteral("Mg");
+        o.titre_visible = false;
+        o.unites_visibles = false;
+        o.colonne_x = o.titre_axe_x = QStringLiteral("Ca");
+        o.colonne_y = o.titre_axe_y = QStringLiteral("Mg");
     }
     void TearDown() override
     {
@@ -65,8 +65,15 @@ protected:
     ResultatXY dessiner(Canvas& c)
     {
         InviteTemporaire garde(script);
-        return dessiner_xy(o, QLatin1Char('F'), c, 1000, 1000, xy().axes, xy().groupes, xy().droites,
-                           reglages_fenetres().points_xy, nullptr, problemes, cadre);
+        // As the window does: the project keeps the grids and positions drawn.
+        o.garder_marques = garder_marques_xy;
+        ResultatXY r = dessiner_xy(projet(), o, QLatin1Char('F'), c, 1000, 1000, nullptr, problemes);
+        reporter_grille(xy().axes, *r.axes);
+        reporter_grille(xy().droites, *r.droites);
+        reglages_fenetres().points_xy = r.points;
+        cadre = r.cadre;
+        if (r.nb_points) nb_points = *r.nb_points;
+        return r;
     }
     QString cellule(int c, int l) const { return xy().axes.Cells(c, l); }
 
@@ -121,7 +128,7 @@ TEST_P(BornesLogXY, DepuisLesValeursPositives)
     const CasBornesLog& c = GetParam();
     for (const char* x : c.x)
         eau_xy(x, "50");
-    o.CheckBox12 = true;
+    o.log_en_x = true;
     CanvasEnregistreur canvas;
     const ResultatXY r = dessiner(canvas);
     EXPECT_EQ(r.bornes, BornesXY::valides);
@@ -152,8 +159,8 @@ TEST_F(CadreXYTest, ZoomToutSurAxeLogPrendLesValeursPositives)
     eau_xy("0", "20");
     eau_xy("3", "35");
     eau_xy("250", "50");
-    o.CheckBox12 = true;
-    ASSERT_TRUE(etendues_xy(o, xy().groupes, xy().axes));
+    o.log_en_x = true;
+    ASSERT_TRUE(etendues_xy(projet(), o, xy().axes));
     EXPECT_EQ(cellule(min_lu, ligne_x), QStringLiteral("3"));
     ASSERT_TRUE(zoom_tout_axes(xy().axes, true, false));
     EXPECT_EQ(cellule(mini, ligne_x), QStringLiteral("1"));
@@ -174,8 +181,8 @@ TEST_F(CadreXYTest, RegressionSurLogLogPasseParSesValeurs)
         eau_xy(x, y);
     bornes(ligne_x, "1", "1000", "1");
     bornes(ligne_y, "0.1", "1000", "1");
-    o.CheckBox12 = o.CheckBox13 = true;
-    const ResultatRegressionXY reg = regression_xy(o, ChoixRegressionXY{}, xy().groupes);
+    o.log_en_x = o.log_en_y = true;
+    const ResultatRegressionXY reg = regression_xy(projet(), o, ChoixRegressionXY{});
     ASSERT_EQ(reg.n, 4);
     droite_ax_b(xy().droites, 5, xy().axes, reg.a, reg.b);
     xy().droites.setCells(col_droites_xy::trace, 5, QStringLiteral("x"));
@@ -272,11 +279,11 @@ TEST_F(CadreXYTest, RienHorsDuCadre)
     d.setCells(col_droites_xy::y1, 6, QStringLiteral("10"));
     d.setCells(col_droites_xy::x2, 6, QStringLiteral("130"));
     d.setCells(col_droites_xy::y2, 6, QStringLiteral("90"));
-    o.Edit_bande = QStringLiteral("15");
-    o.bissectrice_CheckBox1 = true;
-    o.Panel8 = o.CheckBox5 = true;
+    o.largeur_bande = QStringLiteral("15");
+    o.bissectrice_visible = true;
+    o.segment_visible = o.segment_trace = true;
     o.segment = SegmentXY{50, 50, 950, 950, 0, 0};
-    o.Panel3 = rgb(1, 2, 3);
+    o.couleur_segment = rgb(1, 2, 3);
     CanvasEnregistreur canvas;
     const ResultatXY r = dessiner(canvas);
     EXPECT_EQ(r.nb_points_affiches, 4);
@@ -326,7 +333,7 @@ TEST_F(CadreXYTest, LegendeParDefautNeCacheAucunEchantillon)
     for (auto [x, y] : {std::pair{"80", "20"}, {"85", "15"}, {"90", "25"}, {"95", "95"}, {"75", "85"}})
         eau_xy(x, y);
     xy().groupes.setCells(col_groupes_xy::legende, 1, QStringLiteral("Karst calcaire"));
-    o.CheckBox4 = true;
+    o.legende_visible = true;
     CanvasEnregistreur canvas;
     const ResultatXY r = dessiner(canvas);
     ASSERT_TRUE(r.legende.has_value());
@@ -359,11 +366,11 @@ TEST_F(CadreXYTest, RDeuxAQuatreDecimales)
     r.a = 1.186;
     r.b = -1.62;
     r.r2 = 0.99958;
-    EXPECT_TRUE(
-        texte_Edit12(r).endsWith(QStringLiteral("R²=") + FormatFloat(QStringLiteral("0.0000"), 0.9996)));
+    EXPECT_TRUE(texte_titre_regression(r).endsWith(QStringLiteral("R²=") +
+                                                   FormatFloat(QStringLiteral("0.0000"), 0.9996)));
     EXPECT_EQ(texte_LErr(r), QStringLiteral("R² = ") + FormatFloat(QStringLiteral("0.0000"), 0.9996));
     r.r2 = 1;
-    EXPECT_TRUE(texte_Edit12(r).endsWith(FormatFloat(QStringLiteral("0.0000"), 1)));
+    EXPECT_TRUE(texte_titre_regression(r).endsWith(FormatFloat(QStringLiteral("0.0000"), 1)));
 }
 
 // Bounds too large to subtract: the message comes from the language file.

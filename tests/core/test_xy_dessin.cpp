@@ -31,9 +31,9 @@ protected:
             xy().axes.setCells(maxi, l, QStringLiteral("100"));
             xy().axes.setCells(pas, l, QStringLiteral("10"));
         }
-        o.Titre_CheckBox1 = false;
-        o.ComboBox1 = o.X_Edit4 = QStringLiteral("Ca");
-        o.ComboBox2 = o.Y_Edit3 = QStringLiteral("Mg");
+        o.titre_visible = false;
+        o.colonne_x = o.titre_axe_x = QStringLiteral("Ca");
+        o.colonne_y = o.titre_axe_y = QStringLiteral("Mg");
     }
     void TearDown() override
     {
@@ -56,8 +56,15 @@ protected:
     void style(int g, int col, const char* texte) { xy().groupes.setCells(col, g, QString::fromUtf8(texte)); }
     ResultatXY dessiner(Canvas& c, QChar mode = QLatin1Char('E'))
     {
-        return dessiner_xy(o, mode, c, 1000, 1000, xy().axes, xy().groupes, xy().droites, points(),
-                           frequences, problemes, cadre);
+        // As the window does: the project keeps the grids and positions drawn.
+        o.garder_marques = garder_marques_xy;
+        ResultatXY r = dessiner_xy(projet(), o, mode, c, 1000, 1000, frequences, problemes);
+        reporter_grille(xy().axes, *r.axes);
+        reporter_grille(xy().droites, *r.droites);
+        points() = r.points;
+        cadre = r.cadre;
+        if (r.nb_points) nb_points = *r.nb_points;
+        return r;
     }
 
     OptionsDessinXY o;
@@ -146,17 +153,17 @@ TEST_F(DessinXYTest, CroixBarresEtLignes)
         EXPECT_TRUE(trace(c, {500, 491}, {500, 509}));
     }
     {
-        o.CheckBox10 = true; // bars down to the X axis
+        o.barres = true; // bars down to the X axis
         CanvasEnregistreur c;
         dessiner(c);
         bool barre = false;
         for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("rectangle")))
             barre = barre || (a.points.value(0) == QPoint(491, 500) && a.points.value(1) == QPoint(509, 900));
         EXPECT_TRUE(barre);
-        o.CheckBox10 = false;
+        o.barres = false;
     }
     {
-        o.CheckBox16 = true;
+        o.relier_points = true;
         CanvasEnregistreur c;
         dessiner(c);
         EXPECT_TRUE(trace(c, {500, 500}, {300, 300}));
@@ -187,7 +194,7 @@ TEST_P(EtiquettesXY, TexteSelonLeChoixEtLaColonneXY)
     cellule(u"Nom", i, "Puits");
     cellule(u"Libellé", i, "Source du bas");
     cellule(u"XY", i, c.xy);
-    o.RadioGroup2 = c.choix;
+    o.contenu_etiquettes = c.choix;
     CanvasEnregistreur canvas;
     dessiner(canvas);
     const QString attendu = QString::fromUtf8(c.attendu);
@@ -215,7 +222,7 @@ TEST_F(DessinXYTest, EtiquetteDeplaceeGardeeSeulementSiDemande)
     const int i = eau_xy("1", "50", "50");
     cellule(u"Nom", i, "Puits");
     cellule(u"XY", i, "x");
-    o.RadioGroup2 = 2;
+    o.contenu_etiquettes = 2;
     point_dessin& p = points()[static_cast<size_t>(i)];
     p.deplacee = 1;
     p.etiquette_x = 700;
@@ -261,14 +268,14 @@ TEST_F(DessinXYTest, PositionsEtenduesEtPointsCaches)
     EXPECT_EQ(xy().axes.Cells(max_lu, ligne_x), QStringLiteral("75"));
     EXPECT_EQ(xy().axes.Cells(min_lu, ligne_y), QStringLiteral("5"));
     EXPECT_EQ(xy().axes.Cells(max_lu, ligne_y), QStringLiteral("25"));
-    EXPECT_EQ(r.Label12, QStringLiteral("2") + ww(729) + ww(846) + QStringLiteral(" 4"));
+    EXPECT_EQ(r.texte_compte, QStringLiteral("2") + ww(729) + ww(846) + QStringLiteral(" 4"));
 }
 
 TEST_F(DessinXYTest, ColonneNEnYEtValeursNegatives)
 {
     eau_xy("1", "-20", "1");
     eau_xy("1", "-5", "1");
-    o.ComboBox2 = QStringLiteral("n");
+    o.colonne_y = QStringLiteral("n");
     CanvasEnregistreur c;
     dessiner(c);
     // Rows 1 and 2 at y = their row number.
@@ -298,7 +305,7 @@ TEST_P(CompteursXY, DonneesManquantes)
     const CasCompteurs& c = GetParam();
     for (auto [ca, mg] : c.eaux)
         eau_xy("1", ca, mg);
-    o.vide_cell_CheckBox = true;
+    o.ecarter_cellules_vides = true;
     CanvasEnregistreur canvas;
     const ResultatXY r = dessiner(canvas);
     const auto texte = [](const char* t) {
@@ -307,8 +314,8 @@ TEST_P(CompteursXY, DonneesManquantes)
             s.replace(QStringLiteral("{%1}").arg(n), ww(n));
         return s;
     };
-    EXPECT_EQ(r.Label27, texte(c.label27));
-    EXPECT_EQ(r.Label28, texte(c.label28));
+    EXPECT_EQ(r.manquantes_x, texte(c.label27));
+    EXPECT_EQ(r.manquantes_y, texte(c.label28));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -328,14 +335,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DessinXYTest, EntierIllisibleNoteEtDessinComplet)
 {
     eau_xy("1", "50", "50");
-    o.Edit2 = QStringLiteral("abc");
-    o.Edit23 = QStringLiteral("1.5");
+    o.taille_etiquettes = QStringLiteral("abc");
+    o.epaisseur_axes = QStringLiteral("1.5");
     style(1, col_groupes_xy::taille, "grand");
     CanvasEnregistreur c;
     const ResultatXY r = dessiner(c);
     // The defaults stand in, and the drawing went on to its counters.
     EXPECT_EQ(r.nb_points_affiches, 1);
-    EXPECT_FALSE(r.Label12.isEmpty());
+    EXPECT_FALSE(r.texte_compte.isEmpty());
     EXPECT_EQ(problemes.liste().size(), 3) << problemes.message().toStdString();
     EXPECT_EQ(c.nombre(QStringLiteral("polygone")) + c.nombre(QStringLiteral("ellipse")), 1);
 }
@@ -344,7 +351,7 @@ TEST_F(DessinXYTest, ColonneYAbsenteUnSeulMessage)
 {
     for (int k = 0; k < 5; ++k)
         eau_xy("1", "50", "50");
-    o.ComboBox2 = QStringLiteral("Inconnue");
+    o.colonne_y = QStringLiteral("Inconnue");
     oublier_colonnes_signalees();
     CanvasEnregistreur c;
     dessiner(c);
@@ -356,11 +363,11 @@ TEST_F(DessinXYTest, BornesRefuseesArretentApresLesTitres)
 {
     eau_xy("1", "50", "50");
     xy().axes.setCells(pas, ligne_y, QStringLiteral("0"));
-    o.Titre_CheckBox1 = true;
+    o.titre_visible = true;
     CanvasEnregistreur c;
     const ResultatXY r = dessiner(c);
     EXPECT_EQ(r.bornes, BornesXY::invalides);
-    EXPECT_NE(c.appel_du_texte(o.Edit1), nullptr);
+    EXPECT_NE(c.appel_du_texte(o.titre_diagramme), nullptr);
     EXPECT_EQ(c.nombre(QStringLiteral("polygone")), 0);
     EXPECT_EQ(problemes.liste().size(), 1);
 }
@@ -370,7 +377,7 @@ TEST_F(DessinXYTest, BornesRefuseesArretentApresLesTitres)
 TEST_F(DessinXYTest, TransparentSansFondSymbolesPleins)
 {
     eau_xy("1", "50", "50");
-    o.RadioGroup3 = mode_transparent;
+    o.mode_couleurs = mode_transparent;
     CanvasEnregistreur c;
     dessiner(c);
     EXPECT_EQ(c.nombre(QStringLiteral("remplir_rectangle")), 0);
@@ -393,7 +400,7 @@ TEST_F(DessinXYTest, DroitesSupplementairesAngleTexteEtBande)
     d.setCells(c::texte, 2, QStringLiteral("1:1"));
     d.setCells(c::xt, 2, QStringLiteral("400"));
     d.setCells(c::yt, 2, QStringLiteral("600"));
-    o.Edit_bande = QStringLiteral("5"); // ± 5 units: 80 thousandths wide
+    o.largeur_bande = QStringLiteral("5"); // ± 5 units: 80 thousandths wide
     CanvasEnregistreur canvas;
     dessiner(canvas);
     EXPECT_EQ(d.Cells(c::at, 2), QStringLiteral("45"));
@@ -408,7 +415,7 @@ TEST_F(DessinXYTest, DroitesSupplementairesAngleTexteEtBande)
     EXPECT_EQ(droites, 1);
     int bandes = 0;
     for (const AppelCanvas& a : canvas.appels_nommes(QStringLiteral("polygone"))) {
-        if (a.etat.couleur_brosse != o.Panel18) continue;
+        if (a.etat.couleur_brosse != o.couleur_bande) continue;
         ++bandes;
         for (QPoint p : {QPoint(100, 860), QPoint(860, 100), QPoint(900, 140), QPoint(140, 900)})
             EXPECT_TRUE(a.points.contains(p)) << p.x() << ',' << p.y();
@@ -443,17 +450,17 @@ TEST_P(SegmentLibre, EquationEnUnitesDeDonnees)
         xy().axes.setCells(mini, ligne_x, QStringLiteral("1"));
         xy().axes.setCells(maxi, ligne_x, QStringLiteral("1000"));
         xy().axes.setCells(pas, ligne_x, QStringLiteral("1"));
-        o.CheckBox12 = true;
+        o.log_en_x = true;
     }
-    o.Panel8 = o.CheckBox5 = true;
+    o.segment_visible = o.segment_trace = true;
     o.segment = {100, 900, 900, 100, 0, 0};
     CanvasEnregistreur canvas;
     const ResultatXY r = dessiner(canvas);
-    ASSERT_TRUE(r.Edit6.has_value());
-    EXPECT_EQ(*r.Edit6, QStringLiteral("45"));
+    ASSERT_TRUE(r.angle_segment.has_value());
+    EXPECT_EQ(*r.angle_segment, QStringLiteral("45"));
     QString attendu = QString::fromUtf8(c.label11);
     attendu.replace(QLatin1Char('.'), separateur_decimal());
-    EXPECT_EQ(r.Label11, attendu);
+    EXPECT_EQ(r.equation_segment, attendu);
 }
 
 INSTANTIATE_TEST_SUITE_P(XY, SegmentLibre,
@@ -464,9 +471,9 @@ INSTANTIATE_TEST_SUITE_P(XY, SegmentLibre,
 
 TEST_F(DessinXYTest, TitresDelta)
 {
-    o.X_Edit4 = QStringLiteral("d18O% V-SMOW");
-    o.Y_Edit3 = QStringLiteral("d2H% V-SMOW");
-    o.RadioGroup_isotopes = 1;
+    o.titre_axe_x = QStringLiteral("d18O% V-SMOW");
+    o.titre_axe_y = QStringLiteral("d2H% V-SMOW");
+    o.isotopes = 1;
     CanvasEnregistreur c;
     dessiner(c);
     const QStringList t = c.textes();
@@ -475,7 +482,7 @@ TEST_F(DessinXYTest, TitresDelta)
           QStringLiteral(" V-SMOW"), QStringLiteral(" 2"), QStringLiteral("H")})
         EXPECT_TRUE(t.contains(piece)) << piece.toStdString();
     // No unit with the delta notation.
-    EXPECT_FALSE(t.contains(o.unitX_ComboBox));
+    EXPECT_FALSE(t.contains(o.unite_titre_x));
     const AppelCanvas* h = c.appel_du_texte(QStringLiteral("H"));
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(h->etat.police.echappement, 900);
@@ -487,9 +494,9 @@ TEST_F(DessinXYTest, ClassesDeFrequence)
     t[1] = {2, 5, 25};
     t[2] = {6, 15, 75};
     frequences = &t;
-    o.Panel15_frequence = true;
-    o.Edit17 = QStringLiteral("2");
-    o.Edit18 = QStringLiteral("4");
+    o.frequences_visibles = true;
+    o.nombre_classes = QStringLiteral("2");
+    o.forme_classes = QStringLiteral("4");
     eau_xy("1", "50", "50"); // not drawn in this mode, but recorded
     CanvasEnregistreur c;
     const ResultatXY r = dessiner(c);

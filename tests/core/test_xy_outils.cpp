@@ -240,7 +240,7 @@ protected:
         reglages_fenetres().reinitialiser();
         TableauPiper::TearDown();
     }
-    ResultatRegressionXY regression() { return regression_xy(o, choix, reglages_fenetres().xy.groupes); }
+    ResultatRegressionXY regression() { return regression_xy(projet(), o, choix); }
     OptionsDessinXY o;
     ChoixRegressionXY choix;
 };
@@ -249,8 +249,8 @@ TEST_F(RegressionXY, DeuxPoints)
 {
     eau("1", {{u"Ca", "1"}, {u"Mg", "2"}});
     eau("1", {{u"Ca", "3"}, {u"Mg", "6"}});
-    o.ComboBox1 = QStringLiteral("Ca");
-    o.ComboBox2 = QStringLiteral("Mg");
+    o.colonne_x = QStringLiteral("Ca");
+    o.colonne_y = QStringLiteral("Mg");
     const ResultatRegressionXY r = regression();
     EXPECT_EQ(r.n, 2);
     EXPECT_DOUBLE_EQ(r.a, 2);
@@ -265,12 +265,12 @@ TEST_F(RegressionXY, OrdonneeNegativeEtYConstant)
     definir_separateur_decimal(QLatin1Char('.'));
     eau("1", {{u"Ca", "1"}, {u"Mg", "1"}});
     eau("1", {{u"Ca", "2"}, {u"Mg", "4"}});
-    o.ComboBox1 = QStringLiteral("Ca");
-    o.ComboBox2 = QStringLiteral("Mg");
+    o.colonne_x = QStringLiteral("Ca");
+    o.colonne_y = QStringLiteral("Mg");
     ResultatRegressionXY r = regression();
     EXPECT_DOUBLE_EQ(r.b, -2);
     EXPECT_EQ(texte_Lmod(r), QStringLiteral("Y = 3 . x  - 2"));
-    EXPECT_EQ(texte_Edit12(r), QStringLiteral("3 . X  - 2   R²=1.0000"));
+    EXPECT_EQ(texte_titre_regression(r), QStringLiteral("3 . X  - 2   R²=1.0000"));
     // All y equal: no correlation to speak of.
     grille().setCells(indice(QStringLiteral("Mg")), 2, QStringLiteral("1"));
     r = regression();
@@ -297,8 +297,8 @@ TEST_F(RegressionXY, CommeLmDeR)
             grille().setCells(indice(entetes[k]), projet().nb_analyse, c.value(k));
     }
     reglages_fenetres().xy.groupes.setCells(col_groupes_xy::affiche, 2, QString());
-    o.ComboBox1 = QStringLiteral("pH");
-    o.ComboBox2 = QStringLiteral("c25°C");
+    o.colonne_x = QStringLiteral("pH");
+    o.colonne_y = QStringLiteral("c25°C");
 
     QFile f((QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/xy/regression_attendu.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -317,9 +317,9 @@ TEST_F(RegressionXY, CommeLmDeR)
     EXPECT_TRUE(proche(r.r2, attendu[QStringLiteral("r2")])) << r.r2;
 
     // One group only.
-    choix.CheckBox8 = false;
-    choix.CheckBox6 = true;
-    choix.Edit11 = QStringLiteral("3");
+    choix.tous_les_groupes = false;
+    choix.un_seul_groupe = true;
+    choix.numero_groupe = QStringLiteral("3");
     EXPECT_EQ(regression().n, 2);
 }
 

@@ -119,7 +119,7 @@ TEST_F(FenetreXY, EtiquetteGlisseeGardeSaPlace)
 {
     grille().setCells(indice(QStringLiteral("XY")), s1, QStringLiteral("x"));
     fenetre->RadioGroup2_groupe->setItemIndex(2);
-    fenetre->RadioGroup2 = 2;
+    fenetre->contenu_etiquettes = 2;
     fenetre->SpeedButton3->setChecked(true);
     fenetre->Button2_validerClick();
     souris(QEvent::MouseButtonPress, {500, 500}, Qt::LeftButton, Qt::LeftButton);
@@ -252,7 +252,7 @@ TEST_F(FenetreXY, PresetIsotopesGardeSesBornes)
     fenetre->show();
     QCoreApplication::processEvents();
     fenetre->RadioGroup_isotopes_groupe->setItemIndex(1);
-    fenetre->RadioGroup_isotopes = 1;
+    fenetre->isotopes = 1;
     fenetre->RadioGroup_isotopesClick();
     const Grille& a = reglages_fenetres().xy.axes;
     QStringList vu;
@@ -281,7 +281,7 @@ TEST_F(FenetreXY, ZoomToutEtClasses)
     fenetre->Edit17_edit->setText(QStringLiteral("300"));
     emit fenetre->Edit17_edit->editingFinished();
     EXPECT_EQ(fenetre->Edit17_edit->text(), QStringLiteral("255"));
-    EXPECT_EQ(fenetre->Edit17, QStringLiteral("255"));
+    EXPECT_EQ(fenetre->nombre_classes, QStringLiteral("255"));
 }
 
 // Numbers that are no integers are refused as they are typed.
@@ -292,7 +292,7 @@ TEST_F(FenetreXY, EditsEntiersRefusentLeTexte)
     e2->clear();
     QTest::keyClicks(e2, QStringLiteral("2a5"));
     EXPECT_EQ(e2->text(), QStringLiteral("25"));
-    EXPECT_EQ(fenetre->Edit2, QStringLiteral("25"));
+    EXPECT_EQ(fenetre->taille_etiquettes, QStringLiteral("25"));
 }
 
 } // namespace

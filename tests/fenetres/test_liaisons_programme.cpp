@@ -128,7 +128,6 @@ TEST_F(LiaisonsProgramme, ChaqueLiaisonSansDefautEstInstallee)
         {"ouvrir_choix_xy", bool(l.ouvrir_choix_xy)},
         {"ouvrir_lot_xy", bool(l.ouvrir_lot_xy)},
         {"retour_statistiques", bool(l.retour_statistiques)},
-        {"calcul_avec", bool(l.calcul_avec)},
         {"signaler_dessin_vide", bool(l.signaler_dessin_vide)},
         {"coef_tds_ec", bool(l.coef_tds_ec)},
         {"editer_liste_chd", bool(l.editer_liste_chd)},
@@ -420,13 +419,13 @@ TEST_F(LiaisonsProgramme, ReglagesXYDuPrnMontresALOuverture)
     EXPECT_EQ(Form2->ComboBox2_choix->currentText(), QStringLiteral("Ca"));
     EXPECT_EQ(Form2->X_Edit4_edit->text(), QStringLiteral("n"));
     EXPECT_EQ(Form2->RadioGroup2_groupe->ItemIndex(), 2);
-    EXPECT_EQ(Form2->RadioGroup2, 2);
+    EXPECT_EQ(Form2->contenu_etiquettes, 2);
     // Asked once: the user's next choice of labels stays.
     Form2->Panel2Click();
     Form2->RadioGroup2_groupe->setItemIndex(0);
-    Form2->RadioGroup2 = 0;
+    Form2->contenu_etiquettes = 0;
     Form1->autres_Button8Click();
-    EXPECT_EQ(Form2->RadioGroup2, 0);
+    EXPECT_EQ(Form2->contenu_etiquettes, 0);
     Form2->Panel2Click();
 }
 

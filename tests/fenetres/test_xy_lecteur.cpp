@@ -122,7 +122,7 @@ TEST_F(LecteurXY, LogPrendSesBornesDesDonnees)
     const QString y_avant = bornes(ligne_y);
     QCheckBox* log_x = controle<QCheckBox>("CheckBox12");
     QTest::mouseClick(log_x, Qt::LeftButton, {}, QPoint(5, log_x->height() / 2));
-    ASSERT_TRUE(fenetre->CheckBox12);
+    ASSERT_TRUE(fenetre->log_en_x);
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
     EXPECT_EQ(bornes(ligne_x), QStringLiteral("1 1000"));
     EXPECT_EQ(bornes(ligne_y), y_avant);
@@ -182,9 +182,9 @@ TEST_F(LecteurXY, PresetIsotopesAxesLineairesEtSaDroite)
     fenetre->CheckBox_une_une_droite_case->setChecked(true);
     script.vus.clear();
     controle<QRadioButton>("RadioGroup_isotopes_1")->click();
-    ASSERT_EQ(fenetre->RadioGroup_isotopes, 1);
-    EXPECT_FALSE(fenetre->CheckBox12);
-    EXPECT_FALSE(fenetre->CheckBox13);
+    ASSERT_EQ(fenetre->isotopes, 1);
+    EXPECT_FALSE(fenetre->log_en_x);
+    EXPECT_FALSE(fenetre->log_en_y);
     EXPECT_FALSE(controle<QCheckBox>("CheckBox12")->isChecked());
     EXPECT_EQ(bornes(ligne_x), QStringLiteral("-15 10"));
     EXPECT_EQ(bornes(ligne_y), QStringLiteral("-100 100"));
@@ -282,7 +282,7 @@ TEST_F(LecteurXY, UnitesRelationZoomEtTouches)
 {
     montrer();
     controle<QRadioButton>("RadioGroup1_1")->click();
-    EXPECT_EQ(fenetre->RadioGroup1, 1);
+    EXPECT_EQ(fenetre->unite_ions, 1);
     EXPECT_EQ(fenetre->Label8->text(), QStringLiteral("mg/L"));
     EXPECT_EQ(fenetre->unitX_ComboBox_choix->currentIndex(), 1);
     EXPECT_EQ(fenetre->unitY_ComboBox_choix->currentIndex(), 1);

@@ -63,9 +63,6 @@ struct LiaisonsFenetres {
     // "-> Statistiques": back to the correlation window when it opened the XY
     // window (true), else nothing is done (false).
     std::function<bool()> retour_statistiques;
-    // The chemistry run with the main window's options, completed by the
-    // caller (the XY window's frequency settings). Unset: the default options.
-    std::function<ResumeCalcul(const std::function<void(OptionsCalcul&)>& completer)> calcul_avec;
     // The main window's "avancé" choice: the XY drawing says when it drew nothing.
     std::function<bool()> signaler_dessin_vide;
     // The TDS / conductivity coefficient of the parameter file (0.85 unset).

@@ -146,6 +146,18 @@ QFrame* pastille(const char* nom, Couleur& couleur, bool clic_droit, std::functi
     return f;
 }
 
+QCheckBox* case_simple(const char* nom, const QString& texte, QWidget* parent)
+{
+    return nomme(new QCheckBox(texte, parent), nom);
+}
+
+QLineEdit* ligne_edit(const char* nom, const QString& texte, QWidget* parent, bool entier = false)
+{
+    QLineEdit* e = nomme(new QLineEdit(texte, parent), nom);
+    if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
+    return e;
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : TFormDiagramme(parent), StringGrid2(rxy().groupes)
@@ -176,78 +188,120 @@ void TForm2::construire_panneau()
     fond(Panel1, QColor(200, 200, 200));
     Panel1->installEventFilter(this);
     ColonneControles colonne(Panel1, true, this);
-    QWidget* contenu = colonne.contenu;
+    // The column from top to bottom, part by part.
+    for (void (TForm2::*partie)(ColonneControles&) :
+         {&TForm2::construire_commandes, &TForm2::construire_groupes, &TForm2::construire_variables,
+          &TForm2::construire_grille_axes, &TForm2::construire_apparence, &TForm2::construire_droites,
+          &TForm2::construire_relation, &TForm2::construire_regression, &TForm2::construire_frequences,
+          &TForm2::construire_fin})
+        (this->*partie)(colonne);
+    for (QLabel* l : {Label17, Label18, Label19, Label25})
+        l->installEventFilter(this);
+    // Result texts wrap inside the column rather than widen it.
+    for (QLabel* l : {L_n, Lmod, LErr, Label9, Label11})
+        l->setWordWrap(true);
+}
 
+QLineEdit* TForm2::champ_option(QWidget* parent, const char* nom, QString& champ, bool entier,
+                                const std::function<void()>& entree)
+{
+    QLineEdit* e = nomme(new QLineEdit(champ, parent), nom);
+    // An integer field refuses anything else as it is typed.
+    if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
+    connect(e, &QLineEdit::textChanged, this, [&champ](const QString& t) { champ = t; });
+    if (entree) connect(e, &QLineEdit::returnPressed, this, entree);
+    return e;
+}
+
+QCheckBox* TForm2::case_option(QWidget* parent, const char* nom, const QString& texte, bool& champ,
+                               Suite suite)
+{
+    QCheckBox* c = nomme(new QCheckBox(texte, parent), nom);
+    c->setChecked(champ);
+    connect(c, &QCheckBox::toggled, this, [this, &champ, suite](bool v) {
+        champ = v;
+        if (suite == Suite::redessin) Button2_validerClick();
+        if (suite == Suite::si_peu) redessiner_si_peu();
+    });
+    return c;
+}
+
+QToolButton* TForm2::outil_souris(QWidget* parent, const char* nom, const QString& texte,
+                                  const QString& bulle)
+{
+    QToolButton* b = nomme(new QToolButton(parent), nom);
+    b->setText(texte);
+    b->setToolTip(bulle);
+    b->setCheckable(true);
+    b->setAutoExclusive(true);
+    connect(b, &QToolButton::clicked, this, [this] { curseur_du_mode(); });
+    return b;
+}
+
+QToolButton* TForm2::bouton_fermer(const char* nom, QFrame* p, QPushButton* ouvrant)
+{
+    auto* b = nomme(new QToolButton(p), nom);
+    b->setText(QStringLiteral("x"));
+    connect(b, &QToolButton::clicked, this, [this, p, ouvrant] {
+        p->hide();
+        if (ouvrant) gras(ouvrant, false);
+        segment_visible = !Panel8_panneau->isHidden();
+        regression_visible = !Panel_regression_panneau->isHidden();
+        frequences_visibles = !Panel15_frequence_panneau->isHidden();
+        angle_relation_visible = !Panel7_panneau->isHidden();
+        Button2_validerClick();
+    });
+    return b;
+}
+
+void TForm2::construire_commandes(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
     const auto redessiner = [this] { Button2_validerClick(); };
-    const auto edit = [&](const char* nom, QString& champ, bool entier, const std::function<void()>& entree) {
-        QLineEdit* e = nomme(new QLineEdit(champ, contenu), nom);
-        // An integer field refuses anything else as it is typed.
-        if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
-        connect(e, &QLineEdit::textChanged, this, [&champ](const QString& t) { champ = t; });
-        if (entree) connect(e, &QLineEdit::returnPressed, this, entree);
-        return e;
-    };
-    // Redraw at once, or only on small tables (the change waits for "Valider" otherwise).
-    enum class Suite { rien, redessin, si_peu };
-    const auto case_ = [&](const char* nom, const QString& texte, bool& champ, Suite suite) {
-        QCheckBox* c = nomme(new QCheckBox(texte, contenu), nom);
-        c->setChecked(champ);
-        connect(c, &QCheckBox::toggled, this, [this, &champ, suite](bool v) {
-            champ = v;
-            if (suite == Suite::redessin) Button2_validerClick();
-            if (suite == Suite::si_peu) redessiner_si_peu();
-        });
-        return c;
-    };
-    const auto bouton = [&](const char* nom, const QString& texte, auto action) {
-        return colonne.bouton(nom, texte, action);
-    };
-    const auto outil = [&](const char* nom, const QString& texte, const QString& bulle) {
-        QToolButton* b = nomme(new QToolButton(contenu), nom);
-        b->setText(texte);
-        b->setToolTip(bulle);
-        b->setCheckable(true);
-        b->setAutoExclusive(true);
-        connect(b, &QToolButton::clicked, this, [this] { curseur_du_mode(); });
-        return b;
-    };
-    const auto panneau = [&](const char* nom, const QColor& couleur) {
-        return panneau_cache(nom, couleur, contenu);
-    };
 
     // Redraw, zoom, print and leave.
-    Button2_valider = bouton("Button2_valider", QStringLiteral("Valider"), redessiner);
-    Button_zoom_tout = bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] {
+    Button2_valider = colonne.bouton("Button2_valider", QStringLiteral("Valider"), redessiner);
+    Button_zoom_tout = colonne.bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] {
         bornes_fixees_ = false;
         Button_zoom_toutClick();
     });
     Button_zoom_tout->setToolTip(QStringLiteral("Encadre toutes les eaux"));
     Button_zoom_tout->installEventFilter(this);
-    Button5 = bouton("Button5", QStringLiteral("+"), [this] {
+    Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] {
         if (zoom_plus(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
     });
-    Button6 = bouton("Button6", QStringLiteral("-"), [this] {
+    Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] {
         if (zoom_moins(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
     });
     colonne.ligne({Button2_valider, Button_zoom_tout, Button5, Button6});
 
-    SpeedButton1 = outil("SpeedButton1", QStringLiteral("D"), QStringLiteral("Déplacement du dessin"));
-    SpeedButton2 = outil("SpeedButton2", QStringLiteral("L"), QStringLiteral("Déplacement de la légende"));
-    SpeedButton3 = outil("SpeedButton3", QStringLiteral("E"), QStringLiteral("Déplacement des étiquettes"));
+    SpeedButton1 =
+        outil_souris(contenu, "SpeedButton1", QStringLiteral("D"), QStringLiteral("Déplacement du dessin"));
+    SpeedButton2 = outil_souris(contenu, "SpeedButton2", QStringLiteral("L"),
+                                QStringLiteral("Déplacement de la légende"));
+    SpeedButton3 = outil_souris(contenu, "SpeedButton3", QStringLiteral("E"),
+                                QStringLiteral("Déplacement des étiquettes"));
     SpeedButton4 = nomme(new QToolButton(contenu), "SpeedButton4");
     SpeedButton4->setText(QStringLiteral("R"));
     SpeedButton4->setToolTip(QStringLiteral("Remise en place des étiquettes"));
     connect(SpeedButton4, &QToolButton::clicked, this, [this] { SpeedButton4Click(); });
-    SpeedButton5 = outil("SpeedButton5", QStringLiteral("G"), QStringLiteral("Affectation par lot"));
+    SpeedButton5 =
+        outil_souris(contenu, "SpeedButton5", QStringLiteral("G"), QStringLiteral("Affectation par lot"));
     SpeedButton5->installEventFilter(this);
     SpeedButton1->setChecked(true);
     connect(SpeedButton1, &QToolButton::clicked, this, redessiner);
-    Panel49 = bouton("Panel49", QStringLiteral("Options"), [this] { basculer(Panel9, Panel49); });
+    Panel49 = colonne.bouton("Panel49", QStringLiteral("Options"), [this] { basculer(Panel9, Panel49); });
     Panel49->installEventFilter(this);
     colonne.ligne({SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5, Panel49});
+}
+
+void TForm2::construire_groupes(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
 
     // The master group table.
-    Panel9 = panneau("Panel9", QColor(255, 255, 100));
+    Panel9 = panneau_cache("Panel9", QColor(255, 255, 100), contenu);
     StringGrid2_vue = nomme(new VueGrille(Panel9), "StringGrid2");
     StringGrid2_vue->setGrille(&StringGrid2);
     StringGrid2_vue->setEditionEnPlace(true);
@@ -275,9 +329,11 @@ void TForm2::construire_panneau()
     StringGrid2_vue->installEventFilter(this);
     dans(Panel9)->addWidget(StringGrid2_vue);
     {
-        QCheckBox* lignes = case_("CheckBox16", QStringLiteral("Lignes"), CheckBox16, Suite::redessin);
-        QCheckBox* ronds = case_("CheckBox17", QStringLiteral("Ronds"), CheckBox17, Suite::redessin);
-        QLineEdit* e20 = edit("Edit20", Edit20, true, redessiner);
+        QCheckBox* lignes =
+            case_option(contenu, "CheckBox16", QStringLiteral("Lignes"), relier_points, Suite::redessin);
+        QCheckBox* ronds =
+            case_option(contenu, "CheckBox17", QStringLiteral("Ronds"), cercles, Suite::redessin);
+        QLineEdit* e20 = champ_option(contenu, "Edit20", epaisseur_polyligne, true, redessiner);
         e20->setToolTip(QStringLiteral("Groupe traité"));
         auto* fermer = nomme(new QToolButton(Panel9), "SpeedButton6");
         fermer->setText(QStringLiteral("x"));
@@ -289,6 +345,12 @@ void TForm2::construire_panneau()
         colonne.ligne({lignes, ronds, e20, fermer}, dans(Panel9));
     }
     colonne.couche->addWidget(Panel9);
+}
+
+void TForm2::construire_variables(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
 
     // The variables.
     ComboBox1_choix = nomme(new QComboBox(contenu), "ComboBox1");
@@ -300,8 +362,8 @@ void TForm2::construire_panneau()
     }
     connect(ComboBox1_choix, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
     connect(ComboBox2_choix, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
-    X_Edit4_edit = edit("X_Edit4", X_Edit4, false, redessiner);
-    Y_Edit3_edit = edit("Y_Edit3", Y_Edit3, false, redessiner);
+    X_Edit4_edit = champ_option(contenu, "X_Edit4", titre_axe_x, false, redessiner);
+    Y_Edit3_edit = champ_option(contenu, "Y_Edit3", titre_axe_y, false, redessiner);
     connect(X_Edit4_edit, &QLineEdit::textChanged, this, [](const QString& t) { rxy().titre_x = t; });
     connect(Y_Edit3_edit, &QLineEdit::textChanged, this, [](const QString& t) { rxy().titre_y = t; });
     unitX_ComboBox_choix = nomme(new QComboBox(contenu), "unitX_ComboBox");
@@ -311,7 +373,7 @@ void TForm2::construire_panneau()
     for (QComboBox* u : {unitX_ComboBox_choix, unitY_ComboBox_choix}) {
         u->addItems(items_unites());
         connect(u, &QComboBox::currentIndexChanged, this, [this, u] {
-            (u == unitX_ComboBox_choix ? unitX_ComboBox : unitY_ComboBox) = u->currentText();
+            (u == unitX_ComboBox_choix ? unite_titre_x : unite_titre_y) = u->currentText();
             if (isVisible()) Button2_validerClick();
         });
     }
@@ -321,12 +383,12 @@ void TForm2::construire_panneau()
     SpeedButton_liste_y = nomme(new QToolButton(contenu), "SpeedButton_liste_y");
     SpeedButton_liste_y->setText(QStringLiteral("Y"));
     connect(SpeedButton_liste_y, &QToolButton::clicked, this, [this] { ouvrir_liste(false); });
-    QCheckBox* abs_x = case_("CheckBox1", QStringLiteral("abs(X)"), CheckBox1, Suite::rien);
+    QCheckBox* abs_x = case_option(contenu, "CheckBox1", QStringLiteral("abs(X)"), x_absolu, Suite::rien);
     abs_x->setToolTip(QStringLiteral("Valeur absolue"));
-    QCheckBox* abs_y = case_("CheckBox2", QStringLiteral("abs(Y)"), CheckBox2, Suite::rien);
+    QCheckBox* abs_y = case_option(contenu, "CheckBox2", QStringLiteral("abs(Y)"), y_absolu, Suite::rien);
     abs_y->setToolTip(QStringLiteral("Valeur absolue"));
-    QCheckBox* log_x = case_("CheckBox12", QStringLiteral("log"), CheckBox12, Suite::rien);
-    QCheckBox* log_y = case_("CheckBox13", QStringLiteral("log"), CheckBox13, Suite::rien);
+    QCheckBox* log_x = case_option(contenu, "CheckBox12", QStringLiteral("log"), log_en_x, Suite::rien);
+    QCheckBox* log_y = case_option(contenu, "CheckBox13", QStringLiteral("log"), log_en_y, Suite::rien);
     connect(log_x, &QCheckBox::toggled, this, [this] { echelle_changee(true); });
     connect(log_y, &QCheckBox::toggled, this, [this] { echelle_changee(false); });
     Label16 = colonne.etiquette("Label16", QStringLiteral("Variables X et Y"));
@@ -344,34 +406,40 @@ void TForm2::construire_panneau()
     ComboBox2_choix->installEventFilter(this);
     colonne.couche->addWidget(ListBox1);
 
-    QCheckBox* titre = case_("Titre_CheckBox1", QStringLiteral("Titre"), Titre_CheckBox1, Suite::si_peu);
-    Edit1_edit = edit("Edit1", Edit1, false, redessiner);
+    QCheckBox* titre =
+        case_option(contenu, "Titre_CheckBox1", QStringLiteral("Titre"), titre_visible, Suite::si_peu);
+    Edit1_edit = champ_option(contenu, "Edit1", titre_diagramme, false, redessiner);
     connect(Edit1_edit, &QLineEdit::textEdited, this, [] { projet().donnees_modifiees = true; });
     colonne.ligne({titre, Edit1_edit});
 
     RadioGroup1_groupe =
         new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("unités"),
                        {QStringLiteral("meq/L"), QStringLiteral("mg/L"), QStringLiteral("Fact. Conc.")},
-                       RadioGroup1, contenu);
+                       unite_ions, contenu);
     RadioGroup1_groupe->setToolTip(QStringLiteral("Ca/Mg Ca+Mg ... non afféctés !"));
-    RadioGroup1_groupe->suivre(RadioGroup1, [this] { RadioGroup1Click(); });
+    RadioGroup1_groupe->suivre(unite_ions, [this] { RadioGroup1Click(); });
     Label8 = colonne.etiquette("Label8", QStringLiteral("meq/L"));
     fond(Label8, QColor(200, 200, 200));
     RadioGroup2_groupe = new RadioGroup(
         QStringLiteral("RadioGroup2"), QStringLiteral("afficher"),
         {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"), QStringLiteral("n°")},
-        RadioGroup2, contenu);
+        contenu_etiquettes, contenu);
     RadioGroup2_groupe->quand_choisi(this, [this] {
-        RadioGroup2 = RadioGroup2_groupe->ItemIndex();
-        if (RadioGroup2 != 0 && !xy_present(projet())) invite().afficher(ww(741));
+        contenu_etiquettes = RadioGroup2_groupe->ItemIndex();
+        if (contenu_etiquettes != 0 && !xy_present(projet())) invite().afficher(ww(741));
         redessiner_si_peu();
     });
     RadioGroup3_groupe = new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
                                         {QStringLiteral("couleur"), QStringLiteral("noir et blanc"),
                                          QStringLiteral("gris"), QStringLiteral("transparent")},
-                                        RadioGroup3, contenu);
-    RadioGroup3_groupe->suivre(RadioGroup3, redessiner);
+                                        mode_couleurs, contenu);
+    RadioGroup3_groupe->suivre(mode_couleurs, redessiner);
     colonne.ligne({RadioGroup1_groupe, Label8, RadioGroup2_groupe, RadioGroup3_groupe});
+}
+
+void TForm2::construire_grille_axes(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
 
     // The axis grid.
     Grille& axes = rxy().axes;
@@ -395,55 +463,64 @@ void TForm2::construire_panneau()
     colonne.ligne({colonne.etiquette("Label26", QStringLiteral("valeurs lues")),
                    colonne.etiquette("Label3", QStringLiteral("Taille"))});
     colonne.couche->addWidget(StringGrid1_vue);
+}
+
+void TForm2::construire_apparence(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
 
     // Sizes, font and colours.
-    QLineEdit* e2 = edit("Edit2", Edit2, true, redessiner);
-    QLineEdit* e15 = edit("Edit15", Edit15, true, redessiner);
+    QLineEdit* e2 = champ_option(contenu, "Edit2", taille_etiquettes, true, redessiner);
+    QLineEdit* e15 = champ_option(contenu, "Edit15", angle_etiquettes, true, redessiner);
     e15->setToolTip(QStringLiteral("Angle d'écriture"));
-    QCheckBox* c11 = case_("CheckBox11", QString(), CheckBox11, Suite::redessin);
-    QFrame* coul_font = pastille("coul_font_Panel3", coul_font_Panel3, true, {}, contenu, this);
+    QCheckBox* c11 = case_option(contenu, "CheckBox11", QString(), etiquettes_couleur_fixe, Suite::redessin);
+    QFrame* coul_font = pastille("coul_font_Panel3", couleur_etiquettes, true, {}, contenu, this);
     colonne.ligne(
         {colonne.etiquette("Label4", QStringLiteral("Taille des points")), e2, e15, c11, coul_font});
-    QLineEdit* e5 = edit("Edit5", Edit5, true, redessiner);
-    QCheckBox* c3 = case_("CheckBox3", QStringLiteral("Gras"), CheckBox3, Suite::rien);
-    QLineEdit* e23 = edit("Edit23", Edit23, true, redessiner);
-    QPushButton* fonte = bouton("Button10", QStringLiteral("Fonte"), [this] {
-        if (choix_police(Button10, this)) Button2_validerClick();
+    QLineEdit* e5 = champ_option(contenu, "Edit5", taille_titres, true, redessiner);
+    QCheckBox* c3 = case_option(contenu, "CheckBox3", QStringLiteral("Gras"), titres_gras, Suite::rien);
+    QLineEdit* e23 = champ_option(contenu, "Edit23", epaisseur_axes, true, redessiner);
+    QPushButton* fonte = colonne.bouton("Button10", QStringLiteral("Fonte"), [this] {
+        if (choix_police(police_textes, this)) Button2_validerClick();
     });
     colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Taille du titre")), e5, c3,
                    colonne.etiquette("Label7", QStringLiteral("Epaisseur")), e23, fonte});
-    QCheckBox* c4 = case_("CheckBox4", QStringLiteral("Légende"), CheckBox4, Suite::si_peu);
-    QCheckBox* coul_leg = case_("CheckBox_coul_legende", QStringLiteral("couleur de groupe"),
-                                CheckBox_coul_legende, Suite::si_peu);
-    QLineEdit* e10 = edit("Edit10", Edit10, true, redessiner);
-    QLineEdit* e8 = edit("Edit8", Edit8, true, {});
-    QLineEdit* e9 = edit("Edit9", Edit9, true, {});
+    QCheckBox* c4 =
+        case_option(contenu, "CheckBox4", QStringLiteral("Légende"), legende_visible, Suite::si_peu);
+    QCheckBox* coul_leg = case_option(contenu, "CheckBox_coul_legende", QStringLiteral("couleur de groupe"),
+                                      legende_en_couleur, Suite::si_peu);
+    QLineEdit* e10 = champ_option(contenu, "Edit10", taille_legende, true, redessiner);
+    QLineEdit* e8 = champ_option(contenu, "Edit8", legende_x, true, {});
+    QLineEdit* e9 = champ_option(contenu, "Edit9", legende_y, true, {});
     e8->hide();
     e9->hide();
     colonne.ligne(
         {c4, coul_leg, colonne.etiquette("Label6", QStringLiteral("Taille de la légende")), e10, e8, e9});
-    CheckBox10_case = case_("CheckBox10", QStringLiteral("Histogramme"), CheckBox10, Suite::si_peu);
+    CheckBox10_case =
+        case_option(contenu, "CheckBox10", QStringLiteral("Histogramme"), barres, Suite::si_peu);
     fond(CheckBox10_case, QColor(200, 200, 200));
-    QCheckBox* vide = case_("vide_cell_CheckBox", QStringLiteral("Eviter les données manquantes"),
-                            vide_cell_CheckBox, Suite::si_peu);
+    QCheckBox* vide =
+        case_option(contenu, "vide_cell_CheckBox", QStringLiteral("Eviter les données manquantes"),
+                    ecarter_cellules_vides, Suite::si_peu);
     colonne.ligne({CheckBox10_case, vide});
-    unit_visible_CheckBox_case =
-        case_("unit_visible_CheckBox", QStringLiteral("Unités"), unit_visible_CheckBox, Suite::si_peu);
-    QCheckBox* biss =
-        case_("bissectrice_CheckBox1", QStringLiteral("bissectrice"), bissectrice_CheckBox1, Suite::redessin);
+    unit_visible_CheckBox_case = case_option(contenu, "unit_visible_CheckBox", QStringLiteral("Unités"),
+                                             unites_visibles, Suite::si_peu);
+    QCheckBox* biss = case_option(contenu, "bissectrice_CheckBox1", QStringLiteral("bissectrice"),
+                                  bissectrice_visible, Suite::redessin);
     CheckBox_une_une_droite_case =
         nomme(new QCheckBox(QStringLiteral("y = a.x + b"), contenu), "CheckBox_une_une_droite");
     connect(CheckBox_une_une_droite_case, &QCheckBox::toggled, this, [this](bool v) {
-        CheckBox_une_une_droite = v;
+        relation_visible = v;
         CheckBox_une_une_droiteClick();
     });
     colonne.ligne({unit_visible_CheckBox_case, biss, CheckBox_une_une_droite_case});
     const auto apres_couleur = [this] { Button2_validerClick(); };
-    QFrame* p4 = pastille("Panel4", Panel4, true, {}, contenu, this);
-    QFrame* p6 = pastille("Panel6", Panel6, false, apres_couleur, contenu, this);
-    QFrame* p12 = pastille("Panel12", Panel12, false, apres_couleur, contenu, this);
-    QFrame* p13 = pastille("Panel13", Panel13, false, apres_couleur, contenu, this);
-    QFrame* p14 = pastille("Panel14", Panel14, false, apres_couleur, contenu, this);
+    QFrame* p4 = pastille("Panel4", couleur_titres, true, {}, contenu, this);
+    QFrame* p6 = pastille("Panel6", couleur_grille, false, apres_couleur, contenu, this);
+    QFrame* p12 = pastille("Panel12", couleur_axes, false, apres_couleur, contenu, this);
+    QFrame* p13 = pastille("Panel13", couleur_graduations, false, apres_couleur, contenu, this);
+    QFrame* p14 = pastille("Panel14", couleur_chiffres, false, apres_couleur, contenu, this);
     for (QFrame* p : {p6, p12, p13, p14})
         p->setToolTip(QStringLiteral("Couleur du quadrillage"));
     colonne.ligne({p4, p6, p12, p13, p14});
@@ -452,22 +529,25 @@ void TForm2::construire_panneau()
         new RadioGroup(QStringLiteral("RadioGroup_isotopes"), QString(),
                        {QStringLiteral("autres"), QStringLiteral("18O / 2H"), QStringLiteral("18O / Cl"),
                         QStringLiteral("Cl / 18O"), QStringLiteral("SO4 / 18O")},
-                       RadioGroup_isotopes, contenu);
+                       isotopes, contenu);
     RadioGroup_isotopes_groupe->quand_choisi(this, [this] {
-        RadioGroup_isotopes = RadioGroup_isotopes_groupe->ItemIndex();
+        isotopes = RadioGroup_isotopes_groupe->ItemIndex();
         RadioGroup_isotopesClick();
     });
     colonne.couche->addWidget(RadioGroup_isotopes_groupe);
 
-    Button7 = bouton("Button7", QStringLiteral("Y/n"), [this] { Button7Click(); });
-    Button8 = bouton("Button8", QStringLiteral("X/n"), [this] { Button8Click(); });
-    Button9 = bouton("Button9", QStringLiteral("Y/X"), [this] { Button9Click(); });
-    Button2 = bouton("Button2", QStringLiteral("-> Statistiques"), [this] { Button2Click(); });
+    Button7 = colonne.bouton("Button7", QStringLiteral("Y/n"), [this] { Button7Click(); });
+    Button8 = colonne.bouton("Button8", QStringLiteral("X/n"), [this] { Button8Click(); });
+    Button9 = colonne.bouton("Button9", QStringLiteral("Y/X"), [this] { Button9Click(); });
+    Button2 = colonne.bouton("Button2", QStringLiteral("-> Statistiques"), [this] { Button2Click(); });
     for (QPushButton* b : {Button7, Button8, Button9})
         b->installEventFilter(this);
     colonne.ligne({Button7, Button8, Button9, Button2});
+}
 
-    construire_outils(colonne);
+void TForm2::construire_fin(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
 
     Label12 = colonne.etiquette("Label12", QString());
     Label27 = colonne.etiquette("Label27", QString());
@@ -481,48 +561,25 @@ void TForm2::construire_panneau()
     Memo1->setFixedHeight(56);
     colonne.couche->addWidget(Memo1);
 
-    Button1 = bouton("Button1", QStringLiteral("Imprimer"), [this] { TFormDiagramme::Button3Click(); });
-    Button3 =
-        bouton("Button3", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
-    BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
+    Button1 =
+        colonne.bouton("Button1", QStringLiteral("Imprimer"), [this] { TFormDiagramme::Button3Click(); });
+    Button3 = colonne.bouton("Button3", QStringLiteral("Enregistrer l'image"),
+                             [this] { TFormDiagramme::Button2Click(); });
+    BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"),
+                             [this] { TFormDiagramme::BitBtn1Click(); });
     colonne.ligne({Button1, Button3, BitBtn1});
-    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
-    Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+    Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
+    Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
         if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
     colonne.ligne({Panel2, Quitter_Button7});
     colonne.couche->addStretch(1);
 }
 
-void TForm2::construire_outils(ColonneControles& colonne)
+void TForm2::construire_droites(ColonneControles& colonne)
 {
     QWidget* contenu = colonne.contenu;
     const auto redessiner = [this] { Button2_validerClick(); };
-    const auto panneau = [&](const char* nom, const QColor& couleur) {
-        return panneau_cache(nom, couleur, contenu);
-    };
-    const auto case_ = [&](const char* nom, const QString& texte, QWidget* parent) {
-        return nomme(new QCheckBox(texte, parent), nom);
-    };
-    const auto ligne_edit = [&](const char* nom, const QString& texte, QWidget* parent, bool entier = false) {
-        QLineEdit* e = nomme(new QLineEdit(texte, parent), nom);
-        if (entier) e->setValidator(new QIntValidator(-100000, 100000, e));
-        return e;
-    };
-    const auto fermer = [&](const char* nom, QFrame* p, QPushButton* ouvrant) {
-        auto* b = nomme(new QToolButton(p), nom);
-        b->setText(QStringLiteral("x"));
-        connect(b, &QToolButton::clicked, this, [this, p, ouvrant] {
-            p->hide();
-            if (ouvrant) gras(ouvrant, false);
-            Panel8 = !Panel8_panneau->isHidden();
-            Panel_regression = !Panel_regression_panneau->isHidden();
-            Panel15_frequence = !Panel15_frequence_panneau->isHidden();
-            Panel7 = !Panel7_panneau->isHidden();
-            Button2_validerClick();
-        });
-        return b;
-    };
     Grille& droites = rxy().droites;
 
     // Extra lines and the free segment.
@@ -534,7 +591,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
                              [this] { basculer(Panel15_frequence_panneau, Panel16); });
     colonne.ligne({Panel10, Panel11, Panel16});
 
-    Panel8_panneau = panneau("Panel8", QColor(150, 240, 255));
+    Panel8_panneau = panneau_cache("Panel8", QColor(150, 240, 255), contenu);
     StringGrid3_vue = nomme(new VueGrille(Panel8_panneau), "StringGrid3");
     for (int c = 0; c < 4; ++c)
         droites.setColWidths(c, 15);
@@ -559,13 +616,13 @@ void TForm2::construire_outils(ColonneControles& colonne)
     StringGrid3_vue->sur_edition_validee = [this](int, int) { StringGrid3_vue->repeindre(); };
     dans(Panel8_panneau)->addWidget(StringGrid3_vue);
     Label29 = colonne.etiquette("Label29", QStringLiteral("1"), Panel8_panneau);
-    CheckBox5_case = case_("CheckBox5", QStringLiteral("segment suplémentaire (Maj+clik gauche ou droit)"),
-                           Panel8_panneau);
+    CheckBox5_case = case_simple(
+        "CheckBox5", QStringLiteral("segment suplémentaire (Maj+clik gauche ou droit)"), Panel8_panneau);
     CheckBox5_case->installEventFilter(this);
-    CheckBox14 = case_("CheckBox14", QStringLiteral("Positionnement des textes"), Panel8_panneau);
-    CheckBox19 = case_("CheckBox19", QStringLiteral("Positionner la ligne courante"), Panel8_panneau);
+    CheckBox14 = case_simple("CheckBox14", QStringLiteral("Positionnement des textes"), Panel8_panneau);
+    CheckBox19 = case_simple("CheckBox19", QStringLiteral("Positionner la ligne courante"), Panel8_panneau);
     connect(CheckBox5_case, &QCheckBox::toggled, this, [this](bool v) {
-        CheckBox5 = v;
+        segment_trace = v;
         if (v) {
             CheckBox19->setChecked(false);
             CheckBox14->setChecked(false);
@@ -580,75 +637,83 @@ void TForm2::construire_outils(ColonneControles& colonne)
     connect(CheckBox19, &QCheckBox::toggled, this, [this](bool v) {
         if (v) CheckBox5_case->setChecked(false);
     });
-    colonne.ligne({Label29, CheckBox5_case, fermer("SpeedButton7", Panel8_panneau, Panel10)},
+    colonne.ligne({Label29, CheckBox5_case, bouton_fermer("SpeedButton7", Panel8_panneau, Panel10)},
                   dans(Panel8_panneau));
     colonne.ligne({CheckBox14, CheckBox19}, dans(Panel8_panneau));
     {
-        QLineEdit* e3 = ligne_edit("Edit3", Edit3, Panel8_panneau, true);
-        QLineEdit* e4 = ligne_edit("Edit4", Edit4, Panel8_panneau);
+        QLineEdit* e3 = ligne_edit("Edit3", epaisseur_segment, Panel8_panneau, true);
+        QLineEdit* e4 = ligne_edit("Edit4", texte_segment, Panel8_panneau);
         e4->setToolTip(QStringLiteral("Texte associé à la droite"));
-        Edit6_edit = ligne_edit("Edit6", Edit6, Panel8_panneau, true);
+        Edit6_edit = ligne_edit("Edit6", angle_segment, Panel8_panneau, true);
         Edit6_edit->setToolTip(QStringLiteral("Angle d'écriture"));
-        connect(e3, &QLineEdit::textChanged, this, [this](const QString& t) { Edit3 = t; });
-        connect(e4, &QLineEdit::textChanged, this, [this](const QString& t) { Edit4 = t; });
-        connect(Edit6_edit, &QLineEdit::textChanged, this, [this](const QString& t) { Edit6 = t; });
+        connect(e3, &QLineEdit::textChanged, this, [this](const QString& t) { epaisseur_segment = t; });
+        connect(e4, &QLineEdit::textChanged, this, [this](const QString& t) { texte_segment = t; });
+        connect(Edit6_edit, &QLineEdit::textChanged, this, [this](const QString& t) { angle_segment = t; });
         for (QLineEdit* e : {e3, e4, Edit6_edit})
             connect(e, &QLineEdit::returnPressed, this, redessiner);
         e4->installEventFilter(this);
         Edit6_edit->installEventFilter(this);
-        QFrame* p3 = pastille("Panel3", Panel3, false, {}, Panel8_panneau, this);
+        QFrame* p3 = pastille("Panel3", couleur_segment, false, {}, Panel8_panneau, this);
         Label11 = colonne.etiquette("Label11", QString(), Panel8_panneau);
         Label11->installEventFilter(this);
         colonne.ligne({p3, e3, e4, Edit6_edit}, dans(Panel8_panneau));
         colonne.ligne({Label11}, dans(Panel8_panneau));
     }
     colonne.couche->addWidget(Panel8_panneau);
+}
+
+void TForm2::construire_relation(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
 
     // The y = A.x + B line.
-    Panel7_panneau = panneau("Panel7", QColor(190, 218, 251));
+    Panel7_panneau = panneau_cache("Panel7", QColor(190, 218, 251), contenu);
     Edit_A = ligne_edit("Edit_A", QStringLiteral("8"), Panel7_panneau);
     Edit_B = ligne_edit("Edit_B", QStringLiteral("10"), Panel7_panneau);
     connect(Edit_A, &QLineEdit::returnPressed, this, [this] {
-        if (CheckBox_une_une_droite) texte_relation_vers_edit13();
+        if (relation_visible) texte_relation_vers_edit13();
         Button2_validerClick();
     });
     connect(Edit_B, &QLineEdit::returnPressed, this, [this] {
-        if (CheckBox_une_une_droite) texte_relation_vers_edit13();
+        if (relation_visible) texte_relation_vers_edit13();
         Button2_validerClick();
     });
     QFrame* p5 = pastille(
-        "Panel5", Panel5, false,
-        [this] { rxy().droites.setCells(col_droites_xy::couleur, 6, QString::number(Panel5)); },
+        "Panel5", couleur_textes_droites, false,
+        [this] {
+            rxy().droites.setCells(col_droites_xy::couleur, 6, QString::number(couleur_textes_droites));
+        },
         Panel7_panneau, this);
-    QLineEdit* e7 = ligne_edit("Edit7", Edit7, Panel7_panneau, true);
-    CheckBox_droite_meteorique =
-        case_("CheckBox_droite_meteorique", QStringLiteral("droite météorique mondiale "), Panel7_panneau);
+    QLineEdit* e7 = ligne_edit("Edit7", epaisseur_textes_droites, Panel7_panneau, true);
+    CheckBox_droite_meteorique = case_simple("CheckBox_droite_meteorique",
+                                             QStringLiteral("droite météorique mondiale "), Panel7_panneau);
     CheckBox_droite_meteorique->setChecked(true);
     Edit13 = ligne_edit("Edit13", QStringLiteral("droite météorique mondiale"), Panel7_panneau);
     Edit13->setToolTip(QStringLiteral("Texte associé à la droite"));
     Edit13->installEventFilter(this);
-    CheckBox9_case = case_("CheckBox9", QStringLiteral("Texte"), Panel7_panneau);
+    CheckBox9_case = case_simple("CheckBox9", QStringLiteral("Texte"), Panel7_panneau);
     CheckBox9_case->setChecked(true);
-    CheckBox9 = true;
+    titre_relation = true;
     Edit14 = ligne_edit("Edit14", QStringLiteral("45"), Panel7_panneau, true);
     Edit14->installEventFilter(this);
-    Edit_bande_edit = ligne_edit("Edit_bande", Edit_bande, Panel7_panneau, true);
-    QFrame* p18 = pastille("Panel18", Panel18, false, redessiner, Panel7_panneau, this);
+    Edit_bande_edit = ligne_edit("Edit_bande", largeur_bande, Panel7_panneau, true);
+    QFrame* p18 = pastille("Panel18", couleur_bande, false, redessiner, Panel7_panneau, this);
     Label30 = colonne.etiquette("Label30", QStringLiteral("Droite locale => segment supplémentaire"),
                                 Panel7_panneau);
     const auto ep_ligne6 = [this, e7] { rxy().droites.setCells(col_droites_xy::ep, 6, e7->text()); };
     connect(e7, &QLineEdit::textChanged, this, [this, ep_ligne6](const QString& t) {
-        Edit7 = t;
+        epaisseur_textes_droites = t;
         ep_ligne6();
     });
     connect(Edit_bande_edit, &QLineEdit::textChanged, this, [this, ep_ligne6](const QString& t) {
-        Edit_bande = t;
+        largeur_bande = t;
         ep_ligne6();
     });
     connect(Edit_bande_edit, &QLineEdit::returnPressed, this, [this] { CheckBox_une_une_droiteClick(); });
     connect(Edit13, &QLineEdit::textChanged, this, [this](const QString& t) {
         rxy().droites.setCells(col_droites_xy::texte, 6, t);
-        if (CheckBox_une_une_droite) texte_droite = t;
+        if (relation_visible) texte_droite = t;
     });
     connect(Edit13, &QLineEdit::returnPressed, this, redessiner);
     connect(CheckBox_droite_meteorique, &QCheckBox::toggled, this, [this](bool v) {
@@ -656,7 +721,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
         Button2_validerClick();
     });
     connect(CheckBox9_case, &QCheckBox::toggled, this, [this](bool v) {
-        CheckBox9 = v;
+        titre_relation = v;
         rxy().droites.setCells(col_droites_xy::texte, 6, v ? Edit13->text() : QString());
         Button2_validerClick();
     });
@@ -664,7 +729,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
                    Label18 = colonne.etiquette("Label18", QStringLiteral("B"), Panel7_panneau), Edit_B, p5,
                    e7},
                   dans(Panel7_panneau));
-    colonne.ligne({CheckBox_droite_meteorique, fermer("SpeedButton8", Panel7_panneau, nullptr)},
+    colonne.ligne({CheckBox_droite_meteorique, bouton_fermer("SpeedButton8", Panel7_panneau, nullptr)},
                   dans(Panel7_panneau));
     colonne.ligne({CheckBox9_case, Edit13, Edit14}, dans(Panel7_panneau));
     colonne.ligne(
@@ -673,12 +738,17 @@ void TForm2::construire_outils(ColonneControles& colonne)
         dans(Panel7_panneau));
     colonne.ligne({Label30}, dans(Panel7_panneau));
     colonne.couche->addWidget(Panel7_panneau);
+}
+
+void TForm2::construire_regression(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
 
     // The regression.
-    Panel_regression_panneau = panneau("Panel_regression", QColor(227, 255, 198));
-    CheckBox6 = case_("CheckBox6", QStringLiteral("Groupe n°"), Panel_regression_panneau);
+    Panel_regression_panneau = panneau_cache("Panel_regression", QColor(227, 255, 198), contenu);
+    CheckBox6 = case_simple("CheckBox6", QStringLiteral("Groupe n°"), Panel_regression_panneau);
     Edit11 = ligne_edit("Edit11", QStringLiteral("1"), Panel_regression_panneau);
-    CheckBox8 = case_("CheckBox8", QStringLiteral("Tous les groupes"), Panel_regression_panneau);
+    CheckBox8 = case_simple("CheckBox8", QStringLiteral("Tous les groupes"), Panel_regression_panneau);
     CheckBox8->setChecked(true);
     connect(CheckBox6, &QCheckBox::clicked, this, [this] {
         cocher_calme(CheckBox8, false);
@@ -691,7 +761,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
     auto* valider = nomme(new QPushButton(QStringLiteral("Valider les choix"), Panel_regression_panneau),
                           "SpeedButton10");
     connect(valider, &QPushButton::clicked, this, [this] { SpeedButton10Click(); });
-    CheckBox15 = case_("CheckBox15", QStringLiteral("Afficher la droite"), Panel_regression_panneau);
+    CheckBox15 = case_simple("CheckBox15", QStringLiteral("Afficher la droite"), Panel_regression_panneau);
     connect(CheckBox15, &QCheckBox::clicked, this, [this](bool v) {
         rxy().droites.setCells(col_droites_xy::trace, 5, v ? QStringLiteral("x") : QString());
         Button2_validerClick();
@@ -701,19 +771,20 @@ void TForm2::construire_outils(ColonneControles& colonne)
         rxy().droites.setCells(col_droites_xy::texte, 5, Edit16->text());
         Button2_validerClick();
     });
-    QCheckBox* c7 = case_("CheckBox7", QStringLiteral("Titre"), Panel_regression_panneau);
+    QCheckBox* c7 = case_simple("CheckBox7", QStringLiteral("Titre"), Panel_regression_panneau);
     connect(c7, &QCheckBox::toggled, this, [this](bool v) {
-        CheckBox7 = v;
+        titre_regression = v;
         Button2_validerClick();
     });
-    Edit12_edit = ligne_edit("Edit12", Edit12, Panel_regression_panneau);
-    connect(Edit12_edit, &QLineEdit::textChanged, this, [this](const QString& t) { Edit12 = t; });
+    Edit12_edit = ligne_edit("Edit12", texte_regression, Panel_regression_panneau);
+    connect(Edit12_edit, &QLineEdit::textChanged, this, [this](const QString& t) { texte_regression = t; });
     L_n = colonne.etiquette("L_n", QString(), Panel_regression_panneau);
     Lmod = colonne.etiquette("Lmod", QString(), Panel_regression_panneau);
     LErr = colonne.etiquette("LErr", QString(), Panel_regression_panneau);
     Label9 = colonne.etiquette("Label9", QString(), Panel_regression_panneau);
-    colonne.ligne({CheckBox6, Edit11, CheckBox8, fermer("SpeedButton9", Panel_regression_panneau, Panel11)},
-                  dans(Panel_regression_panneau));
+    colonne.ligne(
+        {CheckBox6, Edit11, CheckBox8, bouton_fermer("SpeedButton9", Panel_regression_panneau, Panel11)},
+        dans(Panel_regression_panneau));
     colonne.ligne({valider, CheckBox15, Edit16}, dans(Panel_regression_panneau));
     colonne.ligne({c7, Edit12_edit}, dans(Panel_regression_panneau));
     colonne.ligne({L_n, Label9}, dans(Panel_regression_panneau));
@@ -722,15 +793,21 @@ void TForm2::construire_outils(ColonneControles& colonne)
                                      Panel_regression_panneau)},
                   dans(Panel_regression_panneau));
     colonne.couche->addWidget(Panel_regression_panneau);
+}
+
+void TForm2::construire_frequences(ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const auto redessiner = [this] { Button2_validerClick(); };
 
     // The frequency classes.
-    Panel15_frequence_panneau = panneau("Panel15_frequence", QColor(220, 240, 200));
+    Panel15_frequence_panneau = panneau_cache("Panel15_frequence", QColor(220, 240, 200), contenu);
     Panel15_frequence_panneau->installEventFilter(this);
-    Edit17_edit = ligne_edit("Edit17", Edit17, Panel15_frequence_panneau, true);
+    Edit17_edit = ligne_edit("Edit17", nombre_classes, Panel15_frequence_panneau, true);
     Edit17_edit->setToolTip(QStringLiteral("255 classes au maximum"));
-    connect(Edit17_edit, &QLineEdit::textChanged, this, [this](const QString& t) { Edit17 = t; });
+    connect(Edit17_edit, &QLineEdit::textChanged, this, [this](const QString& t) { nombre_classes = t; });
     connect(Edit17_edit, &QLineEdit::editingFinished, this, [this] {
-        texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text())), Edit17 = Edit17_edit->text();
+        texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text())), nombre_classes = Edit17_edit->text();
     });
     connect(Edit17_edit, &QLineEdit::returnPressed, this, [this] { SpeedButton12Click(); });
     auto* calcul =
@@ -739,18 +816,18 @@ void TForm2::construire_outils(ColonneControles& colonne)
     RadioGroup4 = new RadioGroup(QStringLiteral("RadioGroup4"), QStringLiteral("fréquence"),
                                  {QStringLiteral("cumulée"), QStringLiteral("non cumulée")}, 0,
                                  Panel15_frequence_panneau);
-    QLineEdit* e18 = ligne_edit("Edit18", Edit18, Panel15_frequence_panneau, true);
-    QLineEdit* e19 = ligne_edit("Edit19", Edit19, Panel15_frequence_panneau, true);
-    connect(e18, &QLineEdit::textChanged, this, [this](const QString& t) { Edit18 = t; });
-    connect(e19, &QLineEdit::textChanged, this, [this](const QString& t) { Edit19 = t; });
-    QFrame* p15 = pastille("Panel15", Panel15, false, redessiner, Panel15_frequence_panneau, this);
-    QFrame* p17 = pastille("Panel17", Panel17, false, redessiner, Panel15_frequence_panneau, this);
+    QLineEdit* e18 = ligne_edit("Edit18", forme_classes, Panel15_frequence_panneau, true);
+    QLineEdit* e19 = ligne_edit("Edit19", taille_classes, Panel15_frequence_panneau, true);
+    connect(e18, &QLineEdit::textChanged, this, [this](const QString& t) { forme_classes = t; });
+    connect(e19, &QLineEdit::textChanged, this, [this](const QString& t) { taille_classes = t; });
+    QFrame* p15 = pastille("Panel15", fond_classes, false, redessiner, Panel15_frequence_panneau, this);
+    QFrame* p17 = pastille("Panel17", bord_classes, false, redessiner, Panel15_frequence_panneau, this);
     p15->setToolTip(QStringLiteral("Couleur de fond"));
     p17->setToolTip(QStringLiteral("Couleur du bord"));
-    CheckBox18 = case_("CheckBox18", QStringLiteral("Histogramme"), Panel15_frequence_panneau);
+    CheckBox18 = case_simple("CheckBox18", QStringLiteral("Histogramme"), Panel15_frequence_panneau);
     connect(CheckBox18, &QCheckBox::toggled, this, [this](bool v) { CheckBox10_case->setChecked(v); });
-    CheckBox20 = case_("CheckBox20", QStringLiteral("Groupe n°"), Panel15_frequence_panneau);
-    CheckBox21 = case_("CheckBox21", QStringLiteral("Tous les groupes"), Panel15_frequence_panneau);
+    CheckBox20 = case_simple("CheckBox20", QStringLiteral("Groupe n°"), Panel15_frequence_panneau);
+    CheckBox21 = case_simple("CheckBox21", QStringLiteral("Tous les groupes"), Panel15_frequence_panneau);
     CheckBox21->setChecked(true);
     connect(CheckBox20, &QCheckBox::toggled, this, [this](bool v) { cocher_calme(CheckBox21, !v); });
     connect(CheckBox21, &QCheckBox::toggled, this, [this](bool v) { cocher_calme(CheckBox20, !v); });
@@ -759,7 +836,7 @@ void TForm2::construire_outils(ColonneControles& colonne)
     Edit22->setReadOnly(true);
     colonne.ligne(
         {Label25 = colonne.etiquette("Label25", QStringLiteral("Nb de classes"), Panel15_frequence_panneau),
-         Edit17_edit, calcul, fermer("SpeedButton11", Panel15_frequence_panneau, Panel16)},
+         Edit17_edit, calcul, bouton_fermer("SpeedButton11", Panel15_frequence_panneau, Panel16)},
         dans(Panel15_frequence_panneau));
     colonne.ligne({RadioGroup4, CheckBox18}, dans(Panel15_frequence_panneau));
     colonne.ligne(
@@ -770,11 +847,6 @@ void TForm2::construire_outils(ColonneControles& colonne)
     colonne.ligne({CheckBox20, Edit21, CheckBox21}, dans(Panel15_frequence_panneau));
     colonne.ligne({Edit22}, dans(Panel15_frequence_panneau));
     colonne.couche->addWidget(Panel15_frequence_panneau);
-    for (QLabel* l : {Label17, Label18, Label19, Label25})
-        l->installEventFilter(this);
-    // Result texts wrap inside the column rather than widen it.
-    for (QLabel* l : {L_n, Lmod, LErr, Label9, Label11})
-        l->setWordWrap(true);
 }
 
 void TForm2::disposer()
@@ -790,10 +862,10 @@ void TForm2::basculer(QWidget* panneau, QPushButton* bouton)
     panneau->setVisible(panneau->isHidden());
     if (!panneau->isHidden()) panneau->raise();
     gras(bouton, !panneau->isHidden());
-    Panel8 = !Panel8_panneau->isHidden();
-    Panel_regression = !Panel_regression_panneau->isHidden();
-    if (Panel15_frequence != !Panel15_frequence_panneau->isHidden()) {
-        Panel15_frequence = !Panel15_frequence_panneau->isHidden();
+    segment_visible = !Panel8_panneau->isHidden();
+    regression_visible = !Panel_regression_panneau->isHidden();
+    if (frequences_visibles != !Panel15_frequence_panneau->isHidden()) {
+        frequences_visibles = !Panel15_frequence_panneau->isHidden();
         maj_titre();
     }
 }
@@ -845,7 +917,7 @@ void TForm2::init_comboBox12_liste1()
 
 void TForm2::maj_titre()
 {
-    if (Panel15_frequence) return;
+    if (frequences_visibles) return;
     Edit1_edit->setText(Y_Edit3_edit->text() + QStringLiteral("=f(") + X_Edit4_edit->text() +
                         QLatin1Char(')'));
 }
@@ -860,15 +932,15 @@ void TForm2::choisir_variable(bool x, int index, bool lancer_changement)
     }
     const QSignalBlocker bloque(c);
     c->setCurrentIndex(index);
-    (x ? ComboBox1 : ComboBox2) = c->currentText();
+    (x ? colonne_x : colonne_y) = c->currentText();
     (x ? rxy().index_x : rxy().index_y) = index;
     (x ? X_Edit4_edit : Y_Edit3_edit)->setText(c->currentText());
 }
 
 void TForm2::ComboBox1Change()
 {
-    ComboBox1 = ComboBox1_choix->currentText();
-    X_Edit4_edit->setText(ComboBox1);
+    colonne_x = ComboBox1_choix->currentText();
+    X_Edit4_edit->setText(colonne_x);
     maj_titre();
     choix_x = rxy().choix_x = rxy().index_x = ComboBox1_choix->currentIndex();
     bornes_fixees_ = false;
@@ -880,8 +952,8 @@ void TForm2::ComboBox1Change()
 
 void TForm2::ComboBox2Change()
 {
-    ComboBox2 = ComboBox2_choix->currentText();
-    Y_Edit3_edit->setText(ComboBox2);
+    colonne_y = ComboBox2_choix->currentText();
+    Y_Edit3_edit->setText(colonne_y);
     maj_titre();
     choix_y = rxy().choix_y = rxy().index_y = ComboBox2_choix->currentIndex();
     bornes_fixees_ = false;
@@ -942,7 +1014,7 @@ void TForm2::ListBox1Click()
     ListBox1->hide();
     choisir_variable(x, p, true);
     (x ? unitX_ComboBox_choix : unitY_ComboBox_choix)
-        ->setCurrentIndex(unite_de_variable(rxy().colonnes, p, RadioGroup1));
+        ->setCurrentIndex(unite_de_variable(rxy().colonnes, p, unite_ions));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -950,10 +1022,16 @@ void TForm2::ListBox1Click()
 void TForm2::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     message_si_vide = liaisons().signaler_dessin_vide && liaisons().signaler_dessin_vide();
-    ReglagesFenetres& rf = reglages_fenetres();
-    resultat_ =
-        dessiner_xy(*this, mode, canvas, larg, haut, rf.xy.axes, StringGrid2, rf.xy.droites, rf.points_xy,
-                    frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin, cadre_xy);
+    garder_marques = garder_marques_xy;
+    Projet& p = projet();
+    resultat_ = dessiner_xy(p, *this, mode, canvas, larg, haut,
+                            frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin);
+    // The screen's positions and frame stay for the mouse.
+    reporter_grille(p.reglages.xy.axes, *resultat_.axes);
+    reporter_grille(p.reglages.xy.droites, *resultat_.droites);
+    p.reglages.points_xy = resultat_.points;
+    cadre_ = resultat_.cadre;
+    if (resultat_.nb_points) nb_points = *resultat_.nb_points;
     // Said once: the same empty plot redrawn says nothing more.
     if (!resultat_.message_vide.isEmpty() && resultat_.message_vide != dernier_message_vide_)
         problemes_dessin.noter(resultat_.message_vide);
@@ -964,13 +1042,12 @@ void TForm2::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     // Print and export targets keep their own positions and frame: the
     // screen's stay for the mouse.
-    ReglagesFenetres& rf = reglages_fenetres();
-    TablePoints copie = rf.points_xy;
-    CadreXY cadre = cadre_xy;
-    const int nb = nb_points;
-    dessiner_xy(*this, mode, canvas, larg, haut, rf.xy.axes, StringGrid2, rf.xy.droites, copie,
-                frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin, cadre);
-    nb_points = nb;
+    garder_marques = garder_marques_xy;
+    Projet& p = projet();
+    const ResultatXY r = dessiner_xy(p, *this, mode, canvas, larg, haut,
+                                     frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin);
+    reporter_grille(p.reglages.xy.axes, *r.axes);
+    reporter_grille(p.reglages.xy.droites, *r.droites);
 }
 
 void TForm2::XY_graphe(QChar mode)
@@ -995,13 +1072,14 @@ void TForm2::XY_graphe(QChar mode)
 void TForm2::appliquer_resultat()
 {
     const ResultatXY& r = resultat_;
-    if (r.Edit6) texte_calme(Edit6_edit, *r.Edit6), Edit6 = *r.Edit6;
-    if (r.Edit14) texte_calme(Edit14, *r.Edit14);
-    if (!r.Label11.isEmpty()) Label11->setText(r.Label11);
+    if (r.angle_segment) texte_calme(Edit6_edit, *r.angle_segment), angle_segment = *r.angle_segment;
+    if (r.angle_relation) texte_calme(Edit14, *r.angle_relation);
+    if (!r.equation_segment.isEmpty()) Label11->setText(r.equation_segment);
     if (r.bornes == BornesXY::valides) {
-        Label12->setText(r.ecartes.isEmpty() ? r.Label12 : r.Label12 + QLatin1Char('\n') + r.ecartes);
-        Label27->setText(r.Label27);
-        Label28->setText(r.Label28);
+        Label12->setText(r.ecartes.isEmpty() ? r.texte_compte
+                                             : r.texte_compte + QLatin1Char('\n') + r.ecartes);
+        Label27->setText(r.manquantes_x);
+        Label28->setText(r.manquantes_y);
     }
     StringGrid1_vue->repeindre();
     StringGrid3_vue->repeindre();
@@ -1026,7 +1104,7 @@ void TForm2::synchroniser_image()
 void TForm2::Button2_validerClick()
 {
     if (Panel1) Panel1->setFixedWidth(std::min(largeur_panneau, std::max(width(), 1)));
-    if (RadioGroup_isotopes == 1 || CheckBox_une_une_droite)
+    if (isotopes == 1 || relation_visible)
         droite_ax_b(rxy().droites, 6, rxy().axes, str_en_reel(Edit_A->text()), str_en_reel(Edit_B->text()));
     XY_graphe(QLatin1Char('E'));
 }
@@ -1077,8 +1155,8 @@ void TForm2::prendre_reglages()
     if (change) maj_titre();
     // The labels a reader asks for (the PRN import: the names), once.
     if (r.etiquettes_points > 0) {
-        RadioGroup2 = r.etiquettes_points;
-        RadioGroup2_groupe->setItemIndex(RadioGroup2);
+        contenu_etiquettes = r.etiquettes_points;
+        RadioGroup2_groupe->setItemIndex(contenu_etiquettes);
         r.etiquettes_points = 0;
     }
 }
@@ -1109,8 +1187,8 @@ void TForm2::Button_zoom_toutClick()
     if (ComboBox1_choix->currentIndex() < 0 || ComboBox2_choix->currentIndex() < 0) return;
     // The extents as the drawing finds them, without drawing first: bounds
     // the drawing refuses would leave them stale.
-    etendues_xy(*this, StringGrid2, rxy().axes);
-    if (!zoom_tout_axes(rxy().axes, CheckBox12, CheckBox13)) return;
+    etendues_xy(projet(), *this, rxy().axes);
+    if (!zoom_tout_axes(rxy().axes, log_en_x, log_en_y)) return;
     XY_graphe(QLatin1Char('E'));
 }
 
@@ -1124,7 +1202,7 @@ void TForm2::echelle_changee(bool x)
     for (int c = grille_axes_xy::mini; c <= grille_axes_xy::debut_pas; ++c)
         garde << a.Cells(c, autre);
     if (ComboBox1_choix->currentIndex() >= 0 && ComboBox2_choix->currentIndex() >= 0 &&
-        etendues_xy(*this, StringGrid2, a) && zoom_tout_axes(a, CheckBox12, CheckBox13)) {
+        etendues_xy(projet(), *this, a) && zoom_tout_axes(a, log_en_x, log_en_y)) {
         for (int c = grille_axes_xy::mini; c <= grille_axes_xy::debut_pas; ++c)
             a.setCells(c, autre, garde.value(c - grille_axes_xy::mini));
         raz_marques_xy();
@@ -1135,10 +1213,10 @@ void TForm2::echelle_changee(bool x)
 void TForm2::RadioGroup1Click()
 {
     static const char16_t* unites[] = {u"meq/L", u"mg/L", u"mmol/L"};
-    Label8->setText(QString::fromUtf16(unites[std::clamp(RadioGroup1, 0, 2)]));
-    if (RadioGroup1 <= 1) {
-        unitX_ComboBox_choix->setCurrentIndex(RadioGroup1);
-        unitY_ComboBox_choix->setCurrentIndex(RadioGroup1);
+    Label8->setText(QString::fromUtf16(unites[std::clamp(unite_ions, 0, 2)]));
+    if (unite_ions <= 1) {
+        unitX_ComboBox_choix->setCurrentIndex(unite_ions);
+        unitY_ComboBox_choix->setCurrentIndex(unite_ions);
     } else {
         invite().afficher(QStringLiteral("Facteur de Concentration en abscisse (mg/L)\n"
                                          "     et concentration en ordonnée (mmol/L)\n"
@@ -1203,7 +1281,7 @@ void TForm2::Panel2Click()
     haut_ecran = haut_ecran_init;
     for (QFrame* p : {Panel_regression_panneau, Panel8_panneau, Panel9})
         p->hide();
-    Panel8 = Panel_regression = false;
+    segment_visible = regression_visible = false;
     CheckBox_une_une_droite_case->setToolTip(ww(1074));
     TFormDiagramme::Panel2Click();
 }
@@ -1240,8 +1318,8 @@ void TForm2::keyPressEvent(QKeyEvent* e)
 
 void TForm2::dessiner_a_l_ouverture()
 {
-    if (!bornes_fixees_ && projet().nb_analyse > 0 && etendues_xy(*this, StringGrid2, rxy().axes) &&
-        zoom_tout_axes(rxy().axes, CheckBox12, CheckBox13))
+    if (!bornes_fixees_ && projet().nb_analyse > 0 && etendues_xy(projet(), *this, rxy().axes) &&
+        zoom_tout_axes(rxy().axes, log_en_x, log_en_y))
         raz_marques_xy();
     XY_graphe(QLatin1Char('E'));
 }
@@ -1378,13 +1456,13 @@ void TForm2::texte_relation_vers_edit13()
 void TForm2::CheckBox_une_une_droiteClick()
 {
     Grille& d = rxy().droites;
-    if (CheckBox_une_une_droite) {
+    if (relation_visible) {
         Panel7_panneau->show();
-        Panel7 = true;
+        angle_relation_visible = true;
         CheckBox_droite_meteorique->setText(ww(1651));
         cocher_calme(CheckBox_droite_meteorique, true);
         cocher_calme(CheckBox9_case, false);
-        CheckBox9 = false;
+        titre_relation = false;
         Label30->hide();
         const double coef = liaisons().coef_tds_ec ? liaisons().coef_tds_ec() : 0.85;
         Edit_A->setText(reel_en_chaine(coef, 4, 2).trimmed());
@@ -1393,11 +1471,11 @@ void TForm2::CheckBox_une_une_droiteClick()
         d.setCells(col_droites_xy::trace, 6, QStringLiteral("x"));
     } else {
         Panel7_panneau->hide();
-        Panel7 = false;
+        angle_relation_visible = false;
         CheckBox_droite_meteorique->setText(ww(1650));
         cocher_calme(CheckBox_droite_meteorique, true);
         cocher_calme(CheckBox9_case, false);
-        CheckBox9 = false;
+        titre_relation = false;
         Label30->show();
         Edit_A->setText(QStringLiteral("8"));
         Edit_B->setText(QStringLiteral("10"));
@@ -1411,15 +1489,15 @@ void TForm2::RadioGroup_isotopesClick()
 {
     Grille& d = rxy().droites;
     Panel7_panneau->hide();
-    Panel7 = false;
+    angle_relation_visible = false;
     for (QCheckBox* c : {findChild<QCheckBox*>(QStringLiteral("bissectrice_CheckBox1")),
                          findChild<QCheckBox*>(QStringLiteral("Titre_CheckBox1"))}) {
         const QSignalBlocker bloque(c);
         c->setChecked(false);
     }
-    bissectrice_CheckBox1 = Titre_CheckBox1 = false;
+    bissectrice_visible = titre_visible = false;
     d.setCells(col_droites_xy::trace, 6, QString());
-    if (const PresetIsotopes* p = preset_isotopes(RadioGroup_isotopes)) {
+    if (const PresetIsotopes* p = preset_isotopes(isotopes)) {
         // Both variables first, then one drawing: the preset's bounds are the ones drawn.
         choisir_variable(true, ComboBox1_choix->findText(QString::fromUtf16(p->x)), false);
         choisir_variable(false, ComboBox2_choix->findText(QString::fromUtf16(p->y)), false);
@@ -1435,12 +1513,12 @@ void TForm2::RadioGroup_isotopesClick()
         for (QCheckBox* c : {findChild<QCheckBox*>(QStringLiteral("CheckBox12")),
                              findChild<QCheckBox*>(QStringLiteral("CheckBox13"))})
             cocher_calme(c, false);
-        CheckBox12 = CheckBox13 = false;
+        log_en_x = log_en_y = false;
         // Its own line, the world meteoric line δ2H = 8 δ18O + 10, not the
         // relation of the "y = a.x + b" tool.
-        if (CheckBox_une_une_droite) {
+        if (relation_visible) {
             cocher_calme(CheckBox_une_une_droite_case, false);
-            CheckBox_une_une_droite = false;
+            relation_visible = false;
             texte_droite.clear();
             Label30->show();
         }
@@ -1457,7 +1535,7 @@ void TForm2::RadioGroup_isotopesClick()
         d.setCells(col_droites_xy::trace, 5, QString());
         if (p->droite_meteorique) {
             Panel7_panneau->show();
-            Panel7 = true;
+            angle_relation_visible = true;
             d.setCells(col_droites_xy::trace, 6, QStringLiteral("x"));
             d.setCells(col_droites_xy::texte, 6, Edit13->text());
         }
@@ -1474,12 +1552,12 @@ void TForm2::SpeedButton10Click()
 {
     CheckBox15->setChecked(true);
     if (projet().nb_analyse < 2) return;
-    const ResultatRegressionXY r = regression_xy(*this, choix_regression(), StringGrid2);
+    const ResultatRegressionXY r = regression_xy(projet(), *this, choix_regression());
     L_n->setText(QStringLiteral("n = ") + QString::number(r.n));
     Label9->setText(ComboBox1_choix->currentText() + QStringLiteral(" / ") + ComboBox2_choix->currentText());
     Lmod->setText(texte_Lmod(r));
     LErr->setText(texte_LErr(r));
-    Edit12_edit->setText(texte_Edit12(r));
+    Edit12_edit->setText(texte_titre_regression(r));
     Grille& d = rxy().droites;
     d.setCells(col_droites_xy::texte, 5, Edit16->text());
     CheckBox14->setChecked(true);
@@ -1490,39 +1568,33 @@ void TForm2::SpeedButton10Click()
     Button2_validerClick();
 }
 
-void TForm2::options_frequences(OptionsCalcul& o) const
+OptionsFrequences TForm2::options_frequences() const
 {
-    o.frequence_visible = true;
-    o.frequence_colonne = ComboBox1_choix->currentText();
-    o.frequence_pas = rxy().axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x);
-    o.frequence_nb_classes = Edit17;
-    o.frequence_tous_groupes = CheckBox21->isChecked();
-    o.frequence_un_groupe = CheckBox20->isChecked();
-    o.frequence_groupe = trim_gauche_droite(Edit21->text());
-    o.frequence_unite = RadioGroup1;
-    o.frequence_cumulee = RadioGroup4->ItemIndex() == 0;
+    OptionsFrequences o;
+    o.colonne = ComboBox1_choix->currentText();
+    o.pas = str_en_reel(rxy().axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x));
+    o.nb_classes = static_cast<int>(std::min<long long>(255, str_en_entier(nombre_classes)));
+    o.tous_groupes = CheckBox21->isChecked();
+    o.un_groupe = CheckBox20->isChecked();
+    o.groupe = trim_gauche_droite(Edit21->text());
+    o.unite = unite_ions;
+    o.cumulee = RadioGroup4->ItemIndex() == 0;
+    return o;
 }
 
 void TForm2::SpeedButton12Click()
 {
     texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text()));
-    Edit17 = Edit17_edit->text();
-    axes_frequences(rxy().axes, static_cast<int>(str_en_entier(Edit17)));
+    nombre_classes = Edit17_edit->text();
+    axes_frequences(rxy().axes, static_cast<int>(str_en_entier(nombre_classes)));
     Y_Edit3_edit->setText(ww(RadioGroup4->ItemIndex() == 0 ? 1664 : 1665));
-    const auto completer = [this](OptionsCalcul& o) { options_frequences(o); };
-    ResumeCalcul r;
-    if (liaisons().calcul_avec) {
-        r = liaisons().calcul_avec(completer);
-    } else {
-        OptionsCalcul o;
-        completer(o);
-        r = calcul(projet(), o);
-    }
-    if (r.frequences_calculees) {
-        table_frequences_ = r.table_frequences;
+    const ResultatFrequences r = frequences_classes(projet(), options_frequences());
+    if (r.calculees) {
+        table_frequences_ = r.table;
         frequences_valides_ = true;
     }
-    if (r.Edit22_change) Edit22->setText(r.Edit22);
+    if (r.compte > 0)
+        Edit22->setText(resume_frequences(r, rxy().axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x)));
     Button2_validerClick();
 }
 
@@ -1656,7 +1728,7 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
         (gauche ? segment.y1 : segment.y2) = my;
         if (CheckBox19->isChecked()) {
             double x = 0, y = 0;
-            milliemes_vers_donnees(cadre_xy, mx, my, x, y);
+            milliemes_vers_donnees(cadre_, mx, my, x, y);
             d.setCells(gauche ? col_droites_xy::x1 : col_droites_xy::x2, ligne, FloatToStr(x));
             d.setCells(gauche ? col_droites_xy::y1 : col_droites_xy::y2, ligne, FloatToStr(y));
             d.setCells(col_droites_xy::trace, ligne, QStringLiteral("x"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/calcul.h"
+#include "core/frequences.h"
 #include "core/grille.h"
 #include "render/xy_dessin.h"
 #include "render/xy_outils.h"
@@ -117,8 +118,8 @@ public:
     const ResultatXY& dernier_resultat() const { return resultat_; }
     bool frequences_calculees() const { return frequences_valides_; }
     const TableFrequences& table_frequences() const { return table_frequences_; }
-    // Before "Calcul" runs the chemistry: the run reads this window's frequency settings.
-    void options_frequences(OptionsCalcul& o) const;
+    // The frequency panel's settings, the class width that of the axis grid.
+    OptionsFrequences options_frequences() const;
 
     int choix_x = -1;
     int choix_y = -1;
@@ -234,7 +235,28 @@ protected:
 private:
     void remplir_listes_variables(const QStringList& colonnes);
     void construire_panneau();
-    void construire_outils(ColonneControles& colonne);
+    // The parts of the control column, in their order.
+    void construire_commandes(ColonneControles& colonne);
+    void construire_groupes(ColonneControles& colonne);
+    void construire_variables(ColonneControles& colonne);
+    void construire_grille_axes(ColonneControles& colonne);
+    void construire_apparence(ColonneControles& colonne);
+    void construire_droites(ColonneControles& colonne);
+    void construire_relation(ColonneControles& colonne);
+    void construire_regression(ColonneControles& colonne);
+    void construire_frequences(ColonneControles& colonne);
+    void construire_fin(ColonneControles& colonne);
+    // An edit that keeps `champ` as typed (integers only when `entier`);
+    // Enter runs `entree`.
+    QLineEdit* champ_option(QWidget* parent, const char* nom, QString& champ, bool entier,
+                            const std::function<void()>& entree);
+    // Redraw at once, or only on small tables (the change waits for "Valider" otherwise).
+    enum class Suite { rien, redessin, si_peu };
+    QCheckBox* case_option(QWidget* parent, const char* nom, const QString& texte, bool& champ, Suite suite);
+    // A mouse mode of the toolbar.
+    QToolButton* outil_souris(QWidget* parent, const char* nom, const QString& texte, const QString& bulle);
+    // The "x" that hides panel p and redraws.
+    QToolButton* bouton_fermer(const char* nom, QFrame* p, QPushButton* ouvrant);
     void appliquer_resultat();
     void redessiner_si_peu();
     void aide_xy(const QString& l0, const QString& l1, const QString& l2);
@@ -250,6 +272,8 @@ private:
     ChoixRegressionXY choix_regression() const;
 
     ResultatXY resultat_;
+    // The frame of the last screen drawing: the mouse reads positions back with it.
+    CadreXY cadre_;
     TableFrequences table_frequences_{};
     bool frequences_valides_ = false;
     // Fixed bounds (Durov, Chadah, the isotope presets) survive the zoom-all
