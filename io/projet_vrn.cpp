@@ -849,7 +849,7 @@ bool ajouter_champ_octets(Octets& o, QStringView t, bool utf8)
         *d++ = '"';
         for (qsizetype i = 0; i < n; ++i) {
             const auto u = static_cast<char>(p[i]);
-            d[i] = (u == '\n') | (u == '\r') ? ' ' : u;
+            d[i] = ((u == '\n') | (u == '\r')) ? ' ' : u;
         }
         d += n;
         *d++ = '"';

@@ -701,7 +701,7 @@ void TForm2::construire_relation(ColonneControles& colonne)
     QFrame* p18 = pastille("Panel18", couleur_bande, false, redessiner, Panel7_panneau, this);
     Label30 = colonne.etiquette("Label30", QStringLiteral("Droite locale => segment supplémentaire"),
                                 Panel7_panneau);
-    const auto ep_ligne6 = [this, e7] { rxy().droites.setCells(col_droites_xy::ep, 6, e7->text()); };
+    const auto ep_ligne6 = [e7] { rxy().droites.setCells(col_droites_xy::ep, 6, e7->text()); };
     connect(e7, &QLineEdit::textChanged, this, [this, ep_ligne6](const QString& t) {
         epaisseur_textes_droites = t;
         ep_ligne6();
