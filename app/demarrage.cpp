@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "core/langue.h"
 #include "core/tableau.h"
+#include "platform/bureau.h"
 #include "platform/dossiers.h"
 #include "ui/commun/applique_langue.h"
 #include "ui/commun/form_constante.h"
@@ -215,6 +216,7 @@ void creer_fenetres()
         f.creer();
     installer_liaisons_diagrammes();
     installer_bloc_notes();
+    installer_ouvreur_du_bureau(ouvrir_par_les_services_du_bureau);
     Form1->appliquer_affichage_demarrage();
 }
 

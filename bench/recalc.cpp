@@ -30,6 +30,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -146,5 +147,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s : %s\n", qPrintable(sortie), qPrintable(e));
         return 1;
     }
-    return 0;
+    // Saved and closed: the process ends without taking its tables apart one
+    // by one, as a tool run once per file has no use for that.
+    std::fflush(nullptr);
+    std::_Exit(0);
 }

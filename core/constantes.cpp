@@ -631,8 +631,9 @@ void initialiser_constantes(const QStringList& dossiers, double T)
     // The label names the file used, so that a copy left in the user's folder shows.
     if (!comma.isEmpty() && lire_wateq4f_comma(comma)) {
         cst.origine = QStringLiteral("de ") + QDir::toNativeSeparators(comma);
-    } else if (!base.isEmpty() &&
-               (contient_tabulation(base) ? traite_wateq4f_tab(base) : traite_wateq4f_espace(base))) {
+    } else if (!base.isEmpty() && traite_wateq4f(base)) {
+        // Both layouts (TAB or blank indented) go through the one reader: the
+        // file is read once.
         cst.origine = QStringLiteral("de ") + QDir::toNativeSeparators(base);
     } else {
         cst.origine.clear();

@@ -113,10 +113,19 @@ ReglagesFenetres::ReglagesFenetres()
     : piper{QString(), QString(), QString(), QString(), groupes_piper()}, points_anions(nb_points_max + 1),
       points_losange(nb_points_max + 1), points_cations(nb_points_max + 1), points_xy(nb_points_max + 1)
 {
-    reinitialiser();
+    reinitialiser_reglages();
 }
 
 void ReglagesFenetres::reinitialiser()
+{
+    // Four tables of 10,500 points: fresh zeroed memory, which costs nothing
+    // until a point is written.
+    for (TablePoints* p : {&points_anions, &points_losange, &points_cations, &points_xy})
+        TablePoints(p->size()).swap(*p);
+    reinitialiser_reglages();
+}
+
+void ReglagesFenetres::reinitialiser_reglages()
 {
     piper.titre.clear();
     piper.titre2.clear();
@@ -130,10 +139,6 @@ void ReglagesFenetres::reinitialiser()
     xy.index_x = xy.index_y = -1;
     xy.choix_x = xy.choix_y = -1;
     xy.etiquettes_points = 0;
-    // Four tables of 10,500 points: zeroed as memory, not point by point.
-    static_assert(std::is_trivially_copyable_v<point_dessin>);
-    for (TablePoints* p : {&points_anions, &points_losange, &points_cations, &points_xy})
-        std::memset(static_cast<void*>(p->data()), 0, p->size() * sizeof(point_dessin));
     // The tables are the same at every reset: built once, then copied.
     const TablesInitiales& t = tables_initiales();
     piper.groupes.copier(t.groupes);

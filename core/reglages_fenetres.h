@@ -8,6 +8,11 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // What the diagram windows keep between runs through the project file, as plain
@@ -25,9 +30,36 @@ struct point_dessin {
     quint8 deplacee = 0; // the user dragged the label
 };
 
+// Storage for tables of points that are mostly never drawn: they are made
+// at full size with every project, and a page that nothing writes should cost
+// nothing. Memory comes zeroed from the system (calloc), a point made without
+// a value is left as those zero bytes (which are exactly a default point), and
+// a point removed is zeroed, so that the room beyond the end stays zero for
+// the next growth.
+template <class T> struct AllocateurZero {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    using value_type = T;
+    AllocateurZero() = default;
+    template <class U> AllocateurZero(const AllocateurZero<U>&) noexcept {}
+    T* allocate(std::size_t n)
+    {
+        void* p = std::calloc(n, sizeof(T));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U> void construct(U*) noexcept {}
+    template <class U, class A, class... Autres> void construct(U* p, A&& a, Autres&&... autres)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a), std::forward<Autres>(autres)...);
+    }
+    template <class U> void destroy(U* p) noexcept { std::memset(static_cast<void*>(p), 0, sizeof(U)); }
+    template <class U> bool operator==(const AllocateurZero<U>&) const noexcept { return true; }
+};
+
 constexpr int nb_points_max = 10500;
 // Entries 1..nb_points_max; entry 0 unused.
-using TablePoints = std::vector<point_dessin>;
+using TablePoints = std::vector<point_dessin, AllocateurZero<point_dessin>>;
 
 struct ReglagesPiper {
     QString titre;         // title
@@ -93,6 +125,10 @@ struct ReglagesFenetres {
     TablePoints points_losange;
     TablePoints points_cations;
     TablePoints points_xy;
+
+private:
+    // All but the point tables.
+    void reinitialiser_reglages();
 };
 
 ReglagesFenetres& reglages_fenetres();

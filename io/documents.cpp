@@ -3,14 +3,13 @@
 #include "core/langue.h"
 #include "io/phreeqc.h"
 #include "io/tableur.h"
+#include "platform/bureau.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "platform/processus.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 bool ouvrir_document(const QString& nom)
 {
@@ -25,7 +24,7 @@ bool ouvrir_document(const QString& nom)
         blocnote_multi_crochet({chemin}, QStringLiteral("cascade"));
         return true;
     }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(chemin))) return true;
+    if (ouvrir_avec_le_bureau(chemin)) return true;
     invite().afficher(ww(1761).arg(QDir::toNativeSeparators(chemin)));
     return false;
 }
@@ -41,7 +40,7 @@ bool ouvrir_avec_tableur(const QString& fichier)
             ww(1762).arg(QDir::toNativeSeparators(programme), QDir::toNativeSeparators(fichier)));
         return false;
     }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(fichier))) return true;
+    if (ouvrir_avec_le_bureau(fichier)) return true;
     invite().afficher(ww(1761).arg(QDir::toNativeSeparators(fichier)));
     return false;
 }

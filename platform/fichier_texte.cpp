@@ -15,6 +15,7 @@
 #include <mutex>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -419,8 +420,18 @@ protected:
         errno = 0;
         const qint64 n = QSaveFile::writeData(data, len);
         if (n != len && ecriture_courte == 0) ecriture_courte = errno ? errno : EIO;
+        // A large file is sent to the disk as it is written, without waiting:
+        // the sync before the rename then waits only for the last of it.
+        if (n > 0 && (depuis_envoi += n) >= envoi && flush()) {
+            ::sync_file_range(handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
+            depuis_envoi = 0;
+        }
         return n;
     }
+
+private:
+    static constexpr qint64 envoi = qint64{4} << 20;
+    qint64 depuis_envoi = 0;
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include <QBuffer>
 
+#include <algorithm>
+
 namespace {
 
 // With more analyses than the first point tables hold, a moved label past
@@ -37,6 +39,46 @@ TEST_F(GrandeTable, EtiquettesAuDelaDesTablesDeDepartGardees)
     EXPECT_TRUE(p.deplacee);
     EXPECT_EQ(p.etiquette_x, 120);
     EXPECT_EQ(p.etiquette_y, 80);
+}
+
+// The point tables leave fresh memory unwritten: a point that comes into a
+// table after others were removed from it, or after a reset, must still be a
+// default point, whatever the ways the table grew and shrank.
+TEST_F(GrandeTable, PointsNeufsToujoursParDefaut)
+{
+    const point_dessin marque{400, 300, 7, 120, 80, QLatin1Char('B'), 1};
+    const auto par_defaut = [](const TablePoints& t, size_t debut) {
+        for (size_t i = debut; i < t.size(); ++i) {
+            const point_dessin& p = t[i];
+            if (p.x || p.y || p.ligne || p.etiquette_x || p.etiquette_y || !p.code.isNull() || p.deplacee)
+                return false;
+        }
+        return true;
+    };
+    TablePoints t(100);
+    EXPECT_TRUE(par_defaut(t, 0));
+    std::fill(t.begin(), t.end(), marque);
+    t.resize(10);  // shrinks within its room
+    t.resize(100); // and grows back into it
+    EXPECT_TRUE(par_defaut(t, 10));
+    t.assign(5, marque);
+    t.resize(50);
+    EXPECT_TRUE(par_defaut(t, 5));
+    TablePoints copie(30, marque);
+    t = copie; // a copy smaller than the room it lands in
+    t.resize(80);
+    EXPECT_TRUE(par_defaut(t, 30));
+    t.clear();
+    t.resize(100);
+    EXPECT_TRUE(par_defaut(t, 0));
+
+    ReglagesFenetres& rf = reglages_fenetres();
+    rf.points_xy[3] = marque;
+    rf.points_anions[nb_points_max] = marque;
+    rf.reinitialiser();
+    EXPECT_EQ(rf.points_xy.size(), static_cast<size_t>(nb_points_max) + 1);
+    EXPECT_TRUE(par_defaut(rf.points_xy, 0));
+    EXPECT_TRUE(par_defaut(rf.points_anions, 0));
 }
 
 } // namespace
