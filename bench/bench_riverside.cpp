@@ -47,8 +47,8 @@ void BM_riverside(benchmark::State& etat)
 {
     preparer();
     OptionsRiverside o;
-    o.RadioGroup2 = static_cast<int>(etat.range(0));
-    o.RadioGroup5 = o.RadioGroup2 == type_wilcox ? grandeur_na_pourcent : grandeur_sar;
+    o.type = static_cast<int>(etat.range(0));
+    o.grandeur = o.type == type_wilcox ? grandeur_na_pourcent : grandeur_sar;
     const RoutineDessin routine = [&o](Canvas& c, int larg, int haut) {
         ProblemesDessin problemes;
         dessiner_riverside(projet(), o, QLatin1Char('E'), c, larg, haut, groupes_piper(),

@@ -96,8 +96,8 @@ public:
     DessinRiverside(const Projet& p, const OptionsRiverside& o, QChar mode, Canvas& c, int larg, int haut,
                     const Grille& groupes, const Grille& maitre, TablePoints& points, ProblemesDessin& pb)
         : Echelle(larg, haut), p_(p), o_(o), mode_(mode), c_(c), larg_(larg), haut_(haut), groupes_(groupes),
-          maitre_(maitre), points_(points), pb_(pb), type_(std::clamp(o.RadioGroup2, 0, 2)),
-          grandeur_(grandeur_effective(type_, o.RadioGroup5)), limites_(limites_riverside(type_)),
+          maitre_(maitre), points_(points), pb_(pb), type_(std::clamp(o.type, 0, 2)),
+          grandeur_(grandeur_effective(type_, o.grandeur)), limites_(limites_riverside(type_)),
           axe_y_(axe_y_riverside(type_, grandeur_))
     {
     }
@@ -108,7 +108,7 @@ private:
     {
         return pb_.entier(t, defaut, QString::fromUtf16(champ));
     }
-    Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.RadioGroup1); }
+    Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.mode_couleurs); }
     void crayon(Couleur c) { c_.definir_couleur_crayon(couleur(c)); }
     void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, *this, x1, y1, x2, y2); }
     void rectangle(int x1, int y1, int x2, int y2)
@@ -168,7 +168,7 @@ ResultatRiverside DessinRiverside::tout()
     axes();
     lignes_de_classe();
     echantillons(r);
-    if (o_.Legende_CheckBox1) legende(r);
+    if (o_.legende_affichee) legende(r);
     noter_ecarts(r.ecartes);
     return r;
 }
@@ -178,8 +178,8 @@ void DessinRiverside::preparation()
     c_.definir_couleur_brosse(clWhite);
     c_.definir_style_brosse(StyleBrosse::plein);
     c_.remplir_rectangle(0, 0, larg_, haut_);
-    c_.definir_police(o_.Button8);
-    couleur_texte_ = couleur(o_.Panel4);
+    c_.definir_police(o_.police);
+    couleur_texte_ = couleur(o_.couleur_textes);
     c_.definir_couleur_police(couleur_texte_);
     c_.definir_epaisseur_crayon(1);
     c_.definir_style_crayon(StyleCrayon::plein);
@@ -190,13 +190,13 @@ void DessinRiverside::preparation()
 
 void DessinRiverside::titres()
 {
-    hauteur_titre_ = entier(o_.Edit8, 42, u"hauteur du titre, Edit8");
+    hauteur_titre_ = entier(o_.hauteur_titre, 42, u"hauteur du titre, Edit8");
     c_.definir_hauteur_police(dim(hauteur_titre_));
-    c_.definir_gras(o_.CheckBox3);
+    c_.definir_gras(o_.titre_gras);
     c_.definir_style_brosse(StyleBrosse::vide);
-    if (o_.Titre_CheckBox1)
-        c_.texte_dans_rectangle(0, dim(30), larg_, haut_, o_.Edit6, AlignementRectangle::centre);
-    if (o_.Titre2_CheckBox1) {
+    if (o_.titre_affiche)
+        c_.texte_dans_rectangle(0, dim(30), larg_, haut_, o_.titre, AlignementRectangle::centre);
+    if (o_.nom_du_type_affiche) {
         static const char16_t* noms[] = {u"Riverside", u"Wilcox log", u"Wilcox"};
         c_.definir_couleur_police(couleur(clSilver));
         c_.texte_dans_rectangle(dim(800), dim(15), larg_, haut_, QString::fromUtf16(noms[type_]),
@@ -207,13 +207,13 @@ void DessinRiverside::titres()
 void DessinRiverside::textes_du_type()
 {
     c_.definir_couleur_police(couleur_texte_);
-    const QString* titres_y[] = {&o_.Edit5, &o_.Edit7, &o_.Edit10};
+    const QString* titres_y[] = {&o_.titre_sar, &o_.titre_na_pourcent, &o_.titre_esp};
     const QString& titre_y = *titres_y[grandeur_];
     const int x_titre = type_ == type_wilcox ? 90 : 15;
     texte_tourne(x_titre, 450 + static_cast<int>(titre_y.size()) * 22 / 4 + 50, titre_y, 900, couleur_texte_);
     c_.definir_couleur_crayon(couleur_texte_);
     c_.definir_style_brosse(StyleBrosse::vide);
-    c_.texte_dans_rectangle(0, dim(type_ == type_wilcox ? 861 : 940), larg_, haut_, o_.Edit4,
+    c_.texte_dans_rectangle(0, dim(type_ == type_wilcox ? 861 : 940), larg_, haut_, o_.titre_x,
                             AlignementRectangle::centre);
     if (type_ == type_riverside) {
         // Each name in its zone of the column: where it always was when it
@@ -261,7 +261,7 @@ void DessinRiverside::axes()
         ligne(x, y0, x, y0 + 10);
         texte_place(c_, *this, x, y0 + 10, FloatToStr(v), QLatin1Char('c'), QLatin1Char('b'));
         // Not over the axes themselves.
-        if (o_.quadrillage_CheckBox && x != x0) {
+        if (o_.quadrillage && x != x0) {
             crayon(clSilver);
             ligne(x, y0, x, y0 - cote);
         }
@@ -278,7 +278,7 @@ void DessinRiverside::axes()
         crayon(clRed);
         ligne(x0 - 10, y, x0, y);
         texte_place(c_, *this, x0 - 15, y + 8, FloatToStr(v), QLatin1Char('g'), QLatin1Char('L'));
-        if (o_.quadrillage_CheckBox && k > 0) {
+        if (o_.quadrillage && k > 0) {
             crayon(clSilver);
             ligne(x0, y, x0 + cote, y);
         }
@@ -289,8 +289,8 @@ void DessinRiverside::axes()
 
 void DessinRiverside::lignes_de_classe()
 {
-    c_.definir_epaisseur_crayon(entier(o_.Edit3, 2, u"épaisseur des lignes de classe, Edit3"));
-    crayon(o_.Panel23);
+    c_.definir_epaisseur_crayon(entier(o_.epaisseur_lignes, 2, u"épaisseur des lignes de classe, Edit3"));
+    crayon(o_.couleur_lignes);
     c_.definir_couleur_police(couleur_texte_);
     if (type_ == type_wilcox) {
         for (const Trace& t : limites_wilcox()) {
@@ -299,11 +299,11 @@ void DessinRiverside::lignes_de_classe()
                 c_.tracer_vers(dim(x_donnee(t[k].x())), dim(y_donnee(t[k].y())));
         }
         c_.definir_hauteur_police(dim(hauteur_titre_) / 2);
-        if (o_.af_qualif_CheckBox) {
+        if (o_.qualificatifs_affiches) {
             const Grille& g = p_.reglages.riverside.qualificatifs;
             for (int r = 1; r <= 5 && r < g.RowCount(); ++r)
                 texte_tourne(x_donnee(str_en_reel(g.cellule(2, r))), y_donnee(str_en_reel(g.cellule(3, r))),
-                             g.Cells(1, r), 0, couleur(o_.StringGrid1_couleur));
+                             g.Cells(1, r), 0, couleur(o_.couleur_qualificatifs));
         }
         return;
     }
@@ -341,7 +341,7 @@ int DessinRiverside::rang_groupe(const Grille& table, QStringView groupe)
 
 StyleRiverside DessinRiverside::style(const Grille& table, int r, const QString& groupe)
 {
-    return style_groupe(table, p_.tableau.StringGrid2, r, groupe, o_.RadioGroup1, pb_);
+    return style_groupe(table, p_.tableau.StringGrid2, r, groupe, o_.mode_couleurs, pb_);
 }
 
 void DessinRiverside::symbole(const StyleRiverside& s, int x, int y)
@@ -387,13 +387,14 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
     }
 
     const Grille& table = p_.tableau.StringGrid1;
-    const QString nom_conductivite = o_.RadioGroup4 == 1 ? QStringLiteral("cCALC") : QStringLiteral("c25°C");
+    const QString nom_conductivite =
+        o_.conductivite_calculee ? QStringLiteral("cCALC") : QStringLiteral("c25°C");
     const int c_cond = indice(nom_conductivite);
     const int c_groupe = indice(QStringLiteral("Groupe"));
     const int c_xy = indice(QStringLiteral("XY"));
     static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n"};
-    const int c_etiquette = o_.RadioGroup3 >= 1 && o_.RadioGroup3 <= 3
-                                ? indice(QString::fromUtf16(colonnes_etiquette[o_.RadioGroup3 - 1]))
+    const int c_etiquette = o_.contenu_etiquettes >= 1 && o_.contenu_etiquettes <= 3
+                                ? indice(QString::fromUtf16(colonnes_etiquette[o_.contenu_etiquettes - 1]))
                                 : -1;
     const QStringList noms_ions = {QStringLiteral("Ca"), QStringLiteral("Mg"), QStringLiteral("Na"),
                                    QStringLiteral("K")};
@@ -403,9 +404,10 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
     for (int k = 0; k < nb_ions_requis; ++k)
         c_ions.append(indice(noms_ions[k]));
 
-    const int h_etiquette = entier(o_.Edit9, 25, u"hauteur des étiquettes, Edit9");
-    const int angle = static_cast<int>(str_en_entier(o_.Edit15)) * 10;
-    const Couleur couleur_etiquette = couleur(o_.CheckBox11 ? o_.coul_font_Panel3 : o_.Panel4);
+    const int h_etiquette = entier(o_.taille_etiquettes, 25, u"hauteur des étiquettes, Edit9");
+    const int angle = o_.angle_etiquettes * 10;
+    const Couleur couleur_etiquette =
+        couleur(o_.etiquettes_colorees ? o_.couleur_etiquettes : o_.couleur_textes);
     const bool ecran = &points_ == &p_.reglages.points_anions;
     std::map<int, StyleRiverside> styles;
 
@@ -525,9 +527,9 @@ QPoint DessinRiverside::place_legende(QRect boite, const ResultatRiverside& r)
 
 void DessinRiverside::legende(const ResultatRiverside& r)
 {
-    const int h = entier(o_.Edit9, 25, u"interligne de la légende, Edit9");
-    const int x0 = entier(o_.Edit1, 830, u"position de la légende, Edit1");
-    const int y0 = entier(o_.Edit2, 90, u"position de la légende, Edit2");
+    const int h = entier(o_.taille_etiquettes, 25, u"interligne de la légende, Edit9");
+    const int x0 = entier(o_.legende_x, 830, u"position de la légende, Edit1");
+    const int y0 = entier(o_.legende_y, 90, u"position de la légende, Edit2");
     c_.definir_hauteur_police(dim(h));
     struct Ligne {
         int k, rang;
@@ -549,8 +551,8 @@ void DessinRiverside::legende(const ResultatRiverside& r)
     // The longest text ends inside the drawing, a little off its edge.
     int x = std::max(0, std::min(x0, 990 - 40 - mid(largeur))) + 20;
     int haut = y0;
-    if (!lignes.isEmpty() && trim_gauche_droite(o_.Edit1) == u"830" &&
-        trim_gauche_droite(o_.Edit2) == u"90") {
+    if (!lignes.isEmpty() && trim_gauche_droite(o_.legende_x) == u"830" &&
+        trim_gauche_droite(o_.legende_y) == u"90") {
         // From the symbols' left to the texts' end, every line.
         const QRect boite(QPoint(x - 10, y0), QPoint(x + 20 + mid(largeur), y0 + (lignes.last().k + 1) * h));
         const QPoint p = place_legende(boite, r);
@@ -571,7 +573,7 @@ void DessinRiverside::noter_ecarts(const QList<EchantillonEcarte>& ecartes)
     std::map<EcartRiverside, QStringList> lignes;
     for (const EchantillonEcarte& e : ecartes)
         lignes[e.cause].append(QString::number(e.ligne));
-    const QString colonne = o_.RadioGroup4 == 1 ? QStringLiteral("cCALC") : QStringLiteral("c25°C");
+    const QString colonne = o_.conductivite_calculee ? QStringLiteral("cCALC") : QStringLiteral("c25°C");
     for (const auto& [cause, l] : lignes) {
         QString liste = l.mid(0, 20).join(QStringLiteral(", "));
         if (l.size() > 20) liste += QStringLiteral(", ...");
@@ -579,7 +581,7 @@ void DessinRiverside::noter_ecarts(const QList<EchantillonEcarte>& ecartes)
         switch (cause) {
         case EcartRiverside::conductivite_illisible:
             texte = ww(1441).arg(liste, colonne);
-            if (o_.RadioGroup4 != 1) texte += QLatin1Char(' ') + ww(1442);
+            if (!o_.conductivite_calculee) texte += QLatin1Char(' ') + ww(1442);
             break;
         case EcartRiverside::conductivite_nulle:
             texte = ww(1443).arg(liste, colonne);
@@ -601,7 +603,7 @@ void DessinRiverside::noter_ecarts(const QList<EchantillonEcarte>& ecartes)
 
 OptionsRiverside::OptionsRiverside()
 {
-    Button8.nom = QStringLiteral("ARIAL");
+    police.nom = QStringLiteral("ARIAL");
 }
 
 std::optional<double> grandeur_sodium(int grandeur, const IonsRiverside& i)
@@ -714,12 +716,12 @@ QPointF donnees_wilcox(int x, int y)
 std::array<QRect, 5> zones_qualificatifs(const Projet& p, const OptionsRiverside& o, const Echelle& e)
 {
     std::array<QRect, 5> zones{};
-    if (o.RadioGroup2 != type_wilcox || !o.af_qualif_CheckBox) return zones;
-    Police police = o.Button8;
+    if (o.type != type_wilcox || !o.qualificatifs_affiches) return zones;
+    Police police = o.police;
     police.gras = false;
     // As the drawing reads the title height: not a number, its default.
     ProblemesDessin sans_notes;
-    police.hauteur = e.dim(sans_notes.entier(o.Edit8, 42, QString())) / 2;
+    police.hauteur = e.dim(sans_notes.entier(o.hauteur_titre, 42, QString())) / 2;
     const LimitesRiverside& l = limites_riverside(type_wilcox);
     const Grille& g = p.reglages.riverside.qualificatifs;
     for (int r = 1; r <= 5 && r < g.RowCount(); ++r) {

@@ -19,47 +19,47 @@
 // Riverside (sodium hazard against a logarithmic conductivity axis), Wilcox
 // log (the same with the C1..C4 / S1..S4 classes) and Wilcox (percent sodium
 // against a linear conductivity axis, with its digitised class boundaries).
-// Widget-free; the window passes its controls in OptionsRiverside and its
-// group table.
+// Widget-free; the window passes what its controls say in OptionsRiverside
+// and its group table.
 
 // The diagram kinds, in the order of the kind radio group.
 enum TypeRiverside { type_riverside = 0, type_wilcox_log = 1, type_wilcox = 2 };
 // The sodium quantities, in the order of the quantity radio group.
 enum GrandeurSodium { grandeur_sar = 0, grandeur_na_pourcent = 1, grandeur_esp = 2 };
 
-// What the window's controls say at drawing time; the names are the controls'.
+// What the window's controls say at drawing time.
 struct OptionsRiverside {
     OptionsRiverside();
 
-    int RadioGroup2 = type_wilcox;          // "Riverside", "Wilcox log", "Wilcox"
-    int RadioGroup5 = grandeur_na_pourcent; // SAR, Na %, ESP
-    int RadioGroup4 = 0;                    // conductivity: "mesurée" (c25°C), "calculée" (cCALC)
-    int RadioGroup1 = 0;                    // colour mode: "couleur", "n && b", "gris"
-    int RadioGroup3 = 3;                    // label: "rien", "libellé", "nom", "n°"
-    bool Titre_CheckBox1 = true;
-    QString Edit6 = QStringLiteral("Lieu"); // title
-    bool Titre2_CheckBox1 = true;           // the kind's name at the top right
-    QString Edit8 = QStringLiteral("42");   // title height
-    bool CheckBox3 = false;                 // bold title
-    QString Edit4 = QStringLiteral("Conductivité en µS/cm");
-    QString Edit5 = QStringLiteral("Pouvoir alcalinisant [SAR]");
-    QString Edit7 = QStringLiteral("% Na");
-    QString Edit10 = QStringLiteral("% d'échange en sodium (ESP)");
-    QString Edit9 = QStringLiteral("25"); // label height and legend line spacing
-    QString Edit15 = QStringLiteral("0"); // label angle, degrees
-    QString Edit3 = QStringLiteral("2");  // class-line pen width
-    Couleur Panel4 = clNavy;              // texts
-    Couleur coul_font_Panel3 = clNavy;    // labels, while CheckBox11 is checked
-    Couleur Panel23 = rgb(0, 128, 128);   // class lines (teal)
-    bool CheckBox11 = true;
-    bool Legende_CheckBox1 = true;
-    QString Edit1 = QStringLiteral("830"); // legend position, thousandths
-    QString Edit2 = QStringLiteral("90");
-    bool quadrillage_CheckBox = true;
-    bool af_qualif_CheckBox = true; // Wilcox quality names shown
+    int type = type_wilcox;              // "Riverside", "Wilcox log", "Wilcox"
+    int grandeur = grandeur_na_pourcent; // SAR, Na %, ESP
+    bool conductivite_calculee = false;  // cCALC rather than the measured c25°C
+    int mode_couleurs = 0;               // "couleur", "n && b", "gris"
+    int contenu_etiquettes = 3;          // "rien", "libellé", "nom", "n°"
+    bool titre_affiche = true;
+    QString titre = QStringLiteral("Lieu");
+    bool nom_du_type_affiche = true;              // the kind's name at the top right
+    QString hauteur_titre = QStringLiteral("42"); // the drawing notes a text that is no integer
+    bool titre_gras = false;
+    QString titre_x = QStringLiteral("Conductivité en µS/cm");
+    QString titre_sar = QStringLiteral("Pouvoir alcalinisant [SAR]");
+    QString titre_na_pourcent = QStringLiteral("% Na");
+    QString titre_esp = QStringLiteral("% d'échange en sodium (ESP)");
+    QString taille_etiquettes = QStringLiteral("25"); // label height and legend line spacing
+    int angle_etiquettes = 0;                         // degrees
+    QString epaisseur_lignes = QStringLiteral("2");   // class-line pen width
+    Couleur couleur_textes = clNavy;
+    Couleur couleur_etiquettes = clNavy;       // labels, while etiquettes_colorees
+    Couleur couleur_lignes = rgb(0, 128, 128); // class lines (teal)
+    bool etiquettes_colorees = true;
+    bool legende_affichee = true;
+    QString legende_x = QStringLiteral("830"); // legend position, thousandths
+    QString legende_y = QStringLiteral("90");
+    bool quadrillage = true;
+    bool qualificatifs_affiches = true; // Wilcox quality names shown
     // Their table is the project's (reglages.riverside.qualificatifs).
-    Couleur StringGrid1_couleur = clBlack; // that grid's font colour
-    Police Button8;                        // the "Fonte" button's font
+    Couleur couleur_qualificatifs = clBlack;
+    Police police;
 };
 
 // The sodium quantity of one water from its ions in meq/L: SAR =

@@ -268,11 +268,11 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        options.Titre_CheckBox1 = false;
-        options.Titre2_CheckBox1 = false;
-        options.Legende_CheckBox1 = true;
-        options.RadioGroup2 = type_wilcox;
-        options.RadioGroup5 = grandeur_na_pourcent;
+        options.titre_affiche = false;
+        options.nom_du_type_affiche = false;
+        options.legende_affichee = true;
+        options.type = type_wilcox;
+        options.grandeur = grandeur_na_pourcent;
         for (int g = 1; g <= 30; ++g)
             groupes_piper().setCells(5, g, QStringLiteral("4"));
         const char* noms[] = {"Karst calcaire", "Sources thermales", "Eaux gypseuses", "Eau de mer",
@@ -321,8 +321,8 @@ TEST_F(LegendeWilcox, SaPlaceParDefautNeCacheRien)
     EXPECT_TRUE(QRect(0, 0, 1000, 1000).contains(legende));
 
     // A place the user chose is kept.
-    options.Edit1 = QStringLiteral("600");
-    options.Edit2 = QStringLiteral("150");
+    options.legende_x = QStringLiteral("600");
+    options.legende_y = QStringLiteral("150");
     CanvasEnregistreur c2;
     dessiner_riverside(projet(), options, QLatin1Char('E'), c2, 1000, 1000, groupes_piper(),
                        reglages_fenetres().points_anions, problemes);

@@ -106,11 +106,11 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        options.Titre_CheckBox1 = false;
-        options.Titre2_CheckBox1 = false;
-        options.Legende_CheckBox1 = false;
-        options.RadioGroup2 = type_riverside;
-        options.RadioGroup5 = grandeur_sar;
+        options.titre_affiche = false;
+        options.nom_du_type_affiche = false;
+        options.legende_affichee = false;
+        options.type = type_riverside;
+        options.grandeur = grandeur_sar;
         // Squares: centred on their point.
         for (int g = 1; g <= 30; ++g)
             groupes_piper().setCells(5, g, QStringLiteral("4"));
@@ -190,8 +190,8 @@ TEST_F(DessinRiversideTest, ValeursEnMgParLitreConverties)
     for (auto [nom, m] : masses)
         for (fiche_ion& f : table_ions)
             if (f.nom == QLatin1String(nom)) f.masse_molaire = m;
-    options.RadioGroup2 = type_wilcox;
-    options.RadioGroup5 = grandeur_na_pourcent;
+    options.type = type_wilcox;
+    options.grandeur = grandeur_na_pourcent;
     eau_riverside("1", "1000", "80.156", "48.61", "183.91816", "78.1966");
     CanvasEnregistreur c;
     dessiner(c);
@@ -223,8 +223,8 @@ TEST_F(DessinRiversideTest, HorsDesAxesSurLeCadreAvecUneFleche)
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.c25) + " " + c.na);
         projet().nb_analyse = 0;
-        options.RadioGroup2 = c.type;
-        options.RadioGroup5 = c.grandeur;
+        options.type = c.type;
+        options.grandeur = c.grandeur;
         eau_riverside("1", c.c25, "4", "4", c.na, "2");
         CanvasEnregistreur canvas;
         dessiner(canvas);
@@ -282,7 +282,7 @@ TEST_F(DessinRiversideTest, NomsDesZonesDansLeursCases)
 // samples look; the legend draws the window's symbols with the master's texts.
 TEST_F(DessinRiversideTest, SymbolesDeLaTableMaitre)
 {
-    options.Legende_CheckBox1 = true;
+    options.legende_affichee = true;
     Grille maitre;
     init_grille_legende(maitre);
     Grille& fenetre = groupes_piper();
@@ -313,12 +313,12 @@ TEST_F(DessinRiversideTest, SymbolesDeLaTableMaitre)
 // A legend near the right edge moves left as far as its longest text needs.
 TEST_F(DessinRiversideTest, LegendeTientDansLeDessin)
 {
-    options.Legende_CheckBox1 = true;
+    options.legende_affichee = true;
     const QString longue = QStringLiteral("Gypse et évaporites du Trias supérieur");
     groupes_piper().setCells(2, 1, QStringLiteral("Karst"));
     groupes_piper().setCells(2, 2, longue);
     for (const char* x : {"830", "990"}) {
-        options.Edit1 = QString::fromLatin1(x);
+        options.legende_x = QString::fromLatin1(x);
         CanvasEnregistreur c;
         dessiner(c);
         const AppelCanvas* a = c.appel_du_texte(longue);
@@ -329,7 +329,7 @@ TEST_F(DessinRiversideTest, LegendeTientDansLeDessin)
     }
     // Short texts keep the place asked for.
     groupes_piper().setCells(2, 2, QStringLiteral("Marnes"));
-    options.Edit1 = QStringLiteral("830");
+    options.legende_x = QStringLiteral("830");
     CanvasEnregistreur c;
     dessiner(c);
     EXPECT_EQ(c.appel_du_texte(QStringLiteral("Marnes"))->points.value(0).x(), 870);
@@ -376,11 +376,11 @@ TEST(QualificatifsWilcox, DonneesEtZonesDesNoms)
     const std::array<QRect, 5> double_ = zones_qualificatifs(projet(), o, Echelle(2000, 2000));
     EXPECT_EQ(double_[0].topLeft(), QPoint(484, 1138));
     // Not written, no place to take them from.
-    o.af_qualif_CheckBox = false;
+    o.qualificatifs_affiches = false;
     z = zones_qualificatifs(projet(), o, e);
     EXPECT_TRUE(z[0].isEmpty());
-    o.af_qualif_CheckBox = true;
-    o.RadioGroup2 = type_riverside;
+    o.qualificatifs_affiches = true;
+    o.type = type_riverside;
     EXPECT_TRUE(zones_qualificatifs(projet(), o, e)[4].isEmpty());
 }
 
@@ -388,7 +388,7 @@ TEST(QualificatifsWilcox, DonneesEtZonesDesNoms)
 // and the rest of the drawing are there; nothing stops on a message box.
 TEST_F(DessinRiversideTest, EauxNonPlaceesEcarteesEtSignalees)
 {
-    options.Legende_CheckBox1 = true;
+    options.legende_affichee = true;
     groupes_piper().setCells(2, 1, QStringLiteral("Sources"));
     struct Cas {
         const char *c25, *ca, *mg, *na;
@@ -434,7 +434,7 @@ TEST_F(DessinRiversideTest, KManquantNeCompteQuePourLePourcentageDeSodium)
     eau("1", {{u"c25°C", "750"}, {u"Ca", "4"}, {u"Mg", "4"}, {u"Na", "8"}});
     CanvasEnregistreur c;
     EXPECT_EQ(dessiner(c).nb_points, 1); // SAR
-    options.RadioGroup5 = grandeur_na_pourcent;
+    options.grandeur = grandeur_na_pourcent;
     const ResultatRiverside r = dessiner(c);
     EXPECT_EQ(r.nb_points, 0);
     ASSERT_EQ(r.ecartes.size(), 1);
@@ -443,7 +443,7 @@ TEST_F(DessinRiversideTest, KManquantNeCompteQuePourLePourcentageDeSodium)
     // Without a K column at all, SAR draws and says nothing.
     grille().setCells(indice(QStringLiteral("K")), 0, QStringLiteral("K dissous"));
     problemes.vider();
-    options.RadioGroup5 = grandeur_sar;
+    options.grandeur = grandeur_sar;
     EXPECT_EQ(dessiner(c).nb_points, 1);
     EXPECT_TRUE(problemes.vide()) << problemes.message().toStdString();
 }
@@ -451,7 +451,7 @@ TEST_F(DessinRiversideTest, KManquantNeCompteQuePourLePourcentageDeSodium)
 TEST_F(DessinRiversideTest, ConductiviteCalculeeSurDemande)
 {
     eau("1", {{u"c25°C", ""}, {u"cCALC", "750"}, {u"Ca", "4"}, {u"Mg", "4"}, {u"Na", "8"}});
-    options.RadioGroup4 = 1;
+    options.conductivite_calculee = true;
     CanvasEnregistreur c;
     dessiner(c);
     EXPECT_EQ(reglages_fenetres().points_anions[1].x, 608);
@@ -460,7 +460,7 @@ TEST_F(DessinRiversideTest, ConductiviteCalculeeSurDemande)
 
 TEST_F(DessinRiversideTest, EtiquetteSeulementQuandLaColonneXYEstRemplie)
 {
-    options.RadioGroup3 = 2; // "nom"
+    options.contenu_etiquettes = 2; // "nom"
     const int s1 = eau_riverside("1", "750", "4", "4", "8");
     const int s2 = eau_riverside("1", "1000", "1", "1", "3");
     grille().setCells(indice(QStringLiteral("Nom")), s1, QStringLiteral("Puits A"));
@@ -471,7 +471,7 @@ TEST_F(DessinRiversideTest, EtiquetteSeulementQuandLaColonneXYEstRemplie)
     const AppelCanvas* a = c.appel_du_texte(QStringLiteral("Puits A"));
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->points.value(0), QPoint(608 + 9, 712));
-    EXPECT_EQ(a->etat.police.couleur, options.coul_font_Panel3);
+    EXPECT_EQ(a->etat.police.couleur, options.couleur_etiquettes);
     EXPECT_EQ(c.appel_du_texte(QStringLiteral("Puits B")), nullptr);
     EXPECT_EQ(reglages_fenetres().points_anions[2].ligne, s2); // drawn and recorded all the same
 }
@@ -489,14 +489,14 @@ TEST_F(DessinRiversideTest, LignesDeClasseEtireesSurLesPourcentages)
         {grandeur_na_pourcent, {200, 800}, {200, 100}, {900, 625}}, // 32 x 3.125 = 100; 8 x 3.125 = 25
     };
     for (const Cas& k : cas) {
-        options.RadioGroup5 = k.grandeur;
+        options.grandeur = k.grandeur;
         CanvasEnregistreur c;
         dessiner(c);
         EXPECT_TRUE(ligne_tracee(c, k.bas, k.haut_premiere, teal)) << k.grandeur;
         EXPECT_TRUE(ligne_tracee(c, k.droite_haute, {200, 100}, teal)) << k.grandeur;
     }
     // Zone separators of the SAR axis at 13 and 22.5.
-    options.RadioGroup5 = grandeur_sar;
+    options.grandeur = grandeur_sar;
     CanvasEnregistreur c;
     dessiner(c);
     EXPECT_TRUE(ligne_tracee(c, {95, 516}, {148, 516}, teal));
@@ -506,7 +506,7 @@ TEST_F(DessinRiversideTest, LignesDeClasseEtireesSurLesPourcentages)
     EXPECT_EQ(c.appel_du_texte(QStringLiteral("C1")), nullptr);
 
     // Wilcox log: three separators at 10, 18 and 26, classes C1..C4 and S1..S4.
-    options.RadioGroup2 = type_wilcox_log;
+    options.type = type_wilcox_log;
     CanvasEnregistreur w;
     dessiner(w);
     for (int y : {581, 406, 231})
@@ -533,7 +533,7 @@ TEST_F(DessinRiversideTest, ModesDeCouleur)
     };
     for (const Cas& k : cas) {
         SCOPED_TRACE(k.mode);
-        options.RadioGroup1 = k.mode;
+        options.mode_couleurs = k.mode;
         CanvasEnregistreur c;
         dessiner(c);
         EXPECT_TRUE(ligne_tracee(c, {200, 800}, {200, 100}, k.lignes));
@@ -546,8 +546,8 @@ TEST_F(DessinRiversideTest, ModesDeCouleur)
 
 TEST_F(DessinRiversideTest, NomsDeQualiteDuWilcox)
 {
-    options.RadioGroup2 = type_wilcox;
-    options.RadioGroup5 = grandeur_na_pourcent;
+    options.type = type_wilcox;
+    options.grandeur = grandeur_na_pourcent;
     CanvasEnregistreur c;
     dessiner(c);
     const AppelCanvas* a = c.appel_du_texte(QStringLiteral("Excellente"));
@@ -557,7 +557,7 @@ TEST_F(DessinRiversideTest, NomsDeQualiteDuWilcox)
     // The third vertical boundary, 2978 µS/cm up to 91.36 %.
     EXPECT_TRUE(ligne_tracee(c, {796, 800}, {796, 160}, rgb(0, 128, 128)));
 
-    options.af_qualif_CheckBox = false;
+    options.qualificatifs_affiches = false;
     CanvasEnregistreur sans;
     dessiner(sans);
     EXPECT_EQ(sans.appel_du_texte(QStringLiteral("Excellente")), nullptr);
@@ -565,7 +565,7 @@ TEST_F(DessinRiversideTest, NomsDeQualiteDuWilcox)
 
 TEST_F(DessinRiversideTest, TableVideAxesEtLegendeSeulement)
 {
-    options.Legende_CheckBox1 = true;
+    options.legende_affichee = true;
     groupes_piper().setCells(2, 1, QStringLiteral("Karst"));
     nb_points = 7;
     CanvasEnregistreur c;
@@ -579,7 +579,7 @@ TEST_F(DessinRiversideTest, TableVideAxesEtLegendeSeulement)
 
 TEST_F(DessinRiversideTest, LegendeSautantLesGroupesCachesOuSansLegende)
 {
-    options.Legende_CheckBox1 = true;
+    options.legende_affichee = true;
     Grille& g = groupes_piper();
     g.setCells(2, 1, QStringLiteral("Karst"));
     g.setCells(2, 2, QStringLiteral("Gypse"));

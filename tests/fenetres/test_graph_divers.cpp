@@ -169,8 +169,8 @@ TEST_F(FenetreRiverside, TypeEtGrandeurParLesBoutons)
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.groupe) + " " + std::to_string(c.item));
         choisir(c.groupe, c.item);
-        EXPECT_EQ(fenetre->OptionsRiverside::RadioGroup2, c.type);
-        EXPECT_EQ(fenetre->OptionsRiverside::RadioGroup5, c.grandeur);
+        EXPECT_EQ(fenetre->options().type, c.type);
+        EXPECT_EQ(fenetre->options().grandeur, c.grandeur);
         EXPECT_EQ(fenetre->RadioGroup5_groupe->ItemIndex(), c.grandeur);
         EXPECT_EQ(fenetre->StringGrid1_vue->isVisibleTo(fenetre.get()), c.noms_montres);
         EXPECT_EQ(fenetre->af_qualif->isVisibleTo(fenetre.get()), c.noms_montres);
@@ -181,7 +181,8 @@ TEST_F(FenetreRiverside, TypeEtGrandeurParLesBoutons)
             return t.points.value(0) == c.de && t.points.value(1) == c.a && t.etat.couleur_crayon == teal;
         }));
         // The Y axis titled for the quantity drawn.
-        const QString* titres[] = {&fenetre->Edit5, &fenetre->Edit7, &fenetre->Edit10};
+        const OptionsRiverside o = fenetre->options();
+        const QString* titres[] = {&o.titre_sar, &o.titre_na_pourcent, &o.titre_esp};
         for (int g = 0; g < 3; ++g)
             EXPECT_EQ(canvas.appel_du_texte(*titres[g]) != nullptr, g == c.grandeur) << g;
     }
@@ -334,7 +335,7 @@ protected:
 // Samples beyond the Wilcox axis sit on the frame; the legend's texts fit.
 TEST_F(RiversideExemple, ToutDansLeCadreEtLaLegendeEntiere)
 {
-    ASSERT_EQ(Form10->OptionsRiverside::RadioGroup2, type_wilcox);
+    ASSERT_EQ(Form10->options().type, type_wilcox);
     const TablePoints& p = reglages_fenetres().points_anions;
     for (int k = 1; k <= nb_points; ++k) {
         const point_dessin& a = p[static_cast<size_t>(k)];
@@ -451,7 +452,8 @@ TEST_F(RiversideExemple, LotPeintDeplaceExactementLesEchantillonsPeints)
 TEST_F(RiversideExemple, NomDeQualiteGlisseGardeSaPlace)
 {
     Grille& noms = reglages_fenetres().riverside.qualificatifs;
-    const QRect zone = zones_qualificatifs(projet(), *Form10, Form10->echelle_ecran())[1]; // "Bonne"
+    const QRect zone =
+        zones_qualificatifs(projet(), Form10->options(), Form10->echelle_ecran())[1]; // "Bonne"
     ASSERT_FALSE(zone.isEmpty());
     const QPoint de = zone.center();
     const QPoint a = de + QPoint(Form10->dim(100), -Form10->dim(70)); // 500 µS/cm and 10 % further
@@ -476,7 +478,7 @@ TEST_F(RiversideExemple, NomDeQualiteGlisseGardeSaPlace)
     Form10->Button5Click(); // zoom in
     EXPECT_EQ(str_en_reel(noms.Cells(2, 2)), x);
     EXPECT_EQ(place_dessinee(), place);
-    EXPECT_EQ(zones_qualificatifs(projet(), *Form10, Form10->echelle_ecran())[1].topLeft(),
+    EXPECT_EQ(zones_qualificatifs(projet(), Form10->options(), Form10->echelle_ecran())[1].topLeft(),
               QPoint(Form10->dim(place.x()), Form10->dim(place.y())));
 
     QBuffer fichier;
@@ -492,7 +494,7 @@ TEST_F(RiversideExemple, NomDeQualiteGlisseGardeSaPlace)
 
     // A click on a name without moving changes nothing.
     projet().donnees_modifiees = false;
-    const QPoint ici = zones_qualificatifs(projet(), *Form10, Form10->echelle_ecran())[1].center();
+    const QPoint ici = zones_qualificatifs(projet(), Form10->options(), Form10->echelle_ecran())[1].center();
     clic(ici, Qt::LeftButton);
     EXPECT_FALSE(projet().donnees_modifiees);
 }
@@ -501,12 +503,12 @@ TEST_F(RiversideExemple, LegendeDeplaceeDansLeDessinSeulement)
 {
     Form10->SpeedButton2->click();
     clic(QPoint(Form10->dim(300), Form10->dim(400)), Qt::LeftButton);
-    EXPECT_EQ(Form10->Edit1, QString::number(Form10->mid(Form10->dim(300))));
-    EXPECT_EQ(Form10->Edit2, QString::number(Form10->mid(Form10->dim(400))));
-    const QString x = Form10->Edit1, y = Form10->Edit2;
+    EXPECT_EQ(Form10->options().legende_x, QString::number(Form10->mid(Form10->dim(300))));
+    EXPECT_EQ(Form10->options().legende_y, QString::number(Form10->mid(Form10->dim(400))));
+    const QString x = Form10->options().legende_x, y = Form10->options().legende_y;
     clic(QPoint(0, Form10->dim(500)), Qt::LeftButton);
-    EXPECT_EQ(Form10->Edit1, x);
-    EXPECT_EQ(Form10->Edit2, y);
+    EXPECT_EQ(Form10->options().legende_x, x);
+    EXPECT_EQ(Form10->options().legende_y, y);
 }
 
 // Exports of this window in every format, read back by other programs.

@@ -84,7 +84,6 @@ TForm10::TForm10(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_
     ajustement = Ajustement::par_l_utilisateur;
     // Laid out once; a table the Piper window already holds keeps its groups.
     if (StringGrid2.Cells(0, 0) != entetes_table_groupes().first()) init_grille_legende(StringGrid2);
-    Button8.nom = QStringLiteral("ARIAL");
     construire_panneau();
     montrer_qualificatifs();
     largeur_panneau(largeur_etroite);
@@ -102,6 +101,41 @@ const Grille& TForm10::table_maitre()
     return maitre_modifiable();
 }
 
+OptionsRiverside TForm10::options() const
+{
+    const auto coche = [this](const char* nom) { return cases_.value(QLatin1String(nom))->isChecked(); };
+    const auto texte = [this](const char* nom) { return edits_.value(QLatin1String(nom))->text(); };
+    OptionsRiverside o;
+    o.type = RadioGroup2_groupe->ItemIndex();
+    o.grandeur = RadioGroup5_groupe->ItemIndex();
+    o.conductivite_calculee = RadioGroup4_groupe->ItemIndex() == 1;
+    o.mode_couleurs = RadioGroup1_groupe->ItemIndex();
+    o.contenu_etiquettes = RadioGroup3_groupe->ItemIndex();
+    o.titre_affiche = coche("Titre_CheckBox1");
+    o.titre = texte("Edit6");
+    o.nom_du_type_affiche = coche("Titre2_CheckBox1");
+    o.hauteur_titre = texte("Edit8");
+    o.titre_gras = coche("CheckBox3");
+    o.titre_x = texte("Edit4");
+    o.titre_sar = texte("Edit5");
+    o.titre_na_pourcent = texte("Edit7");
+    o.titre_esp = texte("Edit10");
+    o.taille_etiquettes = texte("Edit9");
+    o.angle_etiquettes = static_cast<int>(str_en_entier(texte("Edit15")));
+    o.epaisseur_lignes = texte("Edit3");
+    o.couleur_textes = couleur_textes_;
+    o.couleur_etiquettes = couleur_etiquettes_;
+    o.couleur_lignes = couleur_lignes_;
+    o.etiquettes_colorees = coche("CheckBox11");
+    o.legende_affichee = coche("Legende_CheckBox1");
+    o.legende_x = texte("Edit1");
+    o.legende_y = texte("Edit2");
+    o.quadrillage = coche("quadrillage_CheckBox");
+    o.qualificatifs_affiches = coche("af_qualif_CheckBox");
+    o.police = police_;
+    return o;
+}
+
 void TForm10::construire_panneau()
 {
     Panel1 = nomme(new QFrame(this), "Panel1");
@@ -113,21 +147,22 @@ void TForm10::construire_panneau()
     QVBoxLayout* l = colonne.couche;
 
     const auto redessiner = [this] { Button1Click(); };
-    const auto case_ = [&](const char* nom, const QString& texte, bool& champ, bool redessine) {
+    const OptionsRiverside d; // what the controls show first
+    const auto case_ = [&](const char* nom, const QString& texte, bool coche, bool redessine) {
         QCheckBox* c = nomme(new QCheckBox(texte, contenu), nom);
-        c->setChecked(champ);
-        connect(c, &QCheckBox::toggled, this, [this, &champ, redessine](bool v) {
-            champ = v;
+        c->setChecked(coche);
+        connect(c, &QCheckBox::toggled, this, [this, redessine] {
             if (redessine) Button1Click();
         });
+        cases_.insert(QLatin1String(nom), c);
         return c;
     };
-    // An edit bound to a text; Enter redraws. A number takes little room.
-    const auto edit = [&](const char* nom, QString& champ, int largeur = 0) {
-        QLineEdit* e = nomme(new QLineEdit(champ, contenu), nom);
+    // An edit; Enter redraws. A number takes little room.
+    const auto edit = [&](const char* nom, const QString& texte, int largeur = 0) {
+        QLineEdit* e = nomme(new QLineEdit(texte, contenu), nom);
         if (largeur > 0) e->setFixedWidth(largeur);
-        connect(e, &QLineEdit::textChanged, this, [&champ](const QString& t) { champ = t; });
         connect(e, &QLineEdit::returnPressed, this, redessiner);
+        edits_.insert(QLatin1String(nom), e);
         return e;
     };
     const auto panneau_couleur = [&](const char* nom, Couleur& couleur) {
@@ -140,10 +175,10 @@ void TForm10::construire_panneau()
         p->setProperty("couleur", QVariant::fromValue(static_cast<void*>(&couleur)));
         return p;
     };
-    const auto groupe = [&](const char* nom, const QString& titre, const QStringList& items, int& choix,
+    const auto groupe = [&](const char* nom, const QString& titre, const QStringList& items, int choix,
                             std::function<void()> apres) {
         auto* g = new RadioGroup(QLatin1String(nom), titre, items, choix, contenu);
-        g->suivre(choix, std::move(apres));
+        g->suivre(std::move(apres));
         return g;
     };
 
@@ -202,62 +237,63 @@ void TForm10::construire_panneau()
     // Kind, quantity, conductivity, colours, labels.
     RadioGroup2_groupe =
         groupe("RadioGroup2", QStringLiteral("Titre 2"),
-               {QStringLiteral("Riverside"), QStringLiteral("Wilcox log"), QStringLiteral("Wilcox")},
-               OptionsRiverside::RadioGroup2, [this] { RadioGroup2Click(); });
+               {QStringLiteral("Riverside"), QStringLiteral("Wilcox log"), QStringLiteral("Wilcox")}, d.type,
+               [this] { RadioGroup2Click(); });
     RadioGroup5_groupe =
         groupe("RadioGroup5", QStringLiteral("[meq/L]"),
                {QStringLiteral("SAR = Na/SQR[(Ca+Mg)/2]"), QStringLiteral("Na% = 100 x (Na+K)/(Ca+Mg+Na+K)"),
                 QStringLiteral("ESP = 100 x (b.SAR-a)/(1+b.SAR-a)  a=0.0126 b=0.01475")},
-               OptionsRiverside::RadioGroup5, [this] { RadioGroup5Click(); });
+               d.grandeur, [this] { RadioGroup5Click(); });
     colonne.ligne({RadioGroup2_groupe});
     colonne.ligne({RadioGroup5_groupe});
     RadioGroup4_groupe = groupe("RadioGroup4", QStringLiteral("conductivité"),
                                 {QStringLiteral("mesurée"), QStringLiteral("calculée")},
-                                OptionsRiverside::RadioGroup4, redessiner);
+                                d.conductivite_calculee ? 1 : 0, redessiner);
     RadioGroup1_groupe = groupe("RadioGroup1", QString(),
                                 {QStringLiteral("couleur"), QStringLiteral("n && b"), QStringLiteral("gris")},
-                                OptionsRiverside::RadioGroup1, redessiner);
+                                d.mode_couleurs, redessiner);
     RadioGroup3_groupe = groupe(
         "RadioGroup3", QStringLiteral("afficher"),
         {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"), QStringLiteral("n°")},
-        OptionsRiverside::RadioGroup3, redessiner);
+        d.contenu_etiquettes, redessiner);
     colonne.ligne({RadioGroup4_groupe, RadioGroup1_groupe, RadioGroup3_groupe});
 
     // Titles.
     colonne.ligne(
-        {case_("Titre_CheckBox1", QStringLiteral("Titre"), Titre_CheckBox1, true), edit("Edit6", Edit6)});
-    colonne.ligne({case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), Titre2_CheckBox1, true),
-                   colonne.etiquette("Label8", QStringLiteral("taille")), edit("Edit8", Edit8, 45),
-                   case_("CheckBox3", QStringLiteral("Gras"), CheckBox3, true)});
+        {case_("Titre_CheckBox1", QStringLiteral("Titre"), d.titre_affiche, true), edit("Edit6", d.titre)});
+    colonne.ligne({case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), d.nom_du_type_affiche, true),
+                   colonne.etiquette("Label8", QStringLiteral("taille")), edit("Edit8", d.hauteur_titre, 45),
+                   case_("CheckBox3", QStringLiteral("Gras"), d.titre_gras, true)});
     // Kept for the language table; the drawing has no use for it, so it stays out of sight.
     QCheckBox* checkbox2 = nomme(new QCheckBox(QStringLiteral("Gras"), contenu), "CheckBox2");
     checkbox2->setChecked(true);
     checkbox2->hide();
-    colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Axe X")), edit("Edit4", Edit4)});
-    colonne.ligne({colonne.etiquette("Label6", QStringLiteral("Axe Y")), edit("Edit5", Edit5)});
-    colonne.ligne({edit("Edit7", Edit7), edit("Edit10", Edit10)});
+    colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Axe X")), edit("Edit4", d.titre_x)});
+    colonne.ligne({colonne.etiquette("Label6", QStringLiteral("Axe Y")), edit("Edit5", d.titre_sar)});
+    colonne.ligne({edit("Edit7", d.titre_na_pourcent), edit("Edit10", d.titre_esp)});
 
     // Texts and lines.
-    QLineEdit* edit15 = edit("Edit15", Edit15, 45);
+    QLineEdit* edit15 = edit("Edit15", QString::number(d.angle_etiquettes), 45);
     edit15->setToolTip(QStringLiteral("Angle d'écriture"));
-    colonne.ligne({colonne.etiquette("Label9", QStringLiteral("Textes")), edit("Edit9", Edit9, 45), edit15,
-                   colonne.etiquette("Label3", QStringLiteral("Trait")), edit("Edit3", Edit3, 45),
-                   panneau_couleur("Panel23", Panel23)});
-    QCheckBox* checkbox11 = case_("CheckBox11", QStringLiteral("étiquettes"), CheckBox11, true);
+    colonne.ligne({colonne.etiquette("Label9", QStringLiteral("Textes")),
+                   edit("Edit9", d.taille_etiquettes, 45), edit15,
+                   colonne.etiquette("Label3", QStringLiteral("Trait")),
+                   edit("Edit3", d.epaisseur_lignes, 45), panneau_couleur("Panel23", couleur_lignes_)});
+    QCheckBox* checkbox11 = case_("CheckBox11", QStringLiteral("étiquettes"), d.etiquettes_colorees, true);
     checkbox11->setToolTip(QStringLiteral("Décalage d'affichage des groupes"));
     colonne.ligne({colonne.etiquette("Label4", QStringLiteral("Couleur des textes")),
-                   panneau_couleur("Panel4", Panel4), checkbox11,
-                   panneau_couleur("coul_font_Panel3", coul_font_Panel3)});
+                   panneau_couleur("Panel4", couleur_textes_), checkbox11,
+                   panneau_couleur("coul_font_Panel3", couleur_etiquettes_)});
 
     // Legend, grid, quality names.
-    Edit1_edit = edit("Edit1", Edit1);
-    Edit2_edit = edit("Edit2", Edit2);
+    Edit1_edit = edit("Edit1", d.legende_x);
+    Edit2_edit = edit("Edit2", d.legende_y);
     Edit1_edit->hide();
     Edit2_edit->hide();
-    colonne.ligne({case_("Legende_CheckBox1", QStringLiteral("Légende"), Legende_CheckBox1, true),
-                   case_("quadrillage_CheckBox", QStringLiteral("quadrillage"), quadrillage_CheckBox, true),
+    colonne.ligne({case_("Legende_CheckBox1", QStringLiteral("Légende"), d.legende_affichee, true),
+                   case_("quadrillage_CheckBox", QStringLiteral("quadrillage"), d.quadrillage, true),
                    Edit1_edit, Edit2_edit});
-    af_qualif = case_("af_qualif_CheckBox", QStringLiteral("=> afficher"), af_qualif_CheckBox, true);
+    af_qualif = case_("af_qualif_CheckBox", QStringLiteral("=> afficher"), d.qualificatifs_affiches, true);
     colonne.ligne({af_qualif});
     StringGrid1_vue = nomme(new VueGrille(contenu), "StringGrid1");
     StringGrid1_vue->setGrille(&reglages_fenetres().riverside.qualificatifs);
@@ -330,7 +366,7 @@ void TForm10::largeur_panneau(int l)
 
 void TForm10::montrer_qualificatifs()
 {
-    const bool wilcox = OptionsRiverside::RadioGroup2 == type_wilcox;
+    const bool wilcox = RadioGroup2_groupe->ItemIndex() == type_wilcox;
     af_qualif->setVisible(wilcox);
     StringGrid1_vue->setVisible(wilcox);
 }
@@ -338,7 +374,7 @@ void TForm10::montrer_qualificatifs()
 void TForm10::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     TablePoints copie = reglages_fenetres().points_anions;
-    dessiner_riverside(projet(), *this, mode, canvas, larg, haut, StringGrid2, table_maitre(), copie,
+    dessiner_riverside(projet(), options(), mode, canvas, larg, haut, StringGrid2, table_maitre(), copie,
                        problemes_dessin);
 }
 
@@ -346,7 +382,7 @@ void TForm10::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     suivi_.photographier();
     TablePoints& ecran = reglages_fenetres().points_anions;
-    const ResultatRiverside r = dessiner_riverside(projet(), *this, mode, canvas, larg, haut, StringGrid2,
+    const ResultatRiverside r = dessiner_riverside(projet(), options(), mode, canvas, larg, haut, StringGrid2,
                                                    table_maitre(), ecran, problemes_dessin);
     nb_dessines_ = r.nb_points;
     points_dessines_.assign(ecran.begin(),
@@ -409,7 +445,7 @@ void TForm10::Button3Click()
 
 void TForm10::Button8Click()
 {
-    if (choix_police_bouton(Button8, Button8_bouton, this)) Button1Click();
+    if (choix_police_bouton(police_, Button8_bouton, this)) Button1Click();
 }
 
 void TForm10::Panel2Click()
@@ -424,8 +460,7 @@ void TForm10::Panel2Click()
 void TForm10::RadioGroup2Click()
 {
     // Wilcox is percent sodium; the logarithmic kinds start on SAR.
-    const int grandeur = OptionsRiverside::RadioGroup2 == type_wilcox ? grandeur_na_pourcent : grandeur_sar;
-    OptionsRiverside::RadioGroup5 = grandeur;
+    const int grandeur = RadioGroup2_groupe->ItemIndex() == type_wilcox ? grandeur_na_pourcent : grandeur_sar;
     RadioGroup5_groupe->setItemIndex(grandeur);
     montrer_qualificatifs();
     Button1Click();
@@ -433,8 +468,7 @@ void TForm10::RadioGroup2Click()
 
 void TForm10::RadioGroup5Click()
 {
-    if (OptionsRiverside::RadioGroup2 == type_wilcox && OptionsRiverside::RadioGroup5 == grandeur_sar) {
-        OptionsRiverside::RadioGroup5 = grandeur_na_pourcent;
+    if (RadioGroup2_groupe->ItemIndex() == type_wilcox && RadioGroup5_groupe->ItemIndex() == grandeur_sar) {
         RadioGroup5_groupe->setItemIndex(grandeur_na_pourcent);
     }
     Button1Click();
@@ -462,7 +496,7 @@ void TForm10::aide(int l0, int l1, int l2)
 
 int TForm10::nom_sous(QPoint p) const
 {
-    const std::array<QRect, 5> zones = zones_qualificatifs(projet(), *this, echelle_ecran());
+    const std::array<QRect, 5> zones = zones_qualificatifs(projet(), options(), echelle_ecran());
     for (size_t k = 0; k < zones.size(); ++k)
         if (zones[k].contains(p)) return static_cast<int>(k) + 1;
     return 0;
@@ -513,7 +547,7 @@ void TForm10::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
         nom_saisi = nom_sous(p);
         if (nom_saisi > 0) {
             decalage_nom =
-                zones_qualificatifs(projet(), *this, echelle_ecran())[static_cast<size_t>(nom_saisi - 1)]
+                zones_qualificatifs(projet(), options(), echelle_ecran())[static_cast<size_t>(nom_saisi - 1)]
                     .topLeft() -
                 p;
             if (Image1) Image1->setCursor(Qt::DragMoveCursor);

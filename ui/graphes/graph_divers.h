@@ -5,6 +5,7 @@
 #include "ui/commun/diag_base.h"
 #include "ui/diagrammes/piper_fenetre.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -22,9 +23,9 @@ class RadioGroup;
 class VueGrille;
 
 // The Riverside and Wilcox irrigation diagrams window. Its drawing choices are
-// plain members named after their controls (OptionsRiverside); the Wilcox
-// quality names are the project's (reglages_fenetres().riverside).
-class TForm10 : public TFormDiagramme, public OptionsRiverside {
+// what its controls say (options()); the Wilcox quality names are the
+// project's (reglages_fenetres().riverside).
+class TForm10 : public TFormDiagramme {
     Q_OBJECT
 
 public:
@@ -37,6 +38,10 @@ public:
     Grille& StringGrid2;
     // The master group table: the XY window's once it hands it over.
     static const Grille& table_maitre();
+
+    // The controls read into the drawing's options: the one place where a
+    // control becomes an option.
+    OptionsRiverside options() const;
 
     // Print and export: the points drawn go to a copy, the screen's stay
     // what the mouse reads.
@@ -135,6 +140,15 @@ private:
     int nb_dessines_ = 0;
     SuiviLignes suivi_;
     QButtonGroup* modes_souris_ = nullptr;
+    // The check boxes and edits the options are read from, by component name.
+    QHash<QString, QCheckBox*> cases_;
+    QHash<QString, QLineEdit*> edits_;
+    // Chosen through dialogs: the colours of Panel4, coul_font_Panel3 and
+    // Panel23, and the font of the "Fonte" button.
+    Couleur couleur_textes_ = OptionsRiverside().couleur_textes;
+    Couleur couleur_etiquettes_ = OptionsRiverside().couleur_etiquettes;
+    Couleur couleur_lignes_ = OptionsRiverside().couleur_lignes;
+    Police police_ = OptionsRiverside().police;
     QScrollArea* defilement_panneau_ = nullptr;
 };
 

@@ -70,3 +70,10 @@ void RadioGroup::suivre(int& choix, std::function<void()> apres)
         if (apres) apres();
     });
 }
+
+void RadioGroup::suivre(std::function<void()> apres)
+{
+    connect(boutons_, &QButtonGroup::idToggled, this, [apres = std::move(apres)](int, bool coche) {
+        if (coche && apres) apres();
+    });
+}

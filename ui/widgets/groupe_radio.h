@@ -29,6 +29,8 @@ public:
     // choix follows the checked item, whoever checks it but setItemIndex, and
     // apres runs after each change.
     void suivre(int& choix, std::function<void()> apres);
+    // The same without a copy of the choice: ItemIndex tells it.
+    void suivre(std::function<void()> apres);
 
 signals:
     void Click();
