@@ -143,46 +143,62 @@ void TForm10::construire_panneau()
     Panel1->setMouseTracking(true);
     const ColonneControles colonne(Panel1, true, this);
     defilement_panneau_ = colonne.defilement;
-    QWidget* contenu = colonne.contenu;
-    QVBoxLayout* l = colonne.couche;
+    // The column from top to bottom, part by part.
+    for (void (TForm10::*partie)(const ColonneControles&) :
+         {&TForm10::construire_commandes, &TForm10::construire_modes_souris, &TForm10::construire_choix,
+          &TForm10::construire_titres, &TForm10::construire_textes, &TForm10::construire_legende,
+          &TForm10::construire_groupes})
+        (this->*partie)(colonne);
+    for (const AideControle& a : aides)
+        if (auto* w = findChild<QWidget*>(QLatin1String(a.nom))) {
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
+        }
+}
 
+QCheckBox* TForm10::case_option(QWidget* contenu, const char* nom, const QString& texte, bool coche)
+{
+    QCheckBox* c = nomme(new QCheckBox(texte, contenu), nom);
+    c->setChecked(coche);
+    connect(c, &QCheckBox::toggled, this, [this] { Button1Click(); });
+    cases_.insert(QLatin1String(nom), c);
+    return c;
+}
+
+// An edit; Enter redraws. A number takes little room.
+QLineEdit* TForm10::edit_option(QWidget* contenu, const char* nom, const QString& texte, int largeur)
+{
+    QLineEdit* e = nomme(new QLineEdit(texte, contenu), nom);
+    if (largeur > 0) e->setFixedWidth(largeur);
+    connect(e, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
+    edits_.insert(QLatin1String(nom), e);
+    return e;
+}
+
+QFrame* TForm10::panneau_couleur(QWidget* contenu, const char* nom, Couleur& couleur)
+{
+    QFrame* p = nomme(new QFrame(contenu), nom);
+    p->setFrameShape(QFrame::Box);
+    p->setFixedSize(30, 18);
+    p->setToolTip(ww(382));
+    poser_couleur_panneau(p, couleur);
+    p->installEventFilter(this);
+    p->setProperty("couleur", QVariant::fromValue(static_cast<void*>(&couleur)));
+    return p;
+}
+
+RadioGroup* TForm10::groupe_option(QWidget* contenu, const char* nom, const QString& titre,
+                                   const QStringList& items, int choix, std::function<void()> apres)
+{
+    auto* g = new RadioGroup(QLatin1String(nom), titre, items, choix, contenu);
+    g->suivre(std::move(apres));
+    return g;
+}
+
+// Exports, printing, leaving, redrawing.
+void TForm10::construire_commandes(const ColonneControles& colonne)
+{
     const auto redessiner = [this] { Button1Click(); };
-    const OptionsRiverside d; // what the controls show first
-    const auto case_ = [&](const char* nom, const QString& texte, bool coche, bool redessine) {
-        QCheckBox* c = nomme(new QCheckBox(texte, contenu), nom);
-        c->setChecked(coche);
-        connect(c, &QCheckBox::toggled, this, [this, redessine] {
-            if (redessine) Button1Click();
-        });
-        cases_.insert(QLatin1String(nom), c);
-        return c;
-    };
-    // An edit; Enter redraws. A number takes little room.
-    const auto edit = [&](const char* nom, const QString& texte, int largeur = 0) {
-        QLineEdit* e = nomme(new QLineEdit(texte, contenu), nom);
-        if (largeur > 0) e->setFixedWidth(largeur);
-        connect(e, &QLineEdit::returnPressed, this, redessiner);
-        edits_.insert(QLatin1String(nom), e);
-        return e;
-    };
-    const auto panneau_couleur = [&](const char* nom, Couleur& couleur) {
-        QFrame* p = nomme(new QFrame(contenu), nom);
-        p->setFrameShape(QFrame::Box);
-        p->setFixedSize(30, 18);
-        p->setToolTip(ww(382));
-        poser_couleur_panneau(p, couleur);
-        p->installEventFilter(this);
-        p->setProperty("couleur", QVariant::fromValue(static_cast<void*>(&couleur)));
-        return p;
-    };
-    const auto groupe = [&](const char* nom, const QString& titre, const QStringList& items, int choix,
-                            std::function<void()> apres) {
-        auto* g = new RadioGroup(QLatin1String(nom), titre, items, choix, contenu);
-        g->suivre(std::move(apres));
-        return g;
-    };
-
-    // Exports, printing, leaving.
     Button4 = colonne.bouton("Button4", QStringLiteral("Enregistrer l'image"), [this] {
         largeur_panneau(largeur_etroite);
         TFormDiagramme::Button2Click();
@@ -208,8 +224,11 @@ void TForm10::construire_panneau()
     Button8_bouton = colonne.bouton("Button8", QStringLiteral("Fonte"), [this] { Button8Click(); });
     Button8_bouton->setFont(QFont(QStringLiteral("Arial")));
     colonne.ligne({Button1, Button3, Button8_bouton});
+}
 
-    // Mouse modes.
+void TForm10::construire_modes_souris(const ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
     modes_souris_ = new QButtonGroup(this);
     modes_souris_->setExclusive(true);
     const std::pair<int, const char*> modes[] = {
@@ -233,67 +252,94 @@ void TForm10::construire_panneau()
         curseur_du_mode();
     });
     colonne.ligne({SpeedButton1, SpeedButton2, SpeedButton5});
+}
 
-    // Kind, quantity, conductivity, colours, labels.
+// Kind, quantity, conductivity, colours, labels.
+void TForm10::construire_choix(const ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const OptionsRiverside d; // what the controls show first
+    const auto redessiner = [this] { Button1Click(); };
     RadioGroup2_groupe =
-        groupe("RadioGroup2", QStringLiteral("Titre 2"),
-               {QStringLiteral("Riverside"), QStringLiteral("Wilcox log"), QStringLiteral("Wilcox")}, d.type,
-               [this] { RadioGroup2Click(); });
-    RadioGroup5_groupe =
-        groupe("RadioGroup5", QStringLiteral("[meq/L]"),
-               {QStringLiteral("SAR = Na/SQR[(Ca+Mg)/2]"), QStringLiteral("Na% = 100 x (Na+K)/(Ca+Mg+Na+K)"),
-                QStringLiteral("ESP = 100 x (b.SAR-a)/(1+b.SAR-a)  a=0.0126 b=0.01475")},
-               d.grandeur, [this] { RadioGroup5Click(); });
+        groupe_option(contenu, "RadioGroup2", QStringLiteral("Titre 2"),
+                      {QStringLiteral("Riverside"), QStringLiteral("Wilcox log"), QStringLiteral("Wilcox")},
+                      d.type, [this] { RadioGroup2Click(); });
+    RadioGroup5_groupe = groupe_option(
+        contenu, "RadioGroup5", QStringLiteral("[meq/L]"),
+        {QStringLiteral("SAR = Na/SQR[(Ca+Mg)/2]"), QStringLiteral("Na% = 100 x (Na+K)/(Ca+Mg+Na+K)"),
+         QStringLiteral("ESP = 100 x (b.SAR-a)/(1+b.SAR-a)  a=0.0126 b=0.01475")},
+        d.grandeur, [this] { RadioGroup5Click(); });
     colonne.ligne({RadioGroup2_groupe});
     colonne.ligne({RadioGroup5_groupe});
-    RadioGroup4_groupe = groupe("RadioGroup4", QStringLiteral("conductivité"),
-                                {QStringLiteral("mesurée"), QStringLiteral("calculée")},
-                                d.conductivite_calculee ? 1 : 0, redessiner);
-    RadioGroup1_groupe = groupe("RadioGroup1", QString(),
-                                {QStringLiteral("couleur"), QStringLiteral("n && b"), QStringLiteral("gris")},
-                                d.mode_couleurs, redessiner);
-    RadioGroup3_groupe = groupe(
-        "RadioGroup3", QStringLiteral("afficher"),
+    RadioGroup4_groupe = groupe_option(contenu, "RadioGroup4", QStringLiteral("conductivité"),
+                                       {QStringLiteral("mesurée"), QStringLiteral("calculée")},
+                                       d.conductivite_calculee ? 1 : 0, redessiner);
+    RadioGroup1_groupe =
+        groupe_option(contenu, "RadioGroup1", QString(),
+                      {QStringLiteral("couleur"), QStringLiteral("n && b"), QStringLiteral("gris")},
+                      d.mode_couleurs, redessiner);
+    RadioGroup3_groupe = groupe_option(
+        contenu, "RadioGroup3", QStringLiteral("afficher"),
         {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"), QStringLiteral("n°")},
         d.contenu_etiquettes, redessiner);
     colonne.ligne({RadioGroup4_groupe, RadioGroup1_groupe, RadioGroup3_groupe});
+}
 
-    // Titles.
-    colonne.ligne(
-        {case_("Titre_CheckBox1", QStringLiteral("Titre"), d.titre_affiche, true), edit("Edit6", d.titre)});
-    colonne.ligne({case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), d.nom_du_type_affiche, true),
-                   colonne.etiquette("Label8", QStringLiteral("taille")), edit("Edit8", d.hauteur_titre, 45),
-                   case_("CheckBox3", QStringLiteral("Gras"), d.titre_gras, true)});
+void TForm10::construire_titres(const ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const OptionsRiverside d;
+    colonne.ligne({case_option(contenu, "Titre_CheckBox1", QStringLiteral("Titre"), d.titre_affiche),
+                   edit_option(contenu, "Edit6", d.titre)});
+    colonne.ligne({case_option(contenu, "Titre2_CheckBox1", QStringLiteral("Titre 2"), d.nom_du_type_affiche),
+                   colonne.etiquette("Label8", QStringLiteral("taille")),
+                   edit_option(contenu, "Edit8", d.hauteur_titre, 45),
+                   case_option(contenu, "CheckBox3", QStringLiteral("Gras"), d.titre_gras)});
     // Kept for the language table; the drawing has no use for it, so it stays out of sight.
     QCheckBox* checkbox2 = nomme(new QCheckBox(QStringLiteral("Gras"), contenu), "CheckBox2");
     checkbox2->setChecked(true);
     checkbox2->hide();
-    colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Axe X")), edit("Edit4", d.titre_x)});
-    colonne.ligne({colonne.etiquette("Label6", QStringLiteral("Axe Y")), edit("Edit5", d.titre_sar)});
-    colonne.ligne({edit("Edit7", d.titre_na_pourcent), edit("Edit10", d.titre_esp)});
+    colonne.ligne(
+        {colonne.etiquette("Label5", QStringLiteral("Axe X")), edit_option(contenu, "Edit4", d.titre_x)});
+    colonne.ligne(
+        {colonne.etiquette("Label6", QStringLiteral("Axe Y")), edit_option(contenu, "Edit5", d.titre_sar)});
+    colonne.ligne(
+        {edit_option(contenu, "Edit7", d.titre_na_pourcent), edit_option(contenu, "Edit10", d.titre_esp)});
+}
 
-    // Texts and lines.
-    QLineEdit* edit15 = edit("Edit15", QString::number(d.angle_etiquettes), 45);
+void TForm10::construire_textes(const ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const OptionsRiverside d;
+    QLineEdit* edit15 = edit_option(contenu, "Edit15", QString::number(d.angle_etiquettes), 45);
     edit15->setToolTip(QStringLiteral("Angle d'écriture"));
     colonne.ligne({colonne.etiquette("Label9", QStringLiteral("Textes")),
-                   edit("Edit9", d.taille_etiquettes, 45), edit15,
+                   edit_option(contenu, "Edit9", d.taille_etiquettes, 45), edit15,
                    colonne.etiquette("Label3", QStringLiteral("Trait")),
-                   edit("Edit3", d.epaisseur_lignes, 45), panneau_couleur("Panel23", couleur_lignes_)});
-    QCheckBox* checkbox11 = case_("CheckBox11", QStringLiteral("étiquettes"), d.etiquettes_colorees, true);
+                   edit_option(contenu, "Edit3", d.epaisseur_lignes, 45),
+                   panneau_couleur(contenu, "Panel23", couleur_lignes_)});
+    QCheckBox* checkbox11 =
+        case_option(contenu, "CheckBox11", QStringLiteral("étiquettes"), d.etiquettes_colorees);
     checkbox11->setToolTip(QStringLiteral("Décalage d'affichage des groupes"));
     colonne.ligne({colonne.etiquette("Label4", QStringLiteral("Couleur des textes")),
-                   panneau_couleur("Panel4", couleur_textes_), checkbox11,
-                   panneau_couleur("coul_font_Panel3", couleur_etiquettes_)});
+                   panneau_couleur(contenu, "Panel4", couleur_textes_), checkbox11,
+                   panneau_couleur(contenu, "coul_font_Panel3", couleur_etiquettes_)});
+}
 
-    // Legend, grid, quality names.
-    Edit1_edit = edit("Edit1", d.legende_x);
-    Edit2_edit = edit("Edit2", d.legende_y);
+// Legend, grid, quality names.
+void TForm10::construire_legende(const ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
+    const OptionsRiverside d;
+    Edit1_edit = edit_option(contenu, "Edit1", d.legende_x);
+    Edit2_edit = edit_option(contenu, "Edit2", d.legende_y);
     Edit1_edit->hide();
     Edit2_edit->hide();
-    colonne.ligne({case_("Legende_CheckBox1", QStringLiteral("Légende"), d.legende_affichee, true),
-                   case_("quadrillage_CheckBox", QStringLiteral("quadrillage"), d.quadrillage, true),
+    colonne.ligne({case_option(contenu, "Legende_CheckBox1", QStringLiteral("Légende"), d.legende_affichee),
+                   case_option(contenu, "quadrillage_CheckBox", QStringLiteral("quadrillage"), d.quadrillage),
                    Edit1_edit, Edit2_edit});
-    af_qualif = case_("af_qualif_CheckBox", QStringLiteral("=> afficher"), d.qualificatifs_affiches, true);
+    af_qualif =
+        case_option(contenu, "af_qualif_CheckBox", QStringLiteral("=> afficher"), d.qualificatifs_affiches);
     colonne.ligne({af_qualif});
     StringGrid1_vue = nomme(new VueGrille(contenu), "StringGrid1");
     StringGrid1_vue->setGrille(&reglages_fenetres().riverside.qualificatifs);
@@ -304,7 +350,12 @@ void TForm10::construire_panneau()
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) redessiner_apres_evenement();
     };
     colonne.ligne({StringGrid1_vue});
+}
 
+// The group table and the floating help under it.
+void TForm10::construire_groupes(const ColonneControles& colonne)
+{
+    QWidget* contenu = colonne.contenu;
     StringGrid2_vue = nomme(new VueGrille(contenu), "StringGrid2");
     StringGrid2_vue->setGrille(&StringGrid2);
     StringGrid2_vue->setEditionEnPlace(true);
@@ -324,7 +375,7 @@ void TForm10::construire_panneau()
     });
     StringGrid2_vue->sur_edition_validee = [](int, int) { projet().donnees_modifiees = true; };
     StringGrid2_vue->installEventFilter(this);
-    l->addWidget(StringGrid2_vue, 1);
+    colonne.couche->addWidget(StringGrid2_vue, 1);
 
     Memo1 = nomme(new QPlainTextEdit(contenu), "Memo1");
     Memo1->setReadOnly(true);
@@ -335,17 +386,11 @@ void TForm10::construire_panneau()
         p.setColor(QPalette::Base, QColor(0, 255, 255));
         Memo1->setPalette(p);
     }
-    l->addWidget(Memo1);
+    colonne.couche->addWidget(Memo1);
     Label1 = colonne.etiquette("Label1", QString());
     Label2 = colonne.etiquette("Label2", QString());
     Label1->hide();
     Label2->hide();
-
-    for (const AideControle& a : aides)
-        if (auto* w = findChild<QWidget*>(QLatin1String(a.nom))) {
-            w->setMouseTracking(true);
-            w->installEventFilter(this);
-        }
 }
 
 void TForm10::disposer()

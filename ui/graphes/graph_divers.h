@@ -10,6 +10,8 @@
 #include <QList>
 #include <QPoint>
 
+#include <functional>
+
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
@@ -21,6 +23,7 @@ class QScrollArea;
 class QToolButton;
 class RadioGroup;
 class VueGrille;
+struct ColonneControles;
 
 // The Riverside and Wilcox irrigation diagrams window. Its drawing choices are
 // what its controls say (options()); the Wilcox quality names are the
@@ -117,6 +120,20 @@ protected:
 
 private:
     void construire_panneau();
+    // The parts of the option column, from top to bottom.
+    void construire_commandes(const ColonneControles& colonne);
+    void construire_modes_souris(const ColonneControles& colonne);
+    void construire_choix(const ColonneControles& colonne);
+    void construire_titres(const ColonneControles& colonne);
+    void construire_textes(const ColonneControles& colonne);
+    void construire_legende(const ColonneControles& colonne);
+    void construire_groupes(const ColonneControles& colonne);
+    // An option control: a change redraws (a check box at once, an edit on Enter).
+    QCheckBox* case_option(QWidget* contenu, const char* nom, const QString& texte, bool coche);
+    QLineEdit* edit_option(QWidget* contenu, const char* nom, const QString& texte, int largeur = 0);
+    QFrame* panneau_couleur(QWidget* contenu, const char* nom, Couleur& couleur);
+    RadioGroup* groupe_option(QWidget* contenu, const char* nom, const QString& titre,
+                              const QStringList& items, int choix, std::function<void()> apres);
     void disposer() override;
     void largeur_panneau(int l);
     void synchroniser_image();
