@@ -17,10 +17,10 @@
 #include "ui/diagrammes/presse_papier.h"
 #include "ui/fenetres/choix_feuille_xls.h"
 #include "ui/graphes/diag_xy.h"
-#include "ui/graphes/graph_divers.h"
 #include "ui/graphes/korjinski.h"
 #include "ui/graphes/module_chd.h"
 #include "ui/graphes/ph.h"
+#include "ui/graphes/riverside_wilcox.h"
 #include "ui/graphes/stat.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "ui/diagrammes/diag_schoeller.h"
 #include "ui/diagrammes/diag_stiff.h"
 #include "ui/graphes/diag_xy.h"
-#include "ui/graphes/graph_divers.h"
+#include "ui/graphes/riverside_wilcox.h"
 
 #include <QAction>
 #include <QApplication>

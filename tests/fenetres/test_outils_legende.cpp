@@ -11,7 +11,7 @@
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/fenetres/bloc_notes.h"
 #include "ui/graphes/diag_xy.h"
-#include "ui/graphes/graph_divers.h"
+#include "ui/graphes/riverside_wilcox.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QAction>

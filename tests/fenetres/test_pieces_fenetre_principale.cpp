@@ -26,9 +26,9 @@
 #include "ui/diagrammes/diag_stiff.h"
 #include "ui/fenetres/bloc_notes.h"
 #include "ui/graphes/diag_xy.h"
-#include "ui/graphes/graph_divers.h"
 #include "ui/graphes/korjinski.h"
 #include "ui/graphes/ph.h"
+#include "ui/graphes/riverside_wilcox.h"
 #include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 

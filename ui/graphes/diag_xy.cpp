@@ -12,7 +12,7 @@
 #include "core/util_texte.h"
 #include "platform/invite.h"
 #include "ui/commun/colonne_controles.h"
-#include "ui/graphes/graph_divers.h"
+#include "ui/graphes/riverside_wilcox.h"
 #include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 

@@ -1,4 +1,4 @@
-#include "ui/graphes/graph_divers.h"
+#include "ui/graphes/riverside_wilcox.h"
 #include "core/projet.h"
 
 #include "core/colonnes.h"

@@ -13,7 +13,7 @@
 #include "ui/commun/applique_langue.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/groupe.h"
-#include "ui/graphes/graph_divers.h"
+#include "ui/graphes/riverside_wilcox.h"
 #include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
