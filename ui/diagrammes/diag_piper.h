@@ -30,6 +30,7 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class VueGrille;
+struct PanneauPiper;
 
 // The Piper diagram window. Its drawing choices are plain members (OptionsPiper)
 // that its controls are bound to; titles and the group table are the project's.
@@ -215,6 +216,14 @@ protected:
 
 private:
     void construire_panneau();
+    // The parts of the option column, from top to bottom.
+    void construire_commandes(PanneauPiper& p);
+    void construire_modes(PanneauPiper& p);
+    void construire_titres(PanneauPiper& p);
+    void construire_textes(PanneauPiper& p);
+    void construire_legende(PanneauPiper& p);
+    void construire_types_eaux(PanneauPiper& p);
+    void construire_fin(PanneauPiper& p);
     void construire_grille();
     void disposer() override;
     void synchroniser_image();
