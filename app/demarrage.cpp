@@ -7,6 +7,7 @@
 #include "core/tableau.h"
 #include "platform/bureau.h"
 #include "platform/dossiers.h"
+#include "platform/tas_agrandi_d_avance.h"
 #include "ui/commun/applique_langue.h"
 #include "ui/commun/form_constante.h"
 #include "ui/commun/invite_fenetres.h"
@@ -242,6 +243,8 @@ void detruire_fenetres()
 
 int programme_principal(int argc, char** argv)
 {
+    // Before anything is allocated: the heap that a large project's rows need.
+    preparer_tas_du_processus();
     // One copy per user; a second one ends at once, silently, before it even
     // reaches the display.
     QLockFile verrou(chemin_verrou_instance());

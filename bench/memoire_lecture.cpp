@@ -10,6 +10,7 @@
 #include "memoire_bench.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
+#include "platform/tas_agrandi_d_avance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,6 +30,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // As the program's main() does.
+    preparer_tas_du_processus();
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() != 1) {

@@ -19,6 +19,7 @@
 #include "io/tableur.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
+#include "platform/tas_agrandi_d_avance.h"
 
 #ifdef VELLARIN_AVEC_CALCUL
 #include "core/calcul.h"
@@ -78,6 +79,8 @@ int numero_de_feuille(const QString& classeur, const QString& feuille)
 
 int main(int argc, char** argv)
 {
+    // Before anything is allocated: the heap of a run over many analyses.
+    preparer_tas_du_processus();
     QCoreApplication app(argc, argv);
     QStringList arguments = QCoreApplication::arguments().mid(1);
     Unite unite = Unite::mg_l;

@@ -344,7 +344,7 @@ bool traite_wateq4f(const QString& fichier)
 {
     const LectureTexte lu = lire_fichier_texte(fichier);
     if (!lu.ok) return false;
-    const QStringList lignes = decouper_lignes(lu.texte);
+    const QList<QStringView> lignes = decouper_vues(lu.texte);
     Constantes& cst = constantes();
     Grille& g = cst.equilibres;
     // A copy: the rows added below rebuild the shared index.
@@ -355,7 +355,7 @@ bool traite_wateq4f(const QString& fichier)
     {
         Grille::Lot lot(g);
         qsizetype n = 0;
-        while (n < lignes.size() && trim_gauche_droite(lignes[n]) != QLatin1String("SOLUTION_SPECIES"))
+        while (n < lignes.size() && vue_trim(lignes[n]) != QLatin1String("SOLUTION_SPECIES"))
             ++n;
         for (++n; n < lignes.size(); ++n) {
             QString ligne = trim_droite(lignes[n]);

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <limits>
+#include <utility>
 
 QStringList liste_messages;
 bool langue_avec_numeros = false;
@@ -61,16 +62,25 @@ bool est_langue_livree(const QString& nom)
            nom == langue_espagnole();
 }
 
-void decoupe_ligne_langue(const QString& ligne, QString& texte, int& numero)
+namespace {
+
+void decoupe_vue_langue(QStringView ligne, QString& texte, int& numero)
 {
     const qsizetype blanc = ligne.indexOf(QLatin1Char(' '));
-    const long long n = str_en_entier(blanc < 0 ? QStringView(ligne) : QStringView(ligne).first(blanc));
+    const long long n = str_en_entier(blanc < 0 ? ligne : ligne.first(blanc));
     // A number too large for any list is simply out of range.
     numero = n > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(n);
     if (langue_avec_numeros)
-        texte = ligne;
+        texte = ligne.toString();
     else
-        texte = blanc < 0 ? QString() : ligne.mid(blanc + 1);
+        texte = blanc < 0 ? QString() : ligne.sliced(blanc + 1).toString();
+}
+
+} // namespace
+
+void decoupe_ligne_langue(const QString& ligne, QString& texte, int& numero)
+{
+    decoupe_vue_langue(ligne, texte, numero);
 }
 
 bool charger_langue(const QString& nom)
@@ -83,17 +93,23 @@ bool charger_langue(const QString& nom)
         return false;
     }
     const bool livree = est_langue_livree(nom);
-    if (livree) liste_messages = QStringList{QStringLiteral(" ")};
+    // Read at every start: lines are looked at in place, and only the
+    // messages are copied out.
+    const QList<QStringView> lignes = decouper_vues(lu.texte);
+    if (livree) {
+        liste_messages = QStringList{QStringLiteral(" ")};
+        liste_messages.reserve(lignes.size() + 1);
+    }
     QString texte;
     int numero = 0;
-    for (const QString& brute : decouper_lignes(lu.texte)) {
-        const QString ligne = trim_gauche_droite(brute);
+    for (const QStringView brute : lignes) {
+        const QStringView ligne = vue_trim(brute);
         if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\''))) continue;
-        decoupe_ligne_langue(ligne, texte, numero);
+        decoupe_vue_langue(ligne, texte, numero);
         if (livree)
-            liste_messages.append(texte);
+            liste_messages.append(std::move(texte));
         else if (numero >= 0 && numero < liste_messages.size())
-            liste_messages[numero] = texte;
+            liste_messages[numero] = std::move(texte);
     }
     return true;
 }

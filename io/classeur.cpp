@@ -2,12 +2,11 @@
 #include "io/classeur_interne.h"
 
 #include "core/util_nombres.h"
+#include "io/zip_a_la_demande.h"
 
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-
-#include <zip.h>
 
 #include <algorithm>
 #include <cmath>
@@ -490,28 +489,28 @@ QString encoder_xstring(const QString& s)
 Archive::Archive(const QString& chemin)
 {
     int erreur = 0;
-    z_ = zip_open(QFile::encodeName(chemin).constData(), ZIP_RDONLY, &erreur);
+    z_ = zipd::zip_open(QFile::encodeName(chemin).constData(), ZIP_RDONLY, &erreur);
 }
 
 Archive::~Archive()
 {
-    if (z_) zip_discard(z_);
+    if (z_) zipd::zip_discard(z_);
 }
 
 bool Archive::contient(const QString& partie) const
 {
-    return z_ && zip_name_locate(z_, partie.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
+    return z_ && zipd::zip_name_locate(z_, partie.toUtf8().constData(), ZIP_FL_NOCASE) >= 0;
 }
 
 bool Archive::lire(const QString& partie, QByteArray& octets) const
 {
     octets.clear();
     if (!z_) return false;
-    const zip_int64_t index = zip_name_locate(z_, partie.toUtf8().constData(), ZIP_FL_NOCASE);
+    const zip_int64_t index = zipd::zip_name_locate(z_, partie.toUtf8().constData(), ZIP_FL_NOCASE);
     if (index < 0) return false;
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(z_, static_cast<zip_uint64_t>(index), 0, &st) != 0) return false;
+    zipd::zip_stat_init(&st);
+    if (zipd::zip_stat_index(z_, static_cast<zip_uint64_t>(index), 0, &st) != 0) return false;
     const zip_uint64_t compresse = st.valid & ZIP_STAT_COMP_SIZE ? st.comp_size : 0;
     const auto refuser = [&] {
         octets.clear();
@@ -522,7 +521,7 @@ bool Archive::lire(const QString& partie, QByteArray& octets) const
     // The sizes the archive states are only claims: they are checked again on
     // what actually comes out while inflating.
     if (st.valid & ZIP_STAT_SIZE && st.size > taille_max_partie) return refuser();
-    zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(index), 0);
+    zip_file_t* f = zipd::zip_fopen_index(z_, static_cast<zip_uint64_t>(index), 0);
     if (!f) return false;
     if (st.valid & ZIP_STAT_SIZE)
         octets.reserve(static_cast<qsizetype>(std::min<zip_uint64_t>(st.size, 1 << 24)));
@@ -530,9 +529,9 @@ bool Archive::lire(const QString& partie, QByteArray& octets) const
     for (;;) {
         const qsizetype avant = octets.size();
         octets.resize(avant + bloc);
-        const zip_int64_t lu = zip_fread(f, octets.data() + avant, bloc);
+        const zip_int64_t lu = zipd::zip_fread(f, octets.data() + avant, bloc);
         if (lu < 0) {
-            zip_fclose(f);
+            zipd::zip_fclose(f);
             octets.clear();
             return false;
         }
@@ -541,12 +540,12 @@ bool Archive::lire(const QString& partie, QByteArray& octets) const
         if (total > taille_max_partie || total_lu_ + total > taille_max_archive ||
             (total > taille_libre_partie &&
              total > rapport_max_partie * std::max<zip_uint64_t>(compresse, 1))) {
-            zip_fclose(f);
+            zipd::zip_fclose(f);
             return refuser();
         }
         if (lu == 0) break;
     }
-    zip_fclose(f);
+    zipd::zip_fclose(f);
     total_lu_ += static_cast<unsigned long long>(octets.size());
     if (st.valid & ZIP_STAT_SIZE && static_cast<zip_uint64_t>(octets.size()) != st.size) {
         octets.clear();

@@ -2,14 +2,13 @@
 // the sheet that receive cells, which are rebuilt, and what tells the
 // spreadsheet program to recompute the formulas on opening.
 #include "io/classeur_interne.h"
+#include "io/zip_a_la_demande.h"
 #include "platform/fichier_texte.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-
-#include <zip.h>
 
 #include <algorithm>
 #include <cmath>
@@ -450,46 +449,46 @@ public:
     ArchiveMemoire()
     {
         zip_error_t e;
-        zip_error_init(&e);
-        source_ = zip_source_buffer_create(nullptr, 0, 0, &e);
+        zipd::zip_error_init(&e);
+        source_ = zipd::zip_source_buffer_create(nullptr, 0, 0, &e);
         if (source_) {
-            zip_source_keep(source_);
-            z_ = zip_open_from_source(source_, ZIP_TRUNCATE, &e);
+            zipd::zip_source_keep(source_);
+            z_ = zipd::zip_open_from_source(source_, ZIP_TRUNCATE, &e);
         }
-        zip_error_fini(&e);
+        zipd::zip_error_fini(&e);
     }
     ~ArchiveMemoire()
     {
-        if (z_) zip_discard(z_);
-        if (source_) zip_source_free(source_);
+        if (z_) zipd::zip_discard(z_);
+        if (source_) zipd::zip_source_free(source_);
     }
     bool ok() const { return z_ != nullptr; }
     bool ajouter(const QString& nom, const QByteArray& octets)
     {
         donnees_.push_back(octets);
-        zip_source_t* s =
-            zip_source_buffer(z_, donnees_.back().constData(), static_cast<zip_uint64_t>(octets.size()), 0);
+        zip_source_t* s = zipd::zip_source_buffer(z_, donnees_.back().constData(),
+                                                  static_cast<zip_uint64_t>(octets.size()), 0);
         if (!s) return false;
-        if (zip_file_add(z_, nom.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(s);
+        if (zipd::zip_file_add(z_, nom.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8) < 0) {
+            zipd::zip_source_free(s);
             return false;
         }
         return true;
     }
     bool ajouter_dossier(const QString& nom)
     {
-        return zip_dir_add(z_, nom.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0;
+        return zipd::zip_dir_add(z_, nom.toUtf8().constData(), ZIP_FL_ENC_UTF_8) >= 0;
     }
     // The archive's bytes; the archive is closed.
     bool fermer(QByteArray& octets)
     {
-        if (zip_close(z_) != 0) return false;
+        if (zipd::zip_close(z_) != 0) return false;
         z_ = nullptr;
         zip_stat_t st;
-        if (zip_source_stat(source_, &st) != 0 || zip_source_open(source_) != 0) return false;
+        if (zipd::zip_source_stat(source_, &st) != 0 || zipd::zip_source_open(source_) != 0) return false;
         octets.resize(static_cast<qsizetype>(st.size));
-        const zip_int64_t lu = zip_source_read(source_, octets.data(), st.size);
-        zip_source_close(source_);
+        const zip_int64_t lu = zipd::zip_source_read(source_, octets.data(), st.size);
+        zipd::zip_source_close(source_);
         return lu >= 0 && static_cast<zip_uint64_t>(lu) == st.size;
     }
 
@@ -524,9 +523,10 @@ ResultatClasseur ecrire_xlsx_modifie(const QString& source, const QString& desti
 
     ArchiveMemoire sortie;
     if (!sortie.ok()) return echec(ErreurClasseur::ecriture, destination);
-    const zip_int64_t n = zip_get_num_entries(a.poignee(), 0);
+    const zip_int64_t n = zipd::zip_get_num_entries(a.poignee(), 0);
     for (zip_int64_t i = 0; i < n; ++i) {
-        const QString nom = QString::fromUtf8(zip_get_name(a.poignee(), static_cast<zip_uint64_t>(i), 0));
+        const QString nom =
+            QString::fromUtf8(zipd::zip_get_name(a.poignee(), static_cast<zip_uint64_t>(i), 0));
         // The order of calculation is rebuilt by the spreadsheet program.
         if (!chaine_calcul.isEmpty() && nom.compare(chaine_calcul, Qt::CaseInsensitive) == 0) continue;
         QByteArray octets;

@@ -1,6 +1,7 @@
 #include "io/nettoyage_dionex.h"
 
 #include "core/util_texte.h"
+#include "io/zip_a_la_demande.h"
 #include "platform/fichier_texte.h"
 #include "platform/separateur.h"
 
@@ -8,8 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-#include <zip.h>
 
 #include <list>
 #include <map>
@@ -158,19 +157,19 @@ ResultatClasseur ecrire_xlsx_nouveau(const QString& destination, const QString& 
     const QString provisoire = destination + QStringLiteral(".tmp");
     QFile::remove(provisoire);
     int code = 0;
-    zip_t* z = zip_open(QFile::encodeName(provisoire).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    zip_t* z = zipd::zip_open(QFile::encodeName(provisoire).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!z) return erreur(ErreurClasseur::ecriture, destination);
     for (const auto& [partie, octets] : parties) {
         zip_source_t* s =
-            zip_source_buffer(z, octets.constData(), static_cast<zip_uint64_t>(octets.size()), 0);
-        if (!s || zip_file_add(z, partie, s, ZIP_FL_ENC_UTF_8) < 0) {
-            if (s) zip_source_free(s);
-            zip_discard(z);
+            zipd::zip_source_buffer(z, octets.constData(), static_cast<zip_uint64_t>(octets.size()), 0);
+        if (!s || zipd::zip_file_add(z, partie, s, ZIP_FL_ENC_UTF_8) < 0) {
+            if (s) zipd::zip_source_free(s);
+            zipd::zip_discard(z);
             return erreur(ErreurClasseur::ecriture, destination);
         }
     }
-    if (zip_close(z) != 0) {
-        zip_discard(z);
+    if (zipd::zip_close(z) != 0) {
+        zipd::zip_discard(z);
         QFile::remove(provisoire);
         return erreur(ErreurClasseur::ecriture, destination);
     }

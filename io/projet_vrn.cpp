@@ -14,6 +14,7 @@
 #include "core/util_texte.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
+#include "platform/tas_agrandi_d_avance.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -52,6 +53,8 @@ std::vector<LigneTexte> lire_rangs_texte(const Lignes& lignes, qsizetype debut, 
 {
     std::vector<LigneTexte> r(static_cast<size_t>(n));
     auto lire = [&](qsizetype a, qsizetype b) {
+        // Rows of a large table come faster from large pages.
+        if (b - a >= 1000) tas_du_fil_en_grandes_pages();
         QString ligne;
         for (qsizetype i = a; i < b; ++i) {
             lignes.decoder(debut + i, ligne);
@@ -963,6 +966,7 @@ QString ecrire_vrn(QIODevice& sortie)
         for (int i = 1; i < std::min(fils, blocs); ++i) {
             ++actifs;
             pool->start([&] {
+                tas_du_fil_en_grandes_pages();
                 std::unique_lock<std::mutex> v(verrou);
                 for (;;) {
                     signal.wait(v, [&] { return fini || prochain >= blocs || prochain < ecrits + fenetre; });

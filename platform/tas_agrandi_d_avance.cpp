@@ -11,26 +11,77 @@
 
 #include <cstdint>
 
+namespace {
+
+constexpr std::uintptr_t grande_page = std::uintptr_t{2} << 20;
+// The size of the heaps the allocator gives its threads (its HEAP_MAX_SIZE on
+// 64-bit systems), each aligned on its size.
+constexpr std::uintptr_t tas_de_fil = std::uintptr_t{64} << 20;
+
+void grandes_pages(std::uintptr_t debut, std::uintptr_t fin)
+{
+    debut = (debut + grande_page - 1) & ~(grande_page - 1);
+    fin &= ~(grande_page - 1);
+    if (fin > debut) ::madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+}
+
+void regler_allocateur()
+{
+    static std::once_flag fait;
+    std::call_once(fait, [] {
+        // Memory handed back would be faulted in again by the next burst.
+        mallopt(M_TRIM_THRESHOLD, 512 << 20);
+        // The heap grows by 64 MB of address space at a time (nothing is
+        // taken until written), so that large pages fit in what it adds.
+        mallopt(M_TOP_PAD, 64 << 20);
+    });
+}
+
+} // namespace
+
+void preparer_tas_du_processus()
+{
+    regler_allocateur();
+    tas_du_fil_en_grandes_pages();
+}
+
+void tas_du_fil_en_grandes_pages()
+{
+    thread_local bool fait = false;
+    if (fait) return;
+    fait = true;
+    regler_allocateur();
+    // A block from this thread's heap tells where that heap lies: the main
+    // heap ends at the program break (grown with its 64 MB pad by a block
+    // below the size the allocator maps apart); a thread's heap is the
+    // aligned region around the block.
+    void* bloc = std::malloc(96 * 1024);
+    if (!bloc) return;
+    const auto a = reinterpret_cast<std::uintptr_t>(bloc);
+    const auto fin_tas = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    if (a < fin_tas && fin_tas - a < tas_de_fil * 4)
+        grandes_pages(a, fin_tas);
+    else
+        grandes_pages(a & ~(tas_de_fil - 1), (a & ~(tas_de_fil - 1)) + tas_de_fil);
+    std::free(bloc);
+}
+
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif
 
 void agrandir_tas_d_avance(std::size_t octets)
 {
-    // Memory handed back after a run would be faulted in again by the next,
-    // a page at a time.
-    static std::once_flag garder;
-    std::call_once(garder, [] { mallopt(M_TRIM_THRESHOLD, 512 << 20); });
-
+    tas_du_fil_en_grandes_pages();
     // Grown in large steps rather than a page per system call as rows come.
     constexpr std::size_t pas = 96 * 1024; // below the size the allocator maps apart
     std::vector<void*> blocs;
     blocs.reserve(octets / pas + 1);
     for (std::size_t n = 0; n < std::min<std::size_t>(octets, std::size_t{64} << 20); n += pas)
         if (void* b = std::malloc(pas)) blocs.push_back(b);
-    // The pages are made present in one call per stretch of consecutive
-    // blocks rather than one fault per page as the rows are written (where
-    // the system cannot, they come as before).
+    // The pages of each stretch of consecutive blocks are made present in one
+    // call rather than one fault per page as the rows are written. Where the
+    // system cannot, they come as before.
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     std::sort(blocs.begin(), blocs.end());
     for (std::size_t i = 0; i < blocs.size();) {
