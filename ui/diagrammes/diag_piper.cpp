@@ -1329,7 +1329,13 @@ void TForm3::construire_panneau_ternaire()
     l->addWidget(case_("CheckBox_inverse", QStringLiteral("symétrie gauche/droite"), symetrie,
                        [this] { remettre_ternaire(); }));
 
-    // The editing panel: the lines and the elementary surfaces.
+    construire_edition_ternaire(l);
+    remettre_ternaire();
+}
+
+// The editing panel: the lines and the elementary surfaces, and the zone tools.
+void TForm3::construire_edition_ternaire(QVBoxLayout* l)
+{
     Panel3_panneau = new QFrame(roche_Panel3);
     Panel3_panneau->setObjectName(QStringLiteral("Panel3"));
     poser_couleur_panneau(Panel3_panneau, rgb(202, 148, 98));
@@ -1362,13 +1368,15 @@ void TForm3::construire_panneau_ternaire()
                {QStringLiteral("n"), QStringLiteral("- en dessous/ + au dessus"), QStringLiteral("Groupe"),
                 QStringLiteral("Texte"), QStringLiteral("X"), QStringLiteral("Y")},
                {20, 130, 20, 50, 40, 40});
-    SpeedButton11 = bouton("SpeedButton11", QStringLiteral("Sauver"), &TForm3::SpeedButton7Click);
+    SpeedButton11 = new QToolButton(roche_Panel3);
+    SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
+    SpeedButton11->setText(QStringLiteral("Sauver"));
+    connect(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
     SpeedButton11->setParent(Panel3_panneau);
     p3->addWidget(SpeedButton11);
     construire_outils_zones(l, p3);
     Panel3_panneau->hide();
     l->addWidget(Panel3_panneau);
-    remettre_ternaire();
 }
 
 void TForm3::remettre_ternaire()

@@ -237,6 +237,7 @@ private:
     void choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner);
     void remettre_reglages() override;
     void construire_panneau_ternaire();
+    void construire_edition_ternaire(QVBoxLayout* l);
     void remettre_ternaire();
     void montrer_panel3(bool oui);
     QCheckBox* case_ternaire(const char* nom, const QString& texte, bool& champ,
