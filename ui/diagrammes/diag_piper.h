@@ -243,6 +243,7 @@ private:
     QCheckBox* case_ternaire(const char* nom, const QString& texte, bool& champ,
                              const std::function<void()>& apres);
     void construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition);
+    void relier_outils_zones(QVBoxLayout* edition);
     // Ctrl and Alt on the drawing while the editing panel is shown: true when taken.
     bool zones_souris_enfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p);
     bool zones_souris_deplacee(QPoint p);
