@@ -26,8 +26,8 @@ void application()
 // Every built-in mineral selected: the slowest rule.
 void tout_selectionner(TableKorjinski& t)
 {
-    for (int r = 1; r < t.StringGrid1.RowCount(); ++r)
-        t.StringGrid1.setCells(1, r, QStringLiteral("x"));
+    for (int r = 1; r < t.grille.RowCount(); ++r)
+        t.grille.setCells(1, r, QStringLiteral("x"));
 }
 
 void BM_Stabilite(benchmark::State& state)

@@ -18,11 +18,18 @@ constexpr std::uintptr_t grande_page = std::uintptr_t{2} << 20;
 // 64-bit systems), each aligned on its size.
 constexpr std::uintptr_t tas_de_fil = std::uintptr_t{64} << 20;
 
-void grandes_pages(std::uintptr_t debut, std::uintptr_t fin)
+// Addresses are moved as pointers, by the distances their values give.
+std::uintptr_t adresse(const void* p)
 {
-    debut = (debut + grande_page - 1) & ~(grande_page - 1);
-    fin &= ~(grande_page - 1);
-    if (fin > debut) ::madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_HUGEPAGE);
+    return reinterpret_cast<std::uintptr_t>(p);
+}
+
+// The bytes [debut, fin) given large pages where they hold whole ones.
+void grandes_pages(char* debut, char* fin)
+{
+    debut += (grande_page - adresse(debut) % grande_page) % grande_page;
+    fin -= adresse(fin) % grande_page;
+    if (fin > debut) ::madvise(debut, static_cast<std::size_t>(fin - debut), MADV_HUGEPAGE);
 }
 
 void regler_allocateur()
@@ -55,14 +62,16 @@ void tas_du_fil_en_grandes_pages()
     // heap ends at the program break (grown with its 64 MB pad by a block
     // below the size the allocator maps apart); a thread's heap is the
     // aligned region around the block.
-    void* bloc = std::malloc(96 * 1024);
+    auto* bloc = static_cast<char*>(std::malloc(96 * 1024));
     if (!bloc) return;
-    const auto a = reinterpret_cast<std::uintptr_t>(bloc);
-    const auto fin_tas = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    if (a < fin_tas && fin_tas - a < tas_de_fil * 4)
-        grandes_pages(a, fin_tas);
-    else
-        grandes_pages(a & ~(tas_de_fil - 1), (a & ~(tas_de_fil - 1)) + tas_de_fil);
+    auto* fin_tas = static_cast<char*>(::sbrk(0));
+    const std::uintptr_t a = adresse(bloc);
+    if (a < adresse(fin_tas) && adresse(fin_tas) - a < tas_de_fil * 4) {
+        grandes_pages(bloc, fin_tas);
+    } else {
+        char* tas = bloc - (a % tas_de_fil);
+        grandes_pages(tas, tas + tas_de_fil);
+    }
     std::free(bloc);
 }
 
@@ -86,13 +95,13 @@ void agrandir_tas_d_avance(std::size_t octets)
     std::sort(blocs.begin(), blocs.end());
     for (std::size_t i = 0; i < blocs.size();) {
         std::size_t j = i + 1;
-        while (j < blocs.size() &&
-               reinterpret_cast<std::uintptr_t>(blocs[j]) - reinterpret_cast<std::uintptr_t>(blocs[j - 1]) <=
-                   pas + 64)
+        while (j < blocs.size() && adresse(blocs[j]) - adresse(blocs[j - 1]) <= pas + 64)
             ++j;
-        const std::uintptr_t debut = (reinterpret_cast<std::uintptr_t>(blocs[i]) + page - 1) & ~(page - 1);
-        const std::uintptr_t fin = (reinterpret_cast<std::uintptr_t>(blocs[j - 1]) + pas) & ~(page - 1);
-        if (fin > debut) ::madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_POPULATE_WRITE);
+        char* debut = static_cast<char*>(blocs[i]);
+        char* fin = static_cast<char*>(blocs[j - 1]) + pas;
+        debut += (page - adresse(debut) % page) % page;
+        fin -= adresse(fin) % page;
+        if (fin > debut) ::madvise(debut, static_cast<std::size_t>(fin - debut), MADV_POPULATE_WRITE);
         i = j;
     }
     for (auto it = blocs.rbegin(); it != blocs.rend(); ++it)

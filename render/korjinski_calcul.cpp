@@ -319,7 +319,7 @@ TableKorjinski::TableKorjinski()
 
 void TableKorjinski::table_initiale()
 {
-    StringGrid1.copier(grille_initiale());
+    grille.copier(grille_initiale());
     couleurs_mineraux[-1] = clWhite;
     couleurs_mineraux[0] = clWhite;
     for (int i = 1; i <= n_max_min; ++i)
@@ -331,12 +331,12 @@ void TableKorjinski::table_initiale()
 int TableKorjinski::colonne(const QString& entete)
 {
     // The table's own headers: they are always there, so a miss needs no report.
-    return StringGrid1.colonneEntete(entete);
+    return grille.colonneEntete(entete);
 }
 
 void TableKorjinski::init_mineral()
 {
-    Grille& g = StringGrid1;
+    Grille& g = grille;
     const int c_formule = colonne(QStringLiteral("formule"));
     const int c_lgk = colonne(QStringLiteral("lgK(25)"));
     const int c_x = colonne(QStringLiteral("(x)"));
@@ -401,15 +401,15 @@ QStringList TableKorjinski::mineraux_inutilisables() const
     static const char* const temperatures[nb_temperatures_korj] = {"25", "50", "100", "150", "200", "250"};
     const size_t t = static_cast<size_t>(temp >= 0 && temp < nb_temperatures_korj ? temp : 0);
     QStringList l;
-    const int dernier = std::min(StringGrid1.RowCount() - 1, n_max_min);
+    const int dernier = std::min(grille.RowCount() - 1, n_max_min);
     for (int i = 1; i <= dernier; ++i) {
         const fiche_mineral& m = mineral[static_cast<size_t>(i)];
         if (!m.flag) continue;
-        const QString nom = StringGrid1.Cells(col_nom, i);
+        const QString nom = grille.Cells(col_nom, i);
         if (!m.log_KT_connu[t])
             l << ww(1418).arg(nom, QLatin1String(temperatures[t]));
         else if (sans_espece(m))
-            l << ww(1419).arg(nom, StringGrid1.Cells(col_formule, i));
+            l << ww(1419).arg(nom, grille.Cells(col_formule, i));
     }
     return l;
 }
@@ -427,7 +427,7 @@ QString TableKorjinski::preparer_stabilite(const OptionsKorjinski& options)
 
 void TableKorjinski::echanger_lignes(int i, int j)
 {
-    Grille& g = StringGrid1;
+    Grille& g = grille;
     if (i == j || i < 1 || j < 1 || i >= g.RowCount() || j >= g.RowCount()) return;
     g.echangerLignes(i, j);
     // The grid gives back an empty cell of a moved row as one blank.
@@ -440,7 +440,7 @@ void TableKorjinski::echanger_lignes(int i, int j)
 
 void TableKorjinski::trier(int colonne)
 {
-    Grille& g = StringGrid1;
+    Grille& g = grille;
     if (colonne < 0 || colonne >= g.ColCount()) return;
     ordre_tri_korj = !ordre_tri_korj;
     const bool croissant = ordre_tri_korj;
@@ -491,7 +491,7 @@ void TableKorjinski::trier(int colonne)
 
 QString TableKorjinski::ecrire_table_korjinski(const QString& nom) const
 {
-    const Grille& g = StringGrid1;
+    const Grille& g = grille;
     QStringList lignes;
     for (int r = 0; r < g.RowCount(); ++r) {
         QStringList cellules;
@@ -565,7 +565,7 @@ bool TableKorjinski::lire_table_korjinski(const QString& nom)
     }
     if (rangees.empty()) return refuser(ww(1425));
 
-    Grille& g = StringGrid1;
+    Grille& g = grille;
     {
         Grille::Lot lot(g);
         const int n = static_cast<int>(rangees.size());
@@ -608,7 +608,7 @@ QString TableKorjinski::charger_table()
 
 void TableKorjinski::double_clic_table(int colonne, int ligne)
 {
-    Grille& g = StringGrid1;
+    Grille& g = grille;
     if (colonne != col_x || ligne < 1 || ligne >= g.RowCount()) return;
     if (!vue_trim(g.cellule(col_x, ligne)).isEmpty()) {
         g.setCells(col_x, ligne, QString());
@@ -621,7 +621,7 @@ void TableKorjinski::double_clic_table(int colonne, int ligne)
 
 bool TableKorjinski::clic_table(int colonne, int ligne)
 {
-    if (ligne != 0 || colonne < 0 || colonne >= StringGrid1.ColCount()) return false;
+    if (ligne != 0 || colonne < 0 || colonne >= grille.ColCount()) return false;
     trier(colonne);
     init_mineral();
     return true;

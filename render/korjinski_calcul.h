@@ -70,7 +70,7 @@ public:
     // The built-in table of 42 minerals and its colours.
     TableKorjinski();
 
-    Grille StringGrid1{12, 43};
+    Grille grille{12, 43};                              // the minerals table the window shows
     std::array<fiche_mineral, n_max_min + 1> mineral{}; // entry i = table row i; 0 unused
     CouleursMineraux couleurs_mineraux;
     bool ordre_tri_korj = false; // direction of the next sort: true ascending

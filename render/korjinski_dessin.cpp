@@ -216,7 +216,7 @@ void DessinKorjinski::axe_y_korj(int n)
 
 void DessinKorjinski::noms_et_silice()
 {
-    const Grille& g = table_.StringGrid1;
+    const Grille& g = table_.grille;
     const int c_x = g.colonneEntete(u"(x)"), c_X = g.colonneEntete(u"X"), c_Y = g.colonneEntete(u"Y");
     const int c_lgk = g.colonneEntete(u"lgK(25)");
     const int h_noms = entier(o_.hauteur_mineraux, 30, u"taille des noms de minéraux, Edit4");
@@ -492,9 +492,9 @@ QString texte_droite_korjinski(double x1, double y1, double x2, double y2)
            reel_en_chaine(std::abs(b), 5, 2);
 }
 
-QString texte_position_korjinski(const QString& Label3, double x, double y)
+QString texte_position_korjinski(const QString& equation, double x, double y)
 {
-    return (Label3.contains(QLatin1Char('Y')) ? QStringLiteral("M1") : QStringLiteral("M2")) +
+    return (equation.contains(QLatin1Char('Y')) ? QStringLiteral("M1") : QStringLiteral("M2")) +
            QStringLiteral(" = ( ") + FloatToStr(x) + QStringLiteral(" , ") + FloatToStr(y) +
            QStringLiteral(" )");
 }

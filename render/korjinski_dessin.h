@@ -84,7 +84,7 @@ QString texte_droite_korjinski(double x1, double y1, double x2, double y2);
 // The first click's read-out.
 QString texte_premier_point_korjinski(double x, double y);
 // The mouse position read-out; "M1" while the line read-out holds a "Y".
-QString texte_position_korjinski(const QString& Label3, double x, double y);
+QString texte_position_korjinski(const QString& equation, double x, double y);
 
 struct ResultatKorjinski {
     int nb_points = 0;

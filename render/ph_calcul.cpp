@@ -32,13 +32,13 @@ double charge_moyenne(const ModelePh& m, double pH)
     return (t[1] + 2 * t[2] + 3 * t[3]) / (t[0] + t[1] + t[2] + t[3]);
 }
 
-double lire_reel(const QString& s)
+} // namespace
+
+double reel_ph(const QString& texte)
 {
-    const double v = str_en_reel(s);
+    const double v = str_en_reel(texte);
     return std::isfinite(v) ? v : 0;
 }
-
-} // namespace
 
 void init_grille_axes_ph(Grille& g)
 {
@@ -165,24 +165,21 @@ void pk_cases_cochees(const OptionsPh& o, double pk[3], int& n)
 {
     pk[0] = pk[1] = pk[2] = 20;
     n = 0;
-    const std::pair<bool, const QString*> cases[] = {
-        {o.CheckBox_pKa1, &o.Edit_pKa1}, {o.CheckBox_pKa2, &o.Edit_pKa2}, {o.CheckBox_pKa3, &o.Edit_pKa3}};
-    for (const auto& [coche, edit] : cases)
-        if (coche) pk[n++] = lire_reel(*edit);
+    for (int i = 0; i < 3; ++i)
+        if (o.pka_coches[i]) pk[n++] = o.pka[i];
 }
 
 bool lire_modele_ph(const OptionsPh& o, ModelePh& m, ProblemesDessin& pb)
 {
     m = ModelePh{};
-    m.conc_echantillon = lire_reel(o.Edit_Conc);
-    m.vol_echantillon = lire_reel(o.Edit_Vol);
-    m.conc_reactif = lire_reel(o.Edit_Reactif);
-    m.reactif_acide = o.RadioGroup_acide_ou_base == 0;
+    m.conc_echantillon = o.conc_echantillon;
+    m.vol_echantillon = o.volume_echantillon;
+    m.conc_reactif = o.conc_reactif;
+    m.reactif_acide = o.reactif_acide;
     pk_cases_cochees(o, m.pk_ph, m.nb_acidites);
-    if (o.CheckBox_activite) {
-        const double g[4] = {lire_reel(o.Edit_act_0), lire_reel(o.Edit_act_1), lire_reel(o.Edit_act_2),
-                             lire_reel(o.Edit_act_3)};
-        if (std::all_of(g, g + 4, [](double x) { return x > 0; })) {
+    if (o.correction_activite) {
+        const std::array<double, 4>& g = o.activites;
+        if (std::all_of(g.begin(), g.end(), [](double x) { return x > 0; })) {
             // K1·γ0/γ1 and so on, as pK.
             for (int i = 0; i < 3; ++i)
                 m.pk_ph[i] -= std::log10(g[i] / g[i + 1]);
@@ -240,12 +237,12 @@ void axe_utilisable(double& mini, double& maxi, double& pas, const char16_t* nom
 FenetrePh fenetre_ph(const GrilleAxesPh& g, ProblemesDessin& pb)
 {
     FenetrePh f;
-    f.v_mini = lire_reel(g.v.mini);
-    f.v_maxi = lire_reel(g.v.maxi);
-    f.v_pas = lire_reel(g.v.pas);
-    f.ph_mini = lire_reel(g.ph.mini);
-    f.ph_maxi = lire_reel(g.ph.maxi);
-    f.ph_pas = lire_reel(g.ph.pas);
+    f.v_mini = reel_ph(g.v.mini);
+    f.v_maxi = reel_ph(g.v.maxi);
+    f.v_pas = reel_ph(g.v.pas);
+    f.ph_mini = reel_ph(g.ph.mini);
+    f.ph_maxi = reel_ph(g.ph.maxi);
+    f.ph_pas = reel_ph(g.ph.pas);
     axe_utilisable(f.v_mini, f.v_maxi, f.v_pas, u"v", pb);
     axe_utilisable(f.ph_mini, f.ph_maxi, f.ph_pas, u"pH", pb);
     return f;
@@ -261,7 +258,7 @@ QPoint point_ph(const FenetrePh& f, double v, double pH)
 
 double resolution_ph(const QString& texte, ProblemesDessin& pb)
 {
-    const double r = lire_reel(texte);
+    const double r = reel_ph(texte);
     if (r >= 1 && r <= resolution_max_ph) return r;
     const double pris = r > resolution_max_ph ? resolution_max_ph : 1000;
     pb.noter(ww(1440).arg(texte, FloatToStr(resolution_max_ph), FloatToStr(pris)));
@@ -300,7 +297,7 @@ Titrage simuler_titrage(const ModelePh& m, const FenetrePh& axes, double resolut
     const auto nb = static_cast<long long>(std::floor(std::min(resolution, resolution_max_ph) + 1e-9));
     double pH = 7.0, ph_precedent = nan_ph, d1_precedent = 0;
     bool premier = true, arme = false;
-    QString* labels[3] = {&t.Label8, &t.Label9, &t.Label10};
+
     for (long long k = 0; k <= nb && pH > 0.1 && pH < 13.9; ++k) {
         const double x = f.v_mini + k * dv;
         const double p = ph_au_volume(m, x);
@@ -310,7 +307,7 @@ Titrage simuler_titrage(const ModelePh& m, const FenetrePh& axes, double resolut
         pt.x = x;
         pt.volume = volume_affiche(m, x);
         pt.pH = pH;
-        if (premier) t.Label2 = texte_ph(pt.volume, pH, true);
+        if (premier) t.texte_depart = texte_ph(pt.volume, pH, true);
         // Every step lies within the volume range; only the pH may leave the window.
         pt.dans_fenetre = pH >= f.ph_mini && pH <= f.ph_maxi;
         if ((pt.dans_fenetre && premier) || std::isnan(ph_precedent)) {
@@ -348,7 +345,7 @@ Titrage simuler_titrage(const ModelePh& m, const FenetrePh& axes, double resolut
             if (e >= 0) {
                 t.ph_equivalence[e] = ph_eq;
                 t.volume_equivalence[e] = v_eq;
-                *labels[e] = texte_ph(v_eq, ph_eq, false);
+                t.texte_equivalences[e] = texte_ph(v_eq, ph_eq, false);
                 t.points.back().equivalence = e + 1;
             }
         }

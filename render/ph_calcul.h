@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 class Grille;
@@ -28,44 +29,40 @@ struct GrilleAxesPh {
 void init_grille_axes_ph(Grille& g);
 GrilleAxesPh lire_grille_axes_ph(const Grille& g);
 
-// What the window's controls say at drawing time; the names are the controls'.
+// What the window's controls say at drawing time. The texts the drawing
+// checks itself (sizes, resolution, axis grid) stay texts: it notes a bad one
+// and falls back to its default.
 struct OptionsPh {
-    int RadioGroup1 = 1;                             // curve: "points", "lignes", "cercles"
-    QString Edit3 = QStringLiteral("2");             // curve size
-    int RadioGroup2 = 0;                             // species: "points", "cercles", "aucune"
-    QString Edit2 = QStringLiteral("2");             // species size
-    QString Edit_ajout_par = QStringLiteral("1000"); // number of volume steps
-    GrilleAxesPh StringGrid1;
-    bool CheckBox_derivee = false; // "dérivée seconde"
-    bool CheckBox1 = false;        // "courbe de Gran"
-    bool Titre_CheckBox1 = true;
-    QString Edit5 = QStringLiteral("Dosage acido-basique");
-    bool CheckBox3 = false;               // bold title
-    QString Edit1 = QStringLiteral("32"); // title height
-    bool CheckBox_activite = false;       // "coef. d'activité"
-    QString Edit_act_0 = QStringLiteral("0.5");
-    QString Edit_act_1 = QStringLiteral("0.6");
-    QString Edit_act_2 = QStringLiteral("0.7");
-    QString Edit_act_3 = QStringLiteral("0.8");
-    bool CheckBox_pKa1 = true;
-    bool CheckBox_pKa2 = true;
-    bool CheckBox_pKa3 = false;
-    QString Edit_pKa1 = QStringLiteral("6.35");
-    QString Edit_pKa2 = QStringLiteral("10.35");
-    QString Edit_pKa3 = QStringLiteral("13");
-    Couleur Panel_coul_A = 0xFF00FF; // fuchsia
-    Couleur Panel_coul_B = 0xFFFF00; // aqua
-    Couleur Panel_coul_C = 0x008000; // green
-    Couleur Panel_coul_D = 0x800080; // purple
-    bool CheckBox_ph_initial = true;
-    QString Edit_ph_initial = QStringLiteral("7.85");
-    QString Edit_Vol = QStringLiteral("50");    // sample volume, mL
-    QString Edit_Conc = QStringLiteral("1");    // sample concentration, mol/L
-    QString Edit_Reactif = QStringLiteral("3"); // reagent concentration, mol/L
-    int RadioGroup_acide_ou_base = 0;           // "acide", "basique"
-    QString Edit4 = QStringLiteral("4.5");      // "pH virage 1"
-    QString Edit6 = QStringLiteral("8.4");      // "pH virage 2"
+    int style_courbe = 1; // 0 "points", 1 "lignes", 2 "cercles"
+    QString epaisseur_courbe = QStringLiteral("2");
+    int style_especes = 0; // 0 "points", 1 "cercles", 2 "aucune"
+    QString epaisseur_especes = QStringLiteral("2");
+    QString resolution = QStringLiteral("1000"); // number of volume steps
+    GrilleAxesPh axes;
+    bool derivee_seconde = false;
+    bool courbe_gran = false;
+    bool titre_visible = true;
+    QString titre = QStringLiteral("Dosage acido-basique");
+    bool titre_gras = false;
+    QString hauteur_titre = QStringLiteral("32");
+    bool correction_activite = false; // "coef. d'activité"
+    std::array<double, 4> activites{0.5, 0.6, 0.7, 0.8};
+    std::array<bool, 3> pka_coches{true, true, false};
+    std::array<double, 3> pka{6.35, 10.35, 13};
+    // A, B, C, D: fuchsia, aqua, green, purple.
+    std::array<Couleur, 4> couleurs_especes{0xFF00FF, 0xFFFF00, 0x008000, 0x800080};
+    bool ph_initial_impose = true;
+    double ph_initial = 7.85;
+    double volume_echantillon = 50; // mL
+    double conc_echantillon = 1;    // mol/L
+    double conc_reactif = 3;        // mol/L
+    bool reactif_acide = true;      // "acide" rather than "basique"
+    std::array<double, 2> ph_virage{4.5, 8.4};
 };
+
+// A number typed in the window (sample, reagent, pKa, activity): the
+// decimal separator either way, 0 for what is not a finite number.
+double reel_ph(const QString& texte);
 
 // The chemistry of one drawing.
 struct ModelePh {
@@ -168,7 +165,8 @@ struct Titrage {
     FenetrePh fenetre;
     double ph_equivalence[3] = {-1, -1, -1};
     double volume_equivalence[3] = {-1, -1, -1};
-    QString Label2, Label8, Label9, Label10;
+    QString texte_depart;                      // "pH(v)=" of the first step
+    std::array<QString, 3> texte_equivalences; // the same at each equivalence point
 };
 
 // Steps 0..resolution over the window while the previous pH lies within

@@ -62,7 +62,7 @@ private:
     void axe_x();
     void axe_y();
     void lignes_pka();
-    void bande(int n, const QString& transition, Couleur dessus, Couleur dessous);
+    void bande(int n, double transition, Couleur dessus, Couleur dessous);
     void courbes(const ResultatPh& r);
     void especes(const PointTitrage& pt, QPoint xy, int nb_acidites);
 
@@ -81,7 +81,7 @@ ResultatPh DessinPh::tout()
     ResultatPh r;
     preparation();
     titre();
-    axes_ = fenetre_ph(o_.StringGrid1, pb_);
+    axes_ = fenetre_ph(o_.axes, pb_);
     c_.definir_gras(false);
     c_.definir_couleur_police(clNavy);
     c_.definir_hauteur_police(dim(22));
@@ -89,29 +89,27 @@ ResultatPh DessinPh::tout()
     axe_x();
     axe_y();
     lignes_pka();
-    bande(1, o_.Edit4, rgb(200, 220, 220), rgb(255, 185, 255));
-    bande(2, o_.Edit6, rgb(255, 185, 255), rgb(240, 240, 240));
+    bande(1, o_.ph_virage[0], rgb(200, 220, 220), rgb(255, 185, 255));
+    bande(2, o_.ph_virage[1], rgb(255, 185, 255), rgb(240, 240, 240));
     c_.definir_mode_crayon(ModeCrayon::copie);
     c_.definir_style_brosse(StyleBrosse::plein);
-    taille_courbe_ = entier(o_.Edit3, 2, u"épaisseur de la courbe, Edit3");
-    taille_especes_ = entier(o_.Edit2, 2, u"épaisseur des espèces, Edit2");
+    taille_courbe_ = entier(o_.epaisseur_courbe, 2, u"épaisseur de la courbe, Edit3");
+    taille_especes_ = entier(o_.epaisseur_especes, 2, u"épaisseur des espèces, Edit2");
 
     if (!lire_modele_ph(o_, r.modele, pb_)) {
         r.fenetre = axes_;
         return r;
     }
     ModelePh& m = r.modele;
-    const double resolution = resolution_ph(o_.Edit_ajout_par, pb_);
+    const double resolution = resolution_ph(o_.resolution, pb_);
     m.pas_volume = axes_.plage_v() / resolution;
-    if (o_.CheckBox_ph_initial) m.volume_initial_ph = volume_initial(m, str_en_reel(o_.Edit_ph_initial));
+    if (o_.ph_initial_impose) m.volume_initial_ph = volume_initial(m, o_.ph_initial);
     r.titrage = simuler_titrage(m, axes_, resolution);
     r.courbe = true;
     r.fenetre = r.titrage.fenetre;
     sim_ = r.fenetre;
-    r.Label2 = r.titrage.Label2;
-    r.Label8 = r.titrage.Label8;
-    r.Label9 = r.titrage.Label9;
-    r.Label10 = r.titrage.Label10;
+    r.texte_depart = r.titrage.texte_depart;
+    r.texte_equivalences = r.titrage.texte_equivalences;
     if (!r.titrage.points.empty()) {
         const EspecesPh& e = r.titrage.points.back().especes;
         const double c0 = m.conc_echantillon;
@@ -146,10 +144,10 @@ void DessinPh::titre()
 {
     c_.definir_hauteur_police(dim(30));
     c_.definir_gras(false);
-    if (!o_.Titre_CheckBox1) return;
-    c_.definir_hauteur_police(dim(entier(o_.Edit1, 32, u"hauteur du titre, Edit1")));
-    c_.definir_gras(o_.CheckBox3);
-    c_.texte_dans_rectangle(0, dim(30), larg_, haut_, o_.Edit5, AlignementRectangle::centre);
+    if (!o_.titre_visible) return;
+    c_.definir_hauteur_police(dim(entier(o_.hauteur_titre, 32, u"hauteur du titre, Edit1")));
+    c_.definir_gras(o_.titre_gras);
+    c_.texte_dans_rectangle(0, dim(30), larg_, haut_, o_.titre, AlignementRectangle::centre);
 }
 
 void DessinPh::axe_x()
@@ -194,10 +192,9 @@ void DessinPh::lignes_pka()
 
 // Strip n: 2 volume units wide beyond v maxi, one colour above the transition
 // pH (up to 14), the other below it (down to 0), within the axis window.
-void DessinPh::bande(int n, const QString& transition, Couleur dessus, Couleur dessous)
+void DessinPh::bande(int n, double t, Couleur dessus, Couleur dessous)
 {
     const double v1 = axes_.v_maxi + 2 * (n - 1), v2 = axes_.v_maxi + 2 * n;
-    const double t = str_en_reel(transition);
     const auto zone = [&](double ph1, double ph2, Couleur couleur) {
         const double a = borne_ph(ph1), b = borne_ph(ph2);
         if (a >= b) return;
@@ -212,7 +209,7 @@ void DessinPh::bande(int n, const QString& transition, Couleur dessus, Couleur d
 
 void DessinPh::courbes(const ResultatPh& r)
 {
-    const int mode_courbe = o_.RadioGroup1;
+    const int mode_courbe = o_.style_courbe;
     const int taille_point = dim(4 * taille_courbe_);
     // The second derivative and the Gran function are dots the size of the curve's.
     const int taille_extra = mode_courbe == 1 ? taille_courbe_ : taille_point;
@@ -236,12 +233,12 @@ void DessinPh::courbes(const ResultatPh& r)
             precedent = xy;
             premier = false;
         }
-        if (o_.CheckBox_derivee) {
+        if (o_.derivee_seconde) {
             const double y =
                 axes_.ph_mini + std::log(500 * std::sqrt(std::abs(pt.d2)) + 1) * axes_.plage_ph() / 10;
             if (ph_visible(y)) point(point_ph(sim_, pt.x, y), taille_extra, clRed);
         }
-        if (o_.CheckBox1) {
+        if (o_.courbe_gran) {
             const double g = gran_ph(r.modele, pt.x, pt.pH);
             if (g < 14 && ph_visible(axes_.ph_mini + g))
                 point(point_ph(sim_, pt.x, axes_.ph_mini + g), taille_extra, clMaroon);
@@ -252,15 +249,15 @@ void DessinPh::courbes(const ResultatPh& r)
 
 void DessinPh::especes(const PointTitrage& pt, QPoint xy, int nb_acidites)
 {
-    if (o_.RadioGroup2 != 0 && o_.RadioGroup2 != 1) return;
+    if (o_.style_especes != 0 && o_.style_especes != 1) return;
     const double parts[4] = {pt.especes.a, pt.especes.b, pt.especes.c, pt.especes.d};
-    const Couleur couleurs[4] = {o_.Panel_coul_A, o_.Panel_coul_B, o_.Panel_coul_C, o_.Panel_coul_D};
+    const std::array<Couleur, 4>& couleurs = o_.couleurs_especes;
     const int nb = nb_acidites >= 3 ? 4 : nb_acidites == 2 ? 3 : 2;
     for (int i = 0; i < nb; ++i) {
         const double y = parts[i] * 14; // 0 to 100 % over pH 0 to 14
         if (!ph_visible(y)) continue;
         const QPoint p(xy.x(), point_ph(sim_, pt.x, y).y());
-        if (o_.RadioGroup2 == 0)
+        if (o_.style_especes == 0)
             point(p, std::max(2, dim(2 * taille_especes_)), couleurs[i]);
         else
             cercle(p, dim(4 * taille_especes_), couleurs[i]);

@@ -19,7 +19,8 @@ struct ResultatPh {
     ModelePh modele;
     FenetrePh fenetre;
     Titrage titrage;
-    QString Label2, Label8, Label9, Label10;
+    QString texte_depart;                      // "pH(v)=" of the first step
+    std::array<QString, 3> texte_equivalences; // the same at each equivalence point
     // Concentrations of A..D at the last computed pH, mol/L.
     double fraction_a = 0, fraction_b = 0, fraction_c = 0, fraction_d = 0;
 };

@@ -103,16 +103,15 @@ bool valeur_stat(QStringView cellule, double& v)
     return chiffre && str_en_reel_strict(prefixe, v) && std::isfinite(v);
 }
 
-CorrelationStat::CorrelationStat(const Grille& table, const OptionsStat& options)
-    : r2_(options.RadioGroup1 == 1)
+CorrelationStat::CorrelationStat(const Grille& table, const OptionsStat& options) : r2_(options.r_carre)
 {
     const int tds = table.colonneEntete(u"TDS");
     const int balance = table.colonneEntete(u"Balance");
     const int groupe = table.colonneEntete(u"Groupe");
     const int stat = table.colonneEntete(u"Stat");
     const int n = tds < 0 ? 0 : table.ColCount() - tds;
-    const double bmax = str_en_reel(options.Edit2);
-    const QString groupe_choisi = trim_gauche_droite(options.Edit3);
+    const double bmax = options.balance_maxi;
+    const QString groupe_choisi = trim_gauche_droite(options.groupe);
 
     std::vector<int> lignes;
     for (int r = 1; r < table.RowCount(); ++r) {
@@ -203,9 +202,9 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
 {
     ResumeStat resume;
     etat.moyenne_cations = etat.moyenne_anions = 0;
-    const double cmin = str_en_reel(options.Edit1);
+    const double cmin = options.coef_minimum;
     const int n = matrice.ColCount() - 1;
-    const bool triangle = options.CheckBox1;
+    const bool triangle = options.matrice_triangulaire;
     const auto ecrire = [&](int i, int j, const QString& texte) {
         matrice.setCells(i, j, texte);
         if (!triangle) matrice.setCells(j, i, texte);
@@ -227,8 +226,8 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
     resume.m = donnees.m();
     if (donnees.m() == 0) {
         efface_grille_stat(matrice);
-        resume.Label3 = QStringLiteral("0 sur 0 (") + QString::number(nb_analyses) + QLatin1Char(' ') +
-                        ww(647) + QLatin1Char(')');
+        resume.texte_analyses = QStringLiteral("0 sur 0 (") + QString::number(nb_analyses) +
+                                QLatin1Char(' ') + ww(647) + QLatin1Char(')');
         invite().afficher(ww(256) + QLatin1Char('\n') + ww(257));
         return resume;
     }
@@ -296,9 +295,9 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
         }
     }
     resume.calcule = true;
-    resume.Label3 = QString::number(resume.n) + QStringLiteral(" sur ") + QString::number(resume.m) +
-                    QStringLiteral(" (") + QString::number(nb_analyses) + QLatin1Char(' ') + ww(647) +
-                    QLatin1Char(')');
+    resume.texte_analyses = QString::number(resume.n) + QStringLiteral(" sur ") + QString::number(resume.m) +
+                            QStringLiteral(" (") + QString::number(nb_analyses) + QLatin1Char(' ') + ww(647) +
+                            QLatin1Char(')');
     return resume;
 }
 

@@ -15,11 +15,11 @@
 
 // The correlation window's controls, as the computation reads them.
 struct OptionsStat {
-    QString Edit1 = QStringLiteral("0.0"); // Coef minimum
-    QString Edit2 = QStringLiteral("100"); // Balance maxi
-    QString Edit3 = QStringLiteral(" ");   // Groupe (trimmed at each computation)
-    int RadioGroup1 = 0;                   // 0 r, 1 r²
-    bool CheckBox1 = false;                // Matrice triangulaire
+    double coef_minimum = 0;              // "Coef minimum"
+    double balance_maxi = 100;            // "Balance maxi"
+    QString groupe = QStringLiteral(" "); // "Groupe" (trimmed at each computation)
+    bool r_carre = false;                 // r² rather than r
+    bool matrice_triangulaire = false;
 };
 
 // What the window remembers between activation and computations: matrix
@@ -82,10 +82,10 @@ private:
 };
 
 struct ResumeStat {
-    bool calcule = false; // false: nothing marked in "Stat", matrix emptied
-    int n = 0;            // rows of the first pair
-    int m = 0;            // rows marked in "Stat"
-    QString Label3;
+    bool calcule = false;   // false: nothing marked in "Stat", matrix emptied
+    int n = 0;              // rows of the first pair
+    int m = 0;              // rows marked in "Stat"
+    QString texte_analyses; // "n sur m (...)", empty when left as it was
     // Rows used by each pair (i, j) computed, at i * dimension + j; -1 where
     // nothing was computed (the ion block's diagonal holds means).
     int dimension = 0;
@@ -133,5 +133,5 @@ struct CouleursStat {
 };
 CouleursStat couleurs_cellule_stat(int col, int row, int Col, int Row, const EtatStat& etat);
 
-// SpeedButton2 (+3) and SpeedButton1 (-3): a cell size within 1 .. limite.
+// The window's +3 and -3 buttons: a cell size within 1 .. limite.
 int taille_cellule_stat(int taille, int pas, int limite);

@@ -31,18 +31,18 @@ QString donnees(const char* nom)
 QStringList colonne(const TableKorjinski& t, int c)
 {
     QStringList l;
-    for (int r = 1; r < t.StringGrid1.RowCount(); ++r)
-        l << t.StringGrid1.Cells(c, r);
+    for (int r = 1; r < t.grille.RowCount(); ++r)
+        l << t.grille.Cells(c, r);
     return l;
 }
 
 // Only the given rows take part in the diagram.
 void selectionner(TableKorjinski& t, std::initializer_list<int> lignes)
 {
-    for (int r = 1; r < t.StringGrid1.RowCount(); ++r)
-        t.StringGrid1.setCells(1, r, QStringLiteral(" "));
+    for (int r = 1; r < t.grille.RowCount(); ++r)
+        t.grille.setCells(1, r, QStringLiteral(" "));
     for (int r : lignes)
-        t.StringGrid1.setCells(1, r, QStringLiteral("x"));
+        t.grille.setCells(1, r, QStringLiteral("x"));
     t.init_mineral();
 }
 
@@ -51,10 +51,10 @@ void selectionner(TableKorjinski& t, std::initializer_list<int> lignes)
 std::string photo(const TableKorjinski& t, bool virgules_en_points = false)
 {
     QStringList l;
-    for (int r = 0; r < t.StringGrid1.RowCount(); ++r) {
+    for (int r = 0; r < t.grille.RowCount(); ++r) {
         QStringList cellules;
-        for (int c = 0; c < t.StringGrid1.ColCount(); ++c)
-            cellules << t.StringGrid1.Cells(c, r);
+        for (int c = 0; c < t.grille.ColCount(); ++c)
+            cellules << t.grille.Cells(c, r);
         l << cellules.join(QLatin1Char('|')) + QLatin1Char('|') + QString::number(t.couleurs_mineraux[r]);
     }
     QString texte = l.join(QLatin1Char('\n'));
@@ -134,7 +134,7 @@ SOUS_LES_DEUX_SEPARATEURS(StoechiometrieSeparateur);
 TEST(TableKorjinskiLivree, QuaranteDeuxMinerauxAvecLeursCouleurs)
 {
     const TableKorjinski t;
-    const Grille& g = t.StringGrid1;
+    const Grille& g = t.grille;
     ASSERT_EQ(g.RowCount(), 43);
     ASSERT_EQ(g.ColCount(), 12);
     EXPECT_EQ(g.FixedRows(), 1);
@@ -290,7 +290,7 @@ TEST(StabiliteRegles, AEgaliteLaLigneLaPlusHauteGagne)
 {
     TableKorjinski t;
     // Row 10 made a copy of quartz.
-    t.StringGrid1.setCells(3, 10, QStringLiteral("-4.00"));
+    t.grille.setCells(3, 10, QStringLiteral("-4.00"));
     selectionner(t, {10, 9});
     EXPECT_EQ(t.mineral_stable(-3.5, 0, 0, OptionsKorjinski{}), 9);
 }
@@ -381,7 +381,7 @@ TEST(Tri, ClicsSurUnIntituleCroissantPuisDecroissant)
 
     ASSERT_TRUE(t.clic_table(0, 0));
     EXPECT_EQ(noms(), croissant);
-    EXPECT_EQ(t.StringGrid1.Cells(0, 0), u8("minéral"));
+    EXPECT_EQ(t.grille.Cells(0, 0), u8("minéral"));
     ASSERT_TRUE(t.clic_table(0, 0));
     QStringList decroissant = croissant;
     std::reverse(decroissant.begin(), decroissant.end());
@@ -389,7 +389,7 @@ TEST(Tri, ClicsSurUnIntituleCroissantPuisDecroissant)
 
     // Colours and records follow their minerals.
     for (int r = 1; r <= 42; ++r) {
-        const int n = t.StringGrid1.Cells(11, r).toInt();
+        const int n = t.grille.Cells(11, r).toInt();
         EXPECT_EQ(t.couleurs_mineraux[r], couleur_defaut_mineral(n)) << r;
     }
     const int ligne_kaolinite = static_cast<int>(colonne(t, 0).indexOf(QStringLiteral("kaolinite"))) + 1;
@@ -421,10 +421,10 @@ TEST(Tri, ColonnesNumeriquesEtSensAlterne)
 TEST(Tri, CelluleVideDUneLigneDeplaceeRevientEnBlanc)
 {
     TableKorjinski t;
-    t.StringGrid1.setCells(1, 42, QString()); // anorthite deselected by a double click
+    t.grille.setCells(1, 42, QString()); // anorthite deselected by a double click
     t.echanger_lignes(1, 42);
-    EXPECT_EQ(t.StringGrid1.Cells(0, 1), u8("anorthite"));
-    EXPECT_EQ(t.StringGrid1.Cells(1, 1), u8(" "));
+    EXPECT_EQ(t.grille.Cells(0, 1), u8("anorthite"));
+    EXPECT_EQ(t.grille.Cells(1, 1), u8(" "));
     EXPECT_EQ(t.couleurs_mineraux[1], couleur_defaut_mineral(42));
     EXPECT_EQ(t.couleurs_mineraux[42], rgb(255, 217, 150));
 }
@@ -432,7 +432,7 @@ TEST(Tri, CelluleVideDUneLigneDeplaceeRevientEnBlanc)
 TEST(TableKorjinskiClics, DoubleClicSurLaColonneX)
 {
     TableKorjinski t;
-    Grille& g = t.StringGrid1;
+    Grille& g = t.grille;
     g.setCells(9, 2, QStringLiteral("-5"));
     g.setCells(10, 2, QStringLiteral("2"));
     t.double_clic_table(1, 2); // kaolinite leaves, with its name position
@@ -464,11 +464,11 @@ TEST_F(FichierKorjinski, AllerRetourDeLaTableLivree)
     TableKorjinski t;
     // A comma in a cell comes back as a point; an empty first cell stays in
     // its column.
-    t.StringGrid1.setCells(9, 5, QStringLiteral("-2,5"));
-    t.StringGrid1.setCells(0, 12, QString());
+    t.grille.setCells(9, 5, QStringLiteral("-2,5"));
+    t.grille.setCells(0, 12, QString());
     t.couleurs_mineraux[12] = rgb(1, 2, 3);
     // A letter outside the ANSI code page: the file is written in UTF-8.
-    t.StringGrid1.setCells(0, 9, u8("quartz β"));
+    t.grille.setCells(0, 9, u8("quartz β"));
     const QString nom = chemin("kor_essai.txt");
     ASSERT_EQ(t.ecrire_table_korjinski(nom), QString());
 
@@ -479,9 +479,9 @@ TEST_F(FichierKorjinski, AllerRetourDeLaTableLivree)
     EXPECT_TRUE(questions.vus.isEmpty()) << questions.vus.join(QLatin1Char('\n')).toStdString();
 
     EXPECT_EQ(photo(lu), photo(t, true));
-    EXPECT_EQ(lu.StringGrid1.Cells(2, 4), u8("NaAlSi2O6.H2O"));
-    EXPECT_EQ(lu.StringGrid1.Cells(1, 12), u8(" "));
-    EXPECT_EQ(lu.StringGrid1.Cells(2, 12), u8("Al(OH)3"));
+    EXPECT_EQ(lu.grille.Cells(2, 4), u8("NaAlSi2O6.H2O"));
+    EXPECT_EQ(lu.grille.Cells(1, 12), u8(" "));
+    EXPECT_EQ(lu.grille.Cells(2, 12), u8("Al(OH)3"));
     EXPECT_TRUE(lu.mineral[2].flag);
     EXPECT_DOUBLE_EQ(lu.mineral[4].n_h4sio4, 2);
 }
@@ -509,7 +509,7 @@ TEST_F(FichierKorjinski, FichierAncienEnAnsiAvecUneColonneDePlus)
 {
     TableKorjinski t;
     ASSERT_TRUE(t.lire_table_korjinski(donnees("kor_ancien.txt")));
-    const Grille& g = t.StringGrid1;
+    const Grille& g = t.grille;
     ASSERT_EQ(g.RowCount(), 4); // "~" ends the table before quartz
     EXPECT_EQ(colonne(t, 0), (QStringList{u8("albite"), u8("analcime"), u8("zoïsite")}));
     EXPECT_EQ(colonne(t, 3), (QStringList{u8("-19.98"), u8("-15.98"), u8("-25.48")}));
@@ -600,7 +600,7 @@ TEST_F(FichierKorjinski, CentMinerauxSontAcceptes)
     ASSERT_EQ(ecrire_fichier_texte(nom, QString::fromStdString(s)), QString());
     TableKorjinski t;
     ASSERT_TRUE(t.lire_table_korjinski(nom));
-    EXPECT_EQ(t.StringGrid1.RowCount(), n_max_min + 1);
+    EXPECT_EQ(t.grille.RowCount(), n_max_min + 1);
     EXPECT_EQ(t.couleurs_mineraux[n_max_min], rgb(1, 2, 3));
     EXPECT_TRUE(t.mineral[n_max_min].flag);
 }

@@ -118,7 +118,7 @@ protected:
     // Only these rows of the mineral table are selected.
     void selectionner(std::initializer_list<int> lignes)
     {
-        Grille& g = table->StringGrid1;
+        Grille& g = table->grille;
         for (int r = 1; r < g.RowCount(); ++r)
             g.setCells(1, r, QStringLiteral(" "));
         for (int r : lignes)
@@ -324,7 +324,7 @@ TEST_F(DessinKorjinskiTest, LignesDeSilice)
     CanvasEnregistreur sans_quartz;
     dessiner(sans_quartz);
     EXPECT_EQ(ligne_tiretee(sans_quartz, 100), nullptr);
-    table->StringGrid1.setCells(3, 11, QStringLiteral("?"));
+    table->grille.setCells(3, 11, QStringLiteral("?"));
     problemes.vider();
     CanvasEnregistreur sans_k;
     dessiner(sans_k);
@@ -335,7 +335,7 @@ TEST_F(DessinKorjinskiTest, LignesDeSilice)
 TEST_F(DessinKorjinskiTest, NomDuMineralSeulementSurUnChamp)
 {
     selectionner({9});
-    Grille& g = table->StringGrid1;
+    Grille& g = table->grille;
     g.setCells(9, 9, QStringLiteral("2")); // quartz field
     g.setCells(10, 9, QStringLiteral("2.5"));
     g.setCells(9, 5, QStringLiteral("-4.5")); // albite: outside the X range

@@ -181,9 +181,9 @@ TEST_P(ModeleDesControles, AciditesCocheesDansLOrdreEtCorrectionDActivite)
 {
     ProblemesDessin pb;
     OptionsPh o;
-    o.CheckBox_pKa1 = false;
-    o.CheckBox_pKa3 = true;
-    o.Edit_pKa2 = loc("10.35");
+    o.pka_coches[0] = false;
+    o.pka_coches[2] = true;
+    o.pka[1] = reel_ph(loc("10.35"));
     ModelePh m;
     ASSERT_TRUE(lire_modele_ph(o, m, pb));
     EXPECT_EQ(m.nb_acidites, 2);
@@ -193,8 +193,8 @@ TEST_P(ModeleDesControles, AciditesCocheesDansLOrdreEtCorrectionDActivite)
     EXPECT_TRUE(m.reactif_acide);
 
     o = OptionsPh{};
-    o.CheckBox_activite = true;
-    o.Edit_act_0 = loc("0.5");
+    o.correction_activite = true;
+    o.activites[0] = reel_ph(loc("0.5"));
     ASSERT_TRUE(lire_modele_ph(o, m, pb));
     // K1·γ0/γ1, K2·γ1/γ2 with 0.5, 0.6, 0.7.
     EXPECT_NEAR(m.k1_ph() / std::pow(10.0, -6.35), 0.5 / 0.6, 1e-12);
@@ -202,7 +202,7 @@ TEST_P(ModeleDesControles, AciditesCocheesDansLOrdreEtCorrectionDActivite)
     EXPECT_TRUE(pb.vide());
 
     // A coefficient of zero would divide by zero: no correction, and a note.
-    o.Edit_act_2 = QStringLiteral("0");
+    o.activites[2] = reel_ph(QStringLiteral("0"));
     ASSERT_TRUE(lire_modele_ph(o, m, pb));
     EXPECT_DOUBLE_EQ(m.pk_ph[0], 6.35);
     EXPECT_EQ(pb.liste().size(), 1);
@@ -224,9 +224,9 @@ TEST(ModeleDesControles, EchantillonOuReactifImpossiblesRefuses)
     for (const Cas& c : cas) {
         ProblemesDessin pb;
         OptionsPh o;
-        o.Edit_Vol = QString::fromUtf8(c.vol);
-        o.Edit_Conc = QString::fromUtf8(c.conc);
-        o.Edit_Reactif = QString::fromUtf8(c.reactif);
+        o.volume_echantillon = reel_ph(QString::fromUtf8(c.vol));
+        o.conc_echantillon = reel_ph(QString::fromUtf8(c.conc));
+        o.conc_reactif = reel_ph(QString::fromUtf8(c.reactif));
         ModelePh m;
         EXPECT_EQ(lire_modele_ph(o, m, pb), c.ok) << c.vol << ' ' << c.conc << ' ' << c.reactif;
         EXPECT_EQ(pb.vide(), c.ok);
@@ -351,9 +351,9 @@ TEST_P(Equivalences, AuVolumeCVSurCreactif)
             EXPECT_EQ(t.ph_equivalence[i], -1) << i << " at " << t.volume_equivalence[i];
         }
     }
-    EXPECT_EQ(t.Label8.isEmpty(), c.volumes.empty());
-    EXPECT_EQ(t.Label9.isEmpty(), c.volumes.size() < 2);
-    EXPECT_TRUE(t.Label10.isEmpty());
+    EXPECT_EQ(t.texte_equivalences[0].isEmpty(), c.volumes.empty());
+    EXPECT_EQ(t.texte_equivalences[1].isEmpty(), c.volumes.size() < 2);
+    EXPECT_TRUE(t.texte_equivalences[2].isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Simulation, PhInitialEtDemiEquivalence)
 {
     const Titrage t = titrer(modele(0.1, 50, 0.1, {acetique}), 100);
-    EXPECT_EQ(t.Label2, QStringLiteral("pH(0)=2.883"));
+    EXPECT_EQ(t.texte_depart, QStringLiteral("pH(0)=2.883"));
     ASSERT_GT(t.points.size(), 250u);
     EXPECT_NEAR(t.points[250].volume, 25, 1e-9);
     EXPECT_NEAR(t.points[250].pH, acetique, 5e-3);
@@ -486,15 +486,15 @@ protected:
     static OptionsPh acetique_par_soude()
     {
         OptionsPh o;
-        o.RadioGroup_acide_ou_base = 1;
-        o.CheckBox_ph_initial = false;
-        o.CheckBox_pKa2 = false;
-        o.Edit_pKa1 = QStringLiteral("4.76");
-        o.Edit_Conc = QStringLiteral("0.1");
-        o.Edit_Reactif = QStringLiteral("0.1");
-        o.StringGrid1.v.maxi = QStringLiteral("100");
-        o.StringGrid1.v.pas = QStringLiteral("10");
-        o.Edit_ajout_par = QStringLiteral("200");
+        o.reactif_acide = false;
+        o.ph_initial_impose = false;
+        o.pka_coches[1] = false;
+        o.pka[0] = 4.76;
+        o.conc_echantillon = 0.1;
+        o.conc_reactif = 0.1;
+        o.axes.v.maxi = QStringLiteral("100");
+        o.axes.v.pas = QStringLiteral("10");
+        o.resolution = QStringLiteral("200");
         return o;
     }
 
@@ -506,7 +506,7 @@ protected:
 OptionsPh sans_especes()
 {
     OptionsPh o;
-    o.RadioGroup2 = 2;
+    o.style_especes = 2;
     return o;
 }
 
@@ -560,10 +560,10 @@ TEST_F(DessinPhTest, LignesDesPkaCocheesDansLaFenetre)
     };
     for (const Cas& k : cas) {
         OptionsPh o = sans_especes();
-        o.CheckBox_pKa3 = k.pka3;
-        o.Edit_pKa3 = QString::fromUtf8(k.pk3);
-        o.StringGrid1.ph.mini = QString::fromUtf8(k.ph_mini);
-        o.StringGrid1.ph.maxi = QString::fromUtf8(k.ph_maxi);
+        o.pka_coches[2] = k.pka3;
+        o.pka[2] = reel_ph(QString::fromUtf8(k.pk3));
+        o.axes.ph.mini = QString::fromUtf8(k.ph_mini);
+        o.axes.ph.maxi = QString::fromUtf8(k.ph_maxi);
         dessiner(o);
         QList<int> vues;
         for (const AppelCanvas& a : lignes(0x008000)) {
@@ -616,8 +616,8 @@ TEST_F(DessinPhTest, TitreEtModes)
     };
     for (const Cas& k : cas) {
         OptionsPh o;
-        o.Titre_CheckBox1 = k.titre;
-        o.CheckBox3 = k.gras;
+        o.titre_visible = k.titre;
+        o.titre_gras = k.gras;
         dessiner(o, k.mode);
         const AppelCanvas* t = c.appel_du_texte(QStringLiteral("Dosage acido-basique"));
         ASSERT_EQ(t != nullptr, k.titre) << k.mode;
@@ -643,17 +643,17 @@ TEST_F(DessinPhTest, CourbeSelonSonStyle)
     };
     // 201 steps from 0 to 100 mL, all inside the window.
     const Cas cas[] = {{1, 200, 0, 0}, {0, 0, 201, 0}, {2, 0, 0, 201}};
-    o.RadioGroup2 = 2;
+    o.style_especes = 2;
     for (const Cas& k : cas) {
-        o.RadioGroup1 = k.style;
+        o.style_courbe = k.style;
         const ResultatPh r = dessiner(o);
         ASSERT_TRUE(r.courbe);
         EXPECT_EQ(segments(clNavy), k.segments) << k.style;
         EXPECT_EQ(points(clNavy), k.points) << k.style;
         EXPECT_EQ(ellipses(clNavy), k.cercles) << k.style;
     }
-    o.RadioGroup1 = 1;
-    o.Edit3 = QStringLiteral("3");
+    o.style_courbe = 1;
+    o.epaisseur_courbe = QStringLiteral("3");
     dessiner(o);
     const QList<AppelCanvas> l = lignes(clNavy);
     ASSERT_FALSE(l.isEmpty());
@@ -677,10 +677,10 @@ TEST_F(DessinPhTest, EspecesSelonLeNombreDAcidites)
     };
     for (const Cas& k : cas) {
         OptionsPh o = acetique_par_soude();
-        o.CheckBox_pKa2 = k.pka2;
-        o.RadioGroup2 = k.style;
+        o.pka_coches[1] = k.pka2;
+        o.style_especes = k.style;
         dessiner(o);
-        const Couleur couleurs[4] = {o.Panel_coul_A, o.Panel_coul_B, o.Panel_coul_C, o.Panel_coul_D};
+        const std::array<Couleur, 4> couleurs = o.couleurs_especes;
         const bool attendu[4] = {k.a, k.b, k.c, k.d};
         for (int i = 0; i < 4; ++i) {
             // Species C is green like the pKa lines: count only dots and circles.
@@ -691,7 +691,7 @@ TEST_F(DessinPhTest, EspecesSelonLeNombreDAcidites)
     // At the start (pH 2.883) A is 1 / (1 + Ka/[H+]) = 98.69 %: 13.82 on the pH axis.
     OptionsPh o = acetique_par_soude();
     dessiner(o);
-    const QList<AppelCanvas> a = lignes(o.Panel_coul_A);
+    const QList<AppelCanvas> a = lignes(o.couleurs_especes[0]);
     ASSERT_FALSE(a.isEmpty());
     EXPECT_EQ(a.front().points[0].x(), 100);
     EXPECT_NEAR(a.front().points[0].y(), 110, 1);
@@ -700,12 +700,12 @@ TEST_F(DessinPhTest, EspecesSelonLeNombreDAcidites)
 TEST_F(DessinPhTest, DeriveeSecondeEtGranSurDemande)
 {
     OptionsPh o = acetique_par_soude();
-    o.RadioGroup2 = 2;
+    o.style_especes = 2;
     dessiner(o);
     EXPECT_EQ(points(clRed), 0);
     EXPECT_EQ(points(clMaroon), 0);
-    o.CheckBox_derivee = true;
-    o.CheckBox1 = true;
+    o.derivee_seconde = true;
+    o.courbe_gran = true;
     dessiner(o);
     EXPECT_GT(points(clRed), 0);
     // 20·V0·[H+] / ((V0 + v)·C0) < 14 from pH 2.88 on: every step.
@@ -717,10 +717,10 @@ TEST_F(DessinPhTest, DeriveeSecondeEtGranSurDemande)
 TEST_F(DessinPhTest, EquivalenceEtPhInitialLus)
 {
     const ResultatPh r = dessiner(acetique_par_soude());
-    EXPECT_EQ(r.Label2, QStringLiteral("pH(0)=2.883"));
-    EXPECT_TRUE(r.Label8.startsWith(QStringLiteral("pH(")));
+    EXPECT_EQ(r.texte_depart, QStringLiteral("pH(0)=2.883"));
+    EXPECT_TRUE(r.texte_equivalences[0].startsWith(QStringLiteral("pH(")));
     EXPECT_NEAR(r.titrage.volume_equivalence[0], 50, 1);
-    EXPECT_TRUE(r.Label9.isEmpty());
+    EXPECT_TRUE(r.texte_equivalences[1].isEmpty());
     // Concentrations of the last step: past equivalence nearly all acetate (the
     // unused second slot, pK 20, holds 10^(12.5 - 20) of it).
     EXPECT_NEAR(r.fraction_a + r.fraction_b, 0.1, 1e-7);
@@ -733,16 +733,16 @@ TEST_F(DessinPhTest, DefautsTitresParAcideDepuisPh785)
     ASSERT_TRUE(r.courbe);
     EXPECT_NEAR(r.modele.volume_initial_ph, 16.208, 2e-3);
     EXPECT_DOUBLE_EQ(r.modele.pas_volume, 0.05);
-    EXPECT_EQ(r.Label2, QStringLiteral("pH(0)=7.850"));
+    EXPECT_EQ(r.texte_depart, QStringLiteral("pH(0)=7.850"));
     EXPECT_TRUE(pb.vide()) << pb.message().toStdString();
 }
 
 TEST_F(DessinPhTest, EntreesFautivesNoteesSansArreterLeDessin)
 {
     OptionsPh o = acetique_par_soude();
-    o.Edit3 = QStringLiteral("deux");
-    o.Edit1 = QStringLiteral("");
-    o.Edit_ajout_par = QStringLiteral("-5");
+    o.epaisseur_courbe = QStringLiteral("deux");
+    o.hauteur_titre = QStringLiteral("");
+    o.resolution = QStringLiteral("-5");
     const ResultatPh r = dessiner(o);
     EXPECT_TRUE(r.courbe);
     EXPECT_EQ(pb.liste().size(), 3) << pb.message().toStdString();
@@ -750,13 +750,13 @@ TEST_F(DessinPhTest, EntreesFautivesNoteesSansArreterLeDessin)
 
     // No sample volume: the axes, a note, no curve.
     o = acetique_par_soude();
-    o.Edit_Vol = QStringLiteral("0");
+    o.volume_echantillon = reel_ph(QStringLiteral("0"));
     const ResultatPh vide = dessiner(o);
     EXPECT_FALSE(vide.courbe);
     EXPECT_EQ(pb.liste().size(), 1);
     EXPECT_EQ(segments(clNavy), 0);
     EXPECT_NE(c.appel_du_texte(QStringLiteral("50")), nullptr);
-    EXPECT_TRUE(vide.Label2.isEmpty());
+    EXPECT_TRUE(vide.texte_depart.isEmpty());
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "render/stat_calcul.h"
 
 #include "core/colonnes.h"
+#include "core/util_nombres.h"
 #include "platform/fichier_texte.h"
 #include "separateurs.h"
 #include "tests/core/fixture_tableau.h"
@@ -111,7 +112,7 @@ TEST_P(CoefCorrelation, ValeurEtLignesUtilisees)
     // Symmetric.
     EXPECT_NEAR(coef("18O", "TOC").valeur, c.r, 1e-12);
     // r² of the same pair.
-    options.RadioGroup1 = 1;
+    options.r_carre = true;
     EXPECT_NEAR(coef("TOC", "18O").valeur, c.r * c.r, 1e-12);
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'\n').toStdString();
 }
@@ -123,7 +124,7 @@ TEST_F(Correlation, R2DuPetitJeu)
 {
     colonne(QStringLiteral("TOC"), {"1", "2", "3", "4", "5"});
     colonne(QStringLiteral("18O"), {"2", "4", "5", "4", "5"});
-    options.RadioGroup1 = 1;
+    options.r_carre = true;
     EXPECT_NEAR(coef("TOC", "18O").valeur, 0.6, 1e-12);
 }
 
@@ -158,8 +159,8 @@ TEST_F(Correlation, Filtres)
         grille().setCells(indice(QStringLiteral("Balance")), 4, QString::fromUtf8(c.balance4));
         grille().setCells(indice(QStringLiteral("Groupe")), 4, QString::fromUtf8(c.groupe4));
         grille().setCells(indice(QStringLiteral("Stat")), 4, QString::fromUtf8(c.stat4));
-        options.Edit2 = QString::fromUtf8(c.bmax);
-        options.Edit3 = QString::fromUtf8(c.groupe);
+        options.balance_maxi = str_en_reel(QString::fromUtf8(c.bmax));
+        options.groupe = QString::fromUtf8(c.groupe);
         entetes_stat(grille(), matrice, etat);
         const CorrelationStat d(grille(), options);
         const CoefStat r = d.coef_correlation(k("TOC"), k("18O"), etat);
@@ -226,7 +227,7 @@ TEST_F(Correlation, CalculEcritLaMatrice)
     EXPECT_DOUBLE_EQ(etat.moyenne_cations, 6);
     EXPECT_DOUBLE_EQ(etat.moyenne_anions, 6);
     // Summary from the first pair (TDS with the next column), 2 of 2 marked.
-    EXPECT_TRUE(r.Label3.startsWith(QStringLiteral("0 sur 2 (2 "))) << r.Label3.toStdString();
+    EXPECT_TRUE(r.texte_analyses.startsWith(QStringLiteral("0 sur 2 (2 "))) << r.texte_analyses.toStdString();
     // The progress marks are all overwritten.
     for (int c = 1; c < matrice.ColCount(); ++c)
         for (int l = 1; l < matrice.RowCount(); ++l)
@@ -248,14 +249,14 @@ TEST_F(Correlation, MinimumEtTriangle)
     colonne(QStringLiteral("18O"), {"2", "1", "3", "2"});
     colonne(QStringLiteral("2H"), {"2", "4", "6", "8"});
 
-    options.Edit1 = QStringLiteral("0.5");
+    options.coef_minimum = str_en_reel(QStringLiteral("0.5"));
     calculer();
     EXPECT_EQ(cellule("TOC", "18O"), QStringLiteral("_"));
     EXPECT_EQ(cellule("18O", "TOC"), QStringLiteral("_"));
     EXPECT_EQ(cellule("TOC", "2H"), QStringLiteral("1.00"));
 
-    options.Edit1 = QStringLiteral("0.3");
-    options.CheckBox1 = true;
+    options.coef_minimum = str_en_reel(QStringLiteral("0.3"));
+    options.matrice_triangulaire = true;
     efface_grille_stat(matrice);
     calculer();
     // Column TOC precedes 18O: the value lies in the lower half (row 18O).
@@ -272,7 +273,7 @@ TEST_F(Correlation, MinimumDeDeuxNeFaitQueFiltrer)
     matrice.setCells(k("Ca"), k("Ca"), QStringLiteral("50.0%"));
     // The table changes but is not read again.
     grille().setCells(indice(QStringLiteral("18O")), 2, QStringLiteral("0"));
-    options.Edit1 = QStringLiteral("2");
+    options.coef_minimum = str_en_reel(QStringLiteral("2"));
     calcul_stat(grille(), projet().nb_analyse, matrice, options, etat);
     EXPECT_EQ(cellule("TOC", "18O"), QStringLiteral("_"));
     EXPECT_EQ(cellule("18O", "TOC"), QStringLiteral("_"));
@@ -292,7 +293,7 @@ TEST_F(Correlation, RienDeCocheEstSignale)
     EXPECT_FALSE(r.calcule);
     EXPECT_EQ(script.vus.size(), 1);
     EXPECT_EQ(cellule("TOC", "18O"), QString()); // no stale coefficient left
-    EXPECT_TRUE(r.Label3.startsWith(QStringLiteral("0 sur 0 (2 ")));
+    EXPECT_TRUE(r.texte_analyses.startsWith(QStringLiteral("0 sur 0 (2 ")));
 }
 
 // Export of a small matrix, whole or by marks.

@@ -46,7 +46,7 @@ protected:
     // Only these mineral rows take part.
     void selectionner(std::initializer_list<int> lignes)
     {
-        Grille& g = fenetre->table_korjinski().StringGrid1;
+        Grille& g = fenetre->table_korjinski().grille;
         for (int r = 1; r < g.RowCount(); ++r)
             g.setCells(1, r, QStringLiteral(" "));
         for (int r : lignes)
@@ -197,7 +197,7 @@ TEST_F(FenetreKorjinski, ClicDroitPlaceLeNomSurUnChamp)
 {
     selectionner({9}); // quartz: log K -3.12 at 100 °C
     dessiner_en_milliemes();
-    const Grille& g = fenetre->table_korjinski().StringGrid1;
+    const Grille& g = fenetre->table_korjinski().grille;
     // x = -4 + 100 / 800 * 12 = -2.5: quartz.
     fenetre->FormMouseDown(Qt::RightButton, QPoint(200, 500));
     EXPECT_EQ(g.Cells(9, 9), QStringLiteral("-2.5"));
@@ -213,7 +213,7 @@ TEST_F(FenetreKorjinski, ClicDroitPlaceLeNomSurUnChamp)
 TEST_F(FenetreKorjinski, TableDesMinerauxTrieeParSonEntete)
 {
     fenetre->StringGrid1MouseDown(0, 0, Qt::LeftButton);
-    const Grille& g = fenetre->table_korjinski().StringGrid1;
+    const Grille& g = fenetre->table_korjinski().grille;
     EXPECT_EQ(g.Cells(0, 1), QStringLiteral("albite"));
     fenetre->StringGrid1MouseDown(0, 0, Qt::LeftButton);
     EXPECT_EQ(g.Cells(0, 1), QStringLiteral("zoïsite"));
@@ -231,13 +231,13 @@ TEST_F(FenetreKorjinski, ChargerUneTableLaMontreEtRedessine)
     QTemporaryDir dossier;
     ASSERT_TRUE(dossier.isValid());
     const QString nom = dossier.filePath(QStringLiteral("kor_essai.txt"));
-    fenetre->table_korjinski().StringGrid1.setCells(0, 1, QStringLiteral("diaspore2"));
+    fenetre->table_korjinski().grille.setCells(0, 1, QStringLiteral("diaspore2"));
     ASSERT_TRUE(fenetre->table_korjinski().ecrire_table_korjinski(nom).isEmpty());
     fenetre->table_korjinski().table_initiale();
     script.reponses_fichiers.push_back(nom);
     fenetre->Button6Click();
     EXPECT_EQ(controle<QLabel>("Label5")->text(), nom);
-    EXPECT_EQ(fenetre->table_korjinski().StringGrid1.Cells(0, 1), QStringLiteral("diaspore2"));
+    EXPECT_EQ(fenetre->table_korjinski().grille.Cells(0, 1), QStringLiteral("diaspore2"));
     EXPECT_NE(fenetre->Image1, nullptr); // redrawn with the table read
     // Cancelled: nothing changes.
     fenetre->Button6Click();

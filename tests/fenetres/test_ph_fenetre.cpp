@@ -125,10 +125,10 @@ TEST_F(FenetrePh, ControlesNommesAvecLeursValeursDeDepart)
             EXPECT_EQ(cellule(c, r), grille[r][c]) << c << ',' << r;
     const OptionsPh o = fenetre->options();
     const OptionsPh d;
-    EXPECT_EQ(o.Panel_coul_A, d.Panel_coul_A);
-    EXPECT_EQ(o.Panel_coul_D, d.Panel_coul_D);
-    EXPECT_EQ(o.StringGrid1.ph.maxi, QStringLiteral("14"));
-    EXPECT_EQ(o.Edit_pKa2, d.Edit_pKa2);
+    EXPECT_EQ(o.couleurs_especes[0], d.couleurs_especes[0]);
+    EXPECT_EQ(o.couleurs_especes[3], d.couleurs_especes[3]);
+    EXPECT_EQ(o.axes.ph.maxi, QStringLiteral("14"));
+    EXPECT_EQ(o.pka[1], d.pka[1]);
 
     // Its export source is known by the window's key.
     EXPECT_EQ(fenetre->cle_export, QStringLiteral("pH"));
@@ -142,10 +142,10 @@ TEST_F(FenetrePh, ControlesLusParLeDessin)
     fenetre->RadioGroup_acide_ou_base->setItemIndex(1);
     fenetre->grille_axes().setCells(2, 1, QStringLiteral("20"));
     const OptionsPh o = fenetre->options();
-    EXPECT_EQ(o.Edit_Conc, QStringLiteral("0.1"));
-    EXPECT_FALSE(o.CheckBox_pKa1);
-    EXPECT_EQ(o.RadioGroup_acide_ou_base, 1);
-    EXPECT_EQ(o.StringGrid1.v.maxi, QStringLiteral("20"));
+    EXPECT_EQ(o.conc_echantillon, reel_ph(QStringLiteral("0.1")));
+    EXPECT_FALSE(o.pka_coches[0]);
+    EXPECT_FALSE(o.reactif_acide);
+    EXPECT_EQ(o.axes.v.maxi, QStringLiteral("20"));
     fenetre->pH_graphe(QLatin1Char('E'));
     // One acidity left (pKa2 moves up), a basic reagent.
     EXPECT_EQ(fenetre->resultat().modele.nb_acidites, 1);
@@ -202,8 +202,8 @@ TEST_F(FenetrePh, LectureALaSouris)
     const QImage barre = fenetre->Image2->pixmap().toImage();
     ASSERT_FALSE(barre.isNull());
     EXPECT_EQ(de_qcolor(barre.pixelColor(barre.width() / 2, barre.height() - 2)),
-              fenetre->options().Panel_coul_A);
-    EXPECT_EQ(de_qcolor(barre.pixelColor(barre.width() / 2, 2)), fenetre->options().Panel_coul_B);
+              fenetre->options().couleurs_especes[0]);
+    EXPECT_EQ(de_qcolor(barre.pixelColor(barre.width() / 2, 2)), fenetre->options().couleurs_especes[1]);
 }
 
 TEST_F(FenetrePh, LectureAvecReactifAcideEtPhInitial)

@@ -210,7 +210,7 @@ void TForm8::construire_panneau()
 
     TableKorjinski& t = table_korjinski();
     StringGrid1_vue = nomme(new VueGrille(contenu), "StringGrid1");
-    StringGrid1_vue->setGrille(&t.StringGrid1);
+    StringGrid1_vue->setGrille(&t.grille);
     StringGrid1_vue->setEditionEnPlace(true);
     StringGrid1_vue->activerSouris();
     StringGrid1_vue->setMinimumHeight(260);
@@ -397,7 +397,7 @@ void TForm8::FormMouseDown(Qt::MouseButton bouton, QPoint p)
     }
     TableKorjinski& t = table_korjinski();
     const int k = t.mineral_stable(x, y, str_en_reel(valeur_tiers), *this);
-    if (k < 1 || k >= t.StringGrid1.RowCount()) return;
+    if (k < 1 || k >= t.grille.RowCount()) return;
     if (Image1) {
         QImage im = Image1->pixmap().toImage();
         if (!im.isNull()) {
@@ -408,14 +408,14 @@ void TForm8::FormMouseDown(Qt::MouseButton bouton, QPoint p)
                 c.definir_couleur_brosse(t.couleurs_mineraux[k]);
                 c.definir_hauteur_police(dim(static_cast<int>(str_en_entier(hauteur_mineraux))));
                 c.definir_couleur_police(clBlack);
-                c.texte(p.x(), p.y(), t.StringGrid1.Cells(0, k));
+                c.texte(p.x(), p.y(), t.grille.Cells(0, k));
             }
             Image1->setPixmap(QPixmap::fromImage(im));
         }
     }
-    const int c_X = t.StringGrid1.colonneEntete(u"X"), c_Y = t.StringGrid1.colonneEntete(u"Y");
-    if (c_X >= 0) t.StringGrid1.setCells(c_X, k, FloatToStr(x));
-    if (c_Y >= 0) t.StringGrid1.setCells(c_Y, k, FloatToStr(y));
+    const int c_X = t.grille.colonneEntete(u"X"), c_Y = t.grille.colonneEntete(u"Y");
+    if (c_X >= 0) t.grille.setCells(c_X, k, FloatToStr(x));
+    if (c_Y >= 0) t.grille.setCells(c_Y, k, FloatToStr(y));
     StringGrid1_vue->repeindre();
 }
 

@@ -137,8 +137,6 @@ void TForm9_pH::construire_panneau()
     defilement_panneau_ = colonne.defilement;
     QWidget* contenu = colonne.contenu;
     QVBoxLayout* l = colonne.couche;
-    const OptionsPh o;
-
     const auto redessiner = [this] { Button1Click(); };
     const auto edit = [&](const char* nom, const QString& texte, int largeur = 60) {
         auto* e = new QLineEdit(texte, contenu);
@@ -154,11 +152,10 @@ void TForm9_pH::construire_panneau()
         if (redessine) connect(c, &QCheckBox::clicked, this, redessiner);
         return c;
     };
-    const auto panneau_couleur = [&](const char* nom, const QString& texte, Couleur couleur) {
+    const auto panneau_couleur = [&](const char* nom, const QString& texte) {
         QLabel* p = colonne.etiquette(nom, texte);
         p->setAlignment(Qt::AlignCenter);
         p->setMinimumSize(24, 20);
-        poser_couleur_panneau(p, couleur);
         return p;
     };
 
@@ -178,20 +175,18 @@ void TForm9_pH::construire_panneau()
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
     colonne.ligne({Quitter_Button7, Button4, Panel2});
 
-    RadioGroup1 =
-        new RadioGroup(QStringLiteral("RadioGroup1"), QStringLiteral("Courbe pH=f(v)"),
-                       {QStringLiteral("points"), QStringLiteral("lignes"), QStringLiteral("cercles")},
-                       o.RadioGroup1, contenu);
-    RadioGroup2 =
-        new RadioGroup(QStringLiteral("RadioGroup2"), QStringLiteral("% des espèces"),
-                       {QStringLiteral("points"), QStringLiteral("cercles"), QStringLiteral("aucune")},
-                       o.RadioGroup2, contenu);
+    RadioGroup1 = new RadioGroup(
+        QStringLiteral("RadioGroup1"), QStringLiteral("Courbe pH=f(v)"),
+        {QStringLiteral("points"), QStringLiteral("lignes"), QStringLiteral("cercles")}, 0, contenu);
+    RadioGroup2 = new RadioGroup(
+        QStringLiteral("RadioGroup2"), QStringLiteral("% des espèces"),
+        {QStringLiteral("points"), QStringLiteral("cercles"), QStringLiteral("aucune")}, 0, contenu);
     colonne.ligne({RadioGroup1, RadioGroup2});
-    Edit3 = edit("Edit3", o.Edit3, 40);
-    Edit2 = edit("Edit2", o.Edit2, 40);
+    Edit3 = edit("Edit3", QString(), 40);
+    Edit2 = edit("Edit2", QString(), 40);
     colonne.ligne({colonne.etiquette("Label6", QStringLiteral("épaisseur")), Edit3,
                    colonne.etiquette("Label7", QStringLiteral("épaisseur")), Edit2});
-    Edit_ajout_par = edit("Edit_ajout_par", o.Edit_ajout_par);
+    Edit_ajout_par = edit("Edit_ajout_par", QString());
     colonne.ligne({colonne.etiquette("Label5", QStringLiteral("résolution")), Edit_ajout_par});
 
     StringGrid1 = new VueGrille(contenu);
@@ -205,43 +200,42 @@ void TForm9_pH::construire_panneau()
     };
     l->addWidget(StringGrid1);
 
-    CheckBox_derivee = case_("CheckBox_derivee", QStringLiteral("dérivée seconde"), o.CheckBox_derivee, true);
-    CheckBox1 = case_("CheckBox1", QStringLiteral("courbe de Gran"), o.CheckBox1, true);
+    CheckBox_derivee = case_("CheckBox_derivee", QStringLiteral("dérivée seconde"), false, true);
+    CheckBox1 = case_("CheckBox1", QStringLiteral("courbe de Gran"), false, true);
     CheckBox1->setToolTip(QStringLiteral("Suivi de la qté de H+"));
     colonne.ligne({CheckBox_derivee, CheckBox1});
     Label11 = colonne.etiquette("Label11", QStringLiteral("qté H+ = f(v) = [H+] . Vtot = [H+].(v0+v)"));
     Label11->setWordWrap(true);
     l->addWidget(Label11);
 
-    Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), o.Titre_CheckBox1, false);
-    Edit5 = edit("Edit5", o.Edit5, 0);
+    Titre_CheckBox1 = case_("Titre_CheckBox1", QStringLiteral("Titre"), false, false);
+    Edit5 = edit("Edit5", QString(), 0);
     colonne.ligne({Titre_CheckBox1, Edit5});
-    CheckBox3 = case_("CheckBox3", QStringLiteral("Gras"), o.CheckBox3, false);
-    Edit1 = edit("Edit1", o.Edit1, 40);
+    CheckBox3 = case_("CheckBox3", QStringLiteral("Gras"), false, false);
+    Edit1 = edit("Edit1", QString(), 40);
     colonne.ligne({CheckBox3, Edit1});
 
-    CheckBox_activite =
-        case_("CheckBox_activite", QStringLiteral("coef. d'activité"), o.CheckBox_activite, false);
-    Edit_act_0 = edit("Edit_act_0", o.Edit_act_0, 40);
-    Edit_act_1 = edit("Edit_act_1", o.Edit_act_1, 40);
-    Edit_act_2 = edit("Edit_act_2", o.Edit_act_2, 40);
-    Edit_act_3 = edit("Edit_act_3", o.Edit_act_3, 40);
+    CheckBox_activite = case_("CheckBox_activite", QStringLiteral("coef. d'activité"), false, false);
+    Edit_act_0 = edit("Edit_act_0", QString(), 40);
+    Edit_act_1 = edit("Edit_act_1", QString(), 40);
+    Edit_act_2 = edit("Edit_act_2", QString(), 40);
+    Edit_act_3 = edit("Edit_act_3", QString(), 40);
     colonne.ligne({CheckBox_activite, Edit_act_0, Edit_act_1, Edit_act_2, Edit_act_3});
 
-    CheckBox_pKa1 = case_("CheckBox_pKa1", QStringLiteral("A <=> B + H  pKa1= "), o.CheckBox_pKa1, false);
-    Edit_pKa1 = edit("Edit_pKa1", o.Edit_pKa1);
+    CheckBox_pKa1 = case_("CheckBox_pKa1", QStringLiteral("A <=> B + H  pKa1= "), false, false);
+    Edit_pKa1 = edit("Edit_pKa1", QString());
     colonne.ligne({CheckBox_pKa1, Edit_pKa1});
-    CheckBox_pKa2 = case_("CheckBox_pKa2", QStringLiteral("B <=> C + H  pKa2="), o.CheckBox_pKa2, false);
-    Edit_pKa2 = edit("Edit_pKa2", o.Edit_pKa2);
+    CheckBox_pKa2 = case_("CheckBox_pKa2", QStringLiteral("B <=> C + H  pKa2="), false, false);
+    Edit_pKa2 = edit("Edit_pKa2", QString());
     colonne.ligne({CheckBox_pKa2, Edit_pKa2});
-    CheckBox_pKa3 = case_("CheckBox_pKa3", QStringLiteral("C <=> D + H  pKa3="), o.CheckBox_pKa3, false);
-    Edit_pKa3 = edit("Edit_pKa3", o.Edit_pKa3);
+    CheckBox_pKa3 = case_("CheckBox_pKa3", QStringLiteral("C <=> D + H  pKa3="), false, false);
+    Edit_pKa3 = edit("Edit_pKa3", QString());
     colonne.ligne({CheckBox_pKa3, Edit_pKa3});
 
-    Panel_coul_A = panneau_couleur("Panel_coul_A", QStringLiteral("A"), o.Panel_coul_A);
-    Panel_coul_B = panneau_couleur("Panel_coul_B", QStringLiteral("B"), o.Panel_coul_B);
-    Panel_coul_C = panneau_couleur("Panel_coul_C", QStringLiteral("C"), o.Panel_coul_C);
-    Panel_coul_D = panneau_couleur("Panel_coul_D", QStringLiteral("D"), o.Panel_coul_D);
+    Panel_coul_A = panneau_couleur("Panel_coul_A", QStringLiteral("A"));
+    Panel_coul_B = panneau_couleur("Panel_coul_B", QStringLiteral("B"));
+    Panel_coul_C = panneau_couleur("Panel_coul_C", QStringLiteral("C"));
+    Panel_coul_D = panneau_couleur("Panel_coul_D", QStringLiteral("D"));
     colonne.ligne({Panel_coul_A, Panel_coul_B, Panel_coul_C, Panel_coul_D});
     Label_pc0 = colonne.etiquette("Label_pc0", QStringLiteral("%A"));
     Label_pc1 = colonne.etiquette("Label_pc1", QStringLiteral("%B"));
@@ -263,17 +257,17 @@ void TForm9_pH::construire_panneau()
         l->addLayout(h);
     }
 
-    CheckBox_ph_initial = case_("CheckBox_ph_initial", QStringLiteral("pH initial de l'échantillon ="),
-                                o.CheckBox_ph_initial, true);
-    Edit_ph_initial = edit("Edit_ph_initial", o.Edit_ph_initial);
+    CheckBox_ph_initial =
+        case_("CheckBox_ph_initial", QStringLiteral("pH initial de l'échantillon ="), false, true);
+    Edit_ph_initial = edit("Edit_ph_initial", QString());
     colonne.ligne({CheckBox_ph_initial, Edit_ph_initial});
-    Edit_Vol = edit("Edit_Vol", o.Edit_Vol);
+    Edit_Vol = edit("Edit_Vol", QString());
     colonne.ligne(
         {colonne.etiquette("Label1", QStringLiteral("Volume initial de l'échantillon en mL")), Edit_Vol});
-    Edit_Conc = edit("Edit_Conc", o.Edit_Conc);
+    Edit_Conc = edit("Edit_Conc", QString());
     colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Concentration de l'échantillon en mol.L-1")),
                    Edit_Conc});
-    Edit_Reactif = edit("Edit_Reactif", o.Edit_Reactif);
+    Edit_Reactif = edit("Edit_Reactif", QString());
     colonne.ligne(
         {colonne.etiquette("Label4", QStringLiteral("Réactif  dans la burette mol.L-1")), Edit_Reactif});
     const auto bouton_vitesse = [&](const char* nom, const QString& texte, auto action) {
@@ -285,12 +279,12 @@ void TForm9_pH::construire_panneau()
     };
     SpeedButton5 = bouton_vitesse("SpeedButton5", QStringLiteral("/ √10"), [this] { SpeedButton5Click(); });
     SpeedButton4 = bouton_vitesse("SpeedButton4", QStringLiteral("x √10"), [this] { SpeedButton4Click(); });
-    RadioGroup_acide_ou_base = new RadioGroup(
-        QStringLiteral("RadioGroup_acide_ou_base"), QStringLiteral("réactif"),
-        {QStringLiteral("acide"), QStringLiteral("basique")}, o.RadioGroup_acide_ou_base, contenu);
+    RadioGroup_acide_ou_base =
+        new RadioGroup(QStringLiteral("RadioGroup_acide_ou_base"), QStringLiteral("réactif"),
+                       {QStringLiteral("acide"), QStringLiteral("basique")}, 0, contenu);
     colonne.ligne({SpeedButton5, SpeedButton4, RadioGroup_acide_ou_base});
-    Edit4 = edit("Edit4", o.Edit4, 40);
-    Edit6 = edit("Edit6", o.Edit6, 40);
+    Edit4 = edit("Edit4", QString(), 40);
+    Edit6 = edit("Edit6", QString(), 40);
     colonne.ligne({colonne.etiquette("Label_virage1", QStringLiteral("pH virage 1")), Edit4,
                    colonne.etiquette("Label_virage2", QStringLiteral("pH virage 2")), Edit6});
 
@@ -305,49 +299,88 @@ void TForm9_pH::construire_panneau()
     colonne.ligne({Label_volume, Label_pH});
     l->addStretch(1);
 
+    // The controls start from the drawing's defaults.
+    afficher_options(OptionsPh{});
     for (RadioGroup* g : {RadioGroup1, RadioGroup2, RadioGroup_acide_ou_base})
         g->quand_choisi(this, redessiner);
 }
 
+// The one place where the controls meet the drawing's options: options()
+// reads them, afficher_options() shows a set of options in them (the axis
+// grid excepted, which init_grille_axes_ph lays out).
 OptionsPh TForm9_pH::options() const
 {
     OptionsPh o;
-    o.RadioGroup1 = RadioGroup1->ItemIndex();
-    o.Edit3 = Edit3->text();
-    o.RadioGroup2 = RadioGroup2->ItemIndex();
-    o.Edit2 = Edit2->text();
-    o.Edit_ajout_par = Edit_ajout_par->text();
-    o.StringGrid1 = lire_grille_axes_ph(grille_axes_);
-    o.CheckBox_derivee = CheckBox_derivee->isChecked();
-    o.CheckBox1 = CheckBox1->isChecked();
-    o.Titre_CheckBox1 = Titre_CheckBox1->isChecked();
-    o.Edit5 = Edit5->text();
-    o.CheckBox3 = CheckBox3->isChecked();
-    o.Edit1 = Edit1->text();
-    o.CheckBox_activite = CheckBox_activite->isChecked();
-    o.Edit_act_0 = Edit_act_0->text();
-    o.Edit_act_1 = Edit_act_1->text();
-    o.Edit_act_2 = Edit_act_2->text();
-    o.Edit_act_3 = Edit_act_3->text();
-    o.CheckBox_pKa1 = CheckBox_pKa1->isChecked();
-    o.CheckBox_pKa2 = CheckBox_pKa2->isChecked();
-    o.CheckBox_pKa3 = CheckBox_pKa3->isChecked();
-    o.Edit_pKa1 = Edit_pKa1->text();
-    o.Edit_pKa2 = Edit_pKa2->text();
-    o.Edit_pKa3 = Edit_pKa3->text();
-    o.Panel_coul_A = couleurs_especes_[0];
-    o.Panel_coul_B = couleurs_especes_[1];
-    o.Panel_coul_C = couleurs_especes_[2];
-    o.Panel_coul_D = couleurs_especes_[3];
-    o.CheckBox_ph_initial = CheckBox_ph_initial->isChecked();
-    o.Edit_ph_initial = Edit_ph_initial->text();
-    o.Edit_Vol = Edit_Vol->text();
-    o.Edit_Conc = Edit_Conc->text();
-    o.Edit_Reactif = Edit_Reactif->text();
-    o.RadioGroup_acide_ou_base = RadioGroup_acide_ou_base->ItemIndex();
-    o.Edit4 = Edit4->text();
-    o.Edit6 = Edit6->text();
+    o.style_courbe = RadioGroup1->ItemIndex();
+    o.epaisseur_courbe = Edit3->text();
+    o.style_especes = RadioGroup2->ItemIndex();
+    o.epaisseur_especes = Edit2->text();
+    o.resolution = Edit_ajout_par->text();
+    o.axes = lire_grille_axes_ph(grille_axes_);
+    o.derivee_seconde = CheckBox_derivee->isChecked();
+    o.courbe_gran = CheckBox1->isChecked();
+    o.titre_visible = Titre_CheckBox1->isChecked();
+    o.titre = Edit5->text();
+    o.titre_gras = CheckBox3->isChecked();
+    o.hauteur_titre = Edit1->text();
+    o.correction_activite = CheckBox_activite->isChecked();
+    const QLineEdit* activites[4] = {Edit_act_0, Edit_act_1, Edit_act_2, Edit_act_3};
+    for (int i = 0; i < 4; ++i)
+        o.activites[i] = reel_ph(activites[i]->text());
+    const QCheckBox* cases_pka[3] = {CheckBox_pKa1, CheckBox_pKa2, CheckBox_pKa3};
+    const QLineEdit* pka[3] = {Edit_pKa1, Edit_pKa2, Edit_pKa3};
+    for (int i = 0; i < 3; ++i) {
+        o.pka_coches[i] = cases_pka[i]->isChecked();
+        o.pka[i] = reel_ph(pka[i]->text());
+    }
+    for (int i = 0; i < 4; ++i)
+        o.couleurs_especes[i] = couleurs_especes_[i];
+    o.ph_initial_impose = CheckBox_ph_initial->isChecked();
+    o.ph_initial = str_en_reel(Edit_ph_initial->text());
+    o.volume_echantillon = reel_ph(Edit_Vol->text());
+    o.conc_echantillon = reel_ph(Edit_Conc->text());
+    o.conc_reactif = reel_ph(Edit_Reactif->text());
+    o.reactif_acide = RadioGroup_acide_ou_base->ItemIndex() == 0;
+    o.ph_virage[0] = str_en_reel(Edit4->text());
+    o.ph_virage[1] = str_en_reel(Edit6->text());
     return o;
+}
+
+void TForm9_pH::afficher_options(const OptionsPh& o)
+{
+    const auto nombre = [](double v) { return QString::number(v); };
+    RadioGroup1->setItemIndex(o.style_courbe);
+    Edit3->setText(o.epaisseur_courbe);
+    RadioGroup2->setItemIndex(o.style_especes);
+    Edit2->setText(o.epaisseur_especes);
+    Edit_ajout_par->setText(o.resolution);
+    CheckBox_derivee->setChecked(o.derivee_seconde);
+    CheckBox1->setChecked(o.courbe_gran);
+    Titre_CheckBox1->setChecked(o.titre_visible);
+    Edit5->setText(o.titre);
+    CheckBox3->setChecked(o.titre_gras);
+    Edit1->setText(o.hauteur_titre);
+    CheckBox_activite->setChecked(o.correction_activite);
+    QLineEdit* activites[4] = {Edit_act_0, Edit_act_1, Edit_act_2, Edit_act_3};
+    for (int i = 0; i < 4; ++i)
+        activites[i]->setText(nombre(o.activites[i]));
+    QCheckBox* cases_pka[3] = {CheckBox_pKa1, CheckBox_pKa2, CheckBox_pKa3};
+    QLineEdit* pka[3] = {Edit_pKa1, Edit_pKa2, Edit_pKa3};
+    for (int i = 0; i < 3; ++i) {
+        cases_pka[i]->setChecked(o.pka_coches[i]);
+        pka[i]->setText(nombre(o.pka[i]));
+    }
+    QLabel* panneaux[4] = {Panel_coul_A, Panel_coul_B, Panel_coul_C, Panel_coul_D};
+    for (int i = 0; i < 4; ++i)
+        poser_couleur_panneau(panneaux[i], o.couleurs_especes[i]);
+    CheckBox_ph_initial->setChecked(o.ph_initial_impose);
+    Edit_ph_initial->setText(nombre(o.ph_initial));
+    Edit_Vol->setText(nombre(o.volume_echantillon));
+    Edit_Conc->setText(nombre(o.conc_echantillon));
+    Edit_Reactif->setText(nombre(o.conc_reactif));
+    RadioGroup_acide_ou_base->setItemIndex(o.reactif_acide ? 0 : 1);
+    Edit4->setText(nombre(o.ph_virage[0]));
+    Edit6->setText(nombre(o.ph_virage[1]));
 }
 
 void TForm9_pH::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
@@ -358,10 +391,10 @@ void TForm9_pH::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 void TForm9_pH::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     resultat_ = dessiner_ph(options(), mode, canvas, larg, haut, problemes_dessin);
-    Label2->setText(resultat_.Label2);
-    Label8->setText(resultat_.Label8);
-    Label9->setText(resultat_.Label9);
-    Label10->setText(resultat_.Label10);
+    Label2->setText(resultat_.texte_depart);
+    Label8->setText(resultat_.texte_equivalences[0]);
+    Label9->setText(resultat_.texte_equivalences[1]);
+    Label10->setText(resultat_.texte_equivalences[2]);
     // The former marker is gone with the former drawing.
     marqueur_.reset();
 }

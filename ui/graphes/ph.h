@@ -62,6 +62,8 @@ public:
     // 'E' new image, 'e' over the image shown, 'C'/'F' export, 'P' print.
     void pH_graphe(QChar mode);
     OptionsPh options() const;
+    // Shows o in the controls (the axis grid aside).
+    void afficher_options(const OptionsPh& o);
     // What the last screen drawing left for the mouse.
     const ResultatPh& resultat() const { return resultat_; }
     // The image as shown: drawings made over it, the marker and the rubber band.

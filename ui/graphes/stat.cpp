@@ -3,6 +3,7 @@
 
 #include "core/langue.h"
 #include "core/tableau.h"
+#include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "io/lecture_fichiers.h"
 #include "platform/dossiers.h"
@@ -189,11 +190,11 @@ TFormStat::~TFormStat()
 OptionsStat TFormStat::options() const
 {
     OptionsStat o;
-    o.Edit1 = Edit1->text();
-    o.Edit2 = Edit2->text();
-    o.Edit3 = Edit3->text();
-    o.RadioGroup1 = std::max(0, RadioGroup1_boutons->checkedId());
-    o.CheckBox1 = CheckBox1->isChecked();
+    o.coef_minimum = str_en_reel(Edit1->text());
+    o.balance_maxi = str_en_reel(Edit2->text());
+    o.groupe = Edit3->text();
+    o.r_carre = RadioGroup1_boutons->checkedId() == 1;
+    o.matrice_triangulaire = CheckBox1->isChecked();
     return o;
 }
 
@@ -226,7 +227,7 @@ void TFormStat::Button_calculClick()
     entetes_stat(tableau().StringGrid1, grille_stat, etat);
     const ResumeStat r = calcul_stat(tableau().StringGrid1, projet().nb_analyse, grille_stat, options(), etat,
                                      [this] { StringGrid_stat->viewport()->repaint(); });
-    if (!r.Label3.isEmpty()) Label3->setText(r.Label3);
+    if (!r.texte_analyses.isEmpty()) Label3->setText(r.texte_analyses);
     if (!r.paires.empty()) dernier_calcul = r;
     caption_Label5();
     Label9->clear();
