@@ -107,8 +107,8 @@ struct ResultatExport {
     // Clipboard mode: SVG, PNG and EMF of the drawing, for the caller to hand
     // to the clipboard.
     std::unique_ptr<QMimeData> presse_papier;
-    QString etat;    // what was done (Label1), empty when nothing was
-    QString fichier; // the file written (Label2)
+    QString etat;    // what was done (first status line), empty when nothing was
+    QString fichier; // the file written (second status line)
     bool reussi = false;
     // Everything that went wrong or was reported while drawing, in order,
     // without repeats; shown once when the export ends.

@@ -173,10 +173,7 @@ public:
     void tout();
 
 private:
-    int entier(const QString& t, int defaut, const char16_t* champ)
-    {
-        return pb_.entier(t, defaut, QString::fromUtf16(champ));
-    }
+    int entier(const QString& t, int defaut, const QString& champ) { return pb_.entier(t, defaut, champ); }
     void ligne(int x1, int y1, int x2, int y2)
     {
         c_.deplacer_vers(dim(x1), dim(y1 + m_));
@@ -287,7 +284,7 @@ void DessinPiper::tout()
 
 void DessinPiper::titres()
 {
-    const int h = dim(entier(o_.hauteur_titre, 40, u"hauteur du titre, Edit5"));
+    const int h = dim(entier(o_.hauteur_titre, 40, o_.noms_champs.hauteur_titre));
     c_.definir_hauteur_police(h);
     c_.definir_couleur_police(clBlack);
     c_.definir_gras(o_.titre_gras);
@@ -341,7 +338,7 @@ const Graduation graduations_global[] = {
 
 void DessinPiper::textes_axes()
 {
-    c_.definir_hauteur_police(dim(entier(o_.hauteur_axes, 35, u"hauteur des textes des axes, Edit11")));
+    c_.definir_hauteur_police(dim(entier(o_.hauteur_axes, 35, o_.noms_champs.hauteur_axes)));
     const int oc = std::clamp(o_.orientation_cations, 0, 2), oa = std::clamp(o_.orientation_anions, 0, 2);
     for (const TexteAxe& t : axes_cations) {
         const QString s = QString::fromUtf16(t.textes[oc]);
@@ -357,7 +354,7 @@ void DessinPiper::textes_axes()
         }
         texte(x, y, texte_anion(t.textes[oa], o_.sans_no3, k == 1), t.angle);
     }
-    const int h = entier(o_.hauteur_graduations, 18, u"hauteur des graduations, Edit12");
+    const int h = entier(o_.hauteur_graduations, 18, o_.noms_champs.hauteur_graduations);
     c_.definir_hauteur_police(dim(h));
     for (const Graduation& g : graduations_global)
         texte(h < 25 ? g.x1 : g.x2, h < 25 ? g.y1 : g.y2, QString::fromUtf16(g.texte), g.angle);
@@ -573,7 +570,7 @@ void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const poi
     const QChar lettre = pt.code == QLatin1Char('B') ? QLatin1Char('L') : pt.code;
     if (col_etiquette_ < 0 || !e.piper.contains(lettre, Qt::CaseInsensitive)) return;
     const QString texte = table_.Cells(col_etiquette_, pt.ligne);
-    const int h = dim(entier(o_.hauteur_etiquettes, 25, u"hauteur des étiquettes, Edit1"));
+    const int h = dim(entier(o_.hauteur_etiquettes, 25, o_.noms_champs.hauteur_etiquettes));
     c_.definir_hauteur_police(h);
     c_.definir_mode_crayon(ModeCrayon::copie);
     const int angle = static_cast<int>(10 * str_en_entier(o_.angle_etiquettes));
@@ -596,9 +593,9 @@ void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const poi
 
 void DessinPiper::legende()
 {
-    const int h = entier(o_.hauteur_legende, 25, u"hauteur des lignes de la légende, Edit10");
-    const int x0 = entier(o_.legende_x, 50, u"position de la légende, Edit8");
-    const int y0 = entier(o_.legende_y, 85, u"position de la légende, Edit9");
+    const int h = entier(o_.hauteur_legende, 25, o_.noms_champs.hauteur_legende);
+    const int x0 = entier(o_.legende_x, 50, o_.noms_champs.legende_x);
+    const int y0 = entier(o_.legende_y, 85, o_.noms_champs.legende_y);
     c_.definir_hauteur_police(dim(h));
     const Grille& g = groupes_piper_;
     int k = 0;

@@ -13,8 +13,26 @@
 
 // The drawing choices, as the window's controls set them at drawing time.
 // Numbers typed by the user stay text: the drawing notes those it cannot read.
-// The titles (Edit2, Titre2_Edit3, Edit6, Edit7) are the project's
+// The titles (main, second, cations, anions) are the project's
 // (reglages.piper); the group table is passed with them.
+
+// How a note on a typed number that is no integer names its field: the
+// window gives its own names, the meaning alone stands by default.
+struct NomsChampsPiper {
+    QString hauteur_titre = QStringLiteral("hauteur du titre");
+    QString hauteur_axes = QStringLiteral("hauteur des textes des axes");
+    QString hauteur_graduations = QStringLiteral("hauteur des graduations");
+    QString hauteur_etiquettes = QStringLiteral("hauteur des étiquettes");
+    QString hauteur_types_eaux = QStringLiteral("hauteur des types d'eaux");
+    QString hauteur_legende = QStringLiteral("hauteur des lignes de la légende");
+    QString legende_x = QStringLiteral("position de la légende");
+    QString legende_y = QStringLiteral("position de la légende");
+    QString facteur_bas = QStringLiteral("facteur");
+    QString facteur_droite = QStringLiteral("facteur");
+    QString facteur_gauche = QStringLiteral("facteur");
+    QString hauteur_sigles = QStringLiteral("taille des sigles");
+};
+
 struct OptionsPiper {
     int disposition = 0;         // "Global", "Cations", "Anions", "Ternaire"
     int mode_couleur = 0;        // colour mode: "couleur", "n && b", "gris", "transparent"
@@ -75,6 +93,7 @@ struct OptionsPiper {
     bool encadrer_numero = false;                  // "encadrer le n°"
     int zones_pointillees = 0;                     // "_______", "_ _ _ _ _"
     bool panneau_ternaire = false;                 // ternary editing panel shown
+    NomsChampsPiper noms_champs;                   // the typed numbers as the notes name them
 };
 
 // Ion quantities of one sample, meq/L.

@@ -53,8 +53,8 @@ void textes_types(const ContextePiper& ctx)
 {
     Canvas& c = ctx.canvas;
     c.definir_couleur_crayon(couleur_selon_mode(marine_types, ctx.options.mode_couleur));
-    const int p = ctx.problemes.entier(ctx.options.hauteur_etiquettes, 25,
-                                       QStringLiteral("hauteur des types d'eaux, Edit1"));
+    const int p =
+        ctx.problemes.entier(ctx.options.hauteur_etiquettes, 25, ctx.options.noms_champs.hauteur_types_eaux);
     c.definir_hauteur_police(ctx.echelle.dim(p));
     const auto ecrire = [&](int x, int y, int message) { texte(ctx, x, y, ww(message), 0, true); };
     for (const BlocTypes& b : blocs_types)
@@ -145,12 +145,12 @@ double grandeur(const QString& colonne, const QString& unite, const QString& foi
 GrandeursTernaire grandeurs_ternaire(const OptionsPiper& o, int ligne, ProblemesDessin& problemes)
 {
     GrandeursTernaire g;
-    g.q1 = grandeur(o.grandeur_bas, o.unite_bas, o.facteur_bas, o.diviseur_bas,
-                    QStringLiteral("facteur, Edit17"), ligne, problemes);
+    g.q1 = grandeur(o.grandeur_bas, o.unite_bas, o.facteur_bas, o.diviseur_bas, o.noms_champs.facteur_bas,
+                    ligne, problemes);
     g.q2 = grandeur(o.grandeur_droite, o.unite_droite, o.facteur_droite, o.diviseur_droite,
-                    QStringLiteral("facteur, Edit18"), ligne, problemes);
+                    o.noms_champs.facteur_droite, ligne, problemes);
     g.q3 = grandeur(o.grandeur_gauche, o.unite_gauche, o.facteur_gauche, o.diviseur_gauche,
-                    QStringLiteral("facteur, Edit19"), ligne, problemes);
+                    o.noms_champs.facteur_gauche, ligne, problemes);
     if (o.symetrie) std::swap(g.q1, g.q2);
     return g;
 }
@@ -174,7 +174,7 @@ void textes_zones(const ContextePiper& ctx, const DefinitionTernaire& t)
 {
     const OptionsPiper& o = ctx.options;
     Canvas& c = ctx.canvas;
-    const int s = ctx.problemes.entier(o.hauteur_sigles, 25, QStringLiteral("taille des sigles, Edit27"));
+    const int s = ctx.problemes.entier(o.hauteur_sigles, 25, o.noms_champs.hauteur_sigles);
     c.definir_hauteur_police(ctx.echelle.dim(s));
     const int n = std::min<int>(t.nb_zones, static_cast<int>(t.zones.size()) - 1);
     for (int r = 1; r <= n; ++r) {

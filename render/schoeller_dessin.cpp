@@ -279,9 +279,9 @@ void DessinSchoeller::legende_et_lignes()
 {
     const Grille& styles = p_.reglages.schoeller.styles;
     const Grille& t = p_.tableau.StringGrid1;
-    c_.definir_hauteur_police(dim(pb_.entier(o_.hauteur_legende, 22, QStringLiteral("Taille, Edit7"))));
+    c_.definir_hauteur_police(dim(pb_.entier(o_.hauteur_legende, 22, o_.noms_champs.hauteur_legende)));
     c_.definir_gras(o_.titre_gras);
-    espacement_ = std::max(2, dim(pb_.entier(o_.ecart_tirets, 15, QStringLiteral("écart, Edit8"))));
+    espacement_ = std::max(2, dim(pb_.entier(o_.ecart_tirets, 15, o_.noms_champs.ecart_tirets)));
     static const char16_t* const etiquettes[] = {u"", u"Libellé", u"Nom", u"n", u"Date"};
     const int col_etiquette =
         o_.texte_points >= 1 && o_.texte_points <= 4 ? t.colonneEntete(etiquettes[o_.texte_points]) : -1;

@@ -15,11 +15,18 @@
 // canvas: nine logarithmic columns (a meq/L scale at each edge, seven ions in
 // mg/L between them, shifted so that equal meq/L lie on one level) and up to
 // 25 chosen analyses as broken lines in their slot's colour and style.
-// Widget-free; the window holds the choices below. The place name (Edit6) and
+// Widget-free; the window holds the choices below. The place name and
 // the slot grid (StringGrid1: colour, row drawn, style, thickness) are the
 // project's: reglages.schoeller.
 
-// What the window's controls say at drawing time; the names are the controls'.
+// How a note on a typed number that is no integer names its field: the
+// window gives its own names, the meaning alone stands by default.
+struct NomsChampsSchoeller {
+    QString hauteur_legende = QStringLiteral("Taille");
+    QString ecart_tirets = QStringLiteral("écart");
+};
+
+// What the window's controls say at drawing time.
 struct OptionsSchoeller {
     bool lieu_montre = true;                        // place name drawn
     QString hauteur_legende = QStringLiteral("22"); // legend font height
@@ -34,6 +41,7 @@ struct OptionsSchoeller {
     bool tirets = false;                            // "tirets": styled lines
     QString ecart_tirets = QStringLiteral("15");    // mark spacing, thousandths
     Police police_options{QStringLiteral("ARIAL")}; // the "Fonte" button's font
+    NomsChampsSchoeller noms_champs;                // the typed numbers as the notes name them
 };
 
 // Slot colours 1..25 (0 unused), held by the window.

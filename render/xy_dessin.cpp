@@ -273,6 +273,7 @@ public:
     ResultatXY tout();
 
 private:
+    int entier(const QString& t, int defaut, const QString& champ) { return pb_.entier(t, defaut, champ); }
     int entier(const QString& t, int defaut, const char16_t* champ)
     {
         return pb_.entier(t, defaut, QString::fromUtf16(champ));
@@ -373,7 +374,7 @@ void DessinXY::fond_et_titres()
         c_.definir_style_brosse(StyleBrosse::vide);
     c_.definir_police(o_.police_textes);
     c_.definir_couleur_police(mode_couleur(o_.couleur_titres));
-    largeur_axes_ = entier(o_.epaisseur_axes, 1, u"épaisseur des axes, Edit23");
+    largeur_axes_ = entier(o_.epaisseur_axes, 1, o_.noms_champs.epaisseur_axes);
     c_.definir_epaisseur_crayon(largeur_axes_);
     c_.definir_mode_crayon(ModeCrayon::masque);
     c_.definir_couleur_crayon(mode_couleur(clNavyXY));
@@ -385,7 +386,7 @@ void DessinXY::fond_et_titres()
         c_.definir_style_brosse(avant);
     }
     c_.definir_hauteur_police(dim(30));
-    const int taille_titre = entier(o_.taille_titres, 42, u"taille des titres, Edit5");
+    const int taille_titre = entier(o_.taille_titres, 42, o_.noms_champs.taille_titres);
     if (o_.titre_visible) {
         c_.definir_hauteur_police(dim(taille_titre));
         if (o_.titres_gras) c_.definir_gras(true);
@@ -436,8 +437,8 @@ void DessinXY::droites_supplementaires()
 {
     namespace d = col_droites_xy;
     const int bande =
-        vue_trim(o_.largeur_bande).isEmpty() ? 0 : entier(o_.largeur_bande, 0, u"bande, Edit_bande");
-    const int taille_texte = entier(o_.taille_titres, 42, u"taille des titres, Edit5");
+        vue_trim(o_.largeur_bande).isEmpty() ? 0 : entier(o_.largeur_bande, 0, o_.noms_champs.largeur_bande);
+    const int taille_texte = entier(o_.taille_titres, 42, o_.noms_champs.taille_titres);
     for (int r = 1; r < droites_.RowCount(); ++r) {
         if (vue_trim(droites_.cellule(d::trace, r)) != QLatin1String("x")) continue;
         int epaisseur = static_cast<int>(str_en_entier(droites_.cellule(d::ep, r)));
@@ -483,7 +484,7 @@ void DessinXY::droites_supplementaires()
         if (!vue_trim(t).isEmpty()) {
             c_.definir_couleur_crayon(mode_couleur(o_.couleur_textes_droites));
             c_.definir_epaisseur_crayon(
-                entier(o_.epaisseur_textes_droites, 2, u"épaisseur des textes, Edit7"));
+                entier(o_.epaisseur_textes_droites, 2, o_.noms_champs.epaisseur_textes_droites));
             const int x = static_cast<int>(str_en_entier(droites_.cellule(d::xt, r)));
             const int y = static_cast<int>(str_en_entier(droites_.cellule(d::yt, r)));
             if (x != 0 || y != 0) {
@@ -529,7 +530,7 @@ void DessinXY::symbole(const SymboleXY& s, int x, int y, bool premier)
     if (o_.barres) {
         c_.rectangle(X - r, Y, X + r, dim(cadre_.y_origine));
     } else if (o_.relier_points) {
-        c_.definir_epaisseur_crayon(entier(o_.epaisseur_polyligne, 2, u"épaisseur des lignes, Edit20"));
+        c_.definir_epaisseur_crayon(entier(o_.epaisseur_polyligne, 2, o_.noms_champs.epaisseur_polyligne));
         if (premier)
             c_.deplacer_vers(X, Y);
         else
@@ -616,8 +617,8 @@ void DessinXY::points()
     const int c_etiquette = o_.contenu_etiquettes >= 1 && o_.contenu_etiquettes <= 3
                                 ? table.colonneEntete(colonnes_etiquette[o_.contenu_etiquettes - 1])
                                 : -1;
-    const int h_etiquette = entier(o_.taille_etiquettes, 25, u"taille des étiquettes, Edit2");
-    const int angle = entier(o_.angle_etiquettes, 0, u"angle des étiquettes, Edit15") * 10;
+    const int h_etiquette = entier(o_.taille_etiquettes, 25, o_.noms_champs.taille_etiquettes);
+    const int angle = entier(o_.angle_etiquettes, 0, o_.noms_champs.angle_etiquettes) * 10;
     EtenduesXY etendues(cadre_.log_x, cadre_.log_y);
     int taille_cercle = 10;
     bool premier = true;
@@ -694,10 +695,10 @@ void DessinXY::points()
 
 void DessinXY::frequences()
 {
-    const int k = std::min(entier(o_.nombre_classes, 8, u"nombre de classes, Edit17"), 255);
+    const int k = std::min(entier(o_.nombre_classes, 8, o_.noms_champs.nombre_classes), 255);
     if (k <= 0 || !freq_) return;
-    const int taille = entier(o_.taille_classes, 6, u"taille des classes, Edit19");
-    const SymboleXY s{entier(o_.forme_classes, 4, u"forme des classes, Edit18"),
+    const int taille = entier(o_.taille_classes, 6, o_.noms_champs.taille_classes);
+    const SymboleXY s{entier(o_.forme_classes, 4, o_.noms_champs.forme_classes),
                       false,
                       false,
                       true,
@@ -717,13 +718,13 @@ void DessinXY::segment_libre()
 {
     const SegmentXY& s = o_.segment;
     c_.definir_couleur_crayon(mode_couleur(o_.couleur_segment));
-    c_.definir_epaisseur_crayon(entier(o_.epaisseur_segment, 2, u"épaisseur du segment, Edit3"));
+    c_.definir_epaisseur_crayon(entier(o_.epaisseur_segment, 2, o_.noms_champs.epaisseur_segment));
     QPointF a(s.x1, s.y1), b(s.x2, s.y2);
     if (couper_segment(rectangle_cadre(cadre_), a, b)) {
         c_.deplacer_vers(pixel(a).x(), pixel(a).y());
         c_.tracer_vers(pixel(b).x(), pixel(b).y());
     }
-    int angle = entier(o_.angle_segment, 45, u"angle du segment, Edit6");
+    int angle = entier(o_.angle_segment, 45, o_.noms_champs.angle_segment);
     if (s.x2 != s.x1) {
         double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
         milliemes_vers_donnees(cadre_, s.x1, s.y1, X1, Y1);
@@ -737,7 +738,7 @@ void DessinXY::segment_libre()
                               format_general(std::fabs(b), 4);
     }
     if (s.xt != 0 || s.yt != 0) {
-        c_.definir_hauteur_police(dim(entier(o_.taille_titres, 42, u"taille des titres, Edit5")));
+        c_.definir_hauteur_police(dim(entier(o_.taille_titres, 42, o_.noms_champs.taille_titres)));
         c_.definir_gras(o_.titres_gras);
         texte_tourne(s.xt, s.yt, o_.texte_segment, angle * 10, mode_couleur(o_.couleur_segment));
     }
@@ -786,9 +787,9 @@ QPoint DessinXY::place_legende(int larg, int haut) const
 void DessinXY::legende()
 {
     namespace cg = col_groupes_xy;
-    const int s = entier(o_.taille_legende, 25, u"interligne de la légende, Edit10");
-    int x0 = entier(o_.legende_x, 730, u"position de la légende, Edit8");
-    int y0 = entier(o_.legende_y, 730, u"position de la légende, Edit9");
+    const int s = entier(o_.taille_legende, 25, o_.noms_champs.taille_legende);
+    int x0 = entier(o_.legende_x, 730, o_.noms_champs.legende_x);
+    int y0 = entier(o_.legende_y, 730, o_.noms_champs.legende_y);
     c_.definir_hauteur_police(dim(s));
     if (o_.legende_auto) {
         // Not placed by hand: a corner of the frame (or the nearest free
@@ -838,7 +839,7 @@ void DessinXY::titres_axes()
         titres_delta();
         return;
     }
-    const int s = entier(o_.taille_titres, 42, u"taille des titres, Edit5");
+    const int s = entier(o_.taille_titres, 42, o_.noms_champs.taille_titres);
     const Couleur couleur = mode_couleur(o_.couleur_titres);
     c_.definir_hauteur_police(dim(s));
     c_.definir_couleur_police(couleur);
@@ -871,7 +872,7 @@ void DessinXY::titres_axes()
 
 void DessinXY::titres_delta()
 {
-    const int H = dim(entier(o_.taille_titres, 42, u"taille des titres, Edit5"));
+    const int H = dim(entier(o_.taille_titres, 42, o_.noms_champs.taille_titres));
     const Couleur couleur = mode_couleur(o_.couleur_titres);
     c_.definir_police(o_.police_textes);
     c_.definir_couleur_police(couleur);

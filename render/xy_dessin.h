@@ -30,6 +30,26 @@ struct SegmentXY {
     int xt = 0, yt = 0;
 };
 
+// How a note on a typed number that is no integer names its field: the
+// window gives its own names, the meaning alone stands by default.
+struct NomsChampsXY {
+    QString epaisseur_axes = QStringLiteral("épaisseur des axes");
+    QString taille_titres = QStringLiteral("taille des titres");
+    QString epaisseur_textes_droites = QStringLiteral("épaisseur des textes");
+    QString epaisseur_polyligne = QStringLiteral("épaisseur des lignes");
+    QString taille_etiquettes = QStringLiteral("taille des étiquettes");
+    QString angle_etiquettes = QStringLiteral("angle des étiquettes");
+    QString nombre_classes = QStringLiteral("nombre de classes");
+    QString taille_classes = QStringLiteral("taille des classes");
+    QString forme_classes = QStringLiteral("forme des classes");
+    QString epaisseur_segment = QStringLiteral("épaisseur du segment");
+    QString angle_segment = QStringLiteral("angle du segment");
+    QString largeur_bande = QStringLiteral("bande");
+    QString taille_legende = QStringLiteral("interligne de la légende");
+    QString legende_x = QStringLiteral("position de la légende");
+    QString legende_y = QStringLiteral("position de la légende");
+};
+
 // What the XY window's controls say to the drawing (the window maps its
 // controls to these fields).
 // Edits read as integers keep their text: a text that is no integer takes
@@ -106,6 +126,7 @@ struct OptionsDessinXY : OptionsXY {
     bool message_si_vide = false;
     // The positions of the last drawing are kept (marks placed by the mouse).
     bool garder_marques = false;
+    NomsChampsXY noms_champs; // the typed numbers as the notes name them
 };
 
 // Columns of the master group table (table_groupes layout).

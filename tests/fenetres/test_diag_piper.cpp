@@ -6,10 +6,13 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +74,38 @@ TEST_F(FenetrePiper, UnProblemeDeDessinEstMontreUneFoisApres)
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().contains(QStringLiteral("grand")));
     EXPECT_NE(QColor(fenetre->image().pixel(209, 808)), QColor(Qt::white)); // drawn all the same
+}
+
+// A size typed as no integer: the drawing takes the default and the note
+// names the field as the window does.
+TEST_F(FenetrePiper, UnNombreIllisibleEstNommeCommeSonChamp)
+{
+    const struct {
+        const char* edit;
+        const char* champ;
+        int defaut;
+    } cas[] = {
+        {"Edit5", "hauteur du titre, Edit5", 40},
+        {"Edit10", "hauteur des lignes de la légende, Edit10", 25},
+        {"Edit11", "hauteur des textes des axes, Edit11", 35},
+        {"Edit12", "hauteur des graduations, Edit12", 18},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.edit);
+        auto* e = fenetre->findChild<QLineEdit*>(QLatin1String(c.edit));
+        ASSERT_NE(e, nullptr);
+        const QString avant = e->text();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("x"));
+        script.vus.clear();
+        QTest::mouseClick(fenetre->Button1, Qt::LeftButton);
+        ASSERT_EQ(script.vus.size(), 1);
+        const QString note =
+            ww(1426).arg(QStringLiteral("x"), QString::fromUtf8(c.champ), QString::number(c.defaut));
+        EXPECT_TRUE(script.vus.first().contains(note)) << script.vus.first().toStdString();
+        e->selectAll();
+        QTest::keyClicks(e, avant);
+    }
 }
 
 TEST_F(FenetrePiper, ExportsLaissentLesPointsDeLEcran)

@@ -1,5 +1,6 @@
 #include "core/fixture_schoeller.h"
 #include "core/fixture_tableau.h"
+#include "core/langue.h"
 #include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "platform/canvas_enregistreur.h"
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,34 @@ TEST_F(FenetreSchoeller, ChoixDuStyleParLeClicDroit)
     fenetre->ListBox1Click(1);
     EXPECT_EQ(styles().Cells(3, 4), QStringLiteral("3"));
     EXPECT_EQ(styles().Cells(2, 4), QStringLiteral("4"));
+}
+
+// A size typed as no integer: the drawing takes the default and the note
+// names the field as the window does.
+TEST_F(FenetreSchoeller, UnNombreIllisibleEstNommeCommeSonChamp)
+{
+    eau("1", "W1");
+    const struct {
+        const char* edit;
+        const char* champ;
+        int defaut;
+    } cas[] = {{"Edit7", "Taille, Edit7", 22}, {"Edit8", "écart, Edit8", 15}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.edit);
+        auto* e = controle<QLineEdit>(c.edit);
+        ASSERT_NE(e, nullptr);
+        const QString avant = e->text();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("x"));
+        script.vus.clear();
+        QTest::mouseClick(fenetre->Button1, Qt::LeftButton);
+        const QString note =
+            ww(1426).arg(QStringLiteral("x"), QString::fromUtf8(c.champ), QString::number(c.defaut));
+        ASSERT_EQ(script.vus.size(), 1);
+        EXPECT_TRUE(script.vus.first().contains(note)) << script.vus.first().toStdString();
+        e->selectAll();
+        QTest::keyClicks(e, avant);
+    }
 }
 
 TEST_F(FenetreSchoeller, F9RecopieVersLeBasApresConfirmation)

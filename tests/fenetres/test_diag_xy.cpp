@@ -284,6 +284,23 @@ TEST_F(FenetreXY, ZoomToutEtClasses)
     EXPECT_EQ(fenetre->nombre_classes, QStringLiteral("255"));
 }
 
+// An integer field left empty: the drawing takes the default and the note
+// names the field as the window does.
+TEST_F(FenetreXY, UnChampEntierVideEstNommeCommeLui)
+{
+    QLineEdit* e5 = fenetre->findChild<QLineEdit*>(QStringLiteral("Edit5"));
+    ASSERT_NE(e5, nullptr);
+    e5->selectAll();
+    QTest::keyClick(e5, Qt::Key_Backspace);
+    ASSERT_TRUE(e5->text().isEmpty());
+    script.vus.clear();
+    QTest::mouseClick(fenetre->Button2_valider, Qt::LeftButton);
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_TRUE(script.vus.first().contains(
+        ww(1426).arg(QString(), QStringLiteral("taille des titres, Edit5"), QStringLiteral("42"))))
+        << script.vus.first().toStdString();
+}
+
 // Numbers that are no integers are refused as they are typed.
 TEST_F(FenetreXY, EditsEntiersRefusentLeTexte)
 {

@@ -119,6 +119,25 @@ void ajouter_ligne(QVBoxLayout* l, std::initializer_list<QWidget*> ws)
     l->addLayout(h);
 }
 
+// The typed numbers as the drawing's notes name them: by their controls.
+NomsChampsPiper noms_champs_piper()
+{
+    NomsChampsPiper n;
+    n.hauteur_titre = QStringLiteral("hauteur du titre, Edit5");
+    n.hauteur_axes = QStringLiteral("hauteur des textes des axes, Edit11");
+    n.hauteur_graduations = QStringLiteral("hauteur des graduations, Edit12");
+    n.hauteur_etiquettes = QStringLiteral("hauteur des étiquettes, Edit1");
+    n.hauteur_types_eaux = QStringLiteral("hauteur des types d'eaux, Edit1");
+    n.hauteur_legende = QStringLiteral("hauteur des lignes de la légende, Edit10");
+    n.legende_x = QStringLiteral("position de la légende, Edit8");
+    n.legende_y = QStringLiteral("position de la légende, Edit9");
+    n.facteur_bas = QStringLiteral("facteur, Edit17");
+    n.facteur_droite = QStringLiteral("facteur, Edit18");
+    n.facteur_gauche = QStringLiteral("facteur, Edit19");
+    n.hauteur_sigles = QStringLiteral("taille des sigles, Edit27");
+    return n;
+}
+
 QString texte_aide(int n)
 {
     if (n == 0) return {};
@@ -139,6 +158,7 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     couleur_etiquettes = 0x800000;
     couleur_cercles = rgb(41, 241, 101);
     police_options.nom = QStringLiteral("ARIAL");
+    noms_champs = noms_champs_piper();
 
     init_fenetre_diagramme(QStringLiteral("Piper"));
     ajustement = Ajustement::fenetre_visible;
@@ -179,6 +199,74 @@ TForm3::~TForm3()
     c = {};
 }
 
+// The option column under construction and the makers of its controls: each
+// control is named like the component it stands for.
+struct PanneauPiper {
+    TForm3* f;
+    QWidget* contenu;
+    QVBoxLayout* l;
+
+    // Controls side by side, one row of the column.
+    void ligne(std::initializer_list<QWidget*> ws) { ajouter_ligne(l, ws); }
+    std::function<void()> redessin() const
+    {
+        return [f = f] { f->Button1Click(); };
+    }
+
+    template <typename Action> QPushButton* bouton(const char* nom, const QString& texte, Action action)
+    {
+        auto* b = new QPushButton(texte, contenu);
+        b->setObjectName(QLatin1String(nom));
+        QObject::connect(b, &QPushButton::clicked, f, action);
+        return b;
+    }
+    QLabel* etiquette(const char* nom, const QString& texte)
+    {
+        auto* e = new QLabel(texte, contenu);
+        e->setObjectName(QLatin1String(nom));
+        e->setMouseTracking(true);
+        return e;
+    }
+    QCheckBox* case_(const char* nom, const QString& texte, bool& champ, const std::function<void()>& apres)
+    {
+        auto* c = new QCheckBox(texte, contenu);
+        c->setObjectName(QLatin1String(nom));
+        c->setChecked(champ);
+        c->setMouseTracking(true);
+        QObject::connect(c, &QCheckBox::toggled, f, [&champ, apres](bool v) {
+            champ = v;
+            if (apres) apres();
+        });
+        return c;
+    }
+    // An edit bound to a text; Enter redraws when asked; persisted texts mark the data modified.
+    QLineEdit* edit(const char* nom, QString& champ, bool entree_redessine, bool garde_projet = false)
+    {
+        auto* e = new QLineEdit(champ, contenu);
+        e->setObjectName(QLatin1String(nom));
+        e->setMouseTracking(true);
+        QObject::connect(e, &QLineEdit::textEdited, f, [&champ, garde_projet](const QString& t) {
+            champ = t;
+            if (garde_projet) projet().donnees_modifiees = true;
+        });
+        if (entree_redessine)
+            QObject::connect(e, &QLineEdit::returnPressed, f, [f = f] { f->Button1Click(); });
+        return e;
+    }
+    QFrame* panneau_couleur(const char* nom, Couleur& couleur, bool redessine)
+    {
+        auto* p = new QFrame(contenu);
+        p->setObjectName(QLatin1String(nom));
+        p->setFrameShape(QFrame::Box);
+        p->setFixedSize(30, 18);
+        poser_couleur_panneau(p, couleur);
+        p->setProperty("redessine", redessine);
+        p->installEventFilter(f);
+        p->setMouseTracking(true);
+        return p;
+    }
+};
+
 void TForm3::construire_panneau()
 {
     Panel1 = new QFrame(this);
@@ -194,87 +282,58 @@ void TForm3::construire_panneau()
     l->setSpacing(2);
     defilement_panneau_->setWidget(contenu);
 
-    const auto redessiner = [this] { Button1Click(); };
-    const auto bouton = [&](const char* nom, const QString& texte, auto action) {
-        auto* b = new QPushButton(texte, contenu);
-        b->setObjectName(QLatin1String(nom));
-        connect(b, &QPushButton::clicked, this, action);
-        return b;
-    };
-    const auto ligne = [&](std::initializer_list<QWidget*> ws) { ajouter_ligne(l, ws); };
-    const auto etiquette = [&](const char* nom, const QString& texte) {
-        auto* e = new QLabel(texte, contenu);
-        e->setObjectName(QLatin1String(nom));
-        e->setMouseTracking(true);
-        return e;
-    };
-    const auto case_ = [&](const char* nom, const QString& texte, bool& champ,
-                           const std::function<void()>& apres) {
-        auto* c = new QCheckBox(texte, contenu);
-        c->setObjectName(QLatin1String(nom));
-        c->setChecked(champ);
-        c->setMouseTracking(true);
-        connect(c, &QCheckBox::toggled, this, [&champ, apres](bool v) {
-            champ = v;
-            if (apres) apres();
-        });
-        return c;
-    };
-    // An edit bound to a text; Enter redraws when asked; persisted texts mark the data modified.
-    const auto edit = [&](const char* nom, QString& champ, bool entree_redessine, bool garde_projet = false) {
-        auto* e = new QLineEdit(champ, contenu);
-        e->setObjectName(QLatin1String(nom));
-        e->setMouseTracking(true);
-        connect(e, &QLineEdit::textEdited, this, [&champ, garde_projet](const QString& t) {
-            champ = t;
-            if (garde_projet) projet().donnees_modifiees = true;
-        });
-        if (entree_redessine) connect(e, &QLineEdit::returnPressed, this, [this] { Button1Click(); });
-        return e;
-    };
-    const auto panneau_couleur = [&](const char* nom, Couleur& couleur, bool redessine) {
-        auto* p = new QFrame(contenu);
-        p->setObjectName(QLatin1String(nom));
-        p->setFrameShape(QFrame::Box);
-        p->setFixedSize(30, 18);
-        poser_couleur_panneau(p, couleur);
-        p->setProperty("redessine", redessine);
-        p->installEventFilter(this);
-        p->setMouseTracking(true);
-        return p;
-    };
+    PanneauPiper panneau{this, contenu, l};
+    // The column from top to bottom, part by part.
+    for (void (TForm3::*partie)(PanneauPiper&) :
+         {&TForm3::construire_commandes, &TForm3::construire_modes, &TForm3::construire_titres,
+          &TForm3::construire_textes, &TForm3::construire_legende, &TForm3::construire_types_eaux,
+          &TForm3::construire_fin})
+        (this->*partie)(panneau);
 
-    // Exports, printing, leaving.
-    Button2 =
-        bouton("Button2", QStringLiteral("Enregistrer l'image"), [this] { TFormDiagramme::Button2Click(); });
-    BitBtn1 = bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
-    ligne({Button2, BitBtn1});
-    Button3 = bouton("Button3", QStringLiteral("Imprimer"), [this] {
+    for (const AideControle& a : aides)
+        if (auto* w = findChild<QWidget*>(QLatin1String(a.nom))) {
+            w->setMouseTracking(true);
+            w->installEventFilter(this);
+        }
+}
+
+// Exports, printing, leaving, redrawing.
+void TForm3::construire_commandes(PanneauPiper& p)
+{
+    Button2 = p.bouton("Button2", QStringLiteral("Enregistrer l'image"),
+                       [this] { TFormDiagramme::Button2Click(); });
+    BitBtn1 =
+        p.bouton("BitBtn1", QStringLiteral("Presse papier"), [this] { TFormDiagramme::BitBtn1Click(); });
+    p.ligne({Button2, BitBtn1});
+    Button3 = p.bouton("Button3", QStringLiteral("Imprimer"), [this] {
         TFormDiagramme::Button3Click();
         disposer();
     });
-    Quitter_Button7 = bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
+    Quitter_Button7 = p.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
         if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
-    Panel2 = bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourBouttonClick(); });
+    Panel2 = p.bouton("Panel2", QStringLiteral("Tableau"), [this] { RetourBouttonClick(); });
     poser_couleur_panneau(Panel2, rgb(0, 255, 255));
-    ligne({Button3, Quitter_Button7, Panel2});
-    Button1 = bouton("Button1", QStringLiteral("Valider"), redessiner);
+    p.ligne({Button3, Quitter_Button7, Panel2});
+    Button1 = p.bouton("Button1", QStringLiteral("Valider"), [this] { Button1Click(); });
     Button1->setToolTip(QStringLiteral("après chaque modification : REDESSINER [F4]"));
-    Button5 = bouton("Button5", QStringLiteral("+"), [this] { Button5Click(); });
+    Button5 = p.bouton("Button5", QStringLiteral("+"), [this] { Button5Click(); });
     Button5->setToolTip(QStringLiteral("[PageDown]"));
-    Button6 = bouton("Button6", QStringLiteral("-"), [this] { Button6Click(); });
+    Button6 = p.bouton("Button6", QStringLiteral("-"), [this] { Button6Click(); });
     Button6->setToolTip(QStringLiteral("[PageUp]"));
-    ligne({Button1, Button5, Button6});
+    p.ligne({Button1, Button5, Button6});
+}
 
-    // Mouse modes.
+// Mouse modes, layout and colour mode.
+void TForm3::construire_modes(PanneauPiper& p)
+{
     modes_souris_ = new QButtonGroup(this);
     modes_souris_->setExclusive(true);
     const char* bulles[] = {"Déplacement du dessin", "Déplacement de la légende",
                             "Déplacement des étiquettes", "Etiquettes à leur place", "Affectation par lot"};
     QToolButton* modes[5];
     for (int i = 0; i < 5; ++i) {
-        modes[i] = new QToolButton(contenu);
+        modes[i] = new QToolButton(p.contenu);
         modes[i]->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
         modes[i]->setText(QString::number(i + 1));
         modes[i]->setToolTip(QString::fromUtf8(bulles[i]));
@@ -293,131 +352,145 @@ void TForm3::construire_panneau()
         if (id == 4) SpeedButton4Click();
         curseur_du_mode();
     });
-    ligne({SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5});
+    p.ligne({SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5});
 
     Choix_groupe = groupe_radio_piper(
         QStringLiteral("Choix"), QStringLiteral("Diagramme"),
         {QStringLiteral("Global"), QStringLiteral("Cations"), QStringLiteral("Anions"),
          QStringLiteral("Ternaire")},
-        disposition, [this] { ChoixClick(); }, contenu);
+        disposition, [this] { ChoixClick(); }, p.contenu);
     RadioGroup1_groupe = groupe_radio_piper(QStringLiteral("RadioGroup1"), QString(),
                                             {QStringLiteral("couleur"), QStringLiteral("n && b"),
                                              QStringLiteral("gris"), QStringLiteral("transparent")},
-                                            mode_couleur, redessiner, contenu);
-    ligne({Choix_groupe, RadioGroup1_groupe});
+                                            mode_couleur, p.redessin(), p.contenu);
+    p.ligne({Choix_groupe, RadioGroup1_groupe});
+}
 
-    // Titles.
+// Titles, font, the table beside the diagram.
+void TForm3::construire_titres(PanneauPiper& p)
+{
+    const auto redessiner = p.redessin();
     ReglagesPiper& rp = reglages_fenetres().piper;
-    ligne({case_("Titre_CheckBox1", QStringLiteral("Titre du diagramme"), titre_montre, redessiner),
-           case_("CheckBox2", QStringLiteral("Gras"), titre_gras, redessiner),
-           edit("Edit5", hauteur_titre, false)});
-    Edit2_edit = edit("Edit2", rp.titre, false, true);
-    l->addWidget(Edit2_edit);
-    ligne({edit("Edit6", rp.titre_cations, false, true), edit("Edit7", rp.titre_anions, false, true)});
-    Titre2_Edit3_edit = edit("Titre2_Edit3", rp.titre2, true, true);
+    p.ligne({p.case_("Titre_CheckBox1", QStringLiteral("Titre du diagramme"), titre_montre, redessiner),
+             p.case_("CheckBox2", QStringLiteral("Gras"), titre_gras, redessiner),
+             p.edit("Edit5", hauteur_titre, false)});
+    Edit2_edit = p.edit("Edit2", rp.titre, false, true);
+    p.l->addWidget(Edit2_edit);
+    p.ligne({p.edit("Edit6", rp.titre_cations, false, true), p.edit("Edit7", rp.titre_anions, false, true)});
+    Titre2_Edit3_edit = p.edit("Titre2_Edit3", rp.titre2, true, true);
     connect(Titre2_Edit3_edit, &QLineEdit::textEdited, this, [](const QString& t) {
         if (liaisons().titre_principal_modifie) liaisons().titre_principal_modifie(t);
     });
-    ligne(
-        {case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), titre2_montre, redessiner), Titre2_Edit3_edit});
+    p.ligne({p.case_("Titre2_CheckBox1", QStringLiteral("Titre 2"), titre2_montre, redessiner),
+             Titre2_Edit3_edit});
 
-    Button8_bouton = bouton("Button8", QStringLiteral("Fonte"), [this] { Button8Click(); });
+    Button8_bouton = p.bouton("Button8", QStringLiteral("Fonte"), [this] { Button8Click(); });
     Button8_bouton->setFont(QFont(QStringLiteral("Arial")));
-    Button7 = bouton("Button7", QStringLiteral("Tableau + diagramme"), [this] { Button7Click(); });
+    Button7 = p.bouton("Button7", QStringLiteral("Tableau + diagramme"), [this] { Button7Click(); });
     Button7->setToolTip(QStringLiteral("visualise le lien tableau-diagramme "));
-    ligne({Button8_bouton, Button7});
-    l->addWidget(case_("CheckBox3", QStringLiteral("Masquer Ca, Cl... "), masquer_ions, redessiner));
+    p.ligne({Button8_bouton, Button7});
+    p.l->addWidget(p.case_("CheckBox3", QStringLiteral("Masquer Ca, Cl... "), masquer_ions, redessiner));
+}
 
-    // Sample texts.
+// Sample texts.
+void TForm3::construire_textes(PanneauPiper& p)
+{
+    const auto redessiner = p.redessin();
     RadioGroup2_groupe =
         groupe_radio_piper(QStringLiteral("RadioGroup2"), QStringLiteral("Sigle d'affichage"),
                            {QStringLiteral("rien"), QStringLiteral("libellé"), QStringLiteral("nom"),
                             QStringLiteral("n°"), QStringLiteral("date")},
-                           texte_points, redessiner, contenu);
-    l->addWidget(RadioGroup2_groupe);
-    QLineEdit* edit13 = edit("Edit13", angle_etiquettes, true);
+                           texte_points, redessiner, p.contenu);
+    p.l->addWidget(RadioGroup2_groupe);
+    QLineEdit* edit13 = p.edit("Edit13", angle_etiquettes, true);
     edit13->setToolTip(QStringLiteral("Angle d'écriture"));
-    ligne({etiquette("Label4", QStringLiteral("Taille")), edit("Edit1", hauteur_etiquettes, true), edit13,
-           case_("CheckBox4", QStringLiteral("Transparent"), etiquettes_transparentes, redessiner)});
-    ligne({case_("CheckBox5", QString(), une_couleur, redessiner),
-           panneau_couleur("coul_font_Panel3", couleur_etiquettes, true)});
+    p.ligne({p.etiquette("Label4", QStringLiteral("Taille")), p.edit("Edit1", hauteur_etiquettes, true),
+             edit13,
+             p.case_("CheckBox4", QStringLiteral("Transparent"), etiquettes_transparentes, redessiner)});
+    p.ligne({p.case_("CheckBox5", QString(), une_couleur, redessiner),
+             p.panneau_couleur("coul_font_Panel3", couleur_etiquettes, true)});
+}
 
-    // Legend.
-    Edit8_edit = edit("Edit8", legende_x, false);
-    Edit9_edit = edit("Edit9", legende_y, false);
+// Legend and the sizes of the axis texts.
+void TForm3::construire_legende(PanneauPiper& p)
+{
+    Edit8_edit = p.edit("Edit8", legende_x, false);
+    Edit9_edit = p.edit("Edit9", legende_y, false);
     Edit8_edit->hide();
     Edit9_edit->hide();
-    ligne({case_("Legende_CheckBox1", QStringLiteral("Légende"), legende_montree, redessiner),
-           etiquette("Label3", QStringLiteral("Taille")), edit("Edit10", hauteur_legende, true), Edit8_edit,
-           Edit9_edit});
-    ligne({etiquette("Label7", QStringLiteral("Tailles")), edit("Edit11", hauteur_axes, false),
-           edit("Edit12", hauteur_graduations, false)});
+    p.ligne({p.case_("Legende_CheckBox1", QStringLiteral("Légende"), legende_montree, p.redessin()),
+             p.etiquette("Label3", QStringLiteral("Taille")), p.edit("Edit10", hauteur_legende, true),
+             Edit8_edit, Edit9_edit});
+    p.ligne({p.etiquette("Label7", QStringLiteral("Tailles")), p.edit("Edit11", hauteur_axes, false),
+             p.edit("Edit12", hauteur_graduations, false)});
+}
 
-    // Water types, circles, nitrate, triangles.
-    l->addWidget(etiquette("Label11", QStringLiteral("Types d'eaux")));
-    ligne({case_("Exemple_CheckBox1", QStringLiteral("dessinés avant les polygones"), types_eaux_avant,
-                 redessiner),
-           case_("Exemple_CheckBox2", QStringLiteral("dessinés après"), types_eaux_apres, redessiner)});
-    ligne({case_("cercles_CheckBox1", QStringLiteral("Cercles : D,A="), cercles, redessiner),
-           etiquette("Label5", QStringLiteral("TDS x ")), edit("Edit3", facteur_cercles, true),
-           edit("Edit4", epaisseur_cercles, true),
-           panneau_couleur("coul_croix_Panel3", couleur_cercles, false)});
-    ligne({case_("CheckBox1", QStringLiteral("Couleur groupe"), cercles_couleur_groupe, redessiner),
-           case_("CheckBox_aire", QStringLiteral("Aire proporrtionnelle"), cercles_aire, redessiner)});
-    ligne({case_("CheckBox_no3", QStringLiteral("sans NO3-"), sans_no3, redessiner),
-           case_("CheckBox_triangle_plein", QStringLiteral("triangles -----___"), triangles_pleins,
-                 [this] { redessiner_si(projet().nb_analyse < 300); })});
+// Water types, circles, nitrate, triangles.
+void TForm3::construire_types_eaux(PanneauPiper& p)
+{
+    const auto redessiner = p.redessin();
+    p.l->addWidget(p.etiquette("Label11", QStringLiteral("Types d'eaux")));
+    p.ligne({p.case_("Exemple_CheckBox1", QStringLiteral("dessinés avant les polygones"), types_eaux_avant,
+                     redessiner),
+             p.case_("Exemple_CheckBox2", QStringLiteral("dessinés après"), types_eaux_apres, redessiner)});
+    p.ligne({p.case_("cercles_CheckBox1", QStringLiteral("Cercles : D,A="), cercles, redessiner),
+             p.etiquette("Label5", QStringLiteral("TDS x ")), p.edit("Edit3", facteur_cercles, true),
+             p.edit("Edit4", epaisseur_cercles, true),
+             p.panneau_couleur("coul_croix_Panel3", couleur_cercles, false)});
+    p.ligne({p.case_("CheckBox1", QStringLiteral("Couleur groupe"), cercles_couleur_groupe, redessiner),
+             p.case_("CheckBox_aire", QStringLiteral("Aire proporrtionnelle"), cercles_aire, redessiner)});
+    p.ligne({p.case_("CheckBox_no3", QStringLiteral("sans NO3-"), sans_no3, redessiner),
+             p.case_("CheckBox_triangle_plein", QStringLiteral("triangles -----___"), triangles_pleins,
+                     [this] { redessiner_si(projet().nb_analyse < 300); })});
     const auto orientation = [this] { orientation_changee(); };
     RadioGroup3_groupe = groupe_radio_piper(
         QStringLiteral("RadioGroup3_cations"), QStringLiteral("Triangle cations"),
         {QStringLiteral("  Ca    + Mg"), QStringLiteral("Na+K + Mg"), QStringLiteral("Na+K + Ca")},
-        orientation_cations, orientation, contenu);
+        orientation_cations, orientation, p.contenu);
     RadioGroup4_groupe =
         groupe_radio_piper(QStringLiteral("RadioGroup4_anions"), QStringLiteral("Triangle anions"),
                            {QStringLiteral("Cl+NO3 + SO4"), QStringLiteral("Cl+NO3 + HCO3+CO3"),
                             QStringLiteral("SO4      + HCO3+CO3 ")},
-                           orientation_anions, orientation, contenu);
-    ligne({RadioGroup3_groupe, RadioGroup4_groupe});
+                           orientation_anions, orientation, p.contenu);
+    p.ligne({RadioGroup3_groupe, RadioGroup4_groupe});
+}
 
+// The ternary tools, the group table, the help and the export status.
+void TForm3::construire_fin(PanneauPiper& p)
+{
     // The ternary tools take this place when "Ternaire" is chosen.
-    roche_Panel3 = new QFrame(contenu);
+    roche_Panel3 = new QFrame(p.contenu);
     roche_Panel3->setObjectName(QStringLiteral("roche_Panel3"));
     poser_couleur_panneau(roche_Panel3, rgb(172, 118, 68));
     roche_Panel3->setMinimumHeight(40);
     roche_Panel3->hide();
-    l->addWidget(roche_Panel3);
+    p.l->addWidget(roche_Panel3);
     construire_panneau_ternaire();
 
-    Button4 = bouton("Button4", QStringLiteral("Options de formes et de couleurs des groupes"),
-                     [this] { Button4Click(); });
-    l->addWidget(Button4);
+    Button4 = p.bouton("Button4", QStringLiteral("Options de formes et de couleurs des groupes"),
+                       [this] { Button4Click(); });
+    p.l->addWidget(Button4);
     construire_grille();
-    l->addWidget(StringGrid2_vue, 1);
+    p.l->addWidget(StringGrid2_vue, 1);
 
-    Memo1 = new QPlainTextEdit(contenu);
+    Memo1 = new QPlainTextEdit(p.contenu);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setPlainText(QStringLiteral("aide\ncontextuelle\nen ligne"));
     Memo1->setFixedHeight(64);
     {
-        QPalette p = Memo1->palette();
-        p.setColor(QPalette::Base, QColor(0, 255, 255));
-        Memo1->setPalette(p);
+        QPalette palette = Memo1->palette();
+        palette.setColor(QPalette::Base, QColor(0, 255, 255));
+        Memo1->setPalette(palette);
     }
-    l->addWidget(Memo1);
-    Label1 = etiquette("Label1", QString());
-    Label2 = etiquette("Label2", QString());
+    p.l->addWidget(Memo1);
+    Label1 = p.etiquette("Label1", QString());
+    Label2 = p.etiquette("Label2", QString());
     Label1->hide();
     Label2->hide();
-    l->addWidget(Label1);
-    l->addWidget(Label2);
-    etiquette("Label6", QString())->hide();
-
-    for (const AideControle& a : aides)
-        if (auto* w = findChild<QWidget*>(QLatin1String(a.nom))) {
-            w->setMouseTracking(true);
-            w->installEventFilter(this);
-        }
+    p.l->addWidget(Label1);
+    p.l->addWidget(Label2);
+    p.etiquette("Label6", QString())->hide();
 }
 
 void TForm3::construire_grille()
@@ -1256,7 +1329,13 @@ void TForm3::construire_panneau_ternaire()
     l->addWidget(case_("CheckBox_inverse", QStringLiteral("symétrie gauche/droite"), symetrie,
                        [this] { remettre_ternaire(); }));
 
-    // The editing panel: the lines and the elementary surfaces.
+    construire_edition_ternaire(l);
+    remettre_ternaire();
+}
+
+// The editing panel: the lines and the elementary surfaces, and the zone tools.
+void TForm3::construire_edition_ternaire(QVBoxLayout* l)
+{
     Panel3_panneau = new QFrame(roche_Panel3);
     Panel3_panneau->setObjectName(QStringLiteral("Panel3"));
     poser_couleur_panneau(Panel3_panneau, rgb(202, 148, 98));
@@ -1289,13 +1368,15 @@ void TForm3::construire_panneau_ternaire()
                {QStringLiteral("n"), QStringLiteral("- en dessous/ + au dessus"), QStringLiteral("Groupe"),
                 QStringLiteral("Texte"), QStringLiteral("X"), QStringLiteral("Y")},
                {20, 130, 20, 50, 40, 40});
-    SpeedButton11 = bouton("SpeedButton11", QStringLiteral("Sauver"), &TForm3::SpeedButton7Click);
+    SpeedButton11 = new QToolButton(roche_Panel3);
+    SpeedButton11->setObjectName(QStringLiteral("SpeedButton11"));
+    SpeedButton11->setText(QStringLiteral("Sauver"));
+    connect(SpeedButton11, &QToolButton::clicked, this, [this] { SpeedButton7Click(); });
     SpeedButton11->setParent(Panel3_panneau);
     p3->addWidget(SpeedButton11);
     construire_outils_zones(l, p3);
     Panel3_panneau->hide();
     l->addWidget(Panel3_panneau);
-    remettre_ternaire();
 }
 
 void TForm3::remettre_ternaire()

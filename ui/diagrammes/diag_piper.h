@@ -30,6 +30,7 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 class VueGrille;
+struct PanneauPiper;
 
 // The Piper diagram window. Its drawing choices are plain members (OptionsPiper)
 // that its controls are bound to; titles and the group table are the project's.
@@ -215,6 +216,14 @@ protected:
 
 private:
     void construire_panneau();
+    // The parts of the option column, from top to bottom.
+    void construire_commandes(PanneauPiper& p);
+    void construire_modes(PanneauPiper& p);
+    void construire_titres(PanneauPiper& p);
+    void construire_textes(PanneauPiper& p);
+    void construire_legende(PanneauPiper& p);
+    void construire_types_eaux(PanneauPiper& p);
+    void construire_fin(PanneauPiper& p);
     void construire_grille();
     void disposer() override;
     void synchroniser_image();
@@ -228,11 +237,13 @@ private:
     void choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner);
     void remettre_reglages() override;
     void construire_panneau_ternaire();
+    void construire_edition_ternaire(QVBoxLayout* l);
     void remettre_ternaire();
     void montrer_panel3(bool oui);
     QCheckBox* case_ternaire(const char* nom, const QString& texte, bool& champ,
                              const std::function<void()>& apres);
     void construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition);
+    void relier_outils_zones(QVBoxLayout* edition);
     // Ctrl and Alt on the drawing while the editing panel is shown: true when taken.
     bool zones_souris_enfoncee(Qt::MouseButton bouton, Qt::KeyboardModifiers touches, QPoint p);
     bool zones_souris_deplacee(QPoint p);

@@ -50,6 +50,15 @@ RadioGroup* groupe_radio(const char* nom, const QString& titre, const QStringLis
     return g;
 }
 
+// The typed numbers as the drawing's notes name them: by their controls.
+NomsChampsSchoeller noms_champs_schoeller()
+{
+    NomsChampsSchoeller n;
+    n.hauteur_legende = QStringLiteral("Taille, Edit7");
+    n.ecart_tirets = QStringLiteral("écart, Edit8");
+    return n;
+}
+
 } // namespace
 
 TForm4::TForm4(QWidget* parent) : TFormDiagramme(parent)
@@ -57,6 +66,7 @@ TForm4::TForm4(QWidget* parent) : TFormDiagramme(parent)
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Schöeller-Berkaloff"));
     init_fenetre_diagramme(cle_schoeller);
+    noms_champs = noms_champs_schoeller();
     ajustement = Ajustement::par_l_utilisateur;
     construire_panneau();
     disposer();

@@ -170,6 +170,13 @@ void TForm3::construire_outils_zones(QVBoxLayout* panneau, QVBoxLayout* edition)
                     case_("CheckBox9", ww(1741), encadrer_numero, {})});
     panneau->addWidget(case_("CheckBox10", ww(1742), sens_lecture, {}));
 
+    relier_outils_zones(edition);
+}
+
+// The zone tools' links: colours, sizes and counts copied across, the
+// editing grids' behaviour.
+void TForm3::relier_outils_zones(QVBoxLayout* edition)
+{
     // The line colour: right button, the colour dialog; any press redraws.
     new PresseSouris(coul_trait_roche_Panel3, [this](Qt::MouseButton b) {
         if (b == Qt::RightButton && liaisons().choisir_couleur(couleur_droites_ternaire, this))

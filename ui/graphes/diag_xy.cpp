@@ -158,6 +158,28 @@ QLineEdit* ligne_edit(const char* nom, const QString& texte, QWidget* parent, bo
     return e;
 }
 
+// The typed numbers as the drawing's notes name them: by their controls.
+NomsChampsXY noms_champs_xy()
+{
+    NomsChampsXY n;
+    n.epaisseur_axes = QStringLiteral("épaisseur des axes, Edit23");
+    n.taille_titres = QStringLiteral("taille des titres, Edit5");
+    n.epaisseur_textes_droites = QStringLiteral("épaisseur des textes, Edit7");
+    n.epaisseur_polyligne = QStringLiteral("épaisseur des lignes, Edit20");
+    n.taille_etiquettes = QStringLiteral("taille des étiquettes, Edit2");
+    n.angle_etiquettes = QStringLiteral("angle des étiquettes, Edit15");
+    n.nombre_classes = QStringLiteral("nombre de classes, Edit17");
+    n.taille_classes = QStringLiteral("taille des classes, Edit19");
+    n.forme_classes = QStringLiteral("forme des classes, Edit18");
+    n.epaisseur_segment = QStringLiteral("épaisseur du segment, Edit3");
+    n.angle_segment = QStringLiteral("angle du segment, Edit6");
+    n.taille_legende = QStringLiteral("interligne de la légende, Edit10");
+    n.legende_x = QStringLiteral("position de la légende, Edit8");
+    n.legende_y = QStringLiteral("position de la légende, Edit9");
+    n.largeur_bande = QStringLiteral("bande, Edit_bande");
+    return n;
+}
+
 } // namespace
 
 TForm2::TForm2(QWidget* parent) : TFormDiagramme(parent), StringGrid2(rxy().groupes)
@@ -168,6 +190,7 @@ TForm2::TForm2(QWidget* parent) : TFormDiagramme(parent), StringGrid2(rxy().grou
     ajustement = Ajustement::par_l_utilisateur;
     if (StringGrid2.Cells(0, 0) != entetes_table_groupes().first()) init_grille_legende(StringGrid2);
     garder_marques_xy = false;
+    noms_champs = noms_champs_xy();
     construire_panneau();
     init_comboBox12_liste1();
     disposer();
