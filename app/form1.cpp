@@ -202,9 +202,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     FormCreate();
 
     Tableau& t = tableau();
-    StringGrid1->setGrille(&t.StringGrid1);
-    StringGrid2->setGrille(&t.StringGrid2);
-    StringGrid3->setGrille(&t.StringGrid3);
+    StringGrid1->setGrille(&t.analyses);
+    StringGrid2->setGrille(&t.legende);
+    StringGrid3->setGrille(&t.facteurs);
     brancher_saisie();
     installer_selection();
     construire_outils_legende();
@@ -343,7 +343,7 @@ void TForm1::FormCreate()
         if (ecran->size().width() <= 1920 && ecran->size().height() <= 1080)
             setWindowState(Qt::WindowMaximized);
     }
-    position_tableau = {0, tableau().StringGrid1.Col, tableau().StringGrid1.Row};
+    position_tableau = {0, tableau().analyses.Col, tableau().analyses.Row};
     const QColor couleur_tableau(184, 252, 240);
     for (QWidget* w : std::initializer_list<QWidget*>{
              StringGrid1, StringGrid2, StringGrid3, Edit_coef_085_TDS_EC, Edit_limite_correction_TDS,
@@ -398,7 +398,7 @@ void TForm1::FormCreate()
     options.option_H = QStringLiteral("avec H+");
     traite_alignement_ecran();
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
-        tableau().StringGrid2.setDefaultRowHeight(ecran->size().width() <= 1400 ? 15 : 19);
+        tableau().legende.setDefaultRowHeight(ecran->size().width() <= 1400 ? 15 : 19);
     options.origine_xy = QStringLiteral("début");
     options.bornes_tableau = {StringGrid1->y(), StringGrid1->x(), StringGrid1->height(),
                               StringGrid1->width()};
@@ -670,7 +670,7 @@ void TForm1::changeEvent(QEvent* e)
     }
     // Only a lost cell comes back: the one the program chose while a question
     // was shown (a row just inserted) stays current.
-    if (!courant.isValid() && tableau().StringGrid1.RowCount() > 2 && position_tableau[2] >= 0 &&
+    if (!courant.isValid() && tableau().analyses.RowCount() > 2 && position_tableau[2] >= 0 &&
         position_tableau[1] >= 0)
         StringGrid1->setCurrentIndex(StringGrid1->model()->index(position_tableau[2], position_tableau[1]));
     traite_alignement_ecran();

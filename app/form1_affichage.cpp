@@ -183,7 +183,7 @@ void TForm1::construire_affichage()
                 // Left of the cells (over the row numbers) counts as the first column.
                 const QPoint p = StringGrid2->viewport()->mapFromGlobal(l->mapToGlobal(pos));
                 const int col = p.x() < 0 ? 0 : StringGrid2->columnAt(p.x());
-                StringGrid2MouseMove(col, std::max(tableau().StringGrid2.Row, 1));
+                StringGrid2MouseMove(col, std::max(tableau().legende.Row, 1));
             },
             l));
         if (auto* d = qobject_cast<QBoxLayout*>(cote->layout())) d->insertWidget(d->indexOf(StringGrid2), l);

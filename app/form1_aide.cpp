@@ -180,7 +180,7 @@ void TForm1::CheckBox_aide_flottanteClick()
 
 void TForm1::StringGrid2MouseMove(int col, int row)
 {
-    if (const auto l = aide_legende(tableau().StringGrid2, col, row))
+    if (const auto l = aide_legende(tableau().legende, col, row))
         afficher_aide_flottante(l->at(0), l->at(1), l->at(2));
 }
 

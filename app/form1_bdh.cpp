@@ -283,7 +283,7 @@ void TForm1::Button_rep_hpClick()
 void TForm1::SpeedButton1Click()
 {
     PanneauBdh& b = *bdh;
-    Grille& table = tableau().StringGrid1;
+    Grille& table = tableau().analyses;
     if (table.colonneEntete(u"Heure") < 0 && table.colonneEntete(u"Minute") < 0 &&
         invite().confirmer(
             QStringLiteral(" les deux colonnes <Heure> ou <Minute> n'existent pas dans le "
@@ -375,7 +375,7 @@ void TForm1::SpeedButton10Click()
     b.Label84->setText(QFileInfo(projet().fichier_en_cours).fileName());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const ExportBdh e =
-        exporter_bdh(tableau().StringGrid1, projet().nb_analyse, b.formatage, reglages_du_panneau(b),
+        exporter_bdh(tableau().analyses, projet().nb_analyse, b.formatage, reglages_du_panneau(b),
                      b.Label84->text(), [](const QString& erreurs) {
                          const LectureTexte t = lire_fichier_texte(erreurs);
                          if (t.ok) QGuiApplication::clipboard()->setText(t.texte);

@@ -75,7 +75,7 @@ void TForm1::RpertoiredOpenOffice1Click()
 void TForm1::Colonnessupplmentaires1Click()
 {
     if (!invite().confirmer(ww(1093) + QStringLiteral("\n\n") + ww(1094) + QLatin1Char('\n'))) return;
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     QStringList intitules;
     for (int c = 0; c < g.ColCount(); ++c)
         intitules << g.Cells(c, 0);

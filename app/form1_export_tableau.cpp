@@ -204,7 +204,7 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
 
 void PanneauPressePapier::copier_entetes()
 {
-    const Grille& t = tableau().StringGrid1;
+    const Grille& t = tableau().analyses;
     Grille::Lot lot(grille4);
     if (grille4.ColCount() != t.ColCount()) grille4.setColCount(std::max(1, t.ColCount()));
     grille4.setRowCount(2);
@@ -270,7 +270,7 @@ void PanneauPressePapier::SpeedButton8Click()
 void PanneauPressePapier::RadioGroup5Click()
 {
     if (RadioGroup5->ItemIndex() != 2) return;
-    const Grille& t = tableau().StringGrid1;
+    const Grille& t = tableau().analyses;
     std::vector<char> m(static_cast<size_t>(grille4.ColCount()), 0);
     const auto plage = [&](const char16_t* de, const char16_t* a) {
         const int c1 = t.colonneEntete(QString::fromUtf16(de)), c2 = t.colonneEntete(QString::fromUtf16(a));
@@ -313,8 +313,8 @@ void PanneauPressePapier::Button_decocherClick()
 
 void PanneauPressePapier::marquer(const QString& nom)
 {
-    if (grille4.ColCount() != tableau().StringGrid1.ColCount()) copier_entetes();
-    const int c = tableau().StringGrid1.colonneEntete(nom);
+    if (grille4.ColCount() != tableau().analyses.ColCount()) copier_entetes();
+    const int c = tableau().analyses.colonneEntete(nom);
     if (c >= 0 && c < grille4.ColCount()) grille4.setCells(c, 1, QStringLiteral("x"));
 }
 
@@ -331,7 +331,7 @@ void PanneauPressePapier::Button_OK_ppClick(ModeExport mode)
     Sablier s;
     const QString dossier = dossier_echanges();
     Label20->setText(dossier_affiche(dossier) + QStringLiteral("/presse_papier.txt"));
-    if (grille4.ColCount() != tableau().StringGrid1.ColCount()) copier_entetes();
+    if (grille4.ColCount() != tableau().analyses.ColCount()) copier_entetes();
     OptionsExportTableau o;
     o.contenu = std::max(0, RadioGroup5->ItemIndex());
     o.valeur = std::max(0, RadioGroup4->ItemIndex());
@@ -355,7 +355,7 @@ void PanneauPressePapier::Button_OK_ppClick(ModeExport mode)
     o.haut = sel.top();
     o.droite = sel.right();
     o.bas = sel.bottom();
-    const ExportTableau e = construire_export(tableau().StringGrid1, tableau().StringGrid2, o);
+    const ExportTableau e = construire_export(tableau().analyses, tableau().legende, o);
     const EcriturePressePapier w = ecrire_presse_papier(dossier, e.lignes);
     for (const QString& m : w.messages)
         invite().afficher(m);
@@ -560,8 +560,8 @@ void PanneauPressePapier::BitBtn_cluster_groupeClick()
             invite().afficher(f + QLatin1Char('\n') + t.erreur);
             return;
         }
-        const int ligne = f_.StringGrid2 ? std::max(1, tableau().StringGrid2.Row) : 1;
-        r = clusters_en_groupes(t.texte, garder, tableau().StringGrid1, tableau().StringGrid2, ligne);
+        const int ligne = f_.StringGrid2 ? std::max(1, tableau().legende.Row) : 1;
+        r = clusters_en_groupes(t.texte, garder, tableau().analyses, tableau().legende, ligne);
         if (r.reaffectations > 0) projet().donnees_modifiees = true;
     } else {
         r.message = QStringLiteral("0 ré-affectations effectuées dans 0 Groupes = clusters...");

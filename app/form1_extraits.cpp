@@ -227,7 +227,7 @@ void TForm1::Panel48Click()
     }
     if (e.ComboBox1->count() > 3 && e.ComboBox1->currentIndex() <= 0) e.ComboBox1->setCurrentIndex(3);
 
-    const Grille& table = tableau().StringGrid1;
+    const Grille& table = tableau().analyses;
     Grille& g = *e.colonnes;
     g.setColCount(table.ColCount());
     for (int c = 0; c < table.ColCount(); ++c)
@@ -247,7 +247,7 @@ void TForm1::SpeedButton5Click()
 
 void TForm1::StringGrid6MouseDown(int col, int row)
 {
-    const int tds = tableau().StringGrid1.colonneEntete(u"TDS");
+    const int tds = tableau().analyses.colonneEntete(u"TDS");
     if (row != 1 || tds < 0 || col < tds) return;
     Grille& g = *extraits->colonnes;
     g.setCells(col, 1, g.estVide(col, 1) ? marque : QString());
@@ -263,7 +263,7 @@ void TForm1::Button1Click()
     o.precision = e.CheckBox7->isChecked();
     o.fichier = Label5->text();
 
-    const Grille& table = tableau().StringGrid1;
+    const Grille& table = tableau().analyses;
     const int tds = table.colonneEntete(u"TDS");
     QList<int> colonnes;
     for (int c = std::max(tds, 0); tds >= 0 && c < e.colonnes->ColCount() && c < table.ColCount(); ++c)
@@ -271,7 +271,7 @@ void TForm1::Button1Click()
     e.Label12->setText(QString::number(colonnes.size()));
 
     const QStringList lignes = en_attente(
-        [&] { return lignes_statistiques(table, projet().nb_analyse, colonnes, tableau().StringGrid2, o); });
+        [&] { return lignes_statistiques(table, projet().nb_analyse, colonnes, tableau().legende, o); });
     const QString dossier = dossier_extraits();
     const QString nom = QStringLiteral("extrait.txt");
     if (ecrire_extrait(dossier + QLatin1Char('/') + nom, lignes, true)) montrer_extrait(dossier, nom);
@@ -282,19 +282,18 @@ void TForm1::Par_colonneClick()
     PanneauExtraits& e = *extraits;
     OptionsColonne o;
     if (!precision_valide(e, o.chiffres, o.decimales)) return;
-    o.colonne = tableau().StringGrid1.colonneEntete(e.ComboBox1->currentText().trimmed());
+    o.colonne = tableau().analyses.colonneEntete(e.ComboBox1->currentText().trimmed());
     o.champ = e.RadioGroup3->ItemIndex() + 1;
     o.precision = e.CheckBox7->isChecked();
     {
-        const Grille& t = tableau().StringGrid1;
+        const Grille& t = tableau().analyses;
         const int ca = t.colonneEntete(u"Ca"), sio2 = t.colonneEntete(u"SiO2");
         const bool ion = o.colonne >= 0 && ca >= 0 && sio2 >= ca && o.colonne >= ca && o.colonne <= sio2;
         o.intitule = intitule_extrait(e.ComboBox1->currentText(), o.champ, ion);
     }
 
-    const ExtraitColonne x = en_attente([&] {
-        return extrait_par_groupe(tableau().StringGrid1, projet().nb_analyse, tableau().StringGrid2, o);
-    });
+    const ExtraitColonne x = en_attente(
+        [&] { return extrait_par_groupe(tableau().analyses, projet().nb_analyse, tableau().legende, o); });
     // Nothing to write: the previous extract stays.
     if (x.brut.isEmpty()) {
         invite().afficher(QStringLiteral(

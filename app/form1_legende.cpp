@@ -58,7 +58,7 @@ private:
 
 Grille& legende()
 {
-    return tableau().StringGrid2;
+    return tableau().legende;
 }
 
 } // namespace
@@ -211,7 +211,7 @@ void TForm1::Panel53Click()
 void TForm1::Panel67Click()
 {
     if (!invite().confirmer(ww(936) + QStringLiteral(" ?\n\n") + ww(1962))) return;
-    trier_legendes(legende(), legende().Row, &tableau().StringGrid1, projet().nb_analyse);
+    trier_legendes(legende(), legende().Row, &tableau().analyses, projet().nb_analyse);
     projet().donnees_modifiees = true;
     FormClick();
     StringGrid1->repeindre();
@@ -266,7 +266,7 @@ void TForm1::SpeedButton4Click()
 void TForm1::sauver_groupes()
 {
     outils_legende->sauvegarde =
-        SauvegardeGroupes::prendre(tableau().StringGrid1, projet().nb_analyse, legende());
+        SauvegardeGroupes::prendre(tableau().analyses, projet().nb_analyse, legende());
 }
 
 void TForm1::Panel61Click()
@@ -280,8 +280,7 @@ void TForm1::Panel61Click()
     options.sans_casse = o.CheckBox6->isChecked();
     options.mode = static_cast<ModeCorrespondance>(std::clamp(o.RadioGroup10->ItemIndex(), 0, 2));
     options.non_affectes = o.RadioGroup11->ItemIndex() == 1;
-    const ResultatGrouper r =
-        grouper_par_noms(tableau().StringGrid1, projet().nb_analyse, legende(), options);
+    const ResultatGrouper r = grouper_par_noms(tableau().analyses, projet().nb_analyse, legende(), options);
     projet().donnees_modifiees = true;
     StringGrid1->repeindre();
     invite().afficher(QString::number(r.correspondances) + QStringLiteral("  correspondances  trouvées et ") +
@@ -298,7 +297,7 @@ void TForm1::Panel62Click()
     if (invite().message_dlg(QStringLiteral(" restaurer l'affectation précédente"), QStringLiteral("ONE"),
                              QString(), QString(), QString()) != QLatin1Char('O'))
         return;
-    const int perdus = o.sauvegarde.restaurer(tableau().StringGrid1, projet().nb_analyse, legende());
+    const int perdus = o.sauvegarde.restaurer(tableau().analyses, projet().nb_analyse, legende());
     // Undone once: a second undo would throw away what was done since.
     o.sauvegarde = SauvegardeGroupes();
     projet().donnees_modifiees = true;
@@ -315,7 +314,7 @@ void TForm1::Panel63Click()
         QStringLiteral(" Les cellules \"Groupe\" seront vidées\n\n continuer ?"), ww(1969), QString());
     if (r != QLatin1Char('O')) return;
     sauver_groupes();
-    Grille& table = tableau().StringGrid1;
+    Grille& table = tableau().analyses;
     const int groupe = table.colonneEntete(u"Groupe");
     if (groupe < 0) return;
     {

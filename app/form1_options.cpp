@@ -593,7 +593,7 @@ void TForm1::Button_copie_condClick()
     const int cible = indice(QString::fromUtf16(sens[choix].second));
     const bool toujours = RadioGroup13->ItemIndex() == 1;
     int n = 0;
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     if (source >= 0 && cible >= 0) {
         Grille::Lot lot(g);
         for (int r = 1; r <= projet().nb_analyse; ++r)

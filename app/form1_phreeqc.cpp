@@ -103,7 +103,7 @@ void TForm1::Button18Click()
         invite().message_dlg(ww(166), QStringLiteral("ONE"), ww(168) + QStringLiteral("\r\r") + ww(169),
                              QStringLiteral("WinPhreeq"), QStringLiteral("Phreeq"));
     if (r == u'O') {
-        traite_phreeqc(u'O', 1, tableau().StringGrid1.RowCount() - 1);
+        traite_phreeqc(u'O', 1, tableau().analyses.RowCount() - 1);
     } else if (r == u'N') {
         Panel51->adjustSize();
         centrer_sur_form1(Panel51);
@@ -117,7 +117,7 @@ void TForm1::Button18Click()
 
 void TForm1::Panel52Click()
 {
-    traite_phreeqc(u'N', 1, tableau().StringGrid1.RowCount() - 1);
+    traite_phreeqc(u'N', 1, tableau().analyses.RowCount() - 1);
     if (RadioGroup8->ItemIndex() == 1) Panel51->hide();
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 Grille& table()
 {
-    return tableau().StringGrid1;
+    return tableau().analyses;
 }
 
 // Keys of a line edit handed to a handler that sees the typed character as the

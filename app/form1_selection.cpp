@@ -58,8 +58,8 @@ void champs_question(bool montrer)
 void TForm1::installer_selection()
 {
     Tableau& t = tableau();
-    StringGrid1->setPeintre(peintre(&dessin_cellule_tableau, t.StringGrid1));
-    StringGrid2->setPeintre(peintre(&dessin_cellule_legende, t.StringGrid2));
+    StringGrid1->setPeintre(peintre(&dessin_cellule_tableau, t.analyses));
+    StringGrid2->setPeintre(peintre(&dessin_cellule_legende, t.legende));
     StringGrid1->activerSouris();
     StringGrid2->activerSouris();
     connect(StringGrid1, &VueGrille::celluleEnfoncee, this,
@@ -70,7 +70,7 @@ void TForm1::installer_selection()
         // Where the double click's first press was.
         souris_col = c;
         souris_row = r;
-        Grille& g = tableau().StringGrid1;
+        Grille& g = tableau().analyses;
         if (r > 0 && r < g.RowCount()) g.Row = r;
         StringGrid1DblClick();
     });
@@ -100,7 +100,7 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
 {
     // A press that extends the selection leaves the cells alone.
     if (touches & (Qt::ShiftModifier | Qt::ControlModifier)) return;
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     souris_col = col;
     souris_row = row;
     if (row > 0 && row < g.RowCount()) {
@@ -127,7 +127,7 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
 
 void TForm1::StringGrid1DblClick()
 {
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     if (souris_row == 0) {
         const int fixes = colonnes_figees_apres_double_clic(souris_col, g.FixedCols());
         if (fixes >= 0) g.setFixedCols(fixes);
@@ -145,7 +145,7 @@ void TForm1::StringGrid1MouseMove(int col, int row)
         ctx.temperature_reference = edit3->text();
     ctx.CO = options.CO;
     ctx.tds_sans_sio2 = TDSsansSiO21 && TDSsansSiO21->isChecked();
-    if (const auto lignes = explication_cellule(tableau().StringGrid1, col, row, ctx))
+    if (const auto lignes = explication_cellule(tableau().analyses, col, row, ctx))
         afficher_explication(*lignes);
 }
 
@@ -157,7 +157,7 @@ void TForm1::selection_touche_relachee(int touche, bool chiffre_du_pave)
 
 void TForm1::inverse_groupe_ou_aff(int colonne)
 {
-    ::inverse_groupe_ou_aff(colonne, tableau().StringGrid1.Row);
+    ::inverse_groupe_ou_aff(colonne, tableau().analyses.Row);
     StringGrid1->repeindre();
 }
 
@@ -183,11 +183,11 @@ void TForm1::Piper_tous(const QString& valeur)
 }
 void TForm1::stiff_tous(QChar reponse)
 {
-    ::stiff_tous(reponse, tableau().StringGrid1.Row);
+    ::stiff_tous(reponse, tableau().analyses.Row);
 }
 void TForm1::Schoeller_tous(QChar reponse)
 {
-    ::schoeller_tous(reponse, tableau().StringGrid1.Row);
+    ::schoeller_tous(reponse, tableau().analyses.Row);
 }
 void TForm1::groupe_tous(const QString& valeur)
 {
@@ -196,7 +196,7 @@ void TForm1::groupe_tous(const QString& valeur)
 
 void TForm1::StringGrid2MouseDown(Qt::MouseButton bouton, int col, int row)
 {
-    Grille& l = tableau().StringGrid2;
+    Grille& l = tableau().legende;
     if (row >= 1 && row < l.RowCount()) {
         l.Row = row;
         if (col >= 1) {
@@ -280,6 +280,6 @@ void TForm1::Button22Click()
         k = static_cast<int>(str_en_entier(Form9->Edit1->text()));
         champs_question(false);
     }
-    if (r == u'O') groupes_cycliques(k, tableau().StringGrid1.Row);
+    if (r == u'O') groupes_cycliques(k, tableau().analyses.Row);
     StringGrid1->repeindre();
 }

@@ -48,7 +48,7 @@ void remplir(int lignes)
     t.liste_colonnes_supplementaires.clear();
     init_stringGrid1_n_analyse(projet());
     complement_initialisation(projet());
-    Grille& g = t.StringGrid1;
+    Grille& g = t.analyses;
     std::mt19937 alea(12345);
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);

@@ -40,7 +40,7 @@ void BM_TableauComplet(benchmark::State& state)
     tableau().liste_colonnes_supplementaires.clear();
     init_stringGrid1_n_analyse(projet());
     complement_initialisation(projet());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     Grille marques(g.ColCount(), 2);
     {
         Grille::Lot lot(g);

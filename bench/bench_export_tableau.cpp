@@ -32,7 +32,7 @@ void remplir_tableau()
 {
     initialisation_tableau(projet(), QString());
     complement_initialisation(projet());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     const int ca = g.colonneEntete(u"Ca"), sio2 = g.colonneEntete(u"SiO2");
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);
@@ -68,7 +68,7 @@ void BM_export_presse_papier(benchmark::State& state)
     o.valeur = static_cast<int>(state.range(0));
     qsizetype taille = 0;
     for (auto _ : state) {
-        const ExportTableau e = construire_export(tableau().StringGrid1, tableau().StringGrid2, o);
+        const ExportTableau e = construire_export(tableau().analyses, tableau().legende, o);
         const EcriturePressePapier w = ecrire_presse_papier(dossier.path(), e.lignes);
         QGuiApplication::clipboard()->setText(w.texte);
         taille = w.texte.size();

@@ -17,7 +17,7 @@ void BM_StatistiquesParGroupe(benchmark::State& state)
     tableau().liste_colonnes_supplementaires.clear();
     init_stringGrid1_n_analyse(projet());
     complement_initialisation(projet());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     const int tds = g.colonneEntete(u"TDS");
     const int groupe = g.colonneEntete(u"Groupe");
     QList<int> colonnes;
@@ -36,7 +36,7 @@ void BM_StatistiquesParGroupe(benchmark::State& state)
                                reel_en_str_point(valeur(alea)) + QStringLiteral(" | 0.91"));
         }
     }
-    Grille& legende = tableau().StringGrid2;
+    Grille& legende = tableau().legende;
     for (int r = 1; r <= 30; ++r)
         legende.setCells(1, r, QStringLiteral("groupe ") + QString::number(r));
     OptionsStatistiques o;

@@ -203,7 +203,7 @@ public:
 bool grand_tableau(int n)
 {
     if (!ouvrir_vrn(chemin_exemple(), true)) return false;
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     const int base = projet().nb_analyse;
     Grille::Lot lot(g);
     g.setRowCount(n + 1);

@@ -114,7 +114,7 @@ void BM_import_complet(benchmark::State& state)
         deconnecter_tableur();
     }
     state.counters["analyses"] = projet().nb_analyse;
-    state.counters["colonnes"] = tableau().StringGrid1.ColCount();
+    state.counters["colonnes"] = tableau().analyses.ColCount();
 }
 BENCHMARK(BM_import_complet)->Unit(benchmark::kMillisecond)->Iterations(3);
 

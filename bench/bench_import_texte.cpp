@@ -70,7 +70,7 @@ void BM_importer_fichier_texte(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(importer_fichier_texte(fichier));
     state.counters["analyses"] = projet().nb_analyse;
-    state.counters["colonnes"] = tableau().StringGrid1.ColCount();
+    state.counters["colonnes"] = tableau().analyses.ColCount();
 }
 BENCHMARK(BM_importer_fichier_texte)->Unit(benchmark::kMillisecond);
 

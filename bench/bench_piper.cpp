@@ -29,7 +29,7 @@ void preparer()
                                         {"SO4", 96.06, -2}, {"HCO3", 61.017, -1}, {"CO3", 60.009, -2}};
     demarrer_table_bench("bench_piper", ions);
     init_grille_legende(groupes_piper());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);
     const int piper = indice(QStringLiteral("Piper")), libelle = indice(QStringLiteral("Libellé"));
@@ -64,7 +64,7 @@ RoutineDessin routine()
 // Group of row r: cycling through the 30 groups, or in 30 blocks.
 void poser_groupes(bool en_blocs)
 {
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     Grille::Lot lot(g);
     for (int r = 1; r <= lignes; ++r)
         g.setCells(projet().col_groupe, r,

@@ -21,7 +21,7 @@ void remplir()
     // A first construction without extra columns, as at start-up.
     initialisation_tableau(projet(), QString());
     complement_initialisation(projet());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);
     // Every column from "T°C" on holds a number, as after a chemistry run.

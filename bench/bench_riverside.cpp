@@ -27,7 +27,7 @@ void preparer()
         {"Ca", 40.08, 2}, {"Mg", 24.305, 2}, {"Na", 22.98977, 1}, {"K", 39.098, 1}};
     demarrer_table_bench("bench_riverside", ions);
     init_grille_legende(groupes_piper());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);
     const int c25 = indice(QStringLiteral("c25°C")), xy = indice(QStringLiteral("XY"));

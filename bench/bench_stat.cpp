@@ -17,7 +17,7 @@ void BM_MatriceComplete(benchmark::State& state)
     tableau().liste_colonnes_supplementaires.clear();
     init_stringGrid1_n_analyse(projet());
     complement_initialisation(projet());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     const int tds = g.colonneEntete(u"TDS");
     const int stat = g.colonneEntete(u"Stat");
     {

@@ -36,7 +36,7 @@ void remplir()
     tableau().liste_colonnes_supplementaires.clear();
     init_stringGrid1_n_analyse(projet());
     complement_initialisation(projet());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);
     const int premier = indice(QStringLiteral("Ca")), dernier = indice(QStringLiteral("H4SiO4"));

@@ -38,7 +38,7 @@ void preparer()
     initialisation_tableau(projet(), QString());
     complement_initialisation(projet());
     init_couleurs_groupes();
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);
     const int ca = indice(QStringLiteral("Ca")), mg = indice(QStringLiteral("Mg")),
@@ -109,7 +109,7 @@ void BM_affectation_10500(benchmark::State& etat)
     for (auto _ : etat) {
         etat.PauseTiming();
         // Every analysis starts in another group, so that every cell is written.
-        Grille& g = tableau().StringGrid1;
+        Grille& g = tableau().analyses;
         for (int r = 1; r <= lignes; ++r)
             g.setCells(groupe, r, QStringLiteral("31"));
         etat.ResumeTiming();

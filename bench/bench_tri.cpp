@@ -17,7 +17,7 @@ int remplir()
     tableau().liste_colonnes_supplementaires.clear();
     init_stringGrid1_n_analyse(projet());
     complement_initialisation(projet());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);
     const int premier = g.colonneEntete(u"T°C"), dernier = g.colonneEntete(u"FI");
@@ -36,7 +36,7 @@ int remplir()
 void BM_TriNumerique(benchmark::State& state)
 {
     const int ca = remplir();
-    const int melange = tableau().StringGrid1.colonneEntete(u"Mg");
+    const int melange = tableau().analyses.colonneEntete(u"Mg");
     for (auto _ : state) {
         state.PauseTiming();
         trier(projet(), QLatin1Char('A'), melange); // another order before each sort

@@ -34,7 +34,7 @@ void preparer()
         rf.xy.axes.setCells(2, l, QStringLiteral("10"));
         rf.xy.axes.setCells(3, l, QStringLiteral("1"));
     }
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     Grille::Lot lot(g);
     g.setRowCount(lignes + 1);
     const int ca = indice(QStringLiteral("Ca")), hco3 = indice(QStringLiteral("HCO3"));

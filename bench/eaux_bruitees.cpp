@@ -72,7 +72,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "eaux_bruitees : %s illisible\n", qPrintable(a.at(2)));
         return 1;
     }
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     const int modeles = projet().nb_analyse;
     std::vector<QStringList> sources;
     for (int r = 1; r <= modeles; ++r) {

@@ -37,7 +37,7 @@ inline void demarrer_table_bench(const char* programme, const std::vector<IonBen
         f.masse_molaire = ion.masse_molaire;
         f.charge = ion.charge;
     }
-    Grille& legende = tableau().StringGrid2;
+    Grille& legende = tableau().legende;
     for (int r = 1; r < legende.RowCount(); ++r)
         legende.setCells(0, r, QString::number(r));
 }

@@ -1347,6 +1347,5 @@ ResumeCalcul calcul(Grille& grille, int nb_analyse, Grille& legende, const Grill
 
 ResumeCalcul calcul(Projet& p, const OptionsCalcul& options, const RappelProgres& progres)
 {
-    return calcul(p.tableau.StringGrid1, p.nb_analyse, p.tableau.StringGrid2, p.tableau.StringGrid3, options,
-                  progres);
+    return calcul(p.tableau.analyses, p.nb_analyse, p.tableau.legende, p.tableau.facteurs, options, progres);
 }

@@ -30,7 +30,7 @@ void signaler_colonne_manquante(const QString& nom)
     if (colonnes_signalees().contains(nom)) return;
     colonnes_signalees().insert(nom);
     const Tableau& t = tableau();
-    invite().afficher(QStringLiteral("0- indice_grid  ") + QString::number(t.StringGrid1.ColCount()) +
+    invite().afficher(QStringLiteral("0- indice_grid  ") + QString::number(t.analyses.ColCount()) +
                       QLatin1Char('/') + QString::number(t.nb_colonnes_fixes) + QLatin1Char('\n') +
                       ww(1340).arg(nom) + QStringLiteral(" \n") + ww(1341) + QStringLiteral("\n\n") +
                       ww(1342) + QStringLiteral("\n  ") + ww(1343));
@@ -67,7 +67,7 @@ int indice_grid(Grille& grille, const QString& nom)
 
 int indice(const QString& nom)
 {
-    return indice_grid(tableau().StringGrid1, nom);
+    return indice_grid(tableau().analyses, nom);
 }
 
 int indice_piper(const QString& nom)
@@ -122,7 +122,7 @@ double valeur(const QString& nom, int ligne)
     if (nom.isEmpty()) return 0;
     const int c = indice(nom);
     if (c < 0) return 0;
-    return str_en_reel(tableau().StringGrid1.cellule(c, ligne));
+    return str_en_reel(tableau().analyses.cellule(c, ligne));
 }
 
 double valeur_mmol(const QString& nom, int ligne)
@@ -154,7 +154,7 @@ void multiplier_c25(int ligne_debut)
 {
     const int c = indice(QStringLiteral("c25°C"));
     if (c < 0) return;
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     for (int r = std::max(ligne_debut, 1); r <= projet().nb_analyse; ++r) {
         const QString cell = g.Cells(c, r);
         if (!est_nombre(cell)) continue;

@@ -11,7 +11,7 @@
 ResultatFrequences frequences_classes(const Projet& p, const OptionsFrequences& o)
 {
     ResultatFrequences r;
-    const Grille& g = p.tableau.StringGrid1;
+    const Grille& g = p.tableau.analyses;
     const int nb = std::min(p.nb_analyse, g.RowCount() - 1);
     if (nb <= 0) return r;
     r.calculees = true;

@@ -14,13 +14,13 @@ constexpr int colonne_affiche = 3;
 
 bool ligne_valide(const Projet& p, int ligne)
 {
-    return ligne >= 1 && ligne <= p.nb_analyse && ligne < p.tableau.StringGrid1.RowCount();
+    return ligne >= 1 && ligne <= p.nb_analyse && ligne < p.tableau.analyses.RowCount();
 }
 
 // Writes one cell of the analysis table; a change marks the data modified.
 bool ecrire(Projet& p, int col, int ligne, const QString& texte)
 {
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     if (col < 0 || !ligne_valide(p, ligne) || g.cellule(col, ligne) == texte) return false;
     g.setCells(col, ligne, texte);
     p.donnees_modifiees = true;
@@ -32,7 +32,7 @@ bool ecrire(Projet& p, int col, int ligne, const QString& texte)
 // an error: the table may simply have no labels yet.
 int colonne_sigle(Projet& p, Appelant appelant)
 {
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     if (appelant == Appelant::Piper) return indice_grid(g, QStringLiteral("Piper"));
     if (appelant == Appelant::Autre || !colonne_existe(g, QStringLiteral("XY"))) return -1;
     const int c = indice_grid(g, QStringLiteral("XY"));
@@ -52,7 +52,7 @@ int ecrire_sigles(Projet& p, Appelant appelant, const QList<int>& lignes, QStrin
     if (lignes.isEmpty()) return 0;
     const int c = colonne_sigle(p, appelant);
     if (c < 0) return 0;
-    const Grille& g = p.tableau.StringGrid1;
+    const Grille& g = p.tableau.analyses;
     int n = 0;
     for (int ligne : lignes)
         if (ligne_valide(p, ligne))
@@ -142,14 +142,14 @@ bool basculer_case_groupe(Grille& table, int col, int row)
 bool affecter_groupe(Projet& p, int ligne, const QString& groupe)
 {
     if (!ligne_valide(p, ligne)) return false;
-    return ecrire(p, indice_grid(p.tableau.StringGrid1, QStringLiteral("Groupe")), ligne, groupe);
+    return ecrire(p, indice_grid(p.tableau.analyses, QStringLiteral("Groupe")), ligne, groupe);
 }
 
 int affecter_lot_groupe(Projet& p, const QList<int>& lignes, const QString& groupe,
                         const Grille& table_groupes)
 {
     if (lignes.isEmpty()) return 0;
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     const int c = indice_grid(g, QStringLiteral("Groupe"));
     if (c < 0) return 0;
     int n = 0;
@@ -181,7 +181,7 @@ int affecter_tous_sigles(Projet& p, Appelant appelant, bool afficher)
 {
     if (p.nb_analyse <= 0) return 0;
     const bool piper = appelant == Appelant::Piper;
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     const int c = indice_grid(g, piper ? QStringLiteral("Piper") : QStringLiteral("XY"));
     if (c < 0) return 0;
     const QString texte = !afficher ? QString() : piper ? QStringLiteral("CAL") : QStringLiteral("oui");

@@ -37,7 +37,7 @@ void deplacer_ligne_piper(Projet& p, int premiere_supprimee, int nb_supprimees, 
 // Rows premiere..derniere removed, later rows moving up.
 void supprimer_lignes(Projet& p, int premiere, int derniere)
 {
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     premiere = std::max(premiere, 1);
     derniere = std::min(derniere, g.RowCount() - 1);
     if (premiere > derniere) return;
@@ -80,7 +80,7 @@ void numeroter_nouvelle(Grille& g, int ligne)
 
 int inserer_analyse(Projet& p, int ligne, bool avant)
 {
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     if (p.nb_analyse <= 0) {
         if (g.RowCount() < 2) g.setRowCount(2);
         p.nb_analyse = 1;
@@ -106,7 +106,7 @@ void supprimer_analyse(Projet& p, int ligne)
 
 void supprimer_vers_le_bas(Projet& p, int ligne)
 {
-    supprimer_lignes(p, ligne, p.tableau.StringGrid1.RowCount() - 1);
+    supprimer_lignes(p, ligne, p.tableau.analyses.RowCount() - 1);
 }
 
 void supprimer_vers_le_haut(Projet& p, int ligne)
@@ -116,7 +116,7 @@ void supprimer_vers_le_haut(Projet& p, int ligne)
 
 void vider_cellules(Projet& p, int gauche, int haut, int droite, int bas)
 {
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     haut = std::max(haut, 1);
     Grille::Lot lot(g);
     for (int r = haut; r <= bas && r < g.RowCount(); ++r)
@@ -127,7 +127,7 @@ void vider_cellules(Projet& p, int gauche, int haut, int droite, int bas)
 
 void copier_vers_le_bas(Projet& p, int colonne, int ligne)
 {
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     const QString t = g.Cells(colonne, ligne);
     Grille::Lot lot(g);
     for (int r = ligne + 1; r < g.RowCount(); ++r)
@@ -137,7 +137,7 @@ void copier_vers_le_bas(Projet& p, int colonne, int ligne)
 
 QString texte_colonne(const Projet& p, int colonne)
 {
-    const Grille& g = p.tableau.StringGrid1;
+    const Grille& g = p.tableau.analyses;
     QStringList lignes;
     for (int r = 0; r < g.RowCount(); ++r)
         lignes.append(trim_gauche_droite(g.cellule(colonne, r)));
@@ -186,7 +186,7 @@ std::optional<double> date_en_jours(QStringView s)
 
 bool trier(Projet& p, QChar mode, int colonne)
 {
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     const int n = g.RowCount() - 1;
     if (n < 2 || colonne < 0 || colonne >= g.ColCount()) return false;
     char16_t m = mode.unicode();
@@ -289,7 +289,7 @@ bool trier(Projet& p, QChar mode, int colonne)
 
 int chercher_analyse(const Projet& p, QStringView texte, int depuis, bool suivant)
 {
-    const Grille& g = p.tableau.StringGrid1;
+    const Grille& g = p.tableau.analyses;
     const QStringView cle = texte.trimmed();
     const int n = g.RowCount() - 1;
     if (cle.isEmpty() || n < 1) return -1;

@@ -10,7 +10,7 @@ Tableau& tableau()
 {
     Tableau& t = projet().tableau;
     // The analysis table's headers are its column names.
-    static const bool noms_de_colonnes = (t.StringGrid1.setEntetesTraduits(false), true);
+    static const bool noms_de_colonnes = (t.analyses.setEntetesTraduits(false), true);
     (void)noms_de_colonnes;
     return t;
 }

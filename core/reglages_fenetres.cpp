@@ -187,7 +187,7 @@ void raz_marques_xy()
 
 void init_comboBox12_liste1()
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     QStringList items;
     for (const char16_t* nom : {u"n", u"TDS", u"Libellé", u"Groupe"}) {
         const QString n = QString::fromUtf16(nom);

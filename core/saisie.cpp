@@ -214,7 +214,7 @@ ResultatSaisie traite_formule(const QString& texte, int colonne)
     if (t.size() >= 2 && (t.back() == QLatin1Char('m') || t.back() == QLatin1Char('M'))) {
         double mmol = 0;
         const fiche_ion& ion = table_ions[static_cast<size_t>(
-            rang_ion(trim_gauche_droite(tableau().StringGrid1.cellule(colonne, 0))))];
+            rang_ion(trim_gauche_droite(tableau().analyses.cellule(colonne, 0))))];
         if (ion.masse_molaire != 0 && lire_nombre(QStringView(t).chopped(1), mmol)) {
             const double mg = mmol * ion.masse_molaire;
             if (!std::isfinite(mg)) {
@@ -240,7 +240,7 @@ ResultatSaisie traite_formule(const QString& texte, int colonne)
 
 QString texte_valeur_courante(int colonne, int ligne, bool borne_haute)
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     QString cellule = g.Cells(colonne, ligne);
     const int ca = g.colonneEntete(u"Ca");
     const int sio2 = g.colonneEntete(u"SiO2");
@@ -256,7 +256,7 @@ QString texte_valeur_courante(int colonne, int ligne, bool borne_haute)
 
 QString texte_affiche_cellule(int colonne, int ligne)
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     const QString valeur = texte_valeur_courante(colonne, ligne, true);
     if (!valeur.contains(QLatin1Char('|'))) return valeur.trimmed();
     // The first field that holds something: a computed cell may leave its first one empty.
@@ -271,7 +271,7 @@ QString texte_affiche_cellule(int colonne, int ligne)
 EntreeValeur entrer_valeur(const QString& texte, int colonne, int ligne)
 {
     EntreeValeur e;
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     e.valeur_courante = texte_valeur_courante(colonne, ligne, false);
     QString a_stocker = texte;
     if (colonne >= 9) {
@@ -294,7 +294,7 @@ EntreeValeur entrer_valeur(const QString& texte, int colonne, int ligne)
 
 bool valider_cellule(int colonne, int ligne, QString& erreur)
 {
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     if (colonne >= 8) {
         const ResultatSaisie r = traite_formule(g.Cells(colonne, ligne), colonne);
         if (!r.ok) {
@@ -313,14 +313,14 @@ bool valider_cellule(int colonne, int ligne, QString& erreur)
 
 void memoriser_annulation(int colonne, int ligne)
 {
-    annulation() = {colonne, ligne, tableau().StringGrid1.Cells(colonne, ligne)};
+    annulation() = {colonne, ligne, tableau().analyses.Cells(colonne, ligne)};
 }
 
 bool annuler_saisie(int colonne, int ligne)
 {
     const Annulation& a = annulation();
     if (a.colonne != colonne || a.ligne != ligne || ligne < 1) return false;
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     if (g.Cells(colonne, ligne) == a.texte) return true;
     g.setCells(colonne, ligne, a.texte);
     projet().donnees_modifiees = true;

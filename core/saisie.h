@@ -6,7 +6,7 @@
 #include <functional>
 
 // Values typed into the analysis table: formulas, values in mmol/L, and the
-// one-step undo of the grid. Works on tableau().StringGrid1; no widget.
+// one-step undo of the grid. Works on tableau().analyses; no widget.
 
 // Recomputes the chemistry of row `ligne` (1..nb_analyse), or of the whole table
 // when ligne is 0. Set by the program once the chemistry run is linked in; left

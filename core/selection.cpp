@@ -23,11 +23,11 @@ const QChar CR(u'\r');
 
 Grille& table()
 {
-    return tableau().StringGrid1;
+    return tableau().analyses;
 }
 Grille& legende()
 {
-    return tableau().StringGrid2;
+    return tableau().legende;
 }
 
 // Writes a cell of the table and marks the data modified when it changes.

@@ -103,7 +103,7 @@ const QStringList& colonnes_calculees()
 void init_stringGrid1_n_analyse(Projet& p)
 {
     Tableau& t = p.tableau;
-    Grille& g = t.StringGrid1;
+    Grille& g = t.analyses;
     {
         Grille::Lot lot(g);
         g.Col = 2;
@@ -140,9 +140,9 @@ namespace {
 // the header of column c.
 template <class Entete> void remplir_facteurs(Tableau& t, const Entete& entete)
 {
-    Grille& f = t.StringGrid3;
-    const int premier = indice_grid(t.StringGrid1, QStringLiteral("Ca"));
-    const int dernier = indice_grid(t.StringGrid1, QStringLiteral("SiO2"));
+    Grille& f = t.facteurs;
+    const int premier = indice_grid(t.analyses, QStringLiteral("Ca"));
+    const int dernier = indice_grid(t.analyses, QStringLiteral("SiO2"));
     if (premier < 0 || dernier < premier) return;
     Grille::Lot lot(f);
     f.vider();
@@ -166,7 +166,7 @@ template <class Entete> void remplir_facteurs(Tableau& t, const Entete& entete)
 void complement_initialisation(Projet& p)
 {
     Tableau& t = p.tableau;
-    Grille& g = t.StringGrid1;
+    Grille& g = t.analyses;
     // The header row is built once, not moved for each of its 150 cells; the
     // lists below share its texts instead of copying each cell back out.
     const auto premiere = static_cast<size_t>(g.ColCount());
@@ -203,7 +203,7 @@ void complement_initialisation(Projet& p)
 
 void init_stringgrid3(Tableau& t)
 {
-    const Grille& g = t.StringGrid1;
+    const Grille& g = t.analyses;
     remplir_facteurs(t, [&g](int c) { return g.Cells(c, 0); });
 }
 
@@ -232,7 +232,7 @@ void lire_colonnes_supplementaires(Tableau& t, const QString& chemin)
 void initialisation_tableau(Projet& p, const QString& fichier_colonnes)
 {
     Tableau& t = p.tableau;
-    Grille& legende = t.StringGrid2;
+    Grille& legende = t.legende;
     {
         Grille::Lot lot(legende);
         legende.setColCount(4);
@@ -266,7 +266,7 @@ QString texte_nb_analyse(const Projet& p)
 bool xy_present(const Projet& p)
 {
     if (p.nb_analyse <= 0) return true;
-    const Grille& g = p.tableau.StringGrid1;
+    const Grille& g = p.tableau.analyses;
     const int c = g.colonneEntete(u"XY");
     if (c < 0) return false;
     for (int r = 1; r <= p.nb_analyse; ++r)

@@ -20,9 +20,9 @@ struct EauSelection {
 };
 
 struct Tableau {
-    Grille StringGrid1{13, 2}; // analyses
-    Grille StringGrid2{4, 31}; // group legend of the main window
-    Grille StringGrid3{29, 2}; // per-ion correction factors
+    Grille analyses{13, 2}; // the analyses, a row per sample
+    Grille legende{4, 31};  // group legend of the main window
+    Grille facteurs{29, 2}; // per-ion correction factors
     int nb_colonnes_fixes = 13;
     QStringList liste_colonnes_supplementaires;
     // Choices of the statistics extraction's column chooser, rebuilt with the table.

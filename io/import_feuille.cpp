@@ -325,7 +325,7 @@ void lire_lieu(const Feuille& f)
 void lire_legendes(const Feuille& f, const TableLue& t, const NomsFeuille& noms)
 {
     if (t.col_groupe == 0 || noms.lignes.empty()) return;
-    Grille& legende = tableau().StringGrid2;
+    Grille& legende = tableau().legende;
     const int fin = noms.lignes.back();
     int rang = 1;
     for (int l = fin + 1; l <= fin + lignes_legendes && rang <= nb_max_legendes; ++l) {
@@ -571,7 +571,7 @@ IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int grou
     numeros_des_colonnes(t, noms, premiere);
     if (!t.lire_tout(choix_feuille(), groupe)) return IssueFeuille::arretee;
 
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     {
         Grille::Lot lot(g);
         std::vector<int> place;
@@ -644,7 +644,7 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
                 }
             } else if (r == QLatin1Char('N')) {
                 const QString g =
-                    tableau().StringGrid1.Cells(projet().col_groupe, projet().nb_analyse).trimmed();
+                    tableau().analyses.Cells(projet().col_groupe, projet().nb_analyse).trimmed();
                 const int groupe =
                     est_nombre(g) && !g.isEmpty() ? static_cast<int>(str_en_entier(g) + 1) % 31 : 1;
                 issue = importer_xls_mesures(f, fichier, groupe);

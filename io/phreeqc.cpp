@@ -255,7 +255,7 @@ TexteEntree entree_phreeqc(const Projet& p, int premiere, int derniere, const QS
                            const QStringList& elements)
 {
     TexteEntree r;
-    const Grille& g = p.tableau.StringGrid1;
+    const Grille& g = p.tableau.analyses;
     EntreePhreeqc entree(g, temperature_travail, elements);
     const int phreeq = g.colonneEntete(u"Phreeq");
     const int fin = std::min(derniere, g.RowCount() - 1);

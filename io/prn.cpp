@@ -322,7 +322,7 @@ void installer(Projet& projet, const LecturePrn& l)
 {
     init_stringGrid1_n_analyse(projet);
     complement_initialisation(projet);
-    Grille& g = projet.tableau.StringGrid1;
+    Grille& g = projet.tableau.analyses;
     const int n = static_cast<int>(l.lignes.size());
     const int c_n = indice_grid(g, QStringLiteral("n"));
     const int c_nom = indice_grid(g, QStringLiteral("Nom"));
@@ -475,7 +475,7 @@ ResultatPrn lire_prn(Projet& projet, const QString& chemin, const OptionsPrn& op
 
 void preparer_xy_prn(Projet& projet, const QString& analyte)
 {
-    Grille& g = projet.tableau.StringGrid1;
+    Grille& g = projet.tableau.analyses;
     const int c_xy = g.colonneEntete(u"XY");
     if (c_xy >= 0) {
         Grille::Lot lot(g);

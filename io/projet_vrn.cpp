@@ -502,7 +502,7 @@ void signaler_laissees(const QString& nom)
 
 void remplacer_tableau(std::vector<LigneTexte> rangs)
 {
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     const int lignes = static_cast<int>(rangs.size());
     std::vector<LigneTexte> anciennes;
     {
@@ -537,11 +537,11 @@ void appliquer_reglages(const ProjetLu& p)
     ReglagesFenetres& rf = reglages_fenetres();
     Tableau& t = tableau();
     if (p.legende) {
-        bool prendre = trim_gauche_droite(t.StringGrid2.Cells(1, 1)).isEmpty();
+        bool prendre = trim_gauche_droite(t.legende.Cells(1, 1)).isEmpty();
         if (!prendre)
             prendre = invite().message_dlg(ww(1377), QStringLiteral("ON"), QStringLiteral("\r\r") + ww(825),
                                            ww(286), ww(287)) == QLatin1Char('N');
-        if (prendre) remplacer_rangs(t.StringGrid2, *p.legende, true);
+        if (prendre) remplacer_rangs(t.legende, *p.legende, true);
     }
     if (p.piper) {
         rf.piper.titre = (*p.piper)[0];
@@ -719,7 +719,7 @@ QString texte_apres_donnees()
     const Tableau& t = tableau();
     ReglagesFenetres& rf = reglages_fenetres();
     Ecrivain e;
-    e.grille(m_legendes, t.StringGrid2);
+    e.grille(m_legendes, t.legende);
     e.section(m_piper, 4);
     for (const QString* s :
          {&rf.piper.titre, &rf.piper.titre2, &rf.piper.titre_cations, &rf.piper.titre_anions})
@@ -908,7 +908,7 @@ bool octets_lignes(QByteArray& sortie, const Grille& g, int a, int b, bool utf8)
 // file start again in UTF-8 (never shorter, so it covers what was written).
 QString ecrire_vrn(QIODevice& sortie)
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     const QString suite = texte_apres_donnees();
     const QByteArray tete = m_donnees.toLatin1() + "\r\n" + QByteArray::number(g.RowCount()) + "\r\n";
     const bool relisible = !sortie.isSequential();
@@ -1030,7 +1030,7 @@ QString ecrire_vrn(QIODevice& sortie)
 QString texte_vrn()
 {
     Ecrivain e;
-    e.grille(m_donnees, tableau().StringGrid1);
+    e.grille(m_donnees, tableau().analyses);
     return e.texte + texte_apres_donnees();
 }
 
@@ -1136,7 +1136,7 @@ QString lire_fichier_virgules(QIODevice& source)
     rangs.insert(rangs.begin(), entetes);
     limiter_rangs(rangs, nb_max_analyses - projet().nb_analyse);
     rangs.erase(rangs.begin());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     // Where each column of the table stands in the file; the last column too.
     std::vector<qsizetype> place(static_cast<size_t>(g.ColCount()), -1);
     for (int c = 1; c < g.ColCount(); ++c) {
@@ -1232,7 +1232,7 @@ QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, in
     for (int c = 0; c < grille.ColCount(); ++c) {
         if (trim_gauche_droite(grille.Cells(c, 1)) != QLatin1String("x")) continue;
         const QString nom = grille.Cells(c, 0);
-        if (!colonne_existe(tableau().StringGrid1, nom)) continue;
+        if (!colonne_existe(tableau().analyses, nom)) continue;
         cible.setCells(indice(nom), 1, QStringLiteral("x"));
         ++nb;
     }

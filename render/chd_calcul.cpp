@@ -142,7 +142,7 @@ QString message_peu_d_echantillons(int N)
 bool remplir_depuis_tableau(const Projet& p, EtatCHD& e, const OptionsCHD& o, QStringList& exclues,
                             QString& erreur)
 {
-    const Grille& g = p.tableau.StringGrid1;
+    const Grille& g = p.tableau.analyses;
     e.colonnes_chd.clear();
     e.entetes_chd.clear();
     e.colonnes_ignorees_chd.clear();
@@ -736,7 +736,7 @@ bool affecter_groupes_CHD(Projet& p, const EtatCHD& e, const std::function<void(
         invite().afficher(ww(1407).arg(k).arg(nb_groupes_legende));
         return false;
     }
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     const int colonne_groupe = g.colonneEntete(u"Groupe");
     const int colonne_nom = g.colonneEntete(u"Nom");
     bool inchange = colonne_groupe >= 0;
@@ -756,7 +756,7 @@ bool affecter_groupes_CHD(Projet& p, const EtatCHD& e, const std::function<void(
     }
     // The legends of groups 1..k become "gr1".."grk"; the user is told which
     // ones are lost, and the others stay.
-    Grille& legende = p.tableau.StringGrid2;
+    Grille& legende = p.tableau.legende;
     const int fin = std::min(nb_groupes_legende, legende.RowCount() - 1);
     QStringList remplacees;
     for (int r = 1; r <= std::min(k, fin); ++r) {

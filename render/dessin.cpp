@@ -81,7 +81,7 @@ StyleGroupe style_groupe(const Grille& table, const Grille& legende, int r, cons
 StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur,
                          ProblemesDessin& pb)
 {
-    return style_groupe(table, projet().tableau.StringGrid2, r, groupe, mode_couleur, pb);
+    return style_groupe(table, projet().tableau.legende, r, groupe, mode_couleur, pb);
 }
 
 void symbole_groupe(Canvas& c, const Echelle& e, const StyleGroupe& s, int x, int y)

@@ -276,7 +276,7 @@ void DessinKorjinski::noms_et_silice()
 
 StyleKorjinski DessinKorjinski::style(int r, const QString& groupe)
 {
-    const Grille& legende = p_.tableau.StringGrid2;
+    const Grille& legende = p_.tableau.legende;
     if (r < groupes_.RowCount()) return style_groupe(groupes_, legende, r, groupe, o_.mode_couleur, pb_);
     StyleKorjinski s;
     couleur_groupe(legende, o_.mode_couleur, groupe, s.bord, s.fond);
@@ -297,8 +297,8 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
         points_[static_cast<size_t>(i)].x = 0;
         points_[static_cast<size_t>(i)].y = 0;
     }
-    const Grille& table = p_.tableau.StringGrid1;
-    const Grille& legende = p_.tableau.StringGrid2;
+    const Grille& table = p_.tableau.analyses;
+    const Grille& legende = p_.tableau.legende;
     const int c_korj = table.colonneEntete(u"Korjinski");
     const int c_groupe = table.colonneEntete(u"Groupe");
     static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n", u"Date"};
@@ -462,7 +462,7 @@ void pixel_vers_donnees(const AxesKorjinski& a, const Echelle& e, int px, int py
 std::optional<double> valeur_korjinski(const Projet& p, int variable, int ligne)
 {
     const int c_ph = indice(QStringLiteral("pH"));
-    const Grille& t = p.tableau.StringGrid1;
+    const Grille& t = p.tableau.analyses;
     const QStringView texte_ph = c_ph >= 0 ? vue_trim(t.cellule(c_ph, ligne)) : QStringView();
     const double ph = est_nombre(texte_ph) ? str_en_reel(texte_ph) : 7.01;
     static const char16_t* ions[] = {u"SiO2", u"Na", u"K", u"Ca", u"Mg"};

@@ -230,7 +230,7 @@ private:
     std::vector<QString> noms_groupes_;
     std::vector<Echantillon> echantillons_; // rows 1..nb_analyse at 0..
     int col_etiquette_ = -1;
-    const Grille& table_ = p_.tableau.StringGrid1;
+    const Grille& table_ = p_.tableau.analyses;
 };
 
 void DessinPiper::tout()
@@ -462,7 +462,7 @@ void DessinPiper::lire_styles()
         s.penche = !g.estVide(6, r);
         s.plein = !g.estVide(7, r);
         s.croix = !g.estVide(9, r);
-        couleur_groupe(p_.tableau.StringGrid2, o_.mode_couleur, nom, s.bord, s.fond);
+        couleur_groupe(p_.tableau.legende, o_.mode_couleur, nom, s.bord, s.fond);
         if (!groupes_.contains(nom)) groupes_.insert(nom, static_cast<int>(styles_.size()));
         styles_.push_back(s);
         noms_groupes_.push_back(nom);

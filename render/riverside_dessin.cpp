@@ -341,7 +341,7 @@ int DessinRiverside::rang_groupe(const Grille& table, QStringView groupe)
 
 StyleRiverside DessinRiverside::style(const Grille& table, int r, const QString& groupe)
 {
-    return style_groupe(table, p_.tableau.StringGrid2, r, groupe, o_.mode_couleurs, pb_);
+    return style_groupe(table, p_.tableau.legende, r, groupe, o_.mode_couleurs, pb_);
 }
 
 void DessinRiverside::symbole(const StyleRiverside& s, int x, int y)
@@ -386,7 +386,7 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
         return;
     }
 
-    const Grille& table = p_.tableau.StringGrid1;
+    const Grille& table = p_.tableau.analyses;
     const QString nom_conductivite =
         o_.conductivite_calculee ? QStringLiteral("cCALC") : QStringLiteral("c25°C");
     const int c_cond = indice(nom_conductivite);

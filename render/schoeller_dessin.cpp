@@ -145,7 +145,7 @@ ResultatSchoeller DessinSchoeller::tout()
     }
     // The lines and the columns' points describe the same samples: the
     // caller has made the selection (selection_schoeller) just before.
-    pos_.agrandir(p_.tableau.StringGrid1.RowCount());
+    pos_.agrandir(p_.tableau.analyses.RowCount());
 
     int numero = 0;
     for (const ColonneSchoeller& col : colonnes) {
@@ -236,7 +236,7 @@ void DessinSchoeller::points(const ColonneSchoeller& col, int c, double mini_col
             const double m = constante_ion(QLatin1Char('M'), ion1);
             const double z = std::abs(constante_ion(QLatin1Char('Q'), ion1));
             v = z == 0 ? meq : meq * m / z;
-        } else if (!a_une_valeur(p_.tableau.StringGrid1, ion1, r)) {
+        } else if (!a_une_valeur(p_.tableau.analyses, ion1, r)) {
             y = y_schoeller_sans_valeur;
             continue;
         }
@@ -278,7 +278,7 @@ void DessinSchoeller::titres()
 void DessinSchoeller::legende_et_lignes()
 {
     const Grille& styles = p_.reglages.schoeller.styles;
-    const Grille& t = p_.tableau.StringGrid1;
+    const Grille& t = p_.tableau.analyses;
     c_.definir_hauteur_police(dim(pb_.entier(o_.hauteur_legende, 22, o_.noms_champs.hauteur_legende)));
     c_.definir_gras(o_.titre_gras);
     espacement_ = std::max(2, dim(pb_.entier(o_.ecart_tirets, 15, o_.noms_champs.ecart_tirets)));
@@ -492,7 +492,7 @@ void selection_schoeller(Projet& p)
         p.eaux_schoeller[static_cast<size_t>(i)] = {};
         if (i < styles.RowCount()) styles.setCells(1, i, QString());
     }
-    const Grille& t = p.tableau.StringGrid1;
+    const Grille& t = p.tableau.analyses;
     const int col = t.colonneEntete(u"Schoeller");
     if (col >= 0) {
         for (int r = 1; r < t.RowCount(); ++r) {

@@ -128,7 +128,7 @@ void DessinStabler::tout()
         h = static_cast<int>(std::nearbyint(std::min(pas, 100000.0)));
     else
         pb_.noter(ww(1448).arg(o_.pas_vertical));
-    alcalinite_presente_ = p_.tableau.StringGrid1.colonneEntete(o_.colonne_alcalinite.trimmed()) >= 0;
+    alcalinite_presente_ = p_.tableau.analyses.colonneEntete(o_.colonne_alcalinite.trimmed()) >= 0;
     if (!alcalinite_presente_ && !lignes_.isEmpty()) pb_.noter(ww(1449).arg(o_.colonne_alcalinite));
 
     const int etendue = mid(o_.format_a4 == 0 ? larg_ : haut_);
@@ -165,7 +165,7 @@ QString DessinStabler::nom_eau(int ligne) const
     static const char16_t* const colonnes[] = {nullptr, u"Libellé", u"Nom", u"n", u"Date"};
     const int choix = o_.texte_points;
     if (choix < 1 || choix > 4 || ligne <= 0) return {};
-    const Grille& g = p_.tableau.StringGrid1;
+    const Grille& g = p_.tableau.analyses;
     const int col = g.colonneEntete(QString::fromUtf16(colonnes[choix]));
     return col < 0 ? QString() : g.cellule(col, ligne).toString();
 }

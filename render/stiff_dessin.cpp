@@ -175,7 +175,7 @@ private:
     int demi_hauteur() { return mid(c_.hauteur_texte(QStringLiteral("M"))) / 2; }
     QString cellule(const QString& entete, int ligne) const
     {
-        const Grille& g = p_.tableau.StringGrid1;
+        const Grille& g = p_.tableau.analyses;
         const int col = g.colonneEntete(entete);
         return col < 0 || ligne <= 0 ? QString() : g.cellule(col, ligne).toString();
     }
@@ -340,7 +340,7 @@ QString DessinStiff::nom_eau(int ligne) const
 Couleur DessinStiff::couleur_du_groupe(int ligne) const
 {
     Couleur bord = clBlack, fond = clWhite;
-    couleur_groupe(p_.tableau.StringGrid2, mode_couleur,
+    couleur_groupe(p_.tableau.legende, mode_couleur,
                    trim_gauche_droite(cellule(QStringLiteral("Groupe"), ligne)), bord, fond);
     return fond;
 }

@@ -393,14 +393,14 @@ std::optional<QPoint> position(const OptionsPiper& o, const GrandeursTable& t, i
 
 std::optional<QPoint> position_ternaire(const Projet& p, const OptionsPiper& o, int ligne)
 {
-    return position(o, GrandeursTable(p.tableau.StringGrid1, o), ligne);
+    return position(o, GrandeursTable(p.tableau.analyses, o), ligne);
 }
 
 BilanAffectation affecter_groupes_zones(Projet& p, const OptionsPiper& o,
                                         const std::vector<DroiteZone>& droites, const Grille& surfaces)
 {
     BilanAffectation b;
-    Grille& g = p.tableau.StringGrid1;
+    Grille& g = p.tableau.analyses;
     const int col_groupe = g.colonneEntete(u"Groupe");
     if (col_groupe < 0) return b;
     const GrandeursTable t(g, o);

@@ -160,9 +160,9 @@ struct LigneXY {
 class ParcoursXY {
 public:
     ParcoursXY(const Projet& p, const OptionsDessinXY& o)
-        : lx(p.tableau.StringGrid1, o.colonne_x, o.unite_ions, o.x_absolu, false),
-          ly(p.tableau.StringGrid1, o.colonne_y, o.unite_ions, o.y_absolu, true), o_(o),
-          groupes_(p.reglages.xy.groupes), table_(p.tableau.StringGrid1),
+        : lx(p.tableau.analyses, o.colonne_x, o.unite_ions, o.x_absolu, false),
+          ly(p.tableau.analyses, o.colonne_y, o.unite_ions, o.y_absolu, true), o_(o),
+          groupes_(p.reglages.xy.groupes), table_(p.tableau.analyses),
           c_groupe_(table_.colonneEntete(u"Groupe"))
     {
     }
@@ -599,7 +599,7 @@ void DessinXY::points()
     agrandir_points(points_, p_.nb_analyse);
     const int nb = std::max(p_.nb_analyse, 0);
     r_.dessines.assign(static_cast<size_t>(nb) + 1, 0);
-    const Grille& table = p_.tableau.StringGrid1;
+    const Grille& table = p_.tableau.analyses;
     ParcoursXY parcours(p_, o_);
     const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
 

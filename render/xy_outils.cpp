@@ -199,7 +199,7 @@ QString texte_relation(const QString& y, const QString& x, const QString& A, con
 
 ResultatRegressionXY regression_xy(const Projet& p, const OptionsDessinXY& o, const ChoixRegressionXY& choix)
 {
-    const Grille& table = p.tableau.StringGrid1;
+    const Grille& table = p.tableau.analyses;
     const Grille& groupes = p.reglages.xy.groupes;
     const LecteurAxeXY lx(table, o.colonne_x, o.unite_ions, o.x_absolu, false);
     const LecteurAxeXY ly(table, o.colonne_y, o.unite_ions, o.y_absolu, true);

@@ -53,7 +53,7 @@ void remplir_tableau(int n, bool nouveau)
 {
     initialisation_tableau(projet(), QString());
     complement_initialisation(projet());
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     Grille::Lot lot(g);
     g.setRowCount(n + 1);
     const int premiere = indice(QStringLiteral("T°C"));
@@ -241,7 +241,7 @@ bool lire(const QString& ecrivain, const QString& cible)
         initialisation_tableau(projet(), QString());
         Grille grille;
         int nb = 0, n = 0;
-        return lire_liste_colonnes(tableau().StringGrid1, grille, cible, nb, n).isEmpty() &&
+        return lire_liste_colonnes(tableau().analyses, grille, cible, nb, n).isEmpty() &&
                grille.RowCount() > 1;
     }
     if (ecrivain == QLatin1String("parametres"))

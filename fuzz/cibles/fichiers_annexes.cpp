@@ -43,7 +43,7 @@ void lire_annexe(int k, const uint8_t* texte, size_t taille)
         QByteArray octets = octets_fuzz(texte, taille);
         QBuffer source(&octets);
         source.open(QIODevice::ReadOnly);
-        Grille cible(tableau().StringGrid1.ColCount(), 2);
+        Grille cible(tableau().analyses.ColCount(), 2);
         Grille liste;
         int nb = 0, n = 0;
         lire_liste_colonnes(cible, liste, source, nb, n);
@@ -65,8 +65,8 @@ void lire_annexe(int k, const uint8_t* texte, size_t taille)
     }
     case 2: { // the clusters R wrote, into the table and legend as a start leaves them
         Grille table, legendes;
-        table.copier(tableau().StringGrid1);
-        legendes.copier(tableau().StringGrid2);
+        table.copier(tableau().analyses);
+        legendes.copier(tableau().legende);
         quelques_analyses(table);
         const QString t =
             QString::fromUtf8(reinterpret_cast<const char*>(texte), static_cast<qsizetype>(taille));

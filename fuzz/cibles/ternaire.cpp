@@ -10,7 +10,7 @@ int fuzz_ternaire(const uint8_t* data, size_t size)
 {
     preparer_fuzz();
     table_neuve_fuzz();
-    const auto colonne = [](const QString& nom) { return colonne_existe(tableau().StringGrid1, nom); };
+    const auto colonne = [](const QString& nom) { return colonne_existe(tableau().analyses, nom); };
     lire_fichier_ternaire(fichier_fuzz(QStringLiteral("essai.ternaire.txt"), data, size), FichierTernaire{},
                           colonne);
     return 0;

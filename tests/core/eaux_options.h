@@ -122,7 +122,7 @@ inline const std::vector<std::vector<Cellule>>& eaux()
 // The rows above added to the (empty) standard table.
 inline void remplir()
 {
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     for (const std::vector<Cellule>& eau : eaux()) {
         ++projet().nb_analyse;
         g.setRowCount(projet().nb_analyse + 1);
@@ -175,7 +175,7 @@ inline std::vector<std::pair<QString, OptionsCalcul>> jeux()
 // The factors of the "facteurs" set, by analyte column from "Ca".
 inline void poser_facteurs()
 {
-    Grille& f = tableau().StringGrid3;
+    Grille& f = tableau().facteurs;
     const char* facteurs[] = {"1.1", "0.9", "1.05", "1", "1.2", "0.8", "1", "0.95"};
     for (int k = 0; k < static_cast<int>(std::size(facteurs)); ++k)
         f.setCells(k, 1, QString::fromUtf8(facteurs[k]));
@@ -194,7 +194,7 @@ inline QString echappe(QString t)
 // What a run left: every non-empty cell of the analysis rows, then the summary.
 inline QStringList textes(const QString& jeu, const ResumeCalcul& r)
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     QStringList l;
     for (int ligne = 1; ligne <= projet().nb_analyse; ++ligne)
         for (int c = 0; c < g.ColCount(); ++c)

@@ -25,7 +25,7 @@ protected:
             f.charge = z;
             f.masse_molaire = std::abs(z);
         }
-        Grille& legende = tableau().StringGrid2;
+        Grille& legende = tableau().legende;
         legende.setRowCount(31);
         for (int r = 1; r <= 30; ++r)
             legende.setCells(0, r, QString::number(r));

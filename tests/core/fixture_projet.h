@@ -49,7 +49,7 @@ protected:
 
     static void initialisation_legende()
     {
-        Grille& l = tableau().StringGrid2;
+        Grille& l = tableau().legende;
         l.vider();
         l.setColCount(4);
         l.setRowCount(31);

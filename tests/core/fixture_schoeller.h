@@ -30,5 +30,5 @@ inline void eau_un_meq(int r)
                                                             {"Cl", "35.5"},  {"SO4", "48.05"}, {"HCO3", "61"},
                                                             {"NO3", "62"}};
     for (auto [nom, texte] : cellules)
-        tableau().StringGrid1.setCells(indice(QString::fromUtf8(nom)), r, QString::fromUtf8(texte));
+        tableau().analyses.setCells(indice(QString::fromUtf8(nom)), r, QString::fromUtf8(texte));
 }

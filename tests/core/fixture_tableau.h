@@ -42,7 +42,7 @@ protected:
         lire_cond_specifique();
     }
 
-    Grille& grille() { return tableau().StringGrid1; }
+    Grille& grille() { return tableau().analyses; }
     // Adds an analysis row and fills the named cells.
     int ajouter_analyse(std::initializer_list<std::pair<const char16_t*, const char*>> cellules)
     {

@@ -22,7 +22,7 @@ inline void remettre_etat_global()
     projet().nb_analyse = 0;
     projet().donnees_modifiees = false;
     // A legend left filled would make the next read ask whether to keep it.
-    Grille& legende = tableau().StringGrid2;
+    Grille& legende = tableau().legende;
     for (int r = 1; r < legende.RowCount(); ++r)
         legende.setCells(1, r, QString());
     recalcul_seul = false;

@@ -415,7 +415,7 @@ TEST_F(CalculTest, FacteurCorrectifNegatifNArretePasLesLignesSuivantes)
 {
     // A negative factor made the ionic strength negative and ended the loop.
     options.correction_ions = true;
-    tableau().StringGrid3.setCells(0, 1, QStringLiteral("-1")); // "Ca"
+    tableau().facteurs.setCells(0, 1, QStringLiteral("-1")); // "Ca"
     ajouter_analyse({{u"Ca", "40.08"}});
     const int r2 = ajouter_analyse({{u"Na", "22.98977"}, {u"Cl", "35.453"}});
     const ResumeCalcul res = lancer();

@@ -203,7 +203,7 @@ protected:
         definir_separateur_decimal(QLatin1Char('.'));
         etat_chd() = EtatCHD{};
         projet().donnees_modifiees = false;
-        Grille& legende = tableau().StringGrid2;
+        Grille& legende = tableau().legende;
         legende.setRowCount(31);
         for (int r = 1; r <= 30; ++r)
             legende.setCells(1, r, QStringLiteral("légende %1").arg(r));
@@ -242,9 +242,9 @@ protected:
     QStringList colonne(const char16_t* nom) const
     {
         QStringList l;
-        const int c = tableau().StringGrid1.colonneEntete(QString::fromUtf16(nom));
+        const int c = tableau().analyses.colonneEntete(QString::fromUtf16(nom));
         for (int r = 1; r <= projet().nb_analyse; ++r)
-            l << tableau().StringGrid1.Cells(c, r);
+            l << tableau().analyses.Cells(c, r);
         return l;
     }
 
@@ -607,7 +607,7 @@ TEST_P(Affectation, GroupesEcritsDansLeTableau)
     const QStringList legende_avant = [&] {
         QStringList l;
         for (int r = 1; r <= 30; ++r)
-            l << tableau().StringGrid2.Cells(1, r);
+            l << tableau().legende.Cells(1, r);
         return l;
     }();
     script.reponses_confirmer = {GetParam().oui};
@@ -626,17 +626,17 @@ TEST_P(Affectation, GroupesEcritsDansLeTableau)
     }
     if (GetParam().ecrit) {
         EXPECT_EQ(colonne(u"Groupe"), QStringList({u"2"_qs, u"2"_qs, u"2"_qs, u"2"_qs, u"1"_qs}));
-        EXPECT_EQ(tableau().StringGrid2.Cells(1, 1), u"gr1"_qs);
-        EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), u"gr2"_qs);
+        EXPECT_EQ(tableau().legende.Cells(1, 1), u"gr1"_qs);
+        EXPECT_EQ(tableau().legende.Cells(1, 2), u"gr2"_qs);
         // The legends the two groups do not need stay.
-        EXPECT_EQ(tableau().StringGrid2.Cells(1, 3), legende_avant[2]);
-        EXPECT_EQ(tableau().StringGrid2.Cells(1, 30), legende_avant[29]);
+        EXPECT_EQ(tableau().legende.Cells(1, 3), legende_avant[2]);
+        EXPECT_EQ(tableau().legende.Cells(1, 30), legende_avant[29]);
         EXPECT_EQ(grille().Cells(indice(u"Libellé"_qs), 2), u"garde"_qs);
     } else {
         for (const QString& g : colonne(u"Groupe"))
             EXPECT_TRUE(g.isEmpty());
         for (int r = 1; r <= 30; ++r)
-            EXPECT_EQ(tableau().StringGrid2.Cells(1, r), legende_avant[r - 1]);
+            EXPECT_EQ(tableau().legende.Cells(1, r), legende_avant[r - 1]);
     }
 }
 

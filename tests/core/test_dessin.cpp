@@ -98,7 +98,7 @@ class CouleurGroupe : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Grille& l = tableau().StringGrid2;
+        Grille& l = tableau().legende;
         l.setRowCount(31);
         for (int r = 1; r <= 30; ++r)
             l.setCells(0, r, QString::number(r));
@@ -110,19 +110,19 @@ protected:
 TEST_F(CouleurGroupe, SelonLeModeDeCouleur)
 {
     Couleur bord = 1, fond = 1;
-    couleur_groupe(projet().tableau.StringGrid2, mode_couleur, QStringLiteral("3"), bord, fond);
+    couleur_groupe(projet().tableau.legende, mode_couleur, QStringLiteral("3"), bord, fond);
     EXPECT_EQ(fond, couleurs_groupes[3].fond);
     EXPECT_EQ(bord, couleurs_groupes[3].bord);
-    couleur_groupe(projet().tableau.StringGrid2, mode_transparent, QStringLiteral("kARST"), bord, fond);
+    couleur_groupe(projet().tableau.legende, mode_transparent, QStringLiteral("kARST"), bord, fond);
     EXPECT_EQ(fond, couleurs_groupes[4].fond);
-    couleur_groupe(projet().tableau.StringGrid2, mode_noir_blanc, QStringLiteral("3"), bord, fond);
+    couleur_groupe(projet().tableau.legende, mode_noir_blanc, QStringLiteral("3"), bord, fond);
     EXPECT_EQ(bord, clBlack);
     EXPECT_EQ(fond, clWhite);
-    couleur_groupe(projet().tableau.StringGrid2, mode_gris, QStringLiteral("3"), bord, fond);
+    couleur_groupe(projet().tableau.legende, mode_gris, QStringLiteral("3"), bord, fond);
     EXPECT_EQ(bord, clBlack);
     EXPECT_EQ(fond, couleur_grise(couleurs_groupes[3].fond));
     // Not in the legend: entry 0.
-    couleur_groupe(projet().tableau.StringGrid2, mode_couleur, QStringLiteral("inconnu"), bord, fond);
+    couleur_groupe(projet().tableau.legende, mode_couleur, QStringLiteral("inconnu"), bord, fond);
     EXPECT_EQ(fond, couleurs_groupes[0].fond);
 }
 

@@ -104,7 +104,7 @@ TEST_F(DessinTableau, CouleursDesGroupesEtLigneCourante)
 TEST(DessinLegende, FondsBordsEtCelluleCourante)
 {
     init_couleurs_groupes();
-    Grille& l = tableau().StringGrid2;
+    Grille& l = tableau().legende;
     l.setCells(1, 0, QStringLiteral("Légende"));
     l.setCells(0, 5, QStringLiteral("5"));
     l.Row = 5;
@@ -195,9 +195,9 @@ TEST_F(Explications, TexteDesColonnes)
 
 TEST_F(Explications, GroupeTdsEtHorsDesCellules)
 {
-    tableau().StringGrid2.Row = 3;
-    tableau().StringGrid2.setCells(0, 3, QStringLiteral("3"));
-    tableau().StringGrid2.setCells(1, 3, QStringLiteral("Forages"));
+    tableau().legende.Row = 3;
+    tableau().legende.setCells(0, 3, QStringLiteral("3"));
+    tableau().legende.setCells(1, 3, QStringLiteral("Forages"));
     EXPECT_EQ(lignes(QStringLiteral("Groupe")).front(), QStringLiteral("#189 = 3 (Forages)"));
     ctx.tds_sans_sio2 = true;
     EXPECT_EQ(lignes(QStringLiteral("TDS")).back(), QStringLiteral("     Menu/Options =>     #1034"));

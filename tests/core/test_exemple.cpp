@@ -79,7 +79,7 @@ using Exemple = ProjetNeuf;
 
 void construire()
 {
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     for (const Eau& e : eaux) {
         ++projet().nb_analyse;
         g.setRowCount(projet().nb_analyse + 1);
@@ -108,7 +108,7 @@ void construire()
     ReglagesFenetres& rf = reglages_fenetres();
     for (int i = 0; i < 5; ++i) {
         const QString l = QString::fromUtf16(legendes[i]);
-        tableau().StringGrid2.setCells(1, i + 1, l);
+        tableau().legende.setCells(1, i + 1, l);
         rf.piper.groupes.setCells(2, i + 1, l);
         rf.xy.groupes.setCells(2, i + 1, l);
     }
@@ -156,7 +156,7 @@ TEST_F(Exemple, ProjetDExempleLisibleEtStable)
     }
     ASSERT_TRUE(ouvrir_vrn(fichier_exemple, true));
     EXPECT_EQ(projet().nb_analyse, 20);
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 5), QStringLiteral("Eau de mer et mélanges"));
+    EXPECT_EQ(tableau().legende.Cells(1, 5), QStringLiteral("Eau de mer et mélanges"));
     EXPECT_EQ(reglages_fenetres().xy.texte_x(), QStringLiteral("Cl"));
     EXPECT_EQ(projet().nb_eaux_stiff, 5);
     EXPECT_EQ(cellule(u"Nom", 6), QStringLiteral("Source salée d'Arc"));

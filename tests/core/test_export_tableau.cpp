@@ -45,14 +45,14 @@ protected:
                          {u"pH", "<7.5"},
                          {u"Ca", "80.16|4.000"}});
         ajouter_analyse({{u"n", "3"}, {u"Nom", "P2"}, {u"Groupe", "x"}, {u"Ca", "na"}, {u"SiO2", "'6"}});
-        tableau().StringGrid2.setCells(1, 1, u"calcaire"_qs);
-        tableau().StringGrid2.setCells(1, 2, u"granite"_qs);
+        tableau().legende.setCells(1, 1, u"calcaire"_qs);
+        tableau().legende.setCells(1, 2, u"granite"_qs);
     }
     void TearDown() override
     {
         separateur_decimal_du_systeme();
         for (int r = 1; r <= 2; ++r)
-            tableau().StringGrid2.setCells(1, r, QString());
+            tableau().legende.setCells(1, r, QString());
         TableauNeuf::TearDown();
     }
 
@@ -69,7 +69,7 @@ protected:
     }
     QString texte(const OptionsExportTableau& o)
     {
-        return construire_export(grille(), tableau().StringGrid2, o).lignes.join(u'\n') + u'\n';
+        return construire_export(grille(), tableau().legende, o).lignes.join(u'\n') + u'\n';
     }
 };
 
@@ -147,7 +147,7 @@ TEST_F(ExportTableau_, TableEntiere)
 {
     OptionsExportTableau o;
     o.contenu = 3;
-    const ExportTableau e = construire_export(grille(), tableau().StringGrid2, o);
+    const ExportTableau e = construire_export(grille(), tableau().legende, o);
     ASSERT_EQ(e.lignes.size(), 4);
     // The Ryznar header holds three TABs of its own.
     EXPECT_EQ(e.lignes[0].count(u'\t'), grille().ColCount() - 1 + 3);
@@ -172,13 +172,13 @@ TEST_F(ExportTableau_, IndexUniqueFactoMineR)
         OptionsExportTableau o = marques({u"Nom", u"pH", u"Ca"});
         o.mode = ModeExport::r;
         o.index_r = c.index;
-        const ExportTableau e = construire_export(grille(), tableau().StringGrid2, o);
+        const ExportTableau e = construire_export(grille(), tableau().legende, o);
         ASSERT_EQ(e.lignes.size(), 4);
         EXPECT_EQ(e.lignes[0], u"pH\tCa[mg/L]") << c.index;
         EXPECT_EQ(e.lignes[1].section(u'\t', 0, 0).toStdString(), c.premiere) << c.index;
         EXPECT_EQ(e.doublons, c.doublons) << c.index;
         o.mode = ModeExport::tableur;
-        EXPECT_EQ(construire_export(grille(), tableau().StringGrid2, o).doublons, 0);
+        EXPECT_EQ(construire_export(grille(), tableau().legende, o).doublons, 0);
     }
 }
 
@@ -257,7 +257,7 @@ class Clusters : public ExportTableau_ {};
 
 TEST_F(Clusters, RetourDansLesGroupes)
 {
-    Grille& leg = tableau().StringGrid2;
+    Grille& leg = tableau().legende;
     leg.setCells(1, 5, u"ancienne"_qs);
     // Two lines for three analyses: the third keeps its group.
     RetourClusters r =
@@ -280,7 +280,7 @@ TEST_F(Clusters, RetourDansLesGroupes)
 
 TEST_F(Clusters, LignesDouteuses)
 {
-    Grille& leg = tableau().StringGrid2;
+    Grille& leg = tableau().legende;
     const int g = indice(u"Groupe"_qs), l = indice(u"Libellé"_qs);
     // A line without a whole cluster is skipped but keeps its place.
     RetourClusters r = clusters_en_groupes(u"t\nP.1\tdeux\nP2\t0\nP2\t2.5\n"_qs, false, grille(), leg, 1);

@@ -88,7 +88,7 @@ protected:
     {
         QStringList l;
         for (int r = 1; r <= n; ++r)
-            l.append(tableau().StringGrid2.Cells(1, r));
+            l.append(tableau().legende.Cells(1, r));
         return l;
     }
 
@@ -305,7 +305,7 @@ class ImportInterrompu : public ImportFeuille, public ::testing::WithParamInterf
 TEST_P(ImportInterrompu, GardeLeTableau)
 {
     ASSERT_EQ(importer("import_analyses.xlsx"), IssueFeuille::importee);
-    tableau().StringGrid2.setCells(1, 1, QStringLiteral("ma légende"));
+    tableau().legende.setCells(1, 1, QStringLiteral("ma légende"));
     const QString avant = texte_vrn();
     lieu.clear();
     GetParam().preparer(script);
@@ -438,7 +438,7 @@ TEST_F(ImportFeuille, TropDAnalysesPourLeTableau)
 TEST_F(ImportFeuille, MesuresAjouteesALaSuite)
 {
     ASSERT_EQ(importer("import_analyses.xlsx"), IssueFeuille::importee);
-    tableau().StringGrid2.setCells(1, 1, QStringLiteral("ma légende"));
+    tableau().legende.setCells(1, 1, QStringLiteral("ma légende"));
     numero_feuille = 2;
     ASSERT_TRUE(connecter_tableur(classeur("import_analyses.xlsx")));
     ASSERT_EQ(importer_xls_mesures(*feuille_connectee(), classeur("import_analyses.xlsx"), 7),
@@ -453,7 +453,7 @@ TEST_F(ImportFeuille, MesuresAjouteesALaSuite)
     EXPECT_DOUBLE_EQ(nombre("c25°C", 1), 512);
     EXPECT_TRUE(c("c25°C", 6).isEmpty());
     // The legend of the table loaded stays.
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 1), u8("ma légende"));
+    EXPECT_EQ(tableau().legende.Cells(1, 1), u8("ma légende"));
 }
 
 // The driver of one command's workbooks: the question when analyses are

@@ -45,8 +45,8 @@ protected:
     {
         const Tableau& t = tableau();
         QStringList entetes;
-        for (int col = 0; col < t.StringGrid1.ColCount(); ++col)
-            entetes.append(t.StringGrid1.Cells(col, 0));
+        for (int col = 0; col < t.analyses.ColCount(); ++col)
+            entetes.append(t.analyses.Cells(col, 0));
         return lire_texte_analyses(u8(texte), QStringLiteral("nom.txt"), Unite::mg_l, entetes,
                                    supplementaires);
     }
@@ -283,8 +283,8 @@ TEST_F(ImportTexte, ArretDemandeAbandonneLaLecture)
         texte += "E" + std::to_string(i) + ";1\n";
     const Tableau& t = tableau();
     QStringList entetes;
-    for (int col = 0; col < t.StringGrid1.ColCount(); ++col)
-        entetes.append(t.StringGrid1.Cells(col, 0));
+    for (int col = 0; col < t.analyses.ColCount(); ++col)
+        entetes.append(t.analyses.Cells(col, 0));
     int appels = 0;
     const TexteLu lu =
         lire_texte_analyses(u8(texte.c_str()), u8("gros.csv"), Unite::mg_l, entetes, {}, [&](int, int) {

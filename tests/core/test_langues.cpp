@@ -461,7 +461,7 @@ TEST_F(EntetesAffichees, TraduitesALAffichageSeulement)
     EXPECT_EQ(entete_affichee(QStringLiteral(" épais. ")), QStringLiteral("Width"));
     EXPECT_EQ(entete_affichee(QStringLiteral("Ca")), QStringLiteral("Ca"));
 
-    Grille& analyses = tableau().StringGrid1;
+    Grille& analyses = tableau().analyses;
     const int groupe = analyses.colonneEntete(u"Groupe");
     ASSERT_GE(groupe, 0);
     EXPECT_EQ(analyses.headerData(groupe, Qt::Horizontal, Qt::DisplayRole).toString(),

@@ -41,7 +41,7 @@ protected:
     // Column `nom` of the export: its header and its two values.
     QStringList colonne(const OptionsExportTableau& o, const char* entete) const
     {
-        const ExportTableau e = construire_export(tableau().StringGrid1, tableau().StringGrid2, o);
+        const ExportTableau e = construire_export(tableau().analyses, tableau().legende, o);
         QStringList l;
         if (e.lignes.isEmpty()) return l;
         const QStringList titres = e.lignes[0].split(u'\t');

@@ -137,7 +137,7 @@ TEST_P(ValeurPhreeqc, TexteEnvoye)
     const CasValeur& c = GetParam();
     const int ligne = ajouter_analyse({{u"T°C", "25"}});
     grille().setCells(indice(q(c.colonne)), ligne, q(c.cellule));
-    EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("18"), {});
+    EntreePhreeqc e(tableau().analyses, QStringLiteral("18"), {});
     e.valeur_phreeqc(QStringLiteral("T°C"), ligne);
     EXPECT_EQ(e.valeur_phreeqc(q(c.colonne), ligne), q(c.envoye));
     EXPECT_EQ(e.remarques.size(), c.remarque ? 1 : 0);
@@ -166,7 +166,7 @@ TEST_F(ExchangePhreeqc, EhEnPeALaTemperatureDeLaLigne)
     } cas[] = {{"25", "200", 3.3806}, {"25", "-59,16", -1.0000}, {"", "200", 3.3806}, {"5", "300", 5.4348}};
     for (const auto& c : cas) {
         const int ligne = ajouter_analyse({{u"T°C", c.t}, {u"eH", c.eh}});
-        EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("25"), {});
+        EntreePhreeqc e(tableau().analyses, QStringLiteral("25"), {});
         const QStringList b = e.bloc(ligne);
         const QString pe = ligne_de(b, "    pe        ").mid(14);
         EXPECT_FALSE(pe.contains(QLatin1Char(','))) << pe.toStdString();
@@ -177,7 +177,7 @@ TEST_F(ExchangePhreeqc, EhEnPeALaTemperatureDeLaLigne)
 TEST_F(ExchangePhreeqc, PhZeroEnvoyeCommeSeptAvecMessage)
 {
     const int ligne = ajouter_analyse({{u"Nom", "Puits 3"}, {u"pH", "0"}});
-    EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("25"), {});
+    EntreePhreeqc e(tableau().analyses, QStringLiteral("25"), {});
     EXPECT_EQ(ligne_de(e.bloc(ligne), "    pH"), q("    pH        7"));
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_EQ(script.vus.at(0), q("Puits3 pH = 0  impossible donc pH = 7 !"));
@@ -196,8 +196,8 @@ TEST_F(ExchangePhreeqc, NomsReduitsAUnMot)
                {"Σ 12", "12"}};
     for (const auto& c : cas) {
         const int ligne = ajouter_analyse({{u"Nom", c.cellule}, {u"n", "12"}});
-        EXPECT_EQ(nom_phreeqc(tableau().StringGrid1, QStringLiteral("Nom"), ligne), q(c.mot)) << c.cellule;
-        EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("25"), {});
+        EXPECT_EQ(nom_phreeqc(tableau().analyses, QStringLiteral("Nom"), ligne), q(c.mot)) << c.cellule;
+        EntreePhreeqc e(tableau().analyses, QStringLiteral("25"), {});
         EXPECT_EQ(e.bloc(ligne).at(0), q("SOLUTION      12  ") + q(c.mot));
     }
 }
@@ -218,7 +218,7 @@ TEST_P(FerPhreeqc, LignesDuFer)
     if (c.sans_fe3) grille().setCells(indice(q("Fe(III)")), 0, QStringLiteral("autre"));
     const int ligne = ajouter_analyse({{u"Fer", c.fer}, {u"Fe(II)", c.fe2}});
     if (!c.sans_fe3) grille().setCells(indice(q("Fe(III)")), ligne, q(c.fe3));
-    EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("25"), {});
+    EntreePhreeqc e(tableau().analyses, QStringLiteral("25"), {});
     QStringList fer;
     for (const QString& l : e.bloc(ligne))
         if (l.startsWith(q("    Fe"))) fer << l;
@@ -242,7 +242,7 @@ TEST_F(ExchangePhreeqc, ArsenicEtElementsSupplementairesSeulementAvecLeurColonne
     g.setCells(c + 1, 0, QStringLiteral("Li"));
     g.setCells(c + 2, 0, QStringLiteral("Uranium(6)x"));
     const int ligne = ajouter_analyse({{u"As(+5)", "0,004"}, {u"Li", "<0.02"}, {u"Uranium(6)x", "1"}});
-    EntreePhreeqc e(tableau().StringGrid1, QStringLiteral("25"),
+    EntreePhreeqc e(tableau().analyses, QStringLiteral("25"),
                     {QStringLiteral("Li"), QStringLiteral("Ba"), QStringLiteral("Uranium(6)x")});
     const QStringList b = e.bloc(ligne);
     EXPECT_EQ(ligne_de(b, "    As"), q("    As(+5)    0.004"));

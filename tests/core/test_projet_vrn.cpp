@@ -31,7 +31,7 @@ protected:
                          {u"Schoeller", "1"},
                          {u"Ca", "45"}});
         ajouter_analyse({{u"n", "3"}, {u"Nom", "Родник Байкал"}, {u"Groupe", "3"}, {u"Stiff", "1"}});
-        Grille& legende = tableau().StringGrid2;
+        Grille& legende = tableau().legende;
         legende.setCells(1, 1, QStringLiteral("Karst jurassien"));
         legende.setCells(1, 2, QStringLiteral("Eaux thermales"));
         legende.setCells(2, 1, QString::number(rgb(255, 115, 50)));
@@ -120,7 +120,7 @@ TEST_F(Projet, EnregistrerOuvrirEnregistrerDonneLesMemesOctets)
     EXPECT_EQ(projet().nb_eaux_schoeller, 1);
     EXPECT_EQ(rf.xy.texte_x(), QStringLiteral("Ca"));
     EXPECT_EQ(rf.xy.choix_y, rf.xy.index_y);
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux thermales"));
+    EXPECT_EQ(tableau().legende.Cells(1, 2), QStringLiteral("Eaux thermales"));
     EXPECT_TRUE(garder_marques_xy);
 }
 
@@ -215,7 +215,7 @@ TEST_F(Projet, DonneesSeulesNeTouchentPasAuxReglages)
     EXPECT_EQ(projet().nb_analyse, 3);
     EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("titre en place"));
     EXPECT_FALSE(reglages_fenetres().points_anions[7].deplacee);
-    EXPECT_TRUE(tableau().StringGrid2.Cells(1, 1).isEmpty());
+    EXPECT_TRUE(tableau().legende.Cells(1, 1).isEmpty());
 }
 
 TEST_F(Projet, LegendeEnPlaceGardeeSurOuiEtSectionsSuivantesLues)
@@ -228,10 +228,10 @@ TEST_F(Projet, LegendeEnPlaceGardeeSurOuiEtSectionsSuivantesLues)
     };
     for (Cas c : {Cas{'O', "ma légende"}, Cas{'N', "Karst jurassien"}}) {
         vider_tout();
-        tableau().StringGrid2.setCells(1, 1, QStringLiteral("ma légende"));
+        tableau().legende.setCells(1, 1, QStringLiteral("ma légende"));
         script.reponses_dlg.push_back(QLatin1Char(c.reponse));
         ASSERT_EQ(lire(octets, true), "");
-        EXPECT_EQ(tableau().StringGrid2.Cells(1, 1), QString::fromUtf8(c.legende_attendue)) << c.reponse;
+        EXPECT_EQ(tableau().legende.Cells(1, 1), QString::fromUtf8(c.legende_attendue)) << c.reponse;
         EXPECT_EQ(reglages_fenetres().piper.titre, QStringLiteral("Campagne 2024"));
         EXPECT_TRUE(reglages_fenetres().points_xy[2].deplacee);
     }
@@ -424,8 +424,8 @@ TEST_F(Projet, FichierWindows1252OuvertAvecSesAccents)
     EXPECT_EQ(projet().nb_analyse, 2);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Fontaine Sainte-Hélène"));
     EXPECT_EQ(cellule(u"Libellé", 2), QStringLiteral("Marais salant"));
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Côte d'Émeraude"));
-    EXPECT_EQ(tableau().StringGrid2.RowCount(), 3);
+    EXPECT_EQ(tableau().legende.Cells(1, 2), QStringLiteral("Côte d'Émeraude"));
+    EXPECT_EQ(tableau().legende.RowCount(), 3);
 }
 
 TEST_F(Projet, AncienFormatVirgulesLuJusquAuTilde)
@@ -586,7 +586,7 @@ TEST_F(Projet, LigneTropLargeCoupeeALaTable)
         Grille& (*grille)();
     };
     const Cas cas[] = {
-        {"~GROUPES LEGENDES", []() -> Grille& { return tableau().StringGrid2; }},
+        {"~GROUPES LEGENDES", []() -> Grille& { return tableau().legende; }},
         {"~PIPER_tableau", []() -> Grille& { return reglages_fenetres().piper.groupes; }},
         {"~XY_tableaau_1", []() -> Grille& { return reglages_fenetres().xy.axes; }},
     };

@@ -17,7 +17,7 @@ protected:
         projet().donnees_modifiees = false;
         projet().ligne_piper_surlignee = -1;
         crochet_piper() = {};
-        Grille& l = tableau().StringGrid2;
+        Grille& l = tableau().legende;
         // A project read by an earlier test may have left a shorter legend.
         l.setRowCount(31);
         for (int r = 1; r < l.RowCount(); ++r) {
@@ -98,7 +98,7 @@ TEST_F(ColonnesSelection, BasculesOuiEtXY)
 TEST_F(ColonnesSelection, GroupeDuneLegendeEcritPuisEfface)
 {
     analyses(1);
-    tableau().StringGrid2.Row = 3;
+    tableau().legende.Row = 3;
     double_clic(u"Groupe", 1);
     EXPECT_EQ(cellule(u"Groupe", 1), QStringLiteral("3"));
     EXPECT_TRUE(projet().donnees_modifiees);
@@ -327,8 +327,8 @@ TEST_F(ColonnesSelection, GroupePourTousSArreteAuPremierNomVide)
 {
     analyses(3);
     ecrire(u"Nom", 2, QString());
-    tableau().StringGrid2.Row = 4;
-    tableau().StringGrid2.setCells(1, 4, QStringLiteral("Forages"));
+    tableau().legende.Row = 4;
+    tableau().legende.setCells(1, 4, QStringLiteral("Forages"));
     script.reponses_dlg = {u'O'};
     question_colonne(indice(QStringLiteral("Groupe")), 1);
     EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"4", "", ""}));
@@ -341,7 +341,7 @@ TEST_F(ColonnesSelection, NomsVersLaLegendeEtRetour)
     analyses(3);
     ecrire(u"Libellé", 2, QStringLiteral("Source"));
     copier_noms_vers_legende(false);
-    const Grille& l = tableau().StringGrid2;
+    const Grille& l = tableau().legende;
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("E2"));
     EXPECT_EQ(l.Cells(1, 4), QString()); // no fourth analysis
     EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"1", "2", "3"}));
@@ -354,9 +354,9 @@ TEST_F(ColonnesSelection, LegendesDesPrefixesDeNoms)
 {
     for (const char* nom : {"SRC-01", "SRC-02", "PZ-1", "PZ-2", "F1"})
         ajouter_analyse({{u"Nom", nom}});
-    tableau().StringGrid2.setCells(1, 5, QStringLiteral("ancienne"));
+    tableau().legende.setCells(1, 5, QStringLiteral("ancienne"));
     EXPECT_EQ(groupe_echantillons_vers_legende(false, QStringLiteral("3"), 2), 2);
-    const Grille& l = tableau().StringGrid2;
+    const Grille& l = tableau().legende;
     EXPECT_EQ(l.Cells(1, 1), QStringLiteral("SRC"));
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("PZ-"));
     EXPECT_EQ(l.Cells(1, 5), QString());

@@ -58,7 +58,7 @@ TEST_F(Construction, EnTeteRyznarTrouveSeulementParSonTexteExact)
 
 TEST_F(Construction, GrilleDesFacteursDeCaASiO2)
 {
-    const Grille& f = tableau().StringGrid3;
+    const Grille& f = tableau().facteurs;
     ASSERT_EQ(f.ColCount(), 29);
     EXPECT_EQ(f.Cells(0, 0), QStringLiteral("Ca"));
     EXPECT_EQ(f.Cells(28, 0), QStringLiteral("SiO2"));

@@ -30,7 +30,7 @@
 // A cell of the analysis table by its column's name, trimmed.
 inline QString cellule(const char* colonne, int ligne)
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     return g.Cells(g.colonneEntete(QString::fromUtf8(colonne)), ligne).trimmed();
 }
 

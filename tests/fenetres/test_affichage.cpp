@@ -126,18 +126,18 @@ TEST_P(ModeleActivite, LeCalculSuitLeChoix)
     ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
     const int modele = GetParam();
     Grille attendu(1, 1), autre(1, 1);
-    copier(tableau().StringGrid1, attendu);
-    copier(tableau().StringGrid1, autre);
+    copier(tableau().analyses, attendu);
+    copier(tableau().analyses, autre);
     OptionsCalcul o = Form1->options_calcul();
     o.modele_activite = static_cast<::ModeleActivite>(modele);
-    calcul(attendu, projet().nb_analyse, tableau().StringGrid2, tableau().StringGrid3, o);
+    calcul(attendu, projet().nb_analyse, tableau().legende, tableau().facteurs, o);
     o.modele_activite = static_cast<::ModeleActivite>((modele + 1) % 5);
-    calcul(autre, projet().nb_analyse, tableau().StringGrid2, tableau().StringGrid3, o);
+    calcul(autre, projet().nb_analyse, tableau().legende, tableau().facteurs, o);
 
     choisir(Form1->RadioGroup1, modele);
     EXPECT_EQ(Form1->options_calcul().modele_activite, static_cast<::ModeleActivite>(modele));
     EXPECT_TRUE(Form1->Label17->text().endsWith(ww(241)));
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     bool different = false;
     for (const char* nom : {"FI", "IsCalcite", "IsGypse", "IsDolomite"}) {
         const int c = col(nom);
@@ -176,7 +176,7 @@ TEST_F(Affichage, EntreeDansLaTemperatureRecalculeEtVaAuxConstantes)
     InviteScriptee script;
     InviteTemporaire garde(script);
     ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     const int c_T = col("T°C"), c_is = col("IsCalcite");
     for (int r = 1; r <= projet().nb_analyse; ++r)
         g.setCells(c_T, r, QString());
@@ -210,7 +210,7 @@ protected:
     // The example repeated up to n analyses.
     static void grand_tableau(int n)
     {
-        Grille& g = tableau().StringGrid1;
+        Grille& g = tableau().analyses;
         const int base = projet().nb_analyse;
         g.setRowCount(n + 1);
         for (int r = base + 1; r <= n; ++r)
@@ -241,7 +241,7 @@ TEST_F(Arret, EscapePendantLeCalculArreteApresLaLigne)
     InviteTemporaire garde(script_);
     ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
     grand_tableau(10500);
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     const int c_balance = col("Balance"), c_ca = col("Ca");
     for (int r = 1; r <= projet().nb_analyse; ++r)
         g.setCells(c_balance, r, QString());
@@ -281,7 +281,7 @@ TEST_F(Arret, LeTableauDefileEtLArretEstEntenduPendantLeCalcul)
     InviteTemporaire garde(script_);
     ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
     grand_tableau(10500);
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     const int c_balance = col("Balance");
     for (int r = 1; r <= projet().nb_analyse; ++r)
         g.setCells(c_balance, r, QString());
@@ -335,7 +335,7 @@ TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
     const QString titre = Form1->windowTitle();
     const QString label5 = Form1->Label5->text();
     const QString courant = projet().fichier_en_cours;
-    const QString nom_un = tableau().StringGrid1.Cells(col("Nom"), 1);
+    const QString nom_un = tableau().analyses.Cells(col("Nom"), 1);
 
     script_.vus.clear();
     projet().donnees_modifiees = false;
@@ -348,8 +348,8 @@ TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
         Form1->Button4Click(Form1->Panel12);
     }
     EXPECT_EQ(projet().nb_analyse, 20);
-    EXPECT_EQ(tableau().StringGrid1.RowCount(), 21);
-    EXPECT_EQ(tableau().StringGrid1.Cells(col("Nom"), 1), nom_un);
+    EXPECT_EQ(tableau().analyses.RowCount(), 21);
+    EXPECT_EQ(tableau().analyses.Cells(col("Nom"), 1), nom_un);
     EXPECT_EQ(projet().fichier_en_cours, courant);
     EXPECT_EQ(Form1->Label5->text(), label5);
     EXPECT_EQ(Form1->windowTitle(), titre);

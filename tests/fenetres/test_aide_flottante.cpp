@@ -119,7 +119,7 @@ TEST_F(AideFlottanteFenetre, BordDroitDeLEcran)
 TEST_F(AideFlottanteFenetre, LegendeEtTableauPassentParLesMemesLignes)
 {
     aide(false);
-    Grille& legende = tableau().StringGrid2;
+    Grille& legende = tableau().legende;
     legende.setCells(1, 4, QStringLiteral("karst"));
     legende.Row = 4;
     emit f->StringGrid2->celluleSurvolee(1, 2);

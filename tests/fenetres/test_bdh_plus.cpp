@@ -32,7 +32,7 @@ protected:
         Form1->resize(1400, 900);
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        Grille& g = tableau().StringGrid1;
+        Grille& g = tableau().analyses;
         const std::pair<const char16_t*, const char*> lignes[][5] = {{{u"Nom", "Forage F1"},
                                                                       {u"Libellé", "F1-a"},
                                                                       {u"Date", "2019-06-01T08:15:00"},
@@ -119,7 +119,7 @@ TEST_F(PanneauBdhPlus, ValeurAvecPointVirguleRefuseeSansFichier)
     ASSERT_TRUE(QDir().mkpath(sortie));
     b.Edit14->setText(sortie);
     b.Edit13->setText(QStringLiteral("BDH_2019_2020"));
-    tableau().StringGrid1.setCells(tableau().StringGrid1.colonneEntete(u"Ca"), 2, QStringLiteral("72;5"));
+    tableau().analyses.setCells(tableau().analyses.colonneEntete(u"Ca"), 2, QStringLiteral("72;5"));
     script.reponses_confirmer = {false};
     script.reponses_dlg = {QLatin1Char('N')};
     QTest::mouseClick(b.SpeedButton1, Qt::LeftButton);

@@ -337,7 +337,7 @@ TEST_F(BlocNotes, ColonnesSupplementairesListeLesMotsReservesACoteDuFichier)
 
     script.reponses_confirmer.push_back(true);
     a->trigger();
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     const QStringList lignes = decouper_lignes(lire(liste));
     ASSERT_EQ(lignes.size(), 2 + g.ColCount());
     EXPECT_TRUE(lignes[1].isEmpty());

@@ -116,7 +116,7 @@ TEST_F(ClasseursFenetre, LigneDeCommandeEtRouvrir)
     EXPECT_DOUBLE_EQ(valeur(QStringLiteral("Ca"), 1), 82.164);
 
     // A cell typed meanwhile, then the workbook picked from the reopen list: read anew.
-    tableau().StringGrid1.setCells(indice(QStringLiteral("Ca")), 1, QStringLiteral("1"));
+    tableau().analyses.setCells(indice(QStringLiteral("Ca")), 1, QStringLiteral("1"));
     ajouter_fichier_recent(nom_liste_recents(), exemple("xlsx"));
     Form1->init_menu_anc_fic_nom();
     QAction* entree = entree_rouvrir(exemple("xlsx"));

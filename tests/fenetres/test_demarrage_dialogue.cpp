@@ -363,7 +363,7 @@ TEST_P(AvisPhreeqc, UnSeulBoutonOk)
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
         ASSERT_EQ(projet().nb_analyse, 20);
         for (int r = 1; r <= projet().nb_analyse; ++r)
-            tableau().StringGrid1.setCells(indice(QStringLiteral("Phreeq")), r, QString());
+            tableau().analyses.setCells(indice(QStringLiteral("Phreeq")), r, QString());
     }
     InviteFenetres fenetres;
     InviteTemporaire garde(fenetres);

@@ -201,7 +201,7 @@ TEST_F(FenetreXY, SortieDeLaTableMaitre)
     for (int r = 1; r < m.RowCount(); ++r)
         for (int c = 0; c < 10; ++c)
             EXPECT_EQ(groupes_piper().Cells(c, r), m.Cells(c, r)) << c << ',' << r;
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 4), QStringLiteral("Karst"));
+    EXPECT_EQ(tableau().legende.Cells(1, 4), QStringLiteral("Karst"));
     EXPECT_TRUE(projet().donnees_modifiees);
     // Leaving it unchanged is no edit.
     projet().donnees_modifiees = false;

@@ -33,7 +33,7 @@ protected:
     {
         QStringList l;
         for (int i = 1; i <= ::projet().nb_analyse; ++i)
-            l << tableau().StringGrid1.Cells(indice(QStringLiteral("Groupe")), i);
+            l << tableau().analyses.Cells(indice(QStringLiteral("Groupe")), i);
         return l;
     }
 
@@ -51,7 +51,7 @@ TEST_F(ExempleTernaire, LesFaciesRegroupentLesEauxDeLExemple)
     Form3->SpeedButton6Click();
     EXPECT_EQ(Form3->nb_droites, 3);
     EXPECT_EQ(Form3->zone_StringGrid1.Cells(3, 3), QStringLiteral("chlorurées"));
-    EXPECT_NE(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux sulfatées"));
+    EXPECT_NE(tableau().legende.Cells(1, 2), QStringLiteral("Eaux sulfatées"));
     ::projet().donnees_modifiees = false;
 
     script.reponses_dlg.push_back(QLatin1Char('O'));
@@ -64,7 +64,7 @@ TEST_F(ExempleTernaire, LesFaciesRegroupentLesEauxDeLExemple)
     EXPECT_EQ(groupes(), attendus);
     EXPECT_TRUE(::projet().donnees_modifiees);
     // The groups now bear the diagram's names.
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Eaux sulfatées"));
+    EXPECT_EQ(tableau().legende.Cells(1, 2), QStringLiteral("Eaux sulfatées"));
 }
 
 } // namespace

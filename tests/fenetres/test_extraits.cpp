@@ -53,8 +53,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
         e = Form1->extraits;
         ASSERT_NE(e, nullptr);
-        projet().nb_analyse = remplir_analyses_extrait(tableau().StringGrid1);
-        legendes_extrait(tableau().StringGrid2);
+        projet().nb_analyse = remplir_analyses_extrait(tableau().analyses);
+        legendes_extrait(tableau().legende);
         Form1->Label5->setText(QStringLiteral("exemple.vrn"));
         // Extracts go to the folder of the last project, blanks and accents included.
         dossier = chemin(QStringLiteral("projets é"));
@@ -69,7 +69,7 @@ protected:
         separateur_decimal_du_systeme();
         projet().nb_analyse = 0;
         for (int r = 1; r <= 30; ++r)
-            tableau().StringGrid2.setCells(1, r, QString());
+            tableau().legende.setCells(1, r, QString());
         FenetresNeuves::TearDown();
     }
     QString fichier(const char* nom) const { return dossier + QLatin1Char('/') + QLatin1String(nom); }
@@ -78,13 +78,13 @@ protected:
     {
         VueGrille* v = e->StringGrid6;
         const QModelIndex i =
-            v->model()->index(row - 1, tableau().StringGrid1.colonneEntete(QStringView(entete)));
+            v->model()->index(row - 1, tableau().analyses.colonneEntete(QStringView(entete)));
         static_cast<QTableView*>(v)->scrollTo(i);
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
     }
     QString marque(const char16_t* entete) const
     {
-        return e->colonnes->Cells(tableau().StringGrid1.colonneEntete(QStringView(entete)), 1);
+        return e->colonnes->Cells(tableau().analyses.colonneEntete(QStringView(entete)), 1);
     }
     void ouvrir()
     {
@@ -108,7 +108,7 @@ TEST_F(Extraction, OuvertureParLeBoutonLeMenuEtLaCorrelation)
     e->Panel48->click();
     EXPECT_TRUE(e->Panel9->isVisible());
     EXPECT_TRUE(e->Panel48->isChecked());
-    EXPECT_EQ(e->colonnes->ColCount(), tableau().StringGrid1.ColCount());
+    EXPECT_EQ(e->colonnes->ColCount(), tableau().analyses.ColCount());
     EXPECT_EQ(e->colonnes->Cells(indice(QStringLiteral("Ca")), 0), QStringLiteral("Ca"));
     EXPECT_EQ(e->ComboBox1->count(), tableau().colonnes_extraction.size());
     EXPECT_EQ(e->ComboBox1->currentIndex(), tableau().colonne_extraction_choisie);
@@ -210,7 +210,7 @@ TEST_F(Extraction, RefusSansToucherAuxFichiers)
         e->Edit11->setText(QLatin1String(c.precision));
         e->Edit12->setText(QString::fromUtf8(c.decimales));
         for (int r = 1; r <= 30; ++r)
-            if (!c.legendes) tableau().StringGrid2.setCells(1, r, QString());
+            if (!c.legendes) tableau().legende.setCells(1, r, QString());
         (c.calcul ? e->Button1 : e->Par_colonne)->click();
         EXPECT_EQ(octets(fichier("extrait.txt")), QByteArray("ancien\r\n")) << c.nom;
         EXPECT_EQ(octets(fichier("extrait2.txt")), QByteArray("ancien\r\n")) << c.nom;

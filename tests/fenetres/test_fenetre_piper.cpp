@@ -371,7 +371,7 @@ TEST_F(FenetrePiperSouris, EcrituresMarquentLesDonneesModifiees)
         c.action();
         EXPECT_TRUE(projet().donnees_modifiees) << c.cas;
     }
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 4), QStringLiteral("Calcaire"));
+    EXPECT_EQ(tableau().legende.Cells(1, 4), QStringLiteral("Calcaire"));
     EXPECT_EQ(reglages_fenetres().xy.groupes.Cells(2, 4), QStringLiteral("Calcaire"));
     EXPECT_EQ(fenetre->StringGrid2.Cells(3, 2), QString());
     fenetre->StringGrid2DblClick(3, 2);

@@ -21,7 +21,7 @@ namespace {
 
 QStringList cellules_tableau()
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     QStringList l;
     for (int r = 0; r < g.RowCount(); ++r)
         for (int c = 0; c < g.ColCount(); ++c)
@@ -58,7 +58,7 @@ protected:
         // The chemistry ran on the rows read: the balance is computed.
         const int balance = indice(QStringLiteral("Balance"));
         ASSERT_GE(balance, 0);
-        EXPECT_FALSE(tableau().StringGrid1.Cells(balance, 1).trimmed().isEmpty());
+        EXPECT_FALSE(tableau().analyses.Cells(balance, 1).trimmed().isEmpty());
     }
 };
 
@@ -82,7 +82,7 @@ TEST_F(Fichiers, OuvrirEnregistrerRouvrirParLesMenus)
     EXPECT_TRUE(Form1->windowTitle().endsWith(QStringLiteral("copie.vrn")));
 
     // Changed, then the saved file reopened from its menu entry in place of the table.
-    tableau().StringGrid1.setCells(indice(QStringLiteral("Nom")), 1, QStringLiteral("changé"));
+    tableau().analyses.setCells(indice(QStringLiteral("Nom")), 1, QStringLiteral("changé"));
     QAction* entree = entree_rouvrir(copie);
     ASSERT_NE(entree, nullptr);
     script.reponses_dlg.push_back(QLatin1Char('O'));
@@ -125,7 +125,7 @@ TEST_F(Fichiers, ClicSurLeNomRelitLeFichier)
     InviteTemporaire garde(script);
     ouvrir_exemple(script);
     const QStringList lues = cellules_tableau();
-    tableau().StringGrid1.setCells(indice(QStringLiteral("Nom")), 2, QStringLiteral("changé"));
+    tableau().analyses.setCells(indice(QStringLiteral("Nom")), 2, QStringLiteral("changé"));
     projet().donnees_modifiees = true;
     // Replace, then do not save the change.
     script.reponses_dlg = {QLatin1Char('O'), QLatin1Char('N')};
@@ -226,7 +226,7 @@ TEST_F(Fichiers, QuitterSansConfirmationEcritLaSauvegarde)
     InviteScriptee script;
     InviteTemporaire garde(script);
     ouvrir_exemple(script);
-    tableau().StringGrid1.setCells(indice(QStringLiteral("Nom")), 3, QStringLiteral("Source modifiée"));
+    tableau().analyses.setCells(indice(QStringLiteral("Nom")), 3, QStringLiteral("Source modifiée"));
     projet().donnees_modifiees = true;
     Form1->Quittersansconfirmation1->setChecked(true);
     Form1->sortie();
@@ -235,8 +235,7 @@ TEST_F(Fichiers, QuitterSansConfirmationEcritLaSauvegarde)
     projet().nb_analyse = 0;
     ASSERT_TRUE(ouvrir_vrn(fichier_sauvegarde_auto(), false));
     EXPECT_EQ(projet().nb_analyse, 20);
-    EXPECT_EQ(tableau().StringGrid1.Cells(indice(QStringLiteral("Nom")), 3),
-              QStringLiteral("Source modifiée"));
+    EXPECT_EQ(tableau().analyses.Cells(indice(QStringLiteral("Nom")), 3), QStringLiteral("Source modifiée"));
 }
 
 TEST_F(Fichiers, MemoAuDessusDuTableauPendantLaLecture)

@@ -77,7 +77,7 @@ TEST(VueGrilleCellules, TexteEnHautCoupeAuBord)
 
 TEST(FenetrePrincipale, GrandTableauSansLenteur)
 {
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     {
         Grille::Lot lot(g);
         g.setRowCount(10501);

@@ -83,7 +83,7 @@ TEST_F(Chooser, OuvertureSurUnEchantillon)
     EXPECT_EQ(f.repere_crt->text(), u"CAL"_qs);
     EXPECT_EQ(f.StringGrid2.Row, 2);
     EXPECT_EQ(f.StringGrid2.Cells(2, 2), u"Puits profonds"_qs);
-    EXPECT_EQ(tableau().StringGrid1.Row, 2);
+    EXPECT_EQ(tableau().analyses.Row, 2);
 }
 
 TEST_F(Chooser, UnEchantillonChangeDeGroupe)

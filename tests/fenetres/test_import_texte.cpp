@@ -116,7 +116,7 @@ TEST_F(ImportTexteFenetre, ExempleEnMeqParLeBoutonLaLigneDeCommandeEtRouvrir)
 
     // The same file named on the command line, in a fresh run.
     projet().nb_analyse = 0;
-    tableau().StringGrid1.setRowCount(2);
+    tableau().analyses.setRowCount(2);
     Form1->options.fichier_depart = exemple_csv();
     crochets().traite_parametre();
     attendre_tableau(8, exemple_csv());

@@ -109,7 +109,7 @@ TEST_F(Lanceurs, PiperSurLExempleEtRetourAuTableau)
     ASSERT_EQ(image.size(), QSize(larg_ecran, haut_ecran));
     for (int g = 1; g <= 5; ++g) {
         Couleur bord = 0, fond = 0;
-        couleur_groupe(projet().tableau.StringGrid2, 0, QString::number(g), bord, fond);
+        couleur_groupe(projet().tableau.legende, 0, QString::number(g), bord, fond);
         EXPECT_TRUE(contient_couleur(image, en_qcolor(fond))) << "groupe " << g;
     }
 
@@ -219,7 +219,7 @@ TEST_F(Lanceurs, AxesDeLaFenetreXY)
     EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 20);
     for (int g = 1; g <= 5; ++g) {
         Couleur bord = 0, fond = 0;
-        couleur_groupe(projet().tableau.StringGrid2, 0, QString::number(g), bord, fond);
+        couleur_groupe(projet().tableau.legende, 0, QString::number(g), bord, fond);
         EXPECT_TRUE(contient_couleur(Form2->image(), en_qcolor(fond))) << "groupe " << g;
     }
     Form2->close();
@@ -340,7 +340,7 @@ TEST_F(Lanceurs, NavigationDansLeTableau)
 {
     ouvrir_exemple();
     Form1->StringGrid1->resize(500, 300);
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     const int ca = indice(u"Ca"_qs), hco3 = indice(u"HCO3"_qs);
     const struct {
         QPushButton* TForm1::*panneau;
@@ -408,12 +408,12 @@ TEST_F(Lanceurs, ClicDroitSurUnPointPuisChangementDeGroupe)
     }
     ASSERT_TRUE(Form7->isVisible());
 
-    const QString avant = tableau().StringGrid1.Cells(groupe, ligne);
+    const QString avant = tableau().analyses.Cells(groupe, ligne);
     const int nouveau = avant == QStringLiteral("5") ? 4 : 5;
     Form7->choisir_ligne(nouveau);
     QTest::mouseClick(Form7->Button1, Qt::LeftButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(tableau().StringGrid1.Cells(groupe, ligne), QString::number(nouveau));
+    EXPECT_EQ(tableau().analyses.Cells(groupe, ligne), QString::number(nouveau));
     EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_FALSE(Form7->isVisible());
 }

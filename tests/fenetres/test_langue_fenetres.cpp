@@ -139,7 +139,7 @@ QList<QPair<QString, QString>> textes_avec_origine(QWidget* fenetre)
     noter(fenetre, fenetre->windowTitle());
     const QStringList colonnes_du_tableau = [] {
         QStringList l;
-        const Grille& g = tableau().StringGrid1;
+        const Grille& g = tableau().analyses;
         for (int c = 0; c < g.ColCount(); ++c)
             l << g.Cells(c, 0).trimmed();
         return l;
@@ -161,7 +161,7 @@ QList<QPair<QString, QString>> textes_avec_origine(QWidget* fenetre)
                 // Lists of the analysis table's columns hold its data.
                 if (!colonnes_du_tableau.contains(c->itemText(i).trimmed())) noter(w, c->itemText(i));
         if (auto* vue = qobject_cast<VueGrille*>(w);
-            vue && vue->grille() && vue->grille() != &tableau().StringGrid1)
+            vue && vue->grille() && vue->grille() != &tableau().analyses)
             for (int c = 0; c < vue->grille()->ColCount(); ++c)
                 noter(w, vue->grille()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
     }
@@ -209,7 +209,7 @@ class AnglaisDesFenetres : public DossierDesLangues {};
 TEST_F(AnglaisDesFenetres, AucunTexteFrancais)
 {
     creer_fenetres();
-    tableau().StringGrid1.setCells(1, 0, QStringLiteral("Nom")); // the table's columns, as at start-up
+    tableau().analyses.setCells(1, 0, QStringLiteral("Nom")); // the table's columns, as at start-up
     // A PHREEQC run of an earlier test leaves its result headers, which are data.
     grille_indices_phreeqc().setColCount(1);
     grille_indices_phreeqc().setCells(0, 0, QString());

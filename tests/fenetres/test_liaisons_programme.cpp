@@ -52,7 +52,7 @@ QString exemple(const char* nom)
 
 QString cellule(const char16_t* nom, int ligne)
 {
-    return tableau().StringGrid1.Cells(indice(QString::fromUtf16(nom)), ligne);
+    return tableau().analyses.Cells(indice(QString::fromUtf16(nom)), ligne);
 }
 
 // The program's windows and wiring, as it starts, the main window shown.
@@ -451,7 +451,7 @@ TEST_F(LiaisonsProgramme, DiagrammesOuvertsPrennentLaNouvelleTable)
     ASSERT_NE(titre, nullptr);
     EXPECT_EQ(titre->text(), QStringLiteral("Diagramme de Piper"));
     // The diagrams' group tables are the main window's legend.
-    const Grille& legende = tableau().StringGrid2;
+    const Grille& legende = tableau().legende;
     for (int r = 1; r <= 5; ++r) {
         EXPECT_EQ(Form3->StringGrid2.Cells(2, r), legende.Cells(1, r)) << r;
         EXPECT_EQ(Form2->StringGrid2.Cells(2, r), legende.Cells(1, r)) << r;

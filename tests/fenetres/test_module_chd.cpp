@@ -75,12 +75,12 @@ protected:
     // Two plain clusters on Ca, Mg and Cl: analyses 1..10 low, 11..20 high.
     void deux_paquets()
     {
-        Grille& t = tableau().StringGrid1;
+        Grille& t = tableau().analyses;
         for (int r = 1; r <= 20; ++r)
             for (const char* ion : {"Ca", "Mg", "Cl"})
                 t.setCells(indice(QLatin1String(ion)), r, r <= 10 ? u"1"_qs : u"100"_qs);
     }
-    QString groupe(int r) const { return tableau().StringGrid1.Cells(indice(u"Groupe"_qs), r); }
+    QString groupe(int r) const { return tableau().analyses.Cells(indice(u"Groupe"_qs), r); }
 
     InviteScriptee script;
 
@@ -331,9 +331,9 @@ TEST_F(FenetreCHD, AffectationDesGroupes)
     ASSERT_EQ(bas.size(), 1);
     ASSERT_EQ(haut.size(), 1);
     EXPECT_EQ(bas + haut, (QSet<QString>{u"1"_qs, u"2"_qs}));
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), u"gr2"_qs);
+    EXPECT_EQ(tableau().legende.Cells(1, 2), u"gr2"_qs);
     // The example's third legend is not needed by two groups: it stays.
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 3), u"Socle granitique"_qs);
+    EXPECT_EQ(tableau().legende.Cells(1, 3), u"Socle granitique"_qs);
 }
 
 // A stop during the run, by its button or by Escape, keeps the former results;

@@ -126,13 +126,13 @@ protected:
     void effacer_balance()
     {
         for (int r = 1; r <= projet().nb_analyse; ++r)
-            tableau().StringGrid1.setCells(col("Balance"), r, QString());
+            tableau().analyses.setCells(col("Balance"), r, QString());
     }
     int balances_calculees() const
     {
         int n = 0;
         for (int r = 1; r <= projet().nb_analyse; ++r)
-            n += tableau().StringGrid1.Cells(col("Balance"), r).trimmed().isEmpty() ? 0 : 1;
+            n += tableau().analyses.Cells(col("Balance"), r).trimmed().isEmpty() ? 0 : 1;
         return n;
     }
     InviteScriptee script_;
@@ -195,7 +195,7 @@ TEST_F(Recalcul, HCO3TelQueBalanceNulle)
     Form1->RadioGroup_HCO3->findChildren<QRadioButton*>().at(4)->click();
     ASSERT_EQ(balances_calculees(), 20);
     for (int r = 1; r <= projet().nb_analyse; ++r)
-        EXPECT_NEAR(str_en_reel(tableau().StringGrid1.Cells(col("Balance"), r)), 0, 0.5) << r;
+        EXPECT_NEAR(str_en_reel(tableau().analyses.Cells(col("Balance"), r)), 0, 0.5) << r;
 }
 
 // A new analysis typed by hand gets its computed columns at once.
@@ -204,19 +204,19 @@ TEST_F(Recalcul, AnalyseTapeeCalculeeAussitot)
     InviteTemporaire garde(script_);
     script_.reponses_dlg.push_back(QLatin1Char('N')); // a new, empty analysis after the current one
     Form1->Ins_Button8Click();
-    const int r = tableau().StringGrid1.Row;
+    const int r = tableau().analyses.Row;
     ASSERT_EQ(projet().nb_analyse, 21);
-    ASSERT_TRUE(tableau().StringGrid1.Cells(col("Nom"), r).isEmpty());
-    ASSERT_TRUE(tableau().StringGrid1.Cells(col("Balance"), r).trimmed().isEmpty());
+    ASSERT_TRUE(tableau().analyses.Cells(col("Nom"), r).isEmpty());
+    ASSERT_TRUE(tableau().analyses.Cells(col("Balance"), r).trimmed().isEmpty());
     for (auto [nom, valeur] : {std::pair{"Ca", "40.08"}, std::pair{"HCO3", "122.03"}}) {
         Form1->StringGrid1->placer_cellule(col(nom), r);
         Form1->Edit1->setText(QString::fromLatin1(valeur));
         QTest::keyClick(Form1->Edit1, Qt::Key_Return);
     }
     // 2 meq/L of Ca against 2 meq/L of HCO3: a balanced water.
-    EXPECT_NEAR(str_en_reel(tableau().StringGrid1.Cells(col("Balance"), r)), 0, 1.5)
-        << tableau().StringGrid1.Cells(col("Balance"), r).toStdString();
-    EXPECT_FALSE(tableau().StringGrid1.Cells(col("TDS"), r).trimmed().isEmpty());
+    EXPECT_NEAR(str_en_reel(tableau().analyses.Cells(col("Balance"), r)), 0, 1.5)
+        << tableau().analyses.Cells(col("Balance"), r).toStdString();
+    EXPECT_FALSE(tableau().analyses.Cells(col("TDS"), r).trimmed().isEmpty());
     EXPECT_TRUE(projet().donnees_modifiees);
 }
 
@@ -333,7 +333,7 @@ TEST_F(Options, RecalculMontreSonMessageUneFois)
 {
     InviteScriptee script;
     InviteTemporaire garde(script);
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     g.setRowCount(2);
     projet().nb_analyse = 1;
     g.setCells(col("Ca"), 1, QStringLiteral("40"));
@@ -362,7 +362,7 @@ protected:
     void SetUp() override
     {
         Options::SetUp();
-        Grille& g = tableau().StringGrid1;
+        Grille& g = tableau().analyses;
         g.setRowCount(4);
         projet().nb_analyse = 3;
         const char* lab[] = {"  ", "", "500"};
@@ -375,7 +375,7 @@ protected:
     {
         QStringList l;
         for (int r = 1; r <= 3; ++r)
-            l.append(tableau().StringGrid1.Cells(col(nom), r));
+            l.append(tableau().analyses.Cells(col(nom), r));
         return l;
     }
 };

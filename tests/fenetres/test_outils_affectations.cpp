@@ -44,8 +44,8 @@ protected:
         garde_.reset();
         FenetresNeuves::TearDown();
     }
-    static Grille& table() { return tableau().StringGrid1; }
-    static Grille& legende() { return tableau().StringGrid2; }
+    static Grille& table() { return tableau().analyses; }
+    static Grille& legende() { return tableau().legende; }
     static QString groupe(int r) { return table().Cells(indice(u"Groupe"_qs), r); }
     static QStringList groupes()
     {

@@ -52,7 +52,7 @@ protected:
         o = Form1->outils_legende;
         ASSERT_NE(o, nullptr);
         script.memo = o->Memo1;
-        projet().nb_analyse = remplir_analyses_extrait(tableau().StringGrid1);
+        projet().nb_analyse = remplir_analyses_extrait(tableau().analyses);
     }
     void TearDown() override
     {
@@ -64,7 +64,7 @@ protected:
             legende().setCells(1, r, QString());
         FenetresNeuves::TearDown();
     }
-    static Grille& legende() { return tableau().StringGrid2; }
+    static Grille& legende() { return tableau().legende; }
     static QStringList legendes()
     {
         QStringList l;
@@ -74,7 +74,7 @@ protected:
     }
     static QString groupe_de(const char* nom)
     {
-        const Grille& g = tableau().StringGrid1;
+        const Grille& g = tableau().analyses;
         for (int r = 1; r <= projet().nb_analyse; ++r)
             if (g.Cells(indice(QStringLiteral("Nom")), r) == QString::fromUtf8(nom))
                 return g.Cells(indice(QStringLiteral("Groupe")), r);
@@ -208,7 +208,7 @@ TEST_F(OutilsLegendeFenetre, DesaffecterToutPuisAnnuler)
     for (const AnalyseExtrait& a : analyses_extrait)
         EXPECT_EQ(groupe_de(a.nom), QString()) << a.nom;
     // A row deleted since: the others get their group back, the lost one is told.
-    tableau().StringGrid1.supprimerLigne(2);
+    tableau().analyses.supprimerLigne(2);
     --projet().nb_analyse;
     o->Panel62->click();
     EXPECT_EQ(groupe_de("SOURCE 12"), QStringLiteral("1"));

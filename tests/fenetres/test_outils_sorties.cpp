@@ -168,7 +168,7 @@ protected:
         script.reponses_fichiers.push_back(fichier_exemple());
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
         ASSERT_EQ(projet().nb_analyse, 20);
-        Grille& t = tableau().StringGrid1;
+        Grille& t = tableau().analyses;
         for (int r = 1; r <= projet().nb_analyse; ++r)
             t.setCells(indice(u"Stat"_qs), r, u"x"_qs);
         script.vus.clear();
@@ -205,7 +205,7 @@ private:
 // question speaks of the matrix.
 TEST_F(CorrelationFenetre, CasesVidesPairesEtLegende)
 {
-    Grille& t = tableau().StringGrid1;
+    Grille& t = tableau().analyses;
     const QString vide = u"TOC"_qs, constante = u"18O"_qs;
     ASSERT_GE(indice(vide), 0);
     ASSERT_GE(indice(constante), 0);

@@ -68,7 +68,7 @@ TEST_F(PanneauExport, OuvertureEtMarques)
     Form1->Panel20->click();
     ASSERT_TRUE(pp->isVisible());
     EXPECT_TRUE(Form1->Panel20->isChecked());
-    const Grille& t = tableau().StringGrid1;
+    const Grille& t = tableau().analyses;
     ASSERT_EQ(pp->grille4.ColCount(), t.ColCount());
     for (int c = 0; c < t.ColCount(); ++c)
         EXPECT_EQ(pp->grille4.Cells(c, 0), t.Cells(c, 0));
@@ -95,7 +95,7 @@ TEST_F(PanneauExport, FichierPourR)
     pp->RadioGroup5->setItemIndex(4);
     for (const char16_t* c : {u"n", u"Nom", u"Ca", u"Mg"})
         pp->marquer(QString::fromUtf16(c));
-    Grille& t = tableau().StringGrid1;
+    Grille& t = tableau().analyses;
     t.setCells(indice(u"Nom"_qs), 2, t.Cells(indice(u"Nom"_qs), 1));
     pp->Button_point->click();
     const QString f = QDir(echanges).filePath(u"presse_papier.txt"_qs);
@@ -182,7 +182,7 @@ TEST_F(PanneauExport, LancementDeREtClusters)
     EXPECT_EQ(lire_fichier_texte(chemin(u"arguments.txt"_qs)).texte, u"init.R\n");
 
     // Back into the groups: two rows change, the old groups kept in "Libellé".
-    Grille& t = tableau().StringGrid1;
+    Grille& t = tableau().analyses;
     const QString ancien1 = t.Cells(indice(u"Groupe"_qs), 1);
     const QString ancien3 = t.Cells(indice(u"Groupe"_qs), 3);
     script.reponses_dlg.push_back(u'O');
@@ -192,7 +192,7 @@ TEST_F(PanneauExport, LancementDeREtClusters)
     EXPECT_EQ(t.Cells(indice(u"Groupe"_qs), 2), u"3");
     EXPECT_EQ(t.Cells(indice(u"Groupe"_qs), 3), ancien3);
     EXPECT_EQ(t.Cells(indice(u"Libellé"_qs), 1), ancien1);
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 3), u"cluster 3");
+    EXPECT_EQ(tableau().legende.Cells(1, 3), u"cluster 3");
     EXPECT_EQ(script.vus.last(), u"2 ré-affectations effectuées dans 3 Groupes = clusters...");
 
     // An R that fails: what it said opens in the text-file window.

@@ -46,7 +46,7 @@ protected:
             delete b;
         FenetresNeuves::TearDown();
     }
-    QString nom_ligne(int r) { return tableau().StringGrid1.Cells(indice(u"Nom"_qs), r); }
+    QString nom_ligne(int r) { return tableau().analyses.Cells(indice(u"Nom"_qs), r); }
 
     InviteScriptee script;
     InviteTemporaire garde{script};
@@ -74,8 +74,8 @@ TEST_F(PanneauPrnTest, ExempleLuEtPretPourXY)
     EXPECT_EQ(nom_ligne(1), u"F1");
     EXPECT_EQ(nom_ligne(7), u"P7");
     // P7 was diluted 20 times; its calcium was over the range.
-    EXPECT_EQ(tableau().StringGrid1.Cells(indice(u"Ca"_qs), 7), QString());
-    EXPECT_EQ(tableau().StringGrid1.Cells(indice(u"Ca"_qs) + 12, 7), u"20");
+    EXPECT_EQ(tableau().analyses.Cells(indice(u"Ca"_qs), 7), QString());
+    EXPECT_EQ(tableau().analyses.Cells(indice(u"Ca"_qs) + 12, 7), u"20");
     EXPECT_EQ(p->Label31->text(), u"Ca");
     EXPECT_TRUE(projet().donnees_modifiees);
 
@@ -91,7 +91,7 @@ TEST_F(PanneauPrnTest, ExempleLuEtPretPourXY)
     EXPECT_EQ(xy.index_x, 0);
     EXPECT_EQ(xy.texte_y(), u"Ca");
     EXPECT_EQ(xy.etiquettes_points, 2);
-    EXPECT_EQ(tableau().StringGrid1.Cells(indice(u"XY"_qs), 8), u"oui");
+    EXPECT_EQ(tableau().analyses.Cells(indice(u"XY"_qs), 8), u"oui");
 }
 
 // The reopen list's entry names the file and opens the panel; nothing is read.

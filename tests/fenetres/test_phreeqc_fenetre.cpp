@@ -47,7 +47,7 @@ protected:
         fenetre->resize(1200, 800);
         fenetre->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
-        Grille& g = tableau().StringGrid1;
+        Grille& g = tableau().analyses;
         projet().nb_analyse = 2;
         g.setRowCount(3);
         const struct {

@@ -64,7 +64,7 @@ private:
 
 QString nom_ligne(int r)
 {
-    return tableau().StringGrid1.Cells(indice(QStringLiteral("Nom")), r);
+    return tableau().analyses.Cells(indice(QStringLiteral("Nom")), r);
 }
 
 // Every text of a question, for the check that none is a missing message.
@@ -92,7 +92,7 @@ protected:
         origine = nom_ligne(3);
         script = {};
         // Legends left filled would add their own question to every read.
-        Grille& legende = tableau().StringGrid2;
+        Grille& legende = tableau().legende;
         for (int r = 1; r < legende.RowCount(); ++r)
             legende.setCells(1, r, QString());
     }
@@ -104,7 +104,7 @@ protected:
     }
     void modifier()
     {
-        tableau().StringGrid1.setCells(indice(QStringLiteral("Nom")), 3, modifiee);
+        tableau().analyses.setCells(indice(QStringLiteral("Nom")), 3, modifiee);
         ::projet().donnees_modifiees = true;
     }
     // The saved project holds the edit.
@@ -314,7 +314,7 @@ TEST_P(DureeDeLecture, SansLeTempsDesReponses)
 {
     const CasDuree& c = GetParam();
     if (c.modifiees) modifier();
-    Grille& legende = tableau().StringGrid2;
+    Grille& legende = tableau().legende;
     for (int r = 1; r < legende.RowCount(); ++r)
         legende.setCells(1, r,
                          c.legende_remplie ? QStringLiteral("groupe ") + QString::number(r) : QString());

@@ -128,7 +128,7 @@ TEST_F(ExempleOuvert, AffectationTernaireCompteLesAnalysesSansPlace)
                          QStringLiteral("/../../examples/facies_anionique.ternaire.txt"))));
     Form3->SpeedButton6Click();
     ASSERT_EQ(Form3->nb_droites, 3);
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     const int groupe = indice(QStringLiteral("Groupe"));
     const QString groupe_3 = g.Cells(groupe, 3), groupe_7 = g.Cells(groupe, 7);
     g.setCells(indice(QStringLiteral("Cl")), 3, QString());

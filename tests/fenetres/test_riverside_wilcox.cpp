@@ -201,7 +201,7 @@ TEST_F(FenetreRiverside, QuitterLaTableDesGroupesLaRecopie)
     const Grille& maitre = reglages_fenetres().xy.groupes;
     EXPECT_EQ(maitre.Cells(2, 2), QStringLiteral("Alluvions"));
     EXPECT_EQ(maitre.Cells(4, 2), QStringLiteral("17"));
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("Alluvions"));
+    EXPECT_EQ(tableau().legende.Cells(1, 2), QStringLiteral("Alluvions"));
     EXPECT_TRUE(projet().donnees_modifiees);
     projet().donnees_modifiees = false;
     fenetre->StringGrid2Exit();
@@ -320,7 +320,7 @@ protected:
     }
     static QString cellule(const char16_t* nom, int ligne)
     {
-        return tableau().StringGrid1.Cells(indice(QString::fromUtf16(nom)), ligne);
+        return tableau().analyses.Cells(indice(QString::fromUtf16(nom)), ligne);
     }
     // Group g chosen in the open chooser, then "Ok".
     static void choisir_groupe(int g)
@@ -347,7 +347,7 @@ TEST_F(RiversideExemple, ToutDansLeCadreEtLaLegendeEntiere)
     Form10->traite_canvas(QLatin1Char('E'), c, 1000, 1000);
     int legendes = 0;
     for (int r = 1; r <= 5; ++r) {
-        const AppelCanvas* a = c.appel_du_texte(tableau().StringGrid2.Cells(1, r));
+        const AppelCanvas* a = c.appel_du_texte(tableau().legende.Cells(1, r));
         if (!a) continue;
         ++legendes;
         EXPECT_LE(a->points.value(1).x(), 1000) << a->texte.toStdString();
@@ -368,7 +368,7 @@ TEST_F(RiversideExemple, ClicDroitChoisitLeGroupeDeLEchantillon)
     EXPECT_EQ(Form7->repere_Label->text(), QStringLiteral("R"));
     EXPECT_EQ(Form7->ligne_courante(), ligne);
     EXPECT_FALSE(Form7->en_lot());
-    EXPECT_EQ(tableau().StringGrid1.Row, ligne);
+    EXPECT_EQ(tableau().analyses.Row, ligne);
     EXPECT_EQ(Form10->ligne_info, ligne);
     EXPECT_TRUE(
         Form10->panneau_info->text().startsWith(QString::number(ligne) + QStringLiteral(" : ") + nom));
@@ -411,14 +411,14 @@ TEST_F(RiversideExemple, ClicDroitApresUnTriSuitLEchantillon)
 
 TEST_F(RiversideExemple, ClicDroitManqueNeFaitRien)
 {
-    const int row = tableau().StringGrid1.Row;
+    const int row = tableau().analyses.Row;
     // The top left corner, far from every point; then just beyond the radius of an isolated one.
     const int ligne = ligne_isolee(80);
     for (QPoint p : {QPoint(Form10->dim(30), Form10->dim(30)),
                      point_de(ligne) + QPoint(Form10->dim(rayon_point_riverside + 4), 0)}) {
         clic(p, Qt::RightButton);
         EXPECT_FALSE(Form7->isVisible());
-        EXPECT_EQ(tableau().StringGrid1.Row, row);
+        EXPECT_EQ(tableau().analyses.Row, row);
         EXPECT_FALSE(Form10->panneau_info->isVisible());
     }
     EXPECT_FALSE(projet().donnees_modifiees);

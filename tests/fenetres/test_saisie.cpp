@@ -56,7 +56,7 @@ protected:
         definir_rep_programme(QString());
         separateur_decimal_du_systeme();
     }
-    Grille& g() { return tableau().StringGrid1; }
+    Grille& g() { return tableau().analyses; }
     VueGrille* vue() { return f->StringGrid1; }
     void analyses(const char16_t* colonne, std::initializer_list<const char*> valeurs)
     {

@@ -112,7 +112,7 @@ protected:
         EXPECT_TRUE(plaintes_vues().isEmpty()) << plaintes_vues().join(QLatin1Char('\n')).toStdString();
     }
 
-    static Grille& g() { return tableau().StringGrid1; }
+    static Grille& g() { return tableau().analyses; }
     static VueGrille* vue() { return Form1->StringGrid1; }
     static QTableView* vue_figee() { return vue()->findChild<QTableView*>(QStringLiteral("colonnes_fixes")); }
 

@@ -63,7 +63,7 @@ protected:
         separateur_decimal_du_systeme();
     }
 
-    static Grille& g() { return tableau().StringGrid1; }
+    static Grille& g() { return tableau().analyses; }
     static VueGrille* vue() { return Form1->StringGrid1; }
     static QTableView* vue_figee() { return vue()->findChild<QTableView*>(QStringLiteral("colonnes_fixes")); }
     static std::pair<QTableView*, QPoint> centre(int col, int row)

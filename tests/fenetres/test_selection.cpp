@@ -41,7 +41,7 @@ protected:
         fenetre->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(fenetre.get()));
         vue = fenetre->StringGrid1;
-        Grille& g = tableau().StringGrid1;
+        Grille& g = tableau().analyses;
         projet().nb_analyse = 4;
         g.setRowCount(5);
         for (int r = 1; r <= 4; ++r) {
@@ -67,7 +67,7 @@ protected:
     }
     QString cellule(const char16_t* nom, int r)
     {
-        return tableau().StringGrid1.Cells(indice(QString::fromUtf16(nom)), r);
+        return tableau().analyses.Cells(indice(QString::fromUtf16(nom)), r);
     }
     int col(const char16_t* nom) { return indice(QString::fromUtf16(nom)); }
 
@@ -82,7 +82,7 @@ TEST_F(FenetreSelection, DoubleClicsSurLesCellules)
 {
     QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, centre(col(u"Piper"), 2));
     EXPECT_EQ(cellule(u"Piper", 2), QStringLiteral("CAL"));
-    EXPECT_EQ(tableau().StringGrid1.Row, 2);
+    EXPECT_EQ(tableau().analyses.Row, 2);
     EXPECT_TRUE(projet().donnees_modifiees);
     QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, centre(col(u"Stiff"), 3));
     QTest::mouseDClick(vue->viewport(), Qt::LeftButton, {}, centre(col(u"Stiff"), 1));
@@ -130,9 +130,9 @@ TEST_F(FenetreSelection, DoubleClicSurLEnteteNFigeLesColonnes)
     QHeaderView* h = fixes->horizontalHeader();
     const QPoint p(h->sectionViewportPosition(0) + 5, h->height() / 2);
     QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, p);
-    EXPECT_EQ(tableau().StringGrid1.FixedCols(), 1);
+    EXPECT_EQ(tableau().analyses.FixedCols(), 1);
     QTest::mouseDClick(h->viewport(), Qt::LeftButton, {}, p);
-    EXPECT_EQ(tableau().StringGrid1.FixedCols(), 0);
+    EXPECT_EQ(tableau().analyses.FixedCols(), 0);
 }
 
 TEST_F(FenetreSelection, ExplicationDeLaColonneSousLaSouris)
@@ -150,7 +150,7 @@ TEST_F(FenetreSelection, ExplicationDeLaColonneSousLaSouris)
 
 TEST_F(FenetreSelection, CellulesPeintesAuxCouleursDuGroupe)
 {
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     g.setCells(col(u"Groupe"), 1, QStringLiteral("9"));
     g.Row = 3;
     g.Col = 1;
@@ -187,7 +187,7 @@ TEST_F(FenetreSelection, LegendeVersLeTableau)
     static_cast<QTableView*>(legende)->scrollTo(fond3);
     const QRect r = legende->visualRect(fond3);
     QTest::mouseClick(legende->viewport(), Qt::RightButton, {}, r.center());
-    EXPECT_EQ(tableau().StringGrid2.Row, 3);
+    EXPECT_EQ(tableau().legende.Row, 3);
     EXPECT_EQ(fenetre->Label42->text(), QStringLiteral("3"));
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_EQ(script.vus.front(), ww(935));
@@ -197,10 +197,10 @@ TEST_F(FenetreSelection, LegendeVersLeTableau)
 
     script.reponses_dlg = {u'O'};
     fenetre->Panel23->click();
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 2), QStringLiteral("E2"));
+    EXPECT_EQ(tableau().legende.Cells(1, 2), QStringLiteral("E2"));
     EXPECT_EQ(cellule(u"Groupe", 4), QStringLiteral("4"));
 
-    tableau().StringGrid1.Row = 1;
+    tableau().analyses.Row = 1;
     script.reponses_dlg = {u'O'};
     fenetre->Panel24->click(); // four legends: groups 1..4 in turn
     EXPECT_EQ(cellule(u"Groupe", 2), QStringLiteral("2"));
@@ -231,7 +231,7 @@ TEST_F(FenetreSelection, LegendesDesNomsParLaBoiteDeQuestion)
     Form9 = avant;
     EXPECT_TRUE(reponse.visible);
     EXPECT_FALSE(boite.Edit2->isVisibleTo(&boite));
-    EXPECT_EQ(tableau().StringGrid2.Cells(1, 1), QStringLiteral("E")); // four names, one prefix
+    EXPECT_EQ(tableau().legende.Cells(1, 1), QStringLiteral("E")); // four names, one prefix
     EXPECT_EQ(reponse.vus.back(), QStringLiteral("1 groupes générés, composés au minimum de 2 échantillons"));
 }
 

@@ -39,7 +39,7 @@ protected:
         script.reponses_fichiers.push_back(projet);
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
         ASSERT_EQ(::projet().nb_analyse, 20);
-        Grille& t = tableau().StringGrid1;
+        Grille& t = tableau().analyses;
         for (int r = 1; r <= ::projet().nb_analyse; ++r)
             t.setCells(indice(u"Stat"_qs), r, u"x"_qs);
         script.vus.clear();

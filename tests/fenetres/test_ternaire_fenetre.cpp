@@ -105,7 +105,7 @@ TEST_F(FenetreTernaire, OuvrirRemplitLePanneauEtRetientLeFichier)
     EXPECT_EQ(f.legendes_ternaire.value(0), QStringLiteral("Calcaires"));
     EXPECT_EQ(f.legendes_ternaire.value(2), QStringLiteral("Marnes"));
     EXPECT_NE(f.StringGrid2.Cells(2, 3), QStringLiteral("Marnes"));
-    EXPECT_NE(tableau().StringGrid2.Cells(1, 3), QStringLiteral("Marnes"));
+    EXPECT_NE(tableau().legende.Cells(1, 3), QStringLiteral("Marnes"));
     EXPECT_FALSE(projet().donnees_modifiees);
     EXPECT_EQ(dernier_fichier_ternaire(), carbonates);
     EXPECT_EQ(dernier_dossier_ternaire(), QFileInfo(carbonates).absolutePath());
@@ -354,7 +354,7 @@ protected:
         QStringList l;
         const int c = indice(QStringLiteral("Groupe"));
         for (int i = 1; i <= projet().nb_analyse; ++i)
-            l << tableau().StringGrid1.Cells(c, i);
+            l << tableau().analyses.Cells(c, i);
         return l;
     }
 };
@@ -461,7 +461,7 @@ TEST_F(ZonesFenetre, DetecterSauverRelireRedonneLesMemesSurfacesEtGroupes)
     EXPECT_EQ(fenetre->nb_surfaces, 7);
     const int col = indice(QStringLiteral("Groupe"));
     for (int i = 1; i <= projet().nb_analyse; ++i)
-        tableau().StringGrid1.setCells(col, i, QStringLiteral("9"));
+        tableau().analyses.setCells(col, i, QStringLiteral("9"));
     affecter();
     EXPECT_EQ(groupes(), attendus);
 }

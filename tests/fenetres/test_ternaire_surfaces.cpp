@@ -56,7 +56,7 @@ protected:
     {
         QStringList l;
         for (int r = 1; r <= 6; ++r)
-            l << tableau().StringGrid2.Cells(1, r) << Form3->StringGrid2.Cells(2, r);
+            l << tableau().legende.Cells(1, r) << Form3->StringGrid2.Cells(2, r);
         return l;
     }
     // The share of the pixels around p (nine by nine) in this colour.
@@ -96,7 +96,7 @@ TEST_F(TernaireSurfaces, OuvrirUnTernaireLaisseLaLegendeDuProjet)
     // diagram's own names of its zones.
     const QStringList textes = textes_dessin();
     for (int r = 1; r <= 5; ++r)
-        EXPECT_TRUE(textes.contains(tableau().StringGrid2.Cells(1, r))) << r;
+        EXPECT_TRUE(textes.contains(tableau().legende.Cells(1, r))) << r;
     for (const QString& n : Form3->legendes_ternaire.mid(0, 4))
         EXPECT_TRUE(textes.contains(n)) << n.toStdString();
 

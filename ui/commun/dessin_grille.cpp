@@ -144,7 +144,7 @@ std::optional<QStringList> explication_mineral(const QString& nom)
 
 std::optional<QStringList> explication_composee(const QString& nom, const ContexteExplication& ctx)
 {
-    const Grille& legende = tableau().StringGrid2;
+    const Grille& legende = tableau().legende;
     const QString tc = ctx.temperature_reference;
     if (nom == u"Groupe") {
         const int r = legende.Row;

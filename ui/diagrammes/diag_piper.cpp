@@ -697,7 +697,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
             code_etiquette_saisie = code;
             const int r = suivi_.ligne_courante(etiquette_saisie);
             if (etiquette_saisie > 0 && r > 0 && panneau_info_piper) {
-                const Grille& g = tableau().StringGrid1;
+                const Grille& g = tableau().analyses;
                 const auto cellule = [&](const char16_t* nom) {
                     const int c = g.colonneEntete(QStringView(nom));
                     return c >= 0 ? g.Cells(c, r) : QString();
@@ -720,7 +720,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
         if (!mode_lot) {
             const int i = suivi_.ligne_courante(i0);
             if (i <= 0) return;
-            Grille& g = tableau().StringGrid1;
+            Grille& g = tableau().analyses;
             const auto cellule = [&](const char16_t* nom) {
                 const int c = g.colonneEntete(QStringView(nom));
                 return c >= 0 ? g.Cells(c, i) : QString();
@@ -886,7 +886,7 @@ void TForm3::ChoixClick()
         // The last ternary description file, unless one is shown or edits are unsaved.
         if (!projet().donnees_modifiees && Edit23.trimmed().isEmpty())
             lire_ternaire(dernier_fichier_ternaire());
-        Grille& g = tableau().StringGrid1;
+        Grille& g = tableau().analyses;
         const int col_groupe = g.colonneEntete(u"Groupe");
         const int col_piper = g.colonneEntete(u"Piper");
         const int n = std::min(projet().nb_analyse, g.RowCount() - 1);
@@ -1020,7 +1020,7 @@ void TForm3::StringGrid2Exit()
     const QList<Grille*> autres =
         liaisons().autres_tables_groupes ? liaisons().autres_tables_groupes() : QList<Grille*>{};
     // Only a real change makes the data modified: leaving the window alone is not an edit.
-    if (recopier_table_groupes(StringGrid2, autres, tableau().StringGrid2)) {
+    if (recopier_table_groupes(StringGrid2, autres, tableau().legende)) {
         projet().donnees_modifiees = true;
         if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     }
@@ -1393,7 +1393,7 @@ void TForm3::montrer_panel3(bool oui)
 
 void TForm3::remplir_grandeurs()
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     QStringList items;
     if (const int tds = g.colonneEntete(u"TDS"); tds >= 0) items << g.Cells(tds, 0);
     if (const int t = g.colonneEntete(u"T°C"); t >= 0)
@@ -1464,7 +1464,7 @@ FichierTernaire TForm3::fichier_ternaire() const
     // the legends as the main window shows them.
     const bool propres = std::any_of(legendes_ternaire.cbegin(), legendes_ternaire.cend(),
                                      [](const QString& l) { return !l.trimmed().isEmpty(); });
-    const Grille& legende = tableau().StringGrid2;
+    const Grille& legende = tableau().legende;
     for (int r = 1; r <= nb_groupes_ternaire; ++r)
         f.legendes.append(propres ? legendes_ternaire.value(r - 1) : cellule_legende(legende, 1, r));
     f.symetrie = symetrie;
@@ -1555,7 +1555,7 @@ bool TForm3::lire_ternaire(const QString& nom)
     // The names are the file's alone.
     depart.legendes.clear();
     const LectureTernaire r = lire_fichier_ternaire(
-        nom, depart, [](const QString& n) { return colonne_existe(tableau().StringGrid1, n); });
+        nom, depart, [](const QString& n) { return colonne_existe(tableau().analyses, n); });
     if (!r.ok) {
         invite().afficher(r.erreur);
         return false;

@@ -363,7 +363,7 @@ void TForm4::Panel2Click()
 void TForm4::FormActivate()
 {
     // The table may have changed while the window was away.
-    const Grille& t = tableau().StringGrid1;
+    const Grille& t = tableau().analyses;
     for (EauSelection& e : projet().eaux_schoeller)
         e = {};
     const int col = t.colonneEntete(u"Schoeller");
@@ -402,7 +402,7 @@ void TForm4::FormMouseDown(Qt::MouseButton, QPoint p)
     const int s = eau_la_plus_proche(projet(), positions_schoeller(), p.x(), p.y(), echelle_ecran());
     if (s <= 0) return;
     const int r = projet().eaux_schoeller[static_cast<size_t>(s)].ligne;
-    const Grille& t = tableau().StringGrid1;
+    const Grille& t = tableau().analyses;
     const auto cellule = [&](const char16_t* nom) {
         const int c = t.colonneEntete(nom);
         return c >= 0 ? t.Cells(c, r) : QString();

@@ -179,7 +179,7 @@ void TForm11::construire_panneau()
 void TForm11::remplir_ComboBox1()
 {
     const QString avant = ComboBox1->currentText();
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     QStringList items;
     for (const char16_t* nom : {u"n", u"TDS", u"Libellé", u"Groupe"})
         if (const int c = g.colonneEntete(QString::fromUtf16(nom)); c >= 0)

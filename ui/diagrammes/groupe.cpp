@@ -48,7 +48,7 @@ QWidget* fenetre_principale()
 
 QString cellule_tableau(const QString& nom, int ligne)
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     if (!colonne_existe(g, nom)) return {};
     const int c = indice(nom);
     return c >= 0 && ligne >= 0 && ligne < g.RowCount() ? g.Cells(c, ligne) : QString();
@@ -178,7 +178,7 @@ void TForm7::ouvrir_pour_echantillon(int ligne)
     ligne_ = ligne;
     lot_.clear();
     lot_en_cours_ = false;
-    Grille& g = tableau().StringGrid1;
+    Grille& g = tableau().analyses;
     if (ligne >= 1 && ligne < g.RowCount()) g.Row = ligne;
     ouvrir();
 }

@@ -145,7 +145,7 @@ bool position_legende_valide(int x, int y)
 
 void SuiviLignes::photographier()
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     empreintes_.assign(1, 0);
     for (int r = 1; r <= projet().nb_analyse && r < g.RowCount(); ++r)
         empreintes_.push_back(empreinte(g, r));
@@ -154,7 +154,7 @@ void SuiviLignes::photographier()
 int SuiviLignes::ligne_courante(int ligne_au_dessin) const
 {
     if (ligne_au_dessin < 1 || static_cast<size_t>(ligne_au_dessin) >= empreintes_.size()) return 0;
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     const size_t voulue = empreintes_[static_cast<size_t>(ligne_au_dessin)];
     const int n = std::min(projet().nb_analyse, g.RowCount() - 1);
     if (ligne_au_dessin <= n && empreinte(g, ligne_au_dessin) == voulue) return ligne_au_dessin;
@@ -165,7 +165,7 @@ int SuiviLignes::ligne_courante(int ligne_au_dessin) const
 
 int SuiviLignes::ligne_au_dessin(int ligne) const
 {
-    const Grille& g = tableau().StringGrid1;
+    const Grille& g = tableau().analyses;
     if (ligne < 1 || ligne >= g.RowCount() || ligne > projet().nb_analyse) return 0;
     const size_t e = empreinte(g, ligne);
     if (static_cast<size_t>(ligne) < empreintes_.size() && empreintes_[static_cast<size_t>(ligne)] == e)

@@ -1257,7 +1257,7 @@ namespace {
 
 void trier_par(const QString& colonne)
 {
-    const int c = tableau().StringGrid1.colonneEntete(colonne);
+    const int c = tableau().analyses.colonneEntete(colonne);
     if (c < 0 || projet().nb_analyse < 2) return;
     trier(projet(), QLatin1Char('N'), c);
 }
@@ -1377,7 +1377,7 @@ void TForm2::StringGrid2Exit()
     };
     QList<Grille*> copies{&groupes_piper()};
     if (Form10 && &Form10->StringGrid2 != &groupes_piper()) copies.append(&Form10->StringGrid2);
-    Grille& legende = tableau().StringGrid2;
+    Grille& legende = tableau().legende;
     for (int r = 1; r < StringGrid2.RowCount(); ++r) {
         for (Grille* g : copies)
             for (int c = 0; c < 10 && c < StringGrid2.ColCount(); ++c)
@@ -1680,7 +1680,7 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
     const bool shift = touches & Qt::ShiftModifier, ctrl = touches & Qt::ControlModifier,
                alt = touches & Qt::AltModifier;
     const bool seul = !shift && !ctrl && !alt;
-    const Grille& table = tableau().StringGrid1;
+    const Grille& table = tableau().analyses;
     const auto cellule = [&](const char16_t* nom, int r) {
         const int c = table.colonneEntete(QStringView(nom));
         return c >= 0 && r < table.RowCount() ? table.Cells(c, r) : QString();
@@ -1723,7 +1723,7 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
         const int r = point_le_plus_proche(p.x(), p.y(), code);
         // A click beside every drawn sample picks none.
         if (r <= 0) return;
-        Grille& g = tableau().StringGrid1;
+        Grille& g = tableau().analyses;
         g.Row = r;
         if (const int c = g.colonneEntete(u"Nom"); c >= 0) g.Col = c;
         if (panneau_info_xy) {

@@ -421,7 +421,7 @@ bool TForm_CHD::lire_liste_cochee_CHD(const QString& fichier)
 {
     const QSignalBlocker bloque(CheckListBox1);
     CheckListBox1->clear();
-    const Grille& t = tableau().StringGrid1;
+    const Grille& t = tableau().analyses;
     {
         Grille::Lot lot(StringGrid4);
         StringGrid4.setColCount(std::max(t.ColCount(), 1));
@@ -555,7 +555,7 @@ void TForm_CHD::CheckListBox1Click()
     if (en_cours_) return;
     ++numero_essai_chd;
     ligne_essai();
-    const Grille& t = tableau().StringGrid1;
+    const Grille& t = tableau().analyses;
     for (int c = 0; c < StringGrid4.ColCount(); ++c)
         StringGrid4.setCells(c, 1, QString());
     QStringList coches;
@@ -585,7 +585,7 @@ void TForm_CHD::Button_exporterClick()
     if (!affecter_groupes_CHD(projet(), etat_, liaisons().sauver_groupes)) return;
     // The diagrams' group tables take the new legends, as when the legend is left.
     if (liaisons().tables_groupes_legende)
-        copier_legende_vers_tables(tableau().StringGrid2, liaisons().tables_groupes_legende());
+        copier_legende_vers_tables(tableau().legende, liaisons().tables_groupes_legende());
 }
 
 void TForm_CHD::Button_parametreClick()

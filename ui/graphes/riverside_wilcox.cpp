@@ -617,7 +617,7 @@ void TForm10::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
         if (k <= 0) return;
         const int r = suivi_.ligne_courante(points_dessines_[static_cast<size_t>(k)].ligne);
         if (r <= 0) return;
-        Grille& g = tableau().StringGrid1;
+        Grille& g = tableau().analyses;
         const auto cellule = [&](const char16_t* nom) {
             const int c = g.colonneEntete(QStringView(nom));
             return c >= 0 ? g.Cells(c, r) : QString();
@@ -703,8 +703,7 @@ void TForm10::StringGrid2DblClick(int col, int row)
 void TForm10::StringGrid2Exit()
 {
     // Only a real change makes the data modified: leaving the window alone is not an edit.
-    if (recopier_table_groupes(StringGrid2, {&groupes_piper(), &maitre_modifiable()},
-                               tableau().StringGrid2)) {
+    if (recopier_table_groupes(StringGrid2, {&groupes_piper(), &maitre_modifiable()}, tableau().legende)) {
         projet().donnees_modifiees = true;
         if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     }

@@ -215,7 +215,7 @@ void TFormStat::FormActivate()
 {
     caption_Label5();
     // Headers only: the cells keep their last values.
-    entetes_stat(tableau().StringGrid1, grille_stat, etat);
+    entetes_stat(tableau().analyses, grille_stat, etat);
     StringGrid_stat->repeindre();
 }
 
@@ -224,8 +224,8 @@ void TFormStat::Button_calculClick()
     Sablier sablier;
     Edit3->setText(trim_gauche_droite(Edit3->text()));
     // The table may have changed since the window was last activated.
-    entetes_stat(tableau().StringGrid1, grille_stat, etat);
-    const ResumeStat r = calcul_stat(tableau().StringGrid1, projet().nb_analyse, grille_stat, options(), etat,
+    entetes_stat(tableau().analyses, grille_stat, etat);
+    const ResumeStat r = calcul_stat(tableau().analyses, projet().nb_analyse, grille_stat, options(), etat,
                                      [this] { StringGrid_stat->viewport()->repaint(); });
     if (!r.texte_analyses.isEmpty()) Label3->setText(r.texte_analyses);
     if (!r.paires.empty()) dernier_calcul = r;
