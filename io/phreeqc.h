@@ -102,7 +102,7 @@ int indices_phreeqc(const QStringList& sortie, const QString& entete, const QStr
 // The table as text: each cell followed by a TAB, one line per row.
 QString texte_indices(const Grille& grille);
 
-// The table the exchange fills (StringGrid5 of the main window).
+// The table the exchange fills (the main window's PHREEQC results grid).
 Grille& grille_indices_phreeqc();
 
 struct LectureSortie {

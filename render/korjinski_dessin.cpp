@@ -40,10 +40,7 @@ public:
     ResultatKorjinski tout();
 
 private:
-    int entier(const QString& t, int defaut, const char16_t* champ)
-    {
-        return pb_.entier(t, defaut, QString::fromUtf16(champ));
-    }
+    int entier(const QString& t, int defaut, const QString& champ) { return pb_.entier(t, defaut, champ); }
     Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.mode_couleur); }
     void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, *this, x1, y1, x2, y2); }
     void mille(double x, double y, int& mx, int& my) const { donnees_vers_mille(axes_, x, y, mx, my); }
@@ -133,7 +130,7 @@ void DessinKorjinski::champs_stabilite()
         un_coche = un_coche || table_.mineral[static_cast<size_t>(i)].flag;
     if (!un_coche) pb_.noter(ww(1430));
 
-    int res = entier(o_.maille, 25, u"résolution, Edit2");
+    int res = entier(o_.maille, 25, o_.noms_champs.maille);
     if (res < 1 || res > resolution_max) {
         pb_.noter(ww(1431).arg(resolution_max).arg(res));
         res = 25;
@@ -219,8 +216,8 @@ void DessinKorjinski::noms_et_silice()
     const Grille& g = table_.grille;
     const int c_x = g.colonneEntete(u"(x)"), c_X = g.colonneEntete(u"X"), c_Y = g.colonneEntete(u"Y");
     const int c_lgk = g.colonneEntete(u"lgK(25)");
-    const int h_noms = entier(o_.hauteur_mineraux, 30, u"taille des noms de minéraux, Edit4");
-    const int h_silice = entier(o_.hauteur_textes, 20, u"taille des textes, Edit7");
+    const int h_noms = entier(o_.hauteur_mineraux, 30, o_.noms_champs.hauteur_mineraux);
+    const int h_silice = entier(o_.hauteur_textes, 20, o_.noms_champs.hauteur_textes);
     const auto cellule = [&](int c, int r) { return c >= 0 ? g.cellule(c, r) : QStringView(); };
     const bool silice = o_.axe_x == 0;
     const int dernier = std::min(g.RowCount() - 1, n_max_min);
@@ -305,7 +302,7 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
     const int c_etiquette = o_.texte_points >= 1 && o_.texte_points <= 4
                                 ? table.colonneEntete(colonnes_etiquette[o_.texte_points - 1])
                                 : -1;
-    const int h_etiquette = entier(o_.hauteur_textes, 20, u"taille des textes, Edit7");
+    const int h_etiquette = entier(o_.hauteur_textes, 20, o_.noms_champs.hauteur_textes);
     const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
     const auto suivre = [](std::optional<double>& mini, std::optional<double>& maxi, double v) {
         mini = mini ? std::min(*mini, v) : v;

@@ -32,6 +32,14 @@ namespace ligne_axes_korj {
 constexpr int X = 1, Y = 2, Z = 3;
 }
 
+// How the drawing's notes name the typed numbers it could not read; the
+// window gives its own names (its controls') in their place.
+struct NomsChampsKorjinski {
+    QString maille = QStringLiteral("résolution");
+    QString hauteur_mineraux = QStringLiteral("taille des noms de minéraux");
+    QString hauteur_textes = QStringLiteral("taille des textes");
+};
+
 // What the window's controls say at drawing time; the names are the controls'.
 // The axes and the temperature are those of the stability rule.
 struct OptionsDessinKorjinski : OptionsKorjinski {
@@ -49,8 +57,9 @@ struct OptionsDessinKorjinski : OptionsKorjinski {
     QString titre_y = QStringLiteral("Log Na+/H+");
     QString texte_calcule; // written by the drawing
     Couleur couleur_textes = clBlue;
-    Police police_options;    // the "Fonte" button's font
-    Grille grille_axes{6, 4}; // the axis grid
+    Police police_options;           // the "Fonte" button's font
+    Grille grille_axes{6, 4};        // the axis grid
+    NomsChampsKorjinski noms_champs; // the typed numbers as the notes name them
 };
 
 // The axes read from the axis grid. A range of 0 is taken as 1000; a step of 0

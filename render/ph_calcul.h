@@ -32,6 +32,14 @@ GrilleAxesPh lire_grille_axes_ph(const Grille& g);
 // What the window's controls say at drawing time. The texts the drawing
 // checks itself (sizes, resolution, axis grid) stay texts: it notes a bad one
 // and falls back to its default.
+// How the drawing's notes name the typed numbers it could not read; the
+// window gives its own names (its controls') in their place.
+struct NomsChampsPh {
+    QString epaisseur_courbe = QStringLiteral("épaisseur de la courbe");
+    QString epaisseur_especes = QStringLiteral("épaisseur des espèces");
+    QString hauteur_titre = QStringLiteral("hauteur du titre");
+};
+
 struct OptionsPh {
     int style_courbe = 1; // 0 "points", 1 "lignes", 2 "cercles"
     QString epaisseur_courbe = QStringLiteral("2");
@@ -58,6 +66,7 @@ struct OptionsPh {
     double conc_reactif = 3;        // mol/L
     bool reactif_acide = true;      // "acide" rather than "basique"
     std::array<double, 2> ph_virage{4.5, 8.4};
+    NomsChampsPh noms_champs; // the typed numbers as the notes name them
 };
 
 // A number typed in the window (sample, reagent, pKa, activity): the

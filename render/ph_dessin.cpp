@@ -20,10 +20,7 @@ public:
     ResultatPh tout();
 
 private:
-    int entier(const QString& t, int defaut, const char16_t* champ)
-    {
-        return pb_.entier(t, defaut, QString::fromUtf16(champ));
-    }
+    int entier(const QString& t, int defaut, const QString& champ) { return pb_.entier(t, defaut, champ); }
     void ligne(int x1, int y1, int x2, int y2, Couleur couleur)
     {
         c_.definir_couleur_crayon(couleur);
@@ -93,8 +90,8 @@ ResultatPh DessinPh::tout()
     bande(2, o_.ph_virage[1], rgb(255, 185, 255), rgb(240, 240, 240));
     c_.definir_mode_crayon(ModeCrayon::copie);
     c_.definir_style_brosse(StyleBrosse::plein);
-    taille_courbe_ = entier(o_.epaisseur_courbe, 2, u"épaisseur de la courbe, Edit3");
-    taille_especes_ = entier(o_.epaisseur_especes, 2, u"épaisseur des espèces, Edit2");
+    taille_courbe_ = entier(o_.epaisseur_courbe, 2, o_.noms_champs.epaisseur_courbe);
+    taille_especes_ = entier(o_.epaisseur_especes, 2, o_.noms_champs.epaisseur_especes);
 
     if (!lire_modele_ph(o_, r.modele, pb_)) {
         r.fenetre = axes_;
@@ -145,7 +142,7 @@ void DessinPh::titre()
     c_.definir_hauteur_police(dim(30));
     c_.definir_gras(false);
     if (!o_.titre_visible) return;
-    c_.definir_hauteur_police(dim(entier(o_.hauteur_titre, 32, u"hauteur du titre, Edit1")));
+    c_.definir_hauteur_police(dim(entier(o_.hauteur_titre, 32, o_.noms_champs.hauteur_titre)));
     c_.definir_gras(o_.titre_gras);
     c_.texte_dans_rectangle(0, dim(30), larg_, haut_, o_.titre, AlignementRectangle::centre);
 }

@@ -104,10 +104,7 @@ public:
     ResultatRiverside tout();
 
 private:
-    int entier(const QString& t, int defaut, const char16_t* champ)
-    {
-        return pb_.entier(t, defaut, QString::fromUtf16(champ));
-    }
+    int entier(const QString& t, int defaut, const QString& champ) { return pb_.entier(t, defaut, champ); }
     Couleur couleur(Couleur c) const { return couleur_selon_mode(c, o_.mode_couleurs); }
     void crayon(Couleur c) { c_.definir_couleur_crayon(couleur(c)); }
     void ligne(int x1, int y1, int x2, int y2) { ligne_milliemes(c_, *this, x1, y1, x2, y2); }
@@ -190,7 +187,7 @@ void DessinRiverside::preparation()
 
 void DessinRiverside::titres()
 {
-    hauteur_titre_ = entier(o_.hauteur_titre, 42, u"hauteur du titre, Edit8");
+    hauteur_titre_ = entier(o_.hauteur_titre, 42, o_.noms_champs.hauteur_titre);
     c_.definir_hauteur_police(dim(hauteur_titre_));
     c_.definir_gras(o_.titre_gras);
     c_.definir_style_brosse(StyleBrosse::vide);
@@ -289,7 +286,7 @@ void DessinRiverside::axes()
 
 void DessinRiverside::lignes_de_classe()
 {
-    c_.definir_epaisseur_crayon(entier(o_.epaisseur_lignes, 2, u"épaisseur des lignes de classe, Edit3"));
+    c_.definir_epaisseur_crayon(entier(o_.epaisseur_lignes, 2, o_.noms_champs.epaisseur_lignes));
     crayon(o_.couleur_lignes);
     c_.definir_couleur_police(couleur_texte_);
     if (type_ == type_wilcox) {
@@ -404,7 +401,7 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
     for (int k = 0; k < nb_ions_requis; ++k)
         c_ions.append(indice(noms_ions[k]));
 
-    const int h_etiquette = entier(o_.taille_etiquettes, 25, u"hauteur des étiquettes, Edit9");
+    const int h_etiquette = entier(o_.taille_etiquettes, 25, o_.noms_champs.hauteur_etiquettes);
     const int angle = o_.angle_etiquettes * 10;
     const Couleur couleur_etiquette =
         couleur(o_.etiquettes_colorees ? o_.couleur_etiquettes : o_.couleur_textes);
@@ -527,9 +524,9 @@ QPoint DessinRiverside::place_legende(QRect boite, const ResultatRiverside& r)
 
 void DessinRiverside::legende(const ResultatRiverside& r)
 {
-    const int h = entier(o_.taille_etiquettes, 25, u"interligne de la légende, Edit9");
-    const int x0 = entier(o_.legende_x, 830, u"position de la légende, Edit1");
-    const int y0 = entier(o_.legende_y, 90, u"position de la légende, Edit2");
+    const int h = entier(o_.taille_etiquettes, 25, o_.noms_champs.interligne_legende);
+    const int x0 = entier(o_.legende_x, 830, o_.noms_champs.legende_x);
+    const int y0 = entier(o_.legende_y, 90, o_.noms_champs.legende_y);
     c_.definir_hauteur_police(dim(h));
     struct Ligne {
         int k, rang;

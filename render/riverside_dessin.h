@@ -27,6 +27,17 @@ enum TypeRiverside { type_riverside = 0, type_wilcox_log = 1, type_wilcox = 2 };
 // The sodium quantities, in the order of the quantity radio group.
 enum GrandeurSodium { grandeur_sar = 0, grandeur_na_pourcent = 1, grandeur_esp = 2 };
 
+// How the drawing's notes name the typed numbers it could not read; the
+// window gives its own names (its controls') in their place.
+struct NomsChampsRiverside {
+    QString hauteur_titre = QStringLiteral("hauteur du titre");
+    QString epaisseur_lignes = QStringLiteral("épaisseur des lignes de classe");
+    QString hauteur_etiquettes = QStringLiteral("hauteur des étiquettes");
+    QString interligne_legende = QStringLiteral("interligne de la légende");
+    QString legende_x = QStringLiteral("position de la légende");
+    QString legende_y = QStringLiteral("position de la légende");
+};
+
 // What the window's controls say at drawing time.
 struct OptionsRiverside {
     OptionsRiverside();
@@ -60,6 +71,7 @@ struct OptionsRiverside {
     // Their table is the project's (reglages.riverside.qualificatifs).
     Couleur couleur_qualificatifs = clBlack;
     Police police;
+    NomsChampsRiverside noms_champs; // the typed numbers as the notes name them
 };
 
 // The sodium quantity of one water from its ions in meq/L: SAR =

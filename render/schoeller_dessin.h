@@ -16,7 +16,7 @@
 // mg/L between them, shifted so that equal meq/L lie on one level) and up to
 // 25 chosen analyses as broken lines in their slot's colour and style.
 // Widget-free; the window holds the choices below. The place name and
-// the slot grid (StringGrid1: colour, row drawn, style, thickness) are the
+// the slot grid (colour, row drawn, style, thickness) are the
 // project's: reglages.schoeller.
 
 // How a note on a typed number that is no integer names its field: the

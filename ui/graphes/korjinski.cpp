@@ -67,6 +67,10 @@ TForm8::TForm8(QWidget* parent) : TFormDiagramme(parent)
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Diagramme de Korjinski"));
     init_fenetre_diagramme(cle_korjinski);
+    // The drawing's notes name the typed numbers as the panel does.
+    noms_champs.maille = QStringLiteral("résolution, Edit2");
+    noms_champs.hauteur_mineraux = QStringLiteral("taille des noms de minéraux, Edit4");
+    noms_champs.hauteur_textes = QStringLiteral("taille des textes, Edit7");
     ScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     construire_panneau();

@@ -311,6 +311,9 @@ void TForm9_pH::construire_panneau()
 OptionsPh TForm9_pH::options() const
 {
     OptionsPh o;
+    o.noms_champs.epaisseur_courbe = QStringLiteral("épaisseur de la courbe, Edit3");
+    o.noms_champs.epaisseur_especes = QStringLiteral("épaisseur des espèces, Edit2");
+    o.noms_champs.hauteur_titre = QStringLiteral("hauteur du titre, Edit1");
     o.style_courbe = RadioGroup1->ItemIndex();
     o.epaisseur_courbe = Edit3->text();
     o.style_especes = RadioGroup2->ItemIndex();

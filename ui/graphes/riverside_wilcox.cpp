@@ -106,6 +106,12 @@ OptionsRiverside TForm10::options() const
     const auto coche = [this](const char* nom) { return cases_.value(QLatin1String(nom))->isChecked(); };
     const auto texte = [this](const char* nom) { return edits_.value(QLatin1String(nom))->text(); };
     OptionsRiverside o;
+    o.noms_champs.hauteur_titre = QStringLiteral("hauteur du titre, Edit8");
+    o.noms_champs.epaisseur_lignes = QStringLiteral("épaisseur des lignes de classe, Edit3");
+    o.noms_champs.hauteur_etiquettes = QStringLiteral("hauteur des étiquettes, Edit9");
+    o.noms_champs.interligne_legende = QStringLiteral("interligne de la légende, Edit9");
+    o.noms_champs.legende_x = QStringLiteral("position de la légende, Edit1");
+    o.noms_champs.legende_y = QStringLiteral("position de la légende, Edit2");
     o.type = RadioGroup2_groupe->ItemIndex();
     o.grandeur = RadioGroup5_groupe->ItemIndex();
     o.conductivite_calculee = RadioGroup4_groupe->ItemIndex() == 1;
