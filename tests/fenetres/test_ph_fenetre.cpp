@@ -1,3 +1,4 @@
+#include "core/langue.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "platform/canvas_enregistreur.h"
@@ -162,6 +163,35 @@ TEST_F(FenetrePh, EntreeDansUnChampRedessine)
     fenetre->Edit_Conc->setText(QStringLiteral("0.2"));
     QTest::keyClick(fenetre.get(), Qt::Key_F4);
     EXPECT_DOUBLE_EQ(fenetre->resultat().modele.conc_echantillon, 0.2);
+}
+
+// A size typed as no integer: the drawing takes the default and the note
+// names the field as the window does.
+TEST_F(FenetrePh, UnNombreIllisibleEstNommeCommeSonChamp)
+{
+    const struct {
+        const char* edit;
+        const char* champ;
+        int defaut;
+    } cas[] = {
+        {"Edit3", "épaisseur de la courbe, Edit3", 2},
+        {"Edit2", "épaisseur des espèces, Edit2", 2},
+        {"Edit1", "hauteur du titre, Edit1", 32},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.edit);
+        auto* e = fenetre->findChild<QLineEdit*>(QLatin1String(c.edit));
+        ASSERT_NE(e, nullptr);
+        const QString avant = e->text();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("x"));
+        invite_.vus.clear();
+        fenetre->pH_graphe(QLatin1Char('E'));
+        const QString note =
+            ww(1426).arg(QStringLiteral("x"), QString::fromUtf8(c.champ), QString::number(c.defaut));
+        EXPECT_TRUE(invite_.vus.join(u'\n').contains(note)) << invite_.vus.join(u'\n').toStdString();
+        e->setText(avant);
+    }
 }
 
 TEST_F(FenetrePh, DessinRemetLaTailleInitialeEtRemplitLesEtiquettes)

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -88,6 +89,37 @@ TEST_F(FenetreRiverside, DessineLeWilcoxParDefaut)
 
 // The samples' symbols are the master table's, and a group's colour changed
 // anywhere shows at the next drawing.
+// A size or place typed as no integer: the drawing takes the default and the
+// note names the field as the window does.
+TEST_F(FenetreRiverside, UnNombreIllisibleEstNommeCommeSonChamp)
+{
+    const struct {
+        const char* edit;
+        const char* champ;
+        int defaut;
+    } cas[] = {
+        {"Edit8", "hauteur du titre, Edit8", 42},
+        {"Edit3", "épaisseur des lignes de classe, Edit3", 2},
+        {"Edit9", "interligne de la légende, Edit9", 25},
+        {"Edit1", "position de la légende, Edit1", 830},
+        {"Edit2", "position de la légende, Edit2", 90},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.edit);
+        auto* e = fenetre->findChild<QLineEdit*>(QLatin1String(c.edit));
+        ASSERT_NE(e, nullptr);
+        const QString avant = e->text();
+        e->selectAll();
+        QTest::keyClicks(e, QStringLiteral("x"));
+        script.vus.clear();
+        fenetre->divers_graphe(QLatin1Char('E'));
+        const QString note =
+            ww(1426).arg(QStringLiteral("x"), QString::fromUtf8(c.champ), QString::number(c.defaut));
+        EXPECT_TRUE(script.vus.join(u'\n').contains(note)) << script.vus.join(u'\n').toStdString();
+        e->setText(avant);
+    }
+}
+
 TEST_F(FenetreRiverside, SymbolesDeLaTableMaitreEtCouleursDesGroupes)
 {
     reglages_fenetres().xy.groupes.setCells(4, 1, QStringLiteral("40")); // a big square in the master table
