@@ -1,6 +1,7 @@
 #include "core/langue.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
+#include "fenetres/champs_illisibles.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/invite.h"
 #include "render/export_dessin.h"
@@ -169,29 +170,13 @@ TEST_F(FenetrePh, EntreeDansUnChampRedessine)
 // names the field as the window does.
 TEST_F(FenetrePh, UnNombreIllisibleEstNommeCommeSonChamp)
 {
-    const struct {
-        const char* edit;
-        const char* champ;
-        int defaut;
-    } cas[] = {
-        {"Edit3", "épaisseur de la courbe, Edit3", 2},
-        {"Edit2", "épaisseur des espèces, Edit2", 2},
-        {"Edit1", "hauteur du titre, Edit1", 32},
-    };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.edit);
-        auto* e = fenetre->findChild<QLineEdit*>(QLatin1String(c.edit));
-        ASSERT_NE(e, nullptr);
-        const QString avant = e->text();
-        e->selectAll();
-        QTest::keyClicks(e, QStringLiteral("x"));
-        invite_.vus.clear();
-        fenetre->pH_graphe(QLatin1Char('E'));
-        const QString note =
-            ww(1426).arg(QStringLiteral("x"), QString::fromUtf8(c.champ), QString::number(c.defaut));
-        EXPECT_TRUE(invite_.vus.join(u'\n').contains(note)) << invite_.vus.join(u'\n').toStdString();
-        e->setText(avant);
-    }
+    verifier_champs_illisibles(*fenetre,
+                               {
+                                   {"Edit3", "épaisseur de la courbe, Edit3", 2},
+                                   {"Edit2", "épaisseur des espèces, Edit2", 2},
+                                   {"Edit1", "hauteur du titre, Edit1", 32},
+                               },
+                               invite_.vus, [this] { fenetre->pH_graphe(QLatin1Char('E')); });
 }
 
 TEST_F(FenetrePh, DessinRemetLaTailleInitialeEtRemplitLesEtiquettes)

@@ -5,6 +5,7 @@
 #include "core/lignes.h"
 #include "core/projet.h"
 #include "core/util_nombres.h"
+#include "fenetres/champs_illisibles.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/projet_vrn.h"
 #include "platform/canvas_enregistreur.h"
@@ -93,31 +94,15 @@ TEST_F(FenetreRiverside, DessineLeWilcoxParDefaut)
 // note names the field as the window does.
 TEST_F(FenetreRiverside, UnNombreIllisibleEstNommeCommeSonChamp)
 {
-    const struct {
-        const char* edit;
-        const char* champ;
-        int defaut;
-    } cas[] = {
-        {"Edit8", "hauteur du titre, Edit8", 42},
-        {"Edit3", "épaisseur des lignes de classe, Edit3", 2},
-        {"Edit9", "interligne de la légende, Edit9", 25},
-        {"Edit1", "position de la légende, Edit1", 830},
-        {"Edit2", "position de la légende, Edit2", 90},
-    };
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.edit);
-        auto* e = fenetre->findChild<QLineEdit*>(QLatin1String(c.edit));
-        ASSERT_NE(e, nullptr);
-        const QString avant = e->text();
-        e->selectAll();
-        QTest::keyClicks(e, QStringLiteral("x"));
-        script.vus.clear();
-        fenetre->divers_graphe(QLatin1Char('E'));
-        const QString note =
-            ww(1426).arg(QStringLiteral("x"), QString::fromUtf8(c.champ), QString::number(c.defaut));
-        EXPECT_TRUE(script.vus.join(u'\n').contains(note)) << script.vus.join(u'\n').toStdString();
-        e->setText(avant);
-    }
+    verifier_champs_illisibles(*fenetre,
+                               {
+                                   {"Edit8", "hauteur du titre, Edit8", 42},
+                                   {"Edit3", "épaisseur des lignes de classe, Edit3", 2},
+                                   {"Edit9", "interligne de la légende, Edit9", 25},
+                                   {"Edit1", "position de la légende, Edit1", 830},
+                                   {"Edit2", "position de la légende, Edit2", 90},
+                               },
+                               script.vus, [this] { fenetre->divers_graphe(QLatin1Char('E')); });
 }
 
 TEST_F(FenetreRiverside, SymbolesDeLaTableMaitreEtCouleursDesGroupes)
