@@ -7,6 +7,7 @@
 #include "core/util_texte.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
+#include "platform/separateur.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -189,12 +190,20 @@ void ecrire(Grille& g, int col, int ligne, const QString& texte)
 
 // A constant's cell as a number, silently: these cells are read for every row
 // of every run, and a bad one simply counts as 0.
-double nombre(const QString& texte)
+double nombre(QStringView texte)
 {
-    QString t = texte;
-    corriger_separateur_decimal(t);
     double v = 0;
-    return str_en_reel_strict(t, v) && std::isfinite(v) ? v : 0;
+    // Either "." or "," stands for the separator: a copy only when the text
+    // holds the one that is not the system's.
+    const QChar sep = separateur_decimal();
+    const bool autre = (sep != QLatin1Char('.') && texte.contains(QLatin1Char('.'))) ||
+                       (sep != QLatin1Char(',') && texte.contains(QLatin1Char(',')));
+    if (autre) {
+        QString t = texte.toString();
+        corriger_separateur_decimal(t);
+        return str_en_reel_strict(t, v) && std::isfinite(v) ? v : 0;
+    }
+    return str_en_reel_strict(texte, v) && std::isfinite(v) ? v : 0;
 }
 
 double log_K_sans_borne(const CoefficientsK& k, double Tk)
@@ -300,12 +309,27 @@ bool est_blanc(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-// The n-th field of a line whose fields are separated by runs of blanks or TABs.
-QString champ(QString ligne, int n)
+// The n-th field (from 1) of a line whose fields are separated by runs of
+// blanks or TABs; empty when the line has fewer fields. Read in place: the
+// database's lines are split field by field at every start.
+QString champ(QStringView ligne, int n)
 {
-    ligne.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    const QString r = extrait(ligne, n, QLatin1Char(' '));
-    return r == texte_extrait_vide() ? QString() : r;
+    if (n <= 0) return {};
+    qsizetype i = 0;
+    const qsizetype fin = ligne.size();
+    for (int k = 1;; ++k) {
+        while (i < fin && est_blanc(ligne[i]))
+            ++i;
+        if (i == fin) return {};
+        const qsizetype debut = i;
+        while (i < fin && !est_blanc(ligne[i]))
+            ++i;
+        if (k == n) {
+            const QStringView r = ligne.sliced(debut, i - debut);
+            // The field reader's own "no text" marker never stands for a value.
+            return r == texte_extrait_vide() ? QString() : r.toString();
+        }
+    }
 }
 
 QString cle_entete(const QString& entete, QChar section)
@@ -358,8 +382,11 @@ bool traite_wateq4f(const QString& fichier)
         while (n < lignes.size() && vue_trim(lignes[n]) != QLatin1String("SOLUTION_SPECIES"))
             ++n;
         for (++n; n < lignes.size(); ++n) {
-            QString ligne = trim_droite(lignes[n]);
-            const QString t = trim_gauche_droite(ligne);
+            // Lines are looked at in place; only those that hold data are copied.
+            QStringView ligne = lignes[n];
+            while (!ligne.isEmpty() && ligne.back() == QLatin1Char(' '))
+                ligne.chop(1);
+            const QStringView t = vue_trim(ligne);
             if (t == QLatin1String("EXCHANGE_MASTER_SPECIES")) break;
             if (t == QLatin1String("PHASES")) {
                 section = QLatin1Char('p');
@@ -367,10 +394,10 @@ bool traite_wateq4f(const QString& fichier)
                 continue;
             }
             // Data kept in the database as comments ("#  log_k ...") are read too.
-            if (ligne.size() >= 2 && ligne[0] == QLatin1Char('#') && est_blanc(ligne[1])) ligne.remove(0, 1);
+            if (ligne.size() >= 2 && ligne[0] == QLatin1Char('#') && est_blanc(ligne[1])) ligne = ligne.sliced(1);
             if (!ligne.isEmpty() && !est_blanc(ligne[0]) && !t.isEmpty() && t != QLatin1String("#") &&
                 !ligne.contains(u"#  ")) {
-                QString entete = ligne;
+                QString entete = ligne.toString();
                 if (entete.startsWith(QLatin1Char('#'))) entete.remove(0, 1);
                 entete.replace(QLatin1Char('\t'), QLatin1Char(' '));
                 entree = g.RowCount();
@@ -382,18 +409,20 @@ bool traite_wateq4f(const QString& fichier)
             }
             if (entree < 0) continue; // nothing before the first entry belongs to the constants already there
             if (ligne.contains(QLatin1Char('='))) {
-                QString e = ligne.mid(1);
+                QString e = ligne.sliced(1).toString();
                 e.replace(QLatin1Char('\t'), QLatin1Char(' '));
                 ecrire(g, i.equilibre, entree, trim_gauche_droite(e));
             } else if (ligne.contains(u"log_k")) {
-                corriger_separateur_decimal(ligne);
-                ecrire(g, i.log_K25, entree, champ(ligne, 2));
+                QString valeur = ligne.toString();
+                corriger_separateur_decimal(valeur);
+                ecrire(g, i.log_K25, entree, champ(valeur, 2));
             } else if (ligne.contains(u"delta_h")) {
-                ecrire(g, i.dH, entree, delta_h_kcal(ligne));
+                ecrire(g, i.dH, entree, delta_h_kcal(ligne.toString()));
             } else if (ligne.contains(u"analytic")) {
-                corriger_separateur_decimal(ligne);
+                QString coefficients = ligne.toString();
+                corriger_separateur_decimal(coefficients);
                 for (size_t k = 0; k < 5; ++k)
-                    ecrire(g, i.coef[k], entree, champ(ligne, static_cast<int>(k) + 2));
+                    ecrire(g, i.coef[k], entree, champ(coefficients, static_cast<int>(k) + 2));
                 ecrire(g, i.log_K25, entree,
                        FormatFloat(QStringLiteral("0.##"), log_K_sans_borne(entree, 298.15)));
             }
@@ -431,12 +460,13 @@ CoefficientsK coefficients_K(int ligne)
     if (ligne < 1 || ligne >= g.RowCount()) return k;
     k.dans_la_grille = true;
     const IndexConstantes& i = index_constantes();
+    auto vue = [&g, ligne](int col) { return col < 0 ? QStringView() : g.cellule(col, ligne); };
     for (size_t n = 0; n < 5; ++n) {
-        k.c[n] = nombre(cellule(g, i.coef[n], ligne));
+        k.c[n] = nombre(vue(i.coef[n]));
         k.analytique = k.analytique || k.c[n] != 0;
     }
-    k.log_K25 = nombre(cellule(g, i.log_K25, ligne));
-    const QString dH = cellule(g, i.dH, ligne);
+    k.log_K25 = nombre(vue(i.log_K25));
+    const QStringView dH = vue_trim(vue(i.dH));
     k.avec_dH = !dH.isEmpty();
     if (k.avec_dH) k.dH = nombre(dH);
     return k;

@@ -5,10 +5,13 @@
 #include "platform/separateur.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -296,11 +299,17 @@ QString garder_chiffres(QStringView s)
 
 long long str_en_entier(QStringView s)
 {
-    const QString c = garder_chiffres(s);
-    if (c.isEmpty() || !est_nombre(c)) return 0;
-    bool ok = false;
-    const long long v = c.toLongLong(&ok);
-    return ok ? v : 0;
+    // The digits of the text, whatever stands between them, as one whole
+    // number; none, or a number past the largest one, gives 0. Read in place:
+    // every language line's number goes through here at start-up.
+    long long v = 0;
+    for (const QChar c : s) {
+        if (!est_chiffre(c)) continue;
+        const int d = c.unicode() - u'0';
+        if (v > (std::numeric_limits<long long>::max() - d) / 10) return 0;
+        v = v * 10 + d;
+    }
+    return v;
 }
 
 QString format_general(double x, int precision, QChar sep)
@@ -377,70 +386,127 @@ QString format_fixe(double x, int precision, int decimales, QChar sep)
     return fixe(d, decimales, sep);
 }
 
+namespace {
+
+// One section of a FormatFloat pattern, read once: its placeholders and the
+// literal text around them.
+struct SectionMotif {
+    QString texte;
+    int min_entier = 0, min_dec = 0, max_dec = 0; // digits before and after the point
+    bool milliers = false;
+    qsizetype premier = -1, dernier = -1; // first and last placeholder
+    QString avant, apres;                 // literals, quotes removed
+};
+
+// A pattern's sections: positive;negative;zero.
+struct Motif {
+    QString texte;
+    std::vector<SectionMotif> sections;
+};
+
+QString sans_guillemets(QStringView t)
+{
+    QString r;
+    for (QChar c : t)
+        if (c != QLatin1Char('"') && c != QLatin1Char('\'')) r += c;
+    return r;
+}
+
+SectionMotif lire_section(const QString& section)
+{
+    SectionMotif s;
+    s.texte = section;
+    bool point = false;
+    QChar guillemet;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (!guillemet.isNull()) {
+            if (c == guillemet) guillemet = QChar();
+            continue;
+        }
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            guillemet = c;
+            continue;
+        }
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (s.premier < 0) s.premier = i;
+            s.dernier = i;
+            if (point) {
+                ++s.max_dec;
+                if (c == QLatin1Char('0')) s.min_dec = s.max_dec;
+            } else if (c == QLatin1Char('0')) {
+                ++s.min_entier;
+            }
+        } else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            if (s.premier < 0) s.premier = i;
+            s.dernier = i;
+        } else if (c == QLatin1Char(',') && s.premier >= 0 && !point) {
+            s.milliers = true;
+            s.dernier = i;
+        }
+    }
+    if (s.premier < 0) {
+        s.avant = sans_guillemets(section);
+    } else {
+        s.avant = sans_guillemets(QStringView(section).first(s.premier));
+        s.apres = sans_guillemets(QStringView(section).sliced(s.dernier + 1));
+    }
+    return s;
+}
+
+Motif lire_motif(const QString& motif)
+{
+    Motif m;
+    m.texte = motif;
+    QString courant;
+    QChar guillemet;
+    for (QChar c : motif) {
+        if (!guillemet.isNull()) {
+            if (c == guillemet) guillemet = QChar();
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            guillemet = c;
+        } else if (c == QLatin1Char(';')) {
+            m.sections.push_back(lire_section(courant));
+            courant.clear();
+            continue;
+        }
+        courant += c;
+    }
+    m.sections.push_back(lire_section(courant));
+    return m;
+}
+
+// The few patterns a thread uses are read once each: a column of constants
+// formats hundreds of numbers with the same one.
+const Motif& motif_lu(const QString& motif)
+{
+    thread_local std::array<Motif, 8> lus;
+    thread_local size_t suivant = 0;
+    for (const Motif& m : lus)
+        if (!m.sections.empty() && m.texte == motif) return m;
+    Motif& m = lus[suivant];
+    suivant = (suivant + 1) % lus.size();
+    m = lire_motif(motif);
+    return m;
+}
+
+} // namespace
+
 QString FormatFloat(const QString& motif, double x)
 {
     if (!std::isfinite(x)) return non_fini(x);
     // Sections: positive;negative;zero. The negative section shows no sign of its own.
-    QStringList sections;
-    {
-        QString courant;
-        QChar guillemet;
-        for (QChar c : motif) {
-            if (!guillemet.isNull()) {
-                if (c == guillemet) guillemet = QChar();
-            } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                guillemet = c;
-            } else if (c == QLatin1Char(';')) {
-                sections.append(courant);
-                courant.clear();
-                continue;
-            }
-            courant += c;
-        }
-        sections.append(courant);
-    }
-    QString section = sections.value(0);
+    const Motif& m = motif_lu(motif);
+    const SectionMotif* section = &m.sections[0];
     bool signe_dans_section = false;
-    if (x < 0 && sections.size() >= 2 && !sections[1].isEmpty()) {
-        section = sections[1];
+    if (x < 0 && m.sections.size() >= 2 && !m.sections[1].texte.isEmpty()) {
+        section = &m.sections[1];
         signe_dans_section = true;
     }
-
-    // The placeholders of the section: digits before and after the point.
-    int min_entier = 0, min_dec = 0, max_dec = 0;
-    bool point = false, milliers = false;
-    qsizetype premier = -1, dernier = -1;
-    {
-        QChar guillemet;
-        for (qsizetype i = 0; i < section.size(); ++i) {
-            const QChar c = section[i];
-            if (!guillemet.isNull()) {
-                if (c == guillemet) guillemet = QChar();
-                continue;
-            }
-            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-                guillemet = c;
-                continue;
-            }
-            if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
-                if (premier < 0) premier = i;
-                dernier = i;
-                if (point) {
-                    ++max_dec;
-                    if (c == QLatin1Char('0')) min_dec = max_dec;
-                } else if (c == QLatin1Char('0')) {
-                    ++min_entier;
-                }
-            } else if (c == QLatin1Char('.') && !point) {
-                point = true;
-                if (premier < 0) premier = i;
-                dernier = i;
-            } else if (c == QLatin1Char(',') && premier >= 0 && !point) {
-                milliers = true;
-                dernier = i;
-            }
-        }
-    }
+    if (section->premier < 0) return section->avant;
+    const int min_entier = section->min_entier, min_dec = section->min_dec, max_dec = section->max_dec;
+    const bool milliers = section->milliers;
 
     Decimal d = en_decimal(x);
     arrondir(d, max_dec);
@@ -467,16 +533,8 @@ QString FormatFloat(const QString& motif, double x)
         nombre += QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
     }
 
-    // Literal text before and after the placeholders, quotes removed.
-    auto litteral = [](QStringView t) {
-        QString r;
-        for (QChar c : t)
-            if (c != QLatin1Char('"') && c != QLatin1Char('\'')) r += c;
-        return r;
-    };
-    if (premier < 0) return litteral(section);
-    return litteral(QStringView(section).first(premier)) + nombre +
-           litteral(QStringView(section).sliced(dernier + 1));
+    // Literal text before and after the placeholders.
+    return section->avant + nombre + section->apres;
 }
 
 QString reel_en_str_point(double x)

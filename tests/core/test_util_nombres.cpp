@@ -3,6 +3,7 @@
 #include "platform/invite.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -71,6 +72,11 @@ TEST_P(Lecture, StrEnEntierNeGardeQueLesChiffres)
     EXPECT_EQ(str_en_entier(u"1,5"), 15);
     EXPECT_EQ(str_en_entier(u"abc"), 0);
     EXPECT_EQ(str_en_entier(u""), 0);
+    EXPECT_EQ(str_en_entier(u"0042"), 42);
+    // The largest whole number still reads; one more reads as none.
+    EXPECT_EQ(str_en_entier(u"9223372036854775807"), std::numeric_limits<long long>::max());
+    EXPECT_EQ(str_en_entier(u"9223372036854775808"), 0);
+    EXPECT_EQ(str_en_entier(u"n° 99999999999999999999 x"), 0);
     EXPECT_EQ(garder_chiffres(u"a1 b2-3"), QStringLiteral("123"));
 }
 
