@@ -9,6 +9,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
 #include <cstdint>
 
 namespace {
@@ -50,6 +54,22 @@ void preparer_tas_du_processus()
 {
     regler_allocateur();
     tas_du_fil_en_grandes_pages();
+    // The start of the main heap, below its first large page, comes in small
+    // pages: what every start takes of it (the project's tables, the
+    // constants, the language) is made present in one call, since a page
+    // fault costs some microseconds and a start would take hundreds of them.
+    auto* bloc = static_cast<char*>(std::malloc(96 * 1024));
+    if (!bloc) return;
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    auto* fin_tas = static_cast<char*>(::sbrk(0));
+    if (adresse(bloc) < adresse(fin_tas)) {
+        char* debut = bloc - adresse(bloc) % page;
+        char* fin = bloc + (grande_page - adresse(bloc) % grande_page) % grande_page;
+        fin = std::min(fin, fin_tas);
+        fin -= adresse(fin) % page;
+        if (fin > debut) ::madvise(debut, static_cast<std::size_t>(fin - debut), MADV_POPULATE_WRITE);
+    }
+    std::free(bloc);
 }
 
 void tas_du_fil_en_grandes_pages()
@@ -75,9 +95,6 @@ void tas_du_fil_en_grandes_pages()
     std::free(bloc);
 }
 
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
 
 void agrandir_tas_d_avance(std::size_t octets)
 {
