@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <vector>
 
 Constantes& constantes()
 {
@@ -378,6 +379,27 @@ bool traite_wateq4f(const QString& fichier)
     QChar section = QLatin1Char('i');
     {
         Grille::Lot lot(g);
+        // The cells of the entry being read go to the grid in one write.
+        std::vector<QString> cellules(static_cast<size_t>(g.ColCount()));
+        std::vector<char> posees(cellules.size(), 0);
+        bool a_ranger = false;
+        auto poser = [&](int col, QString texte) {
+            if (col < 0) return;
+            const auto c = static_cast<size_t>(col);
+            if (c >= cellules.size()) {
+                cellules.resize(c + 1);
+                posees.resize(c + 1, 0);
+            }
+            cellules[c] = std::move(texte);
+            posees[c] = 1;
+            a_ranger = true;
+        };
+        auto ranger = [&] {
+            if (!a_ranger) return;
+            g.setCellsLigne(entree, cellules, posees);
+            std::fill(posees.begin(), posees.end(), 0);
+            a_ranger = false;
+        };
         qsizetype n = 0;
         while (n < lignes.size() && vue_trim(lignes[n]) != QLatin1String("SOLUTION_SPECIES"))
             ++n;
@@ -400,33 +422,37 @@ bool traite_wateq4f(const QString& fichier)
                 QString entete = ligne.toString();
                 if (entete.startsWith(QLatin1Char('#'))) entete.remove(0, 1);
                 entete.replace(QLatin1Char('\t'), QLatin1Char(' '));
+                ranger();
                 entree = g.RowCount();
                 g.setRowCount(entree + 1);
-                ecrire(g, i.num, entree, QString::number(entree + 1));
-                ecrire(g, i.mineral, entree, champ(entete, 1));
-                ecrire(g, i.cste, entree, cle_entete(entete, section));
+                poser(i.num, QString::number(entree + 1));
+                poser(i.mineral, champ(entete, 1));
+                poser(i.cste, cle_entete(entete, section));
                 continue;
             }
             if (entree < 0) continue; // nothing before the first entry belongs to the constants already there
             if (ligne.contains(QLatin1Char('='))) {
                 QString e = ligne.sliced(1).toString();
                 e.replace(QLatin1Char('\t'), QLatin1Char(' '));
-                ecrire(g, i.equilibre, entree, trim_gauche_droite(e));
+                poser(i.equilibre, trim_gauche_droite(e));
             } else if (ligne.contains(u"log_k")) {
                 QString valeur = ligne.toString();
                 corriger_separateur_decimal(valeur);
-                ecrire(g, i.log_K25, entree, champ(valeur, 2));
+                poser(i.log_K25, champ(valeur, 2));
             } else if (ligne.contains(u"delta_h")) {
-                ecrire(g, i.dH, entree, delta_h_kcal(ligne.toString()));
+                poser(i.dH, delta_h_kcal(ligne.toString()));
             } else if (ligne.contains(u"analytic")) {
                 QString coefficients = ligne.toString();
                 corriger_separateur_decimal(coefficients);
                 for (size_t k = 0; k < 5; ++k)
-                    ecrire(g, i.coef[k], entree, champ(coefficients, static_cast<int>(k) + 2));
+                    poser(i.coef[k], champ(coefficients, static_cast<int>(k) + 2));
+                // log K at 25 °C from the coefficients just read.
+                ranger();
                 ecrire(g, i.log_K25, entree,
                        FormatFloat(QStringLiteral("0.##"), log_K_sans_borne(entree, 298.15)));
             }
         }
+        ranger();
         // An entry cut short (no log_k, delta_h nor coefficients) is no constant:
         // left in, it would read as log K 0.
         for (int r = g.RowCount() - 1; r >= premiere; --r) {
@@ -516,14 +542,21 @@ void calcul_tous_les_KT(double T)
     // A copy: the rows added below rebuild the shared index.
     const IndexConstantes i = index_constantes(); // NOLINT(performance-unnecessary-copy-initialization)
     Grille::Lot lot(g);
+    // Both cells of a row go to the grid in one write.
+    std::vector<QString> textes(static_cast<size_t>(std::max({i.KT, i.log_KT, 0})) + 1);
+    std::vector<char> posees(textes.size(), 0);
+    for (int c : {i.KT, i.log_KT})
+        if (c >= 0) posees[static_cast<size_t>(c)] = 1;
     for (int r = 1; r < g.RowCount(); ++r) {
         const double brut = log_K_sans_borne(r, Tk);
         if (std::abs(brut) > limite_log_K) cst.rapport = ww(514) + QString::number(r) + ww(515);
         const double log_K = borne(brut);
         const double K = std::pow(10.0, log_K);
-        ecrire(g, i.KT, r,
-               std::abs(K) < 1e18 ? FormatFloat(QStringLiteral("0.##########"), K) : format_general(K, 15));
-        ecrire(g, i.log_KT, r, FormatFloat(QStringLiteral("0.####"), log_K));
+        if (i.KT >= 0)
+            textes[static_cast<size_t>(i.KT)] = std::abs(K) < 1e18 ? FormatFloat(QStringLiteral("0.##########"), K)
+                                                                    : format_general(K, 15);
+        if (i.log_KT >= 0) textes[static_cast<size_t>(i.log_KT)] = FormatFloat(QStringLiteral("0.####"), log_K);
+        g.setCellsLigne(r, textes, posees);
     }
 }
 
