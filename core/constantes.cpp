@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <string_view>
 #include <vector>
 
 Constantes& constantes()
@@ -305,6 +306,14 @@ void completer_constantes()
     }
 }
 
+// Whether the text holds the piece: the database's lines are searched for
+// a few short keywords each, where a plain search does best.
+bool contient(QStringView texte, std::u16string_view piece)
+{
+    return std::u16string_view(texte.utf16(), static_cast<size_t>(texte.size())).find(piece) !=
+           std::u16string_view::npos;
+}
+
 bool est_blanc(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
@@ -335,11 +344,11 @@ QString champ(QStringView ligne, int n)
 
 QString cle_entete(const QString& entete, QChar section)
 {
-    if (entete.contains(u"Calcite")) return QStringLiteral("Kc");
-    if (entete.contains(u"Aragonite")) return QStringLiteral("Kr");
-    if (entete.contains(u"Dolomite") && !entete.contains(u"(d)")) return QStringLiteral("Kd");
-    if (entete.contains(u"Gypsum")) return QStringLiteral("Kg");
-    if (entete.contains(u"Anhydrite")) return QStringLiteral("Ka");
+    if (contient(entete, u"Calcite")) return QStringLiteral("Kc");
+    if (contient(entete, u"Aragonite")) return QStringLiteral("Kr");
+    if (contient(entete, u"Dolomite") && !contient(entete, u"(d)")) return QStringLiteral("Kd");
+    if (contient(entete, u"Gypsum")) return QStringLiteral("Kg");
+    if (contient(entete, u"Anhydrite")) return QStringLiteral("Ka");
     const QString second = champ(entete, 2);
     if (!second.isEmpty() && est_nombre(second)) return QStringLiteral("K") + section + second;
     return QStringLiteral("K") + champ(entete, 1).left(3);
@@ -418,7 +427,7 @@ bool traite_wateq4f(const QString& fichier)
             // Data kept in the database as comments ("#  log_k ...") are read too.
             if (ligne.size() >= 2 && ligne[0] == QLatin1Char('#') && est_blanc(ligne[1])) ligne = ligne.sliced(1);
             if (!ligne.isEmpty() && !est_blanc(ligne[0]) && !t.isEmpty() && t != QLatin1String("#") &&
-                !ligne.contains(u"#  ")) {
+                !contient(ligne, u"#  ")) {
                 QString entete = ligne.toString();
                 if (entete.startsWith(QLatin1Char('#'))) entete.remove(0, 1);
                 entete.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -435,13 +444,13 @@ bool traite_wateq4f(const QString& fichier)
                 QString e = ligne.sliced(1).toString();
                 e.replace(QLatin1Char('\t'), QLatin1Char(' '));
                 poser(i.equilibre, trim_gauche_droite(e));
-            } else if (ligne.contains(u"log_k")) {
+            } else if (contient(ligne, u"log_k")) {
                 QString valeur = ligne.toString();
                 corriger_separateur_decimal(valeur);
                 poser(i.log_K25, champ(valeur, 2));
-            } else if (ligne.contains(u"delta_h")) {
+            } else if (contient(ligne, u"delta_h")) {
                 poser(i.dH, delta_h_kcal(ligne.toString()));
-            } else if (ligne.contains(u"analytic")) {
+            } else if (contient(ligne, u"analytic")) {
                 QString coefficients = ligne.toString();
                 corriger_separateur_decimal(coefficients);
                 for (size_t k = 0; k < 5; ++k)
