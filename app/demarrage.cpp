@@ -273,6 +273,6 @@ int programme_principal(int argc, char** argv)
     const int statut = QApplication::exec();
     detruire_fenetres();
     // Freed only now: every text the windows show until the end is still there.
-    liste_messages.clear();
+    etat_programme().liste_messages.clear();
     return statut;
 }

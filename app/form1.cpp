@@ -50,7 +50,7 @@ QString cle(const char16_t* c)
 
 QString lire(const char16_t* c, const QString& defaut)
 {
-    return lire_variable(fichier_parametre, cle(c), defaut);
+    return lire_variable(etat_programme().fichier_parametre, cle(c), defaut);
 }
 
 bool lire_booleen(const char16_t* c)
@@ -327,7 +327,7 @@ void TForm1::maj_titre(const QString& fichier)
 
 void TForm1::FormCreate()
 {
-    fichier_parametre = chemin_fichier_parametre();
+    etat_programme().fichier_parametre = chemin_fichier_parametre();
     initialisation();
     complement_initialisation();
     af_nb_analyse();
@@ -368,7 +368,7 @@ void TForm1::FormCreate()
         Portugais1->setChecked(true);
     else
         Autres1->setChecked(true);
-    liste_messages.clear();
+    etat_programme().liste_messages.clear();
 
     const QString dedicace = QStringLiteral("vellarin.~ded");
     const QString premiere =
@@ -515,7 +515,7 @@ void TForm1::ecrire_variable_fichier_parametre()
                                                          : QStringLiteral("librairie texte")}});
     QString erreur;
     for (const auto& [c, valeur] : cles)
-        if (erreur.isEmpty()) erreur = ecrire_variable(fichier_parametre, cle(c), valeur);
+        if (erreur.isEmpty()) erreur = ecrire_variable(etat_programme().fichier_parametre, cle(c), valeur);
     if (!erreur.isEmpty()) invite().afficher(erreur);
 }
 
@@ -526,7 +526,7 @@ void TForm1::EditiondecertainsparamtresTDSECtritium1Click()
     ecrire_variable_fichier_parametre();
     lire_variable_fichier_parametre();
     // Each save of the file in the text window is read back at once.
-    if (TBlocNotes* b = ::blocnote(rep_programme_sans_barre(), fichier_parametre))
+    if (TBlocNotes* b = ::blocnote(rep_programme_sans_barre(), etat_programme().fichier_parametre))
         connect(b, &TBlocNotes::enregistre, this, &TForm1::lire_variable_fichier_parametre,
                 Qt::UniqueConnection);
 }
@@ -540,14 +540,14 @@ void TForm1::init_menu_anc_fic_nom()
                 menu->removeAction(a);
                 a->deleteLater();
             }
-    if (fichiers_recents[1].isEmpty()) return;
+    if (etat_programme().fichiers_recents[1].isEmpty()) return;
     Fichier1->addSeparator()->setObjectName(QStringLiteral("Rouvrir_separateur"));
     for (QMenu* menu : {Fichier1, Rouvrir1}) {
         for (int i = 1; i <= 5; ++i) {
-            const QString texte = raccourcir_chemin(fichiers_recents[i], 100);
+            const QString texte = raccourcir_chemin(etat_programme().fichiers_recents[i], 100);
             QAction* a = menu->addAction(QString(texte).replace(QLatin1Char('&'), QStringLiteral("&&")));
             a->setObjectName(QStringLiteral("Rouvrir_") + QString::number(i));
-            a->setData(fichiers_recents[i]);
+            a->setData(etat_programme().fichiers_recents[i]);
             a->setVisible(!texte.isEmpty());
             connect(a, &QAction::triggered, this, [this, a] { Rouvrir(a); });
         }
@@ -621,7 +621,7 @@ void TForm1::sortie()
     for (const auto& [c, valeur] : cles) {
         // Without the Stiff window its factors stay as they were.
         if (!Form5 && (c == std::u16string_view(u"f_mul") || c == std::u16string_view(u"f_div"))) continue;
-        if (erreur.isEmpty()) erreur = ecrire_variable(fichier_parametre, cle(c), valeur);
+        if (erreur.isEmpty()) erreur = ecrire_variable(etat_programme().fichier_parametre, cle(c), valeur);
     }
     if (!erreur.isEmpty()) invite().afficher(erreur);
 

@@ -316,7 +316,7 @@ void TForm1::RadioGroup1Click()
 
 void TForm1::avecn1Click()
 {
-    langue_avec_numeros = avecn1->isChecked();
+    etat_programme().langue_avec_numeros = avecn1->isChecked();
     if (crochets().appliquer_langue) crochets().appliquer_langue();
     af_nb_analyse();
 }

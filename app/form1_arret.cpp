@@ -112,7 +112,7 @@ void TForm1::debut_operation_longue()
     auto debut = std::make_shared<QElapsedTimer>();
     auto dernier = std::make_shared<qint64>(-1000);
     debut->start();
-    fonction_ecouter_arret = [debut, dernier, delai = delai_ecoute_arret_ms] {
+    etat_programme().fonction_ecouter_arret = [debut, dernier, delai = delai_ecoute_arret_ms] {
         const qint64 t = debut->elapsed();
         if (t < delai || t - *dernier < 40) return;
         *dernier = t;
@@ -123,7 +123,7 @@ void TForm1::debut_operation_longue()
 void TForm1::fin_operation_longue()
 {
     if (operations_en_cours_ == 0 || --operations_en_cours_ > 0) return;
-    fonction_ecouter_arret = nullptr;
+    etat_programme().fonction_ecouter_arret = nullptr;
     delete garde_operation_;
     garde_operation_ = nullptr;
     if (Panel1) Panel1->hide();
@@ -133,7 +133,7 @@ void TForm1::f_stop_svp()
 {
     if (!operation_en_cours() || !Panel1 || Panel1->isHidden()) return;
     if (!invite().confirmer(ww(1026) + QLatin1Char('\n'))) return;
-    arret_demande = true;
+    etat_programme().arret_demande = true;
     memo3_sur_grille(false);
     Panel1->hide();
     // The hourglass of the operation gives way; the operation's own end

@@ -289,11 +289,11 @@ void TForm1::SpeedButton1Click()
             QStringLiteral(" les deux colonnes <Heure> ou <Minute> n'existent pas dans le "
                            "tableau\n\n (Oui) créer ces colonnes supplémentaires cf.  \n\n (Non) "
                            "continuer"))) {
-        const bool garde = ajout_colonne_auto;
-        ajout_colonne_auto = true;
+        const bool garde = etat_programme().ajout_colonne_auto;
+        etat_programme().ajout_colonne_auto = true;
         indice(QStringLiteral("Heure"));
         indice(QStringLiteral("Minute"));
-        ajout_colonne_auto = garde;
+        etat_programme().ajout_colonne_auto = garde;
     }
     QString fichier = chemin_formatage(b.Edit15->text());
     if (!QFileInfo(fichier).isFile()) {

@@ -53,7 +53,7 @@ protected:
             return false;
         switch (e->type()) {
         case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) arret_demande = true;
+            if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) etat_programme().arret_demande = true;
             return true;
         case QEvent::KeyRelease:
         case QEvent::MouseButtonPress:
@@ -141,7 +141,7 @@ bool TForm1::importer_classeur(const QString& nom, int k, int nbfic)
     }
     nepasviderGroupesipb1->setChecked(ne_pas_vider_groupe);
     // Stopped by Escape: the labels say the table is the one read before.
-    if (!lu && arret_demande) Label65->setText(ww(1543));
+    if (!lu && etat_programme().arret_demande) Label65->setText(ww(1543));
     af_nb_analyse();
     return lu;
 }

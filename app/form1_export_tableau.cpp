@@ -379,7 +379,8 @@ void PanneauPressePapier::Button2Click()
     if (d.isEmpty()) return;
     f_.Label13->setText(d);
     Label20->setText(dossier_affiche(d) + QStringLiteral("/presse_papier.txt"));
-    const QString erreur = ecrire_variable(fichier_parametre, QStringLiteral("repertoire_presse_papier"), d);
+    const QString erreur =
+        ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("repertoire_presse_papier"), d);
     if (!erreur.isEmpty()) invite().afficher(erreur);
 }
 

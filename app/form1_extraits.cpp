@@ -94,7 +94,8 @@ QFrame* cadre_flottant(const char* nom, const QColor& fond, QWidget* parent)
 
 QString dossier_extraits()
 {
-    QString f = lire_variable(fichier_parametre, QStringLiteral("rep_vrn"), rep_programme_sans_barre());
+    QString f = lire_variable(etat_programme().fichier_parametre, QStringLiteral("rep_vrn"),
+                              rep_programme_sans_barre());
     const auto barre = [&f] { return f.endsWith(QLatin1Char('/')) || f.endsWith(QLatin1Char('\\')); };
     while (f.size() > 4 && barre())
         f.chop(1);

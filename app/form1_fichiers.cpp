@@ -219,7 +219,7 @@ void TForm1::memo3_sur_grille(bool montrer)
 void TForm1::calcul_apres_lecture()
 {
     // A stop asked during an earlier run must not cut this one short.
-    arret_demande = false;
+    etat_programme().arret_demande = false;
     recalcul_seul = false;
     lancer_calcul();
 }

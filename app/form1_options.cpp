@@ -100,9 +100,9 @@ void TForm1::construire_calcul()
 {
     // A value typed into the table is computed at once, with the options shown.
     QPointer<TForm1> moi(this);
-    fonction_recalcul = [moi](int ligne) {
+    etat_programme().fonction_recalcul = [moi](int ligne) {
         if (!moi) return;
-        arret_demande = false;
+        etat_programme().arret_demande = false;
         recalcul_seul = true;
         // The edited row's warnings: the others' were shown by the runs before.
         moi->lancer_calcul([ligne](OptionsCalcul& o) { o.ligne_signalee = std::max(ligne, 0); });
@@ -331,7 +331,7 @@ ResumeCalcul TForm1::lancer_calcul(const std::function<void(OptionsCalcul&)>& co
 void TForm1::recalcule()
 {
     options.option_H = CheckBox_sans_H->isChecked() ? QStringLiteral("sans H+") : QStringLiteral("avec H+");
-    arret_demande = false;
+    etat_programme().arret_demande = false;
     recalcul_seul = true;
     if (lancer_calcul().execute) projet().donnees_modifiees = true;
 }

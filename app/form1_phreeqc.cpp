@@ -133,7 +133,7 @@ void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
     options.ouvrir_fichiers = RadioGroup8->ItemIndex() == 1;
     // The run may take long on a big table: a stop button shows while it lasts,
     // and Escape (arret_demande) stops it as well.
-    arret_demande = false;
+    etat_programme().arret_demande = false;
     std::unique_ptr<QProgressDialog> attente;
     options.arreter = [&] {
         if (!attente) {
@@ -144,13 +144,13 @@ void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
             attente->setValue(0);
         }
         QCoreApplication::processEvents();
-        return attente->wasCanceled() || arret_demande;
+        return attente->wasCanceled() || etat_programme().arret_demande;
     };
     // The stop button goes as soon as PHREEQC ends, before any message about its output.
     options.apres_execution = [&] { attente.reset(); };
     const ResultatPhreeqc r = ::traite_phreeqc(projet(), mode, premiere, derniere, options);
     attente.reset();
-    arret_demande = false;
+    etat_programme().arret_demande = false;
 
     if (!r.presse_papier.isEmpty()) QGuiApplication::clipboard()->setText(r.presse_papier);
     if (r.fichiers_a_afficher.isEmpty()) return;

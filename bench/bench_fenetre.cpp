@@ -235,7 +235,7 @@ void BM_RepeintApresCalculer(benchmark::State& state)
     for (auto _ : state) {
         peintures.peinte = false;
         // What the "Calculer" button does, keeping the run's summary.
-        arret_demande = false;
+        etat_programme().arret_demande = false;
         recalcul_seul = true;
         const ResumeCalcul r = Form1->lancer_calcul();
         QElapsedTimer attente;

@@ -25,7 +25,7 @@ void preparer_ions()
     };
     int k = 1;
     for (auto [nom, masse, charge] : ions) {
-        table_ions[static_cast<size_t>(k)] =
+        constantes().table_ions[static_cast<size_t>(k)] =
             fiche_ion{k, QString::fromLatin1(nom), masse, {}, charge, 0, {}, 0, 0};
         if (++k > 31) break;
     }

@@ -130,7 +130,7 @@ int main(int argc, char** argv)
 #endif
     const QString entree = arguments.at(0);
     const QString sortie = arguments.at(1);
-    ajout_colonne_auto = true;
+    etat_programme().ajout_colonne_auto = true;
     if (est_classeur(entree) || format_classeur(entree) != FormatClasseur::inconnu) {
         numero_feuille = feuille.isEmpty() ? 1 : numero_de_feuille(entree, feuille);
         if (numero_feuille < 1) return 1;

@@ -31,7 +31,7 @@ inline void demarrer_table_bench(const char* programme, const std::vector<IonBen
     complement_initialisation(projet());
     int k = 0;
     for (const IonBench& ion : ions) {
-        fiche_ion& f = table_ions[static_cast<size_t>(++k)];
+        fiche_ion& f = constantes().table_ions[static_cast<size_t>(++k)];
         f.numero = k;
         f.nom = QString::fromUtf8(ion.nom);
         f.masse_molaire = ion.masse_molaire;

@@ -355,7 +355,7 @@ bool Execution::progresser(int ligne, int total, const QString& texte_progres, c
         p.numero_ligne = numero_ligne;
         progres_(p);
     }
-    return !arret_demande;
+    return !etat_programme().arret_demande;
 }
 
 void Execution::preparer()
@@ -424,7 +424,7 @@ void Execution::preparer()
             ce.nom = trim_gauche_droite(g_.cellule(c, 0));
             ce.k = indice_ion(ce.nom);
             if (ce.k == 0) continue;
-            const fiche_ion& f = table_ions[static_cast<size_t>(ce.k)];
+            const fiche_ion& f = constantes().table_ions[static_cast<size_t>(ce.k)];
             ce.M = f.masse_molaire;
             ce.z = f.charge;
             ce.conductance = f.conductance;
@@ -956,7 +956,7 @@ bool Execution::facteur_concentration()
     std::vector<std::pair<int, double>> colonnes; // column, molar mass
     for (int c = c_premier_ion; c <= c_dernier_ion; ++c) {
         const int k = indice_ion(trim_gauche_droite(g_.cellule(c, 0)));
-        if (k > 0) colonnes.emplace_back(c, table_ions[static_cast<size_t>(k)].masse_molaire);
+        if (k > 0) colonnes.emplace_back(c, constantes().table_ions[static_cast<size_t>(k)].masse_molaire);
     }
     const int total = 2 * static_cast<int>(colonnes.size()) * nb_;
     int compteur = 0;
@@ -1262,7 +1262,7 @@ bool Execution::boucle(InviteCollectrice& collecte)
 ResumeCalcul Execution::lancer()
 {
     r_.texte_nb_analyses = QString::number(nb_) + QLatin1Char(' ') + ww(97);
-    if (arret_demande) return r_;
+    if (etat_programme().arret_demande) return r_;
     r_.debut_calcul = QDateTime::currentDateTime();
     // A count beyond the grid's rows would read rows that do not exist.
     nb_ = std::min(nb_, g_.RowCount() - 1);

@@ -11,10 +11,6 @@
 
 #include <cmath>
 
-std::array<fiche_ion, 32> table_ions;
-bool ajout_colonne_auto = false;
-double facteur_conductivite = 1;
-
 namespace {
 
 QSet<QString>& colonnes_signalees()
@@ -49,7 +45,7 @@ int indice_grid(Grille& grille, const QString& nom)
     if (cle.isEmpty()) return -1;
     int resultat = grille.colonneEntete(cle);
     if (resultat >= 0) return resultat;
-    if (ajout_colonne_auto) {
+    if (etat_programme().ajout_colonne_auto) {
         for (int c = 0; c < grille.ColCount(); ++c) {
             if (vue_trim(grille.cellule(c, 0)).isEmpty()) {
                 grille.setCells(c, 0, nom);
@@ -84,7 +80,7 @@ bool colonne_existe(const Grille& grille, const QString& nom)
 int indice_ion(const QString& nom)
 {
     for (int k = 1; k <= 31; ++k)
-        if (table_ions[static_cast<size_t>(k)].nom == nom) return k;
+        if (constantes().table_ions[static_cast<size_t>(k)].nom == nom) return k;
     return 0;
 }
 
@@ -97,7 +93,7 @@ double constante_ion(QChar lettre, const QString& nom)
 {
     const QStringView cle = QStringView(nom).left(80);
     for (int k = 1; k <= 31; ++k) {
-        const fiche_ion& f = table_ions[static_cast<size_t>(k)];
+        const fiche_ion& f = constantes().table_ions[static_cast<size_t>(k)];
         if (vue_trim(f.nom) != cle) continue;
         switch (lettre.unicode()) {
         case 'M':
@@ -128,14 +124,14 @@ double valeur(const QString& nom, int ligne)
 double valeur_mmol(const QString& nom, int ligne)
 {
     double v = valeur(nom, ligne);
-    const fiche_ion& f = table_ions[static_cast<size_t>(rang_ion(nom))];
+    const fiche_ion& f = constantes().table_ions[static_cast<size_t>(rang_ion(nom))];
     if (f.masse_molaire != 0) v /= f.masse_molaire;
     return v;
 }
 
 double valeur_meq(const QString& nom, int ligne)
 {
-    const fiche_ion& f = table_ions[static_cast<size_t>(rang_ion(nom))];
+    const fiche_ion& f = constantes().table_ions[static_cast<size_t>(rang_ion(nom))];
     if (f.charge == 0) return valeur_mmol(nom, ligne);
     double v = valeur(nom, ligne);
     if (f.masse_molaire != 0) v = v / f.masse_molaire * std::abs(f.charge);
@@ -145,7 +141,7 @@ double valeur_meq(const QString& nom, int ligne)
 double valeur_fois_masse(const QString& nom, int ligne)
 {
     double v = valeur(nom, ligne);
-    const fiche_ion& f = table_ions[static_cast<size_t>(rang_ion(nom))];
+    const fiche_ion& f = constantes().table_ions[static_cast<size_t>(rang_ion(nom))];
     if (f.masse_molaire != 0) v *= f.masse_molaire;
     return v;
 }
@@ -158,7 +154,7 @@ void multiplier_c25(int ligne_debut)
     for (int r = std::max(ligne_debut, 1); r <= projet().nb_analyse; ++r) {
         const QString cell = g.Cells(c, r);
         if (!est_nombre(cell)) continue;
-        g.setCells(c, r, reel_en_str_point(str_en_reel(cell) * facteur_conductivite));
+        g.setCells(c, r, reel_en_str_point(str_en_reel(cell) * etat_programme().facteur_conductivite));
     }
 }
 

@@ -574,7 +574,7 @@ void lire_cond_specifique()
     const Grille& g = constantes().ions;
     const int n = std::min(g.RowCount() - 1, nb_especes);
     for (int k = 1; k <= n; ++k) {
-        fiche_ion& f = table_ions[static_cast<size_t>(k)];
+        fiche_ion& f = constantes().table_ions[static_cast<size_t>(k)];
         f.numero = k;
         f.nom = trim_gauche_droite(g.cellule(0, k)).left(80);
         f.masse_molaire_texte = g.Cells(1, k);

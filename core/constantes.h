@@ -8,6 +8,19 @@
 #include <QStringList>
 #include <QStringView>
 
+// One species of the ion table, as the chemistry reads it.
+struct fiche_ion {
+    int numero = 0;
+    QString nom;
+    double masse_molaire = 0;
+    QString masse_molaire_texte;
+    int charge = 0;
+    double conductance = 0;
+    QString conductance_texte;
+    double rayon = 0;
+    double coef_b = 0;
+};
+
 // The two tables the chemistry rests on: the ion grid (copied into table_ions)
 // and the equilibrium-constant grid, from which log K is had at any
 // temperature. They belong to the constants window, which only shows them.
@@ -18,6 +31,9 @@ struct Constantes {
     QString origine;                // where the constants come from ("de " and the file)
     QString texte_nb_constantes;    // number of constants as shown; empty until they are read
     int derniere_ligne_especes = 0; // last row read from SOLUTION_SPECIES (painted apart)
+    // The ion grid as the chemistry reads it: entries 1..31 hold the species of
+    // the ion table; entry 0 stays all zero and stands for an unknown species.
+    std::array<fiche_ion, 32> table_ions;
 };
 
 Constantes& constantes();

@@ -1,9 +1,45 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+
 // What the running program holds outside any project and outside any one
 // window: state every layer may read, kept in one place so that nothing of it
 // hides in a global of its own.
 struct EtatProgramme {
+    // A stop was asked (the Escape key) while a long loop runs.
+    bool arret_demande = false;
+    // Set by the main window: lets the pending window events through (the Escape
+    // key among them), so that a long loop hears a stop request.
+    std::function<void()> fonction_ecouter_arret;
+
+    // Recomputes the chemistry of row `ligne` (1..nb_analyse), or of the whole
+    // table when ligne is 0. Set by the program once the chemistry run is linked
+    // in; left empty, nothing is recomputed.
+    std::function<void(int ligne)> fonction_recalcul;
+
+    // While set, a missing column is created instead of reported (project files).
+    bool ajout_colonne_auto = false;
+    // Unit factor of a conductivity read from a spreadsheet (1000 for mS/cm).
+    double facteur_conductivite = 1;
+
+    // The numbered language messages; entry 0 is a blank.
+    QStringList liste_messages;
+    // Numbered mode ("avec n°", menu item avecn1): every message keeps its number
+    // in front of its text, so that a translator sees where a caption comes from.
+    bool langue_avec_numeros = false;
+
+    // Full path of the parameter file of this run.
+    QString fichier_parametre;
+    // The reopen list: slots 1..5, slot 1 the newest data file (slot 0 unused).
+    std::array<QString, 6> fichiers_recents;
+
+    // Zoom step of the diagram windows, set by their common set-up.
+    int zoom_num = 12;
+    int zoom_den = 10;
 };
 
 // The state of this run.

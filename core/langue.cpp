@@ -12,12 +12,10 @@
 #include <limits>
 #include <utility>
 
-QStringList liste_messages;
-bool langue_avec_numeros = false;
-
 QString ww(int n)
 {
-    if (n >= 0 && n < liste_messages.size()) return liste_messages.at(n);
+    const QStringList& messages = etat_programme().liste_messages;
+    if (n >= 0 && n < messages.size()) return messages.at(n);
     return QStringLiteral("ww(") + QString::number(n) + QStringLiteral(")=?");
 }
 
@@ -46,7 +44,7 @@ QString entete_affichee(const QString& entete)
         {QStringLiteral("charge"), 2011},
     };
     const int n = messages.value(entete.trimmed());
-    if (n == 0 || n >= liste_messages.size()) return entete;
+    if (n == 0 || n >= etat_programme().liste_messages.size()) return entete;
     return ww(n).trimmed();
 }
 
@@ -70,7 +68,7 @@ void decoupe_vue_langue(QStringView ligne, QString& texte, int& numero)
     const long long n = str_en_entier(blanc < 0 ? ligne : ligne.first(blanc));
     // A number too large for any list is simply out of range.
     numero = n > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(n);
-    if (langue_avec_numeros)
+    if (etat_programme().langue_avec_numeros)
         texte = ligne.toString();
     else
         texte = blanc < 0 ? QString() : ligne.sliced(blanc + 1).toString();
@@ -96,9 +94,10 @@ bool charger_langue(const QString& nom)
     // Read at every start: lines are looked at in place, and only the
     // messages are copied out.
     const QList<QStringView> lignes = decouper_vues(lu.texte);
+    QStringList& messages = etat_programme().liste_messages;
     if (livree) {
-        liste_messages = QStringList{QStringLiteral(" ")};
-        liste_messages.reserve(lignes.size() + 1);
+        messages = QStringList{QStringLiteral(" ")};
+        messages.reserve(lignes.size() + 1);
     }
     QString texte;
     int numero = 0;
@@ -107,9 +106,9 @@ bool charger_langue(const QString& nom)
         if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\''))) continue;
         decoupe_vue_langue(ligne, texte, numero);
         if (livree)
-            liste_messages.append(std::move(texte));
-        else if (numero >= 0 && numero < liste_messages.size())
-            liste_messages[numero] = std::move(texte);
+            messages.append(std::move(texte));
+        else if (numero >= 0 && numero < messages.size())
+            messages[numero] = std::move(texte);
     }
     return true;
 }

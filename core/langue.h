@@ -1,13 +1,11 @@
 #pragma once
 
+#include "core/etat_programme.h"
+
 #include <QString>
 #include <QStringList>
 
-// The numbered language messages; entry 0 is a blank.
-extern QStringList liste_messages;
-// Numbered mode ("avec n°", menu item avecn1): every message keeps its number
-// in front of its text, so that a translator sees where a caption comes from.
-extern bool langue_avec_numeros;
+// The messages are etat_programme().liste_messages; entry 0 is a blank.
 
 // Message n, or "ww(n)=?" when n lies past the loaded messages.
 QString ww(int n);

@@ -2,11 +2,6 @@
 
 #include "core/langue.h"
 
-std::array<CouleursGroupe, 31> couleurs_groupes = couleurs_groupes_defaut();
-
-int zoom_num = 12;
-int zoom_den = 10;
-
 namespace {
 
 std::function<void()>& bip_refus()
@@ -47,7 +42,7 @@ const std::array<CouleursGroupe, 31>& couleurs_groupes_defaut()
 
 void init_couleurs_groupes()
 {
-    couleurs_groupes = couleurs_groupes_defaut();
+    reglages_fenetres().couleurs_groupes = couleurs_groupes_defaut();
 }
 
 const QStringList& entetes_table_groupes()
@@ -127,8 +122,8 @@ TitresFenetres titres_fenetres(const QString& nom)
 
 bool zoom_plus(int& largeur, int& hauteur)
 {
-    const int l = largeur * zoom_num / zoom_den;
-    const int h = hauteur * zoom_num / zoom_den;
+    const int l = largeur * etat_programme().zoom_num / etat_programme().zoom_den;
+    const int h = hauteur * etat_programme().zoom_num / etat_programme().zoom_den;
     if (l > zoom_taille_max || h > zoom_taille_max) {
         refuser();
         return false;
@@ -144,8 +139,8 @@ bool zoom_moins(int& largeur, int& hauteur)
         refuser();
         return false;
     }
-    largeur = largeur * zoom_den / zoom_num;
-    hauteur = hauteur * zoom_den / zoom_num;
+    largeur = largeur * etat_programme().zoom_den / etat_programme().zoom_num;
+    hauteur = hauteur * etat_programme().zoom_den / etat_programme().zoom_num;
     return true;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/couleurs.h"
+#include "core/etat_programme.h"
 #include "core/grille.h"
+#include "core/reglages_fenetres.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,15 +14,9 @@
 // The group table `table_groupes` (31 rows, 10 columns) kept by every window
 // that draws groups, the default group colours and the shared zoom step.
 
-struct CouleursGroupe {
-    Couleur fond; // also the colour of column "Gr."
-    Couleur bord;
-};
-
-// Entry g for group g (0 .. 30).
-extern std::array<CouleursGroupe, 31> couleurs_groupes;
 // The colours a fresh start gives the groups.
 const std::array<CouleursGroupe, 31>& couleurs_groupes_defaut();
+// Puts them back in reglages_fenetres().couleurs_groupes.
 void init_couleurs_groupes();
 
 // Headers of table_groupes, in column order.
@@ -44,9 +40,7 @@ struct TitresFenetres {
 };
 TitresFenetres titres_fenetres(const QString& nom);
 
-// Zoom step of the diagram windows, set by their common set-up.
-extern int zoom_num;
-extern int zoom_den;
+// The zoom step of the diagram windows is etat_programme().zoom_num / zoom_den.
 constexpr int zoom_taille_max = 2500;
 constexpr int zoom_largeur_min = 151;
 // Enlarges (or shrinks) a drawing size by one step. A refused step leaves both

@@ -12,9 +12,6 @@
 #include <algorithm>
 #include <optional>
 
-QString fichier_parametre;
-std::array<QString, 6> fichiers_recents;
-
 namespace {
 
 constexpr QChar egal = QLatin1Char('=');
@@ -159,8 +156,9 @@ bool signaler_ecriture(const QString& fichier, const QString& erreur)
 
 bool retenir_variable(const QString& cle, const QString& valeur)
 {
-    if (fichier_parametre.isEmpty()) return false;
-    return signaler_ecriture(fichier_parametre, ecrire_variable(fichier_parametre, cle, valeur));
+    const QString& fichier = etat_programme().fichier_parametre;
+    if (fichier.isEmpty()) return false;
+    return signaler_ecriture(fichier, ecrire_variable(fichier, cle, valeur));
 }
 
 QString lire_variable_existante(const QString& fichier, const QString& cle)
@@ -194,23 +192,24 @@ QString lire_ligne_n(const QString& nom, int n)
 
 QString ajouter_fichier_recent(const QString& fichier_liste, const QString& nom)
 {
+    std::array<QString, 6>& recents = etat_programme().fichiers_recents;
     if (nom.isEmpty()) return {};
     const QString chemin = chemin_liste(fichier_liste);
     // A file already listed keeps its place.
-    if (lire_lignes(chemin).lignes.contains(nom) || fichiers_recents[1] == nom) return {};
+    if (lire_lignes(chemin).lignes.contains(nom) || recents[1] == nom) return {};
     for (std::size_t i = 5; i > 1; --i)
-        fichiers_recents[i] = fichiers_recents[i - 1];
-    fichiers_recents[1] = nom;
+        recents[i] = recents[i - 1];
+    recents[1] = nom;
     QStringList lignes;
     for (std::size_t i = 1; i <= 5; ++i)
-        if (!fichiers_recents[i].isEmpty() && QFileInfo::exists(fichiers_recents[i]))
-            lignes.append(fichiers_recents[i]);
+        if (!recents[i].isEmpty() && QFileInfo::exists(recents[i])) lignes.append(recents[i]);
     return ecrire_fichier_lignes(chemin, lignes);
 }
 
 QString lire_fichiers_recents(const QString& fichier_liste)
 {
-    for (QString& s : fichiers_recents)
+    std::array<QString, 6>& recents = etat_programme().fichiers_recents;
+    for (QString& s : recents)
         s.clear();
     const QString chemin = chemin_liste(fichier_liste);
     const LignesFichier f = lire_lignes(chemin);
@@ -219,11 +218,11 @@ QString lire_fichiers_recents(const QString& fichier_liste)
     std::size_t k = 1;
     for (const QString& l : f.lignes) {
         if (k > 5) break;
-        const auto pris = std::find(fichiers_recents.begin() + 1, fichiers_recents.begin() + k, l);
-        if (l.isEmpty() || pris != fichiers_recents.begin() + k || !QFileInfo::exists(l)) continue;
-        fichiers_recents[k++] = l;
+        const auto pris = std::find(recents.begin() + 1, recents.begin() + k, l);
+        if (l.isEmpty() || pris != recents.begin() + k || !QFileInfo::exists(l)) continue;
+        recents[k++] = l;
     }
-    return ecrire_fichier_lignes(chemin, QStringList(fichiers_recents.begin() + 1, fichiers_recents.end()));
+    return ecrire_fichier_lignes(chemin, QStringList(recents.begin() + 1, recents.end()));
 }
 
 QString raccourcir_chemin(const QString& chemin, int n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/etat_programme.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,10 +10,7 @@
 // The parameter file "~vellarin.~prm" (lines "key = value"), the one-line side
 // files of the program folder and the reopen list "~vellarin.~rvr".
 
-// Full path of the parameter file of this run.
-extern QString fichier_parametre;
-// The reopen list: slots 1..5, slot 1 the newest data file (slot 0 unused).
-extern std::array<QString, 6> fichiers_recents;
+// This run's parameter file and reopen list are in etat_programme().
 
 // rep_programme() + "~vellarin.~prm".
 QString chemin_fichier_parametre();

@@ -107,8 +107,6 @@ const TablesInitiales& tables_initiales()
 
 } // namespace
 
-bool garder_marques_xy = false;
-
 ReglagesFenetres::ReglagesFenetres()
     : piper{QString(), QString(), QString(), QString(), groupes_piper()}, points_anions(nb_points_max + 1),
       points_losange(nb_points_max + 1), points_cations(nb_points_max + 1), points_xy(nb_points_max + 1)
@@ -147,7 +145,7 @@ void ReglagesFenetres::reinitialiser_reglages()
     xy.axes.copier(t.axes_xy);
     xy.droites.copier(t.droites_xy);
     riverside.qualificatifs.copier(t.wilcox);
-    init_couleurs_groupes();
+    couleurs_groupes = couleurs_groupes_defaut();
 }
 
 void init_StringGrid_wilcox(Grille& g)
@@ -178,7 +176,7 @@ void init_StringGrid_wilcox(Grille& g)
 
 void raz_marques_xy()
 {
-    if (garder_marques_xy) return;
+    if (reglages_fenetres().garder_marques_xy) return;
     TablePoints& p = reglages_fenetres().points_xy;
     for (int i = 1; i <= std::min(projet().nb_analyse, nb_points_max); ++i)
         p[static_cast<size_t>(i)].deplacee = 0;

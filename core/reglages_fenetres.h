@@ -101,6 +101,11 @@ struct ReglagesXY {
     QString texte_y() const { return colonnes.value(index_y); }
 };
 
+struct CouleursGroupe {
+    Couleur fond; // also the colour of column "Gr."
+    Couleur bord;
+};
+
 struct ReglagesRiverside {
     // The Wilcox quality names: "n", "qualificatif", "X" (µS/cm), "Y" (%),
     // rows 1..5, where the names are written.
@@ -120,6 +125,11 @@ struct ReglagesFenetres {
     ReglagesStiff stiff;
     ReglagesXY xy;
     ReglagesRiverside riverside;
+    // The group colours, entry g for group g (0 .. 30).
+    std::array<CouleursGroupe, 31> couleurs_groupes;
+    // Set once a complete project read has restored the moved labels, so that
+    // they survive until the XY axes change. A reset leaves it as it is.
+    bool garder_marques_xy = false;
 
     TablePoints points_anions;
     TablePoints points_losange;
@@ -133,9 +143,6 @@ private:
 
 ReglagesFenetres& reglages_fenetres();
 
-// Set once a complete project read has restored the moved labels, so that they
-// survive until the XY axes change.
-extern bool garder_marques_xy;
 // Unless garder_marques_xy is set, forgets the moved XY labels of samples 1..nb_analyse.
 void raz_marques_xy();
 

@@ -11,11 +11,9 @@
 #include <cmath>
 #include <string>
 
-std::function<void(int ligne)> fonction_recalcul;
-
 void recalculer(int ligne)
 {
-    if (fonction_recalcul) fonction_recalcul(ligne);
+    if (etat_programme().fonction_recalcul) etat_programme().fonction_recalcul(ligne);
 }
 
 namespace {
@@ -213,7 +211,7 @@ ResultatSaisie traite_formule(const QString& texte, int colonne)
     r.texte = t;
     if (t.size() >= 2 && (t.back() == QLatin1Char('m') || t.back() == QLatin1Char('M'))) {
         double mmol = 0;
-        const fiche_ion& ion = table_ions[static_cast<size_t>(
+        const fiche_ion& ion = constantes().table_ions[static_cast<size_t>(
             rang_ion(trim_gauche_droite(tableau().analyses.cellule(colonne, 0))))];
         if (ion.masse_molaire != 0 && lire_nombre(QStringView(t).chopped(1), mmol)) {
             const double mg = mmol * ion.masse_molaire;

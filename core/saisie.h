@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/etat_programme.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -8,10 +10,7 @@
 // Values typed into the analysis table: formulas, values in mmol/L, and the
 // one-step undo of the grid. Works on tableau().analyses; no widget.
 
-// Recomputes the chemistry of row `ligne` (1..nb_analyse), or of the whole table
-// when ligne is 0. Set by the program once the chemistry run is linked in; left
-// empty, nothing is recomputed.
-extern std::function<void(int ligne)> fonction_recalcul;
+// Calls etat_programme().fonction_recalcul when the program has set it.
 void recalculer(int ligne);
 
 // Value of a small arithmetic text: numbers (either "." or "," as decimal

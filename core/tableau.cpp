@@ -12,13 +12,10 @@
 #include <utility>
 #include <vector>
 
-bool arret_demande = false;
-std::function<void()> fonction_ecouter_arret;
-
 bool arret_entendu()
 {
-    if (fonction_ecouter_arret) fonction_ecouter_arret();
-    return arret_demande;
+    if (etat_programme().fonction_ecouter_arret) etat_programme().fonction_ecouter_arret();
+    return etat_programme().arret_demande;
 }
 
 Grille& groupes_piper()
@@ -285,7 +282,7 @@ QString ordonne_CAL(QStringView s)
 
 void efface_grille_stat(Grille& grille)
 {
-    if (arret_demande) return;
+    if (etat_programme().arret_demande) return;
     Grille::Lot lot(grille);
     for (int r = 1; r < grille.RowCount(); ++r)
         for (int c = 1; c < grille.ColCount(); ++c)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/couleurs.h"
+#include "core/etat_programme.h"
 #include "core/grille.h"
 
 #include <QString>
@@ -36,11 +37,7 @@ Tableau& tableau();
 // The Piper window's group table (31 rows, 10 columns once built).
 Grille& groupes_piper();
 
-extern bool arret_demande;
-// Set by the main window: lets the pending window events through (the Escape
-// key among them), so that a long loop hears a stop request.
-extern std::function<void()> fonction_ecouter_arret;
-// Calls it, then tells whether a stop was asked.
+// Calls etat_programme().fonction_ecouter_arret, then tells whether a stop was asked.
 bool arret_entendu();
 
 // The header blocks of the table, in their order.

@@ -274,7 +274,7 @@ void chercher_entete(const Feuille& feuille, const QString& nom, int& ligne, int
     const int derniere_ligne = std::min(max, feuille.nb_lignes());
     const int derniere_col = std::min(255, feuille.nb_colonnes());
     const bool conductivite = nom == QStringLiteral("c25°C");
-    if (conductivite) facteur_conductivite = 1;
+    if (conductivite) etat_programme().facteur_conductivite = 1;
     ligne = 0;
     col = 0;
     for (int r = premiere; r <= derniere_ligne; ++r) {
@@ -286,7 +286,7 @@ void chercher_entete(const Feuille& feuille, const QString& nom, int& ligne, int
         }
         ligne = r;
         col = t.col;
-        if (conductivite && t.en_ms) facteur_conductivite = 1000;
+        if (conductivite && t.en_ms) etat_programme().facteur_conductivite = 1000;
         return;
     }
 }
@@ -295,7 +295,7 @@ void chercher_nom(const Feuille& feuille, const QString& nom, int& ligne, int& c
 {
     ligne = -1;
     col = 255;
-    if (arret_demande) return;
+    if (etat_programme().arret_demande) return;
     const QString cle = nom.toUpper();
     const bool lieu = cle == QLatin1String("LIEU");
     const bool noms = cle == QLatin1String("NOM");
@@ -328,7 +328,7 @@ void chercher_libelle(const Feuille& feuille, int ligne)
 {
     libelle_present = false;
     const int derniere = std::min(254, feuille.nb_colonnes());
-    for (int c = 1; c <= derniere && !arret_demande; ++c)
+    for (int c = 1; c <= derniere && !etat_programme().arret_demande; ++c)
         if (feuille.lire_cellule(ligne, c).trimmed().toUpper().contains(QLatin1String("LIBELL"))) {
             libelle_present = true;
             return;
@@ -433,7 +433,7 @@ void convertir_en_mg_l(QString& valeur, const QString& nom, Unite unite)
     const QStringList& ions = colonnes_ions();
     const qsizetype i = ions.indexOf(nom);
     if (i < ions.indexOf(QStringLiteral("Ca")) || i > ions.indexOf(QStringLiteral("SiO2"))) return;
-    const fiche_ion& ion = table_ions[static_cast<size_t>(indice_ion(nom))];
+    const fiche_ion& ion = constantes().table_ions[static_cast<size_t>(indice_ion(nom))];
     double x = str_en_reel(valeur);
     if (unite == Unite::meq_l && ion.charge != 0) x /= std::abs(ion.charge);
     x *= ion.masse_molaire;

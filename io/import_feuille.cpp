@@ -174,12 +174,12 @@ public:
         if (col > 0 && c.nom == QLatin1String("Groupe")) col_groupe = col;
         const bool majeur = c.lecteur == Lecteur::mesure && ion_majeur(c.nom);
         std::vector<QString>& groupes = colonne(QStringLiteral("Groupe"));
-        const bool en_ms = c.nom == QStringLiteral("c25°C") && facteur_conductivite != 1;
+        const bool en_ms = c.nom == QStringLiteral("c25°C") && etat_programme().facteur_conductivite != 1;
         for (int i = 0; i < nb(); ++i) {
             if (const auto p = af_progression(rang, i + 1, c.nom, nb(), secondes())) {
                 if (liens_import_feuille().progression) liens_import_feuille().progression(*p);
             }
-            if (arret_demande) return false;
+            if (etat_programme().arret_demande) return false;
             QString& cellule = v[static_cast<size_t>(i)];
             if (col == 0) {
                 if (c.nom == QLatin1String("Groupe")) cellule = QString::number(groupe_par_defaut);
@@ -195,7 +195,7 @@ public:
             s = aligne_decimale(s, c.nom == QLatin1String("TAC") ? 2 : 4);
             if (c.lecteur == Lecteur::mesure) convertir_en_mg_l(s, c.nom, choix.unite);
             if (en_ms && est_nombre(s.trimmed()))
-                s = reel_en_str_point(str_en_reel(s) * facteur_conductivite);
+                s = reel_en_str_point(str_en_reel(s) * etat_programme().facteur_conductivite);
             if (s.trimmed().isEmpty()) {
                 s.clear();
                 if (majeur && !ne_pas_vider_groupe) {
@@ -256,7 +256,7 @@ class ImportEnCours {
 public:
     explicit ImportEnCours(const QString& nom) : nom_(nom)
     {
-        arret_demande = false;
+        etat_programme().arret_demande = false;
         debut_lecture = QDateTime::currentDateTime();
         if (liens_lecture().lecture_en_cours) liens_lecture().lecture_en_cours(nom_, true);
         if (liens_import_feuille().progression) liens_import_feuille().progression({ww(966), QString()});
@@ -443,7 +443,7 @@ NomsFeuille reperer_intitules_xls(const Feuille& f, const ChoixFeuille& choix, i
     }
     int ligne = -1, col = 255;
     chercher_nom(f, QStringLiteral("Nom"), ligne, col);
-    if (arret_demande) {
+    if (etat_programme().arret_demande) {
         r.issue = IssueFeuille::arretee;
         return r;
     }
@@ -481,7 +481,7 @@ NomsFeuille reperer_intitules_xls(const Feuille& f, const ChoixFeuille& choix, i
     const QString entete_noms = f.lire_cellule(r.ligne_entetes, r.col_noms);
     int vides = 0;
     for (int l = r.ligne_entetes + a_sauter + 1; l <= f.nb_lignes() && vides <= lignes_vides_fin; ++l) {
-        if (arret_demande) {
+        if (etat_programme().arret_demande) {
             r.issue = IssueFeuille::arretee;
             return r;
         }
@@ -550,7 +550,7 @@ IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
     t.cellules.clear();
     projet().ligne_entetes_feuille = noms.ligne_entetes;
     projet().ligne_piper_surlignee = -1;
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     installer_tableau_lu(nom, std::move(rangs));
     if (projet().nb_analyse <= nb_stiff_tous) stiff_tous(QLatin1Char('O'), 1);
     if (projet().nb_analyse <= nb_schoeller_tous) schoeller_tous(QLatin1Char('O'), 1);

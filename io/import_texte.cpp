@@ -463,7 +463,7 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
     for (qsizetype i = h + 1; i < lignes.size(); ++i) {
         if ((i & 255) == 0) {
             if (progres) progres(static_cast<int>(i), total);
-            if (arret_demande) {
+            if (etat_programme().arret_demande) {
                 r.erreur = message_refus(nom + QLatin1Char('\n') + ww(980));
                 r.rangs.clear();
                 return r;
@@ -551,8 +551,8 @@ bool lire_fichier_texte(const QString& nom, QStringView texte, Unite unite)
 {
     // The reading time starts once the unit is known, not while a question waits.
     debut_lecture = QDateTime::currentDateTime();
-    garder_marques_xy = false;
-    arret_demande = false;
+    reglages_fenetres().garder_marques_xy = false;
+    etat_programme().arret_demande = false;
     const LiensImportTexte& liens = liens_import_texte();
     // The new table has the built-in columns and the extra ones, whatever was loaded before.
     const Tableau& t = tableau();

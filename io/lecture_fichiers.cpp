@@ -152,7 +152,9 @@ QString dossier_projet()
 // A key of the parameter file, empty when the file or the key is missing.
 QString cle_parametre(const QString& cle)
 {
-    return QFileInfo::exists(fichier_parametre) ? lire_variable_existante(fichier_parametre, cle) : QString();
+    return QFileInfo::exists(etat_programme().fichier_parametre)
+               ? lire_variable_existante(etat_programme().fichier_parametre, cle)
+               : QString();
 }
 
 // A folder the user worked in: it exists and is not the program folder.
@@ -250,7 +252,7 @@ QChar question_remplacer_ajouter(const QString& titre, const QString& message_de
 Affichage ouvrir_fichier_choisi(const QString& nom_choisi, bool complet, const QString& titre)
 {
     recalcul_seul = false;
-    ajout_colonne_auto = true;
+    etat_programme().ajout_colonne_auto = true;
     QString nom = nom_choisi;
     if (!QFileInfo(nom).fileName().contains(QLatin1Char('.'))) nom += QStringLiteral(".vrn");
     QChar reponse = QLatin1Char('O');
@@ -309,7 +311,7 @@ Affichage commande_enregistrer()
 
 Affichage lire_fichier_vrn(const QString& nom)
 {
-    ajout_colonne_auto = true;
+    etat_programme().ajout_colonne_auto = true;
     QChar reponse = QLatin1Char('O');
     const bool ajout_possible = !fichiers_texte_seulement && !est_texte(nom);
     if (projet().nb_analyse > 0)
@@ -323,8 +325,8 @@ Affichage lire_fichier_vrn(const QString& nom)
 QStringList entrees_rouvrir()
 {
     QStringList l;
-    for (size_t i = 1; i < fichiers_recents.size(); ++i)
-        if (!fichiers_recents[i].isEmpty()) l.append(fichiers_recents[i]);
+    for (size_t i = 1; i < etat_programme().fichiers_recents.size(); ++i)
+        if (!etat_programme().fichiers_recents[i].isEmpty()) l.append(etat_programme().fichiers_recents[i]);
     return l;
 }
 
@@ -338,7 +340,7 @@ Affichage rouvrir(const QString& nom)
     recalcul_seul = false;
     Affichage a;
     if (est_projet(nom) || est_texte(nom)) {
-        ajout_colonne_auto = true;
+        etat_programme().ajout_colonne_auto = true;
         QChar reponse = QLatin1Char('O');
         const bool ajout_possible = !fichiers_texte_seulement && !est_texte(nom);
         const QString titre = ww(103) + nom + QLatin1Char('>');
@@ -359,7 +361,7 @@ Affichage recharger(const QString& nom)
 {
     if (nom.isEmpty() || !QFileInfo(nom).isFile()) return {};
     if (est_projet(nom) || est_texte(nom)) {
-        ajout_colonne_auto = true;
+        etat_programme().ajout_colonne_auto = true;
         Affichage a = lire_fichier_vrn(nom);
         if (a.lu) projet().donnees_modifiees = false;
         return a;
@@ -421,7 +423,7 @@ Affichage traite_parametre(QString& fichier_depart)
     if (nom.startsWith(QLatin1Char('"')) && nom.endsWith(QLatin1Char('"')) && nom.size() >= 2)
         nom = nom.mid(1, nom.size() - 2);
     if (est_projet(nom) || est_texte(nom)) {
-        ajout_colonne_auto = true;
+        etat_programme().ajout_colonne_auto = true;
         ChronoLecture chrono;
         if (ouvrir_vrn(nom, true)) {
             projet().donnees_modifiees = false;

@@ -442,7 +442,7 @@ ResultatPrn lire_prn(Projet& projet, const QString& chemin, const OptionsPrn& op
             return r;
         }
     }
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     r.analyte = l.analyte;
     r.colonnes = l.colonnes;
     r.hors_blocs = l.hors_blocs;

@@ -379,7 +379,7 @@ ProjetLu lire_sections(const Lignes& lignes)
     }
     p.piper_tableau = rangs(m_piper_tableau);
     if (std::optional<int> n = l.section(m_couleurs)) {
-        std::array<CouleursGroupe, 31> c = couleurs_groupes;
+        std::array<CouleursGroupe, 31> c = reglages_fenetres().couleurs_groupes;
         for (int g = 1; g <= *n; ++g)
             for (int k = 0; k < 2; ++k) {
                 const auto v = static_cast<Couleur>(l.nombre(0, 0xFFFFFFFFLL));
@@ -552,7 +552,7 @@ void appliquer_reglages(const ProjetLu& p)
     if (p.piper_tableau) remplacer_rangs(rf.piper.groupes, *p.piper_tableau, true);
     if (p.couleurs)
         for (int g = 1; g <= 30; ++g)
-            couleurs_groupes[g] = (*p.couleurs)[g];
+            reglages_fenetres().couleurs_groupes[g] = (*p.couleurs)[g];
     if (p.schoeller) rf.schoeller.lieu = *p.schoeller;
     if (p.schoeller_tableau) {
         remplacer_rangs(rf.schoeller.styles, p.schoeller_tableau->lignes, false);
@@ -588,13 +588,13 @@ void appliquer_reglages(const ProjetLu& p)
     for (int i = 0; i < 3; ++i)
         if (p.xy_tableaux[i]) remplacer_rangs(*grilles_xy[i], *p.xy_tableaux[i], false);
 
-    garder_marques_xy = true;
+    reglages_fenetres().garder_marques_xy = true;
     TablePoints* piper[] = {&rf.points_anions, &rf.points_losange, &rf.points_cations};
     for (int i = 0; i < 3; ++i)
         if (p.etiquettes_piper[i]) poser_etiquettes(*piper[i], *p.etiquettes_piper[i]);
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     raz_marques_xy();
-    garder_marques_xy = true;
+    reglages_fenetres().garder_marques_xy = true;
     // Moved XY labels only mean something on the axes they were moved on.
     if (p.etiquettes_xy && p.etiquettes_xy->axe_x == rf.xy.texte_x() &&
         p.etiquettes_xy->axe_y == rf.xy.texte_y())
@@ -727,8 +727,8 @@ QString texte_apres_donnees()
     e.grille(m_piper_tableau, rf.piper.groupes);
     e.section(m_couleurs, 30);
     for (int g = 1; g <= 30; ++g) {
-        e.ligne(couleurs_groupes[g].fond);
-        e.ligne(couleurs_groupes[g].bord);
+        e.ligne(reglages_fenetres().couleurs_groupes[g].fond);
+        e.ligne(reglages_fenetres().couleurs_groupes[g].bord);
     }
     reconstruire_eaux_schoeller();
     reconstruire_eaux_stiff();
@@ -1103,7 +1103,7 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
 
 QString lire_fichier_virgules(QIODevice& source)
 {
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     Lignes lignes;
     QString e = lire_lignes(source, lignes);
     if (!e.isEmpty()) return e;

@@ -80,7 +80,7 @@ QStringView champ_barre(QStringView cellule, int n)
 // for a species the table lacks), as valeur_meq reads a cell.
 double en_meq(const QString& nom, double v)
 {
-    const fiche_ion& f = table_ions[static_cast<size_t>(rang_ion(nom))];
+    const fiche_ion& f = constantes().table_ions[static_cast<size_t>(rang_ion(nom))];
     if (f.masse_molaire == 0) return v;
     return f.charge == 0 ? v / f.masse_molaire : v / f.masse_molaire * std::abs(f.charge);
 }
@@ -622,7 +622,7 @@ SortiesCHD traiter_CHD(const Projet& p, const OptionsCHD& o, EtatCHD& etat, cons
     }
 
     e.Fusions = agglomerer_CHD(e.donnees_chd, e.N, e.P, [&](int fait, int total) {
-        if (arret_demande) return false;
+        if (etat_programme().arret_demande) return false;
         return !r.progres || r.progres(fait, total);
     });
     if (e.Fusions.size() != static_cast<size_t>(e.N - 1)) {

@@ -108,14 +108,15 @@ void couleur_groupe(const Grille& legende, int mode, const QString& groupe, Coul
         return;
     }
     int g = 0;
-    for (int r = 1; r < legende.RowCount() && r < static_cast<int>(couleurs_groupes.size()); ++r) {
+    for (int r = 1;
+         r < legende.RowCount() && r < static_cast<int>(reglages_fenetres().couleurs_groupes.size()); ++r) {
         if (legende.cellule(0, r).compare(groupe, Qt::CaseInsensitive) == 0) {
             g = r;
             break;
         }
     }
-    couleur_fond = couleurs_groupes[static_cast<size_t>(g)].fond;
-    couleur_bord = couleurs_groupes[static_cast<size_t>(g)].bord;
+    couleur_fond = reglages_fenetres().couleurs_groupes[static_cast<size_t>(g)].fond;
+    couleur_bord = reglages_fenetres().couleurs_groupes[static_cast<size_t>(g)].bord;
     if (mode == mode_gris) {
         couleur_bord = clBlack;
         couleur_fond = couleur_grise(couleur_fond);

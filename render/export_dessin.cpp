@@ -271,8 +271,8 @@ void exporter_fichier(const DemandeExport& demande, const RoutineDessin& dessin,
         break;
     }
 
-    const QString ecrit =
-        ecrire_variable(fichier_parametre, QStringLiteral("rep_image"), QFileInfo(choisi).absolutePath());
+    const QString ecrit = ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("rep_image"),
+                                          QFileInfo(choisi).absolutePath());
     if (!ecrit.isEmpty()) ajouter_probleme(r.problemes, QStringLiteral("rep_image : ") + ecrit);
     r.fichier = nom;
     if (!erreur.isEmpty()) {

@@ -165,7 +165,7 @@ CoefStat CorrelationStat::coef_correlation(int i, int j, EtatStat& etat) const
         else if (nom == nom_anions)
             etat.moyenne_anions = mx;
         else if (const int rang = rang_ion(nom); rang > 0) {
-            const fiche_ion& ion = table_ions[static_cast<size_t>(rang)];
+            const fiche_ion& ion = constantes().table_ions[static_cast<size_t>(rang)];
             // A neutral species stays in mmol/L, as valeur_meq does.
             const double masse_par_charge =
                 ion.charge != 0 ? ion.masse_molaire / std::abs(ion.charge) : ion.masse_molaire;

@@ -305,7 +305,7 @@ Couleur couleur_zone(const QString& groupe)
     bool ok = false;
     const int n = trim_gauche_droite(groupe).toInt(&ok);
     const size_t k = ok && n >= 1 && n <= nb_groupes_ternaire ? static_cast<size_t>(n) : 0;
-    return couleurs_groupes[k].fond;
+    return reglages_fenetres().couleurs_groupes[k].fond;
 }
 
 void trier_zones(Grille& surfaces, int colonne, bool croissant)

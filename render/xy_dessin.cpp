@@ -71,7 +71,7 @@ LecteurAxeXY::LecteurAxeXY(const Grille& analyses, const QString& nom, int unite
     const int ca = g.colonneEntete(u"Ca"), sio2 = g.colonneEntete(u"SiO2");
     ion_ = colonne_ >= 0 && ca >= 0 && sio2 >= 0 && colonne_ >= ca && colonne_ <= sio2;
     isotope_ = nom_ == QLatin1String("18O") || nom_ == QLatin1String("2H") || nom_ == QLatin1String("3H");
-    if (ion_) fiche_ = &table_ions[static_cast<size_t>(rang_ion(nom_))];
+    if (ion_) fiche_ = &constantes().table_ions[static_cast<size_t>(rang_ion(nom_))];
 }
 
 double LecteurAxeXY::valeur(int i, bool* nombre) const

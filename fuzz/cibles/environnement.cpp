@@ -102,25 +102,25 @@ void preparer_fuzz()
         definir_rep_programme(e.dossier->path());
         e.chemin_dossier = rep_programme();
         definir_rep_donnees_livrees(e.dossier->path());
-        fichier_parametre = chemin_fichier_parametre();
+        etat_programme().fichier_parametre = chemin_fichier_parametre();
         definir_separateur_decimal(QLatin1Char('.'));
         e.francais = messages_francais();
-        liste_messages = e.francais;
+        etat_programme().liste_messages = e.francais;
         initialiser_constantes(e.dossier->path(), 25);
         return true;
     }();
     (void)fait;
-    liste_messages = etat().francais;
-    langue_avec_numeros = false;
+    etat_programme().liste_messages = etat().francais;
+    etat_programme().langue_avec_numeros = false;
 }
 
 void table_neuve_fuzz()
 {
-    arret_demande = false;
-    ajout_colonne_auto = false;
+    etat_programme().arret_demande = false;
+    etat_programme().ajout_colonne_auto = false;
     projet().ligne_entetes_feuille = 0;
     projet().donnees_modifiees = false;
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     liens_lecture().calcul_apres_lecture = nullptr;
     liens_lecture().import_texte = nullptr;
     // No extra columns: a fresh table and legend, as at start.

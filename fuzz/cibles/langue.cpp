@@ -30,7 +30,7 @@ int fuzz_langue(const uint8_t* data, size_t size)
         charger(surcouche, data, size);
         return 0;
     }
-    langue_avec_numeros = (choix & 2) != 0;
+    etat_programme().langue_avec_numeros = (choix & 2) != 0;
     charger((choix & 1) ? surcouche : langue_anglaise(), data, size);
     return 0;
 }

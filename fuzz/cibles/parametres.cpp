@@ -8,9 +8,9 @@ int fuzz_parametres(const uint8_t* data, size_t size)
 {
     preparer_fuzz();
     fichier_fuzz(QStringLiteral("~vellarin.~prm"), data, size);
-    lire_variable(fichier_parametre, QStringLiteral("rep_vrn"), QStringLiteral("/tmp"));
-    lire_variable_existante(fichier_parametre, QStringLiteral("langue"));
-    ecrire_variable(fichier_parametre, QStringLiteral("taille"), QStringLiteral("12"));
+    lire_variable(etat_programme().fichier_parametre, QStringLiteral("rep_vrn"), QStringLiteral("/tmp"));
+    lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("langue"));
+    ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("taille"), QStringLiteral("12"));
 
     fichier_fuzz(QStringLiteral("~vellarin.~rvr"), data, size);
     lire_fichiers_recents(QStringLiteral("~vellarin.~rvr"));

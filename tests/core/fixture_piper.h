@@ -19,7 +19,7 @@ protected:
                                                     {"SO4", -2}, {"HCO3", -1}, {"CO3", -2}};
         int k = 0;
         for (auto [nom, z] : ions) {
-            fiche_ion& f = table_ions[static_cast<size_t>(++k)];
+            fiche_ion& f = constantes().table_ions[static_cast<size_t>(++k)];
             f.numero = k;
             f.nom = QString::fromUtf8(nom);
             f.charge = z;
@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override
     {
-        table_ions = {};
+        constantes().table_ions = {};
         TableauNeuf::TearDown();
     }
     // A water in meq/L and its group.

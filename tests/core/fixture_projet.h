@@ -23,12 +23,12 @@ protected:
         TableauNeuf::SetUp();
         ASSERT_TRUE(dossier.isValid());
         definir_rep_programme(dossier.path());
-        fichier_parametre = rep_programme() + QStringLiteral("~vellarin.~prm");
+        etat_programme().fichier_parametre = rep_programme() + QStringLiteral("~vellarin.~prm");
         reglages_fenetres().reinitialiser();
         initialisation_legende();
-        for (QString& f : fichiers_recents)
+        for (QString& f : etat_programme().fichiers_recents)
             f.clear();
-        garder_marques_xy = false;
+        reglages_fenetres().garder_marques_xy = false;
         projet().donnees_modifiees = false;
         projet().fichier_en_cours.clear();
         projet().nom_fichier_donnees.clear();
@@ -43,7 +43,7 @@ protected:
     void TearDown() override
     {
         definir_rep_programme(QString());
-        fichier_parametre.clear();
+        etat_programme().fichier_parametre.clear();
         TableauNeuf::TearDown();
     }
 
@@ -89,7 +89,7 @@ protected:
     {
         definir_rep_donnees_livrees(QString());
         separateur_decimal_du_systeme();
-        table_ions = {};
+        constantes().table_ions = {};
         ProjetNeuf::TearDown();
     }
 

@@ -15,7 +15,7 @@ inline void ions_schoeller()
                 {"SO4", 96.1, -2}, {"HCO3", 61.0, -1}, {"CO3", 60.0, -2}, {"NO3", 62.0, -1}};
     int k = 0;
     for (const auto& i : ions) {
-        fiche_ion& f = table_ions[static_cast<size_t>(++k)];
+        fiche_ion& f = constantes().table_ions[static_cast<size_t>(++k)];
         f.numero = k;
         f.nom = QString::fromUtf8(i.nom);
         f.masse_molaire = i.m;

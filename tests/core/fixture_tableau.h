@@ -27,17 +27,17 @@ class TableauNeuf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ajout_colonne_auto = false;
-        arret_demande = false;
+        etat_programme().ajout_colonne_auto = false;
+        etat_programme().arret_demande = false;
         projet().ligne_entetes_feuille = 0;
-        table_ions = {};
+        constantes().table_ions = {};
         tableau().liste_colonnes_supplementaires.clear();
         init_stringGrid1_n_analyse(projet());
         complement_initialisation(projet());
     }
     void TearDown() override
     {
-        ajout_colonne_auto = false;
+        etat_programme().ajout_colonne_auto = false;
         // The ion table back as the constants give it: later runs of the program read it.
         lire_cond_specifique();
     }

@@ -14,8 +14,8 @@
 // The messages of a shipped language file, read by the loader's rules.
 inline QStringList messages_du_fichier(const QString& fichier)
 {
-    const bool numeros = langue_avec_numeros;
-    langue_avec_numeros = false;
+    const bool numeros = etat_programme().langue_avec_numeros;
+    etat_programme().langue_avec_numeros = false;
     QStringList messages{QStringLiteral(" ")};
     const LectureTexte lu = lire_fichier_texte(
         (QString::fromUtf8(chemins_test::donnees_livrees) + QStringLiteral("/")) + fichier);
@@ -27,7 +27,7 @@ inline QStringList messages_du_fichier(const QString& fichier)
         decoupe_ligne_langue(ligne, texte, numero);
         messages << texte;
     }
-    langue_avec_numeros = numeros;
+    etat_programme().langue_avec_numeros = numeros;
     return messages;
 }
 
@@ -35,8 +35,8 @@ inline QStringList messages_du_fichier(const QString& fichier)
 inline void remettre_le_francais()
 {
     static const QStringList francais = messages_du_fichier(QStringLiteral("Vellarin_lng.fr.txt"));
-    liste_messages = francais;
-    langue_avec_numeros = false;
+    etat_programme().liste_messages = francais;
+    etat_programme().langue_avec_numeros = false;
 }
 
 class MessagesFrancaisAChaqueTest : public ::testing::EmptyTestEventListener {

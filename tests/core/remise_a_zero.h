@@ -17,7 +17,7 @@ inline void remettre_etat_global()
 {
     // Tests replace the ion table with a few ions of their own: the next
     // chemistry run must build it anew from the constants.
-    table_ions = {};
+    constantes().table_ions = {};
     constantes().texte_nb_constantes.clear();
     projet().nb_analyse = 0;
     projet().donnees_modifiees = false;

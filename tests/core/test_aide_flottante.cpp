@@ -18,12 +18,12 @@ protected:
     {
         TestDansDossierProgramme::SetUp();
         definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
-        langue_avec_numeros = false;
+        etat_programme().langue_avec_numeros = false;
     }
-    void TearDown() override { liste_messages.clear(); }
+    void TearDown() override { etat_programme().liste_messages.clear(); }
     void langue(const QString& fichier)
     {
-        liste_messages.clear();
+        etat_programme().liste_messages.clear();
         charger_langue_choisie(fichier);
     }
 };

@@ -398,7 +398,7 @@ TEST_F(CalculTest, UnSecondCalculNeChangeRien)
 
 TEST_F(CalculTest, MasseMolaireNulleSignaleeSansArreterLeCalcul)
 {
-    table_ions[static_cast<size_t>(indice_ion(QStringLiteral("Na")))].masse_molaire = 0;
+    constantes().table_ions[static_cast<size_t>(indice_ion(QStringLiteral("Na")))].masse_molaire = 0;
     ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "70.906"}});
     const int r2 = ajouter_analyse({{u"Na", "23"}, {u"Ca", "40.08"}, {u"Cl", "70.906"}});
     const int r3 = ajouter_analyse({{u"Ca", "40.08"}, {u"Cl", "35.453"}});
@@ -431,7 +431,7 @@ TEST_F(CalculTest, ArretApresLaLigneEnCours)
     std::vector<int> vues;
     const ResumeCalcul res = lancer([&](const ProgresCalcul& p) {
         vues.push_back(p.ligne);
-        if (p.ligne == 3) arret_demande = true;
+        if (p.ligne == 3) etat_programme().arret_demande = true;
     });
     EXPECT_TRUE(res.arrete);
     EXPECT_EQ(vues, (std::vector<int>{1, 2, 3}));
@@ -445,7 +445,7 @@ TEST_F(CalculTest, ArretApresLaLigneEnCours)
 TEST_F(CalculTest, DemandeDArretDejaPoseeNeCalculeRien)
 {
     ajouter_analyse({{u"Ca", "40.08"}});
-    arret_demande = true;
+    etat_programme().arret_demande = true;
     const ResumeCalcul res = lancer();
     EXPECT_FALSE(res.execute);
     EXPECT_EQ(cell(u"Ca", 1), QStringLiteral("40.08"));
@@ -682,7 +682,7 @@ protected:
     }
     void TearDown() override
     {
-        liste_messages.clear();
+        etat_programme().liste_messages.clear();
         CalculTest::TearDown();
     }
     DossierProgrammeTemporaire programme; // the user's own files never answer

@@ -48,7 +48,7 @@ protected:
         e.T_kelvin = T + 273.15;
         for (const Ion& i : ions) {
             const QString nom = QString::fromUtf16(i.nom);
-            const fiche_ion& ion = table_ions[static_cast<size_t>(indice_ion(nom))];
+            const fiche_ion& ion = constantes().table_ions[static_cast<size_t>(indice_ion(nom))];
             fiche_calcul& f = e.especes[static_cast<size_t>(indice_ion(nom))];
             f.mg_l = i.mg_l;
             f.mmol = i.mg_l / ion.masse_molaire;

@@ -56,7 +56,7 @@ protected:
     // A fresh table of the waters, computed with the set's options.
     QStringList textes(const QString& nom, OptionsCalcul o)
     {
-        table_ions = {};
+        constantes().table_ions = {};
         tableau().liste_colonnes_supplementaires.clear();
         init_stringGrid1_n_analyse(projet());
         complement_initialisation(projet());
@@ -114,9 +114,9 @@ TEST_P(CalculFils, ArretApresLaLigneOuIlEstDemande)
     std::vector<int> vues;
     const ResumeCalcul r = calcul(projet(), o, [&](const ProgresCalcul& p) {
         vues.push_back(p.ligne);
-        if (p.ligne == 17) arret_demande = true;
+        if (p.ligne == 17) etat_programme().arret_demande = true;
     });
-    arret_demande = false;
+    etat_programme().arret_demande = false;
     EXPECT_TRUE(r.arrete);
     EXPECT_EQ(r.lignes_calculees, 17);
     EXPECT_EQ(vues.back(), 17);

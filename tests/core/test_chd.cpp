@@ -214,7 +214,7 @@ protected:
     }
     void TearDown() override
     {
-        arret_demande = false;
+        etat_programme().arret_demande = false;
         separateur_decimal_du_systeme();
         TableauNeuf::TearDown();
     }
@@ -384,7 +384,7 @@ TEST_F(TableauCHD, ValeursLuesDansLeTableau)
         {"Ca", 40.08, 2}, {"SiO2", 60.08, 0}, {"H4SiO4", 96.1, 0}};
     int k = 0;
     for (auto [nom, M, z] : ions) {
-        fiche_ion& f = table_ions[static_cast<size_t>(++k)];
+        fiche_ion& f = constantes().table_ions[static_cast<size_t>(++k)];
         f.numero = k;
         f.nom = QString::fromUtf8(nom);
         f.masse_molaire = M;
@@ -536,7 +536,7 @@ TEST_F(TableauCHD, UnArretGardeLesResultatsPrecedents)
     EXPECT_TRUE(s.arrete);
     EXPECT_EQ(etat_chd().nb_groupes_chd, 2);
 
-    arret_demande = true;
+    etat_programme().arret_demande = true;
     s = traiter_CHD(projet(), options, etat_chd());
     EXPECT_TRUE(s.arrete);
     EXPECT_EQ(etat_chd().nb_groupes_chd, 2);

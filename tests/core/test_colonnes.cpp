@@ -29,7 +29,7 @@ TEST_F(Recherche, ColonneAbsenteSignaleeUneFoisSansRienPerdre)
 
 TEST_F(Recherche, NomVideNiCreationNiMessage)
 {
-    ajout_colonne_auto = true;
+    etat_programme().ajout_colonne_auto = true;
     for (const QString& nom : {QString(), QStringLiteral("   ")}) {
         EXPECT_EQ(indice(nom), -1);
         EXPECT_FALSE(colonne_existe(grille(), nom));
@@ -40,7 +40,7 @@ TEST_F(Recherche, NomVideNiCreationNiMessage)
 
 TEST_F(Recherche, CreationAutomatiqueUneSeuleFois)
 {
-    ajout_colonne_auto = true;
+    etat_programme().ajout_colonne_auto = true;
     EXPECT_EQ(indice(QStringLiteral("Uranium")), 113);
     EXPECT_EQ(indice(QStringLiteral("Uranium")), 113);
     EXPECT_EQ(grille().ColCount(), 114);
@@ -50,7 +50,7 @@ TEST_F(Recherche, CreationAutomatiqueUneSeuleFois)
 
 TEST_F(Recherche, CreationDansLaPremiereEnTeteVide)
 {
-    ajout_colonne_auto = true;
+    etat_programme().ajout_colonne_auto = true;
     grille().setCells(50, 0, QStringLiteral("   "));
     EXPECT_EQ(indice(QStringLiteral(" Bore")), 50);
     EXPECT_EQ(grille().Cells(50, 0), QStringLiteral(" Bore")); // written untrimmed
@@ -80,7 +80,7 @@ protected:
     {
         TableauNeuf::SetUp();
         auto ion = [](int k, const char* nom, double masse, int charge) {
-            fiche_ion& f = table_ions[static_cast<size_t>(k)];
+            fiche_ion& f = constantes().table_ions[static_cast<size_t>(k)];
             f.numero = k;
             f.nom = QString::fromUtf8(nom);
             f.masse_molaire = masse;
@@ -150,9 +150,9 @@ TEST_F(Valeurs, MultiplierC25SeulementLesNombres)
     grille().setCells(c, ligne, QStringLiteral("1,2"));
     const int l2 = ajouter_analyse({{u"c25°C", "abc"}});
     const int l3 = ajouter_analyse({});
-    facteur_conductivite = 1000;
+    etat_programme().facteur_conductivite = 1000;
     multiplier_c25(1);
-    facteur_conductivite = 1;
+    etat_programme().facteur_conductivite = 1;
     EXPECT_EQ(grille().Cells(c, ligne), QStringLiteral("1200"));
     EXPECT_EQ(grille().Cells(c, l2), QStringLiteral("abc"));
     EXPECT_EQ(grille().Cells(c, l3), QString());

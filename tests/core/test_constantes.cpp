@@ -287,7 +287,7 @@ TEST_F(Constantes_, FormesDeCalculDeLogK)
 
 TEST_F(Constantes_, TableDesIons)
 {
-    table_ions = {};
+    constantes().table_ions = {};
     initialiser_constantes(vide.path(), 25);
     struct Cas {
         int k;
@@ -308,7 +308,7 @@ TEST_F(Constantes_, TableDesIons)
         {31, u"S2-", 32.065, -2, 70, 0, 0},
     };
     for (const Cas& c : cas) {
-        const fiche_ion& f = table_ions[static_cast<size_t>(c.k)];
+        const fiche_ion& f = constantes().table_ions[static_cast<size_t>(c.k)];
         EXPECT_EQ(f.numero, c.k);
         EXPECT_EQ(f.nom, QString::fromUtf16(c.nom));
         EXPECT_DOUBLE_EQ(f.masse_molaire, c.masse);
@@ -317,13 +317,13 @@ TEST_F(Constantes_, TableDesIons)
         EXPECT_DOUBLE_EQ(f.rayon, c.rayon);
         EXPECT_DOUBLE_EQ(f.coef_b, c.b);
     }
-    EXPECT_EQ(table_ions[16].conductance_texte, QStringLiteral(" "));
-    EXPECT_EQ(table_ions[0].nom, QString());
+    EXPECT_EQ(constantes().table_ions[16].conductance_texte, QStringLiteral(" "));
+    EXPECT_EQ(constantes().table_ions[0].nom, QString());
     EXPECT_EQ(indice_ion(QStringLiteral("HCO3")), 20);
     // An edit of the ion grid reaches the table when it is read again.
     constantes().ions.setCells(1, 9, QStringLiteral("40.078"));
     lire_cond_specifique();
-    EXPECT_DOUBLE_EQ(table_ions[9].masse_molaire, 40.078);
+    EXPECT_DOUBLE_EQ(constantes().table_ions[9].masse_molaire, 40.078);
 }
 
 TEST_F(Constantes_, ProduitIoniqueDeLEauSuivantLaTemperature)

@@ -132,11 +132,11 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
-        sauvegarde_ = liste_messages;
-        liste_messages.clear();
+        sauvegarde_ = etat_programme().liste_messages;
+        etat_programme().liste_messages.clear();
         for (int n = 0; n <= 1200; ++n)
-            liste_messages << QStringLiteral("#%1").arg(n);
-        liste_messages[209] = QStringLiteral("TDS: total");
+            etat_programme().liste_messages << QStringLiteral("#%1").arg(n);
+        etat_programme().liste_messages[209] = QStringLiteral("TDS: total");
         Grille& k = constantes().equilibres;
         k.vider();
         k.setRowCount(3);
@@ -150,7 +150,7 @@ protected:
     }
     void TearDown() override
     {
-        liste_messages = sauvegarde_;
+        etat_programme().liste_messages = sauvegarde_;
         constantes().equilibres.vider();
         TableauNeuf::TearDown();
     }

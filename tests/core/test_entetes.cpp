@@ -29,11 +29,11 @@ protected:
     void SetUp() override
     {
         TestDansDossierProgramme::SetUp();
-        facteur_conductivite = 1;
+        etat_programme().facteur_conductivite = 1;
         libelle_present = false;
-        arret_demande = false;
+        etat_programme().arret_demande = false;
     }
-    void TearDown() override { facteur_conductivite = 1; }
+    void TearDown() override { etat_programme().facteur_conductivite = 1; }
     void alias(const char* texte)
     {
         ASSERT_EQ(ecrire_fichier_texte(programme.chemin(nom_fichier_correspondance()), u8(texte)), QString());
@@ -143,12 +143,12 @@ TEST_F(Entetes, FacteurDeConductiviteSuitLaDerniereFeuille)
     chercher_entete(FeuilleEnMemoire({{u8("Nom"), u8("Conductivité (mS/cm)")}}), u8("c25°C"), ligne, col,
                     false, 3);
     EXPECT_EQ(col, 2);
-    EXPECT_EQ(facteur_conductivite, 1000);
+    EXPECT_EQ(etat_programme().facteur_conductivite, 1000);
     // The next sheet in µS/cm must not keep the factor of the last one.
     ligne = 1;
     chercher_entete(FeuilleEnMemoire({{u8("Nom"), u8("COND µS/cm")}}), u8("c25°C"), ligne, col, false, 3);
     EXPECT_EQ(col, 2);
-    EXPECT_EQ(facteur_conductivite, 1);
+    EXPECT_EQ(etat_programme().facteur_conductivite, 1);
 }
 
 struct CasNom {
@@ -188,10 +188,10 @@ TEST_F(Entetes, NomsParLesAliasSeulementSansMotNom)
     chercher_nom(f, u8("Nom"), ligne, col);
     EXPECT_EQ(col, 4);
     // A stop request finds nothing.
-    arret_demande = true;
+    etat_programme().arret_demande = true;
     chercher_nom(f, u8("Nom"), ligne, col);
     EXPECT_EQ(ligne, -1);
-    arret_demande = false;
+    etat_programme().arret_demande = false;
 }
 
 TEST_F(Entetes, LieuCherchéDansCinqColonnesSurCinqLignes)
@@ -371,7 +371,7 @@ protected:
     void TearDown() override
     {
         separateur_decimal_du_systeme();
-        table_ions = {};
+        constantes().table_ions = {};
         Entetes::TearDown();
     }
 };

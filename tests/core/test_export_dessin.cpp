@@ -66,12 +66,12 @@ struct FenetreEssai {
 class ExportDessin : public TestDansDossierProgramme {
 protected:
     FenetreEssai fenetre;
-    QString fichier_parametre_avant = fichier_parametre;
+    QString fichier_parametre_avant = etat_programme().fichier_parametre;
 
     void SetUp() override
     {
         TestDansDossierProgramme::SetUp();
-        fichier_parametre = chemin_fichier_parametre();
+        etat_programme().fichier_parametre = chemin_fichier_parametre();
         enregistrer_source_export(QStringLiteral("Piper"), fenetre.source());
         reglages_fenetres().points_anions[3] = {11, 22, 3, 0, 0, QLatin1Char('A'), 1};
     }
@@ -80,7 +80,7 @@ protected:
         oublier_source_export(QStringLiteral("Piper"));
         oublier_source_export(QStringLiteral("Stiff"));
         reglages_fenetres().reinitialiser();
-        fichier_parametre = fichier_parametre_avant;
+        etat_programme().fichier_parametre = fichier_parametre_avant;
     }
 
     QString chemin(const QString& nom) { return programme.chemin(nom); }
@@ -310,7 +310,7 @@ TEST_F(ExportDessin, FichiersDeChaqueFormat)
 
     EXPECT_EQ(fenetre.tailles, (QList<QSize>{{1502, 1502}, {150, 150}, {150, 150}, {1502, 1502}}));
     EXPECT_EQ(fenetre.cibles, QList<CibleDessin>(4, CibleDessin::fichier));
-    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_image")),
+    EXPECT_EQ(lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("rep_image")),
               chemin(QStringLiteral("figures")));
     EXPECT_TRUE(questions.vus.filter(QStringLiteral("n'a pas")).isEmpty())
         << questions.vus.join(u'\n').toStdString();
@@ -419,7 +419,8 @@ TEST_F(ExportDessin, EnregistrementAnnule)
     EXPECT_FALSE(r.reussi);
     EXPECT_TRUE(r.fichier.isEmpty());
     // Only read, not set to a folder; never to the settings folder.
-    EXPECT_TRUE(lire_variable_existante(fichier_parametre, QStringLiteral("rep_image")).isEmpty());
+    EXPECT_TRUE(
+        lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("rep_image")).isEmpty());
     EXPECT_TRUE(fenetre.tailles.isEmpty());
     EXPECT_EQ(QDir(programme.dossier.path()).entryList({QStringLiteral("*.emf")}, QDir::Files),
               QStringList());

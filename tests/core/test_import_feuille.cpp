@@ -323,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](InviteScriptee&) {
                                           liens_import_feuille().progression = [](const Progression& p) {
                                               if (p.ligne_lue.endsWith(QLatin1String("HCO3")))
-                                                  arret_demande = true;
+                                                  etat_programme().arret_demande = true;
                                           };
                                       },
                                       IssueFeuille::arretee},

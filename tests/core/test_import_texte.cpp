@@ -186,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Fichiers, TexteRefuse,
 
 TEST_F(ImportTexte, MessagesDeRefus)
 {
-    const QStringList messages = liste_messages;
+    const QStringList messages = etat_programme().liste_messages;
     definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
     ASSERT_TRUE(charger_langue(langue_francaise()));
     const TexteLu sans_tab = lire("Nom Ca Mg\nA 10 1\n");
@@ -196,7 +196,7 @@ TEST_F(ImportTexte, MessagesDeRefus)
     EXPECT_TRUE(sans_tab.erreur.endsWith(ww(1543)));
     EXPECT_TRUE(lire("Analyse;Ca\nA;1\n").erreur.contains(ww(895)));
     EXPECT_TRUE(lire("Nom;Ca\n;1\n\n").erreur.contains(ww(1542)));
-    liste_messages = messages;
+    etat_programme().liste_messages = messages;
 }
 
 TEST_F(ImportTexte, MemesNomsQuelQueSoitLEncodage)
@@ -288,9 +288,9 @@ TEST_F(ImportTexte, ArretDemandeAbandonneLaLecture)
     int appels = 0;
     const TexteLu lu =
         lire_texte_analyses(u8(texte.c_str()), u8("gros.csv"), Unite::mg_l, entetes, {}, [&](int, int) {
-            if (++appels == 2) arret_demande = true;
+            if (++appels == 2) etat_programme().arret_demande = true;
         });
-    arret_demande = false;
+    etat_programme().arret_demande = false;
     EXPECT_FALSE(lu.ok);
     EXPECT_TRUE(lu.rangs.empty());
     EXPECT_EQ(appels, 2);

@@ -607,14 +607,15 @@ TEST_F(FichierKorjinski, CentMinerauxSontAcceptes)
 
 TEST_F(FichierKorjinski, EnregistrerDansUnDossierPointeAjouteTxt)
 {
-    fichier_parametre = chemin("~vellarin.~prm");
+    etat_programme().fichier_parametre = chemin("~vellarin.~prm");
     const QString dossier = chemin("tables.kor");
     ASSERT_TRUE(QDir().mkpath(dossier));
     TableKorjinski t;
     questions.reponses_fichiers.push_back(dossier + QStringLiteral("/korjinski_1"));
     EXPECT_EQ(t.enregistrer_table(), dossier + QStringLiteral("/korjinski_1.txt"));
     EXPECT_TRUE(QFile::exists(dossier + QStringLiteral("/korjinski_1.txt")));
-    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_vrn")), dossier);
+    EXPECT_EQ(lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("rep_vrn")),
+              dossier);
 
     // Read back through "Charger", the name given as typed.
     TableKorjinski lu;
@@ -624,7 +625,7 @@ TEST_F(FichierKorjinski, EnregistrerDansUnDossierPointeAjouteTxt)
     // Cancelled: nothing.
     EXPECT_EQ(lu.charger_table(), QString());
     EXPECT_EQ(t.enregistrer_table(), QString());
-    fichier_parametre.clear();
+    etat_programme().fichier_parametre.clear();
 }
 
 TEST_F(FichierKorjinski, EchecDEcritureSignale)

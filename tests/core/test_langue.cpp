@@ -22,13 +22,13 @@ protected:
     void SetUp() override
     {
         TestDansDossierProgramme::SetUp();
-        liste_messages.clear();
-        langue_avec_numeros = false;
+        etat_programme().liste_messages.clear();
+        etat_programme().langue_avec_numeros = false;
     }
     void TearDown() override
     {
-        liste_messages.clear();
-        langue_avec_numeros = false;
+        etat_programme().liste_messages.clear();
+        etat_programme().langue_avec_numeros = false;
     }
     void installer(const char* fixture, const QString& nom)
     {
@@ -55,7 +55,7 @@ TEST_F(Langue, FichierLivreLuParRangDeLigne)
               {5, QString()},
               {6, QStringLiteral("Libellé du programme")}, // read as Windows-1252
               {7, QStringLiteral("ww(7)=?")}});
-    EXPECT_EQ(liste_messages.size(), 7);
+    EXPECT_EQ(etat_programme().liste_messages.size(), 7);
     EXPECT_TRUE(questions.vus.isEmpty());
 }
 
@@ -65,7 +65,7 @@ TEST_F(Langue, UnFichierLivreRemplaceTouteLaListe)
     ASSERT_TRUE(charger_langue(langue_francaise()));
     installer("lng_base.txt", langue_allemande());
     ASSERT_TRUE(charger_langue(langue_allemande()));
-    EXPECT_EQ(liste_messages.size(), 7);
+    EXPECT_EQ(etat_programme().liste_messages.size(), 7);
     attendre({{0, QStringLiteral(" ")}, {2, QStringLiteral("Ouvrir")}});
 }
 
@@ -81,7 +81,7 @@ TEST_F(Langue, SurchargeParNumeroSurLaBaseAnglaise)
               {4, QStringLiteral(" deux blancs")},
               {6, QStringLiteral("Program label")},   // a later line of the same number wins
               {2000, QStringLiteral("ww(2000)=?")}}); // past the end: ignored, never grows
-    EXPECT_EQ(liste_messages.size(), 7);
+    EXPECT_EQ(etat_programme().liste_messages.size(), 7);
 }
 
 TEST_F(Langue, OrdreDeChargementSelonLaLangueChoisie)
@@ -101,7 +101,7 @@ TEST_F(Langue, OrdreDeChargementSelonLaLangueChoisie)
         {QStringLiteral("Vellarin_lng.FR.txt"), QStringLiteral("Fichier"), QStringLiteral("Save as")},
     };
     for (const Cas& c : cas) {
-        liste_messages.clear();
+        etat_programme().liste_messages.clear();
         charger_langue_choisie(c.choisie);
         EXPECT_EQ(ww(1), c.message_1) << c.choisie.toStdString();
         EXPECT_EQ(ww(2), c.message_2) << c.choisie.toStdString();
@@ -111,7 +111,7 @@ TEST_F(Langue, OrdreDeChargementSelonLaLangueChoisie)
 
 TEST_F(Langue, ModeNumeroteGardeLeNumeroDevantLeTexte)
 {
-    langue_avec_numeros = true;
+    etat_programme().langue_avec_numeros = true;
     installer("lng_base.txt", langue_anglaise());
     installer("lng_surcouche.txt", QStringLiteral("Vellarin_lng.perso.txt"));
     ASSERT_TRUE(charger_langue(langue_anglaise()));
@@ -136,9 +136,9 @@ TEST_F(Langue, FichierAbsentSignaleEtListeInchangee)
               QStringLiteral("fichier langage <") + chemin + QStringLiteral("> introuvable\n") + chemin);
 
     // The base missing at start-up: the list stays empty and every text shows its number.
-    liste_messages.clear();
+    etat_programme().liste_messages.clear();
     EXPECT_FALSE(charger_langue(langue_francaise()));
-    EXPECT_TRUE(liste_messages.isEmpty());
+    EXPECT_TRUE(etat_programme().liste_messages.isEmpty());
     EXPECT_EQ(ww(864), QStringLiteral("ww(864)=?"));
 }
 
@@ -179,11 +179,11 @@ TEST(AfficheWw, MontreLeMessage)
 {
     InviteScriptee questions;
     InviteTemporaire guide(questions);
-    liste_messages = QStringList{QStringLiteral(" "), QStringLiteral("Bonjour")};
+    etat_programme().liste_messages = QStringList{QStringLiteral(" "), QStringLiteral("Bonjour")};
     affiche_ww(1);
     affiche_ww(5);
     EXPECT_EQ(questions.vus, (QStringList{QStringLiteral("Bonjour"), QStringLiteral("ww(5)=?")}));
-    liste_messages.clear();
+    etat_programme().liste_messages.clear();
 }
 
 } // namespace

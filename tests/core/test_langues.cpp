@@ -82,10 +82,10 @@ protected:
     {
         TestDansDossierProgramme::SetUp();
         definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
-        liste_messages.clear();
-        langue_avec_numeros = false;
+        etat_programme().liste_messages.clear();
+        etat_programme().langue_avec_numeros = false;
     }
-    void TearDown() override { liste_messages.clear(); }
+    void TearDown() override { etat_programme().liste_messages.clear(); }
 };
 
 class ChaqueFichierLivre : public LanguesLivrees, public ::testing::WithParamInterface<QString> {};
@@ -98,7 +98,7 @@ TEST_P(ChaqueFichierLivre, UneLigneParMessageEtAucunMessageUtiliseVide)
     EXPECT_GE(n_lignes, nb_messages);
 
     ASSERT_TRUE(charger_langue(nom));
-    ASSERT_EQ(static_cast<int>(liste_messages.size()), n_lignes + 1);
+    ASSERT_EQ(static_cast<int>(etat_programme().liste_messages.size()), n_lignes + 1);
     EXPECT_EQ(ww(n_lignes + 1), QStringLiteral("ww(%1)=?").arg(n_lignes + 1));
     const std::set<int> utilises = messages_utilises();
     EXPECT_GT(utilises.size(), 500u);
@@ -180,10 +180,10 @@ TEST_F(LanguesLivrees, UnFichierPersonnelNeRemplaceQueSesNumeros)
 
     // The shipped messages run past the first 1127: the English base tells how far.
     charger_langue_choisie(langue_anglaise());
-    const auto base = liste_messages.size();
+    const auto base = etat_programme().liste_messages.size();
     ASSERT_GE(base, nb_messages + 1);
     charger_langue_choisie(QStringLiteral("Vellarin_lng.perso.txt"));
-    ASSERT_EQ(liste_messages.size(), base);
+    ASSERT_EQ(etat_programme().liste_messages.size(), base);
     EXPECT_EQ(ww(22), QStringLiteral("Rechnen"));
     EXPECT_EQ(ww(11), QStringLiteral("Pfeifer"));
     // Everything else stays the English base.
@@ -361,7 +361,7 @@ protected:
 
     QStringList montrer_en(const QString& fichier)
     {
-        liste_messages = messages_du_fichier(fichier);
+        etat_programme().liste_messages = messages_du_fichier(fichier);
         script.vus.clear();
         return GetParam().montrer(script, programme, fichier.mid(13, 2));
     }
@@ -446,7 +446,7 @@ class EntetesAffichees : public TableauNeuf {};
 
 TEST_F(EntetesAffichees, TraduitesALAffichageSeulement)
 {
-    liste_messages = messages_du_fichier(langue_anglaise());
+    etat_programme().liste_messages = messages_du_fichier(langue_anglaise());
     Grille groupes;
     init_grille_legende(groupes);
     const std::pair<int, const char*> attendus[] = {{0, "Fill"},   {1, "Edge"},  {2, "Legend"},
@@ -468,7 +468,7 @@ TEST_F(EntetesAffichees, TraduitesALAffichageSeulement)
               QStringLiteral("Groupe"));
 
     // No message loaded yet: the header itself.
-    liste_messages.clear();
+    etat_programme().liste_messages.clear();
     EXPECT_EQ(groupes.headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Affiche"));
 }
 

@@ -35,7 +35,7 @@ protected:
 TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
 {
     const QString b = projet(QStringLiteral("b.vrn"), "eau B");
-    fichiers_recents[1] = QStringLiteral("/ailleurs/ancien.vrn");
+    etat_programme().fichiers_recents[1] = QStringLiteral("/ailleurs/ancien.vrn");
     struct Cas {
         char reponse;
         int nb_attendu;
@@ -64,8 +64,10 @@ TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
             EXPECT_TRUE(a.titre.endsWith(a.nom_court));
             EXPECT_TRUE(a.titre.startsWith(QStringLiteral("   V  e  l  l  a  r  i  n     ( v 9.31 )    ")));
             EXPECT_TRUE(entrees_rouvrir().contains(b));
-            EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_vrn")), dossier.path());
-            EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_xls")), dossier.path());
+            EXPECT_EQ(lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("rep_vrn")),
+                      dossier.path());
+            EXPECT_EQ(lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("rep_xls")),
+                      dossier.path());
         } else {
             // Escape changes nothing: no current file, no caption, no reopen entry.
             EXPECT_EQ(::projet().fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
@@ -161,16 +163,16 @@ TEST_F(Commandes, ChaqueEntreeDeRouvrirOuvreLeFichierQuElleNomme)
     const QString a = projet(QStringLiteral("a.vrn"), "eau A");
     const QString b = projet(QStringLiteral("b.vrn"), "eau B");
     const QString c = projet(QStringLiteral("c.vrn"), "eau C");
-    fichiers_recents[1] = a;
-    fichiers_recents[2] = b;
+    etat_programme().fichiers_recents[1] = a;
+    etat_programme().fichiers_recents[2] = b;
     const QStringList entrees = entrees_rouvrir();
     ASSERT_EQ(entrees, (QStringList{a, b}));
 
     // A read in between rewrites the list; the entries already built keep their files.
     ASSERT_TRUE(lire_fichier_vrn(c).lu);
-    fichiers_recents[1] = c;
-    fichiers_recents[2] = a;
-    fichiers_recents[3] = b;
+    etat_programme().fichiers_recents[1] = c;
+    etat_programme().fichiers_recents[2] = a;
+    etat_programme().fichiers_recents[3] = b;
     script.reponses_dlg.push_back(QLatin1Char('O'));
     const Affichage r = rouvrir(entrees[1]);
     ASSERT_TRUE(r.lu);

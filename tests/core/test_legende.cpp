@@ -49,10 +49,10 @@ TEST(GrilleLegende, UneNouvelleMiseEnPlaceGardeLesLegendes)
 
 TEST(GrilleLegende, AideSelonLaColonne)
 {
-    const QStringList sauvegarde = liste_messages;
-    liste_messages.clear();
+    const QStringList sauvegarde = etat_programme().liste_messages;
+    etat_programme().liste_messages.clear();
     for (int n = 0; n < 700; ++n)
-        liste_messages.append(u"m"_qs + QString::number(n));
+        etat_programme().liste_messages.append(u"m"_qs + QString::number(n));
     Grille g;
     init_grille_legende(g);
     struct Cas {
@@ -66,12 +66,12 @@ TEST(GrilleLegende, AideSelonLaColonne)
     };
     for (const Cas& c : cas)
         EXPECT_EQ(aide_grille_legende(g, c.col, c.row), c.attendu) << c.col << "," << c.row;
-    liste_messages = sauvegarde;
+    etat_programme().liste_messages = sauvegarde;
 }
 
 TEST(CouleursGroupes, ValeursParDefaut)
 {
-    couleurs_groupes[3] = {clBlack, clBlack};
+    reglages_fenetres().couleurs_groupes[3] = {clBlack, clBlack};
     init_couleurs_groupes();
     struct Cas {
         int groupe;
@@ -85,11 +85,13 @@ TEST(CouleursGroupes, ValeursParDefaut)
         {30, {71, 145, 209}, {13, 130, 115}},
     };
     for (const Cas& c : cas) {
-        EXPECT_EQ(couleurs_groupes[c.groupe].fond, rgb(c.fond[0], c.fond[1], c.fond[2])) << c.groupe;
-        EXPECT_EQ(couleurs_groupes[c.groupe].bord, rgb(c.bord[0], c.bord[1], c.bord[2])) << c.groupe;
+        EXPECT_EQ(reglages_fenetres().couleurs_groupes[c.groupe].fond, rgb(c.fond[0], c.fond[1], c.fond[2]))
+            << c.groupe;
+        EXPECT_EQ(reglages_fenetres().couleurs_groupes[c.groupe].bord, rgb(c.bord[0], c.bord[1], c.bord[2]))
+            << c.groupe;
     }
     // Stored as Windows values $00BBGGRR: group 1's fill is $003273FF.
-    EXPECT_EQ(couleurs_groupes[1].fond, 0x003273FFu);
+    EXPECT_EQ(reglages_fenetres().couleurs_groupes[1].fond, 0x003273FFu);
 }
 
 TEST(TitresFenetres, LegendeDuFichier)

@@ -26,12 +26,12 @@ protected:
     void SetUp() override
     {
         TestDansDossierProgramme::SetUp();
-        for (QString& s : fichiers_recents)
+        for (QString& s : etat_programme().fichiers_recents)
             s.clear();
     }
     void TearDown() override
     {
-        for (QString& s : fichiers_recents)
+        for (QString& s : etat_programme().fichiers_recents)
             s.clear();
     }
     QString chemin(const QString& nom) const { return programme.chemin(nom); }
@@ -176,12 +176,12 @@ TEST_F(FichierParametre, EchecDEcritureSignale)
         InviteTemporaire garde(script);
         EXPECT_FALSE(
             ecrire_ligne_fichier(QStringLiteral("un_fichier/~vellarin.~ter"), QStringLiteral("/a/b")));
-        const QString avant = fichier_parametre;
-        fichier_parametre = impossible;
+        const QString avant = etat_programme().fichier_parametre;
+        etat_programme().fichier_parametre = impossible;
         EXPECT_FALSE(retenir_variable(QStringLiteral("rep_vrn"), QStringLiteral("/a")));
-        fichier_parametre.clear();
+        etat_programme().fichier_parametre.clear();
         EXPECT_FALSE(retenir_variable(QStringLiteral("rep_vrn"), QStringLiteral("/a"))); // no file: silent
-        fichier_parametre = avant;
+        etat_programme().fichier_parametre = avant;
         ASSERT_EQ(script.vus.size(), 2) << script.vus.join(u'\n').toStdString();
         EXPECT_TRUE(script.vus[0].contains(QStringLiteral("un_fichier/~vellarin.~ter")));
         EXPECT_TRUE(script.vus[1].contains(impossible));
@@ -253,7 +253,11 @@ protected:
         }
     }
     QString d(int i) const { return donnees.at(i - 1); }
-    QStringList slots_() const { return QStringList(fichiers_recents.begin() + 1, fichiers_recents.end()); }
+    QStringList slots_() const
+    {
+        return QStringList(etat_programme().fichiers_recents.begin() + 1,
+                           etat_programme().fichiers_recents.end());
+    }
 };
 
 TEST_F(ListeRecents, LectureGardeCinqFichiersExistantsDistincts)
@@ -280,7 +284,7 @@ TEST_F(ListeRecents, LectureGardeCinqFichiersExistantsDistincts)
 
 TEST_F(ListeRecents, SansFichierListeVide)
 {
-    fichiers_recents[1] = d(1);
+    etat_programme().fichiers_recents[1] = d(1);
     EXPECT_TRUE(lire_fichiers_recents(liste).isEmpty());
     EXPECT_EQ(slots_(), QStringList(5));
     EXPECT_FALSE(QFileInfo::exists(chemin(liste)));

@@ -329,7 +329,7 @@ TEST_F(DessinPiperTest, LegendeDesGroupesAffiches)
     EXPECT_EQ(c.appel_du_texte(QStringLiteral("Caché")), nullptr);
     EXPECT_EQ(karst->points.first(), QPoint(70, 85));
     EXPECT_EQ(alluvions->points.first(), QPoint(70, 110)); // next line: hidden groups take none
-    EXPECT_EQ(karst->etat.police.couleur, couleurs_groupes[1].bord);
+    EXPECT_EQ(karst->etat.police.couleur, reglages_fenetres().couleurs_groupes[1].bord);
     // Its square symbol, centred half a line down.
     EXPECT_EQ(centre(c.appels_nommes(QStringLiteral("polygone")).first()), QPoint(50, 97));
 }

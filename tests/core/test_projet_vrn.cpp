@@ -41,7 +41,7 @@ protected:
         rf.piper.titre_cations = QStringLiteral("Cations");
         rf.piper.titre_anions = QStringLiteral("Anions");
         rf.piper.groupes.setCells(2, 1, QStringLiteral("Karst jurassien"));
-        couleurs_groupes[30] = {rgb(1, 2, 3), rgb(250, 251, 252)};
+        reglages_fenetres().couleurs_groupes[30] = {rgb(1, 2, 3), rgb(250, 251, 252)};
         rf.schoeller.lieu = QStringLiteral("Lons-le-Saunier");
         rf.schoeller.styles.setCells(2, 4, QStringLiteral("7"));
         projet().eaux_schoeller[1] = {QStringLiteral("1"), 2};
@@ -121,7 +121,7 @@ TEST_F(Projet, EnregistrerOuvrirEnregistrerDonneLesMemesOctets)
     EXPECT_EQ(rf.xy.texte_x(), QStringLiteral("Ca"));
     EXPECT_EQ(rf.xy.choix_y, rf.xy.index_y);
     EXPECT_EQ(tableau().legende.Cells(1, 2), QStringLiteral("Eaux thermales"));
-    EXPECT_TRUE(garder_marques_xy);
+    EXPECT_TRUE(reglages_fenetres().garder_marques_xy);
 }
 
 // A big table is read on several threads and adopted by the grid in one

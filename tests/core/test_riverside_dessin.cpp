@@ -188,7 +188,7 @@ TEST_F(DessinRiversideTest, ValeursEnMgParLitreConverties)
     const std::pair<const char*, double> masses[] = {
         {"Ca", 40.078}, {"Mg", 24.305}, {"Na", 22.98977}, {"K", 39.0983}};
     for (auto [nom, m] : masses)
-        for (fiche_ion& f : table_ions)
+        for (fiche_ion& f : constantes().table_ions)
             if (f.nom == QLatin1String(nom)) f.masse_molaire = m;
     options.type = type_wilcox;
     options.grandeur = grandeur_na_pourcent;
@@ -219,7 +219,7 @@ TEST_F(DessinRiversideTest, HorsDesAxesSurLeCadreAvecUneFleche)
         {type_riverside, grandeur_sar, "15000", "80", {900, 100}, {920, 80}},     // a corner: both ways
         {type_riverside, grandeur_sar, "750", "8", {608, 712}, {608, 712}},       // inside
     };
-    const Couleur bord = couleurs_groupes[1].bord;
+    const Couleur bord = reglages_fenetres().couleurs_groupes[1].bord;
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.c25) + " " + c.na);
         projet().nb_analyse = 0;
@@ -255,19 +255,20 @@ TEST_F(DessinRiversideTest, NomsDesZonesDansLeursCases)
         int message, haut, bas;
     } zones[] = {{745, 100, 308}, {746, 308, 516}, {747, 516, 800}};
     struct Remise {
-        QStringList avant = liste_messages;
-        ~Remise() { liste_messages = avant; }
+        QStringList avant = etat_programme().liste_messages;
+        ~Remise() { etat_programme().liste_messages = avant; }
     } remise;
-    while (liste_messages.size() <= 747)
-        liste_messages.append(QString());
+    while (etat_programme().liste_messages.size() <= 747)
+        etat_programme().liste_messages.append(QString());
     for (const char* nom : {"court", "Un nom de zone bien trop long pour sa case, vraiment"}) {
         SCOPED_TRACE(nom);
         for (const auto& z : zones)
-            liste_messages[z.message] = QString::fromLatin1(nom) + QString::number(z.message);
+            etat_programme().liste_messages[z.message] =
+                QString::fromLatin1(nom) + QString::number(z.message);
         CanvasEnregistreur c;
         dessiner(c);
         for (const auto& z : zones) {
-            const AppelCanvas* a = c.appel_du_texte(liste_messages[z.message]);
+            const AppelCanvas* a = c.appel_du_texte(etat_programme().liste_messages[z.message]);
             ASSERT_NE(a, nullptr) << z.message;
             Police droite = a->etat.police;
             droite.echappement = 0;
@@ -521,13 +522,13 @@ TEST_F(DessinRiversideTest, LignesDeClasseEtireesSurLesPourcentages)
 TEST_F(DessinRiversideTest, ModesDeCouleur)
 {
     eau_riverside("1", "750", "4", "4", "8");
-    const Couleur fond = couleurs_groupes[1].fond;
+    const Couleur fond = reglages_fenetres().couleurs_groupes[1].fond;
     struct Cas {
         int mode;
         Couleur lignes, remplissage, bord;
     };
     const Cas cas[] = {
-        {0, rgb(0, 128, 128), fond, couleurs_groupes[1].bord},
+        {0, rgb(0, 128, 128), fond, reglages_fenetres().couleurs_groupes[1].bord},
         {1, clBlack, clWhite, clBlack},
         {2, couleur_grise(rgb(0, 128, 128)), couleur_grise(fond), clBlack},
     };

@@ -77,14 +77,14 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
-        table_ions[1] = fiche_ion{1, QStringLiteral("Ca"), 40.08, {}, 2, 0, {}, 0, 0};
-        table_ions[2] = fiche_ion{2, QStringLiteral("SO4"), 96.06, {}, -2, 0, {}, 0, 0};
+        constantes().table_ions[1] = fiche_ion{1, QStringLiteral("Ca"), 40.08, {}, 2, 0, {}, 0, 0};
+        constantes().table_ions[2] = fiche_ion{2, QStringLiteral("SO4"), 96.06, {}, -2, 0, {}, 0, 0};
         projet().donnees_modifiees = false;
-        fonction_recalcul = [this](int ligne) { recalculs.push_back(ligne); };
+        etat_programme().fonction_recalcul = [this](int ligne) { recalculs.push_back(ligne); };
     }
     void TearDown() override
     {
-        fonction_recalcul = nullptr;
+        etat_programme().fonction_recalcul = nullptr;
         TableauNeuf::TearDown();
     }
     int col(const char16_t* nom) { return indice(QString::fromUtf16(nom)); }

@@ -36,7 +36,7 @@ protected:
         for (EauSelection& e : projet().eaux_schoeller)
             e = {};
         projet().nb_eaux_schoeller = 0;
-        table_ions = {};
+        constantes().table_ions = {};
         TableauNeuf::TearDown();
     }
     // 1 meq/L of every ion column, but for the cells given.

@@ -28,7 +28,7 @@ protected:
         } ions[] = {{"Ca", 40.08, 2}, {"HCO3", 61.02, -1}};
         int rang = 0;
         for (const auto& i : ions) {
-            fiche_ion& f = table_ions[static_cast<size_t>(++rang)];
+            fiche_ion& f = constantes().table_ions[static_cast<size_t>(++rang)];
             f.numero = rang;
             f.nom = QString::fromUtf8(i.nom);
             f.masse_molaire = i.masse;

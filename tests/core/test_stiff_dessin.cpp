@@ -386,7 +386,7 @@ TEST_F(DessinStiff, CouleursDesPolygones)
 {
     const int r = eau_stiff("1", "1");
     grille().setCells(indice(QStringLiteral("Groupe")), r, QStringLiteral(" 2 "));
-    const Couleur groupe = couleurs_groupes[2].fond;
+    const Couleur groupe = reglages_fenetres().couleurs_groupes[2].fond;
     struct Cas {
         const char* nom;
         int mode;

@@ -135,7 +135,7 @@ TEST_F(Construction, ColonneSupplementaireEnDoubleTrouveeEnDernier)
 
 TEST_F(Construction, LigneDEtat)
 {
-    liste_messages.clear();
+    etat_programme().liste_messages.clear();
     projet().nb_analyse = 12;
     const QString s = texte_nb_analyse(projet());
     EXPECT_TRUE(s.startsWith(QStringLiteral("12 "))) << s.toStdString();
@@ -183,10 +183,10 @@ TEST(GrilleStat, EffaceLesResultatsSaufSiArretDemande)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             g.setCells(c, r, QStringLiteral("x"));
-    arret_demande = true;
+    etat_programme().arret_demande = true;
     efface_grille_stat(g);
     EXPECT_EQ(g.Cells(1, 1), QStringLiteral("x"));
-    arret_demande = false;
+    etat_programme().arret_demande = false;
     efface_grille_stat(g);
     EXPECT_EQ(g.Cells(1, 1), QString());
     EXPECT_EQ(g.Cells(2, 2), QString());

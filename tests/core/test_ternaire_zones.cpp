@@ -328,16 +328,18 @@ TEST(ZonesTernaire, ColorerPeintChaqueSurfaceDeLaCouleurDeSonGroupe)
         const QImage image = peindre(true, symetrie);
         // (500, 400) is in -A-B, the last code: group 1. Mirrored, the point
         // shown at (300, 600) is (700, 600) of the lines: +A-B, group 3.
-        EXPECT_EQ(QColor(image.pixel(500, 400)), en_qcolor(couleurs_groupes[1].fond));
-        EXPECT_EQ(QColor(image.pixel(300, 600)), en_qcolor(couleurs_groupes[symetrie ? 3 : 2].fond));
+        EXPECT_EQ(QColor(image.pixel(500, 400)), en_qcolor(reglages_fenetres().couleurs_groupes[1].fond));
+        EXPECT_EQ(QColor(image.pixel(300, 600)),
+                  en_qcolor(reglages_fenetres().couleurs_groupes[symetrie ? 3 : 2].fond));
         EXPECT_EQ(QColor(image.pixel(20, 200)), QColor(Qt::white)); // outside the triangle
     }
     // Not asked for, nothing is painted.
     EXPECT_EQ(QColor(peindre(false, false).pixel(500, 400)), QColor(Qt::white));
     // A surface the grid does not list takes group 30's colour.
     t.codes_zones.removeLast();
-    EXPECT_EQ(QColor(peindre(true, false).pixel(500, 400)), en_qcolor(couleurs_groupes[30].fond));
-    EXPECT_EQ(couleur_zone(QStringLiteral("45")), couleurs_groupes[0].fond);
+    EXPECT_EQ(QColor(peindre(true, false).pixel(500, 400)),
+              en_qcolor(reglages_fenetres().couleurs_groupes[30].fond));
+    EXPECT_EQ(couleur_zone(QStringLiteral("45")), reglages_fenetres().couleurs_groupes[0].fond);
 }
 
 // Waters placed by their three quantities, Ca (bottom), Mg (right) and Na

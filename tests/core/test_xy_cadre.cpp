@@ -32,7 +32,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        garder_marques_xy = false;
+        reglages_fenetres().garder_marques_xy = false;
         reglages_fenetres().reinitialiser();
         init_grille_legende(xy().groupes);
         bornes(ligne_x, "0", "100", "10");
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        garder_marques_xy = false;
+        reglages_fenetres().garder_marques_xy = false;
         reglages_fenetres().reinitialiser();
         TableauPiper::TearDown();
     }
@@ -66,7 +66,7 @@ protected:
     {
         InviteTemporaire garde(script);
         // As the window does: the project keeps the grids and positions drawn.
-        o.garder_marques = garder_marques_xy;
+        o.garder_marques = reglages_fenetres().garder_marques_xy;
         ResultatXY r = dessiner_xy(projet(), o, QLatin1Char('F'), c, 1000, 1000, nullptr, problemes);
         reporter_grille(xy().axes, *r.axes);
         reporter_grille(xy().droites, *r.droites);

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
-        garder_marques_xy = false;
+        reglages_fenetres().garder_marques_xy = false;
         ReglagesFenetres& rf = reglages_fenetres();
         rf.reinitialiser();
         init_grille_legende(xy().groupes);
@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override
     {
-        garder_marques_xy = false;
+        reglages_fenetres().garder_marques_xy = false;
         reglages_fenetres().reinitialiser();
         TableauPiper::TearDown();
     }
@@ -57,7 +57,7 @@ protected:
     ResultatXY dessiner(Canvas& c, QChar mode = QLatin1Char('E'))
     {
         // As the window does: the project keeps the grids and positions drawn.
-        o.garder_marques = garder_marques_xy;
+        o.garder_marques = reglages_fenetres().garder_marques_xy;
         ResultatXY r = dessiner_xy(projet(), o, mode, c, 1000, 1000, frequences, problemes);
         reporter_grille(xy().axes, *r.axes);
         reporter_grille(xy().droites, *r.droites);
@@ -227,7 +227,7 @@ TEST_F(DessinXYTest, EtiquetteDeplaceeGardeeSeulementSiDemande)
     p.deplacee = 1;
     p.etiquette_x = 700;
     p.etiquette_y = 300;
-    garder_marques_xy = true;
+    reglages_fenetres().garder_marques_xy = true;
     {
         CanvasEnregistreur c;
         dessiner(c);
@@ -238,7 +238,7 @@ TEST_F(DessinXYTest, EtiquetteDeplaceeGardeeSeulementSiDemande)
         EXPECT_EQ(c.appel_du_texte(QStringLiteral("Puits"))->points.value(0), QPoint(700, 274));
         EXPECT_EQ(points()[static_cast<size_t>(i)].etiquette_x, 700);
     }
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     {
         CanvasEnregistreur c;
         dessiner(c);

@@ -32,7 +32,7 @@ protected:
         definir_rep_programme(dossier_.path());
         // Constants are loaded again by the first run: a test that emptied the ion
         // table must not leave the next one without molar masses.
-        table_ions = {};
+        constantes().table_ions = {};
         constantes().texte_nb_constantes.clear();
         crochets_ = crochets();
         crochets().fin_programme = [this] { ++fins_; };

@@ -99,7 +99,8 @@ TEST_F(Affichage, SimpleCacheLesControlesAvancesEtLesCorrections)
 TEST_F(Affichage, OptionsMinimumAuDemarrage)
 {
     detruire_fenetres();
-    ASSERT_TRUE(ecrire_variable(fichier_parametre, QStringLiteral("options_minimum"), QStringLiteral("true"))
+    ASSERT_TRUE(ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("options_minimum"),
+                                QStringLiteral("true"))
                     .isEmpty());
     creer_fenetres();
     EXPECT_EQ(Form1->RadioGroup_af_simple_avancer->ItemIndex(), 0);
@@ -163,7 +164,7 @@ TEST_F(Affichage, ModeleGardeDUnDemarrageALAutre)
         InviteTemporaire garde(script);
         Form1->sortie();
     }
-    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("modele_activite")),
+    EXPECT_EQ(lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("modele_activite")),
               QStringLiteral("3"));
     detruire_fenetres();
     creer_fenetres();
@@ -204,7 +205,7 @@ protected:
     }
     void TearDown() override
     {
-        arret_demande = false;
+        etat_programme().arret_demande = false;
         Affichage::TearDown();
     }
     // The example repeated up to n analyses.
@@ -231,7 +232,7 @@ TEST_F(Arret, EscapeSansOperationNeFaitRien)
     QTest::keyClick(Form1->StringGrid1, Qt::Key_Escape);
     Form1->f_stop_svp();
     Form1->Panel_esc->click();
-    EXPECT_FALSE(arret_demande);
+    EXPECT_FALSE(etat_programme().arret_demande);
     EXPECT_TRUE(script_.vus.isEmpty()) << script_.vus.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(Form1->Panel1->isHidden());
 }
@@ -251,7 +252,7 @@ TEST_F(Arret, EscapePendantLeCalculArreteApresLaLigne)
     escape_au_prochain_tour();
     Form1->Panel39->click();
 
-    EXPECT_TRUE(arret_demande);
+    EXPECT_TRUE(etat_programme().arret_demande);
     EXPECT_EQ(script_.vus.count(ww(1026) + QLatin1Char('\n')), 1);
     EXPECT_TRUE(Form1->Panel1->isHidden());
     EXPECT_FALSE(Form1->operation_en_cours());
@@ -266,7 +267,7 @@ TEST_F(Arret, EscapePendantLeCalculArreteApresLaLigne)
         for (int c = 0; c < g.ColCount(); ++c)
             ASSERT_EQ(g.Cells(c, r), avant.Cells(c, r)) << "row " << r << " col " << c;
     // The stop was for that run only.
-    arret_demande = false;
+    etat_programme().arret_demande = false;
     script_.vus.clear();
     projet().nb_analyse = 20;
     g.setRowCount(21);
@@ -308,7 +309,7 @@ TEST_F(Arret, LeTableauDefileEtLArretEstEntenduPendantLeCalcul)
     EXPECT_TRUE(en_cours);
     EXPECT_EQ(valeur, 2 * QApplication::wheelScrollLines() * barre->singleStep());
     EXPECT_EQ(g.Row, ligne);
-    EXPECT_TRUE(arret_demande);
+    EXPECT_TRUE(etat_programme().arret_demande);
     EXPECT_FALSE(Form1->operation_en_cours());
     // Stopped after the row being put in place: the last rows are as they were.
     EXPECT_FALSE(g.Cells(c_balance, 1).trimmed().isEmpty());
@@ -372,7 +373,7 @@ protected:
     void TearDown() override
     {
         Form1->options.fichier_langue = langue_francaise();
-        langue_avec_numeros = false;
+        etat_programme().langue_avec_numeros = false;
         Affichage::TearDown();
         definir_rep_donnees_livrees(QString());
     }
@@ -408,7 +409,7 @@ TEST_F(LangueAffichage, AutreFichierGardeSonCheminEtAvecNumerosLeRelit)
     EXPECT_EQ(Form1->options.fichier_langue, perso);
     EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("Calcolare"));
     Form1->avecn1->trigger();
-    EXPECT_TRUE(langue_avec_numeros);
+    EXPECT_TRUE(etat_programme().langue_avec_numeros);
     EXPECT_EQ(Form1->Panel39->text(), QStringLiteral("22 Calcolare"));
     EXPECT_TRUE(Form1->Autres1->isChecked());
     Form1->avecn1->trigger();
@@ -421,7 +422,7 @@ TEST_F(LangueAffichage, AutreFichierGardeSonCheminEtAvecNumerosLeRelit)
         InviteTemporaire garde(script);
         Form1->sortie();
     }
-    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("langage")), perso);
+    EXPECT_EQ(lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("langage")), perso);
     detruire_fenetres();
     creer_fenetres();
     EXPECT_EQ(Form1->options.fichier_langue, perso);

@@ -27,9 +27,9 @@ namespace {
 // Message n reads "m<n>", so that every text tells where it came from.
 void messages_numerotes()
 {
-    liste_messages = QStringList{QStringLiteral(" ")};
+    etat_programme().liste_messages = QStringList{QStringLiteral(" ")};
     for (int n = 1; n <= 1499; ++n)
-        liste_messages << QStringLiteral("m%1").arg(n);
+        etat_programme().liste_messages << QStringLiteral("m%1").arg(n);
 }
 
 template <class T> T* ajouter(QWidget* parent, const char* nom)
@@ -108,7 +108,7 @@ protected:
         ajouter<QLabel>(form11, "coul_ca_Panel");
         ajouter<QLabel>(form5, "Panel_color_gras");
     }
-    void TearDown() override { liste_messages.clear(); }
+    void TearDown() override { etat_programme().liste_messages.clear(); }
 
     template <class T = QWidget> T* composant(QWidget* f, const char* nom)
     {
@@ -215,7 +215,7 @@ TEST_F(AppliqueLangue, LeChoixDuTableurNeChangeQueTroisPanneaux)
 
 TEST_F(AppliqueLangue, ListeVideMontreLesNumerosManquants)
 {
-    liste_messages.clear();
+    etat_programme().liste_messages.clear();
     appliquer_textes();
     EXPECT_EQ(form3->windowTitle(), QStringLiteral("ww(304)=?"));
     EXPECT_EQ(texte_bouton(form1, "Panel39"), QStringLiteral("ww(22)=?"));

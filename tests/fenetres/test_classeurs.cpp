@@ -98,7 +98,7 @@ TEST_P(ExempleParLeChoixDeFeuille, ChoisirPuisTraiter)
     EXPECT_DOUBLE_EQ(valeur(QStringLiteral("T°C"), 2), 12.8);
     EXPECT_EQ(Form1->Titre_Edit3->text(), u8("Causses du Quercy"));
     EXPECT_NE(entree_rouvrir(fichier), nullptr);
-    EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("rep_xls")),
+    EXPECT_EQ(lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("rep_xls")),
               QFileInfo(fichier).absolutePath());
     ASSERT_EQ(script.vus.size(), 2) << script.vus.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(script.vus.last().contains(u8("est [meq/L]")));

@@ -90,7 +90,7 @@ TEST_F(Demarrage, SeizeFenetresDansLeurOrdre)
     EXPECT_TRUE(Form1->windowTitle().startsWith(banniere_titre()));
     EXPECT_EQ(Form1->options.origine_xy, u"début"_qs);
     EXPECT_EQ(Form1->options.option_H, u"avec H+"_qs);
-    EXPECT_EQ(fichier_parametre, parametres());
+    EXPECT_EQ(etat_programme().fichier_parametre, parametres());
 }
 
 TEST_F(Demarrage, PremierDemarrageEcritToutesLesCles)

@@ -23,14 +23,14 @@ namespace {
 // Messages 0 .. 300 as "m<n>", with message 9 carrying the key letter 'Q'.
 class MessagesEssai {
 public:
-    MessagesEssai() : sauvegarde_(liste_messages)
+    MessagesEssai() : sauvegarde_(etat_programme().liste_messages)
     {
-        liste_messages.clear();
+        etat_programme().liste_messages.clear();
         for (int n = 0; n <= 300; ++n)
-            liste_messages.append(QStringLiteral("m") + QString::number(n));
-        liste_messages[9] = QStringLiteral("Q&uitter le programme");
+            etat_programme().liste_messages.append(QStringLiteral("m") + QString::number(n));
+        etat_programme().liste_messages[9] = QStringLiteral("Q&uitter le programme");
     }
-    ~MessagesEssai() { liste_messages = sauvegarde_; }
+    ~MessagesEssai() { etat_programme().liste_messages = sauvegarde_; }
 
 private:
     QStringList sauvegarde_;

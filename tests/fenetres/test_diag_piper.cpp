@@ -58,7 +58,7 @@ TEST_F(FenetrePiper, DessineSonImageHorsEcran)
     ASSERT_NE(fenetre->Image1, nullptr);
     EXPECT_EQ(fenetre->Image1->objectName(), QStringLiteral("Image1"));
     // The sample's filled symbol covers its point in the group's fill colour.
-    const QColor attendu = en_qcolor(couleurs_groupes[1].fond);
+    const QColor attendu = en_qcolor(reglages_fenetres().couleurs_groupes[1].fond);
     EXPECT_EQ(QColor(image.pixel(209, 808)), attendu);
     EXPECT_EQ(QColor(image.pixel(340, 581)), attendu);
     EXPECT_EQ(QColor(image.pixel(990, 500)), QColor(Qt::white));
@@ -177,13 +177,13 @@ TEST(PositionImage, CentreeDansSaBoite)
 TEST(TaillesEcran, FenetreNeuve)
 {
     const int larg = larg_ecran, haut = haut_ecran, larg_init = larg_ecran_init, haut_init = haut_ecran_init;
-    zoom_num = zoom_den = 1;
+    etat_programme().zoom_num = etat_programme().zoom_den = 1;
     larg_ecran = 700;
     init_tailles_ecran(1024);
     EXPECT_EQ(QSize(larg_ecran, haut_ecran), QSize(921, 921));
     EXPECT_EQ(QSize(larg_ecran_init, haut_ecran_init), QSize(921, 921));
-    EXPECT_EQ(zoom_num, 12);
-    EXPECT_EQ(zoom_den, 10);
+    EXPECT_EQ(etat_programme().zoom_num, 12);
+    EXPECT_EQ(etat_programme().zoom_den, 10);
     larg_ecran = larg;
     haut_ecran = haut;
     larg_ecran_init = larg_init;

@@ -45,7 +45,7 @@ protected:
             e = {};
         projet().nb_eaux_schoeller = 0;
         projet().donnees_modifiees = false;
-        table_ions = {};
+        constantes().table_ions = {};
         TableauNeuf::TearDown();
     }
     int eau(const char* numero, const char* nom)

@@ -33,8 +33,8 @@ protected:
         TableauPiper::SetUp();
         ASSERT_TRUE(dossier.isValid());
         definir_rep_programme(dossier.path());
-        fichier_parametre_avant = fichier_parametre;
-        fichier_parametre = chemin_fichier_parametre();
+        fichier_parametre_avant = etat_programme().fichier_parametre;
+        etat_programme().fichier_parametre = chemin_fichier_parametre();
         reglages_fenetres().stiff = ReglagesStiff{};
         choix_avant = liaisons().choisir_couleur;
         fenetre = std::make_unique<TForm5>();
@@ -47,7 +47,7 @@ protected:
         liaisons().exporter_dessin = nullptr;
         fenetre.reset();
         definir_rep_programme(QString());
-        fichier_parametre = fichier_parametre_avant;
+        etat_programme().fichier_parametre = fichier_parametre_avant;
         projet().donnees_modifiees = false;
         TableauPiper::TearDown();
     }
@@ -102,9 +102,12 @@ TEST_F(FenetreStiff, ControlesNommesAvecLeursValeursDeDepart)
 
 TEST_F(FenetreStiff, FacteursLusDansLeFichierDeParametres)
 {
-    ASSERT_TRUE(ecrire_variable(fichier_parametre, QStringLiteral("f_mul"), QStringLiteral("900")).isEmpty());
     ASSERT_TRUE(
-        ecrire_variable(fichier_parametre, QStringLiteral("f_div"), QStringLiteral("1463")).isEmpty());
+        ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("f_mul"), QStringLiteral("900"))
+            .isEmpty());
+    ASSERT_TRUE(
+        ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("f_div"), QStringLiteral("1463"))
+            .isEmpty());
     TForm5 f;
     EXPECT_EQ(f.Edit14->text(), QStringLiteral("900"));
     EXPECT_EQ(f.Edit15->text(), QStringLiteral("1463"));

@@ -35,7 +35,7 @@ protected:
     {
         TableauPiper::SetUp();
         reglages_fenetres().reinitialiser();
-        garder_marques_xy = false;
+        reglages_fenetres().garder_marques_xy = false;
         projet().donnees_modifiees = false;
         s1 = eau("1", {{u"Ca", "50"}, {u"Mg", "50"}});
         s2 = eau("2", {{u"Ca", "25"}, {u"Mg", "75"}});
@@ -54,7 +54,7 @@ protected:
     {
         liaisons() = LiaisonsFenetres{};
         fenetre.reset();
-        garder_marques_xy = false;
+        reglages_fenetres().garder_marques_xy = false;
         glissement_en_cours = false;
         projet().donnees_modifiees = false;
         reglages_fenetres().reinitialiser();
@@ -126,7 +126,7 @@ TEST_F(FenetreXY, EtiquetteGlisseeGardeSaPlace)
     EXPECT_EQ(fenetre->etiquette_saisie, s1);
     souris(QEvent::MouseMove, {600, 400}, Qt::NoButton, Qt::LeftButton);
     souris(QEvent::MouseButtonRelease, {700, 304}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_TRUE(garder_marques_xy);
+    EXPECT_TRUE(reglages_fenetres().garder_marques_xy);
     EXPECT_EQ(point(s1).deplacee, 1);
     EXPECT_EQ(QPoint(point(s1).etiquette_x, point(s1).etiquette_y), QPoint(700, 300));
     // Still there after another drawing.

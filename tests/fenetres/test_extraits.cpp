@@ -59,7 +59,8 @@ protected:
         // Extracts go to the folder of the last project, blanks and accents included.
         dossier = chemin(QStringLiteral("projets é"));
         ASSERT_TRUE(QDir().mkpath(dossier));
-        ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), dossier + QLatin1Char('/'));
+        ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("rep_vrn"),
+                        dossier + QLatin1Char('/'));
     }
     void TearDown() override
     {

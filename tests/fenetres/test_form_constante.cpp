@@ -210,7 +210,7 @@ TEST_F(Constantes_, IonModifieRepris)
     EXPECT_EQ(
         script_.vus,
         QStringList{QStringLiteral("les modifications éventuelles sont prises en compte\n") + ww(1964)});
-    EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(ca)].masse_molaire, 40.5);
+    EXPECT_DOUBLE_EQ(constantes().table_ions[static_cast<size_t>(ca)].masse_molaire, 40.5);
 }
 
 TEST_F(Constantes_, TableauPeriodiqueEtImage)

@@ -91,7 +91,7 @@ TEST_P(LanguesDesFenetres, AucunMessageManquant)
 {
     creer_fenetres();
     applique_langue(QString::fromLatin1(GetParam()));
-    ASSERT_GE(liste_messages.size(), 1128);
+    ASSERT_GE(etat_programme().liste_messages.size(), 1128);
     int fenetres = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->objectName().startsWith(QStringLiteral("Form"))) continue;

@@ -369,7 +369,7 @@ TEST_F(LiaisonsProgramme, NouvelleTableSansCorrectionBCa)
     reglages_fenetres().points_xy[3].deplacee = 1;
     lire_prn();
     EXPECT_FALSE(Form1->CheckBox_correction_BCa->isChecked());
-    EXPECT_FALSE(garder_marques_xy);
+    EXPECT_FALSE(reglages_fenetres().garder_marques_xy);
     EXPECT_EQ(reglages_fenetres().points_xy[3].deplacee, 0);
 
     ouvrir(fichier_exemple());

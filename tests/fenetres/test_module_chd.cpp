@@ -56,7 +56,7 @@ protected:
     void TearDown() override
     {
         garde_.reset();
-        liste_messages.clear();
+        etat_programme().liste_messages.clear();
         definir_rep_donnees_livrees(QString());
         FenetresNeuves::TearDown();
     }

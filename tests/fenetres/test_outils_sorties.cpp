@@ -98,7 +98,7 @@ TEST_F(IonsSauves, MasseTapeeUneFoisAnnonceeEnregistreeEtRelue)
         QTest::keyClick(editeur, Qt::Key_Return);
         QCoreApplication::processEvents();
         EXPECT_EQ(script.vus.size(), 1) << script.vus.join(u'|').toStdString();
-        EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(e.ligne)].masse_molaire, e.masse);
+        EXPECT_DOUBLE_EQ(constantes().table_ions[static_cast<size_t>(e.ligne)].masse_molaire, e.masse);
     }
 
     const QString ions = rep_programme() + QStringLiteral("ions_comma.dat");
@@ -115,13 +115,13 @@ TEST_F(IonsSauves, MasseTapeeUneFoisAnnonceeEnregistreeEtRelue)
     // The next start reads them back.
     Form_Constante->close();
     detruire_fenetres();
-    table_ions = {};
+    constantes().table_ions = {};
     constantes().texte_nb_constantes.clear();
     creer_fenetres();
     initialiser_constantes_programme(25);
     EXPECT_EQ(constantes().ions.Cells(1, ca), u"40.5"_qs);
-    EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(ca)].masse_molaire, 40.5);
-    EXPECT_DOUBLE_EQ(table_ions[static_cast<size_t>(na)].masse_molaire, 23.5);
+    EXPECT_DOUBLE_EQ(constantes().table_ions[static_cast<size_t>(ca)].masse_molaire, 40.5);
+    EXPECT_DOUBLE_EQ(constantes().table_ions[static_cast<size_t>(na)].masse_molaire, 23.5);
 }
 
 // A saved ion file of another species list changes only the species it names;

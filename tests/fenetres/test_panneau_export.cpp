@@ -64,7 +64,8 @@ TEST_F(PanneauExport, OuvertureEtMarques)
 {
     Form1->show();
     EXPECT_EQ(Form1->Label13->text(), echanges);
-    EXPECT_EQ(lire_variable_existante(fichier_parametre, u"repertoire_presse_papier"_qs), echanges);
+    EXPECT_EQ(lire_variable_existante(etat_programme().fichier_parametre, u"repertoire_presse_papier"_qs),
+              echanges);
     Form1->Panel20->click();
     ASSERT_TRUE(pp->isVisible());
     EXPECT_TRUE(Form1->Panel20->isChecked());

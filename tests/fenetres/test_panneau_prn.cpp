@@ -135,7 +135,8 @@ TEST_F(PanneauPrnTest, PressePapierEtBlocNotes)
 {
     // A folder of the user's: the program folder is never one.
     ASSERT_TRUE(QDir(dossier_.path()).mkpath(u"echanges"_qs));
-    ecrire_variable(fichier_parametre, u"repertoire_presse_papier"_qs, chemin(u"echanges"_qs));
+    ecrire_variable(etat_programme().fichier_parametre, u"repertoire_presse_papier"_qs,
+                    chemin(u"echanges"_qs));
     p->montrer_fichier(exemple_prn());
     p->CheckBox2->setChecked(true);
     p->CheckBox4->setChecked(true);

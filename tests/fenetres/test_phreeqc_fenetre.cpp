@@ -208,7 +208,7 @@ TEST_F(FenetrePhreeqc, ExecutionBloqueeArreteeParEchap)
     // Escape on the stop box, or the program's stop flag, while the window waits for PHREEQC.
     const std::function<void(QProgressDialog*)> arrets[] = {
         [](QProgressDialog* attente) { QTest::keyClick(attente, Qt::Key_Escape); },
-        [](QProgressDialog*) { arret_demande = true; },
+        [](QProgressDialog*) { etat_programme().arret_demande = true; },
     };
     for (const auto& arret : arrets) {
         script.vus.clear();
@@ -218,7 +218,7 @@ TEST_F(FenetrePhreeqc, ExecutionBloqueeArreteeParEchap)
         fenetre->Panel52Click();
         // Well before PHREEQC's own 30 s.
         EXPECT_LT(t.elapsed(), 20000);
-        EXPECT_FALSE(arret_demande);
+        EXPECT_FALSE(etat_programme().arret_demande);
         ASSERT_FALSE(script.vus.isEmpty());
         EXPECT_TRUE(script.vus.last().contains(QStringLiteral("PHREEQC a été arrêté")));
         EXPECT_EQ(fenetre->findChild<QWidget*>(QStringLiteral("attente_phreeqc")), nullptr);

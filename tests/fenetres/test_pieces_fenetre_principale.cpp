@@ -168,7 +168,7 @@ protected:
     static TBlocNotes* fenetre_parametres()
     {
         for (TBlocNotes* b : blocs_notes_ouverts())
-            if (QFileInfo(b->chemin()) == QFileInfo(fichier_parametre)) return b;
+            if (QFileInfo(b->chemin()) == QFileInfo(etat_programme().fichier_parametre)) return b;
         return nullptr;
     }
     // The value of a key's line typed over in the window, as a user would.
@@ -325,9 +325,9 @@ TEST_F(FenetresNeuves, FichiersTexteSeulementApresTroisRedemarrages)
         // The last question of the quit: yes, quit.
         script.reponses_dlg = {QLatin1Char('O')};
         Form1->sortie();
-        EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("tableur")),
+        EXPECT_EQ(lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("tableur")),
                   QStringLiteral("Texte"));
-        EXPECT_EQ(lire_variable_existante(fichier_parametre, QStringLiteral("librairie")),
+        EXPECT_EQ(lire_variable_existante(etat_programme().fichier_parametre, QStringLiteral("librairie")),
                   QStringLiteral("librairie texte"));
         detruire_fenetres();
         creer_fenetres();
@@ -356,7 +356,7 @@ protected:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         definir_rep_donnees_livrees(QString());
         choix_feuille().unite = Unite::mg_l;
-        arret_demande = false;
+        etat_programme().arret_demande = false;
         projet().fichier_en_cours.clear();
         ImportFenetre::TearDown();
     }
@@ -420,7 +420,7 @@ TEST_F(ControlesPrincipaux, PanneauEscPendantLImportDUnClasseur)
     fini = true;
     EXPECT_TRUE(clique);
     EXPECT_FALSE(lu);
-    EXPECT_TRUE(arret_demande);
+    EXPECT_TRUE(etat_programme().arret_demande);
     EXPECT_EQ(script.vus.count(ww(1026) + QLatin1Char('\n')), 1);
     EXPECT_EQ(projet().nb_analyse, 0);
     EXPECT_EQ(Form1->Label65->text(), ww(1543));

@@ -26,12 +26,12 @@ protected:
     QList<QSize> tailles;
     QList<CibleDessin> cibles;
     QSize dernier{800, 400};
-    QString fichier_parametre_avant = fichier_parametre;
+    QString fichier_parametre_avant = etat_programme().fichier_parametre;
 
     void SetUp() override
     {
         TestDansDossierProgramme::SetUp();
-        fichier_parametre = chemin_fichier_parametre();
+        etat_programme().fichier_parametre = chemin_fichier_parametre();
         SourceExport s;
         s.dessin = [this](Canvas& c, int l, int h, CibleDessin cible) {
             tailles.append(QSize(l, h));
@@ -47,7 +47,7 @@ protected:
     {
         oublier_source_export(QStringLiteral("Piper"));
         oublier_source_export(QStringLiteral("Stiff"));
-        fichier_parametre = fichier_parametre_avant;
+        etat_programme().fichier_parametre = fichier_parametre_avant;
     }
 };
 

@@ -98,7 +98,7 @@ protected:
     }
     void TearDown() override
     {
-        liste_messages.clear();
+        etat_programme().liste_messages.clear();
         definir_rep_donnees_livrees(QString());
         FenetresNeuves::TearDown();
     }
@@ -368,8 +368,9 @@ protected:
 TEST_F(DossierDesDialogues, LeDossierDuProjetSinonLeDernierUtilise)
 {
     // Never the settings folder, even when an older run left it as the last one.
-    ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), rep_programme_sans_barre());
-    ecrire_variable(fichier_parametre, QStringLiteral("rep_image"), rep_programme());
+    ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("rep_vrn"),
+                    rep_programme_sans_barre());
+    ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("rep_image"), rep_programme());
     ::projet().nb_analyse = 1; // so that the save dialog is offered
     const QString maison = QDir::homePath();
     EXPECT_EQ(dossiers_de_depart(), QStringList(3, maison));
@@ -378,7 +379,7 @@ TEST_F(DossierDesDialogues, LeDossierDuProjetSinonLeDernierUtilise)
     // The last folder used, without a project.
     const QString ailleurs = chemin(QStringLiteral("ailleurs"));
     ASSERT_TRUE(QDir().mkpath(ailleurs));
-    ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), ailleurs);
+    ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("rep_vrn"), ailleurs);
     EXPECT_EQ(dossiers_de_depart(), QStringList(3, ailleurs));
 
     // With a project, its folder; the bar names it too.
@@ -392,8 +393,8 @@ TEST_F(DossierDesDialogues, LeDossierDuProjetSinonLeDernierUtilise)
     ASSERT_EQ(::projet().nb_analyse, 20);
     const QString projet = QFileInfo(fichier_exemple()).absolutePath();
     EXPECT_EQ(Form1->Label13->text(), projet);
-    ecrire_variable(fichier_parametre, QStringLiteral("rep_vrn"), ailleurs);
-    ecrire_variable(fichier_parametre, QStringLiteral("rep_image"), ailleurs);
+    ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("rep_vrn"), ailleurs);
+    ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("rep_image"), ailleurs);
     EXPECT_EQ(dossiers_de_depart(), QStringList(3, projet));
 }
 

@@ -80,7 +80,7 @@ TEST_F(FenetreRiverside, DessineLeWilcoxParDefaut)
     const QImage& image = fenetre->image();
     ASSERT_EQ(image.size(), QSize(1000, 1000));
     ASSERT_NE(fenetre->Image1, nullptr);
-    EXPECT_EQ(QColor(image.pixel(400, 411)), en_qcolor(couleurs_groupes[1].fond));
+    EXPECT_EQ(QColor(image.pixel(400, 411)), en_qcolor(reglages_fenetres().couleurs_groupes[1].fond));
     const point_dessin& p = reglages_fenetres().points_anions[1];
     EXPECT_EQ(QPoint(p.x, p.y), QPoint(400, 411));
     EXPECT_EQ(p.ligne, s1);
@@ -109,9 +109,9 @@ TEST_F(FenetreRiverside, SymbolesDeLaTableMaitreEtCouleursDesGroupes)
 {
     reglages_fenetres().xy.groupes.setCells(4, 1, QStringLiteral("40")); // a big square in the master table
     fenetre->divers_graphe(QLatin1Char('E'));
-    const QColor fond = en_qcolor(couleurs_groupes[1].fond);
+    const QColor fond = en_qcolor(reglages_fenetres().couleurs_groupes[1].fond);
     EXPECT_EQ(QColor(fenetre->image().pixel(400 + 20, 411)), fond);
-    couleurs_groupes[1].fond = rgb(10, 200, 30);
+    reglages_fenetres().couleurs_groupes[1].fond = rgb(10, 200, 30);
     fenetre->Button1Click();
     EXPECT_EQ(QColor(fenetre->image().pixel(400 + 20, 411)), QColor(10, 200, 30));
 }
@@ -123,7 +123,8 @@ TEST_F(FenetreRiverside, EauNonPlaceeSignaleeUneFoisApresLeDessin)
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().contains(QStringLiteral("nulle")));
     EXPECT_EQ(nb_points, 1); // the other one is drawn
-    EXPECT_EQ(QColor(fenetre->image().pixel(400, 411)), en_qcolor(couleurs_groupes[1].fond));
+    EXPECT_EQ(QColor(fenetre->image().pixel(400, 411)),
+              en_qcolor(reglages_fenetres().couleurs_groupes[1].fond));
 }
 
 TEST_F(FenetreRiverside, UnExportLaisseLesPointsDeLEcran)
@@ -139,7 +140,7 @@ TEST_F(FenetreRiverside, UnExportLaisseLesPointsDeLEcran)
     nb_points = 5;
     const QImage petite = rendre_image(fenetre->routine_dessin(QLatin1Char('C')), 300, 300);
     EXPECT_EQ(nb_points, 5);
-    EXPECT_EQ(QColor(petite.pixel(120, 123)), en_qcolor(couleurs_groupes[1].fond));
+    EXPECT_EQ(QColor(petite.pixel(120, 123)), en_qcolor(reglages_fenetres().couleurs_groupes[1].fond));
 }
 
 TEST_F(FenetreRiverside, TableauEtEchapRendentLeTableauALaTailleDeDepart)
@@ -400,7 +401,7 @@ TEST_F(RiversideExemple, ClicDroitChoisitLeGroupeDeLEchantillon)
     EXPECT_EQ(cellule(u"Groupe", ligne), QString::number(g));
     EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_NE(Form10->image().cacheKey(), image_avant);
-    EXPECT_EQ(QColor(Form10->image().pixel(p)), en_qcolor(couleurs_groupes[g].fond));
+    EXPECT_EQ(QColor(Form10->image().pixel(p)), en_qcolor(reglages_fenetres().couleurs_groupes[g].fond));
 
     // The same group again changes nothing.
     projet().donnees_modifiees = false;

@@ -40,16 +40,16 @@ protected:
         remettre_le_francais();
         f->resize(1200, 800);
         f->show();
-        table_ions = {};
-        table_ions[1] = fiche_ion{1, QStringLiteral("Ca"), 40.08, {}, 2, 0, {}, 0, 0};
+        constantes().table_ions = {};
+        constantes().table_ions[1] = fiche_ion{1, QStringLiteral("Ca"), 40.08, {}, 2, 0, {}, 0, 0};
         projet().nb_analyse = 0;
         projet().donnees_modifiees = false;
-        fonction_recalcul = [this](int ligne) { recalculs.push_back(ligne); };
+        etat_programme().fonction_recalcul = [this](int ligne) { recalculs.push_back(ligne); };
         ca = indice(QStringLiteral("Ca"));
     }
     void TearDown() override
     {
-        fonction_recalcul = nullptr;
+        etat_programme().fonction_recalcul = nullptr;
         f.reset();
         lire_cond_specifique(); // the ion table as the constants give it
         init_stringGrid1_n_analyse(projet());

@@ -437,7 +437,7 @@ TEST_F(ZonesFenetre, DetecterSauverRelireRedonneLesMemesSurfacesEtGroupes)
     // Each "Groupe" cell in its group's colour.
     const std::optional<VueGrille::StyleCellule> style = fenetre->zone_StringGrid1_vue->peintre()(2, 1);
     ASSERT_TRUE(style.has_value());
-    EXPECT_EQ(style->fond, en_qcolor(couleurs_groupes[7].fond));
+    EXPECT_EQ(style->fond, en_qcolor(reglages_fenetres().couleurs_groupes[7].fond));
     EXPECT_FALSE(projet().donnees_modifiees);
 
     affecter();
@@ -498,7 +498,7 @@ TEST_F(ZonesFenetre, ColorerPeintLesSurfacesSansToucherAuTableau)
     fenetre->juste_colorer_Button9->click();
     const QImage apres = fenetre->image_affichee();
     // The surface under (500, 400) is -A-B, group 5 in the file.
-    EXPECT_EQ(QColor(apres.pixel(500, 400)), en_qcolor(couleurs_groupes[5].fond));
+    EXPECT_EQ(QColor(apres.pixel(500, 400)), en_qcolor(reglages_fenetres().couleurs_groupes[5].fond));
     EXPECT_NE(avant, apres);
     EXPECT_EQ(groupes(), liste_utf8({"9", "9", "9", "9"}));
     EXPECT_TRUE(message_contient(QStringLiteral("repérer les couleurs")));

@@ -41,7 +41,7 @@ protected:
     {
         TableauPiper::SetUp();
         reglages_fenetres().reinitialiser();
-        garder_marques_xy = false;
+        reglages_fenetres().garder_marques_xy = false;
         projet().donnees_modifiees = false;
         s1 = eau("1", {{u"Ca", "50"}, {u"Mg", "50"}});
         s2 = eau("2", {{u"Ca", "25"}, {u"Mg", "75"}});
@@ -61,7 +61,7 @@ protected:
     {
         liaisons() = LiaisonsFenetres{};
         fenetre.reset();
-        garder_marques_xy = false;
+        reglages_fenetres().garder_marques_xy = false;
         glissement_en_cours = false;
         projet().donnees_modifiees = false;
         larg_ecran = larg_avant;

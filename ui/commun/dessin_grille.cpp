@@ -24,7 +24,7 @@ bool entre(const Grille& g, int c, QStringView a, QStringView b)
 
 DessinCellule fond_groupe(int groupe)
 {
-    const Couleur fond = couleurs_groupes[static_cast<size_t>(groupe)].fond;
+    const Couleur fond = reglages_fenetres().couleurs_groupes[static_cast<size_t>(groupe)].fond;
     return {fond, texte_lisible(fond), false, std::nullopt};
 }
 
@@ -231,9 +231,11 @@ std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, int c
     if (col < 0 || row < 0 || row >= legende.RowCount()) return std::nullopt;
     const bool groupe = row >= 1 && row <= nb_groupes;
     if (col == 2 && groupe)
-        return DessinCellule{couleurs_groupes[static_cast<size_t>(row)].fond, clBlack, false, std::nullopt};
+        return DessinCellule{reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)].fond, clBlack,
+                             false, std::nullopt};
     if (col == 3 && groupe)
-        return DessinCellule{couleurs_groupes[static_cast<size_t>(row)].bord, clBlack, false, std::nullopt};
+        return DessinCellule{reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)].bord, clBlack,
+                             false, std::nullopt};
     if (col == 0) return DessinCellule{couleur_boutons, clBlack, false, std::nullopt};
     if (col == 1 && row >= 1) {
         if (legende.Col == 1 && legende.Row == row)

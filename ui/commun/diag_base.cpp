@@ -53,8 +53,8 @@ void init_tailles_ecran(int hauteur_ecran)
 {
     glissement_en_cours = false;
     larg_ecran = haut_ecran = larg_ecran_init = haut_ecran_init = taille_initiale(hauteur_ecran);
-    zoom_num = 12;
-    zoom_den = 10;
+    etat_programme().zoom_num = 12;
+    etat_programme().zoom_den = 10;
     nb_points = 0;
 }
 

@@ -20,7 +20,7 @@ QWidget* fenetre_active()
 QString titre_application()
 {
     // A box shown before the messages are loaded keeps the French name.
-    return liste_messages.size() > 1493 ? ww(1493) : QStringLiteral("Hydrochimie vellarin");
+    return etat_programme().liste_messages.size() > 1493 ? ww(1493) : QStringLiteral("Hydrochimie vellarin");
 }
 
 QChar InviteFenetres::message_dlg(const QString& titre, const QString& options, const QString& message,

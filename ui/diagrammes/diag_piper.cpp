@@ -501,8 +501,9 @@ void TForm3::construire_grille()
     StringGrid2_vue->setEditionEnPlace(true);
     StringGrid2_vue->setMinimumHeight(200);
     StringGrid2_vue->setPeintre([](int col, int row) -> std::optional<VueGrille::StyleCellule> {
-        if (row < 1 || col > 1 || row >= static_cast<int>(couleurs_groupes.size())) return std::nullopt;
-        const CouleursGroupe& c = couleurs_groupes[static_cast<size_t>(row)];
+        if (row < 1 || col > 1 || row >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()))
+            return std::nullopt;
+        const CouleursGroupe& c = reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)];
         return VueGrille::StyleCellule{en_qcolor(col == 0 ? c.fond : c.bord), Qt::black, false, std::nullopt};
     });
     StringGrid2_vue->activerSouris();
@@ -510,12 +511,15 @@ void TForm3::construire_grille()
             [this](int col, int row) { StringGrid2DblClick(col, row); });
     connect(StringGrid2_vue, &VueGrille::celluleEnfoncee, this,
             [this](int col, int row, Qt::MouseButton bouton, Qt::KeyboardModifiers) {
-                if (bouton != Qt::RightButton || row < 1 || row >= static_cast<int>(couleurs_groupes.size()))
+                if (bouton != Qt::RightButton || row < 1 ||
+                    row >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()))
                     return;
                 if (col == 0)
-                    choisir_couleur(couleurs_groupes[static_cast<size_t>(row)].fond, nullptr, false);
+                    choisir_couleur(reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)].fond,
+                                    nullptr, false);
                 if (col == 1)
-                    choisir_couleur(couleurs_groupes[static_cast<size_t>(row)].bord, nullptr, false);
+                    choisir_couleur(reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)].bord,
+                                    nullptr, false);
                 StringGrid2_vue->repeindre();
             });
     connect(StringGrid2_vue, &VueGrille::celluleSurvolee, this, [this](int col, int row) {
@@ -1003,12 +1007,13 @@ void TForm3::StringGrid2Touche(int touche)
             StringGrid2.setCells(col, r, t);
     } else if (col >= 0) {
         if (!invite().confirmer(QLatin1Char(' ') + ww(340))) return;
-        const size_t n = couleurs_groupes.size();
+        std::array<CouleursGroupe, 31>& couleurs = reglages_fenetres().couleurs_groupes;
+        const size_t n = couleurs.size();
         for (size_t r = static_cast<size_t>(row) + 1; r < n; ++r) {
             if (col == 0)
-                couleurs_groupes[r].fond = couleurs_groupes[static_cast<size_t>(row)].fond;
+                couleurs[r].fond = couleurs[static_cast<size_t>(row)].fond;
             else
-                couleurs_groupes[r].bord = couleurs_groupes[static_cast<size_t>(row)].bord;
+                couleurs[r].bord = couleurs[static_cast<size_t>(row)].bord;
         }
     }
     projet().donnees_modifiees = true;

@@ -211,10 +211,14 @@ void TForm5::construire_panneau()
     colonne.ligne({colonne.etiquette("Label_interligne", QStringLiteral("Interligne"), Panel_grilles), Edit8,
                    colonne.etiquette("Label_epaisseur", QStringLiteral("épaisseur"), Panel_grilles), Edit9},
                   lg);
-    Edit14 = edit("Edit14", lire_variable(fichier_parametre, QStringLiteral("f_mul"), QStringLiteral("1")),
-                  Panel_grilles);
-    Edit15 = edit("Edit15", lire_variable(fichier_parametre, QStringLiteral("f_div"), QStringLiteral("1")),
-                  Panel_grilles);
+    Edit14 =
+        edit("Edit14",
+             lire_variable(etat_programme().fichier_parametre, QStringLiteral("f_mul"), QStringLiteral("1")),
+             Panel_grilles);
+    Edit15 =
+        edit("Edit15",
+             lire_variable(etat_programme().fichier_parametre, QStringLiteral("f_div"), QStringLiteral("1")),
+             Panel_grilles);
     colonne.ligne({colonne.etiquette("Label_f_mul", QStringLiteral("x"), Panel_grilles), Edit14,
                    colonne.etiquette("Label_f_div", QStringLiteral("/"), Panel_grilles), Edit15},
                   lg);

@@ -91,8 +91,10 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog), degradeur_(std::m
     vue_groupes->setSelectionMode(QAbstractItemView::SingleSelection);
     vue_groupes->setMinimumSize(360, 240);
     vue_groupes->setPeintre([](int col, int row) -> std::optional<VueGrille::StyleCellule> {
-        if (row < 1 || row >= static_cast<int>(couleurs_groupes.size()) || col > 1) return std::nullopt;
-        const Couleur c = col == 0 ? couleurs_groupes[row].fond : couleurs_groupes[row].bord;
+        if (row < 1 || row >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()) || col > 1)
+            return std::nullopt;
+        const Couleur c = col == 0 ? reglages_fenetres().couleurs_groupes[row].fond
+                                   : reglages_fenetres().couleurs_groupes[row].bord;
         return VueGrille::StyleCellule{en_qcolor(c), Qt::black, false, std::nullopt};
     });
     vue_groupes->activerSouris();

@@ -189,7 +189,7 @@ TForm2::TForm2(QWidget* parent) : TFormDiagramme(parent), StringGrid2(rxy().grou
     init_fenetre_diagramme(QStringLiteral("XY"));
     ajustement = Ajustement::par_l_utilisateur;
     if (StringGrid2.Cells(0, 0) != entetes_table_groupes().first()) init_grille_legende(StringGrid2);
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     noms_champs = noms_champs_xy();
     construire_panneau();
     init_comboBox12_liste1();
@@ -331,8 +331,9 @@ void TForm2::construire_groupes(ColonneControles& colonne)
     StringGrid2_vue->activerSouris();
     StringGrid2_vue->setMinimumHeight(180);
     StringGrid2_vue->setPeintre([](int c, int r) -> std::optional<VueGrille::StyleCellule> {
-        if (r < 1 || c > 1 || r >= static_cast<int>(couleurs_groupes.size())) return std::nullopt;
-        const CouleursGroupe& g = couleurs_groupes[static_cast<size_t>(r)];
+        if (r < 1 || c > 1 || r >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()))
+            return std::nullopt;
+        const CouleursGroupe& g = reglages_fenetres().couleurs_groupes[static_cast<size_t>(r)];
         return VueGrille::StyleCellule{en_qcolor(c == 0 ? g.fond : g.bord), Qt::black, false, std::nullopt};
     });
     connect(StringGrid2_vue, &VueGrille::celluleDoubleCliquee, this,
@@ -968,7 +969,7 @@ void TForm2::ComboBox1Change()
     choix_x = rxy().choix_x = rxy().index_x = ComboBox1_choix->currentIndex();
     bornes_fixees_ = false;
     // The moved labels belonged to the former plot.
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     raz_marques_xy();
     if (projet().nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
 }
@@ -980,7 +981,7 @@ void TForm2::ComboBox2Change()
     maj_titre();
     choix_y = rxy().choix_y = rxy().index_y = ComboBox2_choix->currentIndex();
     bornes_fixees_ = false;
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     raz_marques_xy();
     if (projet().nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
 }
@@ -994,7 +995,7 @@ void TForm2::choisir_axes(const QString& x, const QString& y, bool bornes_0_100)
     choix_x = rxy().choix_x = ComboBox1_choix->currentIndex();
     choix_y = rxy().choix_y = ComboBox2_choix->currentIndex();
     maj_titre();
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     raz_marques_xy();
     bornes_fixees_ = bornes_0_100;
     if (bornes_0_100) {
@@ -1021,7 +1022,7 @@ void TForm2::ouvrir_liste(bool x)
     if (!l.isEmpty()) ListBox1->setCurrentItem(l.first());
     gras(SpeedButton_liste_x, x);
     gras(SpeedButton_liste_y, !x);
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     ListBox1->show();
 }
 
@@ -1045,7 +1046,7 @@ void TForm2::ListBox1Click()
 void TForm2::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     message_si_vide = liaisons().signaler_dessin_vide && liaisons().signaler_dessin_vide();
-    garder_marques = garder_marques_xy;
+    garder_marques = reglages_fenetres().garder_marques_xy;
     Projet& p = projet();
     resultat_ = dessiner_xy(p, *this, mode, canvas, larg, haut,
                             frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin);
@@ -1065,7 +1066,7 @@ void TForm2::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     // Print and export targets keep their own positions and frame: the
     // screen's stay for the mouse.
-    garder_marques = garder_marques_xy;
+    garder_marques = reglages_fenetres().garder_marques_xy;
     Projet& p = projet();
     const ResultatXY r = dessiner_xy(p, *this, mode, canvas, larg, haut,
                                      frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin);
@@ -1403,9 +1404,9 @@ void TForm2::StringGrid2DblClick(int col, int row)
 void TForm2::StringGrid2MouseDown(int col, int row, Qt::MouseButton bouton)
 {
     if (bouton != Qt::RightButton || row < 1 || col < 0 || col > 1 ||
-        row >= static_cast<int>(couleurs_groupes.size()))
+        row >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()))
         return;
-    CouleursGroupe& g = couleurs_groupes[static_cast<size_t>(row)];
+    CouleursGroupe& g = reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)];
     Couleur c = col == 0 ? g.fond : g.bord;
     if (liaisons().choisir_couleur && liaisons().choisir_couleur(c, this)) {
         (col == 0 ? g.fond : g.bord) = c;
@@ -1526,7 +1527,7 @@ void TForm2::RadioGroup_isotopesClick()
         choisir_variable(false, ComboBox2_choix->findText(QString::fromUtf16(p->y)), false);
         choix_x = rxy().choix_x = ComboBox1_choix->currentIndex();
         choix_y = rxy().choix_y = ComboBox2_choix->currentIndex();
-        garder_marques_xy = false;
+        reglages_fenetres().garder_marques_xy = false;
         raz_marques_xy();
         X_Edit4_edit->setText(QString::fromUtf16(p->titre_x));
         Y_Edit3_edit->setText(QString::fromUtf16(p->titre_y));
@@ -1624,7 +1625,7 @@ void TForm2::SpeedButton12Click()
 void TForm2::SpeedButton4Click()
 {
     if (!invite().confirmer(ww(752))) return;
-    garder_marques_xy = false;
+    reglages_fenetres().garder_marques_xy = false;
     raz_marques_xy();
     Button2_validerClick();
 }
@@ -1815,7 +1816,7 @@ void TForm2::FormMouseUp(Qt::KeyboardModifiers touches, QPoint p)
         pt.etiquette_x = mx;
         pt.etiquette_y = mid(p.y() - 4);
         // A label placed by hand stays where it was put until the plot changes.
-        garder_marques_xy = true;
+        reglages_fenetres().garder_marques_xy = true;
         projet().donnees_modifiees = true;
         glissement_en_cours = false;
         redessiner_apres_evenement(this);

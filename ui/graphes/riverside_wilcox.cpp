@@ -367,8 +367,9 @@ void TForm10::construire_groupes(const ColonneControles& colonne)
     StringGrid2_vue->setEditionEnPlace(true);
     StringGrid2_vue->setMinimumHeight(200);
     StringGrid2_vue->setPeintre([](int col, int row) -> std::optional<VueGrille::StyleCellule> {
-        if (row < 1 || col > 1 || row >= static_cast<int>(couleurs_groupes.size())) return std::nullopt;
-        const CouleursGroupe& c = couleurs_groupes[static_cast<size_t>(row)];
+        if (row < 1 || col > 1 || row >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()))
+            return std::nullopt;
+        const CouleursGroupe& c = reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)];
         return VueGrille::StyleCellule{en_qcolor(col == 0 ? c.fond : c.bord), Qt::black, false, std::nullopt};
     });
     StringGrid2_vue->activerSouris();
