@@ -3,6 +3,7 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
 #include "app/form1_export_tableau.h"
+#include "core/etat_programme.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "io/projet_vrn.h"
@@ -112,8 +113,9 @@ void apres_lecture_tableau(TableauLu comment)
 
 void dessin_carre()
 {
-    larg_ecran = std::max(larg_ecran, haut_ecran);
-    haut_ecran = larg_ecran;
+    TaillesEcran& t = etat_programme().ecran;
+    t.larg = std::max(t.larg, t.haut);
+    t.haut = t.larg;
 }
 
 void installer_liaisons_diagrammes()

@@ -44,18 +44,12 @@ bool cle_connue(const QString& cle)
 
 } // namespace
 
-int larg_ecran = 0;
-int haut_ecran = 0;
-int larg_ecran_init = 0;
-int haut_ecran_init = 0;
-
 void init_tailles_ecran(int hauteur_ecran)
 {
-    glissement_en_cours = false;
-    larg_ecran = haut_ecran = larg_ecran_init = haut_ecran_init = taille_initiale(hauteur_ecran);
+    TaillesEcran& t = etat_programme().ecran;
+    t.larg = t.haut = t.larg_init = t.haut_init = taille_initiale(hauteur_ecran);
     zoom_num = 12;
     zoom_den = 10;
-    nb_points = 0;
 }
 
 QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre, int larg, int haut)
@@ -91,7 +85,9 @@ void TFormDiagramme::init_fenetre_diagramme(const QString& cle)
 {
     const int h = hauteur_ecran();
     init_tailles_ecran(h);
-    dernier_dessin_ = QSize(larg_ecran, haut_ecran);
+    glissement_en_cours = false;
+    nb_points = 0;
+    dernier_dessin_ = QSize(tailles_ecran.larg, tailles_ecran.haut);
     cle_fenetre = cle;
     if (cle_export.isEmpty()) cle_export = cle == QStringLiteral("Stabler") ? QStringLiteral("Stadler") : cle;
     SourceExport source;
@@ -148,7 +144,7 @@ RoutineDessin TFormDiagramme::routine_dessin(QChar mode)
 
 void TFormDiagramme::cree_image(QChar mode)
 {
-    cree_image(mode, QSize(larg_ecran, haut_ecran));
+    cree_image(mode, QSize(tailles_ecran.larg, tailles_ecran.haut));
 }
 
 void TFormDiagramme::cree_image(QChar mode, QSize taille)
@@ -255,13 +251,13 @@ void TFormDiagramme::Button3Click()
 
 void TFormDiagramme::Button5Click()
 {
-    zoom_plus(larg_ecran, haut_ecran);
+    zoom_plus(tailles_ecran.larg, tailles_ecran.haut);
     graphe(QLatin1Char('E'));
 }
 
 void TFormDiagramme::Button6Click()
 {
-    zoom_moins(larg_ecran, haut_ecran);
+    zoom_moins(tailles_ecran.larg, tailles_ecran.haut);
     graphe(QLatin1Char('E'));
 }
 
@@ -321,7 +317,8 @@ void TFormDiagramme::resizeEvent(QResizeEvent* e)
                          : ajustement == Ajustement::par_l_utilisateur ? isVisible() && e->spontaneous()
                                                                        : false;
     bool reduit = false;
-    while (ajuster && haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran))
+    while (ajuster && tailles_ecran.haut > height() - 40 &&
+           zoom_moins(tailles_ecran.larg, tailles_ecran.haut))
         reduit = true;
     disposer();
     if (reduit) dessin_reduit();

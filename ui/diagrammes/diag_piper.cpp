@@ -571,6 +571,7 @@ void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
     suivi_.photographier();
     PointsPiper ecran = points_piper_ecran(projet());
     traite_canvas(mode, canvas, larg, haut, ecran);
+    nb_points = ecran.nb_points;
     etiquettes_.retenir(tables, projet().nb_analyse);
 }
 
@@ -865,14 +866,14 @@ void TForm3::Button5Click()
 {
     position_defilement_h = ScrollBox->horizontalScrollBar()->value();
     position_defilement_v = ScrollBox->verticalScrollBar()->value();
-    if (zoom_plus(larg_ecran, haut_ecran)) piper_graphe(QLatin1Char('E'));
+    if (zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) piper_graphe(QLatin1Char('E'));
 }
 
 void TForm3::Button6Click()
 {
     position_defilement_h = ScrollBox->horizontalScrollBar()->value();
     position_defilement_v = ScrollBox->verticalScrollBar()->value();
-    if (zoom_moins(larg_ecran, haut_ecran)) piper_graphe(QLatin1Char('E'));
+    if (zoom_moins(tailles_ecran.larg, tailles_ecran.haut)) piper_graphe(QLatin1Char('E'));
 }
 
 void TForm3::ChoixClick()
@@ -1113,7 +1114,8 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
         case QEvent::Wheel: {
             if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
             const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
-            if ((d < 0 && zoom_plus(larg_ecran, haut_ecran)) || (d > 0 && zoom_moins(larg_ecran, haut_ecran)))
+            if ((d < 0 && zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) ||
+                (d > 0 && zoom_moins(tailles_ecran.larg, tailles_ecran.haut)))
                 redessiner_apres_evenement();
             return true;
         }

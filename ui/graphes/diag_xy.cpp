@@ -291,10 +291,10 @@ void TForm2::construire_commandes(ColonneControles& colonne)
     Button_zoom_tout->setToolTip(QStringLiteral("Encadre toutes les eaux"));
     Button_zoom_tout->installEventFilter(this);
     Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] {
-        if (zoom_plus(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
+        if (zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) XY_graphe(QLatin1Char('E'));
     });
     Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] {
-        if (zoom_moins(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
+        if (zoom_moins(tailles_ecran.larg, tailles_ecran.haut)) XY_graphe(QLatin1Char('E'));
     });
     colonne.ligne({Button2_valider, Button_zoom_tout, Button5, Button6});
 
@@ -1300,8 +1300,7 @@ void TForm2::Panel2Click()
 {
     if (Image1) Image1->setCursor(Qt::ArrowCursor);
     SpeedButton1->setChecked(true);
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     for (QFrame* p : {Panel_regression_panneau, Panel8_panneau, Panel9})
         p->hide();
     segment_visible = regression_visible = false;
@@ -1849,8 +1848,8 @@ bool TForm2::eventFilter(QObject* objet, QEvent* e)
             if (liaisons().zoom_par_molette && liaisons().zoom_par_molette()) {
                 // The redraw replaces the image under the wheel: it waits until the event is over.
                 const int sens = static_cast<QWheelEvent*>(e)->angleDelta().y();
-                if ((sens < 0 && zoom_plus(larg_ecran, haut_ecran)) ||
-                    (sens > 0 && zoom_moins(larg_ecran, haut_ecran)))
+                if ((sens < 0 && zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) ||
+                    (sens > 0 && zoom_moins(tailles_ecran.larg, tailles_ecran.haut)))
                     redessiner_apres_evenement(this);
                 return true;
             }

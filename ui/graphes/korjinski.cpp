@@ -264,8 +264,10 @@ void TForm8::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm8::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    dessiner_korjinski(projet(), *this, mode, canvas, larg, haut, table_korjinski(),
-                       reglages_fenetres().xy.groupes, reglages_fenetres().points_anions, problemes_dessin);
+    const ResultatKorjinski r = dessiner_korjinski(projet(), *this, mode, canvas, larg, haut,
+                                                   table_korjinski(), reglages_fenetres().xy.groupes,
+                                                   reglages_fenetres().points_anions, problemes_dessin);
+    nb_points = r.nb_points;
     if (Edit6_edit->text() != texte_calcule) {
         const QSignalBlocker bloque(Edit6_edit);
         Edit6_edit->setText(texte_calcule);
@@ -275,10 +277,9 @@ void TForm8::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm8::Korjinski_graphe(QChar mode)
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     // The screen image is square and fits the window's height.
-    larg_ecran = haut_ecran = cote_image();
+    tailles_ecran.larg = tailles_ecran.haut = cote_image();
     graphe(mode);
     disposer();
     // Centred in the drawing's part of the window, not in the whole window.

@@ -404,8 +404,7 @@ void TForm9_pH::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm9_pH::pH_graphe(QChar mode)
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     switch (mode.unicode()) {
     case 'E':
         graphe(mode);
@@ -479,8 +478,7 @@ void TForm9_pH::BitBtn1Click()
 
 void TForm9_pH::Button3Click()
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     TFormDiagramme::Button3Click();
 }
 
@@ -520,7 +518,7 @@ void TForm9_pH::SpeedButton4Click()
 // since made of the shared drawing size.
 int TForm9_pH::largeur_image() const
 {
-    return image_ecran_.isNull() ? larg_ecran : image_ecran_.width();
+    return image_ecran_.isNull() ? tailles_ecran.larg : image_ecran_.width();
 }
 
 QPoint TForm9_pH::en_milliemes(QPoint p) const

@@ -435,7 +435,7 @@ void TForm10::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
     TablePoints& ecran = reglages_fenetres().points_anions;
     const ResultatRiverside r = dessiner_riverside(projet(), options(), mode, canvas, larg, haut, StringGrid2,
                                                    table_maitre(), ecran, problemes_dessin);
-    nb_dessines_ = r.nb_points;
+    nb_dessines_ = nb_points = r.nb_points;
     points_dessines_.assign(ecran.begin(),
                             ecran.begin() + std::min<qsizetype>(ecran.size(), nb_dessines_ + 1));
 }
@@ -501,8 +501,7 @@ void TForm10::Button8Click()
 
 void TForm10::Panel2Click()
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     if (Image1) Image1->setCursor(Qt::ArrowCursor);
     SpeedButton1->setChecked(true);
     TFormDiagramme::Panel2Click();
