@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -344,29 +345,46 @@ void TFormDiagramme::changeEvent(QEvent* e)
 
 bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
 {
-    if (objet != Image1) return QWidget::eventFilter(objet, e);
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            glissement_en_cours = true;
-            Image1->setCursor(Qt::PointingHandCursor);
-            derniere_position_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+    if (objet == Image1 && Image1) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            return souris_enfoncee(*static_cast<QMouseEvent*>(e));
+        case QEvent::MouseMove:
+            return souris_deplacee(*static_cast<QMouseEvent*>(e));
+        case QEvent::MouseButtonRelease:
+            return souris_relachee(*static_cast<QMouseEvent*>(e));
+        case QEvent::Wheel:
+            return molette_image(*static_cast<QWheelEvent*>(e));
+        default:
+            break;
         }
-        break;
-    case QEvent::MouseMove: {
-        const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
-        if (glissement_en_cours) defiler_glissement(derniere_position_, p);
-        derniere_position_ = p;
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        glissement_en_cours = false;
-        Image1->setCursor(Qt::ArrowCursor);
-        break;
-    default:
-        break;
     }
     return QWidget::eventFilter(objet, e);
+}
+
+bool TFormDiagramme::souris_enfoncee(const QMouseEvent& m)
+{
+    if (m.button() == Qt::LeftButton) {
+        glissement_en_cours = true;
+        Image1->setCursor(Qt::PointingHandCursor);
+        derniere_position_ = m.position().toPoint();
+    }
+    return false;
+}
+
+bool TFormDiagramme::souris_deplacee(const QMouseEvent& m)
+{
+    const QPoint p = m.position().toPoint();
+    if (glissement_en_cours) defiler_glissement(derniere_position_, p);
+    derniere_position_ = p;
+    return false;
+}
+
+bool TFormDiagramme::souris_relachee(const QMouseEvent&)
+{
+    glissement_en_cours = false;
+    Image1->setCursor(Qt::ArrowCursor);
+    return false;
 }
 
 void TFormDiagramme::defiler_glissement(QPoint de, QPoint a)

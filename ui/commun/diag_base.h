@@ -17,6 +17,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QMouseEvent;
+class QWheelEvent;
 
 class QLabel;
 class QPrinter;
@@ -128,7 +130,18 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // Sends the mouse on the drawing's image to the handlers below; a window
+    // that watches controls of its own passes their events on here.
     bool eventFilter(QObject* objet, QEvent* e) override;
+
+    // The mouse on the drawing's image: pressed, moved, released, its wheel
+    // turned. A window that reads the mouse on its drawing overrides them and
+    // returns true for an event it has used up. By default the left button
+    // drags the drawing and the wheel does nothing.
+    virtual bool souris_enfoncee(const QMouseEvent& m);
+    virtual bool souris_deplacee(const QMouseEvent& m);
+    virtual bool souris_relachee(const QMouseEvent& m);
+    virtual bool molette_image(const QWheelEvent&) { return false; }
 
     QSize dernier_dessin_;
 

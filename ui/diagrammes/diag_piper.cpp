@@ -1089,6 +1089,34 @@ void TForm3::closeEvent(QCloseEvent* e)
     TFormDiagramme::closeEvent(e);
 }
 
+bool TForm3::souris_enfoncee(const QMouseEvent& m)
+{
+    FormMouseDown(m.button(), m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm3::souris_deplacee(const QMouseEvent& m)
+{
+    FormMouseMove(m.buttons(), m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm3::souris_relachee(const QMouseEvent& m)
+{
+    FormMouseUp(m.position().toPoint());
+    return true;
+}
+
+bool TForm3::molette_image(const QWheelEvent& m)
+{
+    if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
+    const int d = m.angleDelta().y();
+    if ((d < 0 && zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) ||
+        (d > 0 && zoom_moins(tailles_ecran.larg, tailles_ecran.haut)))
+        redessiner_apres_evenement();
+    return true;
+}
+
 bool TForm3::eventFilter(QObject* objet, QEvent* e)
 {
     if (e->type() == QEvent::Wheel)
@@ -1096,33 +1124,8 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
             QCoreApplication::sendEvent(defilement_panneau_->verticalScrollBar(), e);
             return true;
         }
-    if (objet == Image1 && Image1 != nullptr) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseDown(m->button(), m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseMove: {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseMove(m->buttons(), m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-            FormMouseUp(static_cast<QMouseEvent*>(e)->position().toPoint());
-            return true;
-        case QEvent::Wheel: {
-            if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
-            const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
-            if ((d < 0 && zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) ||
-                (d > 0 && zoom_moins(tailles_ecran.larg, tailles_ecran.haut)))
-                redessiner_apres_evenement();
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
+    // The drawing's image: the shared filter sends its mouse to the handlers below.
+    if (objet == Image1 && Image1 != nullptr) return TFormDiagramme::eventFilter(objet, e);
     if (objet == StringGrid2_vue && e->type() == QEvent::FocusOut) {
         StringGrid2Exit();
         return false;

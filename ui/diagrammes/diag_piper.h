@@ -213,6 +213,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
+    bool souris_enfoncee(const QMouseEvent& m) override;
+    bool souris_deplacee(const QMouseEvent& m) override;
+    bool souris_relachee(const QMouseEvent& m) override;
+    bool molette_image(const QWheelEvent& m) override;
 
 private:
     void construire_panneau();

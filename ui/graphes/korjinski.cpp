@@ -506,22 +506,23 @@ bool TForm8::eventFilter(QObject* objet, QEvent* e)
         }
         return false;
     }
-    if (objet == Image1 && Image1) {
-        // No drag-scroll here: the image always fits the window.
-        switch (e->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseDown(m->button(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseMove:
-            FormMouseMove(static_cast<QMouseEvent*>(e)->position().toPoint());
-            return true;
-        case QEvent::MouseButtonRelease:
-            return true;
-        default:
-            break;
-        }
-    }
     return TFormDiagramme::eventFilter(objet, e);
+}
+
+// No drag-scroll here: the image always fits the window.
+bool TForm8::souris_enfoncee(const QMouseEvent& m)
+{
+    FormMouseDown(m.button(), m.position().toPoint());
+    return true;
+}
+
+bool TForm8::souris_deplacee(const QMouseEvent& m)
+{
+    FormMouseMove(m.position().toPoint());
+    return true;
+}
+
+bool TForm8::souris_relachee(const QMouseEvent&)
+{
+    return true;
 }

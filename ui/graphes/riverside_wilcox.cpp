@@ -743,29 +743,28 @@ void TForm10::keyPressEvent(QKeyEvent* e)
     TFormDiagramme::keyPressEvent(e);
 }
 
+bool TForm10::souris_enfoncee(const QMouseEvent& m)
+{
+    FormMouseDown(m.button(), m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm10::souris_deplacee(const QMouseEvent& m)
+{
+    FormMouseMove(m.buttons(), m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm10::souris_relachee(const QMouseEvent& m)
+{
+    FormMouseUp(m.button(), m.position().toPoint());
+    return true;
+}
+
 bool TForm10::eventFilter(QObject* objet, QEvent* e)
 {
-    if (objet == Image1 && Image1 != nullptr) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseDown(m->button(), m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseMove: {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseMove(m->buttons(), m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseUp(m->button(), m->position().toPoint());
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
+    // The drawing's image: the shared filter sends its mouse to the handlers below.
+    if (objet == Image1 && Image1 != nullptr) return TFormDiagramme::eventFilter(objet, e);
     if (objet == StringGrid2_vue && e->type() == QEvent::FocusOut) {
         StringGrid2Exit();
         return false;
