@@ -5,6 +5,7 @@
 #include "render/piper_dessin.h"
 #include "render/piper_types_dessin.h"
 #include "ui/commun/diag_base.h"
+#include "ui/commun/suivi_lignes.h"
 #include "ui/diagrammes/piper_fenetre.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "core/grille.h"
 #include "render/riverside_dessin.h"
 #include "ui/commun/diag_base.h"
-#include "ui/diagrammes/piper_fenetre.h"
+#include "ui/commun/suivi_lignes.h"
 
 #include <QHash>
 #include <QImage>
