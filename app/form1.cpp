@@ -11,7 +11,7 @@
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "ui/diagrammes/diag_stiff.h"
-#include "ui/diagrammes/presse_papier.h"
+#include "ui/diagrammes/dialogue_export.h"
 #include "ui/fenetres/bloc_notes.h"
 #include "ui/widgets/vue_grille.h"
 

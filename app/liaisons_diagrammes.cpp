@@ -3,6 +3,7 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
 #include "app/form1_export_tableau.h"
+#include "core/etat_programme.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "io/projet_vrn.h"
@@ -12,8 +13,8 @@
 #include "ui/diagrammes/diag_schoeller.h"
 #include "ui/diagrammes/diag_stadler.h"
 #include "ui/diagrammes/diag_stiff.h"
+#include "ui/diagrammes/dialogue_export.h"
 #include "ui/diagrammes/groupe.h"
-#include "ui/diagrammes/presse_papier.h"
 #include "ui/fenetres/bloc_notes.h"
 #include "ui/graphes/diag_xy.h"
 #include "ui/graphes/korjinski.h"
@@ -112,8 +113,9 @@ void apres_lecture_tableau(TableauLu comment)
 
 void dessin_carre()
 {
-    larg_ecran = std::max(larg_ecran, haut_ecran);
-    haut_ecran = larg_ecran;
+    TaillesEcran& t = etat_programme().ecran;
+    t.larg = std::max(t.larg, t.haut);
+    t.haut = t.larg;
 }
 
 void installer_liaisons_diagrammes()

@@ -13,9 +13,6 @@
 #include <cmath>
 #include <numbers>
 
-bool glissement_en_cours = false;
-int nb_points = 0;
-
 int taille_initiale(int hauteur_ecran)
 {
     return hauteur_ecran * 27 / 30;

@@ -13,10 +13,6 @@
 // scale bounds. Widget-free: the same routines draw on the screen image, a
 // printer page and every file format.
 
-extern bool glissement_en_cours;
-// Points stored by the last screen drawing.
-extern int nb_points;
-
 // The size of a fresh window's drawing for a screen of this height (27/30 of
 // it, square).
 int taille_initiale(int hauteur_ecran);

@@ -288,7 +288,6 @@ void DessinKorjinski::symbole_echantillon(const StyleKorjinski& s, int x, int y)
 
 void DessinKorjinski::echantillons(ResultatKorjinski& r)
 {
-    const bool ecran = &points_ == &p_.reglages.points_anions;
     agrandir_points(points_, p_.nb_analyse);
     for (int i = 1; i <= p_.nb_analyse; ++i) {
         points_[static_cast<size_t>(i)].x = 0;
@@ -355,7 +354,6 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
                         QLatin1Char('d'), QLatin1Char('b'));
         }
     }
-    if (ecran) nb_points = r.nb_points;
 
     const auto liste = [](const QStringList& l) {
         QString t = l.mid(0, 20).join(QStringLiteral(", "));

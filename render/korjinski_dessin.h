@@ -106,8 +106,7 @@ struct ResultatKorjinski {
 // the sample ranges (minLU, maxLU; empty when no sample gave a value) into
 // the options. Every marked water that can be placed is drawn and its
 // position (thousandths, row, code ' ') recorded at 1..nb_points of `points`,
-// whose x and y are first cleared for rows 1..nb_analyse; the screen's table
-// (points_anions) also sets nb_points. What cannot be drawn is noted once in
+// whose x and y are first cleared for rows 1..nb_analyse. What cannot be drawn is noted once in
 // problemes. `groupes` is the master group table (Taille, Polyg., ...).
 ResultatKorjinski dessiner_korjinski(const Projet& p, OptionsDessinKorjinski& o, QChar mode, Canvas& canvas,
                                      int larg, int haut, TableKorjinski& table, const Grille& groupes,

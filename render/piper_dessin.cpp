@@ -561,7 +561,6 @@ void DessinPiper::partie(QChar code)
         etiquette(e, s, pt, x, y, dim(s.taille));
         c_.definir_mode_crayon(ModeCrayon::masque);
     }
-    if (&points_.cations == &p_.reglages.points_cations) nb_points = points_.nb_points;
 }
 
 void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const point_dessin& pt, int x, int y,

@@ -378,10 +378,7 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
         points_[static_cast<size_t>(i)].x = 0;
         points_[static_cast<size_t>(i)].y = 0;
     }
-    if (p_.nb_analyse <= 0) {
-        if (&points_ == &p_.reglages.points_anions) nb_points = 0;
-        return;
-    }
+    if (p_.nb_analyse <= 0) return;
 
     const Grille& table = p_.tableau.analyses;
     const QString nom_conductivite =
@@ -405,7 +402,6 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
     const int angle = o_.angle_etiquettes * 10;
     const Couleur couleur_etiquette =
         couleur(o_.etiquettes_colorees ? o_.couleur_etiquettes : o_.couleur_textes);
-    const bool ecran = &points_ == &p_.reglages.points_anions;
     std::map<int, StyleRiverside> styles;
 
     const auto cellule = [&](int c, int i) { return c >= 0 ? table.cellule(c, i) : QStringView(); };
@@ -468,7 +464,6 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
         p.ligne = i;
         p.code = QLatin1Char(' ');
     }
-    if (ecran) nb_points = r.nb_points;
 }
 
 // The legend left where the window puts it by default covers what it can

@@ -137,7 +137,7 @@ struct ResultatRiverside {
 // drawn with the symbol of its group in `maitre` (the master group table),
 // and its position (thousandths, row, code ' ') recorded at 1..nb_points of
 // `points`, whose x and y are first cleared for rows 1..nb_analyse; the label
-// fields stay. The screen's table (points_anions) also sets nb_points.
+// fields stay.
 // A water beyond an axis is drawn on the frame with an arrow pointing out. A
 // water that cannot be placed is left out and noted once in problemes; the
 // rest of the drawing goes on. The legend is moved left as far as its

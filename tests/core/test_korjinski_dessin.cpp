@@ -398,7 +398,6 @@ TEST_F(DessinKorjinskiTest, EchantillonsMarquesPlacesEtPlages)
     CanvasEnregistreur c;
     const ResultatKorjinski r = dessiner(c);
     EXPECT_EQ(r.nb_points, 3);
-    EXPECT_EQ(nb_points, 3);
     const TablePoints& p = reglages_fenetres().points_anions;
     EXPECT_EQ(p[1].x, 167);
     EXPECT_EQ(p[1].y, 473);
@@ -464,15 +463,13 @@ TEST_F(DessinKorjinskiTest, UneImpressionRemplitSaPropreTable)
 {
     eau_korj("1", "1", "0.1", "7");
     CanvasEnregistreur ecran;
-    dessiner(ecran);
-    ASSERT_EQ(nb_points, 1);
+    ASSERT_EQ(dessiner(ecran).nb_points, 1);
     TablePoints copie;
     CanvasEnregistreur page;
     const ResultatKorjinski r = dessiner_korjinski(projet(), opt, QLatin1Char('P'), page, 500, 700, *table,
                                                    groupes_piper(), copie, problemes);
     EXPECT_EQ(r.nb_points, 1);
     EXPECT_EQ(copie[1].x, 167);
-    EXPECT_EQ(nb_points, 1);
     EXPECT_EQ(reglages_fenetres().points_anions[1].x, 167);
     // No frame around the page.
     EXPECT_EQ(page.nombre(QStringLiteral("rectangle")) + 1, ecran.nombre(QStringLiteral("rectangle")));

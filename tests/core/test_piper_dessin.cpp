@@ -126,7 +126,6 @@ TEST_F(DessinPiperTest, SymbolesAuxPositionsCalculeesEtAucunPourUnGroupeCache)
     EXPECT_EQ(rf.points_losange[static_cast<size_t>(s3)].ligne, s3);
     EXPECT_EQ(rf.points_losange[static_cast<size_t>(s3)].etiquette_x, 288);
     EXPECT_EQ(ecran.nb_points, 9);
-    EXPECT_EQ(nb_points, 9);
     EXPECT_TRUE(problemes.vide());
 }
 
@@ -136,7 +135,6 @@ TEST_F(DessinPiperTest, UneImpressionOuUnExportNeTouchePasAuxPointsDeLEcran)
     CanvasEnregistreur c;
     PointsPiper ecran = points_piper_ecran(projet());
     dessiner(c, ecran);
-    nb_points = 1;
     {
         CopiePointsPiper copie(projet());
         dessiner_piper(projet(), options, groupes_piper(), QLatin1Char('P'), c, 400, 600, copie.points(),
@@ -147,7 +145,6 @@ TEST_F(DessinPiperTest, UneImpressionOuUnExportNeTouchePasAuxPointsDeLEcran)
     const point_dessin& p = reglages_fenetres().points_cations[static_cast<size_t>(s1)];
     EXPECT_EQ(p.x, 209);
     EXPECT_EQ(p.y, 808);
-    EXPECT_EQ(nb_points, 1);
 }
 
 TEST_F(DessinPiperTest, PlusDAnalysesQueLesTablesDeDepart)

@@ -159,12 +159,10 @@ TEST_F(DessinRiversideTest, PointsEnregistresDansLOrdreDuDessin)
     ecran[1].deplacee = 1; // a moved Piper label stays
     ecran[1].etiquette_x = 77;
     ecran[3].x = 555; // left by an earlier drawing: cleared
-    nb_points = 0;
     CanvasEnregistreur c;
     const ResultatRiverside r = dessiner(c);
 
     EXPECT_EQ(r.nb_points, 2);
-    EXPECT_EQ(nb_points, 2);
     EXPECT_TRUE(r.ecartes.isEmpty());
     // SAR 4 at 750 µS/cm, then SAR 3 at 1000 µS/cm (x 641, y 800 - 65.625).
     EXPECT_EQ(ecran[1].x, 608);
@@ -568,11 +566,9 @@ TEST_F(DessinRiversideTest, TableVideAxesEtLegendeSeulement)
 {
     options.legende_affichee = true;
     groupes_piper().setCells(2, 1, QStringLiteral("Karst"));
-    nb_points = 7;
     CanvasEnregistreur c;
     const ResultatRiverside r = dessiner(c);
     EXPECT_EQ(r.nb_points, 0);
-    EXPECT_EQ(nb_points, 0);
     EXPECT_NE(c.appel_du_texte(QStringLiteral("Karst")), nullptr);
     EXPECT_NE(c.appel_du_texte(QStringLiteral("10000")), nullptr);
     EXPECT_EQ(c.nombre(QStringLiteral("polygone")), 1); // the legend's symbol
@@ -610,11 +606,9 @@ TEST_F(DessinRiversideTest, UneImpressionRemplitSaPropreTable)
     eau_riverside("1", "750", "4", "4", "8");
     CanvasEnregistreur c;
     dessiner(c);
-    nb_points = 1;
     TablePoints copie = reglages_fenetres().points_anions;
     dessiner_riverside(projet(), options, QLatin1Char('P'), c, 500, 700, groupes_piper(), copie, problemes);
     EXPECT_EQ(copie[1].x, 608); // thousandths, whatever the page
-    EXPECT_EQ(nb_points, 1);
     EXPECT_EQ(centres_polygones(c).last(), QPoint(304, 356));
 }
 

@@ -79,6 +79,8 @@ protected:
 
     OptionsDessinXY o;
     CadreXY cadre;
+    // The points recorded by the last drawing, kept as the window keeps them.
+    int nb_points = 0;
     ProblemesDessin problemes;
     InviteScriptee script;
 };

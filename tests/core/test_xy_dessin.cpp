@@ -69,6 +69,8 @@ protected:
 
     OptionsDessinXY o;
     CadreXY cadre;
+    // The points recorded by the last drawing, kept as the window keeps them.
+    int nb_points = 0;
     const TableFrequences* frequences = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "core/etat_programme.h"
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "ui/diagrammes/diag_piper.h"
@@ -24,7 +25,7 @@ protected:
     {
         TableauPiper::SetUp();
         fenetre = std::make_unique<TForm3>();
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});
     }
     void TearDown() override
@@ -120,7 +121,7 @@ TEST_F(FenetrePiper, ExportsLaissentLesPointsDeLEcran)
     };
     fenetre->piper_graphe(QLatin1Char('C'));
     EXPECT_EQ(mode_vu, QLatin1Char('C'));
-    EXPECT_EQ(larg_ecran, 1000);
+    EXPECT_EQ(etat_programme().ecran.larg, 1000);
     const point_dessin& p = reglages_fenetres().points_cations[static_cast<size_t>(s1)];
     EXPECT_EQ(p.x, 209);
     EXPECT_EQ(p.y, 808);
@@ -133,8 +134,8 @@ TEST_F(FenetrePiper, ImpressionConfirmeeSurUnePage)
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().startsWith(ww(350) + QStringLiteral("\r\r")));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
-    EXPECT_EQ(larg_ecran, 1000);
-    EXPECT_EQ(haut_ecran, 1000);
+    EXPECT_EQ(etat_programme().ecran.larg, 1000);
+    EXPECT_EQ(etat_programme().ecran.haut, 1000);
     // The screen shows the page layout until the next redraw.
     EXPECT_EQ(fenetre->image().size(), QSize(420, 594));
 }
@@ -144,7 +145,7 @@ TEST_F(FenetrePiper, ImpressionRefuseeNImprimeRien)
     script.reponses_confirmer = {false};
     fenetre->imprimer_sur(imprimante());
     EXPECT_FALSE(QFileInfo::exists(pdf));
-    EXPECT_EQ(larg_ecran, 1000);
+    EXPECT_EQ(etat_programme().ecran.larg, 1000);
 }
 
 TEST_F(FenetrePiper, ToucheEchapEtZoom)
@@ -156,7 +157,7 @@ TEST_F(FenetrePiper, ToucheEchapEtZoom)
     EXPECT_EQ(retours, 1);
     QKeyEvent page(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
     QApplication::sendEvent(fenetre.get(), &page);
-    EXPECT_EQ(larg_ecran, 1200);
+    EXPECT_EQ(etat_programme().ecran.larg, 1200);
     EXPECT_EQ(fenetre->image().width(), 1200);
     QScrollBar* h = fenetre->ScrollBox->horizontalScrollBar();
     h->setValue(0);
@@ -176,18 +177,19 @@ TEST(PositionImage, CentreeDansSaBoite)
 // zoom step 12/10; the sizes another window had do not stay.
 TEST(TaillesEcran, FenetreNeuve)
 {
-    const int larg = larg_ecran, haut = haut_ecran, larg_init = larg_ecran_init, haut_init = haut_ecran_init;
+    const int larg = etat_programme().ecran.larg, haut = etat_programme().ecran.haut,
+              larg_init = etat_programme().ecran.larg_init, haut_init = etat_programme().ecran.haut_init;
     etat_programme().zoom_num = etat_programme().zoom_den = 1;
-    larg_ecran = 700;
+    etat_programme().ecran.larg = 700;
     init_tailles_ecran(1024);
-    EXPECT_EQ(QSize(larg_ecran, haut_ecran), QSize(921, 921));
-    EXPECT_EQ(QSize(larg_ecran_init, haut_ecran_init), QSize(921, 921));
+    EXPECT_EQ(QSize(etat_programme().ecran.larg, etat_programme().ecran.haut), QSize(921, 921));
+    EXPECT_EQ(QSize(etat_programme().ecran.larg_init, etat_programme().ecran.haut_init), QSize(921, 921));
     EXPECT_EQ(etat_programme().zoom_num, 12);
     EXPECT_EQ(etat_programme().zoom_den, 10);
-    larg_ecran = larg;
-    haut_ecran = haut;
-    larg_ecran_init = larg_init;
-    haut_ecran_init = haut_init;
+    etat_programme().ecran.larg = larg;
+    etat_programme().ecran.haut = haut;
+    etat_programme().ecran.larg_init = larg_init;
+    etat_programme().ecran.haut_init = haut_init;
 }
 
 } // namespace

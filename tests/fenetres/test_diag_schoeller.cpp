@@ -1,3 +1,4 @@
+#include "core/etat_programme.h"
 #include "core/fixture_schoeller.h"
 #include "core/fixture_tableau.h"
 #include "core/langue.h"
@@ -31,16 +32,16 @@ protected:
         TableauNeuf::SetUp();
         ions_schoeller();
         reglages_fenetres().reinitialiser();
-        larg_avant = larg_ecran;
-        haut_avant = haut_ecran;
+        larg_avant = etat_programme().ecran.larg;
+        haut_avant = etat_programme().ecran.haut;
         fenetre = std::make_unique<TForm4>();
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
     }
     void TearDown() override
     {
         fenetre.reset();
-        larg_ecran = larg_avant;
-        haut_ecran = haut_avant;
+        etat_programme().ecran.larg = larg_avant;
+        etat_programme().ecran.haut = haut_avant;
         for (EauSelection& e : projet().eaux_schoeller)
             e = {};
         projet().nb_eaux_schoeller = 0;
@@ -145,7 +146,7 @@ TEST_F(FenetreSchoeller, ExportLaisseLesPositionsDeLEcran)
     CanvasEnregistreur c;
     fenetre->echelle_haut = QStringLiteral("3000");
     fenetre->traite_canvas(QLatin1Char('C'), c, 500, 500);
-    larg_ecran = haut_ecran = 1000;
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
     EXPECT_EQ(fenetre->positions_schoeller().y[static_cast<size_t>(r)][1], 508);
 }
 
@@ -255,14 +256,14 @@ TEST_F(FenetreSchoeller, ActivationRefaitLaSelection)
 
 TEST_F(FenetreSchoeller, TableauRemetLaTailleDeDepart)
 {
-    larg_ecran = haut_ecran = 700;
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 700;
     TFormDiagramme* vu = nullptr;
     liaisons().retour_tableau = [&](TFormDiagramme& f) { vu = &f; };
     fenetre->Panel2Click();
     liaisons().retour_tableau = nullptr;
     EXPECT_EQ(vu, fenetre.get());
-    EXPECT_EQ(larg_ecran, larg_ecran_init);
-    EXPECT_EQ(haut_ecran, haut_ecran_init);
+    EXPECT_EQ(etat_programme().ecran.larg, etat_programme().ecran.larg_init);
+    EXPECT_EQ(etat_programme().ecran.haut, etat_programme().ecran.haut_init);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/etat_programme.h"
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "fenetres/fixture_fenetres.h"
@@ -27,7 +28,7 @@ protected:
         TableauPiper::SetUp();
         choix_avant = liaisons().choisir_couleur;
         fenetre = std::make_unique<TForm11>();
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
     }
     void TearDown() override
     {
@@ -175,15 +176,15 @@ TEST_F(FenetreStabler, SelectionVideMontreLeMessage)
 
 TEST_F(FenetreStabler, FormatCarreOuA4)
 {
-    larg_ecran_init = haut_ecran_init = 891;
+    etat_programme().ecran.larg_init = etat_programme().ecran.haut_init = 891;
     fenetre->format_a4_RadioGroup1->setItemIndex(0);
     fenetre->format_a4_RadioGroup1Click();
-    EXPECT_EQ(larg_ecran, 891);
-    EXPECT_EQ(haut_ecran, 891);
+    EXPECT_EQ(etat_programme().ecran.larg, 891);
+    EXPECT_EQ(etat_programme().ecran.haut, 891);
     fenetre->format_a4_RadioGroup1->setItemIndex(1);
     fenetre->format_a4_RadioGroup1Click();
-    EXPECT_EQ(larg_ecran, 891 * 210 / 297);
-    EXPECT_EQ(haut_ecran, 891);
+    EXPECT_EQ(etat_programme().ecran.larg, 891 * 210 / 297);
+    EXPECT_EQ(etat_programme().ecran.haut, 891);
 }
 
 TEST_F(FenetreStabler, EchapSeulementVersLeTableau)
@@ -193,11 +194,11 @@ TEST_F(FenetreStabler, EchapSeulementVersLeTableau)
     QTest::keyClick(fenetre.get(), Qt::Key_Escape);
     EXPECT_EQ(retours, 1);
     // F4 and the page keys belong to the other windows.
-    larg_ecran = haut_ecran = 1000;
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
     QTest::keyClick(fenetre.get(), Qt::Key_F4);
     QTest::keyClick(fenetre.get(), Qt::Key_PageDown);
     EXPECT_TRUE(fenetre->image().isNull());
-    EXPECT_EQ(larg_ecran, 1000);
+    EXPECT_EQ(etat_programme().ecran.larg, 1000);
     fenetre->Panel2->click();
     EXPECT_EQ(retours, 2);
 }

@@ -1,3 +1,4 @@
+#include "core/etat_programme.h"
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "core/parametres.h"
@@ -38,7 +39,7 @@ protected:
         reglages_fenetres().stiff = ReglagesStiff{};
         choix_avant = liaisons().choisir_couleur;
         fenetre = std::make_unique<TForm5>();
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         projet().donnees_modifiees = false;
     }
     void TearDown() override
@@ -140,15 +141,15 @@ TEST_F(FenetreStiff, QueLesPolygonesDecocheTransparent)
 
 TEST_F(FenetreStiff, FormatCarreOuA4)
 {
-    larg_ecran_init = haut_ecran_init = 891;
+    etat_programme().ecran.larg_init = etat_programme().ecran.haut_init = 891;
     fenetre->format_a4_RadioGroup1->setItemIndex(0);
     fenetre->format_a4_RadioGroup1Click();
-    EXPECT_EQ(larg_ecran, 891);
-    EXPECT_EQ(haut_ecran, 891);
+    EXPECT_EQ(etat_programme().ecran.larg, 891);
+    EXPECT_EQ(etat_programme().ecran.haut, 891);
     fenetre->format_a4_RadioGroup1->setItemIndex(1);
     fenetre->format_a4_RadioGroup1Click();
-    EXPECT_EQ(larg_ecran, 891 * 210 / 297);
-    EXPECT_EQ(haut_ecran, 891);
+    EXPECT_EQ(etat_programme().ecran.larg, 891 * 210 / 297);
+    EXPECT_EQ(etat_programme().ecran.haut, 891);
 }
 
 TEST_F(FenetreStiff, LieuSaisiGardeDansLeProjet)
@@ -224,8 +225,8 @@ TEST_F(FenetreStiff, ExportGardeLaTailleDuDernierDessin)
         mode_exporte = mode;
         EXPECT_EQ(f.cle_export, QStringLiteral("Stiff"));
     };
-    larg_ecran = 800;
-    haut_ecran = 400;
+    etat_programme().ecran.larg = 800;
+    etat_programme().ecran.haut = 400;
     fenetre->stiff_graphe(QLatin1Char('C'));
     EXPECT_EQ(mode_exporte, QLatin1Char('C'));
     EXPECT_EQ(fenetre->dernier_dessin(), QSize(800, 400));
@@ -243,17 +244,17 @@ TEST_F(FenetreStiff, TableauRemetLaTailleInitiale)
 {
     int retours = 0;
     liaisons().retour_tableau = [&retours](TFormDiagramme&) { ++retours; };
-    larg_ecran_init = haut_ecran_init = 700;
-    larg_ecran = 1200;
-    haut_ecran = 900;
+    etat_programme().ecran.larg_init = etat_programme().ecran.haut_init = 700;
+    etat_programme().ecran.larg = 1200;
+    etat_programme().ecran.haut = 900;
     QTest::keyClick(fenetre.get(), Qt::Key_Escape);
     EXPECT_EQ(retours, 1);
-    EXPECT_EQ(larg_ecran, 700);
-    EXPECT_EQ(haut_ecran, 700);
-    larg_ecran = 1200;
+    EXPECT_EQ(etat_programme().ecran.larg, 700);
+    EXPECT_EQ(etat_programme().ecran.haut, 700);
+    etat_programme().ecran.larg = 1200;
     fenetre->Panel2->click();
     EXPECT_EQ(retours, 2);
-    EXPECT_EQ(larg_ecran, 700);
+    EXPECT_EQ(etat_programme().ecran.larg, 700);
     liaisons().retour_tableau = nullptr;
 }
 
@@ -286,7 +287,7 @@ TEST_F(FenetreStiff, MoletteSelonLeMenu)
     } cas[] = {{true, -120, 1200}, {true, 120, 833}, {false, -120, 1000}};
     for (const Cas& k : cas) {
         liaisons().zoom_par_molette = [&k] { return k.molette; };
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         fenetre->stiff_graphe(QLatin1Char('E'));
         ASSERT_TRUE(fenetre->Image1);
         const QPointF p(10, 10);
@@ -294,7 +295,7 @@ TEST_F(FenetreStiff, MoletteSelonLeMenu)
                          false);
         QApplication::sendEvent(fenetre->Image1, &roue);
         QApplication::processEvents();
-        EXPECT_EQ(larg_ecran, k.larg) << k.molette << " " << k.delta;
+        EXPECT_EQ(etat_programme().ecran.larg, k.larg) << k.molette << " " << k.delta;
         if (k.larg != 1000) {
             EXPECT_EQ(fenetre->image().width(), k.larg);
         }

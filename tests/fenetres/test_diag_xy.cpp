@@ -1,3 +1,4 @@
+#include "core/etat_programme.h"
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "core/projet.h"
@@ -42,7 +43,7 @@ protected:
         s3 = eau("3", {{u"Ca", "75"}, {u"Mg", "10"}});
         grille().setCells(indice(QStringLiteral("Nom")), s1, QStringLiteral("Source A"));
         fenetre = std::make_unique<TForm2>();
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         fenetre->choisir_axes(QStringLiteral("Ca"), QStringLiteral("Mg"));
         axes(ligne_x, "0", "100", "10");
         axes(ligne_y, "0", "100", "10");
@@ -55,7 +56,6 @@ protected:
         liaisons() = LiaisonsFenetres{};
         fenetre.reset();
         reglages_fenetres().garder_marques_xy = false;
-        glissement_en_cours = false;
         projet().donnees_modifiees = false;
         reglages_fenetres().reinitialiser();
         TableauPiper::TearDown();

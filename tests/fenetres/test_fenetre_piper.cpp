@@ -1,3 +1,4 @@
+#include "core/etat_programme.h"
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "core/lignes.h"
@@ -40,7 +41,7 @@ protected:
         for (QString* t : {&rp.titre, &rp.titre_cations, &rp.titre_anions, &rp.titre2})
             t->clear();
         fenetre = std::make_unique<TForm3>();
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});
         s2 = eau("2", {{u"Na", "3"}, {u"Mg", "1"}, {u"Cl", "4"}});
         s3 = eau("1", {{u"Ca", "4"}, {u"SO4", "4"}});
@@ -66,7 +67,6 @@ protected:
         fenetre.reset();
         projet().ligne_piper_surlignee = -1;
         projet().donnees_modifiees = false;
-        glissement_en_cours = false;
         TableauPiper::TearDown();
     }
     static QPoint cation(int ligne)
@@ -201,7 +201,7 @@ TEST_F(FenetrePiperSouris, EtiquetteDeplaceeGardeSaPlace)
 
     // Zoomed: the label is where it was, in thousandths, and drawn there.
     fenetre->Button5Click();
-    ASSERT_EQ(larg_ecran, 1200);
+    ASSERT_EQ(etat_programme().ecran.larg, 1200);
     EXPECT_EQ(p.etiquette_x, 850);
     EXPECT_EQ(p.etiquette_y, 150);
     EXPECT_NE(cation(s1), QPoint(209, 808)); // the symbol did follow the zoom
@@ -461,13 +461,13 @@ TEST_F(FenetrePiperSouris, MoletteSeulementAvecLeMenuCoche)
         QCoreApplication::processEvents();
     };
     molette(-120);
-    EXPECT_EQ(larg_ecran, 1000);
+    EXPECT_EQ(etat_programme().ecran.larg, 1000);
     liaisons().zoom_par_molette = [] { return true; };
     molette(-120); // down: larger
-    EXPECT_EQ(larg_ecran, 1200);
+    EXPECT_EQ(etat_programme().ecran.larg, 1200);
     EXPECT_EQ(fenetre->image_affichee().width(), 1200);
     molette(120);
-    EXPECT_EQ(larg_ecran, 1000);
+    EXPECT_EQ(etat_programme().ecran.larg, 1000);
     liaisons().zoom_par_molette = nullptr;
 }
 
@@ -565,10 +565,10 @@ TEST_F(FenetrePiperSouris, FenetreTresPetiteArreteDeRetrecirAuRefus)
     definir_bip_refus([&] { ++refus; });
     fenetre->setWindowState(Qt::WindowNoState);
     fenetre->show();
-    larg_ecran = haut_ecran = 1000;
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
     fenetre->resize(300, 100);
-    EXPECT_EQ(larg_ecran, 132); // 1000 shrunk by 10/12 until 150 is passed
-    EXPECT_EQ(haut_ecran, 132);
+    EXPECT_EQ(etat_programme().ecran.larg, 132); // 1000 shrunk by 10/12 until 150 is passed
+    EXPECT_EQ(etat_programme().ecran.haut, 132);
     EXPECT_GE(refus, 1);
     fenetre->hide();
     definir_bip_refus(nullptr);

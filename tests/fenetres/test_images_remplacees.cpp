@@ -141,7 +141,7 @@ TEST_F(ImagesRemplacees, LEtiquetteRiversideSuitLaNouvelleImage)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(image.isNull());
     souris_sur(Form10->Image1, QEvent::MouseButtonRelease, QPoint(60, 60), Qt::LeftButton, Qt::NoButton);
-    EXPECT_FALSE(glissement_en_cours);
+    EXPECT_FALSE(Form10->glissement_en_cours);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "core/etat_programme.h"
 #include "core/fixture_tableau.h"
 #include "core/reglages_fenetres.h"
 #include "platform/canvas_enregistreur.h"
@@ -25,16 +26,16 @@ protected:
     {
         TableauNeuf::SetUp();
         reglages_fenetres().reinitialiser();
-        larg_avant = larg_ecran;
-        haut_avant = haut_ecran;
+        larg_avant = etat_programme().ecran.larg;
+        haut_avant = etat_programme().ecran.haut;
         fenetre = std::make_unique<TForm8>();
         fenetre->resize(1100, 700);
     }
     void TearDown() override
     {
         fenetre.reset();
-        larg_ecran = larg_avant;
-        haut_ecran = haut_avant;
+        etat_programme().ecran.larg = larg_avant;
+        etat_programme().ecran.haut = haut_avant;
         TableauNeuf::TearDown();
     }
     template <class W> W* controle(const char* nom)
@@ -259,11 +260,11 @@ TEST_F(FenetreKorjinski, ExportDessineSansToucherAuxPointsDeLEcran)
     const int i = ajouter_analyse({{u"SiO2", "60"}, {u"Na", "23"}, {u"pH", "7"}, {u"Korjinski", "oui"}});
     grille().setCells(indice(QStringLiteral("Groupe")), i, QStringLiteral("1"));
     fenetre->Button1Click();
-    const int points_ecran = nb_points;
+    const int points_ecran = fenetre->nb_points;
     const point_dessin avant = reglages_fenetres().points_anions[1];
     CanvasEnregistreur c;
     fenetre->traite_canvas(QLatin1Char('F'), c, 300, 300);
-    EXPECT_EQ(nb_points, points_ecran);
+    EXPECT_EQ(fenetre->nb_points, points_ecran);
     EXPECT_EQ(reglages_fenetres().points_anions[1].x, avant.x);
     EXPECT_FALSE(c.appels().isEmpty());
 }

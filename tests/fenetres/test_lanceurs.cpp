@@ -1,6 +1,7 @@
 #include "app/liaisons_diagrammes.h"
 #include "core/colonnes.h"
 #include "core/couleurs.h"
+#include "core/etat_programme.h"
 #include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "fenetres/fixture_fenetres.h"
@@ -10,8 +11,8 @@
 #include "ui/diagrammes/diag_schoeller.h"
 #include "ui/diagrammes/diag_stadler.h"
 #include "ui/diagrammes/diag_stiff.h"
+#include "ui/diagrammes/dialogue_export.h"
 #include "ui/diagrammes/groupe.h"
-#include "ui/diagrammes/presse_papier.h"
 #include "ui/graphes/diag_xy.h"
 #include "ui/graphes/korjinski.h"
 #include "ui/graphes/ph.h"
@@ -44,15 +45,15 @@ protected:
     {
         FenetresNeuves::SetUp();
         garde_ = std::make_unique<InviteTemporaire>(script);
-        larg_avant_ = larg_ecran;
-        haut_avant_ = haut_ecran;
+        larg_avant_ = etat_programme().ecran.larg;
+        haut_avant_ = etat_programme().ecran.haut;
         Form1->setGeometry(40, 50, 900, 640);
         Form1->show();
     }
     void TearDown() override
     {
-        larg_ecran = larg_avant_;
-        haut_ecran = haut_avant_;
+        etat_programme().ecran.larg = larg_avant_;
+        etat_programme().ecran.haut = haut_avant_;
         garde_.reset();
         FenetresNeuves::TearDown();
     }
@@ -94,8 +95,8 @@ std::vector<QPoint> points_ecran()
 TEST_F(Lanceurs, PiperSurLExempleEtRetourAuTableau)
 {
     ouvrir_exemple();
-    larg_ecran = 700;
-    haut_ecran = 500;
+    etat_programme().ecran.larg = 700;
+    etat_programme().ecran.haut = 500;
     QTest::mouseClick(Form1->Panel_piper, Qt::LeftButton);
 
     EXPECT_FALSE(Form1->isEnabled());
@@ -103,10 +104,10 @@ TEST_F(Lanceurs, PiperSurLExempleEtRetourAuTableau)
     EXPECT_TRUE(Form3->isVisible());
     EXPECT_EQ(Form3->geometry(), Form1->geometry());
     // Square at the larger size, then fitted by the window to the room its panels leave.
-    EXPECT_EQ(larg_ecran, haut_ecran);
-    EXPECT_LE(larg_ecran, 700);
+    EXPECT_EQ(etat_programme().ecran.larg, etat_programme().ecran.haut);
+    EXPECT_LE(etat_programme().ecran.larg, 700);
     const QImage& image = Form3->image();
-    ASSERT_EQ(image.size(), QSize(larg_ecran, haut_ecran));
+    ASSERT_EQ(image.size(), QSize(etat_programme().ecran.larg, etat_programme().ecran.haut));
     for (int g = 1; g <= 5; ++g) {
         Couleur bord = 0, fond = 0;
         couleur_groupe(projet().tableau.legende, 0, QString::number(g), bord, fond);
@@ -152,14 +153,14 @@ TEST_F(Lanceurs, AutresFenetres)
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.fenetre->metaObject()->className());
-        larg_ecran = 1200;
-        haut_ecran = 900;
+        etat_programme().ecran.larg = 1200;
+        etat_programme().ecran.haut = 900;
         QTest::mouseClick(Form1->*c.panneau, Qt::LeftButton);
         EXPECT_FALSE(Form1->isEnabled());
         EXPECT_TRUE(c.fenetre->isVisible());
         EXPECT_EQ(c.fenetre->geometry(), Form1->geometry());
-        EXPECT_EQ(larg_ecran, 1200);
-        EXPECT_EQ(haut_ecran, c.carre ? 1200 : 900);
+        EXPECT_EQ(etat_programme().ecran.larg, 1200);
+        EXPECT_EQ(etat_programme().ecran.haut, c.carre ? 1200 : 900);
         c.fenetre->close();
         EXPECT_TRUE(Form1->isEnabled());
     }
@@ -295,7 +296,7 @@ TEST_F(Lanceurs, PaireDeStatistiquesEtFrequences)
 TEST_F(Lanceurs, ExportsDeLaFenetrePiper)
 {
     ouvrir_exemple();
-    larg_ecran = haut_ecran = 600;
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 600;
     Form1->piper();
     const std::vector<QPoint> points = points_ecran();
 
@@ -328,8 +329,8 @@ TEST_F(Lanceurs, ExportsDeLaFenetrePiper)
     ASSERT_NE(donnees, nullptr);
     EXPECT_TRUE(donnees->data(u"image/svg+xml"_qs).contains("<svg"));
 
-    EXPECT_EQ(larg_ecran, 600);
-    EXPECT_EQ(haut_ecran, 600);
+    EXPECT_EQ(etat_programme().ecran.larg, 600);
+    EXPECT_EQ(etat_programme().ecran.haut, 600);
     EXPECT_EQ(points_ecran(), points);
     // The two save dialogs, nothing else.
     EXPECT_EQ(script.vus.size(), 2) << script.vus.join(u'|').toStdString();

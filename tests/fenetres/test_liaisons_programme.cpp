@@ -1,6 +1,7 @@
 #include "app/form1_prn.h"
 #include "app/liaisons_diagrammes.h"
 #include "core/colonnes.h"
+#include "core/etat_programme.h"
 #include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "fenetres/fixture_fenetres.h"
@@ -62,17 +63,16 @@ protected:
     {
         FenetresNeuves::SetUp();
         garde_ = std::make_unique<InviteTemporaire>(script);
-        larg_avant_ = larg_ecran;
-        haut_avant_ = haut_ecran;
+        larg_avant_ = etat_programme().ecran.larg;
+        haut_avant_ = etat_programme().ecran.haut;
         Form1->setGeometry(40, 50, 900, 640);
         Form1->show();
     }
     void TearDown() override
     {
-        larg_ecran = larg_avant_;
-        haut_ecran = haut_avant_;
+        etat_programme().ecran.larg = larg_avant_;
+        etat_programme().ecran.haut = haut_avant_;
         ::projet().donnees_modifiees = false;
-        glissement_en_cours = false;
         garde_.reset();
         FenetresNeuves::TearDown();
     }
@@ -224,7 +224,7 @@ TEST_F(LiaisonsProgramme, LotAnnulePuisSecondLotNeDeplaceQueLeSecond)
 {
     ouvrir(fichier_exemple());
     ASSERT_EQ(::projet().nb_analyse, 20);
-    larg_ecran = haut_ecran = 1000;
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
     Form1->piper();
     ASSERT_TRUE(Form3->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));

@@ -1,3 +1,4 @@
+#include "core/etat_programme.h"
 #include "core/langue.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
@@ -31,20 +32,19 @@ class FenetrePh : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        larg_init_avant = larg_ecran_init;
-        haut_init_avant = haut_ecran_init;
+        larg_init_avant = etat_programme().ecran.larg_init;
+        haut_init_avant = etat_programme().ecran.haut_init;
         fenetre = std::make_unique<TForm9_pH>();
-        larg_ecran_init = haut_ecran_init = 1000;
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg_init = etat_programme().ecran.haut_init = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
     }
     void TearDown() override
     {
         liaisons().exporter_dessin = nullptr;
         liaisons().retour_tableau = nullptr;
         fenetre.reset();
-        larg_ecran_init = larg_init_avant;
-        haut_ecran_init = haut_init_avant;
-        glissement_en_cours = false;
+        etat_programme().ecran.larg_init = larg_init_avant;
+        etat_programme().ecran.haut_init = haut_init_avant;
     }
     QString cellule(int c, int r) { return fenetre->grille_axes().Cells(c, r); }
     void axes(const char* v_mini, const char* v_maxi, const char* ph_mini, const char* ph_maxi)
@@ -181,7 +181,7 @@ TEST_F(FenetrePh, UnNombreIllisibleEstNommeCommeSonChamp)
 
 TEST_F(FenetrePh, DessinRemetLaTailleInitialeEtRemplitLesEtiquettes)
 {
-    larg_ecran = haut_ecran = 600;
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 600;
     fenetre->pH_graphe(QLatin1Char('E'));
     EXPECT_EQ(fenetre->image().width(), 1000);
     EXPECT_EQ(fenetre->image_affichee().size(), fenetre->image().size());
@@ -203,7 +203,7 @@ TEST_F(FenetrePh, LectureALaSouris)
     fenetre->RadioGroup_acide_ou_base->setItemIndex(1);
     fenetre->pH_graphe(QLatin1Char('E'));
     // Another window has zoomed the shared size since: the image read stays this one.
-    larg_ecran = haut_ecran = 500;
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 500;
     fenetre->FormMouseMove(pixel(25, 0, 50, 6, 0, 14));
     EXPECT_EQ(fenetre->Label_pc0->text().trimmed(), QStringLiteral("50.0"));
     EXPECT_EQ(fenetre->Label_pc1->text().trimmed(), QStringLiteral("50.0"));
@@ -295,10 +295,10 @@ TEST_F(FenetrePh, GlisserZoomeLesAxes)
         axes("0", "50", "0", "16");
         fenetre->pH_graphe(QLatin1Char('E'));
         fenetre->FormMouseDown(Qt::LeftButton, c.depart);
-        EXPECT_TRUE(glissement_en_cours);
+        EXPECT_TRUE(fenetre->glissement_en_cours);
         fenetre->FormMouseMove(c.arrivee);
         fenetre->FormMouseUp(Qt::LeftButton, c.arrivee);
-        EXPECT_FALSE(glissement_en_cours);
+        EXPECT_FALSE(fenetre->glissement_en_cours);
         EXPECT_EQ(cellule(1, 1), QString::fromUtf8(c.v_mini));
         EXPECT_EQ(cellule(2, 1), QString::fromUtf8(c.v_maxi));
         EXPECT_EQ(cellule(1, 2), QString::fromUtf8(c.ph_mini));

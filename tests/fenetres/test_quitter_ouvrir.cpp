@@ -11,7 +11,7 @@
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
 #include "ui/diagrammes/diag_schoeller.h"
-#include "ui/diagrammes/presse_papier.h"
+#include "ui/diagrammes/dialogue_export.h"
 
 #include <QAction>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "chemins_test.h"
 #include "core/colonnes.h"
+#include "core/etat_programme.h"
 #include "core/langue.h"
 #include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
@@ -65,10 +66,10 @@ TEST_F(ExempleOuvert, StablerRemetLaTailleEnPartant)
         Form1->StadlerPanel54Click();
         controle<QPushButton>(Form11, "Button5")->click();
         controle<QPushButton>(Form11, "Button5")->click();
-        ASSERT_GT(larg_ecran, larg_ecran_init);
+        ASSERT_GT(etat_programme().ecran.larg, etat_programme().ecran.larg_init);
         sortir();
-        EXPECT_EQ(larg_ecran, larg_ecran_init);
-        EXPECT_EQ(haut_ecran, haut_ecran_init);
+        EXPECT_EQ(etat_programme().ecran.larg, etat_programme().ecran.larg_init);
+        EXPECT_EQ(etat_programme().ecran.haut, etat_programme().ecran.haut_init);
         EXPECT_FALSE(Form11->isVisible());
         EXPECT_TRUE(Form1->isEnabled());
     }

@@ -1,5 +1,6 @@
 #include "app/liaisons_diagrammes.h"
 #include "core/canvas_outils.h"
+#include "core/etat_programme.h"
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "core/lignes.h"
@@ -51,7 +52,7 @@ protected:
         TableauPiper::SetUp();
         tables_groupes_neuves();
         fenetre = std::make_unique<TForm10>();
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         // Squares, centred on their points.
         groupes_piper().setCells(5, 1, QStringLiteral("4"));
         reglages_fenetres().xy.groupes.setCells(5, 1, QStringLiteral("4"));
@@ -84,7 +85,7 @@ TEST_F(FenetreRiverside, DessineLeWilcoxParDefaut)
     const point_dessin& p = reglages_fenetres().points_anions[1];
     EXPECT_EQ(QPoint(p.x, p.y), QPoint(400, 411));
     EXPECT_EQ(p.ligne, s1);
-    EXPECT_EQ(nb_points, 1);
+    EXPECT_EQ(fenetre->nb_points, 1);
     EXPECT_TRUE(script.vus.isEmpty());
 }
 
@@ -122,9 +123,8 @@ TEST_F(FenetreRiverside, EauNonPlaceeSignaleeUneFoisApresLeDessin)
     fenetre->divers_graphe(QLatin1Char('E'));
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().contains(QStringLiteral("nulle")));
-    EXPECT_EQ(nb_points, 1); // the other one is drawn
-    EXPECT_EQ(QColor(fenetre->image().pixel(400, 411)),
-              en_qcolor(reglages_fenetres().couleurs_groupes[1].fond));
+    EXPECT_EQ(fenetre->nb_points, 1); // the other one is drawn
+    EXPECT_EQ(QColor(fenetre->image().pixel(400, 411)), en_qcolor(reglages_fenetres().couleurs_groupes[1].fond));
 }
 
 TEST_F(FenetreRiverside, UnExportLaisseLesPointsDeLEcran)
@@ -135,11 +135,11 @@ TEST_F(FenetreRiverside, UnExportLaisseLesPointsDeLEcran)
         rendre_image(f.routine_dessin(QLatin1Char('E')), 300, 300);
     };
     fenetre->divers_graphe(QLatin1Char('F'));
-    EXPECT_EQ(larg_ecran, 1000);
+    EXPECT_EQ(etat_programme().ecran.larg, 1000);
     EXPECT_EQ(reglages_fenetres().points_anions[1].x, 123);
-    nb_points = 5;
+    fenetre->nb_points = 5;
     const QImage petite = rendre_image(fenetre->routine_dessin(QLatin1Char('C')), 300, 300);
-    EXPECT_EQ(nb_points, 5);
+    EXPECT_EQ(fenetre->nb_points, 5);
     EXPECT_EQ(QColor(petite.pixel(120, 123)), en_qcolor(reglages_fenetres().couleurs_groupes[1].fond));
 }
 
@@ -147,14 +147,14 @@ TEST_F(FenetreRiverside, TableauEtEchapRendentLeTableauALaTailleDeDepart)
 {
     int retours = 0;
     liaisons().retour_tableau = [&retours](TFormDiagramme&) { ++retours; };
-    larg_ecran_init = haut_ecran_init = 700;
+    etat_programme().ecran.larg_init = etat_programme().ecran.haut_init = 700;
     fenetre->Panel2->click();
     EXPECT_EQ(retours, 1);
-    EXPECT_EQ(QSize(larg_ecran, haut_ecran), QSize(700, 700));
-    larg_ecran = haut_ecran = 1200;
+    EXPECT_EQ(QSize(etat_programme().ecran.larg, etat_programme().ecran.haut), QSize(700, 700));
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 1200;
     QTest::keyClick(fenetre.get(), Qt::Key_Escape);
     EXPECT_EQ(retours, 2);
-    EXPECT_EQ(larg_ecran, 700);
+    EXPECT_EQ(etat_programme().ecran.larg, 700);
 }
 
 // The kind and quantity through their radio groups: the drawing's class lines
@@ -229,20 +229,20 @@ TEST_F(FenetreRiverside, QuitterLaTableDesGroupesLaRecopie)
     EXPECT_TRUE(fenetre->StringGrid2.Cells(3, 1).isEmpty());
     EXPECT_TRUE(projet().donnees_modifiees);
     fenetre->Button1Click();
-    EXPECT_EQ(nb_points, 0);
+    EXPECT_EQ(fenetre->nb_points, 0);
 }
 
 class LanceurRiverside : public FenetresNeuves {
 protected:
     void TearDown() override
     {
-        larg_ecran = larg_avant_;
-        haut_ecran = haut_avant_;
+        etat_programme().ecran.larg = larg_avant_;
+        etat_programme().ecran.haut = haut_avant_;
         FenetresNeuves::TearDown();
     }
     InviteScriptee script;
     InviteTemporaire garde{script};
-    int larg_avant_ = larg_ecran, haut_avant_ = haut_ecran;
+    int larg_avant_ = etat_programme().ecran.larg, haut_avant_ = etat_programme().ecran.haut;
 };
 
 // The main window's launcher shows the diagram of the example project; the
@@ -256,9 +256,9 @@ TEST_F(LanceurRiverside, LeLanceurMontreLeDiagrammeDeLExemple)
     QTest::mouseClick(Form1->Panel42, Qt::LeftButton);
     ASSERT_TRUE(Form10->isVisible());
     EXPECT_FALSE(Form10->image().isNull());
-    EXPECT_EQ(Form10->image().width(), larg_ecran);
+    EXPECT_EQ(Form10->image().width(), etat_programme().ecran.larg);
     // Every water of the example has its conductivity and major ions.
-    EXPECT_EQ(nb_points, 20);
+    EXPECT_EQ(Form10->nb_points, 20);
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'\n').toStdString();
     const SourceExport* source = source_export(QStringLiteral("Riverside"));
     ASSERT_NE(source, nullptr);
@@ -289,14 +289,13 @@ protected:
     {
         tables_groupes_neuves();
         projet().donnees_modifiees = false;
-        glissement_en_cours = false;
         LanceurRiverside::TearDown();
     }
     // The point drawn for the analysis in row ligne, thousandths, and on the image.
     static QPoint milliemes_de(int ligne)
     {
         const TablePoints& p = reglages_fenetres().points_anions;
-        for (int k = 1; k <= nb_points; ++k)
+        for (int k = 1; k <= Form10->nb_points; ++k)
             if (p[static_cast<size_t>(k)].ligne == ligne)
                 return {p[static_cast<size_t>(k)].x, p[static_cast<size_t>(k)].y};
         ADD_FAILURE() << "row " << ligne << " not drawn";
@@ -311,10 +310,10 @@ protected:
     static int ligne_isolee(int d, int sauf = 0)
     {
         const TablePoints& p = reglages_fenetres().points_anions;
-        for (int k = 1; k <= nb_points; ++k) {
+        for (int k = 1; k <= Form10->nb_points; ++k) {
             const point_dessin& a = p[static_cast<size_t>(k)];
             bool seul = a.ligne != sauf;
-            for (int j = 1; j <= nb_points && seul; ++j) {
+            for (int j = 1; j <= Form10->nb_points && seul; ++j) {
                 const point_dessin& b = p[static_cast<size_t>(j)];
                 seul = j == k || std::hypot(a.x - b.x, a.y - b.y) > d;
             }
@@ -355,7 +354,7 @@ TEST_F(RiversideExemple, ToutDansLeCadreEtLaLegendeEntiere)
 {
     ASSERT_EQ(Form10->options().type, type_wilcox);
     const TablePoints& p = reglages_fenetres().points_anions;
-    for (int k = 1; k <= nb_points; ++k) {
+    for (int k = 1; k <= Form10->nb_points; ++k) {
         const point_dessin& a = p[static_cast<size_t>(k)];
         EXPECT_TRUE(QRect(QPoint(200, 100), QPoint(900, 800)).contains(QPoint(a.x, a.y))) << a.ligne;
     }
@@ -476,7 +475,7 @@ TEST_F(RiversideExemple, NomDeQualiteGlisseGardeSaPlace)
     const QPoint de = zone.center();
     const QPoint a = de + QPoint(Form10->dim(100), -Form10->dim(70)); // 500 µS/cm and 10 % further
     souris(QEvent::MouseButtonPress, de, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_FALSE(glissement_en_cours); // the name is taken, the drawing does not scroll
+    EXPECT_FALSE(Form10->glissement_en_cours); // the name is taken, the drawing does not scroll
     souris(QEvent::MouseMove, a, Qt::NoButton, Qt::LeftButton);
     souris(QEvent::MouseButtonRelease, a, Qt::LeftButton, Qt::NoButton);
     EXPECT_TRUE(projet().donnees_modifiees);

@@ -1,5 +1,6 @@
 #include "chemins_test.h"
 #include "core/dossier_programme_test.h"
+#include "core/etat_programme.h"
 #include "core/fixture_piper.h"
 #include "core/projet.h"
 #include "io/ternaire_fichier.h"
@@ -39,7 +40,7 @@ protected:
         ASSERT_TRUE(programme.valide());
         fenetre = std::make_unique<TForm3>();
         projet().donnees_modifiees = false;
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         carbonates = programme.chemin(QStringLiteral("carbonates.ternaire.txt"));
         ASSERT_TRUE(QFile::copy(fixture, carbonates));
     }

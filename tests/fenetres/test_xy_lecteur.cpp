@@ -1,3 +1,4 @@
+#include "core/etat_programme.h"
 #include "core/fixture_piper.h"
 #include "core/langue.h"
 #include "core/projet.h"
@@ -46,10 +47,10 @@ protected:
         s1 = eau("1", {{u"Ca", "50"}, {u"Mg", "50"}});
         s2 = eau("2", {{u"Ca", "25"}, {u"Mg", "75"}});
         s3 = eau("3", {{u"Ca", "75"}, {u"Mg", "10"}});
-        larg_avant = larg_ecran;
-        haut_avant = haut_ecran;
+        larg_avant = etat_programme().ecran.larg;
+        haut_avant = etat_programme().ecran.haut;
         fenetre = std::make_unique<TForm2>();
-        larg_ecran = haut_ecran = 1000;
+        etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         fenetre->choisir_axes(QStringLiteral("Ca"), QStringLiteral("Mg"));
         axes(ligne_x, "0", "100", "10");
         axes(ligne_y, "0", "100", "10");
@@ -62,10 +63,9 @@ protected:
         liaisons() = LiaisonsFenetres{};
         fenetre.reset();
         reglages_fenetres().garder_marques_xy = false;
-        glissement_en_cours = false;
         projet().donnees_modifiees = false;
-        larg_ecran = larg_avant;
-        haut_ecran = haut_avant;
+        etat_programme().ecran.larg = larg_avant;
+        etat_programme().ecran.haut = haut_avant;
         reglages_fenetres().reinitialiser();
         TableauPiper::TearDown();
     }
@@ -297,15 +297,15 @@ TEST_F(LecteurXY, UnitesRelationZoomEtTouches)
     fenetre->CheckBox_une_une_droite_case->setChecked(false);
     EXPECT_TRUE(droites().Cells(col_droites_xy::trace, 6).isEmpty());
 
-    const int depart = larg_ecran;
+    const int depart = etat_programme().ecran.larg;
     fenetre->Button5->click();
-    EXPECT_GT(larg_ecran, depart);
+    EXPECT_GT(etat_programme().ecran.larg, depart);
     fenetre->Button6->click();
-    EXPECT_NEAR(larg_ecran, depart, 2);
+    EXPECT_NEAR(etat_programme().ecran.larg, depart, 2);
     QTest::keyClick(fenetre.get(), Qt::Key_PageDown);
-    EXPECT_GT(larg_ecran, depart);
+    EXPECT_GT(etat_programme().ecran.larg, depart);
     QTest::keyClick(fenetre.get(), Qt::Key_PageUp);
-    EXPECT_NEAR(larg_ecran, depart, 2);
+    EXPECT_NEAR(etat_programme().ecran.larg, depart, 2);
 
     liaisons().zoom_par_molette = [] { return true; };
     const auto molette = [&](int sens) {
@@ -315,10 +315,10 @@ TEST_F(LecteurXY, UnitesRelationZoomEtTouches)
         QCoreApplication::sendEvent(image, &e);
     };
     molette(-120);
-    EXPECT_GT(larg_ecran, depart);
+    EXPECT_GT(etat_programme().ecran.larg, depart);
     molette(120);
-    EXPECT_NEAR(larg_ecran, depart, 4);
-    larg_ecran = haut_ecran = 1000;
+    EXPECT_NEAR(etat_programme().ecran.larg, depart, 4);
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
 
     // F4 redraws (a changed bound is drawn), Escape goes back to the table.
     controle<QRadioButton>("RadioGroup1_0")->click();
@@ -339,9 +339,10 @@ TEST_F(LecteurXY, ZoomPuisZoomToutGardeLesBarres)
     QCoreApplication::processEvents();
     QScrollArea* boite = fenetre->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
     ASSERT_NE(boite, nullptr);
-    ASSERT_GT(haut_ecran, boite->viewport()->height());
+    ASSERT_GT(etat_programme().ecran.haut, boite->viewport()->height());
     EXPECT_GT(boite->verticalScrollBar()->maximum(), 0);
-    EXPECT_GE(boite->verticalScrollBar()->maximum(), haut_ecran - boite->viewport()->height());
+    EXPECT_GE(boite->verticalScrollBar()->maximum(),
+              etat_programme().ecran.haut - boite->viewport()->height());
     fenetre->hide();
 }
 

@@ -23,6 +23,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -44,18 +45,12 @@ bool cle_connue(const QString& cle)
 
 } // namespace
 
-int larg_ecran = 0;
-int haut_ecran = 0;
-int larg_ecran_init = 0;
-int haut_ecran_init = 0;
-
 void init_tailles_ecran(int hauteur_ecran)
 {
-    glissement_en_cours = false;
-    larg_ecran = haut_ecran = larg_ecran_init = haut_ecran_init = taille_initiale(hauteur_ecran);
+    TaillesEcran& t = etat_programme().ecran;
+    t.larg = t.haut = t.larg_init = t.haut_init = taille_initiale(hauteur_ecran);
     etat_programme().zoom_num = 12;
     etat_programme().zoom_den = 10;
-    nb_points = 0;
 }
 
 QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre, int larg, int haut)
@@ -91,7 +86,9 @@ void TFormDiagramme::init_fenetre_diagramme(const QString& cle)
 {
     const int h = hauteur_ecran();
     init_tailles_ecran(h);
-    dernier_dessin_ = QSize(larg_ecran, haut_ecran);
+    glissement_en_cours = false;
+    nb_points = 0;
+    dernier_dessin_ = QSize(tailles_ecran.larg, tailles_ecran.haut);
     cle_fenetre = cle;
     if (cle_export.isEmpty()) cle_export = cle == QStringLiteral("Stabler") ? QStringLiteral("Stadler") : cle;
     SourceExport source;
@@ -148,7 +145,7 @@ RoutineDessin TFormDiagramme::routine_dessin(QChar mode)
 
 void TFormDiagramme::cree_image(QChar mode)
 {
-    cree_image(mode, QSize(larg_ecran, haut_ecran));
+    cree_image(mode, QSize(tailles_ecran.larg, tailles_ecran.haut));
 }
 
 void TFormDiagramme::cree_image(QChar mode, QSize taille)
@@ -255,13 +252,13 @@ void TFormDiagramme::Button3Click()
 
 void TFormDiagramme::Button5Click()
 {
-    zoom_plus(larg_ecran, haut_ecran);
+    zoom_plus(tailles_ecran.larg, tailles_ecran.haut);
     graphe(QLatin1Char('E'));
 }
 
 void TFormDiagramme::Button6Click()
 {
-    zoom_moins(larg_ecran, haut_ecran);
+    zoom_moins(tailles_ecran.larg, tailles_ecran.haut);
     graphe(QLatin1Char('E'));
 }
 
@@ -321,7 +318,8 @@ void TFormDiagramme::resizeEvent(QResizeEvent* e)
                          : ajustement == Ajustement::par_l_utilisateur ? isVisible() && e->spontaneous()
                                                                        : false;
     bool reduit = false;
-    while (ajuster && haut_ecran > height() - 40 && zoom_moins(larg_ecran, haut_ecran))
+    while (ajuster && tailles_ecran.haut > height() - 40 &&
+           zoom_moins(tailles_ecran.larg, tailles_ecran.haut))
         reduit = true;
     disposer();
     if (reduit) dessin_reduit();
@@ -347,29 +345,46 @@ void TFormDiagramme::changeEvent(QEvent* e)
 
 bool TFormDiagramme::eventFilter(QObject* objet, QEvent* e)
 {
-    if (objet != Image1) return QWidget::eventFilter(objet, e);
-    switch (e->type()) {
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            glissement_en_cours = true;
-            Image1->setCursor(Qt::PointingHandCursor);
-            derniere_position_ = static_cast<QMouseEvent*>(e)->position().toPoint();
+    if (objet == Image1 && Image1) {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+            return souris_enfoncee(*static_cast<QMouseEvent*>(e));
+        case QEvent::MouseMove:
+            return souris_deplacee(*static_cast<QMouseEvent*>(e));
+        case QEvent::MouseButtonRelease:
+            return souris_relachee(*static_cast<QMouseEvent*>(e));
+        case QEvent::Wheel:
+            return molette_image(*static_cast<QWheelEvent*>(e));
+        default:
+            break;
         }
-        break;
-    case QEvent::MouseMove: {
-        const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
-        if (glissement_en_cours) defiler_glissement(derniere_position_, p);
-        derniere_position_ = p;
-        break;
-    }
-    case QEvent::MouseButtonRelease:
-        glissement_en_cours = false;
-        Image1->setCursor(Qt::ArrowCursor);
-        break;
-    default:
-        break;
     }
     return QWidget::eventFilter(objet, e);
+}
+
+bool TFormDiagramme::souris_enfoncee(const QMouseEvent& m)
+{
+    if (m.button() == Qt::LeftButton) {
+        glissement_en_cours = true;
+        Image1->setCursor(Qt::PointingHandCursor);
+        derniere_position_ = m.position().toPoint();
+    }
+    return false;
+}
+
+bool TFormDiagramme::souris_deplacee(const QMouseEvent& m)
+{
+    const QPoint p = m.position().toPoint();
+    if (glissement_en_cours) defiler_glissement(derniere_position_, p);
+    derniere_position_ = p;
+    return false;
+}
+
+bool TFormDiagramme::souris_relachee(const QMouseEvent&)
+{
+    glissement_en_cours = false;
+    Image1->setCursor(Qt::ArrowCursor);
+    return false;
 }
 
 void TFormDiagramme::defiler_glissement(QPoint de, QPoint a)

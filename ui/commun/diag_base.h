@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/etat_programme.h"
 #include "platform/canvas.h"
 #include "platform/canvas_rendu.h"
 #include "render/dessin.h"
@@ -16,6 +17,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QMouseEvent;
+class QWheelEvent;
 
 class QLabel;
 class QPrinter;
@@ -49,7 +52,7 @@ public:
     // Key that the export engine knows the window by.
     QString cle_export;
 
-    // Rebuilds the screen image from the table at larg_ecran x haut_ecran, or
+    // Rebuilds the screen image from the table at the shared screen size, or
     // at the given size (the print preview).
     void cree_image(QChar mode);
     void cree_image(QChar mode, QSize taille);
@@ -90,6 +93,12 @@ public:
     // Drag-scroll: the drawing follows the mouse moved from de to a (pixels),
     // by two thirds of the move in thousandths.
     void defiler_glissement(QPoint de, QPoint a);
+    // A drag (scroll, label or selection) is under way with the button held.
+    bool glissement_en_cours = false;
+    // Points recorded by the window's last screen drawing.
+    int nb_points = 0;
+    // The screen drawing size, shared by all the diagram windows.
+    TaillesEcran& tailles_ecran = etat_programme().ecran;
 
     // The drawing as a routine for the renderers (export engine, tests).
     RoutineDessin routine_dessin(QChar mode);
@@ -121,7 +130,18 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+    // Sends the mouse on the drawing's image to the handlers below; a window
+    // that watches controls of its own passes their events on here.
     bool eventFilter(QObject* objet, QEvent* e) override;
+
+    // The mouse on the drawing's image: pressed, moved, released, its wheel
+    // turned. A window that reads the mouse on its drawing overrides them and
+    // returns true for an event it has used up. By default the left button
+    // drags the drawing and the wheel does nothing.
+    virtual bool souris_enfoncee(const QMouseEvent& m);
+    virtual bool souris_deplacee(const QMouseEvent& m);
+    virtual bool souris_relachee(const QMouseEvent& m);
+    virtual bool molette_image(const QWheelEvent&) { return false; }
 
     QSize dernier_dessin_;
 
@@ -130,16 +150,7 @@ private:
     QPoint derniere_position_;
 };
 
-// The screen drawing size, one for all the diagram windows: a zoom in one
-// window is the size the next one opens with. Only the windows read it; a
-// drawing takes its size from its target.
-extern int larg_ecran;
-extern int haut_ecran;
-// The size of a fresh window.
-extern int larg_ecran_init;
-extern int haut_ecran_init;
-// The sizes of a fresh window for a screen of this height, the zoom step and
-// the point count.
+// The sizes of a fresh window for a screen of this height and the zoom step.
 void init_tailles_ecran(int hauteur_ecran);
 
 // Where the screen image sits in its box: centred across when narrower,

@@ -575,6 +575,7 @@ void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
     suivi_.photographier();
     PointsPiper ecran = points_piper_ecran(projet());
     traite_canvas(mode, canvas, larg, haut, ecran);
+    nb_points = ecran.nb_points;
     etiquettes_.retenir(tables, projet().nb_analyse);
 }
 
@@ -869,14 +870,14 @@ void TForm3::Button5Click()
 {
     position_defilement_h = ScrollBox->horizontalScrollBar()->value();
     position_defilement_v = ScrollBox->verticalScrollBar()->value();
-    if (zoom_plus(larg_ecran, haut_ecran)) piper_graphe(QLatin1Char('E'));
+    if (zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) piper_graphe(QLatin1Char('E'));
 }
 
 void TForm3::Button6Click()
 {
     position_defilement_h = ScrollBox->horizontalScrollBar()->value();
     position_defilement_v = ScrollBox->verticalScrollBar()->value();
-    if (zoom_moins(larg_ecran, haut_ecran)) piper_graphe(QLatin1Char('E'));
+    if (zoom_moins(tailles_ecran.larg, tailles_ecran.haut)) piper_graphe(QLatin1Char('E'));
 }
 
 void TForm3::ChoixClick()
@@ -1093,6 +1094,34 @@ void TForm3::closeEvent(QCloseEvent* e)
     TFormDiagramme::closeEvent(e);
 }
 
+bool TForm3::souris_enfoncee(const QMouseEvent& m)
+{
+    FormMouseDown(m.button(), m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm3::souris_deplacee(const QMouseEvent& m)
+{
+    FormMouseMove(m.buttons(), m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm3::souris_relachee(const QMouseEvent& m)
+{
+    FormMouseUp(m.position().toPoint());
+    return true;
+}
+
+bool TForm3::molette_image(const QWheelEvent& m)
+{
+    if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
+    const int d = m.angleDelta().y();
+    if ((d < 0 && zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) ||
+        (d > 0 && zoom_moins(tailles_ecran.larg, tailles_ecran.haut)))
+        redessiner_apres_evenement();
+    return true;
+}
+
 bool TForm3::eventFilter(QObject* objet, QEvent* e)
 {
     if (e->type() == QEvent::Wheel)
@@ -1100,32 +1129,8 @@ bool TForm3::eventFilter(QObject* objet, QEvent* e)
             QCoreApplication::sendEvent(defilement_panneau_->verticalScrollBar(), e);
             return true;
         }
-    if (objet == Image1 && Image1 != nullptr) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseDown(m->button(), m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseMove: {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseMove(m->buttons(), m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseButtonRelease:
-            FormMouseUp(static_cast<QMouseEvent*>(e)->position().toPoint());
-            return true;
-        case QEvent::Wheel: {
-            if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
-            const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
-            if ((d < 0 && zoom_plus(larg_ecran, haut_ecran)) || (d > 0 && zoom_moins(larg_ecran, haut_ecran)))
-                redessiner_apres_evenement();
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
+    // The drawing's image: the shared filter sends its mouse to the handlers below.
+    if (objet == Image1 && Image1 != nullptr) return TFormDiagramme::eventFilter(objet, e);
     if (objet == StringGrid2_vue && e->type() == QEvent::FocusOut) {
         StringGrid2Exit();
         return false;

@@ -5,6 +5,7 @@
 #include "render/piper_dessin.h"
 #include "render/piper_types_dessin.h"
 #include "ui/commun/diag_base.h"
+#include "ui/commun/suivi_lignes.h"
 #include "ui/diagrammes/piper_fenetre.h"
 
 #include <QList>
@@ -213,6 +214,10 @@ protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
+    bool souris_enfoncee(const QMouseEvent& m) override;
+    bool souris_deplacee(const QMouseEvent& m) override;
+    bool souris_relachee(const QMouseEvent& m) override;
+    bool molette_image(const QWheelEvent& m) override;
 
 private:
     void construire_panneau();

@@ -218,7 +218,7 @@ void TForm4::construire_panneau()
         QImage styles(120, pas * 14, QImage::Format_RGB32);
         styles.fill(Qt::white);
         CanvasQPainter c(styles);
-        dessiner_styles_schoeller(c, Echelle(larg_ecran, haut_ecran), 120, pas);
+        dessiner_styles_schoeller(c, Echelle(tailles_ecran.larg, tailles_ecran.haut), 120, pas);
         Image3->setPixmap(QPixmap::fromImage(styles));
     }
     SpeedButton7 = new QToolButton(Panel3);
@@ -318,12 +318,12 @@ void TForm4::Button1Click()
 
 void TForm4::Button5Click()
 {
-    if (zoom_plus(larg_ecran, haut_ecran)) Button1Click();
+    if (zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) Button1Click();
 }
 
 void TForm4::Button6Click()
 {
-    if (zoom_moins(larg_ecran, haut_ecran)) Button1Click();
+    if (zoom_moins(tailles_ecran.larg, tailles_ecran.haut)) Button1Click();
 }
 
 void TForm4::Button4Click()
@@ -355,8 +355,7 @@ void TForm4::CheckBox1Click()
 
 void TForm4::Panel2Click()
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     TFormDiagramme::Panel2Click();
 }
 
@@ -537,8 +536,8 @@ bool TForm4::eventFilter(QObject* objet, QEvent* e)
             if (liaisons().zoom_par_molette && liaisons().zoom_par_molette()) {
                 // The redraw replaces the image under the wheel: it waits until the event is over.
                 const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
-                if ((d < 0 && zoom_plus(larg_ecran, haut_ecran)) ||
-                    (d > 0 && zoom_moins(larg_ecran, haut_ecran)))
+                if ((d < 0 && zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) ||
+                    (d > 0 && zoom_moins(tailles_ecran.larg, tailles_ecran.haut)))
                     QMetaObject::invokeMethod(
                         this, [this] { Button1Click(); }, Qt::QueuedConnection);
                 return true;

@@ -249,8 +249,7 @@ void TForm11::Button10Click()
 
 void TForm11::RetourTableauClick()
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     Panel2Click();
 }
 

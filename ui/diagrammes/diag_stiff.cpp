@@ -302,15 +302,13 @@ void TForm5::Button1Click()
 
 void TForm5::Button4Click()
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     TFormDiagramme::Button2Click();
 }
 
 void TForm5::RetourTableauClick()
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     Panel2Click();
 }
 
@@ -342,12 +340,12 @@ void TForm5::CheckBox_af_que_polygoneClick()
 
 void poser_format_stiff(int item)
 {
+    TaillesEcran& tailles_ecran = etat_programme().ecran;
     if (item == 0) {
-        larg_ecran = larg_ecran_init;
-        haut_ecran = haut_ecran_init;
+        tailles_ecran.initiales();
     } else {
-        larg_ecran = larg_ecran_init * 210 / 297;
-        haut_ecran = larg_ecran_init;
+        tailles_ecran.larg = tailles_ecran.larg_init * 210 / 297;
+        tailles_ecran.haut = tailles_ecran.larg_init;
     }
 }
 
@@ -429,7 +427,8 @@ bool TForm5::eventFilter(QObject* objet, QEvent* e)
     if (objet == Image1 && e->type() == QEvent::Wheel) {
         if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
         const int d = static_cast<QWheelEvent*>(e)->angleDelta().y();
-        if ((d < 0 && zoom_plus(larg_ecran, haut_ecran)) || (d > 0 && zoom_moins(larg_ecran, haut_ecran)))
+        if ((d < 0 && zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) ||
+            (d > 0 && zoom_moins(tailles_ecran.larg, tailles_ecran.haut)))
             QMetaObject::invokeMethod(
                 this, [this] { Button1Click(); }, Qt::QueuedConnection);
         return true;

@@ -291,10 +291,10 @@ void TForm2::construire_commandes(ColonneControles& colonne)
     Button_zoom_tout->setToolTip(QStringLiteral("Encadre toutes les eaux"));
     Button_zoom_tout->installEventFilter(this);
     Button5 = colonne.bouton("Button5", QStringLiteral("+"), [this] {
-        if (zoom_plus(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
+        if (zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) XY_graphe(QLatin1Char('E'));
     });
     Button6 = colonne.bouton("Button6", QStringLiteral("-"), [this] {
-        if (zoom_moins(larg_ecran, haut_ecran)) XY_graphe(QLatin1Char('E'));
+        if (zoom_moins(tailles_ecran.larg, tailles_ecran.haut)) XY_graphe(QLatin1Char('E'));
     });
     colonne.ligne({Button2_valider, Button_zoom_tout, Button5, Button6});
 
@@ -1301,8 +1301,7 @@ void TForm2::Panel2Click()
 {
     if (Image1) Image1->setCursor(Qt::ArrowCursor);
     SpeedButton1->setChecked(true);
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     for (QFrame* p : {Panel_regression_panneau, Panel8_panneau, Panel9})
         p->hide();
     segment_visible = regression_visible = false;
@@ -1827,39 +1826,39 @@ void TForm2::FormMouseUp(Qt::KeyboardModifiers touches, QPoint p)
 
 // ---------------------------------------------------------------- events
 
+bool TForm2::souris_enfoncee(const QMouseEvent& m)
+{
+    FormMouseDown(m.button(), m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm2::souris_deplacee(const QMouseEvent& m)
+{
+    FormMouseMove(m.buttons(), m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm2::souris_relachee(const QMouseEvent& m)
+{
+    FormMouseUp(m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm2::molette_image(const QWheelEvent& m)
+{
+    if (!liaisons().zoom_par_molette || !liaisons().zoom_par_molette()) return false;
+    // The redraw replaces the image under the wheel: it waits until the event is over.
+    const int sens = m.angleDelta().y();
+    if ((sens < 0 && zoom_plus(tailles_ecran.larg, tailles_ecran.haut)) ||
+        (sens > 0 && zoom_moins(tailles_ecran.larg, tailles_ecran.haut)))
+        redessiner_apres_evenement(this);
+    return true;
+}
+
 bool TForm2::eventFilter(QObject* objet, QEvent* e)
 {
-    if (objet == Image1 && Image1) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseDown(m->button(), m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseMove: {
-            auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseMove(m->buttons(), m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseUp(m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::Wheel:
-            if (liaisons().zoom_par_molette && liaisons().zoom_par_molette()) {
-                // The redraw replaces the image under the wheel: it waits until the event is over.
-                const int sens = static_cast<QWheelEvent*>(e)->angleDelta().y();
-                if ((sens < 0 && zoom_plus(larg_ecran, haut_ecran)) ||
-                    (sens > 0 && zoom_moins(larg_ecran, haut_ecran)))
-                    redessiner_apres_evenement(this);
-                return true;
-            }
-            return false;
-        default:
-            return false;
-        }
-    }
+    // The drawing's image: the shared filter sends its mouse to the handlers below.
+    if (objet == Image1 && Image1) return TFormDiagramme::eventFilter(objet, e);
     if (e->type() == QEvent::FocusIn && (objet == ComboBox1_choix || objet == ComboBox2_choix)) {
         // By the mouse or the keyboard, not when the focus comes back by itself.
         const Qt::FocusReason raison = static_cast<QFocusEvent*>(e)->reason();

@@ -231,6 +231,10 @@ protected:
     void disposer() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
+    bool souris_enfoncee(const QMouseEvent& m) override;
+    bool souris_deplacee(const QMouseEvent& m) override;
+    bool souris_relachee(const QMouseEvent& m) override;
+    bool molette_image(const QWheelEvent& m) override;
 
 private:
     void remplir_listes_variables(const QStringList& colonnes);

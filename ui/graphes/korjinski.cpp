@@ -264,8 +264,10 @@ void TForm8::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm8::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    dessiner_korjinski(projet(), *this, mode, canvas, larg, haut, table_korjinski(),
-                       reglages_fenetres().xy.groupes, reglages_fenetres().points_anions, problemes_dessin);
+    const ResultatKorjinski r = dessiner_korjinski(projet(), *this, mode, canvas, larg, haut,
+                                                   table_korjinski(), reglages_fenetres().xy.groupes,
+                                                   reglages_fenetres().points_anions, problemes_dessin);
+    nb_points = r.nb_points;
     if (Edit6_edit->text() != texte_calcule) {
         const QSignalBlocker bloque(Edit6_edit);
         Edit6_edit->setText(texte_calcule);
@@ -275,10 +277,9 @@ void TForm8::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm8::Korjinski_graphe(QChar mode)
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     // The screen image is square and fits the window's height.
-    larg_ecran = haut_ecran = cote_image();
+    tailles_ecran.larg = tailles_ecran.haut = cote_image();
     graphe(mode);
     disposer();
     // Centred in the drawing's part of the window, not in the whole window.
@@ -505,22 +506,23 @@ bool TForm8::eventFilter(QObject* objet, QEvent* e)
         }
         return false;
     }
-    if (objet == Image1 && Image1) {
-        // No drag-scroll here: the image always fits the window.
-        switch (e->type()) {
-        case QEvent::MouseButtonPress: {
-            auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseDown(m->button(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseMove:
-            FormMouseMove(static_cast<QMouseEvent*>(e)->position().toPoint());
-            return true;
-        case QEvent::MouseButtonRelease:
-            return true;
-        default:
-            break;
-        }
-    }
     return TFormDiagramme::eventFilter(objet, e);
+}
+
+// No drag-scroll here: the image always fits the window.
+bool TForm8::souris_enfoncee(const QMouseEvent& m)
+{
+    FormMouseDown(m.button(), m.position().toPoint());
+    return true;
+}
+
+bool TForm8::souris_deplacee(const QMouseEvent& m)
+{
+    FormMouseMove(m.position().toPoint());
+    return true;
+}
+
+bool TForm8::souris_relachee(const QMouseEvent&)
+{
+    return true;
 }

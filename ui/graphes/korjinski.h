@@ -107,6 +107,9 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
+    bool souris_enfoncee(const QMouseEvent& m) override;
+    bool souris_deplacee(const QMouseEvent& m) override;
+    bool souris_relachee(const QMouseEvent& m) override;
 
 private:
     void construire_panneau();

@@ -404,8 +404,7 @@ void TForm9_pH::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 
 void TForm9_pH::pH_graphe(QChar mode)
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     switch (mode.unicode()) {
     case 'E':
         graphe(mode);
@@ -479,8 +478,7 @@ void TForm9_pH::BitBtn1Click()
 
 void TForm9_pH::Button3Click()
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     TFormDiagramme::Button3Click();
 }
 
@@ -520,7 +518,7 @@ void TForm9_pH::SpeedButton4Click()
 // since made of the shared drawing size.
 int TForm9_pH::largeur_image() const
 {
-    return image_ecran_.isNull() ? larg_ecran : image_ecran_.width();
+    return image_ecran_.isNull() ? tailles_ecran.larg : image_ecran_.width();
 }
 
 QPoint TForm9_pH::en_milliemes(QPoint p) const
@@ -691,39 +689,40 @@ void TForm9_pH::closeEvent(QCloseEvent* e)
 
 bool TForm9_pH::eventFilter(QObject* objet, QEvent* e)
 {
-    if (objet != Image1 || Image1 == nullptr) return TFormDiagramme::eventFilter(objet, e);
     // A launcher's drawing made a new image: follow it at its first event
     // (it is painted, or the mouse enters it), which turns tracking on.
-    if (Image1 != image_suivie_) {
+    if (objet == Image1 && Image1 != nullptr && Image1 != image_suivie_) {
         suivre_image();
         QMetaObject::invokeMethod(
             this, [this] { disposer(); }, Qt::QueuedConnection);
     }
-    switch (e->type()) {
-    case QEvent::MouseButtonPress: {
-        auto* m = static_cast<QMouseEvent*>(e);
-        const Qt::MouseButton b = m->button();
-        const QPoint p = m->position().toPoint();
-        // A redraw replaces the image under the event: it waits until the event is over.
-        if (b == Qt::LeftButton)
-            FormMouseDown(b, p);
-        else
-            QMetaObject::invokeMethod(
-                this, [this, b, p] { FormMouseDown(b, p); }, Qt::QueuedConnection);
-        return true;
-    }
-    case QEvent::MouseMove:
-        FormMouseMove(static_cast<QMouseEvent*>(e)->position().toPoint());
-        return true;
-    case QEvent::MouseButtonRelease: {
-        auto* m = static_cast<QMouseEvent*>(e);
-        const Qt::MouseButton b = m->button();
-        const QPoint p = m->position().toPoint();
+    return TFormDiagramme::eventFilter(objet, e);
+}
+
+bool TForm9_pH::souris_enfoncee(const QMouseEvent& m)
+{
+    const Qt::MouseButton b = m.button();
+    const QPoint p = m.position().toPoint();
+    // A redraw replaces the image under the event: it waits until the event is over.
+    if (b == Qt::LeftButton)
+        FormMouseDown(b, p);
+    else
         QMetaObject::invokeMethod(
-            this, [this, b, p] { FormMouseUp(b, p); }, Qt::QueuedConnection);
-        return true;
-    }
-    default:
-        return TFormDiagramme::eventFilter(objet, e);
-    }
+            this, [this, b, p] { FormMouseDown(b, p); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool TForm9_pH::souris_deplacee(const QMouseEvent& m)
+{
+    FormMouseMove(m.position().toPoint());
+    return true;
+}
+
+bool TForm9_pH::souris_relachee(const QMouseEvent& m)
+{
+    const Qt::MouseButton b = m.button();
+    const QPoint p = m.position().toPoint();
+    QMetaObject::invokeMethod(
+        this, [this, b, p] { FormMouseUp(b, p); }, Qt::QueuedConnection);
+    return true;
 }

@@ -436,7 +436,7 @@ void TForm10::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
     TablePoints& ecran = reglages_fenetres().points_anions;
     const ResultatRiverside r = dessiner_riverside(projet(), options(), mode, canvas, larg, haut, StringGrid2,
                                                    table_maitre(), ecran, problemes_dessin);
-    nb_dessines_ = r.nb_points;
+    nb_dessines_ = nb_points = r.nb_points;
     points_dessines_.assign(ecran.begin(),
                             ecran.begin() + std::min<qsizetype>(ecran.size(), nb_dessines_ + 1));
 }
@@ -502,8 +502,7 @@ void TForm10::Button8Click()
 
 void TForm10::Panel2Click()
 {
-    larg_ecran = larg_ecran_init;
-    haut_ecran = haut_ecran_init;
+    tailles_ecran.initiales();
     if (Image1) Image1->setCursor(Qt::ArrowCursor);
     SpeedButton1->setChecked(true);
     TFormDiagramme::Panel2Click();
@@ -745,29 +744,28 @@ void TForm10::keyPressEvent(QKeyEvent* e)
     TFormDiagramme::keyPressEvent(e);
 }
 
+bool TForm10::souris_enfoncee(const QMouseEvent& m)
+{
+    FormMouseDown(m.button(), m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm10::souris_deplacee(const QMouseEvent& m)
+{
+    FormMouseMove(m.buttons(), m.modifiers(), m.position().toPoint());
+    return true;
+}
+
+bool TForm10::souris_relachee(const QMouseEvent& m)
+{
+    FormMouseUp(m.button(), m.position().toPoint());
+    return true;
+}
+
 bool TForm10::eventFilter(QObject* objet, QEvent* e)
 {
-    if (objet == Image1 && Image1 != nullptr) {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress: {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseDown(m->button(), m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseMove: {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseMove(m->buttons(), m->modifiers(), m->position().toPoint());
-            return true;
-        }
-        case QEvent::MouseButtonRelease: {
-            const auto* m = static_cast<QMouseEvent*>(e);
-            FormMouseUp(m->button(), m->position().toPoint());
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
+    // The drawing's image: the shared filter sends its mouse to the handlers below.
+    if (objet == Image1 && Image1 != nullptr) return TFormDiagramme::eventFilter(objet, e);
     if (objet == StringGrid2_vue && e->type() == QEvent::FocusOut) {
         StringGrid2Exit();
         return false;

@@ -3,7 +3,7 @@
 #include "core/grille.h"
 #include "render/riverside_dessin.h"
 #include "ui/commun/diag_base.h"
-#include "ui/diagrammes/piper_fenetre.h"
+#include "ui/commun/suivi_lignes.h"
 
 #include <QHash>
 #include <QImage>
@@ -117,6 +117,9 @@ protected:
     void FormDeactivate() override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
+    bool souris_enfoncee(const QMouseEvent& m) override;
+    bool souris_deplacee(const QMouseEvent& m) override;
+    bool souris_relachee(const QMouseEvent& m) override;
 
 private:
     void construire_panneau();

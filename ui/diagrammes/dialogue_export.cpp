@@ -1,4 +1,4 @@
-#include "ui/diagrammes/presse_papier.h"
+#include "ui/diagrammes/dialogue_export.h"
 
 #include "core/langue.h"
 #include "core/projet.h"

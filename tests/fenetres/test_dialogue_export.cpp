@@ -3,7 +3,7 @@
 #include "core/langue.h"
 #include "core/parametres.h"
 #include "render/export_dessin.h"
-#include "ui/diagrammes/presse_papier.h"
+#include "ui/diagrammes/dialogue_export.h"
 
 #include <QClipboard>
 #include <QFile>
