@@ -190,7 +190,7 @@ public:
     // The workbook menu items and the links of the sheet import; the sheet chooser's links.
     void construire_classeurs();
     void installer_classeurs();
-    // Workbook k of nbfic imported (sheet numero_feuille); true when the table changed.
+    // Workbook k of nbfic imported (the chosen sheet); true when the table changed.
     bool importer_classeur(const QString& nom, int k, int nbfic);
     // The sheet chooser on the workbook's sheets; the main window waits for it.
     void montrer_choix_feuille(const ListeFeuilles& feuilles, const QString& message);

@@ -9,6 +9,7 @@
 #include "io/classeur.h"
 #include "io/documents.h"
 #include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
 #include "io/tableur.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
@@ -264,7 +265,7 @@ void TForm1::SpeedButton_select_xlsClick()
 
 void TForm1::SpeedButton_edit_bdhplusClick()
 {
-    if (fichiers_texte_seulement) {
+    if (liens_lecture().fichiers_texte_seulement) {
         invite().afficher(ww(897));
         return;
     }

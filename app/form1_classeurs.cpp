@@ -5,6 +5,7 @@
 
 #include "core/calcul.h"
 #include "core/constantes.h"
+#include "core/etat_programme.h"
 #include "core/langue.h"
 #include "core/parametres.h"
 #include "core/tableau.h"
@@ -89,8 +90,9 @@ void TForm1::construire_classeurs()
     connect(CrationdunfichierExcelnormalisvide1, &QAction::triggered, this,
             &TForm1::CrationdunfichierExcelnormalisvide1Click);
 
-    ne_pas_vider_groupe = nepasviderGroupesipb1->isChecked();
-    connect(nepasviderGroupesipb1, &QAction::toggled, this, [](bool b) { ne_pas_vider_groupe = b; });
+    choix_feuille().ne_pas_vider_groupe = nepasviderGroupesipb1->isChecked();
+    connect(nepasviderGroupesipb1, &QAction::toggled, this,
+            [](bool b) { choix_feuille().ne_pas_vider_groupe = b; });
 
     liens_lecture().import_tableur = [](const QString& nom) {
         return Form1 && Form1->importer_classeur(nom, 1, 1);
@@ -133,13 +135,13 @@ bool TForm1::importer_classeur(const QString& nom, int k, int nbfic)
     // The conversion to mg/L needs the molar masses, which the first chemistry run would load.
     if (constantes().texte_nb_constantes.isEmpty())
         initialiser_constantes_programme(options_calcul().temperature_defaut);
-    colonne_lointaine = options.n_col_lointaine;
+    choix_feuille().colonne_lointaine = options.n_col_lointaine;
     bool lu = false;
     {
         SaisieSuspendue suspendue(Panel_esc);
-        lu = traite_xls_no_afchoix_nbfic(nom, k, nbfic);
+        lu = traite_xls_no_afchoix_nbfic(projet(), nom, k, nbfic);
     }
-    nepasviderGroupesipb1->setChecked(ne_pas_vider_groupe);
+    nepasviderGroupesipb1->setChecked(choix_feuille().ne_pas_vider_groupe);
     // Stopped by Escape: the labels say the table is the one read before.
     if (!lu && etat_programme().arret_demande) Label65->setText(ww(1543));
     af_nb_analyse();
@@ -182,8 +184,8 @@ void TForm1::traiter_feuille_choisie()
     Form_choix_xls->hide();
     setEnabled(true);
     activateWindow();
-    long_affichage_nom = options.long_max_nom_fichier;
-    const QString nom = classeur_choisi;
+    liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
+    const QString nom = choix_feuille().classeur;
     if (importer_classeur(nom, 1, 1)) {
         finalise_lecture(affichage_apres_classeur(nom));
     } else if (!Form_choix_xls->isVisible()) {
@@ -196,12 +198,12 @@ void TForm1::traiter_feuille_choisie()
 
 void TForm1::OuvrirunfichierExcel1Click()
 {
-    if (fichiers_texte_seulement) {
+    if (liens_lecture().fichiers_texte_seulement) {
         invite().afficher(ww(897));
         Button4Click(Panel12);
         return;
     }
-    const QString filtre = ww(tableur_excel ? 108 : 109).trimmed() +
+    const QString filtre = ww(etat_programme().tableur_excel ? 108 : 109).trimmed() +
                            QStringLiteral(" (*.xls *.xlsx *.ods *.vrn);;") + ww(682) + QStringLiteral(" (*)");
     QStringList fichiers =
         invite().fichiers_a_ouvrir(ww(67), dossier_dialogues(QStringLiteral("rep_xls")), filtre);
@@ -230,12 +232,12 @@ void TForm1::OuvrirunfichierExcel1Click()
     const QString dossier = QFileInfo(fichiers.first()).absolutePath();
     if (retenir_variable(QStringLiteral("rep_xls"), dossier))
         retenir_variable(QStringLiteral("rep_vrn"), dossier);
-    long_affichage_nom = options.long_max_nom_fichier;
+    liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
 
     if (un_classeur) {
         const QString& nom = fichiers.first();
         if (!connecter_tableur(nom)) return;
-        classeur_choisi = nom;
+        choix_feuille().classeur = nom;
         const ListeFeuilles feuilles = liste_feuilles();
         deconnecter_tableur();
         montrer_choix_feuille(feuilles, ww(950));

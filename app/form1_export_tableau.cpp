@@ -240,7 +240,7 @@ void PanneauPressePapier::editer_liste_chd(const QString& fichier)
     Button_decocherClick();
     Grille lue;
     int nb = 0, n = 0;
-    const QString erreur = lire_liste_colonnes(grille4, lue, fichier, nb, n);
+    const QString erreur = lire_liste_colonnes(tableau(), grille4, lue, fichier, nb, n);
     if (!erreur.isEmpty()) invite().afficher(fichier + QLatin1Char('\n') + erreur);
     f_.options.retour_chd = true;
     adjustSize();
@@ -429,7 +429,7 @@ void PanneauPressePapier::Button_lire_cocheClick()
     Button_decocherClick();
     Grille lue;
     int nb = 0, n = 0;
-    const QString erreur = lire_liste_colonnes(grille4, lue, nom, nb, n);
+    const QString erreur = lire_liste_colonnes(tableau(), grille4, lue, nom, nb, n);
     if (!erreur.isEmpty()) {
         invite().afficher(nom + QLatin1Char('\n') + erreur);
         return;

@@ -120,7 +120,7 @@ void TForm1::construire_fichiers()
 
 void TForm1::Button4Click(QObject* Sender)
 {
-    long_affichage_nom = options.long_max_nom_fichier;
+    liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
     const bool complet = Sender == Panel12 || Sender == Ouvrirunfichierdedonnescomplet1;
     Affichage a;
     avec_panneau_rep([&] { a = commande_ouvrir(complet, Sender == Panel13); });
@@ -129,7 +129,7 @@ void TForm1::Button4Click(QObject* Sender)
 
 bool TForm1::Button5Click()
 {
-    long_affichage_nom = options.long_max_nom_fichier;
+    liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
     Affichage a;
     avec_panneau_rep([&] { a = commande_enregistrer(); });
     finalise_lecture(a);
@@ -140,7 +140,7 @@ void TForm1::Rouvrir(QAction* Sender)
 {
     const QString nom = Sender ? Sender->data().toString() : QString();
     if (nom.isEmpty()) return;
-    long_affichage_nom = options.long_max_nom_fichier;
+    liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
     finalise_lecture(rouvrir(nom));
 }
 
@@ -153,7 +153,7 @@ void TForm1::Traite_parametre()
             for (QWidget* b : boutons_imprimer())
                 b->hide();
     });
-    long_affichage_nom = options.long_max_nom_fichier;
+    liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
     finalise_lecture(traite_parametre(options.fichier_depart));
 }
 
@@ -192,7 +192,7 @@ void TForm1::finalise_lecture(const Affichage& a)
 
 void TForm1::Label5Click()
 {
-    long_affichage_nom = options.long_max_nom_fichier;
+    liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
     const Affichage a = recharger(fichier_affiche);
     finalise_lecture(a);
     if (a.lu) af_nb_analyse();
@@ -220,6 +220,6 @@ void TForm1::calcul_apres_lecture()
 {
     // A stop asked during an earlier run must not cut this one short.
     etat_programme().arret_demande = false;
-    recalcul_seul = false;
+    liens_lecture().recalcul_seul = false;
     lancer_calcul();
 }

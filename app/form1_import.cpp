@@ -2,6 +2,7 @@
 
 #include "core/calcul.h"
 #include "core/constantes.h"
+#include "core/projet.h"
 #include "io/import_texte.h"
 #include "io/projet_vrn.h"
 #include "platform/dossiers.h"
@@ -105,7 +106,7 @@ void TForm1::construire_import_texte()
         // The conversion to mg/L needs the molar masses, which the first chemistry run would load.
         if (Form1 && constantes().texte_nb_constantes.isEmpty())
             initialiser_constantes_programme(Form1->options_calcul().temperature_defaut);
-        const bool lu = importer_fichier_texte(nom);
+        const bool lu = importer_fichier_texte(projet(), nom);
         if (Form1) Form1->Label_patience->clear();
         return lu;
     };

@@ -7,6 +7,7 @@
 #include "io/documents.h"
 #include "io/lecture_fichiers.h"
 #include "io/modeles.h"
+#include "io/projet_vrn.h"
 #include "io/tableur.h"
 #include "platform/invite.h"
 
@@ -19,8 +20,8 @@ namespace {
 
 bool mode_fichiers_texte()
 {
-    if (fichiers_texte_seulement) invite().afficher(ww(897));
-    return fichiers_texte_seulement;
+    if (liens_lecture().fichiers_texte_seulement) invite().afficher(ww(897));
+    return liens_lecture().fichiers_texte_seulement;
 }
 
 } // namespace
@@ -68,8 +69,8 @@ void TForm1::panneau_tableur(const QString& classeur)
 void TForm1::Panel46Click()
 {
     // The workbook last read, even when its analyses joined a project.
-    if (mode_fichiers_texte() || classeur_choisi.isEmpty()) return;
-    ouvrir_avec_tableur(classeur_choisi);
+    if (mode_fichiers_texte() || choix_feuille().classeur.isEmpty()) return;
+    ouvrir_avec_tableur(choix_feuille().classeur);
 }
 
 void TForm1::Panel47Click()

@@ -103,7 +103,7 @@ void TForm1::construire_calcul()
     etat_programme().fonction_recalcul = [moi](int ligne) {
         if (!moi) return;
         etat_programme().arret_demande = false;
-        recalcul_seul = true;
+        liens_lecture().recalcul_seul = true;
         // The edited row's warnings: the others' were shown by the runs before.
         moi->lancer_calcul([ligne](OptionsCalcul& o) { o.ligne_signalee = std::max(ligne, 0); });
     };
@@ -237,7 +237,8 @@ void TForm1::construire_calcul()
     connect(OpenOffice1, &QAction::triggered, this, &TForm1::OpenOffice1Click);
     connect(Fichierstexte1, &QAction::triggered, this, &TForm1::Fichierstexte1Click);
     // The file commands follow the mark however it is set, the parameter file included.
-    connect(Fichierstexte1, &QAction::toggled, this, [](bool b) { fichiers_texte_seulement = b; });
+    connect(Fichierstexte1, &QAction::toggled, this,
+            [](bool b) { liens_lecture().fichiers_texte_seulement = b; });
     connect(Button_copie_cond, &QPushButton::clicked, this, &TForm1::Button_copie_condClick);
     connect(Panel70, &QPushButton::clicked, this, &TForm1::Panel70Click);
     connect(SpeedButton12, &QPushButton::clicked, Panel_copie_cond, &QWidget::hide);
@@ -285,8 +286,8 @@ OptionsCalcul TForm1::options_calcul()
     o.balance_limite_correction = options.balance_limite_correction;
     o.floutage_balance = options.floutage_balance;
     o.facteur_concentration = calculdufacteurdeconcentration1->isChecked();
-    o.recalcul_seul = recalcul_seul;
-    o.debut_lecture = debut_lecture;
+    o.recalcul_seul = liens_lecture().recalcul_seul;
+    o.debut_lecture = liens_lecture().debut_lecture;
     o.tritium_initial = options.CO;
     o.demi_vie_tritium = options.T1_2;
     o.reaffecter_groupe = CheckBox_reaffecter_groupe->isChecked();
@@ -332,7 +333,7 @@ void TForm1::recalcule()
 {
     options.option_H = CheckBox_sans_H->isChecked() ? QStringLiteral("sans H+") : QStringLiteral("avec H+");
     etat_programme().arret_demande = false;
-    recalcul_seul = true;
+    liens_lecture().recalcul_seul = true;
     if (lancer_calcul().execute) projet().donnees_modifiees = true;
 }
 
@@ -354,7 +355,7 @@ namespace {
 void calcul_avec_H(TForm1& f, int fois)
 {
     f.options.option_H = QStringLiteral("avec H+");
-    recalcul_seul = true;
+    liens_lecture().recalcul_seul = true;
     for (int i = 0; i < fois; ++i)
         f.lancer_calcul();
     projet().donnees_modifiees = true;

@@ -4,6 +4,7 @@
 #include "core/projet.h"
 #include "core/tableau.h"
 #include "io/phreeqc.h"
+#include "io/projet_vrn.h"
 #include "platform/invite.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -154,8 +155,8 @@ void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
 
     if (!r.presse_papier.isEmpty()) QGuiApplication::clipboard()->setText(r.presse_papier);
     if (r.fichiers_a_afficher.isEmpty()) return;
-    if (blocnote_multi_crochet)
-        blocnote_multi_crochet(r.fichiers_a_afficher, r.disposition);
+    if (liens_lecture().blocnote_multi)
+        liens_lecture().blocnote_multi(r.fichiers_a_afficher, r.disposition);
     else
         invite().afficher(ww(1335) + QLatin1Char('\n') + r.fichiers_a_afficher.join(QLatin1Char('\n')));
 }

@@ -202,7 +202,7 @@ public:
 // The example project's analyses repeated up to n rows.
 bool grand_tableau(int n)
 {
-    if (!ouvrir_vrn(chemin_exemple(), true)) return false;
+    if (!ouvrir_vrn(projet(), chemin_exemple(), true)) return false;
     Grille& g = tableau().analyses;
     const int base = projet().nb_analyse;
     Grille::Lot lot(g);
@@ -236,7 +236,7 @@ void BM_RepeintApresCalculer(benchmark::State& state)
         peintures.peinte = false;
         // What the "Calculer" button does, keeping the run's summary.
         etat_programme().arret_demande = false;
-        recalcul_seul = true;
+        liens_lecture().recalcul_seul = true;
         const ResumeCalcul r = Form1->lancer_calcul();
         QElapsedTimer attente;
         attente.start();

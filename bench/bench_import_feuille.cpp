@@ -109,7 +109,7 @@ void BM_import_complet(benchmark::State& state)
         init_stringGrid1_n_analyse(projet());
         complement_initialisation(projet());
         if (!connecter_tableur(chemin)) state.SkipWithError("workbook not opened");
-        if (importer_xls_complet(*feuille_connectee(), chemin) != IssueFeuille::importee)
+        if (importer_xls_complet(projet(), *feuille_connectee(), chemin) != IssueFeuille::importee)
             state.SkipWithError("sheet not imported");
         deconnecter_tableur();
     }

@@ -68,7 +68,7 @@ void BM_importer_fichier_texte(benchmark::State& state)
     liens_import_texte().choisir_unite = [](const QString&) { return std::optional<Unite>(Unite::mg_l); };
     liens_lecture().calcul_apres_lecture = nullptr;
     for (auto _ : state)
-        benchmark::DoNotOptimize(importer_fichier_texte(fichier));
+        benchmark::DoNotOptimize(importer_fichier_texte(projet(), fichier));
     state.counters["analyses"] = projet().nb_analyse;
     state.counters["colonnes"] = tableau().analyses.ColCount();
 }

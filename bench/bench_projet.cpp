@@ -41,7 +41,7 @@ QByteArray ecrire()
 {
     QBuffer b;
     b.open(QIODevice::WriteOnly);
-    enregistrer_vrn(b);
+    enregistrer_vrn(projet(), b);
     return b.data();
 }
 
@@ -66,7 +66,7 @@ void BM_enregistrer_fichier(benchmark::State& state)
     QTemporaryDir d;
     const QString nom = d.filePath(QStringLiteral("p.vrn"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(enregistrer_vrn(nom));
+        benchmark::DoNotOptimize(enregistrer_vrn(projet(), nom));
 }
 BENCHMARK(BM_enregistrer_fichier)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -101,7 +101,7 @@ void BM_ouvrir_projet(benchmark::State& state)
     const QByteArray octets = ecrire();
     for (auto _ : state) {
         Tampon t(octets);
-        benchmark::DoNotOptimize(ouvrir_vrn(t.b, true));
+        benchmark::DoNotOptimize(ouvrir_vrn(projet(), t.b, true));
     }
     state.counters["analyses"] = projet().nb_analyse;
 }

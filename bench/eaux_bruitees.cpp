@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     definir_separateur_decimal(QLatin1Char('.'));
     initialisation_tableau(projet(), QString());
     complement_initialisation(projet());
-    if (!ouvrir_vrn(a.at(2), false) || projet().nb_analyse < 1) {
+    if (!ouvrir_vrn(projet(), a.at(2), false) || projet().nb_analyse < 1) {
         std::fprintf(stderr, "eaux_bruitees : %s illisible\n", qPrintable(a.at(2)));
         return 1;
     }
@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     }
     projet().nb_analyse = n;
     pqi += QStringLiteral("END\n");
-    if (const QString e = enregistrer_vrn(a.at(3)); !e.isEmpty()) {
+    if (const QString e = enregistrer_vrn(projet(), a.at(3)); !e.isEmpty()) {
         std::fprintf(stderr, "%s : %s\n", qPrintable(a.at(3)), qPrintable(e));
         return 1;
     }

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     const double avant = memoire_Mo("VmHWM:");
     QElapsedTimer chrono;
     chrono.start();
-    if (!ouvrir_vrn(arguments.at(0), true)) return 1;
+    if (!ouvrir_vrn(projet(), arguments.at(0), true)) return 1;
     const qint64 ms = chrono.elapsed();
     std::printf(
         "analyses : %d\nlecture : %lld ms\npic avant lecture : %.1f Mo\npic : %.1f Mo\nrésidente : %.1f Mo\n",

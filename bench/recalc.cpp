@@ -110,7 +110,7 @@ int main(int argc, char** argv)
                            chercher_fichier_programme(QStringLiteral("colonnes_supplementaires.txt")));
     complement_initialisation(projet());
     // No panel to ask the unit of a text file.
-    liens_lecture().import_texte = importer_fichier_texte;
+    liens_lecture().import_texte = [](const QString& nom) { return importer_fichier_texte(projet(), nom); };
     liens_import_texte().choisir_unite = [unite](const QString&) { return std::optional<Unite>(unite); };
 #ifdef VELLARIN_AVEC_CALCUL
     // Ions and constants as the program has them at start: the user's folder,
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "recalc : constantes %s\n", qPrintable(constantes().origine));
     liens_lecture().calcul_apres_lecture = [] {
         OptionsCalcul options;
-        options.debut_lecture = debut_lecture;
+        options.debut_lecture = liens_lecture().debut_lecture;
         calcul(projet(), options);
     };
 #else
@@ -132,20 +132,20 @@ int main(int argc, char** argv)
     const QString sortie = arguments.at(1);
     etat_programme().ajout_colonne_auto = true;
     if (est_classeur(entree) || format_classeur(entree) != FormatClasseur::inconnu) {
-        numero_feuille = feuille.isEmpty() ? 1 : numero_de_feuille(entree, feuille);
-        if (numero_feuille < 1) return 1;
         choix_feuille() = ChoixFeuille{};
+        choix_feuille().numero_feuille = feuille.isEmpty() ? 1 : numero_de_feuille(entree, feuille);
+        if (choix_feuille().numero_feuille < 1) return 1;
         choix_feuille().unite = unite;
         console.continuer = true;
-        const bool lu = traite_xls_no_afchoix_nbfic(entree, 1, 1);
+        const bool lu = traite_xls_no_afchoix_nbfic(projet(), entree, 1, 1);
         console.continuer = false;
         for (const QString& l : journal_import().lignes.mid(2))
             std::fprintf(stderr, "%s\n", qPrintable(l));
         if (!lu) return 1;
-    } else if (!ouvrir_vrn(entree, true)) {
+    } else if (!ouvrir_vrn(projet(), entree, true)) {
         return 1;
     }
-    const QString e = enregistrer_vrn(sortie);
+    const QString e = enregistrer_vrn(projet(), sortie);
     if (!e.isEmpty()) {
         std::fprintf(stderr, "%s : %s\n", qPrintable(sortie), qPrintable(e));
         return 1;

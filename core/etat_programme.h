@@ -60,6 +60,9 @@ struct EtatProgramme {
 
     // The diagram windows' screen drawing size.
     TaillesEcran ecran;
+
+    // Menu "Tableur souhaité = EXCEL" (else OpenOffice/LibreOffice): which program shows a workbook.
+    bool tableur_excel = false;
 };
 
 // The state of this run.

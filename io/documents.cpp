@@ -1,7 +1,7 @@
 #include "io/documents.h"
 
 #include "core/langue.h"
-#include "io/phreeqc.h"
+#include "io/projet_vrn.h"
 #include "io/tableur.h"
 #include "platform/bureau.h"
 #include "platform/dossiers.h"
@@ -20,8 +20,8 @@ bool ouvrir_document(const QString& nom)
         return false;
     }
     if (QFileInfo(chemin).suffix().compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0 &&
-        blocnote_multi_crochet) {
-        blocnote_multi_crochet({chemin}, QStringLiteral("cascade"));
+        liens_lecture().blocnote_multi) {
+        liens_lecture().blocnote_multi({chemin}, QStringLiteral("cascade"));
         return true;
     }
     if (ouvrir_avec_le_bureau(chemin)) return true;

@@ -9,8 +9,6 @@
 
 #include <vector>
 
-bool libelle_present = false;
-
 namespace {
 
 // One usable line of the alias file, its fields trimmed.
@@ -121,7 +119,7 @@ QString texte(const char16_t* s)
 }
 
 // The loose rule of the wanted column nom on the working header.
-bool regle(const QString& nom, const QString& travail)
+bool regle(const QString& nom, const QString& travail, bool libelle_present)
 {
     const auto dans = [&](const char* t) { return travail.contains(QLatin1String(t)); };
     const auto debut = [&](const char* t) { return travail.startsWith(QLatin1String(t)); };
@@ -223,7 +221,7 @@ bool entete_en_ms(const QString& entete)
     return false;
 }
 
-EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom)
+EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom, bool libelle_present)
 {
     EnteteReconnue r;
     r.s = brut.trimmed();
@@ -256,7 +254,7 @@ EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom)
         r.s = nom;
         return accepte(Accord::exact);
     }
-    if (regle(nom, travail.toUpper())) {
+    if (regle(nom, travail.toUpper(), libelle_present)) {
         r.s = nom;
         return accepte(Accord::regle);
     }
@@ -324,15 +322,12 @@ void chercher_nom(const Feuille& feuille, const QString& nom, int& ligne, int& c
         chercher([](const QString& cellule) { return a_correspondance(QStringLiteral("Nom"), cellule); });
 }
 
-void chercher_libelle(const Feuille& feuille, int ligne)
+bool chercher_libelle(const Feuille& feuille, int ligne)
 {
-    libelle_present = false;
     const int derniere = std::min(254, feuille.nb_colonnes());
     for (int c = 1; c <= derniere && !etat_programme().arret_demande; ++c)
-        if (feuille.lire_cellule(ligne, c).trimmed().toUpper().contains(QLatin1String("LIBELL"))) {
-            libelle_present = true;
-            return;
-        }
+        if (feuille.lire_cellule(ligne, c).trimmed().toUpper().contains(QLatin1String("LIBELL"))) return true;
+    return false;
 }
 
 bool repete_un_intitule(const QString& nom, const QString& entete_noms)

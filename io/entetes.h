@@ -38,7 +38,8 @@ struct EnteteReconnue {
 };
 // The sheet header s read for column nom: the spelling table, the alias file,
 // then the loose rules by wanted column.
-EnteteReconnue reconnaitre_entete(const QString& s, const QString& nom);
+// libelle_present: the header row also holds a "Libellé" column (chercher_libelle).
+EnteteReconnue reconnaitre_entete(const QString& s, const QString& nom, bool libelle_present = false);
 // The same as the header text: nom when recognised, else s as the spelling table left it.
 QString nom_colonne_grille(const QString& s, const QString& nom);
 
@@ -52,9 +53,8 @@ void chercher_entete(const Feuille& feuille, const QString& nom, int& ligne, int
 // whole cell the alias file gives for "Nom"), column by column over rows 1..40
 // ("LIEU": 5 columns by 5 rows). Not found, or a stop asked: ligne -1, col 255.
 void chercher_nom(const Feuille& feuille, const QString& nom, int& ligne, int& col);
-// A header cell of row ligne holding "LIBELL" sets libelle_present.
-extern bool libelle_present;
-void chercher_libelle(const Feuille& feuille, int ligne);
+// Whether a header cell of row ligne holds "LIBELL".
+bool chercher_libelle(const Feuille& feuille, int ligne);
 
 // A name cell that holds no analysis: it repeats the header of the names
 // (entete_noms, the header row's own text) or is one of the sub-headings put

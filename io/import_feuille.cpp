@@ -22,10 +22,6 @@
 
 #include <deque>
 
-bool ne_pas_vider_groupe = false;
-int colonne_lointaine = 50;
-QString classeur_choisi;
-
 namespace {
 
 // The stiff and Schoeller diagrams take every analysis of a sheet this small.
@@ -167,7 +163,8 @@ public:
         // The laboratory's TDS has a column only when the sheet gives one.
         if (col == 0 && c.nom == QLatin1String("TDSLab") && !entetes.contains(c.nom)) return true;
         std::vector<QString>& v = colonne(c.nom);
-        if (col > 0 && c.lecteur != Lecteur::texte && col > colonne_lointaine && lointaine.isEmpty()) {
+        if (col > 0 && c.lecteur != Lecteur::texte && col > choix_feuille().colonne_lointaine &&
+            lointaine.isEmpty()) {
             lointaine = f_.lire_cellule(ligne, col).trimmed();
             col_lointaine = col;
         }
@@ -198,7 +195,7 @@ public:
                 s = reel_en_str_point(str_en_reel(s) * etat_programme().facteur_conductivite);
             if (s.trimmed().isEmpty()) {
                 s.clear();
-                if (majeur && !ne_pas_vider_groupe) {
+                if (majeur && !choix_feuille().ne_pas_vider_groupe) {
                     JournalImport& j = journal_import();
                     j.lignes.append(ww(841) + QLatin1Char(' ') + QString::number(premiere_ + i) +
                                     QStringLiteral(" : ") + c.nom + QStringLiteral(" = ") + ww(842));
@@ -212,12 +209,12 @@ public:
     }
 
     // Every column of the list, then the extra columns.
-    bool lire_tout(const ChoixFeuille& choix, int groupe_par_defaut)
+    bool lire_tout(const ChoixFeuille& choix, int groupe_par_defaut, const QStringList& supplementaires)
     {
         int rang = 0;
         for (const ColonneFeuille& c : colonnes_feuille())
             if (!lire(c, ++rang, choix, groupe_par_defaut)) return false;
-        for (const QString& nom : tableau().liste_colonnes_supplementaires)
+        for (const QString& nom : supplementaires)
             if (!lire({nom, Lecteur::mesure}, ++rang, choix, groupe_par_defaut)) return false;
         return true;
     }
@@ -257,7 +254,7 @@ public:
     explicit ImportEnCours(const QString& nom) : nom_(nom)
     {
         etat_programme().arret_demande = false;
-        debut_lecture = QDateTime::currentDateTime();
+        liens_lecture().debut_lecture = QDateTime::currentDateTime();
         if (liens_lecture().lecture_en_cours) liens_lecture().lecture_en_cours(nom_, true);
         if (liens_import_feuille().progression) liens_import_feuille().progression({ww(966), QString()});
     }
@@ -322,10 +319,9 @@ void lire_lieu(const Feuille& f)
 }
 
 // Group legends written below the analyses, in the group column.
-void lire_legendes(const Feuille& f, const TableLue& t, const NomsFeuille& noms)
+void lire_legendes(Grille& legende, const Feuille& f, const TableLue& t, const NomsFeuille& noms)
 {
     if (t.col_groupe == 0 || noms.lignes.empty()) return;
-    Grille& legende = tableau().legende;
     const int fin = noms.lignes.back();
     int rang = 1;
     for (int l = fin + 1; l <= fin + lignes_legendes && rang <= nb_max_legendes; ++l) {
@@ -510,25 +506,25 @@ NomsFeuille reperer_intitules_xls(const Feuille& f, const ChoixFeuille& choix, i
     return r;
 }
 
-IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
+IssueFeuille importer_xls_complet(Projet& p, const Feuille& f, const QString& nom)
 {
     ImportEnCours en_cours(nom);
     const NomsFeuille noms = noms_de_la_feuille(f, nb_max_analyses);
     if (noms.issue != IssueFeuille::importee) return noms.issue;
-    if (noms.noms.size() > 50 && !ne_pas_vider_groupe) {
+    if (noms.noms.size() > 50 && !choix_feuille().ne_pas_vider_groupe) {
         const QChar r = invite().message_dlg(ww(949) + QLatin1Char(' ') + QString::number(noms.noms.size()),
                                              QStringLiteral("ON"), ww(947) + QStringLiteral("\r\r") + ww(948),
                                              QString(), QString());
-        ne_pas_vider_groupe = r == QLatin1Char('N');
+        choix_feuille().ne_pas_vider_groupe = r == QLatin1Char('N');
     }
 
     TableLue t(f, noms, 1);
-    const Tableau& tab = tableau();
+    const Tableau& tab = p.tableau;
     t.entetes = colonnes_fixes() + colonnes_bilan() + colonnes_ions() + colonnes_divers() +
                 colonnes_calculees() + tab.liste_colonnes_supplementaires;
     t.cellules.assign(static_cast<size_t>(t.entetes.size()), std::vector<QString>(noms.lignes.size()));
     numeros_des_colonnes(t, noms, 1);
-    if (!t.lire_tout(choix_feuille(), 1)) return IssueFeuille::arretee;
+    if (!t.lire_tout(choix_feuille(), 1, tab.liste_colonnes_supplementaires)) return IssueFeuille::arretee;
     placer_tds_labo(t);
 
     if (liens_import_feuille().progression)
@@ -536,7 +532,7 @@ IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
     lire_lieu(f);
     // Legends sit below the analyses only when the whole sheet was read.
     if (choix_feuille().premiere.trimmed().isEmpty() && choix_feuille().derniere.trimmed().isEmpty())
-        lire_legendes(f, t, noms);
+        lire_legendes(p.tableau.legende, f, t, noms);
     std::vector<LigneTexte> rangs;
     rangs.reserve(static_cast<size_t>(t.nb()) + 1);
     LigneTexte titres;
@@ -548,12 +544,12 @@ IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
     for (int i = 0; i < t.nb(); ++i)
         rangs.push_back(t.rang(i));
     t.cellules.clear();
-    projet().ligne_entetes_feuille = noms.ligne_entetes;
-    projet().ligne_piper_surlignee = -1;
+    p.ligne_entetes_feuille = noms.ligne_entetes;
+    p.ligne_piper_surlignee = -1;
     reglages_fenetres().garder_marques_xy = false;
-    installer_tableau_lu(nom, std::move(rangs));
-    if (projet().nb_analyse <= nb_stiff_tous) stiff_tous(QLatin1Char('O'), 1);
-    if (projet().nb_analyse <= nb_schoeller_tous) schoeller_tous(QLatin1Char('O'), 1);
+    installer_tableau_lu(p, nom, std::move(rangs));
+    if (p.nb_analyse <= nb_stiff_tous) stiff_tous(QLatin1Char('O'), 1);
+    if (p.nb_analyse <= nb_schoeller_tous) schoeller_tous(QLatin1Char('O'), 1);
     en_cours.fini();
     signaler_lointaine(t);
     signaler_lignes_laissees(noms, nom);
@@ -561,17 +557,18 @@ IssueFeuille importer_xls_complet(const Feuille& f, const QString& nom)
     return IssueFeuille::importee;
 }
 
-IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int groupe)
+IssueFeuille importer_xls_mesures(Projet& p, const Feuille& f, const QString& nom, int groupe)
 {
     ImportEnCours en_cours(nom);
-    const NomsFeuille noms = noms_de_la_feuille(f, nb_max_analyses - projet().nb_analyse);
+    const NomsFeuille noms = noms_de_la_feuille(f, nb_max_analyses - p.nb_analyse);
     if (noms.issue != IssueFeuille::importee) return noms.issue;
-    const int premiere = projet().nb_analyse + 1;
+    const int premiere = p.nb_analyse + 1;
     TableLue t(f, noms, premiere);
     numeros_des_colonnes(t, noms, premiere);
-    if (!t.lire_tout(choix_feuille(), groupe)) return IssueFeuille::arretee;
+    if (!t.lire_tout(choix_feuille(), groupe, p.tableau.liste_colonnes_supplementaires))
+        return IssueFeuille::arretee;
 
-    Grille& g = tableau().analyses;
+    Grille& g = p.tableau.analyses;
     {
         Grille::Lot lot(g);
         std::vector<int> place;
@@ -595,9 +592,9 @@ IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int grou
             g.setCellsLigne(premiere + i, ligne, changees);
         }
     }
-    projet().nb_analyse = premiere - 1 + t.nb();
-    projet().col_groupe = indice(QStringLiteral("Groupe"));
-    projet().ligne_entetes_feuille = noms.ligne_entetes;
+    p.nb_analyse = premiere - 1 + t.nb();
+    p.col_groupe = indice(QStringLiteral("Groupe"));
+    p.ligne_entetes_feuille = noms.ligne_entetes;
     if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
     init_comboBox12_liste1();
     en_cours.fini();
@@ -608,7 +605,7 @@ IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int grou
     return IssueFeuille::importee;
 }
 
-bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
+bool traite_xls_no_afchoix_nbfic(Projet& p, const QString& fichier_donne, int k, int nbfic)
 {
     QString fichier = fichier_donne;
     if (fichier.startsWith(QLatin1Char('"'))) fichier.remove(0, 1);
@@ -618,7 +615,7 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
     bool lu = false;
     if (!fichier.trimmed().isEmpty() && connecter_tableur(fichier)) {
         const QString nom_classeur = QFileInfo(fichier).fileName();
-        classeur_choisi = fichier;
+        choix_feuille().classeur = fichier;
         const Feuille& f = *feuille_connectee();
         // The sheet's own unit line wins over the chooser's, for this sheet only.
         const Unite unite_choisie = choix_feuille().unite;
@@ -630,7 +627,7 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
         }
         IssueFeuille issue = IssueFeuille::arretee;
         bool nouveau = false;
-        if (projet().nb_analyse > 0 && k == 1) {
+        if (p.nb_analyse > 0 && k == 1) {
             const QChar r = invite().message_dlg(
                 ww(103) + nom_classeur + QLatin1Char('>'), QStringLiteral("ONE"),
                 ww(104) + QStringLiteral("\r\r\r") + ww(105) + QStringLiteral("\r\r\r"), ww(106), ww(107));
@@ -639,33 +636,32 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
                     // A new table, as into an empty one: no balance correction left on.
                     if (liens_import_feuille().decocher_correction_bca)
                         liens_import_feuille().decocher_correction_bca();
-                    issue = importer_xls_complet(f, fichier);
+                    issue = importer_xls_complet(p, f, fichier);
                     nouveau = true;
                 }
             } else if (r == QLatin1Char('N')) {
-                const QString g =
-                    tableau().analyses.Cells(projet().col_groupe, projet().nb_analyse).trimmed();
+                const QString g = p.tableau.analyses.Cells(p.col_groupe, p.nb_analyse).trimmed();
                 const int groupe =
                     est_nombre(g) && !g.isEmpty() ? static_cast<int>(str_en_entier(g) + 1) % 31 : 1;
-                issue = importer_xls_mesures(f, fichier, groupe);
-                if (issue == IssueFeuille::importee) projet().donnees_modifiees = true;
+                issue = importer_xls_mesures(p, f, fichier, groupe);
+                if (issue == IssueFeuille::importee) p.donnees_modifiees = true;
             }
-        } else if (projet().nb_analyse > 0) {
-            issue = importer_xls_mesures(f, fichier, k % 31);
-            if (issue == IssueFeuille::importee) projet().donnees_modifiees = true;
+        } else if (p.nb_analyse > 0) {
+            issue = importer_xls_mesures(p, f, fichier, k % 31);
+            if (issue == IssueFeuille::importee) p.donnees_modifiees = true;
         } else {
             if (liens_import_feuille().decocher_correction_bca)
                 liens_import_feuille().decocher_correction_bca();
-            issue = importer_xls_complet(f, fichier);
+            issue = importer_xls_complet(p, f, fichier);
             nouveau = true;
-            if (issue == IssueFeuille::importee) projet().donnees_modifiees = false;
+            if (issue == IssueFeuille::importee) p.donnees_modifiees = false;
         }
         choix_feuille().unite = unite_choisie;
         lu = issue == IssueFeuille::importee;
         // A new table is the workbook's; appended analyses stay in the project they joined.
         if (lu && nouveau) {
-            projet().fichier_en_cours = fichier;
-            projet().nom_fichier_donnees = nom_classeur;
+            p.fichier_en_cours = fichier;
+            p.nom_fichier_donnees = nom_classeur;
         }
         const ListeFeuilles feuilles = liste_feuilles();
         deconnecter_tableur();
@@ -677,8 +673,8 @@ bool traite_xls_no_afchoix_nbfic(const QString& fichier_donne, int k, int nbfic)
     }
     if (k == nbfic && journal.nb_erreurs > 0) {
         const QString e = ecrire_fichier_lignes(fichier_journal_import(), journal.lignes);
-        if (e.isEmpty() && blocnote_multi_crochet)
-            blocnote_multi_crochet({fichier_journal_import()}, QStringLiteral("cascade"));
+        if (e.isEmpty() && liens_lecture().blocnote_multi)
+            liens_lecture().blocnote_multi({fichier_journal_import()}, QStringLiteral("cascade"));
     }
     return lu;
 }

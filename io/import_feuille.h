@@ -12,14 +12,20 @@
 #include <optional>
 #include <vector>
 
+struct Projet;
+
 // One sheet of a workbook read into the analysis table: either a new table
 // with every column (importer_xls_complet) or appended to the analyses loaded,
 // measured columns only (importer_xls_mesures). Columns are found by their
 // header, the analyses by the sheet's column of sample names. The new rows are
 // built aside: the table changes only once the whole sheet was read.
 
-// What the sheet chooser holds.
+// What the sheet chooser holds, and the import's choices.
 struct ChoixFeuille {
+    // The sheet to open, from 1; set by the sheet chooser.
+    int numero_feuille = 1;
+    // The workbook the sheet chooser reads (the project's file stays fichier_en_cours).
+    QString classeur;
     Unite unite = Unite::mg_l;
     // Names beginning with it; "-X": names not beginning with X.
     QString filtre;
@@ -27,13 +33,13 @@ struct ChoixFeuille {
     // headers; empty: from the first, without limit.
     QString premiere;
     QString derniere;
+    // Menu "ne pas vider Groupe si pb": an analysis missing a major ion keeps its group.
+    bool ne_pas_vider_groupe = false;
+    // A measured header found right of this column is reported (parameter n_col_lointaine).
+    int colonne_lointaine = 50;
 };
 ChoixFeuille& choix_feuille();
 
-// Menu "ne pas vider Groupe si pb": an analysis missing a major ion keeps its group.
-extern bool ne_pas_vider_groupe;
-// A measured header found right of this column is reported (parameter n_col_lointaine).
-extern int colonne_lointaine;
 // The most analyses a sheet gives: what the table holds.
 constexpr int nb_max_analyses_feuille = nb_max_analyses;
 
@@ -95,18 +101,16 @@ NomsFeuille reperer_intitules_xls(const Feuille& feuille, const ChoixFeuille& ch
                                   int place = nb_max_analyses);
 // The unit a "#unit=" cell of the sheet's first rows names, as a text file's line does.
 std::optional<Unite> unite_de_la_feuille(const Feuille& feuille);
-// The workbook the sheet chooser reads (the project's file stays fichier_en_cours).
-extern QString classeur_choisi;
 
-// A new table from the sheet, then the chemistry run. nom: the workbook, as
-// the window names it. Anything but importee leaves the table as it was.
-IssueFeuille importer_xls_complet(const Feuille& feuille, const QString& nom);
-// The sheet's analyses after those loaded, measured columns only, then the
+// A new table of p from the sheet, then the chemistry run. nom: the workbook,
+// as the window names it. Anything but importee leaves the table as it was.
+IssueFeuille importer_xls_complet(Projet& p, const Feuille& feuille, const QString& nom);
+// The sheet's analyses after those p holds, measured columns only, then the
 // chemistry run; groupe stands for a sheet without a "Groupe" column.
-IssueFeuille importer_xls_mesures(const Feuille& feuille, const QString& nom, int groupe);
+IssueFeuille importer_xls_mesures(Projet& p, const Feuille& feuille, const QString& nom, int groupe);
 
-// Workbook k of nbfic given by one command: opened on sheet numero_feuille,
+// Workbook k of nbfic given by one command: opened on the chosen sheet,
 // asked whether it replaces or extends the analyses loaded, imported, closed;
 // the log of missing ions is written after the last one. True when the table
 // changed.
-bool traite_xls_no_afchoix_nbfic(const QString& fichier, int k, int nbfic);
+bool traite_xls_no_afchoix_nbfic(Projet& p, const QString& fichier, int k, int nbfic);

@@ -547,15 +547,15 @@ LiensImportTexte& liens_import_texte()
     return l;
 }
 
-bool lire_fichier_texte(const QString& nom, QStringView texte, Unite unite)
+bool lire_fichier_texte(Projet& p, const QString& nom, QStringView texte, Unite unite)
 {
     // The reading time starts once the unit is known, not while a question waits.
-    debut_lecture = QDateTime::currentDateTime();
+    liens_lecture().debut_lecture = QDateTime::currentDateTime();
     reglages_fenetres().garder_marques_xy = false;
     etat_programme().arret_demande = false;
     const LiensImportTexte& liens = liens_import_texte();
     // The new table has the built-in columns and the extra ones, whatever was loaded before.
-    const Tableau& t = tableau();
+    const Tableau& t = p.tableau;
     QStringList entetes = colonnes_fixes() + colonnes_bilan() + colonnes_ions() + colonnes_divers() +
                           colonnes_calculees() + t.liste_colonnes_supplementaires;
     TexteLu lu =
@@ -564,14 +564,14 @@ bool lire_fichier_texte(const QString& nom, QStringView texte, Unite unite)
         invite().afficher(lu.erreur);
         return false;
     }
-    projet().ligne_piper_surlignee = -1;
+    p.ligne_piper_surlignee = -1;
     if (liens.lieu_lu) liens.lieu_lu(lu.lieu);
-    installer_tableau_lu(nom, std::move(lu.rangs));
+    installer_tableau_lu(p, nom, std::move(lu.rangs));
     if (!lu.avertissement.isEmpty()) invite().afficher(lu.avertissement);
     return true;
 }
 
-bool importer_fichier_texte(const QString& nom)
+bool importer_fichier_texte(Projet& p, const QString& nom)
 {
     QFile f(nom);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -585,7 +585,7 @@ bool importer_fichier_texte(const QString& nom)
     }
     // A file that cannot be read is refused before its unit is asked.
     const LigneEntetes e = trouver_entetes(decouper_vues(lu.texte), nom,
-                                           colonnes_texte() + tableau().liste_colonnes_supplementaires);
+                                           colonnes_texte() + p.tableau.liste_colonnes_supplementaires);
     if (e.ligne < 0) {
         invite().afficher(e.erreur);
         return false;
@@ -600,5 +600,5 @@ bool importer_fichier_texte(const QString& nom)
         unite = liens.choisir_unite ? liens.choisir_unite(nom) : std::optional<Unite>(Unite::mg_l);
         if (!unite) return false;
     }
-    return lire_fichier_texte(nom, lu.texte, *unite);
+    return lire_fichier_texte(p, nom, lu.texte, *unite);
 }

@@ -11,6 +11,8 @@
 #include <optional>
 #include <vector>
 
+struct Projet;
+
 // Tables of analyses sent as text: one analysis per line, a header line that
 // names the columns (found by NOM, NAME or SAMPLE), fields separated by TAB,
 // ";" or ",", values in mg/L, meq/L or mmol/L for the whole file.
@@ -74,9 +76,9 @@ struct LiensImportTexte {
 };
 LiensImportTexte& liens_import_texte();
 
-// Imports the text in unite into a new table, computed; the table changes only
-// when the file was read and checked. Messages through the prompt interface.
-bool lire_fichier_texte(const QString& nom, QStringView texte, Unite unite);
+// Imports the text in unite into a new table of p, computed; the table changes
+// only when the file was read and checked. Messages through the prompt interface.
+bool lire_fichier_texte(Projet& p, const QString& nom, QStringView texte, Unite unite);
 // The import of a ".txt" or ".csv" file: read once; its unit from its "#unit="
 // line, else asked. True when the table was read.
-bool importer_fichier_texte(const QString& nom);
+bool importer_fichier_texte(Projet& p, const QString& nom);

@@ -16,10 +16,6 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-bool recalcul_seul = false;
-bool fichiers_texte_seulement = false;
-int long_affichage_nom = 100;
-
 namespace {
 
 QString extension(const QString& nom)
@@ -65,7 +61,7 @@ Affichage textes_fenetre(const QString& nom)
 {
     Affichage a;
     a.lu = true;
-    a.nom_court = raccourcir_chemin(nom, long_affichage_nom);
+    a.nom_court = raccourcir_chemin(nom, liens_lecture().long_affichage_nom);
     a.titre = banniere_titre() + a.nom_court;
     a.etat = texte_nb_analyse(projet());
     a.nom = nom;
@@ -77,7 +73,10 @@ Affichage textes_fenetre(const QString& nom)
 // the time the user takes to answer is no reading time.
 class ChronoLecture : public Invite {
 public:
-    ChronoLecture() : dessous_(invite()), garde_(*this) { debut_lecture = QDateTime::currentDateTime(); }
+    ChronoLecture() : dessous_(invite()), garde_(*this)
+    {
+        liens_lecture().debut_lecture = QDateTime::currentDateTime();
+    }
 
     QChar message_dlg(const QString& titre, const QString& options, const QString& message,
                       const QString& bouton_oui, const QString& bouton_non) override
@@ -108,9 +107,9 @@ public:
 private:
     template <class F> auto hors_chrono(F question) -> decltype(question())
     {
-        const qint64 ecoule = debut_lecture.msecsTo(QDateTime::currentDateTime());
+        const qint64 ecoule = liens_lecture().debut_lecture.msecsTo(QDateTime::currentDateTime());
         auto reponse = question();
-        debut_lecture = QDateTime::currentDateTime().addMSecs(-ecoule);
+        liens_lecture().debut_lecture = QDateTime::currentDateTime().addMSecs(-ecoule);
         return reponse;
     }
 
@@ -128,12 +127,12 @@ bool lire_selon_reponse(QChar reponse, const QString& nom, bool complet, bool aj
     if (!ajout && !table_liberee(titre)) return false;
     ChronoLecture chrono;
     if (ajout) {
-        if (!lire_fichier_virgules(nom)) return false;
+        if (!lire_fichier_virgules(projet(), nom)) return false;
         // Appended rows belong to no saved file yet.
         projet().donnees_modifiees = true;
         return true;
     }
-    if (!ouvrir_vrn(nom, complet)) return false;
+    if (!ouvrir_vrn(projet(), nom, complet)) return false;
     projet().donnees_modifiees = false;
     return true;
 }
@@ -251,7 +250,7 @@ QChar question_remplacer_ajouter(const QString& titre, const QString& message_de
 
 Affichage ouvrir_fichier_choisi(const QString& nom_choisi, bool complet, const QString& titre)
 {
-    recalcul_seul = false;
+    liens_lecture().recalcul_seul = false;
     etat_programme().ajout_colonne_auto = true;
     QString nom = nom_choisi;
     if (!QFileInfo(nom).fileName().contains(QLatin1Char('.'))) nom += QStringLiteral(".vrn");
@@ -281,7 +280,7 @@ Affichage enregistrer_projet(const QString& nom_choisi)
 {
     QString nom = nom_choisi;
     if (!est_projet(nom)) nom += QStringLiteral(".vrn");
-    const QString erreur = enregistrer_vrn(nom);
+    const QString erreur = enregistrer_vrn(projet(), nom);
     if (!erreur.isEmpty()) {
         invite().afficher(ww(1345).arg(nom) + QLatin1Char('\n') + erreur + QLatin1Char('\n') + ww(1346));
         return {};
@@ -313,7 +312,7 @@ Affichage lire_fichier_vrn(const QString& nom)
 {
     etat_programme().ajout_colonne_auto = true;
     QChar reponse = QLatin1Char('O');
-    const bool ajout_possible = !fichiers_texte_seulement && !est_texte(nom);
+    const bool ajout_possible = !liens_lecture().fichiers_texte_seulement && !est_texte(nom);
     if (projet().nb_analyse > 0)
         reponse = question_remplacer_ajouter(ww(178), QFileInfo(nom).fileName() + QStringLiteral("\r\r"),
                                              ajout_possible);
@@ -337,12 +336,12 @@ Affichage rouvrir(const QString& nom)
         a.panneau_prn = true;
         return a;
     }
-    recalcul_seul = false;
+    liens_lecture().recalcul_seul = false;
     Affichage a;
     if (est_projet(nom) || est_texte(nom)) {
         etat_programme().ajout_colonne_auto = true;
         QChar reponse = QLatin1Char('O');
-        const bool ajout_possible = !fichiers_texte_seulement && !est_texte(nom);
+        const bool ajout_possible = !liens_lecture().fichiers_texte_seulement && !est_texte(nom);
         const QString titre = ww(103) + nom + QLatin1Char('>');
         if (projet().nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
         if (!lire_selon_reponse(reponse, nom, true, ajout_possible, titre)) return {};
@@ -378,7 +377,7 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
         if (invite().confirmer(ww(864) + QStringLiteral("  ") + fichier + QStringLiteral("\n\n") + ww(865) +
                                QLatin1Char('\n'))) {
             ChronoLecture chrono;
-            if (!ouvrir_vrn(fichier, true)) return ww(1347);
+            if (!ouvrir_vrn(projet(), fichier, true)) return ww(1347);
             // The restored data are in no project file yet.
             projet().donnees_modifiees = true;
             if (affichage) *affichage = textes_fenetre(fichier);
@@ -388,7 +387,7 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
         return {};
     case ModeSauvegarde::sauvegarde: {
         if (projet().nb_analyse <= 0) return {};
-        QString e = enregistrer_vrn(fichier);
+        QString e = enregistrer_vrn(projet(), fichier);
         if (!e.isEmpty()) invite().afficher(ww(1348).arg(fichier) + QLatin1Char('\n') + e);
         return e;
     }
@@ -425,7 +424,7 @@ Affichage traite_parametre(QString& fichier_depart)
     if (est_projet(nom) || est_texte(nom)) {
         etat_programme().ajout_colonne_auto = true;
         ChronoLecture chrono;
-        if (ouvrir_vrn(nom, true)) {
+        if (ouvrir_vrn(projet(), nom, true)) {
             projet().donnees_modifiees = false;
             devenir_fichier_en_cours(nom);
             a = finalise_lecture(nom);

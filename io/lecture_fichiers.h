@@ -9,14 +9,8 @@
 // reload, the file named on the command line and the automatic backup. Each
 // returns what the window has to show; the questions go through invite().
 
-// Full name of the data file last read, and its name without folder.
-// Set by the recalculation command, cleared by every open command.
-extern bool recalcul_seul;
-// Menu "ne traiter que les fichiers texte": no appending of comma files.
-extern bool fichiers_texte_seulement;
-// Characters of the current file name shown by the main window (the window
-// sets it from its width).
-extern int long_affichage_nom;
+// The options they follow (recalcul_seul, fichiers_texte_seulement,
+// long_affichage_nom) are members of liens_lecture() (io/projet_vrn.h).
 
 // A workbook, by its extension: .xls, .xlsx, .xlsm or .ods.
 bool est_classeur(const QString& nom);

@@ -2,7 +2,9 @@
 
 #include "core/langue.h"
 #include "io/documents.h"
+#include "io/import_feuille.h"
 #include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
 #include "io/tableur.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
@@ -116,7 +118,7 @@ bool copie_modele_xl0(const QString& nom, QString& fichier)
 
 bool remplir_modele_c14(const Grille& table, int nb, bool montrer)
 {
-    if (fichiers_texte_seulement) {
+    if (liens_lecture().fichiers_texte_seulement) {
         invite().afficher(ww(897));
         return false;
     }
@@ -126,10 +128,10 @@ bool remplir_modele_c14(const Grille& table, int nb, bool montrer)
         message_deja_ouvert(copie);
         return false;
     }
-    const int garde_feuille = numero_feuille;
-    numero_feuille = 1;
+    const int garde_feuille = choix_feuille().numero_feuille;
+    choix_feuille().numero_feuille = 1;
     const bool ouvert = connecter_tableur_open_visible(copie, montrer, false);
-    numero_feuille = garde_feuille;
+    choix_feuille().numero_feuille = garde_feuille;
     if (!ouvert) {
         invite().afficher(ww(1117) + copie + ww(1118) + QStringLiteral("1 \n\n") + erreur_tableur());
         return false;
@@ -167,7 +169,7 @@ bool remplir_modele_c14(const Grille& table, int nb, bool montrer)
 
 bool ouvrir_copie_modele(const QString& nom)
 {
-    if (fichiers_texte_seulement) {
+    if (liens_lecture().fichiers_texte_seulement) {
         invite().afficher(ww(897));
         return false;
     }

@@ -18,8 +18,6 @@
 
 #include <cmath>
 
-std::function<void(const QStringList&, const QString&)> blocnote_multi_crochet;
-
 namespace {
 
 const QString CR = QStringLiteral("\r");

@@ -135,8 +135,3 @@ LigneWinPhreeqc lire_rep_nom_winphreeqc(const QString& chemin);
 // Messages go through invite().
 ResultatPhreeqc traite_phreeqc(const Projet& p, QChar mode, int premiere, int derniere,
                                const OptionsPhreeqc& options);
-
-// Shows files in the side-file display (f1 always, up to three, disposition
-// "cascade" or "biface"). Installed by the window that displays text files;
-// without it the window names the files in a message.
-extern std::function<void(const QStringList& fichiers, const QString& disposition)> blocnote_multi_crochet;

@@ -33,7 +33,6 @@
 #include <optional>
 #include <vector>
 
-QDateTime debut_lecture;
 LiensLecture& liens_lecture()
 {
     static LiensLecture l;
@@ -500,9 +499,9 @@ void signaler_laissees(const QString& nom)
         invite().afficher(nom + QStringLiteral("\n\n") + message_trop_d_analyses(laissees_lecture));
 }
 
-void remplacer_tableau(std::vector<LigneTexte> rangs)
+void remplacer_tableau(Projet& p, std::vector<LigneTexte> rangs)
 {
-    Grille& g = tableau().analyses;
+    Grille& g = p.tableau.analyses;
     const int lignes = static_cast<int>(rangs.size());
     std::vector<LigneTexte> anciennes;
     {
@@ -516,9 +515,9 @@ void remplacer_tableau(std::vector<LigneTexte> rangs)
         auto a_liberer = std::make_shared<std::vector<LigneTexte>>(std::move(anciennes));
         QThreadPool::globalInstance()->start([a_liberer] { a_liberer->clear(); });
     }
-    projet().nb_analyse = lignes - 1;
+    p.nb_analyse = lignes - 1;
     oublier_colonnes_signalees();
-    projet().col_groupe = indice(QStringLiteral("Groupe"));
+    p.col_groupe = indice(QStringLiteral("Groupe"));
 }
 
 void poser_etiquettes(TablePoints& t, const std::vector<EtiquetteLue>& l)
@@ -532,76 +531,76 @@ void poser_etiquettes(TablePoints& t, const std::vector<EtiquetteLue>& l)
     }
 }
 
-void appliquer_reglages(const ProjetLu& p)
+void appliquer_reglages(Projet& p, const ProjetLu& lu)
 {
     ReglagesFenetres& rf = reglages_fenetres();
-    Tableau& t = tableau();
-    if (p.legende) {
+    Tableau& t = p.tableau;
+    if (lu.legende) {
         bool prendre = trim_gauche_droite(t.legende.Cells(1, 1)).isEmpty();
         if (!prendre)
             prendre = invite().message_dlg(ww(1377), QStringLiteral("ON"), QStringLiteral("\r\r") + ww(825),
                                            ww(286), ww(287)) == QLatin1Char('N');
-        if (prendre) remplacer_rangs(t.legende, *p.legende, true);
+        if (prendre) remplacer_rangs(t.legende, *lu.legende, true);
     }
-    if (p.piper) {
-        rf.piper.titre = (*p.piper)[0];
-        rf.piper.titre2 = (*p.piper)[1];
-        rf.piper.titre_cations = (*p.piper)[2];
-        rf.piper.titre_anions = (*p.piper)[3];
+    if (lu.piper) {
+        rf.piper.titre = (*lu.piper)[0];
+        rf.piper.titre2 = (*lu.piper)[1];
+        rf.piper.titre_cations = (*lu.piper)[2];
+        rf.piper.titre_anions = (*lu.piper)[3];
     }
-    if (p.piper_tableau) remplacer_rangs(rf.piper.groupes, *p.piper_tableau, true);
-    if (p.couleurs)
+    if (lu.piper_tableau) remplacer_rangs(rf.piper.groupes, *lu.piper_tableau, true);
+    if (lu.couleurs)
         for (int g = 1; g <= 30; ++g)
-            reglages_fenetres().couleurs_groupes[g] = (*p.couleurs)[g];
-    if (p.schoeller) rf.schoeller.lieu = *p.schoeller;
-    if (p.schoeller_tableau) {
-        remplacer_rangs(rf.schoeller.styles, p.schoeller_tableau->lignes, false);
+            reglages_fenetres().couleurs_groupes[g] = (*lu.couleurs)[g];
+    if (lu.schoeller) rf.schoeller.lieu = *lu.schoeller;
+    if (lu.schoeller_tableau) {
+        remplacer_rangs(rf.schoeller.styles, lu.schoeller_tableau->lignes, false);
         for (int i = 1; i <= 25; ++i)
-            projet().eaux_schoeller[i] = p.schoeller_tableau->eaux[i];
-        projet().nb_eaux_schoeller = p.schoeller_tableau->nb;
+            p.eaux_schoeller[i] = lu.schoeller_tableau->eaux[i];
+        p.nb_eaux_schoeller = lu.schoeller_tableau->nb;
     }
-    if (p.stiff) {
-        rf.stiff.lieu = p.stiff->lieu;
-        rf.stiff.couleur_contour = p.stiff->couleurs[0];
-        rf.stiff.couleur_remplissage = p.stiff->couleurs[1];
-        rf.stiff.couleur_cadres = p.stiff->couleurs[2];
-        rf.stiff.couleur_noms = p.stiff->couleurs[3];
+    if (lu.stiff) {
+        rf.stiff.lieu = lu.stiff->lieu;
+        rf.stiff.couleur_contour = lu.stiff->couleurs[0];
+        rf.stiff.couleur_remplissage = lu.stiff->couleurs[1];
+        rf.stiff.couleur_cadres = lu.stiff->couleurs[2];
+        rf.stiff.couleur_noms = lu.stiff->couleurs[3];
     }
-    if (p.stiff_tableau) {
+    if (lu.stiff_tableau) {
         for (int i = 1; i <= 40; ++i)
-            projet().eaux_stiff[i] = p.stiff_tableau->eaux[i];
-        projet().nb_eaux_stiff = p.stiff_tableau->nb;
+            p.eaux_stiff[i] = lu.stiff_tableau->eaux[i];
+        p.nb_eaux_stiff = lu.stiff_tableau->nb;
     }
-    if (p.xy) {
+    if (lu.xy) {
         ReglagesXY& xy = rf.xy;
         init_comboBox12_liste1();
-        xy.titre_x = p.xy->x;
-        xy.titre_y = p.xy->y;
+        xy.titre_x = lu.xy->x;
+        xy.titre_y = lu.xy->y;
         // A combo box takes no index past its items.
         const auto index = [&](int i) { return i >= 0 && i < xy.colonnes.size() ? i : -1; };
-        xy.index_x = index(p.xy->index_x);
-        xy.index_y = index(p.xy->index_y);
+        xy.index_x = index(lu.xy->index_x);
+        xy.index_y = index(lu.xy->index_y);
         xy.choix_x = xy.index_x;
         xy.choix_y = xy.index_y;
     }
     Grille* grilles_xy[] = {&rf.xy.axes, &rf.xy.groupes, &rf.xy.droites};
     for (int i = 0; i < 3; ++i)
-        if (p.xy_tableaux[i]) remplacer_rangs(*grilles_xy[i], *p.xy_tableaux[i], false);
+        if (lu.xy_tableaux[i]) remplacer_rangs(*grilles_xy[i], *lu.xy_tableaux[i], false);
 
     reglages_fenetres().garder_marques_xy = true;
     TablePoints* piper[] = {&rf.points_anions, &rf.points_losange, &rf.points_cations};
     for (int i = 0; i < 3; ++i)
-        if (p.etiquettes_piper[i]) poser_etiquettes(*piper[i], *p.etiquettes_piper[i]);
+        if (lu.etiquettes_piper[i]) poser_etiquettes(*piper[i], *lu.etiquettes_piper[i]);
     reglages_fenetres().garder_marques_xy = false;
     raz_marques_xy();
     reglages_fenetres().garder_marques_xy = true;
     // Moved XY labels only mean something on the axes they were moved on.
-    if (p.etiquettes_xy && p.etiquettes_xy->axe_x == rf.xy.texte_x() &&
-        p.etiquettes_xy->axe_y == rf.xy.texte_y())
-        poser_etiquettes(rf.points_xy, p.etiquettes_xy->liste);
-    if (p.riverside_qualificatifs) {
+    if (lu.etiquettes_xy && lu.etiquettes_xy->axe_x == rf.xy.texte_x() &&
+        lu.etiquettes_xy->axe_y == rf.xy.texte_y())
+        poser_etiquettes(rf.points_xy, lu.etiquettes_xy->liste);
+    if (lu.riverside_qualificatifs) {
         // The table keeps its size: rows beyond it are not the program's.
-        std::vector<QStringList> rangs = *p.riverside_qualificatifs;
+        std::vector<QStringList> rangs = *lu.riverside_qualificatifs;
         rangs.resize(std::min(rangs.size(), static_cast<size_t>(rf.riverside.qualificatifs.RowCount())));
         remplacer_rangs(rf.riverside.qualificatifs, rangs, false);
     }
@@ -616,7 +615,7 @@ void fin_ouverture(TableauLu comment)
 
 // The file's bytes are freed once its rows are read: they do not stay beside
 // the table through the chemistry run.
-QString ouvrir_lignes(Lignes lignes, bool complet)
+QString ouvrir_lignes(Projet& p, Lignes lignes, bool complet)
 {
     const bool en_tete_1 = !lignes.isEmpty() && lignes[0].startsWith(entete_projet);
     const bool en_tete_3 = lignes.size() > 2 && lignes[2].startsWith(entete_projet);
@@ -629,14 +628,14 @@ QString ouvrir_lignes(Lignes lignes, bool complet)
             lignes = Lignes();
             if (arret_entendu()) throw LectureArretee{};
             limiter_rangs(rangs, nb_max_analyses);
-            remplacer_tableau(std::move(rangs));
+            remplacer_tableau(p, std::move(rangs));
         } else {
-            ProjetLu p = lire_sections(lignes);
+            ProjetLu lu = lire_sections(lignes);
             lignes = Lignes();
             if (arret_entendu()) throw LectureArretee{};
-            limiter_rangs(p.donnees, nb_max_analyses);
-            remplacer_tableau(std::move(p.donnees));
-            if (complet) appliquer_reglages(p);
+            limiter_rangs(lu.donnees, nb_max_analyses);
+            remplacer_tableau(p, std::move(lu.donnees));
+            if (complet) appliquer_reglages(p, lu);
         }
     } catch (const ErreurFichier& e) {
         return e.texte;
@@ -695,10 +694,10 @@ QString texte_liste_colonnes(const Grille& grille, int n)
 
 } // namespace
 
-void installer_tableau_lu(const QString& nom, std::vector<LigneTexte> rangs)
+void installer_tableau_lu(Projet& p, const QString& nom, std::vector<LigneTexte> rangs)
 {
     LectureEnCours lecture(nom);
-    remplacer_tableau(std::move(rangs));
+    remplacer_tableau(p, std::move(rangs));
     reconstruire_eaux_schoeller();
     reconstruire_eaux_stiff();
     fin_ouverture(TableauLu::nouveau);
@@ -714,9 +713,9 @@ QString message_pas_vellarin(const QString& nom, int variante)
 namespace {
 
 // The sections that follow the analysis table.
-QString texte_apres_donnees()
+QString texte_apres_donnees(const Projet& p)
 {
-    const Tableau& t = tableau();
+    const Tableau& t = p.tableau;
     ReglagesFenetres& rf = reglages_fenetres();
     Ecrivain e;
     e.grille(m_legendes, t.legende);
@@ -736,10 +735,10 @@ QString texte_apres_donnees()
     e.ligne(une_ligne(rf.schoeller.lieu));
     e.grille(m_schoeller_tableau, rf.schoeller.styles);
     for (int i = 1; i <= 25; ++i) {
-        e.ligne(une_ligne(projet().eaux_schoeller[i].texte));
-        e.ligne(projet().eaux_schoeller[i].ligne);
+        e.ligne(une_ligne(p.eaux_schoeller[i].texte));
+        e.ligne(p.eaux_schoeller[i].ligne);
     }
-    e.ligne(projet().nb_eaux_schoeller);
+    e.ligne(p.nb_eaux_schoeller);
     e.section(m_stiff, 5);
     e.ligne(une_ligne(rf.stiff.lieu));
     for (Couleur c : {rf.stiff.couleur_contour, rf.stiff.couleur_remplissage, rf.stiff.couleur_cadres,
@@ -747,10 +746,10 @@ QString texte_apres_donnees()
         e.ligne(c);
     e.section(m_stiff_tableau, 40);
     for (int i = 1; i <= 40; ++i) {
-        e.ligne(une_ligne(projet().eaux_stiff[i].texte));
-        e.ligne(projet().eaux_stiff[i].ligne);
+        e.ligne(une_ligne(p.eaux_stiff[i].texte));
+        e.ligne(p.eaux_stiff[i].ligne);
     }
-    e.ligne(projet().nb_eaux_stiff);
+    e.ligne(p.nb_eaux_stiff);
     e.section(m_xy, 4);
     e.ligne(une_ligne(rf.xy.titre_x));
     e.ligne(une_ligne(rf.xy.titre_y));
@@ -906,10 +905,10 @@ bool octets_lignes(QByteArray& sortie, const Grille& g, int a, int b, bool utf8)
 // grid to bytes, a block of rows on each core, and to the device a few blocks
 // at a time. Windows-1252 is tried first; a character it lacks makes the
 // file start again in UTF-8 (never shorter, so it covers what was written).
-QString ecrire_vrn(QIODevice& sortie)
+QString ecrire_vrn(const Projet& p, QIODevice& sortie)
 {
-    const Grille& g = tableau().analyses;
-    const QString suite = texte_apres_donnees();
+    const Grille& g = p.tableau.analyses;
+    const QString suite = texte_apres_donnees(p);
     const QByteArray tete = m_donnees.toLatin1() + "\r\n" + QByteArray::number(g.RowCount()) + "\r\n";
     const bool relisible = !sortie.isSequential();
     const qint64 debut = relisible ? sortie.pos() : 0;
@@ -1027,39 +1026,39 @@ QString ecrire_vrn(QIODevice& sortie)
 
 } // namespace
 
-QString texte_vrn()
+QString texte_vrn(const Projet& p)
 {
     Ecrivain e;
-    e.grille(m_donnees, tableau().analyses);
-    return e.texte + texte_apres_donnees();
+    e.grille(m_donnees, p.tableau.analyses);
+    return e.texte + texte_apres_donnees(p);
 }
 
-QString enregistrer_vrn(QIODevice& sortie)
+QString enregistrer_vrn(const Projet& p, QIODevice& sortie)
 {
-    return ecrire_vrn(sortie);
+    return ecrire_vrn(p, sortie);
 }
 
-QString enregistrer_vrn(const QString& nom)
+QString enregistrer_vrn(const Projet& p, const QString& nom)
 {
-    return enregistrer_fichier(nom, [](QIODevice& f) { return ecrire_vrn(f); });
+    return enregistrer_fichier(nom, [&p](QIODevice& f) { return ecrire_vrn(p, f); });
 }
 
-QString ouvrir_vrn(QIODevice& source, bool complet)
+QString ouvrir_vrn(Projet& p, QIODevice& source, bool complet)
 {
-    debut_lecture = QDateTime::currentDateTime();
+    liens_lecture().debut_lecture = QDateTime::currentDateTime();
     Lignes lignes;
     QString e = lire_lignes(source, lignes);
     if (!e.isEmpty()) return e;
     try {
-        return ouvrir_lignes(std::move(lignes), complet);
+        return ouvrir_lignes(p, std::move(lignes), complet);
     } catch (const LectureArretee&) {
         return ww(1760);
     }
 }
 
-bool ouvrir_vrn(const QString& nom_donne, bool complet)
+bool ouvrir_vrn(Projet& p, const QString& nom_donne, bool complet)
 {
-    debut_lecture = QDateTime::currentDateTime();
+    liens_lecture().debut_lecture = QDateTime::currentDateTime();
     if (QFileInfo(nom_donne).fileName() == QLatin1String("z_exe.vrn")) return false;
     const QString nom = nom_sans_guillemets(nom_donne);
     if (!QFileInfo::exists(nom)) {
@@ -1088,7 +1087,7 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
         }
         LectureEnCours lecture(nom);
         try {
-            e = ouvrir_lignes(std::move(lignes), complet);
+            e = ouvrir_lignes(p, std::move(lignes), complet);
         } catch (const LectureArretee&) {
             return false;
         }
@@ -1101,7 +1100,7 @@ bool ouvrir_vrn(const QString& nom_donne, bool complet)
     return true;
 }
 
-QString lire_fichier_virgules(QIODevice& source)
+QString lire_fichier_virgules(Projet& p, QIODevice& source)
 {
     reglages_fenetres().garder_marques_xy = false;
     Lignes lignes;
@@ -1134,9 +1133,9 @@ QString lire_fichier_virgules(QIODevice& source)
     }
     // The rows are appended: only as many as the table has room for.
     rangs.insert(rangs.begin(), entetes);
-    limiter_rangs(rangs, nb_max_analyses - projet().nb_analyse);
+    limiter_rangs(rangs, nb_max_analyses - p.nb_analyse);
     rangs.erase(rangs.begin());
-    Grille& g = tableau().analyses;
+    Grille& g = p.tableau.analyses;
     // Where each column of the table stands in the file; the last column too.
     std::vector<qsizetype> place(static_cast<size_t>(g.ColCount()), -1);
     for (int c = 1; c < g.ColCount(); ++c) {
@@ -1150,22 +1149,22 @@ QString lire_fichier_virgules(QIODevice& source)
     const int col_n = indice(QStringLiteral("n"));
     {
         Grille::Lot lot(g);
-        g.setRowCount(projet().nb_analyse + 1 + static_cast<int>(rangs.size()));
+        g.setRowCount(p.nb_analyse + 1 + static_cast<int>(rangs.size()));
         for (const QStringList& champs : rangs) {
-            ++projet().nb_analyse;
+            ++p.nb_analyse;
             for (int c = 1; c < g.ColCount(); ++c)
                 if (place[static_cast<size_t>(c)] >= 0)
-                    g.setCells(c, projet().nb_analyse, champs.value(place[static_cast<size_t>(c)]));
-            if (col_n >= 0) g.setCells(col_n, projet().nb_analyse, QString::number(projet().nb_analyse));
+                    g.setCells(c, p.nb_analyse, champs.value(place[static_cast<size_t>(c)]));
+            if (col_n >= 0) g.setCells(col_n, p.nb_analyse, QString::number(p.nb_analyse));
         }
-        g.setRowCount(projet().nb_analyse + 1);
+        g.setRowCount(p.nb_analyse + 1);
     }
     if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::ajout);
     return {};
 }
 
-bool lire_fichier_virgules(const QString& nom_donne)
+bool lire_fichier_virgules(Projet& p, const QString& nom_donne)
 {
     const QString nom = nom_sans_guillemets(nom_donne);
     QFile f(nom);
@@ -1176,7 +1175,7 @@ bool lire_fichier_virgules(const QString& nom_donne)
     QString e;
     {
         LectureEnCours lecture(nom);
-        e = lire_fichier_virgules(f);
+        e = lire_fichier_virgules(p, f);
     }
     if (e.isEmpty()) {
         signaler_laissees(nom);
@@ -1199,7 +1198,8 @@ QString enregistrer_liste_colonnes(const Grille& grille, const QString& fichier,
     return ecrire_fichier_texte(fichier, texte_liste_colonnes(grille, n));
 }
 
-QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, int& nb, int& n)
+QString lire_liste_colonnes(const Tableau& t, Grille& cible, Grille& grille, QIODevice& source, int& nb,
+                            int& n)
 {
     Lignes lignes;
     QString e = lire_lignes(source, lignes);
@@ -1232,16 +1232,17 @@ QString lire_liste_colonnes(Grille& cible, Grille& grille, QIODevice& source, in
     for (int c = 0; c < grille.ColCount(); ++c) {
         if (trim_gauche_droite(grille.Cells(c, 1)) != QLatin1String("x")) continue;
         const QString nom = grille.Cells(c, 0);
-        if (!colonne_existe(tableau().analyses, nom)) continue;
+        if (!colonne_existe(t.analyses, nom)) continue;
         cible.setCells(indice(nom), 1, QStringLiteral("x"));
         ++nb;
     }
     return {};
 }
 
-QString lire_liste_colonnes(Grille& cible, Grille& grille, const QString& fichier, int& nb, int& n)
+QString lire_liste_colonnes(const Tableau& t, Grille& cible, Grille& grille, const QString& fichier, int& nb,
+                            int& n)
 {
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly)) return f.errorString();
-    return lire_liste_colonnes(cible, grille, f, nb, n);
+    return lire_liste_colonnes(t, cible, grille, f, nb, n);
 }

@@ -1,9 +1,10 @@
 #include "io/tableur.h"
 
+#include "core/etat_programme.h"
 #include "core/langue.h"
 #include "io/documents.h"
-#include "io/lecture_fichiers.h"
-#include "io/phreeqc.h"
+#include "io/import_feuille.h"
+#include "io/projet_vrn.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
@@ -12,9 +13,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-int numero_feuille = 1;
-bool tableur_excel = false;
 
 namespace {
 
@@ -75,13 +73,13 @@ QString raison(const ResultatClasseur& r)
 bool connecter_tableur_open_visible(const QString& fichier, bool visible, bool copie)
 {
     derniere_erreur.clear();
-    if (fichiers_texte_seulement) {
+    if (liens_lecture().fichiers_texte_seulement) {
         invite().afficher(ww(897));
         return false;
     }
     if (connexion().ouverte) deconnecter_tableur();
     Connexion& c = connexion();
-    const ResultatClasseur r = lire_classeur(fichier, c.noms, numero_feuille, &c.feuille);
+    const ResultatClasseur r = lire_classeur(fichier, c.noms, choix_feuille().numero_feuille, &c.feuille);
     if (!r.ok()) {
         derniere_erreur = raison(r);
         c = Connexion{};
@@ -90,7 +88,7 @@ bool connecter_tableur_open_visible(const QString& fichier, bool visible, bool c
     c.ouverte = true;
     c.chemin = fichier;
     c.format = format_classeur(fichier);
-    c.numero = numero_feuille;
+    c.numero = choix_feuille().numero_feuille;
     c.visible = visible;
     c.copie = copie;
     return true;
@@ -98,7 +96,7 @@ bool connecter_tableur_open_visible(const QString& fichier, bool visible, bool c
 
 bool connecter_tableur(const QString& fichier)
 {
-    if (fichiers_texte_seulement) {
+    if (liens_lecture().fichiers_texte_seulement) {
         invite().afficher(ww(897));
         return false;
     }
@@ -112,7 +110,7 @@ bool connecter_tableur(const QString& fichier)
     const QString pourquoi = derniere_erreur;
     deconnecter_tableur();
     derniere_erreur = pourquoi;
-    invite().afficher(ww(1117) + fichier + ww(1118) + QString::number(numero_feuille) +
+    invite().afficher(ww(1117) + fichier + ww(1118) + QString::number(choix_feuille().numero_feuille) +
                       QStringLiteral(" \n\n") + pourquoi + QStringLiteral(" ...\n"));
     return false;
 }
@@ -121,7 +119,7 @@ void deconnecter_tableur()
 {
     Connexion& c = connexion();
     if (!c.ouverte) {
-        if (fichiers_texte_seulement) invite().afficher(ww(897));
+        if (liens_lecture().fichiers_texte_seulement) invite().afficher(ww(897));
         return;
     }
     bool montrer = c.visible;
@@ -182,14 +180,14 @@ ListeFeuilles liste_feuilles()
     ListeFeuilles l;
     l.noms = c.noms;
     l.classeur = QFileInfo(c.chemin).fileName();
-    l.numero = c.ouverte ? c.numero : numero_feuille;
+    l.numero = c.ouverte ? c.numero : choix_feuille().numero_feuille;
     if (l.numero >= 1 && l.numero <= l.noms.size()) l.choisie = l.noms.at(l.numero - 1);
     return l;
 }
 
 QString executable_tableur()
 {
-    if (tableur_excel) return {};
+    if (etat_programme().tableur_excel) return {};
     const QString fichier = QStringLiteral("rep_nom_openoffice_scalc.txt");
     const QString chemin = chercher_fichier_programme(fichier);
     if (!QFileInfo::exists(chemin)) return {};
@@ -212,8 +210,8 @@ QString executable_tableur()
                 "le fichier <rep_nom_openoffice_scalc.txt> \n\rcontient des renseignements erronés\r\r"
                 "Voulez-vous éditer ce fichier ? \r\r"),
             QString(), QString());
-        if (reponse == QLatin1Char('O') && blocnote_multi_crochet)
-            blocnote_multi_crochet({chemin}, QStringLiteral("cascade"));
+        if (reponse == QLatin1Char('O') && liens_lecture().blocnote_multi)
+            liens_lecture().blocnote_multi({chemin}, QStringLiteral("cascade"));
         return QDir(dossier).filePath(nom);
     }
     return programme;

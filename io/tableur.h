@@ -11,17 +11,12 @@
 // open, and the chosen sheet is loaded whole. "Visible" opens the file in the
 // user's spreadsheet program once the program has written it.
 
-// The sheet to open, from 1; set by the sheet chooser.
-extern int numero_feuille;
-// Menu "Tableur souhaité = EXCEL" (else OpenOffice/LibreOffice): which program
-// shows a workbook; reading does not depend on it.
-extern bool tableur_excel;
-
-// Opens fichier on sheet numero_feuille for reading. Refuses an ".xla" add-in
+// Opens fichier for reading on the sheet the sheet chooser holds
+// (choix_feuille().numero_feuille, io/import_feuille.h). Refuses an ".xla" add-in
 // and, in text-files-only mode, every workbook (message 897); a failure is
 // reported with the reason.
 bool connecter_tableur(const QString& fichier);
-// Opens fichier on sheet numero_feuille without the checks and messages of
+// Opens fichier on that sheet without the checks and messages of
 // connecter_tableur. visible: the file is shown in the spreadsheet program
 // at closing, after the written cells are saved into it; copie: the file
 // itself is never written (cells written stay in memory).

@@ -235,13 +235,14 @@ bool lire(const QString& ecrivain, const QString& cible)
         initialisation_tableau(projet(), QString());
         complement_initialisation(projet());
         QFile f(cible);
-        return f.open(QIODevice::ReadOnly) && ouvrir_vrn(f, true).isEmpty() && projet().nb_analyse > 0;
+        return f.open(QIODevice::ReadOnly) && ouvrir_vrn(projet(), f, true).isEmpty() &&
+               projet().nb_analyse > 0;
     }
     if (ecrivain == QLatin1String("liste")) {
         initialisation_tableau(projet(), QString());
         Grille grille;
         int nb = 0, n = 0;
-        return lire_liste_colonnes(tableau().analyses, grille, cible, nb, n).isEmpty() &&
+        return lire_liste_colonnes(tableau(), tableau().analyses, grille, cible, nb, n).isEmpty() &&
                grille.RowCount() > 1;
     }
     if (ecrivain == QLatin1String("parametres"))

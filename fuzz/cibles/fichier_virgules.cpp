@@ -1,5 +1,6 @@
 #include "fuzz/cibles/environnement.h"
 
+#include "core/projet.h"
 #include "io/projet_vrn.h"
 
 #include <QBuffer>
@@ -12,6 +13,6 @@ int fuzz_fichier_virgules(const uint8_t* data, size_t size)
     QByteArray octets = octets_fuzz(data, size);
     QBuffer source(&octets);
     source.open(QIODevice::ReadOnly);
-    lire_fichier_virgules(source);
+    lire_fichier_virgules(projet(), source);
     return 0;
 }

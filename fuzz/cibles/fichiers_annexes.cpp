@@ -46,7 +46,7 @@ void lire_annexe(int k, const uint8_t* texte, size_t taille)
         Grille cible(tableau().analyses.ColCount(), 2);
         Grille liste;
         int nb = 0, n = 0;
-        lire_liste_colonnes(cible, liste, source, nb, n);
+        lire_liste_colonnes(tableau(), cible, liste, source, nb, n);
         break;
     }
     case 1: { // the alias file, asked for a few headers

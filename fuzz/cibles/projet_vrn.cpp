@@ -1,5 +1,6 @@
 #include "fuzz/cibles/environnement.h"
 
+#include "core/projet.h"
 #include "io/projet_vrn.h"
 
 #include <QBuffer>
@@ -13,6 +14,6 @@ int fuzz_projet_vrn(const uint8_t* data, size_t size)
     QByteArray octets = octets_fuzz(data, size);
     QBuffer source(&octets);
     source.open(QIODevice::ReadOnly);
-    ouvrir_vrn(source, true);
+    ouvrir_vrn(projet(), source, true);
     return 0;
 }

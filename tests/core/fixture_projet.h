@@ -32,7 +32,7 @@ protected:
         projet().donnees_modifiees = false;
         projet().fichier_en_cours.clear();
         projet().nom_fichier_donnees.clear();
-        fichiers_texte_seulement = false;
+        liens_lecture().fichiers_texte_seulement = false;
         liens_lecture().calcul_apres_lecture = nullptr;
         liens_lecture().import_texte = nullptr;
         liens_lecture().import_tableur = nullptr;

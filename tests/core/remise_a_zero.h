@@ -6,8 +6,7 @@
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "io/import_feuille.h"
-#include "io/lecture_fichiers.h"
-#include "io/tableur.h"
+#include "io/projet_vrn.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +24,13 @@ inline void remettre_etat_global()
     Grille& legende = tableau().legende;
     for (int r = 1; r < legende.RowCount(); ++r)
         legende.setCells(1, r, QString());
-    recalcul_seul = false;
-    fichiers_texte_seulement = false;
+    liens_lecture().recalcul_seul = false;
+    liens_lecture().fichiers_texte_seulement = false;
     projet().fichier_en_cours.clear();
     projet().nom_fichier_donnees.clear();
-    // The sheet chooser's choices and the workbook import's state.
-    numero_feuille = 1;
+    // The sheet chooser's choices (sheet, workbook, unit, rows) and the
+    // workbook import's state.
     choix_feuille() = ChoixFeuille{};
-    classeur_choisi.clear();
-    ne_pas_vider_groupe = false;
-    colonne_lointaine = 50;
     journal_import() = JournalImport{};
     liens_import_feuille() = LiensImportFeuille{};
     // The diagrams' settings a project read or a window test changed (the

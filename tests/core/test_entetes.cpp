@@ -30,7 +30,6 @@ protected:
     {
         TestDansDossierProgramme::SetUp();
         etat_programme().facteur_conductivite = 1;
-        libelle_present = false;
         etat_programme().arret_demande = false;
     }
     void TearDown() override { etat_programme().facteur_conductivite = 1; }
@@ -90,8 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Entetes, SampleSiteNameEstLeLibelleSeulementSansColonneLibelle)
 {
     EXPECT_EQ(reconnaitre_entete(u8("SampleSiteName"), u8("Libellé")).accord, Accord::regle);
-    libelle_present = true;
-    EXPECT_EQ(reconnaitre_entete(u8("SampleSiteName"), u8("Libellé")).accord, Accord::aucun);
+    EXPECT_EQ(reconnaitre_entete(u8("SampleSiteName"), u8("Libellé"), true).accord, Accord::aucun);
 }
 
 TEST_F(Entetes, AliasDeColonneReconnuCommeNomExact)
@@ -210,10 +208,8 @@ TEST_F(Entetes, LieuCherchéDansCinqColonnesSurCinqLignes)
 TEST_F(Entetes, LibellePresentSelonLaLigneDEntetes)
 {
     const FeuilleEnMemoire f({{u8("Nom"), u8("Ca")}, {u8("Nom"), u8("  libellés "), u8("Ca")}});
-    chercher_libelle(f, 1);
-    EXPECT_FALSE(libelle_present);
-    chercher_libelle(f, 2);
-    EXPECT_TRUE(libelle_present);
+    EXPECT_FALSE(chercher_libelle(f, 1));
+    EXPECT_TRUE(chercher_libelle(f, 2));
 }
 
 TEST_F(Entetes, FichierDAlias)

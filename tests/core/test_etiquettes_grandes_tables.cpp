@@ -27,13 +27,13 @@ TEST_F(GrandeTable, EtiquettesAuDelaDesTablesDeDepartGardees)
     rf.points_losange[static_cast<size_t>(n - 5)] = {400, 300, n - 5, 120, 80, QLatin1Char('B'), 1};
     QBuffer b;
     b.open(QIODevice::WriteOnly);
-    ASSERT_EQ(enregistrer_vrn(b), QString());
+    ASSERT_EQ(enregistrer_vrn(projet(), b), QString());
     b.close();
 
     rf.reinitialiser();
     rf.points_losange.assign(nb_points_max + 1, point_dessin{});
     b.open(QIODevice::ReadOnly);
-    ASSERT_EQ(ouvrir_vrn(b, true), QString());
+    ASSERT_EQ(ouvrir_vrn(projet(), b, true), QString());
     ASSERT_GT(rf.points_losange.size(), static_cast<size_t>(n - 5));
     const point_dessin& p = rf.points_losange[static_cast<size_t>(n - 5)];
     EXPECT_TRUE(p.deplacee);

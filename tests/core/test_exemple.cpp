@@ -149,12 +149,12 @@ TEST_F(Exemple, ProjetDExempleLisibleEtStable)
 {
     if (std::getenv("VELLARIN_ECRIRE_EXEMPLE")) {
         construire();
-        ASSERT_EQ(enregistrer_vrn(fichier_exemple), QString());
+        ASSERT_EQ(enregistrer_vrn(projet(), fichier_exemple), QString());
         init_stringGrid1_n_analyse(projet());
         complement_initialisation(projet());
         reglages_fenetres().reinitialiser();
     }
-    ASSERT_TRUE(ouvrir_vrn(fichier_exemple, true));
+    ASSERT_TRUE(ouvrir_vrn(projet(), fichier_exemple, true));
     EXPECT_EQ(projet().nb_analyse, 20);
     EXPECT_EQ(tableau().legende.Cells(1, 5), QStringLiteral("Eau de mer et mélanges"));
     EXPECT_EQ(reglages_fenetres().xy.texte_x(), QStringLiteral("Cl"));
@@ -182,7 +182,7 @@ TEST_F(Exemple, ProjetDExempleLisibleEtStable)
     // Saving what was read gives the file back.
     QFile f(fichier_exemple);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(decoder_texte(f.readAll()), texte_vrn());
+    EXPECT_EQ(decoder_texte(f.readAll()), texte_vrn(projet()));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "io/classeur.h"
 #include "io/import_feuille.h"
 #include "io/phreeqc.h"
+#include "io/projet_vrn.h"
 #include "io/tableur.h"
 #include "platform/fichier_texte.h"
 #include "platform/separateur.h"
@@ -64,16 +65,16 @@ protected:
     void TearDown() override
     {
         deconnecter_tableur();
-        blocnote_multi_crochet = nullptr;
+        liens_lecture().blocnote_multi = nullptr;
         ProjetAvecConstantes::TearDown();
     }
 
     // The sheet numero of a fixture workbook, imported as a new table.
     IssueFeuille importer(const char* fichier, int numero = 1)
     {
-        numero_feuille = numero;
+        choix_feuille().numero_feuille = numero;
         EXPECT_TRUE(connecter_tableur(classeur(fichier))) << script.vus.join(QLatin1Char('\n')).toStdString();
-        const IssueFeuille r = importer_xls_complet(*feuille_connectee(), classeur(fichier));
+        const IssueFeuille r = importer_xls_complet(projet(), *feuille_connectee(), classeur(fichier));
         deconnecter_tableur();
         return r;
     }
@@ -194,7 +195,7 @@ TEST_P(EnteteDesNomsDeFeuille, LuCommeNom)
     script.reponses_confirmer.push_back(cas.reponse);
     const FeuilleEnMemoire f =
         feuille({{"Laboratoire"}, {cas.entete, "Ca", "Mg"}, {"A", "10", "2"}, {"B", "12", "3"}});
-    const IssueFeuille r = importer_xls_complet(f, QStringLiteral("f.xlsx"));
+    const IssueFeuille r = importer_xls_complet(projet(), f, QStringLiteral("f.xlsx"));
     EXPECT_EQ(script.reponses_confirmer.empty(), cas.question) << cas.entete;
     if (cas.nb < 0) {
         EXPECT_EQ(r, IssueFeuille::arretee);
@@ -281,7 +282,7 @@ TEST_F(ImportFeuille, SansEnteteDesNomsLaColonneLaPlusLourde)
                                         {"12", "Forage des Prés", "12.5", "98.2"},
                                         {"13", "Source haute", "9.8", "85.7"}});
     script.reponses_dlg = {QLatin1Char('O')};
-    ASSERT_EQ(importer_xls_complet(f, QStringLiteral("f.xlsx")), IssueFeuille::importee);
+    ASSERT_EQ(importer_xls_complet(projet(), f, QStringLiteral("f.xlsx")), IssueFeuille::importee);
     ASSERT_EQ(script.questions.size(), 1);
     EXPECT_TRUE(script.questions[0].message.contains(u8("les <Noms> en colonne 2")));
     EXPECT_EQ(colonne("Nom"), liste_utf8({"Forage des Prés", "Source haute"}));
@@ -289,7 +290,7 @@ TEST_F(ImportFeuille, SansEnteteDesNomsLaColonneLaPlusLourde)
 
     // Any other answer stops.
     script.reponses_dlg = {QLatin1Char('N')};
-    EXPECT_EQ(importer_xls_complet(f, QStringLiteral("f.xlsx")), IssueFeuille::arretee);
+    EXPECT_EQ(importer_xls_complet(projet(), f, QStringLiteral("f.xlsx")), IssueFeuille::arretee);
     EXPECT_EQ(projet().nb_analyse, 2);
 }
 
@@ -306,13 +307,13 @@ TEST_P(ImportInterrompu, GardeLeTableau)
 {
     ASSERT_EQ(importer("import_analyses.xlsx"), IssueFeuille::importee);
     tableau().legende.setCells(1, 1, QStringLiteral("ma légende"));
-    const QString avant = texte_vrn();
+    const QString avant = texte_vrn(projet());
     lieu.clear();
     GetParam().preparer(script);
     // 60 analyses without "Libellé": a stop comes while the columns are read.
-    EXPECT_EQ(importer_xls_complet(feuille_de(60), QStringLiteral("g.xlsx")), GetParam().issue)
+    EXPECT_EQ(importer_xls_complet(projet(), feuille_de(60), QStringLiteral("g.xlsx")), GetParam().issue)
         << GetParam().nom;
-    EXPECT_EQ(texte_vrn(), avant) << GetParam().nom;
+    EXPECT_EQ(texte_vrn(projet()), avant) << GetParam().nom;
     EXPECT_EQ(projet().nb_analyse, 5);
     EXPECT_TRUE(lieu.isEmpty());
 }
@@ -337,21 +338,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ImportFeuille, SansIntitulesRienNeChange)
 {
     ASSERT_EQ(importer("import_analyses.xlsx"), IssueFeuille::importee);
-    const QString avant = texte_vrn();
+    const QString avant = texte_vrn(projet());
     EXPECT_EQ(importer("import_analyses.xlsx", 3), IssueFeuille::sans_entetes);
-    EXPECT_EQ(texte_vrn(), avant);
+    EXPECT_EQ(texte_vrn(projet()), avant);
     // A header row without one name under it is refused too.
-    EXPECT_EQ(importer_xls_complet(feuille({{"Nom", "Ca"}, {"", "12"}}), QStringLiteral("f.xlsx")),
+    EXPECT_EQ(importer_xls_complet(projet(), feuille({{"Nom", "Ca"}, {"", "12"}}), QStringLiteral("f.xlsx")),
               IssueFeuille::refusee);
-    EXPECT_EQ(texte_vrn(), avant);
+    EXPECT_EQ(texte_vrn(projet()), avant);
 }
 
 TEST_F(ImportFeuille, ColonnesTexteAbsentes)
 {
     // Without "Libellé" and "Date" those stay empty; without "Groupe" every analysis is in group 1.
-    ASSERT_EQ(
-        importer_xls_complet(feuille({{"Nom", "Ca"}, {"A", "10"}, {"B", "12"}}), QStringLiteral("f.xlsx")),
-        IssueFeuille::importee);
+    ASSERT_EQ(importer_xls_complet(projet(), feuille({{"Nom", "Ca"}, {"A", "10"}, {"B", "12"}}),
+                                   QStringLiteral("f.xlsx")),
+              IssueFeuille::importee);
     EXPECT_EQ(colonne("Libellé"), QStringList(2));
     EXPECT_EQ(colonne("Date"), QStringList(2));
     EXPECT_EQ(colonne("Groupe"), liste_utf8({"1", "1"}));
@@ -369,7 +370,8 @@ class Numerotation : public ImportFeuille, public ::testing::WithParamInterface<
 TEST_P(Numerotation, SelonLeNombre)
 {
     const CasNumerotation& cas = GetParam();
-    ASSERT_EQ(importer_xls_complet(feuille_de(cas.nb), QStringLiteral("f.xlsx")), IssueFeuille::importee);
+    ASSERT_EQ(importer_xls_complet(projet(), feuille_de(cas.nb), QStringLiteral("f.xlsx")),
+              IssueFeuille::importee);
     ASSERT_EQ(projet().nb_analyse, cas.nb);
     EXPECT_EQ(projet().nb_eaux_stiff, cas.stiff ? cas.nb : 0);
     EXPECT_EQ(c("Stiff", cas.nb).isEmpty(), !cas.stiff);
@@ -388,23 +390,24 @@ TEST_F(ImportFeuille, PlusDeCinquanteAnalysesDemandeSiLeGroupeEstVide)
     FeuilleEnMemoire f = feuille_de(51);
     f.ecrire_cellule(3, 2, QString());
     script.reponses_dlg = {QLatin1Char('N')};
-    ASSERT_EQ(importer_xls_complet(f, QStringLiteral("f.xlsx")), IssueFeuille::importee);
+    ASSERT_EQ(importer_xls_complet(projet(), f, QStringLiteral("f.xlsx")), IssueFeuille::importee);
     ASSERT_EQ(script.questions.size(), 1);
     EXPECT_EQ(script.questions[0].titre, ww(949) + u8(" 51"));
-    EXPECT_TRUE(ne_pas_vider_groupe);
+    EXPECT_TRUE(choix_feuille().ne_pas_vider_groupe);
     EXPECT_EQ(c("Groupe", 2), u8("1"));
     EXPECT_EQ(journal_import().nb_erreurs, 0);
 
-    ne_pas_vider_groupe = false;
+    choix_feuille().ne_pas_vider_groupe = false;
     script.reponses_dlg = {QLatin1Char('O')};
-    ASSERT_EQ(importer_xls_complet(f, QStringLiteral("f.xlsx")), IssueFeuille::importee);
-    EXPECT_FALSE(ne_pas_vider_groupe);
+    ASSERT_EQ(importer_xls_complet(projet(), f, QStringLiteral("f.xlsx")), IssueFeuille::importee);
+    EXPECT_FALSE(choix_feuille().ne_pas_vider_groupe);
     EXPECT_TRUE(c("Groupe", 2).isEmpty());
     EXPECT_EQ(journal_import().nb_erreurs, 1);
 
     // Fifty are not asked about.
     script.questions.clear();
-    ASSERT_EQ(importer_xls_complet(feuille_de(50), QStringLiteral("f.xlsx")), IssueFeuille::importee);
+    ASSERT_EQ(importer_xls_complet(projet(), feuille_de(50), QStringLiteral("f.xlsx")),
+              IssueFeuille::importee);
     EXPECT_TRUE(script.questions.isEmpty());
 }
 
@@ -419,7 +422,7 @@ TEST_F(ImportFeuille, EnteteLointainSignale)
     }
     r[0].append(QStringLiteral("NO3"));
     r[1].append(QStringLiteral("4.5"));
-    ASSERT_EQ(importer_xls_complet(FeuilleEnMemoire(std::move(r)), QStringLiteral("f.xlsx")),
+    ASSERT_EQ(importer_xls_complet(projet(), FeuilleEnMemoire(std::move(r)), QStringLiteral("f.xlsx")),
               IssueFeuille::importee);
     EXPECT_DOUBLE_EQ(nombre("NO3", 1), 4.5);
     ASSERT_EQ(script.vus.size(), 1);
@@ -439,9 +442,9 @@ TEST_F(ImportFeuille, MesuresAjouteesALaSuite)
 {
     ASSERT_EQ(importer("import_analyses.xlsx"), IssueFeuille::importee);
     tableau().legende.setCells(1, 1, QStringLiteral("ma légende"));
-    numero_feuille = 2;
+    choix_feuille().numero_feuille = 2;
     ASSERT_TRUE(connecter_tableur(classeur("import_analyses.xlsx")));
-    ASSERT_EQ(importer_xls_mesures(*feuille_connectee(), classeur("import_analyses.xlsx"), 7),
+    ASSERT_EQ(importer_xls_mesures(projet(), *feuille_connectee(), classeur("import_analyses.xlsx"), 7),
               IssueFeuille::importee);
     ASSERT_EQ(projet().nb_analyse, 7);
     EXPECT_EQ(c("Nom", 5), u8("S5 Résurgence"));
@@ -472,13 +475,13 @@ TEST_P(PiloteClasseurs, RemplaceOuAjoute)
 {
     const CasPilote& cas = GetParam();
     QStringList montres;
-    blocnote_multi_crochet = [&](const QStringList& f, const QString&) { montres += f; };
-    ASSERT_TRUE(traite_xls_no_afchoix_nbfic(classeur("import_analyses.xlsx"), 1, cas.nbfic));
+    liens_lecture().blocnote_multi = [&](const QStringList& f, const QString&) { montres += f; };
+    ASSERT_TRUE(traite_xls_no_afchoix_nbfic(projet(), classeur("import_analyses.xlsx"), 1, cas.nbfic));
     EXPECT_TRUE(script.questions.isEmpty());
-    numero_feuille = 2;
+    choix_feuille().numero_feuille = 2;
     script.reponses_dlg = {QLatin1Char(cas.reponse)};
-    const bool change =
-        traite_xls_no_afchoix_nbfic(u8("\"") + classeur("import_analyses.xlsx") + u8("\""), cas.k, cas.nbfic);
+    const bool change = traite_xls_no_afchoix_nbfic(
+        projet(), u8("\"") + classeur("import_analyses.xlsx") + u8("\""), cas.k, cas.nbfic);
     EXPECT_EQ(script.questions.size(), cas.k == 1 ? 1 : 0);
     EXPECT_EQ(change, cas.k > 1 || cas.reponse != 'E');
     ASSERT_EQ(projet().nb_analyse, cas.nb);
@@ -507,11 +510,11 @@ TEST_F(ImportFeuille, ClasseurModifieRelu)
     const QString copie = chemin(QStringLiteral("labo.xlsx"));
     ASSERT_TRUE(QFile::copy(classeur("import_analyses.xlsx"), copie));
     QFile::setPermissions(copie, QFile::ReadOwner | QFile::WriteOwner);
-    ASSERT_TRUE(traite_xls_no_afchoix_nbfic(copie, 1, 1));
+    ASSERT_TRUE(traite_xls_no_afchoix_nbfic(projet(), copie, 1, 1));
     EXPECT_DOUBLE_EQ(nombre("Ca", 1), 98.2);
     ASSERT_TRUE(ecrire_xlsx_modifie(copie, copie, 1, {{5, 8, QStringLiteral("77.5")}}).ok());
     script.reponses_dlg = {QLatin1Char('O')};
-    ASSERT_TRUE(traite_xls_no_afchoix_nbfic(copie, 1, 1));
+    ASSERT_TRUE(traite_xls_no_afchoix_nbfic(projet(), copie, 1, 1));
     EXPECT_DOUBLE_EQ(nombre("Ca", 1), 77.5);
 }
 
@@ -520,7 +523,7 @@ TEST_F(ImportFeuille, ClasseurRefuse)
     // An add-in, a missing file, an empty name: nothing is read.
     for (const QString& f :
          {chemin(QStringLiteral("macros.xla")), chemin(QStringLiteral("absent.xlsx")), QString()}) {
-        EXPECT_FALSE(traite_xls_no_afchoix_nbfic(f, 1, 1));
+        EXPECT_FALSE(traite_xls_no_afchoix_nbfic(projet(), f, 1, 1));
         EXPECT_EQ(projet().nb_analyse, 0);
     }
     EXPECT_EQ(script.vus.size(), 2);

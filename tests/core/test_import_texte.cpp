@@ -24,7 +24,9 @@ protected:
     void SetUp() override
     {
         ProjetAvecConstantes::SetUp();
-        liens_lecture().import_texte = importer_fichier_texte;
+        liens_lecture().import_texte = [](const QString& nom) {
+            return importer_fichier_texte(projet(), nom);
+        };
         liens_import_texte() = {};
         liens_import_texte().choisir_unite = [this](const QString& nom) {
             unites_demandees.append(nom);
@@ -39,7 +41,7 @@ protected:
         ProjetAvecConstantes::TearDown();
     }
 
-    bool importer(const char* fichier) { return ouvrir_vrn(donnee(fichier), true); }
+    bool importer(const char* fichier) { return ouvrir_vrn(projet(), donnee(fichier), true); }
     // Reads a text given here, as a file named nom.txt would be.
     TexteLu lire(const char* texte, const QStringList& supplementaires = {})
     {
@@ -86,9 +88,9 @@ TEST_F(ImportTexte, MemeTableauPourTabPointVirguleEtVirgule)
         // No "Groupe" column: every analysis in group 1.
         EXPECT_EQ(c("Groupe", 3), u8("1")) << f;
         if (reference.isEmpty())
-            reference = texte_vrn();
+            reference = texte_vrn(projet());
         else
-            EXPECT_EQ(texte_vrn(), reference) << f;
+            EXPECT_EQ(texte_vrn(projet()), reference) << f;
     }
     EXPECT_EQ(unites_demandees.size(), 3);
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(QLatin1Char('|')).toStdString();
@@ -173,9 +175,9 @@ class TexteRefuse : public ImportTexte, public ::testing::WithParamInterface<con
 TEST_P(TexteRefuse, TableauIntact)
 {
     ajouter_analyse({{u"n", "1"}, {u"Nom", "en place"}, {u"Ca", "7"}});
-    const QString avant = texte_vrn();
+    const QString avant = texte_vrn(projet());
     EXPECT_FALSE(importer(GetParam()));
-    EXPECT_EQ(texte_vrn(), avant);
+    EXPECT_EQ(texte_vrn(projet()), avant);
     EXPECT_EQ(projet().nb_analyse, 1);
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().contains(QFileInfo(donnee(GetParam())).fileName())) << GetParam();

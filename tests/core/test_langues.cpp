@@ -405,14 +405,14 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         CasMessage{"ProjetAbsent",
                    [](InviteScriptee& s, const DossierProgrammeTemporaire& d, auto&) {
-                       ouvrir_vrn(d.chemin(QStringLiteral("absent.vrn")), true);
+                       ouvrir_vrn(projet(), d.chemin(QStringLiteral("absent.vrn")), true);
                        return vus(s);
                    }},
         CasMessage{"ProjetEtranger",
                    [](InviteScriptee& s, const DossierProgrammeTemporaire& d, auto&) {
                        const QString nom = d.chemin(QStringLiteral("etranger.vrn"));
                        ecrire_fichier_texte(nom, QStringLiteral("rien de Vellarin\r\n"));
-                       ouvrir_vrn(nom, true);
+                       ouvrir_vrn(projet(), nom, true);
                        return vus(s);
                    }},
         CasMessage{"FicheDExportInconnue",

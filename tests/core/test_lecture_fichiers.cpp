@@ -19,7 +19,7 @@ protected:
         ajouter_analyse({{u"n", "1"}, {u"Nom", nom}, {u"Groupe", "2"}});
         const QString chemin_complet = chemin(fichier);
         QDir().mkpath(QFileInfo(chemin_complet).absolutePath());
-        EXPECT_EQ(enregistrer_vrn(chemin_complet), QString());
+        EXPECT_EQ(enregistrer_vrn(::projet(), chemin_complet), QString());
         init_stringGrid1_n_analyse(::projet());
         complement_initialisation(::projet());
         return chemin_complet;
@@ -140,7 +140,7 @@ TEST_P(Aiguillage, SelonLaVraieExtension)
         importes.append(n);
         return true;
     };
-    EXPECT_TRUE(ouvrir_vrn(nom, true));
+    EXPECT_TRUE(ouvrir_vrn(::projet(), nom, true));
     EXPECT_EQ(importes.size(), c.texte ? 1 : 0);
     if (!c.texte) {
         EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("projet"));

@@ -12,6 +12,7 @@
 #include "io/import_feuille.h"
 #include "io/import_texte.h"
 #include "io/prn.h"
+#include "io/projet_vrn.h"
 #include "io/tableur.h"
 #include "io/ternaire_fichier.h"
 #include "platform/fichier_texte.h"
@@ -59,9 +60,9 @@ protected:
     // A CSV by the text import, a workbook by the import of the "Traiter" button.
     bool importer(const QString& fichier, int feuille = 1)
     {
-        if (est_texte(fichier)) return importer_fichier_texte(fichier);
-        numero_feuille = feuille;
-        return traite_xls_no_afchoix_nbfic(fichier, 1, 1);
+        if (est_texte(fichier)) return importer_fichier_texte(::projet(), fichier);
+        choix_feuille().numero_feuille = feuille;
+        return traite_xls_no_afchoix_nbfic(::projet(), fichier, 1, 1);
     }
     QStringList colonne(const char* nom)
     {
@@ -113,9 +114,9 @@ TEST_P(MemesLignes, NomsQuiTiennentDesMotsDEnTete)
     EXPECT_FALSE(c("TDS", 1).startsWith(u8("377")));
     // Kept by a save and a new read.
     const QString projet = chemin(QStringLiteral("p.vrn"));
-    ASSERT_TRUE(enregistrer_vrn(projet).isEmpty());
+    ASSERT_TRUE(enregistrer_vrn(::projet(), projet).isEmpty());
     init_stringGrid1_n_analyse(::projet());
-    ASSERT_TRUE(ouvrir_vrn(projet, true));
+    ASSERT_TRUE(ouvrir_vrn(::projet(), projet, true));
     EXPECT_EQ(colonne("TDSLab"), liste_utf8({"377", "318", "250", "560", "190"}));
 
     // Dissolved manganese is Mn2+: 10 mg/L is 0.364 meq/L; total iron stays Fe3+.
@@ -205,7 +206,7 @@ public:
         }
         ::projet().nb_analyse = n;
         const QString f = chemin(QStringLiteral("grand.vrn"));
-        EXPECT_TRUE(enregistrer_vrn(f).isEmpty());
+        EXPECT_TRUE(enregistrer_vrn(::projet(), f).isEmpty());
         init_stringGrid1_n_analyse(::projet());
         return f;
     }
@@ -216,7 +217,7 @@ const Lecteur lecteurs[] = {
      [](LignesImportees& t, int n) {
          return static_cast<TestLecteurs&>(t).ecrire(QStringLiteral("a.csv"), csv(n));
      },
-     [](const QString& f) { return importer_fichier_texte(f); }},
+     [](const QString& f) { return importer_fichier_texte(::projet(), f); }},
     {"classeur",
      [](LignesImportees& t, int n) {
          // The workbook as the program writes one: a sheet of n analyses.
@@ -227,7 +228,8 @@ const Lecteur lecteurs[] = {
          std::vector<QStringList> lignes;
          for (const QString& l : decouper_lignes(lire_fichier_texte(f).texte))
              if (!l.isEmpty()) lignes.push_back(l.split(QLatin1Char(';')));
-         return importer_xls_complet(FeuilleEnMemoire(std::move(lignes)), f) == IssueFeuille::importee;
+         return importer_xls_complet(::projet(), FeuilleEnMemoire(std::move(lignes)), f) ==
+                IssueFeuille::importee;
      }},
     {"prn",
      [](LignesImportees& t, int n) {
@@ -235,7 +237,7 @@ const Lecteur lecteurs[] = {
      },
      [](const QString& f) { return lire_prn(::projet(), f, OptionsPrn{}).lu; }},
     {"projet", [](LignesImportees& t, int n) { return static_cast<TestLecteurs&>(t).projet(n); },
-     [](const QString& f) { return ouvrir_vrn(f, true); }},
+     [](const QString& f) { return ouvrir_vrn(::projet(), f, true); }},
 };
 
 class ParLecteur : public TestLecteurs, public ::testing::WithParamInterface<Lecteur> {};
@@ -249,7 +251,7 @@ TEST_P(ParLecteur, NumerosEntiersApresNeufMilleNeufCentQuatreVingtDixNeuf)
     EXPECT_EQ(c("n", 10000), u8("10000"));
     EXPECT_EQ(c("n", 10001), u8("10001"));
     // So in the project file too: each row begins with its number.
-    const QString texte = texte_vrn();
+    const QString texte = texte_vrn(::projet());
     for (const char* debut : {"\r\n9999,", "\r\n10000,", "\r\n10001,"})
         EXPECT_TRUE(texte.contains(u8(debut))) << debut;
 }
@@ -278,11 +280,11 @@ INSTANTIATE_TEST_SUITE_P(Lecteurs, ParLecteur, ::testing::ValuesIn(lecteurs),
 // Appending readers fill the table up to the maximum, no further.
 TEST_F(LignesImportees, AjoutsJusquAuMaximum)
 {
-    ASSERT_TRUE(importer_fichier_texte(ecrire(QStringLiteral("a.csv"), csv(10000))));
+    ASSERT_TRUE(importer_fichier_texte(::projet(), ecrire(QStringLiteral("a.csv"), csv(10000))));
     std::vector<QStringList> lignes = {{u8("Nom"), u8("Ca")}};
     for (int i = 1; i <= 600; ++i)
         lignes.push_back({QStringLiteral("F") + QString::number(i), u8("12")});
-    ASSERT_EQ(importer_xls_mesures(FeuilleEnMemoire(std::move(lignes)), u8("b.xlsx"), 2),
+    ASSERT_EQ(importer_xls_mesures(::projet(), FeuilleEnMemoire(std::move(lignes)), u8("b.xlsx"), 2),
               IssueFeuille::importee);
     EXPECT_EQ(::projet().nb_analyse, nb_max_analyses);
     EXPECT_EQ(c("Nom", nb_max_analyses), u8("F500"));
@@ -291,7 +293,8 @@ TEST_F(LignesImportees, AjoutsJusquAuMaximum)
 
     // A full table takes no more from a comma file either.
     script.vus.clear();
-    ASSERT_TRUE(lire_fichier_virgules(ecrire(QStringLiteral("c.vrn"), "n,Nom,Libellé,Date\r\n1,G1,,\r\n")));
+    ASSERT_TRUE(lire_fichier_virgules(::projet(),
+                                      ecrire(QStringLiteral("c.vrn"), "n,Nom,Libellé,Date\r\n1,G1,,\r\n")));
     EXPECT_EQ(::projet().nb_analyse, nb_max_analyses);
     EXPECT_TRUE(tout_ce_qui_est_dit().contains(message_trop_d_analyses(1)));
 }
@@ -339,6 +342,7 @@ const CasRefus refus[] = {
      [](LignesImportees& t, const QByteArray& champ) {
          auto& c = static_cast<ChampDeVingtMo&>(t);
          ouvrir_vrn(
+             ::projet(),
              c.ecrire(QStringLiteral("p.vrn"), "\r\n\r\nn,Nom,Libellé\r\n~DONNEES\r\nx" + champ + "\r\n"),
              true);
          return c.tout_ce_qui_est_dit();
@@ -353,7 +357,8 @@ const CasRefus refus[] = {
     {"texte", 4,
      [](LignesImportees& t, const QByteArray& champ) {
          auto& c = static_cast<ChampDeVingtMo&>(t);
-         importer_fichier_texte(c.ecrire(QStringLiteral("a.txt"), "Nom " + champ + "\r\nA 1\r\n"));
+         importer_fichier_texte(::projet(),
+                                c.ecrire(QStringLiteral("a.txt"), "Nom " + champ + "\r\nA 1\r\n"));
          return c.tout_ce_qui_est_dit();
      }},
 };
@@ -380,7 +385,7 @@ TEST_F(LignesImportees, AjoutGardeLeNomDuProjet)
     EXPECT_EQ(::projet().fichier_en_cours, projet);
     EXPECT_EQ(::projet().nom_fichier_donnees, nom_projet);
     EXPECT_TRUE(::projet().donnees_modifiees);
-    EXPECT_EQ(classeur_choisi, classeur("noms_lignes.xlsx"));
+    EXPECT_EQ(choix_feuille().classeur, classeur("noms_lignes.xlsx"));
     EXPECT_EQ(c("n", 10), u8("10"));
 
     // A new table from the workbook is the workbook's.
@@ -397,7 +402,7 @@ TEST_F(LignesImportees, FeuilleRefuseeEffaceLaProgression)
     std::vector<Progression> vues;
     liens_import_feuille().progression = [&](const Progression& p) { vues.push_back(p); };
     const FeuilleEnMemoire vide(std::vector<QStringList>{{u8("Nom"), u8("Ca")}});
-    EXPECT_EQ(importer_xls_complet(vide, u8("v.xlsx")), IssueFeuille::refusee);
+    EXPECT_EQ(importer_xls_complet(::projet(), vide, u8("v.xlsx")), IssueFeuille::refusee);
     ASSERT_FALSE(vues.empty());
     EXPECT_EQ(vues.front().avancement, ww(966));
     EXPECT_TRUE(vues.back().avancement.isEmpty());

@@ -5,6 +5,7 @@
 #include "fixture_tableau.h"
 #include "io/lecture_fichiers.h"
 #include "io/modeles.h"
+#include "io/projet_vrn.h"
 #include "python_openpyxl.h"
 
 #include <QDateTime>
@@ -230,9 +231,9 @@ TEST_F(ModeleC14, CopieOuverteAilleursNestPasEcrite)
 
 TEST_F(ModeleC14, ModeFichiersTexteRefuse)
 {
-    fichiers_texte_seulement = true;
+    liens_lecture().fichiers_texte_seulement = true;
     EXPECT_FALSE(remplir_modele_c14(grille(), projet().nb_analyse, false));
-    fichiers_texte_seulement = false;
+    liens_lecture().fichiers_texte_seulement = false;
     EXPECT_FALSE(QFileInfo::exists(chemin_copie_modele(QStringLiteral("C14 FH RS 2f"))));
 }
 

@@ -70,17 +70,17 @@ TEST_P(ProjetEcriture, MemesOctetsQueLeTexteEncode)
                          {u"T°C", "12"}});
     OptionsCalcul o;
     calcul(projet(), o);
-    const QByteArray attendu = encoder_texte(texte_vrn());
+    const QByteArray attendu = encoder_texte(texte_vrn(projet()));
     ASSERT_EQ(attendu.contains("\xCE\xA9"), cas.utf8); // Omega in UTF-8
     QByteArray ecrit;
     if (cas.sequentiel) {
         Tuyau t;
-        ASSERT_EQ(enregistrer_vrn(t), QString());
+        ASSERT_EQ(enregistrer_vrn(projet(), t), QString());
         ecrit = t.octets;
     } else {
         QBuffer b;
         b.open(QIODevice::WriteOnly);
-        ASSERT_EQ(enregistrer_vrn(b), QString());
+        ASSERT_EQ(enregistrer_vrn(projet(), b), QString());
         ecrit = b.data();
     }
     EXPECT_EQ(ecrit.size(), attendu.size());
@@ -96,11 +96,11 @@ TEST_F(ProjetNeuf, EcritureRefuseeDite)
         ajouter_analyse({{u"Nom", "Forage"}, {u"Ca", "98"}, {u"pH", "7.2"}});
     QBuffer b;
     b.open(QIODevice::WriteOnly);
-    ASSERT_EQ(enregistrer_vrn(b), QString());
+    ASSERT_EQ(enregistrer_vrn(projet(), b), QString());
     const qint64 taille = b.data().size();
     for (const qint64 place : {qint64{0}, qint64{100}, taille / 2, taille - 1}) {
         Plein p(place);
-        EXPECT_NE(enregistrer_vrn(p), QString()) << place;
+        EXPECT_NE(enregistrer_vrn(projet(), p), QString()) << place;
         EXPECT_LE(p.recus, place);
     }
 }

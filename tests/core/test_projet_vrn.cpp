@@ -82,7 +82,7 @@ protected:
     {
         QBuffer b;
         b.open(QIODevice::WriteOnly);
-        EXPECT_EQ(enregistrer_vrn(b), QString());
+        EXPECT_EQ(enregistrer_vrn(projet(), b), QString());
         return b.data();
     }
     // The reason of a refusal, "" when read.
@@ -91,7 +91,7 @@ protected:
         QBuffer b;
         b.setData(octets);
         b.open(QIODevice::ReadOnly);
-        return ouvrir_vrn(b, complet).toStdString();
+        return ouvrir_vrn(projet(), b, complet).toStdString();
     }
 };
 
@@ -301,7 +301,7 @@ TEST_P(ProjetAbime, MessageClairEtTableauIntact)
     vider_tout();
     ajouter_analyse({{u"Nom", "en place"}});
     reglages_fenetres().piper.titre = QStringLiteral("titre en place");
-    EXPECT_FALSE(ouvrir_vrn(f.fileName(), true));
+    EXPECT_FALSE(ouvrir_vrn(projet(), f.fileName(), true));
     ASSERT_FALSE(script.vus.isEmpty());
     EXPECT_TRUE(script.vus.last().contains(QString::fromUtf8(c.indice_message)))
         << script.vus.last().toStdString();
@@ -397,7 +397,7 @@ TEST_F(Projet, NomsNonAsciiSurviventAuFichierEtASonNom)
     const QString nom = chemin(QStringLiteral("Études Ωμέγα Вода.vrn"));
     ASSERT_TRUE(enregistrer_projet(nom).lu);
     vider_tout();
-    ASSERT_TRUE(ouvrir_vrn(nom, true));
+    ASSERT_TRUE(ouvrir_vrn(projet(), nom, true));
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Source de l'Écluse"));
     EXPECT_EQ(cellule(u"Nom", 2), QStringLiteral("Πηγή Ωμέγα"));
     EXPECT_EQ(reglages_fenetres().xy.groupes.Cells(2, 3), QStringLiteral("Гранит"));
@@ -420,7 +420,7 @@ TEST_F(Projet, AccentsSeulsEcritsEnWindows1252)
 
 TEST_F(Projet, FichierWindows1252OuvertAvecSesAccents)
 {
-    ASSERT_TRUE(ouvrir_vrn(donnee("prj_accents_cp1252.vrn"), true));
+    ASSERT_TRUE(ouvrir_vrn(projet(), donnee("prj_accents_cp1252.vrn"), true));
     EXPECT_EQ(projet().nb_analyse, 2);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Fontaine Sainte-Hélène"));
     EXPECT_EQ(cellule(u"Libellé", 2), QStringLiteral("Marais salant"));
@@ -430,7 +430,7 @@ TEST_F(Projet, FichierWindows1252OuvertAvecSesAccents)
 
 TEST_F(Projet, AncienFormatVirgulesLuJusquAuTilde)
 {
-    ASSERT_TRUE(ouvrir_vrn(donnee("prj_ancien_virgules.vrn"), true));
+    ASSERT_TRUE(ouvrir_vrn(projet(), donnee("prj_ancien_virgules.vrn"), true));
     EXPECT_EQ(projet().nb_analyse, 3);
     EXPECT_EQ(grille().RowCount(), 4);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Source de l'Écluse"));
@@ -447,7 +447,7 @@ TEST_F(Projet, AncienFormatVirgulesLuJusquAuTilde)
 TEST_F(Projet, AncienFormatAjouteRempliJusquALaDerniereColonne)
 {
     ajouter_analyse({{u"n", "1"}, {u"Nom", "déjà là"}, {u"Groupe", "4"}});
-    ASSERT_TRUE(lire_fichier_virgules(donnee("prj_ancien_virgules.vrn")));
+    ASSERT_TRUE(lire_fichier_virgules(projet(), donnee("prj_ancien_virgules.vrn")));
     EXPECT_EQ(projet().nb_analyse, 4);
     EXPECT_EQ(grille().RowCount(), 5);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("déjà là"));
@@ -467,17 +467,17 @@ TEST_F(Projet, AjoutRefuseSansEnTeteEtTableauIntact)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("Nom;Ca\r\nx;1\r\n");
     f.close();
-    EXPECT_FALSE(lire_fichier_virgules(f.fileName()));
+    EXPECT_FALSE(lire_fichier_virgules(projet(), f.fileName()));
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("n,Nom,Libellé,Groupe...(1)")));
     EXPECT_EQ(projet().nb_analyse, 1);
-    EXPECT_FALSE(ouvrir_vrn(f.fileName(), true));
+    EXPECT_FALSE(ouvrir_vrn(projet(), f.fileName(), true));
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("n,Nom,Libellé...(2)")));
     EXPECT_EQ(projet().nb_analyse, 1);
 }
 
 TEST_F(Projet, FichierAbsentSignale)
 {
-    EXPECT_FALSE(ouvrir_vrn(chemin(QStringLiteral("absent.vrn")), true));
+    EXPECT_FALSE(ouvrir_vrn(projet(), chemin(QStringLiteral("absent.vrn")), true));
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("n'existe pas")));
 }
 
@@ -540,7 +540,7 @@ TEST_F(Projet, ListeDeColonnesAllerRetourEtMarques)
     Grille cible(grille().ColCount(), 2);
     int nb = -1;
     int n = -1;
-    ASSERT_EQ(lire_liste_colonnes(cible, relue, nom, nb, n), QString());
+    ASSERT_EQ(lire_liste_colonnes(tableau(), cible, relue, nom, nb, n), QString());
     EXPECT_EQ(n, 2);
     EXPECT_EQ(nb, 2);
     EXPECT_EQ(relue.ColCount(), 4);
@@ -553,7 +553,7 @@ TEST_F(Projet, ListeDeColonnesAllerRetourEtMarques)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("2\r\n4\r\n2\r\nCa,Cl\r\n");
     f.close();
-    EXPECT_NE(lire_liste_colonnes(cible, relue, nom, nb, n), QString());
+    EXPECT_NE(lire_liste_colonnes(tableau(), cible, relue, nom, nb, n), QString());
     EXPECT_EQ(relue.Cells(1, 0), QStringLiteral("Inconnue"));
     EXPECT_EQ(nb, 2);
 }
@@ -570,7 +570,7 @@ TEST_F(Projet, ListeDeColonnesAussiLargeQueSesLignes)
     Grille cible(grille().ColCount(), 2);
     int nb = -1;
     int n = -1;
-    ASSERT_EQ(lire_liste_colonnes(cible, relue, b, nb, n), QString());
+    ASSERT_EQ(lire_liste_colonnes(tableau(), cible, relue, b, nb, n), QString());
     EXPECT_EQ(relue.ColCount(), 1);
     EXPECT_EQ(relue.RowCount(), 1000);
     EXPECT_EQ(relue.Cells(0, 999), QStringLiteral("x"));

@@ -4,8 +4,11 @@
 #include "io/tableur.h"
 
 #include "core/dossier_programme_test.h"
+#include "core/etat_programme.h"
 #include "core/langue.h"
+#include "io/import_feuille.h"
 #include "io/lecture_fichiers.h"
+#include "io/projet_vrn.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,16 +27,16 @@ protected:
     void SetUp() override
     {
         TestDansDossierProgramme::SetUp();
-        numero_feuille = 1;
-        tableur_excel = false;
-        fichiers_texte_seulement = false;
+        choix_feuille().numero_feuille = 1;
+        etat_programme().tableur_excel = false;
+        liens_lecture().fichiers_texte_seulement = false;
     }
     void TearDown() override
     {
         deconnecter_tableur();
-        numero_feuille = 1;
-        fichiers_texte_seulement = false;
-        tableur_excel = false;
+        choix_feuille().numero_feuille = 1;
+        liens_lecture().fichiers_texte_seulement = false;
+        etat_programme().tableur_excel = false;
     }
     // A copy of a fixture in the test's folder.
     QString copie(const QString& fixture, const QString& nom)
@@ -76,8 +79,8 @@ TEST_F(Tableur, RefusAvecSonMessage)
     };
     for (const Cas& c : cas) {
         questions.vus.clear();
-        fichiers_texte_seulement = c.texte_seulement;
-        numero_feuille = c.numero;
+        liens_lecture().fichiers_texte_seulement = c.texte_seulement;
+        choix_feuille().numero_feuille = c.numero;
         EXPECT_FALSE(connecter_tableur(c.fichier)) << qPrintable(c.fichier);
         EXPECT_FALSE(tableur_connecte());
         EXPECT_EQ(questions.vus, QStringList{c.message}) << qPrintable(c.fichier);
@@ -88,7 +91,7 @@ TEST_F(Tableur, RefusAvecSonMessage)
 TEST_F(Tableur, FeuilleChoisieEtListeDesFeuilles)
 {
     for (const char* format : {"xlsx", "ods", "xls"}) {
-        numero_feuille = 2;
+        choix_feuille().numero_feuille = 2;
         const QString fichier = QStringLiteral("cellules.") + QString::fromUtf8(format);
         ASSERT_TRUE(connecter_tableur(donnee(fichier))) << format;
         EXPECT_TRUE(questions.vus.isEmpty());
@@ -138,7 +141,7 @@ TEST_F(Tableur, ClasseurModifieSurLeDisqueReluAChaqueOuverture)
 TEST_F(Tableur, CellulesEcritesEnregistreesALaFermeture)
 {
     const QString chemin = copie(QStringLiteral("cellules.xlsx"), QStringLiteral("modele.xlsx"));
-    numero_feuille = 2;
+    choix_feuille().numero_feuille = 2;
     ASSERT_TRUE(connecter_tableur_open_visible(chemin, false, false));
     ecrire_cellule(12, 1, QStringLiteral("Forage 1"));
     ecrire_cellule(12, 4, QStringLiteral("12.5"));
@@ -148,12 +151,12 @@ TEST_F(Tableur, CellulesEcritesEnregistreesALaFermeture)
     EXPECT_EQ(lire_cellule(12, 1), QStringLiteral("Forage 1"));
     EXPECT_EQ(lire_cellule(2, 1), QString());
     // A new connection saves the previous one first.
-    numero_feuille = 1;
+    choix_feuille().numero_feuille = 1;
     ASSERT_TRUE(connecter_tableur(donnee(QStringLiteral("cellules.ods"))));
     deconnecter_tableur();
     EXPECT_TRUE(questions.vus.isEmpty()) << qPrintable(questions.vus.join(QLatin1Char('\n')));
 
-    numero_feuille = 2;
+    choix_feuille().numero_feuille = 2;
     ASSERT_TRUE(connecter_tableur(chemin));
     EXPECT_EQ(lire_cellule(1, 1), QStringLiteral("Nom"));
     EXPECT_EQ(lire_cellule(2, 1), QString());
@@ -207,9 +210,9 @@ TEST_F(Tableur, ProgrammeQuiMontreLesClasseurs)
     EXPECT_EQ(executable_tableur(), programme_calc);
     EXPECT_TRUE(questions.vus.isEmpty());
     // Excel chosen: the desktop's choice again.
-    tableur_excel = true;
+    etat_programme().tableur_excel = true;
     EXPECT_EQ(executable_tableur(), QString());
-    tableur_excel = false;
+    etat_programme().tableur_excel = false;
     // A program that does not exist: the offer to edit the file.
     ecrire(QStringLiteral("tableur\n") + programme.dossier.path() + QStringLiteral("\nabsent_calc\n"));
     questions.reponses_dlg.push_back(QLatin1Char('N'));

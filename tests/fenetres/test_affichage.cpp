@@ -124,7 +124,7 @@ TEST_P(ModeleActivite, LeCalculSuitLeChoix)
 {
     InviteScriptee script;
     InviteTemporaire garde(script);
-    ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+    ASSERT_TRUE(ouvrir_vrn(projet(), fichier_exemple(), true));
     const int modele = GetParam();
     Grille attendu(1, 1), autre(1, 1);
     copier(tableau().analyses, attendu);
@@ -176,7 +176,7 @@ TEST_F(Affichage, EntreeDansLaTemperatureRecalculeEtVaAuxConstantes)
 {
     InviteScriptee script;
     InviteTemporaire garde(script);
-    ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+    ASSERT_TRUE(ouvrir_vrn(projet(), fichier_exemple(), true));
     Grille& g = tableau().analyses;
     const int c_T = col("T°C"), c_is = col("IsCalcite");
     for (int r = 1; r <= projet().nb_analyse; ++r)
@@ -240,7 +240,7 @@ TEST_F(Arret, EscapeSansOperationNeFaitRien)
 TEST_F(Arret, EscapePendantLeCalculArreteApresLaLigne)
 {
     InviteTemporaire garde(script_);
-    ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+    ASSERT_TRUE(ouvrir_vrn(projet(), fichier_exemple(), true));
     grand_tableau(10500);
     Grille& g = tableau().analyses;
     const int c_balance = col("Balance"), c_ca = col("Ca");
@@ -280,7 +280,7 @@ TEST_F(Arret, EscapePendantLeCalculArreteApresLaLigne)
 TEST_F(Arret, LeTableauDefileEtLArretEstEntenduPendantLeCalcul)
 {
     InviteTemporaire garde(script_);
-    ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+    ASSERT_TRUE(ouvrir_vrn(projet(), fichier_exemple(), true));
     grand_tableau(10500);
     Grille& g = tableau().analyses;
     const int c_balance = col("Balance");
@@ -321,9 +321,9 @@ TEST_F(Arret, EscapePendantLaLectureGardeLeTableauEtLeFichier)
     const QString grand = chemin(QStringLiteral("grand.vrn"));
     {
         InviteTemporaire garde(script_);
-        ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+        ASSERT_TRUE(ouvrir_vrn(projet(), fichier_exemple(), true));
         grand_tableau(10500);
-        ASSERT_TRUE(enregistrer_vrn(grand).isEmpty());
+        ASSERT_TRUE(enregistrer_vrn(projet(), grand).isEmpty());
     }
     projet().donnees_modifiees = false; // the 10,500 rows need no saving
     script_.reponses_fichiers = {fichier_exemple()};
@@ -552,9 +552,9 @@ TEST_F(Documents, ModelesCopiesPuisOuverts)
     EXPECT_TRUE(script_.vus.isEmpty()) << script_.vus.join(QLatin1Char('|')).toStdString();
 
     QFile::remove(attendus.last());
-    fichiers_texte_seulement = true;
+    liens_lecture().fichiers_texte_seulement = true;
     Form1->CrationdunfichierExcelnormalisvide1->trigger();
-    fichiers_texte_seulement = false;
+    liens_lecture().fichiers_texte_seulement = false;
     EXPECT_EQ(script_.vus, QStringList{ww(897)});
     EXPECT_FALSE(QFileInfo::exists(attendus.last()));
     EXPECT_EQ(bureau_.ouverts.size(), 3);

@@ -6,6 +6,7 @@
 #include "core/messages_francais.h"
 #include "core/tableau.h"
 #include "io/phreeqc.h"
+#include "io/projet_vrn.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
@@ -267,7 +268,7 @@ TEST_F(BlocNotes, DeuxFichiersCoteACoteEtFenetreDejaOuverteReprise)
 
 TEST_F(BlocNotes, CrochetsInstallesOuvrentLaFenetre)
 {
-    const auto phreeqc = blocnote_multi_crochet;
+    const auto phreeqc = liens_lecture().blocnote_multi;
     const auto ternaire = liaisons().editer_ternaire;
     const auto stat = liaisons().ouvrir_texte_stat;
     // The PHREEQC hook, and the windows' links of the program's wiring.
@@ -276,14 +277,14 @@ TEST_F(BlocNotes, CrochetsInstallesOuvrentLaFenetre)
     const QString a = ecrire(QStringLiteral("out.txt"), QStringLiteral("sortie"));
     const QString t = ecrire(QStringLiteral("ternaire.txt"), QStringLiteral("tern"));
     const QString s = ecrire(QStringLiteral("stat.txt"), QStringLiteral("stat"));
-    blocnote_multi_crochet({a}, QStringLiteral("cascade"));
+    liens_lecture().blocnote_multi({a}, QStringLiteral("cascade"));
     liaisons().editer_ternaire(t);
     liaisons().ouvrir_texte_stat(s);
     QStringList vus;
     for (TBlocNotes* f : blocs_notes_ouverts())
         vus << f->chemin();
     EXPECT_EQ(vus, (QStringList{a, t, s}));
-    blocnote_multi_crochet = phreeqc;
+    liens_lecture().blocnote_multi = phreeqc;
     liaisons().editer_ternaire = ternaire;
     liaisons().ouvrir_texte_stat = stat;
 }

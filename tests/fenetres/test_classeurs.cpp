@@ -112,7 +112,7 @@ TEST_F(ClasseursFenetre, LigneDeCommandeEtRouvrir)
     Form1->options.fichier_depart = exemple("xlsx");
     crochets().traite_parametre();
     attendre_tableau(8, exemple("xlsx"));
-    const QString lu = section_donnees(texte_vrn());
+    const QString lu = section_donnees(texte_vrn(projet()));
     EXPECT_DOUBLE_EQ(valeur(QStringLiteral("Ca"), 1), 82.164);
 
     // A cell typed meanwhile, then the workbook picked from the reopen list: read anew.
@@ -124,7 +124,7 @@ TEST_F(ClasseursFenetre, LigneDeCommandeEtRouvrir)
     script.reponses_dlg.push_back(QLatin1Char('O'));
     entree->trigger();
     attendre_tableau(8, exemple("xlsx"));
-    EXPECT_EQ(section_donnees(texte_vrn()), lu);
+    EXPECT_EQ(section_donnees(texte_vrn(projet())), lu);
     EXPECT_TRUE(script.reponses_dlg.empty());
 }
 
@@ -178,11 +178,11 @@ TEST_F(ClasseursFenetre, FeuilleSansIntitulesRouvreLeChoix)
 TEST_F(ClasseursFenetre, PlusieursClasseursALaSuite)
 {
     QStringList montres;
-    const auto blocnote = blocnote_multi_crochet;
-    blocnote_multi_crochet = [&](const QStringList& f, const QString&) { montres += f; };
+    const auto blocnote = liens_lecture().blocnote_multi;
+    liens_lecture().blocnote_multi = [&](const QStringList& f, const QString&) { montres += f; };
     const QStringList fichiers = {classeur("analyses_tableur.xlsx"), classeur("analyses_tableur.ods")};
     traiter_des_fichiers(fichiers, 0);
-    blocnote_multi_crochet = blocnote;
+    liens_lecture().blocnote_multi = blocnote;
     EXPECT_FALSE(Form_choix_xls->isVisible());
     // The second workbook's analyses follow the first's, with the groups of their
     // sheet; the table keeps the name of the first, which made it.
@@ -200,7 +200,7 @@ TEST_F(ClasseursFenetre, PlusieursClasseursALaSuite)
 
 TEST_F(ClasseursFenetre, ModeFichiersTexte)
 {
-    fichiers_texte_seulement = true;
+    liens_lecture().fichiers_texte_seulement = true;
     Form1->CrationdunfichierExcelnormalisvide1->trigger();
     EXPECT_EQ(script.vus.last(), ww(897));
     // The text import's own dialog instead, cancelled here.
@@ -225,7 +225,7 @@ TEST_F(ClasseursFenetre, RecalcCommeLaFenetre)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const LectureTexte lu = lire_fichier_texte(sortie);
     ASSERT_TRUE(lu.ok);
-    EXPECT_EQ(section_donnees(lu.texte), section_donnees(texte_vrn()));
+    EXPECT_EQ(section_donnees(lu.texte), section_donnees(texte_vrn(projet())));
 
     // Another sheet by its name.
     lancer_recalc(

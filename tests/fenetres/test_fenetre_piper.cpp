@@ -216,12 +216,12 @@ TEST_F(FenetrePiperSouris, EtiquetteDeplaceeGardeSaPlace)
     // Through a project file.
     QBuffer fichier;
     ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-    ASSERT_EQ(enregistrer_vrn(fichier), QString());
+    ASSERT_EQ(enregistrer_vrn(projet(), fichier), QString());
     fichier.close();
     raz_marques_piper(projet());
     ASSERT_FALSE(reglages_fenetres().points_cations[static_cast<size_t>(s1)].deplacee);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
-    ASSERT_EQ(ouvrir_vrn(fichier, true), QString());
+    ASSERT_EQ(ouvrir_vrn(projet(), fichier, true), QString());
     fenetre->Button1Click();
     const point_dessin& lu = reglages_fenetres().points_cations[static_cast<size_t>(s1)];
     EXPECT_TRUE(lu.deplacee);

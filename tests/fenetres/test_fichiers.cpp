@@ -204,7 +204,7 @@ TEST_F(Fichiers, QuitterEnEnregistrantEcritLeProjet)
     ASSERT_TRUE(QFile::exists(sortie));
     EXPECT_FALSE(QFile::exists(fichier_sauvegarde_auto()));
     projet().nb_analyse = 0;
-    EXPECT_TRUE(ouvrir_vrn(sortie, false));
+    EXPECT_TRUE(ouvrir_vrn(projet(), sortie, false));
     EXPECT_EQ(projet().nb_analyse, 20);
 }
 
@@ -233,7 +233,7 @@ TEST_F(Fichiers, QuitterSansConfirmationEcritLaSauvegarde)
     EXPECT_EQ(fins_, 1);
     ASSERT_TRUE(QFile::exists(fichier_sauvegarde_auto()));
     projet().nb_analyse = 0;
-    ASSERT_TRUE(ouvrir_vrn(fichier_sauvegarde_auto(), false));
+    ASSERT_TRUE(ouvrir_vrn(projet(), fichier_sauvegarde_auto(), false));
     EXPECT_EQ(projet().nb_analyse, 20);
     EXPECT_EQ(tableau().analyses.Cells(indice(QStringLiteral("Nom")), 3), QStringLiteral("Source modifiée"));
 }

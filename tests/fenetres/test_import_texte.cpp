@@ -112,7 +112,7 @@ TEST_F(ImportTexteFenetre, ExempleEnMeqParLeBoutonLaLigneDeCommandeEtRouvrir)
     EXPECT_EQ(cellule("Date", 1), u8("12/04/2023"));
     EXPECT_DOUBLE_EQ(valeur(QStringLiteral("Ca"), 1), 82.164); // 4.10 meq/L
     EXPECT_EQ(Form1->Titre_Edit3->text(), u8("Causses du Quercy"));
-    const QString lu_par_le_bouton = section_donnees(texte_vrn());
+    const QString lu_par_le_bouton = section_donnees(texte_vrn(projet()));
 
     // The same file named on the command line, in a fresh run.
     projet().nb_analyse = 0;
@@ -120,7 +120,7 @@ TEST_F(ImportTexteFenetre, ExempleEnMeqParLeBoutonLaLigneDeCommandeEtRouvrir)
     Form1->options.fichier_depart = exemple_csv();
     crochets().traite_parametre();
     attendre_tableau(8, exemple_csv());
-    EXPECT_EQ(section_donnees(texte_vrn()), lu_par_le_bouton);
+    EXPECT_EQ(section_donnees(texte_vrn(projet())), lu_par_le_bouton);
 
     // Another file in between, then the example picked from the reopen list.
     script.reponses_dlg.push_back(QLatin1Char('O'));
@@ -131,7 +131,7 @@ TEST_F(ImportTexteFenetre, ExempleEnMeqParLeBoutonLaLigneDeCommandeEtRouvrir)
     script.reponses_dlg.push_back(QLatin1Char('O'));
     entree->trigger();
     attendre_tableau(8, exemple_csv());
-    EXPECT_EQ(section_donnees(texte_vrn()), lu_par_le_bouton);
+    EXPECT_EQ(section_donnees(texte_vrn(projet())), lu_par_le_bouton);
     EXPECT_TRUE(script.reponses_dlg.empty());
 }
 
@@ -163,7 +163,7 @@ TEST_P(RecalcCommeLaFenetre, MemeTableau)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const LectureTexte lu = lire_fichier_texte(sortie);
     ASSERT_TRUE(lu.ok);
-    EXPECT_EQ(section_donnees(lu.texte), section_donnees(texte_vrn())) << c.fichier;
+    EXPECT_EQ(section_donnees(lu.texte), section_donnees(texte_vrn(projet()))) << c.fichier;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fichiers, RecalcCommeLaFenetre,

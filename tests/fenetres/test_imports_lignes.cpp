@@ -45,7 +45,7 @@ TEST_P(RecalcDesImports, MemeTableauQueLaFenetre)
     if (!QFile::exists(programme_recalc())) GTEST_SKIP() << "recalc is not built";
     const CasRecalc& c = GetParam();
     const QString fichier = classeur(c.fichier);
-    numero_feuille = c.feuille ? 2 : 1;
+    choix_feuille().numero_feuille = c.feuille ? 2 : 1;
     {
         // A text file without a unit line asks it: mg/L, recalc's default.
         ReponsePanneau reponse(0);
@@ -63,7 +63,7 @@ TEST_P(RecalcDesImports, MemeTableauQueLaFenetre)
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const LectureTexte lu = lire_fichier_texte(sortie);
     ASSERT_TRUE(lu.ok);
-    EXPECT_EQ(section_donnees(lu.texte), section_donnees(texte_vrn())) << c.fichier;
+    EXPECT_EQ(section_donnees(lu.texte), section_donnees(texte_vrn(projet()))) << c.fichier;
     // The laboratory's TDS is in both.
     if (!c.feuille && !u8(c.fichier).contains(u8("meq"))) {
         EXPECT_TRUE(section_donnees(lu.texte).contains(u8(",TDS,TDSLab,")));
@@ -90,7 +90,7 @@ TEST_F(ClasseurDansProjet, AjoutGardeLeNomEtLeTitre)
         crochets().traite_parametre();
     }
     ASSERT_EQ(::projet().nb_analyse, 5);
-    ASSERT_TRUE(enregistrer_vrn(projet).isEmpty());
+    ASSERT_TRUE(enregistrer_vrn(::projet(), projet).isEmpty());
     Form1->options.fichier_depart = projet;
     crochets().traite_parametre();
     ASSERT_EQ(::projet().fichier_en_cours, projet);

@@ -377,7 +377,7 @@ TEST_F(LiaisonsProgramme, NouvelleTableSansCorrectionBCa)
     Form1->CheckBox_correction_BCaClick();
     choix_feuille().unite = Unite::meq_l;
     script.reponses_dlg = {QLatin1Char('O')};
-    ASSERT_TRUE(traite_xls_no_afchoix_nbfic(exemple("analyses_labo.xlsx"), 1, 1));
+    ASSERT_TRUE(traite_xls_no_afchoix_nbfic(projet(), exemple("analyses_labo.xlsx"), 1, 1));
     EXPECT_EQ(::projet().nb_analyse, 8);
     EXPECT_FALSE(Form1->CheckBox_correction_BCa->isChecked());
 }
@@ -394,7 +394,7 @@ TEST_F(LiaisonsProgramme, ReglagesXYLusMontresALOuverture)
     Form2->X_Edit4_edit->setText(QStringLiteral("Sodium (mg/L)"));
     Form2->Y_Edit3_edit->setText(QStringLiteral("Chlorure (mg/L)"));
     const QString projet = chemin(QStringLiteral("na_cl.vrn"));
-    ASSERT_TRUE(enregistrer_vrn(projet).isEmpty());
+    ASSERT_TRUE(enregistrer_vrn(::projet(), projet).isEmpty());
     Form2->Panel2Click();
     Form2->choisir_axes(QStringLiteral("Ca"), QStringLiteral("HCO3"));
     ASSERT_EQ(Form2->ComboBox1_choix->currentText(), QStringLiteral("Ca"));

@@ -118,10 +118,10 @@ protected:
     {
         Options::SetUp();
         InviteTemporaire garde(script_);
-        ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+        ASSERT_TRUE(ouvrir_vrn(projet(), fichier_exemple(), true));
         effacer_balance();
         projet().donnees_modifiees = false;
-        recalcul_seul = false;
+        liens_lecture().recalcul_seul = false;
     }
     void effacer_balance()
     {
@@ -152,7 +152,7 @@ TEST_P(RecalculSelonOption, RecalculeToutEtMarqueModifie)
     GetParam().lancer(*Form1);
     EXPECT_EQ(balances_calculees(), 20);
     EXPECT_TRUE(projet().donnees_modifiees);
-    EXPECT_TRUE(recalcul_seul);
+    EXPECT_TRUE(liens_lecture().recalcul_seul);
     EXPECT_EQ(Form1->options.option_H, QString::fromLatin1(GetParam().option_H));
     EXPECT_TRUE(Form1->Label66->text().startsWith(QStringLiteral("OK")))
         << Form1->Label66->text().toStdString();
@@ -288,21 +288,21 @@ TEST_F(Options, FichiersTexteSeulementPuisRetourAExcel)
     f.Fichierstexte1->trigger();
     EXPECT_TRUE(f.Fichierstexte1->isChecked());
     EXPECT_FALSE(f.Excel1->isChecked() || f.OpenOffice1->isChecked());
-    EXPECT_TRUE(fichiers_texte_seulement);
+    EXPECT_TRUE(liens_lecture().fichiers_texte_seulement);
     // Unchecking gives Excel, whatever was chosen before.
     f.Fichierstexte1->trigger();
     EXPECT_FALSE(f.Fichierstexte1->isChecked());
     EXPECT_TRUE(f.Excel1->isChecked());
     EXPECT_FALSE(f.OpenOffice1->isChecked());
-    EXPECT_FALSE(fichiers_texte_seulement);
+    EXPECT_FALSE(liens_lecture().fichiers_texte_seulement);
     // Chosen in the parameter file, it holds from the start.
     f.Fichierstexte1->trigger();
     f.sortie();
     detruire_fenetres();
-    fichiers_texte_seulement = false;
+    liens_lecture().fichiers_texte_seulement = false;
     creer_fenetres();
     EXPECT_TRUE(Form1->Fichierstexte1->isChecked());
-    EXPECT_TRUE(fichiers_texte_seulement);
+    EXPECT_TRUE(liens_lecture().fichiers_texte_seulement);
 }
 
 TEST_F(Options, OptionsGardeesDUnLancementALAutre)

@@ -8,6 +8,7 @@
 #include "core/projet.h"
 #include "core/tableau.h"
 #include "io/phreeqc.h"
+#include "io/projet_vrn.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
@@ -62,11 +63,11 @@ protected:
             g.setCells(indice(QStringLiteral("Ca")), r, QStringLiteral("98"));
         }
         ecrire(QStringLiteral("Wateq4f.dat"), QStringLiteral("# base\n"));
-        blocnote_multi_crochet = {};
+        liens_lecture().blocnote_multi = {};
     }
     void TearDown() override
     {
-        blocnote_multi_crochet = {};
+        liens_lecture().blocnote_multi = {};
         fenetre.reset();
         projet().nb_analyse = 0;
         init_stringGrid1_n_analyse(projet());
@@ -150,7 +151,7 @@ TEST_F(FenetrePhreeqc, TroisFichiersVersLAffichageDesFichiers)
     phreeqc_copiant();
     QStringList montres;
     QString disposition;
-    blocnote_multi_crochet = [&](const QStringList& f, const QString& d) {
+    liens_lecture().blocnote_multi = [&](const QStringList& f, const QString& d) {
         montres = f;
         disposition = d;
     };
@@ -165,7 +166,7 @@ TEST_F(FenetrePhreeqc, TroisFichiersVersLAffichageDesFichiers)
     EXPECT_FALSE(fenetre->Panel51->isVisible());
 
     // Without a display, the user is told where the files are.
-    blocnote_multi_crochet = {};
+    liens_lecture().blocnote_multi = {};
     script.vus.clear();
     script.reponses_fichiers = {dir.filePath(QStringLiteral("Wateq4f.dat"))};
     fenetre->Panel52->click();

@@ -282,10 +282,10 @@ TEST_F(LancementsTableur, EchecsSignales)
 {
     InviteTemporaire garde(script_);
     // "Voir Excel" opens the workbook last read.
-    classeur_choisi = chemin(QStringLiteral("analyses.xlsx"));
-    ASSERT_TRUE(ecrire_fichier_texte(classeur_choisi, QStringLiteral("x")).isEmpty());
+    choix_feuille().classeur = chemin(QStringLiteral("analyses.xlsx"));
+    ASSERT_TRUE(ecrire_fichier_texte(choix_feuille().classeur, QStringLiteral("x")).isEmpty());
     lancer(
-        "Panel46", [] { Form1->Panel46->click(); }, classeur_choisi);
+        "Panel46", [] { Form1->Panel46->click(); }, choix_feuille().classeur);
     lancer(
         "Panel47", [] { Form1->Panel47->click(); }, chemin_copie_modele(QStringLiteral("Balance")));
     const QString derive =
@@ -334,7 +334,7 @@ TEST_F(FenetresNeuves, FichiersTexteSeulementApresTroisRedemarrages)
         EXPECT_TRUE(Form1->Fichierstexte1->isChecked());
         EXPECT_FALSE(Form1->OpenOffice1->isChecked());
         EXPECT_FALSE(Form1->Excel1->isChecked());
-        EXPECT_TRUE(fichiers_texte_seulement);
+        EXPECT_TRUE(liens_lecture().fichiers_texte_seulement);
         for (QWidget* w : {static_cast<QWidget*>(Form1->Panel11), static_cast<QWidget*>(Form1->Panel10),
                            static_cast<QWidget*>(Form1->Panel46)})
             EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
@@ -344,7 +344,7 @@ TEST_F(FenetresNeuves, FichiersTexteSeulementApresTroisRedemarrages)
     Form1->Fichierstexte1->trigger();
     EXPECT_TRUE(Form1->Excel1->isChecked());
     EXPECT_FALSE(Form1->Panel46->isHidden());
-    fichiers_texte_seulement = false;
+    liens_lecture().fichiers_texte_seulement = false;
 }
 
 // --- The controls of the main window around the spreadsheet and the balance.
@@ -475,7 +475,7 @@ TEST_P(LegendeDesNoms, RadiosEtPanneauDeGroupement)
     const CasLegende& c = GetParam();
     InviteAvecLongueur script;
     InviteTemporaire garde(script);
-    ASSERT_TRUE(ouvrir_vrn(fichier_exemple(), true));
+    ASSERT_TRUE(ouvrir_vrn(projet(), fichier_exemple(), true));
     TForm1::OutilsLegende& o = *Form1->outils_legende;
     // Set apart from the expected values, so that a change shows.
     o.RadioGroup9->setItemIndex(c.radio9 == 0 ? 1 : 0);

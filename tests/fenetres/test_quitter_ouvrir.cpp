@@ -111,7 +111,7 @@ protected:
     void modification_dans(const QString& projet)
     {
         ::projet().nb_analyse = 0;
-        ASSERT_TRUE(ouvrir_vrn(projet, false));
+        ASSERT_TRUE(ouvrir_vrn(::projet(), projet, false));
         EXPECT_EQ(nom_ligne(3), modifiee);
     }
     void repondre(const char* reponses)
@@ -321,7 +321,7 @@ TEST_P(DureeDeLecture, SansLeTempsDesReponses)
     script.reponses_fichiers.push_back(fichier_exemple());
     repondre(c.reponses);
     script.reponses_fichiers.push_back(chemin(QStringLiteral("garde.vrn")));
-    script.pendant = [] { debut_lecture = debut_lecture.addSecs(-84); };
+    script.pendant = [] { liens_lecture().debut_lecture = liens_lecture().debut_lecture.addSecs(-84); };
     InviteTemporaire garde(script);
 
     Form1->Ouvrirunfichierdedonnescomplet1->trigger();

@@ -500,13 +500,13 @@ TEST_F(RiversideExemple, NomDeQualiteGlisseGardeSaPlace)
 
     QBuffer fichier;
     ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-    ASSERT_EQ(enregistrer_vrn(fichier), QString());
+    ASSERT_EQ(enregistrer_vrn(projet(), fichier), QString());
     fichier.close();
     init_StringGrid_wilcox(noms);
     ASSERT_NE(place_dessinee(), place);
     ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
     script.reponses_dlg.push_back(QLatin1Char('O'));
-    ASSERT_EQ(ouvrir_vrn(fichier, true), QString());
+    ASSERT_EQ(ouvrir_vrn(projet(), fichier, true), QString());
     EXPECT_EQ(place_dessinee(), place);
 
     // A click on a name without moving changes nothing.

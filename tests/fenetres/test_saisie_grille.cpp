@@ -289,7 +289,7 @@ TEST_P(SaisieGrilleCas, ValeurGardeeDansLeTableauEtLeProjet)
     ASSERT_TRUE(QFile::exists(sortie));
     EXPECT_FALSE(projet().donnees_modifiees);
     projet().nb_analyse = 0;
-    ASSERT_TRUE(ouvrir_vrn(sortie, false));
+    ASSERT_TRUE(ouvrir_vrn(projet(), sortie, false));
     ASSERT_EQ(indice(QString::fromUtf16(cas.colonne.colonne)), col);
     for (const Attendu& a : attendus) {
         EXPECT_EQ(valeur(col, a.row), a.texte) << "row " << a.row;

@@ -2,6 +2,7 @@
 
 #include "core/langue.h"
 #include "io/phreeqc.h"
+#include "io/projet_vrn.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
 #include "ui/commun/liaisons_fenetres.h"
@@ -233,7 +234,7 @@ TBlocNotes* blocnote(const QString& rep, const QString& fichier)
 
 void installer_bloc_notes()
 {
-    blocnote_multi_crochet = [](const QStringList& fichiers, const QString& disposition) {
+    liens_lecture().blocnote_multi = [](const QStringList& fichiers, const QString& disposition) {
         blocnote_multi(fichiers, disposition);
     };
 }

@@ -1,5 +1,6 @@
 #include "ui/fenetres/choix_feuille_xls.h"
 
+#include "core/projet.h"
 #include "io/import_feuille.h"
 #include "io/lecture_fichiers.h"
 #include "io/tableur.h"
@@ -155,12 +156,12 @@ void TForm_choix_xls::ListBox3Click()
 void TForm_choix_xls::Panel52Click()
 {
     choix_modifie();
-    numero_feuille = std::max(1, Label34->text().toInt());
+    choix_feuille().numero_feuille = std::max(1, Label34->text().toInt());
     Memo1->clear();
     if (liaisons().traiter_feuille)
         liaisons().traiter_feuille();
     else
-        traite_xls_no_afchoix_nbfic(classeur_choisi, 1, 1);
+        traite_xls_no_afchoix_nbfic(projet(), choix_feuille().classeur, 1, 1);
 }
 
 void TForm_choix_xls::done(int r)

@@ -430,7 +430,7 @@ bool TForm_CHD::lire_liste_cochee_CHD(const QString& fichier)
             StringGrid4.setCells(c, 1, QString());
     }
     int nb = 0;
-    const QString erreur = lire_liste_colonnes(StringGrid4, StringGrid8, fichier, nb, n_liste_);
+    const QString erreur = lire_liste_colonnes(tableau(), StringGrid4, StringGrid8, fichier, nb, n_liste_);
     if (!erreur.isEmpty()) {
         for (int c = 0; c < StringGrid4.ColCount(); ++c)
             StringGrid4.setCells(c, 1, QString());
