@@ -599,7 +599,7 @@ IssueFeuille importer_xls_mesures(const Feuille& f, const QString& nom, int grou
     projet().col_groupe = indice(QStringLiteral("Groupe"));
     projet().ligne_entetes_feuille = noms.ligne_entetes;
     if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
-    init_comboBox12_liste1();
+    init_comboBox12_liste1(projet());
     en_cours.fini();
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::ajout);
     signaler_lointaine(t);

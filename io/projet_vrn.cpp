@@ -574,7 +574,7 @@ void appliquer_reglages(const ProjetLu& p)
     }
     if (p.xy) {
         ReglagesXY& xy = rf.xy;
-        init_comboBox12_liste1();
+        init_comboBox12_liste1(projet());
         xy.titre_x = p.xy->x;
         xy.titre_y = p.xy->y;
         // A combo box takes no index past its items.
@@ -610,7 +610,7 @@ void appliquer_reglages(const ProjetLu& p)
 void fin_ouverture(TableauLu comment)
 {
     if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
-    init_comboBox12_liste1();
+    init_comboBox12_liste1(projet());
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(comment);
 }
 
