@@ -1,6 +1,7 @@
 #include "core/projet.h"
 #include "core/saisie.h"
 
+#include "core/programme_neuf.h"
 #include "core/tableau.h"
 #include "fixture_tableau.h"
 #include "separateurs.h"
@@ -45,7 +46,9 @@ TEST_P(Formules, VirguleEtPointCommeTapes)
 
 SOUS_LES_DEUX_SEPARATEURS(Formules);
 
-TEST(EvaluerFormule, DeuxDivisionsDeGaucheADroite)
+class EvaluerFormule : public ProgrammeNeuf {};
+
+TEST_F(EvaluerFormule, DeuxDivisionsDeGaucheADroite)
 {
     const ResultatFormule r = evaluer_formule(u"12/3/2");
     ASSERT_TRUE(r.ok);
@@ -57,7 +60,7 @@ struct CasErreur {
     const char* message;
 };
 
-TEST(EvaluerFormule, ErreursSignaleesSansValeur)
+TEST_F(EvaluerFormule, ErreursSignaleesSansValeur)
 {
     const CasErreur cas[] = {
         {"5/0", "Division par zéro dans <5/0>"},  {"2*3/0.0", "Division par zéro dans <2*3/0.0>"},

@@ -1,5 +1,6 @@
 #include "core/fixture_piper.h"
 #include "core/langue.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_piper.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
+        liaisons() = LiaisonsFenetres{};
         fenetre = std::make_unique<TForm3>();
         larg_ecran = haut_ecran = 1000;
         s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});

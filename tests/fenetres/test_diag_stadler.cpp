@@ -4,6 +4,7 @@
 #include "platform/canvas_enregistreur.h"
 #include "render/export_dessin.h"
 #include "ui/commun/applique_langue.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_stadler.h"
 #include "ui/diagrammes/diag_stiff.h"
 
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
+        liaisons() = LiaisonsFenetres{};
         choix_avant = liaisons().choisir_couleur;
         fenetre = std::make_unique<TForm11>();
         larg_ecran = haut_ecran = 1000;

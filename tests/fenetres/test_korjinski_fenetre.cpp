@@ -2,6 +2,7 @@
 #include "core/reglages_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "render/export_dessin.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/graphes/korjinski.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -24,6 +25,7 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
+        liaisons() = LiaisonsFenetres{};
         reglages_fenetres().reinitialiser();
         larg_avant = larg_ecran;
         haut_avant = haut_ecran;

@@ -2,6 +2,7 @@
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "fenetres/champs_illisibles.h"
+#include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/invite.h"
 #include "render/export_dessin.h"
@@ -27,10 +28,11 @@
 namespace {
 
 // The window drawn at 1000 pixels: a pixel is a thousandth of the drawing.
-class FenetrePh : public ::testing::Test {
+class FenetrePh : public ProgrammeNeufFenetres {
 protected:
     void SetUp() override
     {
+        ProgrammeNeufFenetres::SetUp();
         larg_init_avant = larg_ecran_init;
         haut_init_avant = haut_ecran_init;
         fenetre = std::make_unique<TForm9_pH>();

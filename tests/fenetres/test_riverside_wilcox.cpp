@@ -12,6 +12,7 @@
 #include "platform/canvas_rendu.h"
 #include "render/export_dessin.h"
 #include "ui/commun/applique_langue.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/groupe.h"
 #include "ui/graphes/riverside_wilcox.h"
@@ -49,6 +50,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
+        liaisons() = LiaisonsFenetres{};
         tables_groupes_neuves();
         fenetre = std::make_unique<TForm10>();
         larg_ecran = haut_ecran = 1000;

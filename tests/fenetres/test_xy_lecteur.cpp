@@ -40,6 +40,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
+        liaisons() = LiaisonsFenetres{};
         reglages_fenetres().reinitialiser();
         garder_marques_xy = false;
         projet().donnees_modifiees = false;
