@@ -196,7 +196,7 @@ void TForm1::brancher_saisie()
 
 bool TForm1::traite_formule(const QString& texte, int colonne, int, QString& resultat)
 {
-    const ResultatSaisie r = ::traite_formule(texte, colonne);
+    const ResultatSaisie r = ::traite_formule(projet().tableau, texte, colonne);
     if (!r.ok) {
         invite().afficher(r.erreur);
         return false;
@@ -212,7 +212,7 @@ void TForm1::Edit1KeyPress(QChar& Key)
     const Grille& g = table();
     const int col = g.Col, row = g.Row;
     if (row < 1 || col < 0) return;
-    const EntreeValeur e = entrer_valeur(Edit1->text(), col, row);
+    const EntreeValeur e = entrer_valeur(projet(), Edit1->text(), col, row);
     if (!e.stockee) {
         maj_valeur_courante();
         invite().afficher(e.erreur);
@@ -248,7 +248,7 @@ void TForm1::vers_edit1(const QString& tape)
     const Grille& g = table();
     if (tape.isEmpty()) {
         // Enter or a double click: the cell's value, ready to be typed over.
-        Edit1->setText(texte_affiche_cellule(g.Col, g.Row));
+        Edit1->setText(texte_affiche_cellule(projet().tableau, g.Col, g.Row));
         Edit1->selectAll();
     } else {
         Edit1->setText(tape);
@@ -263,7 +263,7 @@ void TForm1::maj_valeur_courante()
     const Grille& g = table();
     if (!Edit2) return;
     const QString t = g.Row >= 1 && g.Row < g.RowCount() && g.Col >= 0 && g.Col < g.ColCount()
-                          ? texte_affiche_cellule(g.Col, g.Row)
+                          ? texte_affiche_cellule(projet().tableau, g.Col, g.Row)
                           : QString();
     if (Edit2->text() != t) Edit2->setText(t);
 }
@@ -275,9 +275,9 @@ void TForm1::Edit5KeyPress(QChar& Key)
 
 void TForm1::StringGrid1SelectCell(int ACol, int ARow)
 {
-    Edit2->setText(texte_affiche_cellule(ACol, ARow));
+    Edit2->setText(texte_affiche_cellule(projet().tableau, ACol, ARow));
     Edit4->clear();
-    memoriser_annulation(ACol, ARow);
+    memoriser_annulation(projet().tableau, ACol, ARow);
     StringGrid1->setEditionEnPlace(ACol == projet().col_groupe || Modif_globale_RadioButton2->isChecked());
 }
 
@@ -293,10 +293,10 @@ void TForm1::StringGrid1KeyPress(QChar& Key)
     }
     if (Key.unicode() == 27 || Key.unicode() == 26) {
         QApplication::beep();
-        annuler_saisie(g.Col, g.Row);
+        annuler_saisie(projet(), g.Col, g.Row);
     } else if (Key.unicode() == 13 && g.Col >= 8 && g.Row >= 1) {
         QString erreur;
-        if (!valider_cellule(g.Col, g.Row, erreur)) invite().afficher(erreur);
+        if (!valider_cellule(projet(), g.Col, g.Row, erreur)) invite().afficher(erreur);
         af_nb_analyse();
     }
     StringGrid1->viewport()->update();
@@ -305,7 +305,7 @@ void TForm1::StringGrid1KeyPress(QChar& Key)
 void TForm1::StringGrid1SetEditText(int ACol, int ARow)
 {
     QString erreur;
-    if (!valider_cellule(ACol, ARow, erreur)) invite().afficher(erreur);
+    if (!valider_cellule(projet(), ACol, ARow, erreur)) invite().afficher(erreur);
     af_nb_analyse();
 }
 

@@ -47,7 +47,7 @@ struct OptionsCalcul {
     bool alu = false;               // CheckBox_Alu
     int option_Alu = 2;             // RadioGroup_Alu.ItemIndex
     double temperature_defaut = 25; // °C, for a row without temperature
-    bool correction_ions = false;   // CheckBox_correction_ions (factors: tableau().facteurs)
+    bool correction_ions = false;   // CheckBox_correction_ions (factors: the table's facteurs grid)
     bool tds_sans_sio2 = false;     // menu TDSsansSiO21
     bool correction_BCa = false;    // CheckBox_correction_BCa
     // The five parameter globals.

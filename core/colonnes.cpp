@@ -25,7 +25,8 @@ void signaler_colonne_manquante(const QString& nom)
     // raise the same message for each of them.
     if (colonnes_signalees().contains(nom)) return;
     colonnes_signalees().insert(nom);
-    const Tableau& t = tableau();
+    // The report names the analysis table's size, whichever grid was searched.
+    const Tableau& t = projet().tableau;
     invite().afficher(QStringLiteral("0- indice_grid  ") + QString::number(t.analyses.ColCount()) +
                       QLatin1Char('/') + QString::number(t.nb_colonnes_fixes) + QLatin1Char('\n') +
                       ww(1340).arg(nom) + QStringLiteral(" \n") + ww(1341) + QStringLiteral("\n\n") +
@@ -63,7 +64,7 @@ int indice_grid(Grille& grille, const QString& nom)
 
 int indice(const QString& nom)
 {
-    return indice_grid(tableau().analyses, nom);
+    return indice_grid(projet().tableau.analyses, nom);
 }
 
 int indice_piper(const QString& nom)
@@ -118,7 +119,7 @@ double valeur(const QString& nom, int ligne)
     if (nom.isEmpty()) return 0;
     const int c = indice(nom);
     if (c < 0) return 0;
-    return str_en_reel(tableau().analyses.cellule(c, ligne));
+    return str_en_reel(projet().tableau.analyses.cellule(c, ligne));
 }
 
 double valeur_mmol(const QString& nom, int ligne)
@@ -150,8 +151,9 @@ void multiplier_c25(int ligne_debut)
 {
     const int c = indice(QStringLiteral("c25°C"));
     if (c < 0) return;
-    Grille& g = tableau().analyses;
-    for (int r = std::max(ligne_debut, 1); r <= projet().nb_analyse; ++r) {
+    Projet& p = projet();
+    Grille& g = p.tableau.analyses;
+    for (int r = std::max(ligne_debut, 1); r <= p.nb_analyse; ++r) {
         const QString cell = g.Cells(c, r);
         if (!est_nombre(cell)) continue;
         g.setCells(c, r, reel_en_str_point(str_en_reel(cell) * etat_programme().facteur_conductivite));

@@ -183,9 +183,9 @@ void raz_marques_xy()
     projet().donnees_modifiees = true;
 }
 
-void init_comboBox12_liste1()
+void init_comboBox12_liste1(Projet& p)
 {
-    const Grille& g = tableau().analyses;
+    const Grille& g = p.tableau.analyses;
     QStringList items;
     for (const char16_t* nom : {u"n", u"TDS", u"Libellé", u"Groupe"}) {
         const QString n = QString::fromUtf16(nom);
@@ -197,7 +197,7 @@ void init_comboBox12_liste1()
         for (int c = debut; c < g.ColCount(); ++c)
             items.append(g.Cells(c, 0));
     }
-    ReglagesXY& xy = reglages_fenetres().xy;
+    ReglagesXY& xy = p.reglages.xy;
     // The choices keep their texts when the columns moved.
     const QString x = xy.texte_x();
     const QString y = xy.texte_y();

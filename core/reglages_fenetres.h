@@ -12,6 +12,8 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
+
+struct Projet;
 #include <utility>
 #include <vector>
 
@@ -148,4 +150,4 @@ void raz_marques_xy();
 
 // The XY window's column choices from the current headers of the analysis table:
 // "n", "TDS", "Libellé", "Groupe", then every header from "T°C" on.
-void init_comboBox12_liste1();
+void init_comboBox12_liste1(Projet& p);

@@ -204,15 +204,15 @@ ResultatFormule evaluer_formule(QStringView s)
     return Analyseur(s).evaluer();
 }
 
-ResultatSaisie traite_formule(const QString& texte, int colonne)
+ResultatSaisie traite_formule(const Tableau& table, const QString& texte, int colonne)
 {
     ResultatSaisie r;
     const QString t = trim_gauche_droite(texte);
     r.texte = t;
     if (t.size() >= 2 && (t.back() == QLatin1Char('m') || t.back() == QLatin1Char('M'))) {
         double mmol = 0;
-        const fiche_ion& ion = constantes().table_ions[static_cast<size_t>(
-            rang_ion(trim_gauche_droite(tableau().analyses.cellule(colonne, 0))))];
+        const fiche_ion& ion =
+            constantes().table_ions[static_cast<size_t>(rang_ion(trim_gauche_droite(table.analyses.cellule(colonne, 0))))];
         if (ion.masse_molaire != 0 && lire_nombre(QStringView(t).chopped(1), mmol)) {
             const double mg = mmol * ion.masse_molaire;
             if (!std::isfinite(mg)) {
@@ -236,9 +236,9 @@ ResultatSaisie traite_formule(const QString& texte, int colonne)
     return r;
 }
 
-QString texte_valeur_courante(int colonne, int ligne, bool borne_haute)
+QString texte_valeur_courante(const Tableau& t, int colonne, int ligne, bool borne_haute)
 {
-    const Grille& g = tableau().analyses;
+    const Grille& g = t.analyses;
     QString cellule = g.Cells(colonne, ligne);
     const int ca = g.colonneEntete(u"Ca");
     const int sio2 = g.colonneEntete(u"SiO2");
@@ -252,10 +252,10 @@ QString texte_valeur_courante(int colonne, int ligne, bool borne_haute)
     return lire_nombre(v, x) ? reel_en_str_point(x) : cellule;
 }
 
-QString texte_affiche_cellule(int colonne, int ligne)
+QString texte_affiche_cellule(const Tableau& t, int colonne, int ligne)
 {
-    const Grille& g = tableau().analyses;
-    const QString valeur = texte_valeur_courante(colonne, ligne, true);
+    const Grille& g = t.analyses;
+    const QString valeur = texte_valeur_courante(t, colonne, ligne, true);
     if (!valeur.contains(QLatin1Char('|'))) return valeur.trimmed();
     // The first field that holds something: a computed cell may leave its first one empty.
     const QString cellule = g.Cells(colonne, ligne);
@@ -266,14 +266,14 @@ QString texte_affiche_cellule(int colonne, int ligne)
     return QString();
 }
 
-EntreeValeur entrer_valeur(const QString& texte, int colonne, int ligne)
+EntreeValeur entrer_valeur(Projet& p, const QString& texte, int colonne, int ligne)
 {
     EntreeValeur e;
-    Grille& g = tableau().analyses;
-    e.valeur_courante = texte_valeur_courante(colonne, ligne, false);
+    Grille& g = p.tableau.analyses;
+    e.valeur_courante = texte_valeur_courante(p.tableau, colonne, ligne, false);
     QString a_stocker = texte;
     if (colonne >= 9) {
-        const ResultatSaisie r = traite_formule(texte, colonne);
+        const ResultatSaisie r = traite_formule(p.tableau, texte, colonne);
         if (!r.ok) {
             e.erreur = r.erreur;
             return e;
@@ -281,47 +281,47 @@ EntreeValeur entrer_valeur(const QString& texte, int colonne, int ligne)
         a_stocker = r.texte;
         e.valeur_stockee = r.texte;
     }
-    memoriser_annulation(colonne, ligne);
+    memoriser_annulation(p.tableau, colonne, ligne);
     g.setCells(colonne, ligne, a_stocker);
     e.stockee = true;
-    projet().donnees_modifiees = true;
-    if (projet().nb_analyse == 0) projet().nb_analyse = 1;
+    p.donnees_modifiees = true;
+    if (p.nb_analyse == 0) p.nb_analyse = 1;
     recalculer(ligne);
     return e;
 }
 
-bool valider_cellule(int colonne, int ligne, QString& erreur)
+bool valider_cellule(Projet& p, int colonne, int ligne, QString& erreur)
 {
-    Grille& g = tableau().analyses;
+    Grille& g = p.tableau.analyses;
     if (colonne >= 8) {
-        const ResultatSaisie r = traite_formule(g.Cells(colonne, ligne), colonne);
+        const ResultatSaisie r = traite_formule(p.tableau, g.Cells(colonne, ligne), colonne);
         if (!r.ok) {
             // The typed text would read as its leading number: the cell gets back its value.
             erreur = r.erreur;
-            annuler_saisie(colonne, ligne);
+            annuler_saisie(p, colonne, ligne);
             return false;
         }
         g.setCells(colonne, ligne, r.texte);
     }
-    projet().donnees_modifiees = true;
-    if (projet().nb_analyse == 0 && ligne >= 1) projet().nb_analyse = 1;
+    p.donnees_modifiees = true;
+    if (p.nb_analyse == 0 && ligne >= 1) p.nb_analyse = 1;
     recalculer(ligne);
     return true;
 }
 
-void memoriser_annulation(int colonne, int ligne)
+void memoriser_annulation(const Tableau& t, int colonne, int ligne)
 {
-    annulation() = {colonne, ligne, tableau().analyses.Cells(colonne, ligne)};
+    annulation() = {colonne, ligne, t.analyses.Cells(colonne, ligne)};
 }
 
-bool annuler_saisie(int colonne, int ligne)
+bool annuler_saisie(Projet& p, int colonne, int ligne)
 {
     const Annulation& a = annulation();
     if (a.colonne != colonne || a.ligne != ligne || ligne < 1) return false;
-    Grille& g = tableau().analyses;
+    Grille& g = p.tableau.analyses;
     if (g.Cells(colonne, ligne) == a.texte) return true;
     g.setCells(colonne, ligne, a.texte);
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
     recalculer(ligne);
     return true;
 }

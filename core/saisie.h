@@ -7,8 +7,11 @@
 
 #include <functional>
 
+struct Projet;
+struct Tableau;
+
 // Values typed into the analysis table: formulas, values in mmol/L, and the
-// one-step undo of the grid. Works on tableau().analyses; no widget.
+// one-step undo of the grid. Works on the analyses grid of the table given; no widget.
 
 // Calls etat_programme().fonction_recalcul when the program has set it.
 void recalculer(int ligne);
@@ -36,16 +39,16 @@ struct ResultatSaisie {
     QString texte;
     QString erreur;
 };
-ResultatSaisie traite_formule(const QString& texte, int colonne);
+ResultatSaisie traite_formule(const Tableau& t, const QString& texte, int colonne);
 
 // What "Valeur courante" shows for a cell: in the analyte columns from "Ca"
 // (up to "SiO2" when borne_haute) the cell's number written with a point, else
 // the text. An empty cell shows empty.
-QString texte_valeur_courante(int colonne, int ligne, bool borne_haute);
+QString texte_valeur_courante(const Tableau& t, int colonne, int ligne, bool borne_haute);
 // The cell as the table shows it in its column: an analyte's number as above;
 // a cell of several "|"-fields (what the run writes) by its first value,
 // trimmed; any other text trimmed.
-QString texte_affiche_cellule(int colonne, int ligne);
+QString texte_affiche_cellule(const Tableau& t, int colonne, int ligne);
 
 // A value typed in the entry box and Enter, on cell (colonne, ligne).
 struct EntreeValeur {
@@ -54,15 +57,15 @@ struct EntreeValeur {
     QString valeur_stockee;  // what was stored ("="), for columns 9 and above
     QString erreur;          // to show when not stored
 };
-EntreeValeur entrer_valeur(const QString& texte, int colonne, int ligne);
+EntreeValeur entrer_valeur(Projet& p, const QString& texte, int colonne, int ligne);
 
 // The text typed in the grid's own editor, now in the cell, made into the
 // value to store (columns 8 and above). False with a message when the
 // formula cannot be worked out: the cell gets back the text it had when selected.
-bool valider_cellule(int colonne, int ligne, QString& erreur);
+bool valider_cellule(Projet& p, int colonne, int ligne, QString& erreur);
 
 // The one-step undo of the grid: the text a cell had when it was selected or
 // before the last value was stored in it.
-void memoriser_annulation(int colonne, int ligne);
+void memoriser_annulation(const Tableau& t, int colonne, int ligne);
 // Puts that text back when (colonne, ligne) is the remembered cell; false otherwise.
-bool annuler_saisie(int colonne, int ligne);
+bool annuler_saisie(Projet& p, int colonne, int ligne);

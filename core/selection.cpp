@@ -21,13 +21,14 @@ constexpr int lignes_max_groupe_tous = 10500;
 
 const QChar CR(u'\r');
 
+// Every function here works on the project the program shows.
 Grille& table()
 {
-    return tableau().analyses;
+    return projet().tableau.analyses;
 }
 Grille& legende()
 {
-    return tableau().legende;
+    return projet().tableau.legende;
 }
 
 // Writes a cell of the table and marks the data modified when it changes.

@@ -9,7 +9,7 @@
 
 // The per-diagram selection columns and the "Groupe" column of the analysis
 // table, edited with the mouse and a few keys, and the group legend of the main
-// window (tableau().legende) filled from the samples. Every change to the
+// window (the table's legend) filled from the samples. Every change to the
 // table sets donnees_modifiees.
 
 // "oui", and the five blanks of an "XY" cell switched off.

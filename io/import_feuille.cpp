@@ -596,7 +596,7 @@ IssueFeuille importer_xls_mesures(Projet& p, const Feuille& f, const QString& no
     p.col_groupe = indice(QStringLiteral("Groupe"));
     p.ligne_entetes_feuille = noms.ligne_entetes;
     if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
-    init_comboBox12_liste1();
+    init_comboBox12_liste1(projet());
     en_cours.fini();
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::ajout);
     signaler_lointaine(t);

@@ -482,7 +482,7 @@ void preparer_xy_prn(Projet& projet, const QString& analyte)
         for (int r = 1; r <= projet.nb_analyse; ++r)
             g.setCells(c_xy, r, QStringLiteral("oui"));
     }
-    init_comboBox12_liste1();
+    init_comboBox12_liste1(projet);
     ReglagesXY& xy = projet.reglages.xy;
     // A pair the user or a project chose stays; the window's own default does not.
     if (xy.choix_x >= 0 || xy.colonnes.isEmpty()) return;

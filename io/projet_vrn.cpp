@@ -573,7 +573,7 @@ void appliquer_reglages(Projet& p, const ProjetLu& lu)
     }
     if (lu.xy) {
         ReglagesXY& xy = rf.xy;
-        init_comboBox12_liste1();
+        init_comboBox12_liste1(p);
         xy.titre_x = lu.xy->x;
         xy.titre_y = lu.xy->y;
         // A combo box takes no index past its items.
@@ -609,7 +609,7 @@ void appliquer_reglages(Projet& p, const ProjetLu& lu)
 void fin_ouverture(TableauLu comment)
 {
     if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
-    init_comboBox12_liste1();
+    init_comboBox12_liste1(projet());
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(comment);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dossiers.h"
 #include "platform/invite.h"
+#include "programme_neuf.h"
 
 #include <QTemporaryDir>
 
@@ -31,11 +32,15 @@ public:
 };
 
 // The same for a whole test, with a scripted prompt that records every message.
-class TestDansDossierProgramme : public ::testing::Test {
+class TestDansDossierProgramme : public ProgrammeNeuf {
 protected:
     DossierProgrammeTemporaire programme;
     InviteScriptee questions;
     InviteTemporaire guide{questions};
 
-    void SetUp() override { ASSERT_TRUE(programme.valide()); }
+    void SetUp() override
+    {
+        ProgrammeNeuf::SetUp();
+        ASSERT_TRUE(programme.valide());
+    }
 };

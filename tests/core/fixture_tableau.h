@@ -5,6 +5,7 @@
 #include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/invite.h"
+#include "programme_neuf.h"
 
 #include <QStringList>
 
@@ -21,12 +22,13 @@ inline QStringList liste_utf8(std::initializer_list<const char*> textes)
     return l;
 }
 
-// A fresh standard table (no extra columns), with a scripted prompt that
-// records what the code reports.
-class TableauNeuf : public ::testing::Test {
+// A fresh program with a fresh standard table (no extra columns), and a
+// scripted prompt that records what the code reports.
+class TableauNeuf : public ProgrammeNeuf {
 protected:
     void SetUp() override
     {
+        ProgrammeNeuf::SetUp();
         etat_programme().ajout_colonne_auto = false;
         etat_programme().arret_demande = false;
         projet().ligne_entetes_feuille = 0;

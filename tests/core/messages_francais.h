@@ -1,8 +1,8 @@
 #pragma once
 
-// Every test starts with the French messages loaded, as the program shows them
-// once started: a test that checks a message reads the text the user reads, and
-// a test that empties or replaces the list leaves nothing behind.
+// The French messages as the program shows them once started: a test that
+// checks a message loads them first, so that it reads the text the user reads
+// whatever an earlier test left in the list.
 
 #include "chemins_test.h"
 #include "core/langue.h"
@@ -37,14 +37,4 @@ inline void remettre_le_francais()
     static const QStringList francais = messages_du_fichier(QStringLiteral("Vellarin_lng.fr.txt"));
     etat_programme().liste_messages = francais;
     etat_programme().langue_avec_numeros = false;
-}
-
-class MessagesFrancaisAChaqueTest : public ::testing::EmptyTestEventListener {
-public:
-    void OnTestStart(const ::testing::TestInfo&) override { remettre_le_francais(); }
-};
-
-inline void charger_le_francais_a_chaque_test()
-{
-    ::testing::UnitTest::GetInstance()->listeners().Append(new MessagesFrancaisAChaqueTest);
 }

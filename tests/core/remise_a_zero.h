@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-// The program's globals as a fresh start leaves them, put back before every
-// test so that no test depends on what ran before it, in any order.
+// The program's globals as a fresh start leaves them: a fixture whose test
+// reads or changes them calls this first, so that it passes in any order.
 inline void remettre_etat_global()
 {
     // Tests replace the ion table with a few ions of their own: the next
@@ -37,7 +37,3 @@ inline void remettre_etat_global()
     // Wilcox quality names among them).
     reglages_fenetres().reinitialiser();
 }
-
-class RemiseAZero : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { remettre_etat_global(); }
-};

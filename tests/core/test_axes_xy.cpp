@@ -3,6 +3,7 @@
 #include "separateurs.h"
 
 #include "core/langue.h"
+#include "core/programme_neuf.h"
 #include "core/reglages_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/invite.h"
@@ -35,9 +36,13 @@ void remplir(Grille& g, int ligne, LigneGrille l)
 }
 
 // Drawings 1000 pixels wide: thousandths and pixels coincide.
-class AxesXY : public ::testing::Test {
+class AxesXY : public ProgrammeNeuf {
 protected:
-    void SetUp() override { cadre_xy = CadreXY{}; }
+    void SetUp() override
+    {
+        ProgrammeNeuf::SetUp();
+        cadre_xy = CadreXY{};
+    }
     void TearDown() override { cadre_xy = CadreXY{}; }
     // Reads the grid into the frame; the bounds must be accepted.
     void cadre(LigneGrille x, LigneGrille y, bool log_x = false, bool log_y = false)

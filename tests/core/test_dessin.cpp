@@ -2,6 +2,7 @@
 #include "render/dessin.h"
 
 #include "core/legende.h"
+#include "core/messages_francais.h"
 #include "core/tableau.h"
 #include "platform/canvas_enregistreur.h"
 
@@ -181,6 +182,8 @@ TEST(MarquesPiper, EffaceesJusquAuBoutDeLaTableEtDonneesModifiees)
 
 TEST(ProblemesDessin, EntierInvalideNoteUneFois)
 {
+    // The note reads the French message.
+    remettre_le_francais();
     ProblemesDessin p;
     EXPECT_EQ(p.entier(QStringLiteral(" 12 "), 5, QStringLiteral("Edit5")), 12);
     EXPECT_TRUE(p.vide());

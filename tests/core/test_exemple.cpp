@@ -134,7 +134,7 @@ void construire()
     rf.stiff.lieu = QStringLiteral("France");
     rf.stiff.couleur_contour = rgb(0, 0, 128);
     rf.stiff.couleur_remplissage = rgb(170, 210, 255);
-    init_comboBox12_liste1();
+    init_comboBox12_liste1(projet());
     rf.xy.titre_x = QStringLiteral("Cl (mg/L)");
     rf.xy.titre_y = QStringLiteral("Na (mg/L)");
     rf.xy.index_x = static_cast<int>(rf.xy.colonnes.indexOf(QStringLiteral("Cl")));

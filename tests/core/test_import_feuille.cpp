@@ -2,6 +2,7 @@
 #include "core/constantes.h"
 #include "core/fixture_projet.h"
 #include "core/langue.h"
+#include "core/programme_neuf.h"
 #include "core/projet.h"
 #include "core/selection.h"
 #include "core/util_nombres.h"
@@ -536,7 +537,8 @@ struct CasProgression {
     const char* label65; // nullptr: nothing shown
 };
 
-class Progressions : public ::testing::TestWithParam<CasProgression> {};
+// The progress texts are in French.
+class Progressions : public ProgrammeNeuf, public ::testing::WithParamInterface<CasProgression> {};
 
 TEST_P(Progressions, Textes)
 {

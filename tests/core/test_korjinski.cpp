@@ -1,6 +1,7 @@
 #include "chemins_test.h"
 #include "core/dossier_programme_test.h"
 #include "core/parametres.h"
+#include "core/programme_neuf.h"
 #include "core/util_texte.h"
 #include "platform/fichier_texte.h"
 #include "render/korjinski_calcul.h"
@@ -267,7 +268,9 @@ INSTANTIATE_TEST_SUITE_P(Defaut, Stabilite, ::testing::ValuesIn(points), [](cons
     return s;
 });
 
-TEST(StabiliteRegles, QuartzSeulAutourDeSaSolubilite)
+class StabiliteRegles : public ProgrammeNeuf {};
+
+TEST_F(StabiliteRegles, QuartzSeulAutourDeSaSolubilite)
 {
     TableKorjinski t;
     selectionner(t, {9});
@@ -278,7 +281,7 @@ TEST(StabiliteRegles, QuartzSeulAutourDeSaSolubilite)
     EXPECT_EQ(t.mineral_stable(-4.0, 2, -4, o), -1);
 }
 
-TEST(StabiliteRegles, SansMineralChoisiToutEstBlanc)
+TEST_F(StabiliteRegles, SansMineralChoisiToutEstBlanc)
 {
     TableKorjinski t;
     selectionner(t, {});
@@ -286,7 +289,7 @@ TEST(StabiliteRegles, SansMineralChoisiToutEstBlanc)
         EXPECT_EQ(t.mineral_stable(x, x, x, OptionsKorjinski{}), -1);
 }
 
-TEST(StabiliteRegles, AEgaliteLaLigneLaPlusHauteGagne)
+TEST_F(StabiliteRegles, AEgaliteLaLigneLaPlusHauteGagne)
 {
     TableKorjinski t;
     // Row 10 made a copy of quartz.
@@ -295,7 +298,7 @@ TEST(StabiliteRegles, AEgaliteLaLigneLaPlusHauteGagne)
     EXPECT_EQ(t.mineral_stable(-3.5, 0, 0, OptionsKorjinski{}), 9);
 }
 
-TEST(StabiliteRegles, MineralSansLogKOuSansEspeceLaisseDeCote)
+TEST_F(StabiliteRegles, MineralSansLogKOuSansEspeceLaisseDeCote)
 {
     TableKorjinski t;
     // Illite has no log K at 50 °C; barytine holds none of the six species

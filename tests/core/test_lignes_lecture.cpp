@@ -113,7 +113,7 @@ TEST_F(LignesLecture, ValeurCouranteCommeLeTableauLaMontre)
         const int c = indice(QString::fromUtf16(k.colonne));
         ASSERT_GE(c, 0);
         grille().setCells(c, r, QString::fromUtf8(k.cellule));
-        EXPECT_EQ(texte_affiche_cellule(c, r), QString::fromUtf8(k.montre)) << k.cellule;
+        EXPECT_EQ(texte_affiche_cellule(projet().tableau, c, r), QString::fromUtf8(k.montre)) << k.cellule;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/grille.h"
 #include "platform/canvas_enregistreur.h"
 
+#include "core/programme_neuf.h"
 #include "separateurs.h"
 
 #include <gtest/gtest.h>
@@ -451,7 +452,7 @@ TEST(Gran, QuantiteDeProtonsSansDivisionParZero)
 }
 
 // Drawings on a 1000-pixel square, so that thousandths are pixels.
-class DessinPhTest : public ::testing::Test {
+class DessinPhTest : public ProgrammeNeuf {
 protected:
     ResultatPh dessiner(const OptionsPh& o, char mode = 'E')
     {

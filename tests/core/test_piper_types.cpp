@@ -45,7 +45,11 @@ QPoint position_texte(const CanvasEnregistreur& c, const QString& t)
 class TypesEaux : public TableauPiper {
 protected:
     // Each text found by its own placeholder: no two messages alike.
-    TypesEaux() { etat_programme().liste_messages.clear(); }
+    void SetUp() override
+    {
+        TableauPiper::SetUp();
+        etat_programme().liste_messages.clear();
+    }
     CanvasEnregistreur c;
     PointsPiper ecran = points_piper_ecran(projet());
 };

@@ -50,7 +50,7 @@ protected:
         rf.stiff.couleur_remplissage = rgb(12, 34, 56);
         projet().eaux_stiff[1] = {QStringLiteral("1"), 3};
         projet().nb_eaux_stiff = 1;
-        init_comboBox12_liste1();
+        init_comboBox12_liste1(projet());
         rf.xy.titre_x = QStringLiteral("Ca (mg/L)");
         rf.xy.titre_y = QStringLiteral("HCO3 (mg/L)");
         rf.xy.index_x = static_cast<int>(rf.xy.colonnes.indexOf(QStringLiteral("Ca")));

@@ -1,6 +1,7 @@
 #include "core/projet.h"
 #include "core/saisie.h"
 
+#include "core/programme_neuf.h"
 #include "core/tableau.h"
 #include "fixture_tableau.h"
 #include "separateurs.h"
@@ -30,7 +31,7 @@ TEST_P(Formules, ValeurStockeeDansCa)
     for (const CasFormule& c : formules) {
         // Both separators are accepted as typed, whatever the system's.
         for (QString texte : {QString::fromLatin1(c.texte), loc(c.texte)}) {
-            const ResultatSaisie r = traite_formule(texte, 28);
+            const ResultatSaisie r = traite_formule(projet().tableau, texte, 28);
             EXPECT_TRUE(r.ok) << c.texte;
             EXPECT_EQ(r.texte, loc(c.attendu)) << c.texte;
         }
@@ -39,13 +40,15 @@ TEST_P(Formules, ValeurStockeeDansCa)
 
 TEST_P(Formules, VirguleEtPointCommeTapes)
 {
-    EXPECT_EQ(traite_formule(QStringLiteral("1,5*2"), 28).texte, QStringLiteral("3"));
-    EXPECT_EQ(traite_formule(QStringLiteral("1.5*2"), 28).texte, QStringLiteral("3"));
+    EXPECT_EQ(traite_formule(projet().tableau, QStringLiteral("1,5*2"), 28).texte, QStringLiteral("3"));
+    EXPECT_EQ(traite_formule(projet().tableau, QStringLiteral("1.5*2"), 28).texte, QStringLiteral("3"));
 }
 
 SOUS_LES_DEUX_SEPARATEURS(Formules);
 
-TEST(EvaluerFormule, DeuxDivisionsDeGaucheADroite)
+class EvaluerFormule : public ProgrammeNeuf {};
+
+TEST_F(EvaluerFormule, DeuxDivisionsDeGaucheADroite)
 {
     const ResultatFormule r = evaluer_formule(u"12/3/2");
     ASSERT_TRUE(r.ok);
@@ -57,7 +60,7 @@ struct CasErreur {
     const char* message;
 };
 
-TEST(EvaluerFormule, ErreursSignaleesSansValeur)
+TEST_F(EvaluerFormule, ErreursSignaleesSansValeur)
 {
     const CasErreur cas[] = {
         {"5/0", "Division par zéro dans <5/0>"},  {"2*3/0.0", "Division par zéro dans <2*3/0.0>"},
@@ -127,7 +130,7 @@ TEST_P(SaisieSeparateur, MmolSeulementPourUnNombreSuiviDeM)
         {u"Ca", "1+2m", "1+2m"},   {u"Ca", "m", "m"},
     };
     for (const auto& c : cas) {
-        const ResultatSaisie r = traite_formule(QString::fromUtf8(c.tape), col(c.colonne));
+        const ResultatSaisie r = traite_formule(projet().tableau, QString::fromUtf8(c.tape), col(c.colonne));
         EXPECT_TRUE(r.ok) << c.tape;
         EXPECT_EQ(r.texte, loc(c.stocke)) << c.tape;
     }
@@ -137,12 +140,12 @@ TEST_P(SaisieSeparateur, NombresTapesDansLaBoiteDeSaisie)
 {
     const int ca = col(u"Ca");
     ajouter_analyse({{u"Nom", "P1"}, {u"Ca", "10"}});
-    const EntreeValeur e = entrer_valeur(loc("1.5*2"), ca, 1);
+    const EntreeValeur e = entrer_valeur(projet(), loc("1.5*2"), ca, 1);
     EXPECT_TRUE(e.stockee);
     EXPECT_EQ(e.valeur_courante, QStringLiteral("10"));
     EXPECT_EQ(e.valeur_stockee, QStringLiteral("3"));
     EXPECT_EQ(grille().Cells(ca, 1), QStringLiteral("3"));
-    EXPECT_EQ(entrer_valeur(QStringLiteral("10/4"), ca, 1).valeur_stockee, loc("2.5"));
+    EXPECT_EQ(entrer_valeur(projet(), QStringLiteral("10/4"), ca, 1).valeur_stockee, loc("2.5"));
     EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_EQ(recalculs, (std::vector<int>{1, 1}));
 }
@@ -158,7 +161,7 @@ TEST_F(Saisie, NomDeLieuDansUneColonneSupplementaire)
     ASSERT_EQ(c, 113);
     ajouter_analyse({{u"Nom", "P1"}});
     for (const char* lieu : {"Montpellier", "Saint-Martin-de-Londres", "Mas d'Azil"}) {
-        EXPECT_TRUE(entrer_valeur(QString::fromUtf8(lieu), c, 1).stockee);
+        EXPECT_TRUE(entrer_valeur(projet(), QString::fromUtf8(lieu), c, 1).stockee);
         EXPECT_EQ(grille().Cells(c, 1), QString::fromUtf8(lieu));
     }
 }
@@ -167,7 +170,7 @@ TEST_F(Saisie, ColonnesDescriptivesGardentLeTexte)
 {
     ajouter_analyse({{u"Nom", "P1"}});
     const int libelle = col(u"Libellé");
-    const EntreeValeur e = entrer_valeur(QStringLiteral("2*3"), libelle, 1);
+    const EntreeValeur e = entrer_valeur(projet(), QStringLiteral("2*3"), libelle, 1);
     EXPECT_TRUE(e.stockee);
     EXPECT_EQ(grille().Cells(libelle, 1), QStringLiteral("2*3"));
     EXPECT_TRUE(e.valeur_stockee.isEmpty());
@@ -176,7 +179,7 @@ TEST_F(Saisie, ColonnesDescriptivesGardentLeTexte)
 TEST_F(Saisie, PremiereValeurDansUnTableauVideCreeLAnalyse)
 {
     ASSERT_EQ(projet().nb_analyse, 0);
-    entrer_valeur(QStringLiteral("P1"), col(u"Nom"), 1);
+    entrer_valeur(projet(), QStringLiteral("P1"), col(u"Nom"), 1);
     EXPECT_EQ(projet().nb_analyse, 1);
 }
 
@@ -184,7 +187,7 @@ TEST_F(Saisie, DivisionParZeroGardeLaCellule)
 {
     const int ca = col(u"Ca");
     ajouter_analyse({{u"Ca", "12"}});
-    const EntreeValeur e = entrer_valeur(QStringLiteral("5/0"), ca, 1);
+    const EntreeValeur e = entrer_valeur(projet(), QStringLiteral("5/0"), ca, 1);
     EXPECT_FALSE(e.stockee);
     EXPECT_EQ(e.erreur, QStringLiteral("Division par zéro dans <5/0>"));
     EXPECT_EQ(grille().Cells(ca, 1), QStringLiteral("12"));
@@ -196,50 +199,50 @@ TEST_F(Saisie, FormuleTapeeDansLaGrille)
 {
     const int ca = col(u"Ca"), xy = col(u"XY");
     ajouter_analyse({{u"Ca", "12"}});
-    memoriser_annulation(ca, 1);
+    memoriser_annulation(projet().tableau, ca, 1);
     grille().setCells(ca, 1, QStringLiteral("0.5m"));
     QString erreur;
-    EXPECT_TRUE(valider_cellule(ca, 1, erreur));
+    EXPECT_TRUE(valider_cellule(projet(), ca, 1, erreur));
     EXPECT_EQ(grille().Cells(ca, 1), QStringLiteral("20.04"));
     // A bad formula gives the cell back the value it had when selected.
     grille().setCells(ca, 1, QStringLiteral("3/0"));
-    EXPECT_FALSE(valider_cellule(ca, 1, erreur));
+    EXPECT_FALSE(valider_cellule(projet(), ca, 1, erreur));
     EXPECT_EQ(erreur, QStringLiteral("Division par zéro dans <3/0>"));
     EXPECT_EQ(grille().Cells(ca, 1), QStringLiteral("12"));
     // Column 8 ("XY") is worked out in the grid, column 2 is not.
     grille().setCells(xy, 1, QStringLiteral("2*3"));
-    EXPECT_TRUE(valider_cellule(xy, 1, erreur));
+    EXPECT_TRUE(valider_cellule(projet(), xy, 1, erreur));
     EXPECT_EQ(grille().Cells(xy, 1), QStringLiteral("6"));
     grille().setCells(2, 1, QStringLiteral("2*3"));
-    EXPECT_TRUE(valider_cellule(2, 1, erreur));
+    EXPECT_TRUE(valider_cellule(projet(), 2, 1, erreur));
     EXPECT_EQ(grille().Cells(2, 1), QStringLiteral("2*3"));
 }
 
 TEST_F(Saisie, ValeurCouranteNormalisee)
 {
     ajouter_analyse({{u"Ca", "<2,5 | 0.12 | 0.9"}, {u"Nom", "P1"}, {u"FI", "0,01"}});
-    EXPECT_EQ(texte_valeur_courante(col(u"Ca"), 1, true), QStringLiteral("2.5"));
-    EXPECT_EQ(texte_valeur_courante(col(u"Nom"), 1, true), QStringLiteral("P1"));
+    EXPECT_EQ(texte_valeur_courante(projet().tableau, col(u"Ca"), 1, true), QStringLiteral("2.5"));
+    EXPECT_EQ(texte_valeur_courante(projet().tableau, col(u"Nom"), 1, true), QStringLiteral("P1"));
     // Past "SiO2" only the entry box normalises.
-    EXPECT_EQ(texte_valeur_courante(col(u"FI"), 1, true), QStringLiteral("0,01"));
-    EXPECT_EQ(texte_valeur_courante(col(u"FI"), 1, false), QStringLiteral("0.01"));
+    EXPECT_EQ(texte_valeur_courante(projet().tableau, col(u"FI"), 1, true), QStringLiteral("0,01"));
+    EXPECT_EQ(texte_valeur_courante(projet().tableau, col(u"FI"), 1, false), QStringLiteral("0.01"));
     // A missing value stays missing.
-    EXPECT_EQ(texte_valeur_courante(col(u"Mg"), 1, true), QString());
+    EXPECT_EQ(texte_valeur_courante(projet().tableau, col(u"Mg"), 1, true), QString());
 }
 
 TEST_F(Saisie, AnnulationDUnPas)
 {
     const int ca = col(u"Ca"), mg = col(u"Mg");
     ajouter_analyse({{u"Ca", "12,50"}});
-    entrer_valeur(QStringLiteral("30"), ca, 1);
-    EXPECT_TRUE(annuler_saisie(ca, 1));
+    entrer_valeur(projet(), QStringLiteral("30"), ca, 1);
+    EXPECT_TRUE(annuler_saisie(projet(), ca, 1));
     EXPECT_EQ(grille().Cells(ca, 1), QStringLiteral("12,50"));
     // An empty cell comes back empty, not as 0.
-    entrer_valeur(QStringLiteral("7"), mg, 1);
-    EXPECT_TRUE(annuler_saisie(mg, 1));
+    entrer_valeur(projet(), QStringLiteral("7"), mg, 1);
+    EXPECT_TRUE(annuler_saisie(projet(), mg, 1));
     EXPECT_TRUE(grille().Cells(mg, 1).isEmpty());
     // Another cell than the remembered one is left alone.
-    EXPECT_FALSE(annuler_saisie(ca, 1));
+    EXPECT_FALSE(annuler_saisie(projet(), ca, 1));
     EXPECT_EQ(grille().Cells(ca, 1), QStringLiteral("12,50"));
 }
 

@@ -6,9 +6,11 @@
 #include "core/colonnes.h"
 #include "core/constantes.h"
 #include "core/messages_francais.h"
+#include "core/programme_neuf.h"
 #include "core/tableau.h"
 #include "io/lecture_fichiers.h"
 #include "platform/dossiers.h"
+#include "ui/commun/liaisons_fenetres.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -22,12 +24,24 @@ inline QString fichier_exemple()
         (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/../../examples/exemple.vrn")));
 }
 
-// A fresh program folder and the sixteen windows, freed at the end with the
-// globals the file commands leave behind.
-class FenetresNeuves : public ::testing::Test {
+// The program as it starts, before its windows are built: its globals, the
+// French messages and the links between windows fresh.
+class ProgrammeNeufFenetres : public ProgrammeNeuf {
 protected:
     void SetUp() override
     {
+        ProgrammeNeuf::SetUp();
+        liaisons() = LiaisonsFenetres{};
+    }
+};
+
+// A fresh program, a fresh program folder and the sixteen windows, freed at
+// the end with the globals the file commands leave behind.
+class FenetresNeuves : public ProgrammeNeufFenetres {
+protected:
+    void SetUp() override
+    {
+        ProgrammeNeufFenetres::SetUp();
         ASSERT_TRUE(dossier_.isValid());
         definir_rep_programme(dossier_.path());
         // Constants are loaded again by the first run: a test that emptied the ion
@@ -44,7 +58,7 @@ protected:
     {
         detruire_fenetres();
         crochets() = crochets_;
-        // The table and file globals are put back before the next test starts.
+        // The table and file globals are put back by the next test's SetUp.
         definir_rep_programme(QString());
     }
     QString chemin(const QString& nom) const { return dossier_.filePath(nom); }

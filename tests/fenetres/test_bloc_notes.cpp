@@ -5,6 +5,7 @@
 #include "app/liaisons_diagrammes.h"
 #include "core/messages_francais.h"
 #include "core/tableau.h"
+#include "fenetres/fixture_fenetres.h"
 #include "io/phreeqc.h"
 #include "io/projet_vrn.h"
 #include "platform/dossiers.h"
@@ -71,10 +72,11 @@ void taper(TBlocNotes* b, const QString& texte)
     b->Memo1->insertPlainText(texte);
 }
 
-class BlocNotes : public ::testing::Test {
+class BlocNotes : public ProgrammeNeufFenetres {
 protected:
     void SetUp() override
     {
+        ProgrammeNeufFenetres::SetUp();
         ASSERT_TRUE(dir.isValid());
         editeur_ = liaisons().editeur_bureau;
         liaisons().editeur_bureau = [this](const QString& c) { editeurs << c; };

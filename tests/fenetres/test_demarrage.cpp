@@ -6,6 +6,7 @@
 #include "core/parametres.h"
 #include "core/projet.h"
 #include "core/tableau.h"
+#include "fenetres/fixture_fenetres.h"
 #include "fenetres/test_demarrage_cles.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
@@ -42,10 +43,11 @@ QStringList cles_du_fichier(const QString& fichier)
 namespace {
 
 // A fresh program folder and the sixteen windows, freed at the end.
-class Demarrage : public ::testing::Test {
+class Demarrage : public ProgrammeNeufFenetres {
 protected:
     void SetUp() override
     {
+        ProgrammeNeufFenetres::SetUp();
         ASSERT_TRUE(dossier_.isValid());
         definir_rep_programme(dossier_.path());
         crochets_ = crochets();

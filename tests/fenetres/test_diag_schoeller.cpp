@@ -6,6 +6,7 @@
 #include "core/reglages_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "render/export_dessin.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_schoeller.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -30,6 +31,7 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
+        liaisons() = LiaisonsFenetres{};
         ions_schoeller();
         reglages_fenetres().reinitialiser();
         larg_avant = etat_programme().ecran.larg;

@@ -5,6 +5,7 @@
 #include "platform/canvas_enregistreur.h"
 #include "render/export_dessin.h"
 #include "ui/commun/applique_langue.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_stadler.h"
 #include "ui/diagrammes/diag_stiff.h"
 
@@ -26,6 +27,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
+        liaisons() = LiaisonsFenetres{};
         choix_avant = liaisons().choisir_couleur;
         fenetre = std::make_unique<TForm11>();
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;

@@ -8,6 +8,7 @@
 #include "platform/canvas_enregistreur.h"
 #include "platform/dossiers.h"
 #include "render/export_dessin.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/diag_stiff.h"
 
@@ -32,6 +33,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
+        liaisons() = LiaisonsFenetres{};
         ASSERT_TRUE(dossier.isValid());
         definir_rep_programme(dossier.path());
         fichier_parametre_avant = etat_programme().fichier_parametre;

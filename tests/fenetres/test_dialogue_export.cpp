@@ -3,6 +3,7 @@
 #include "core/langue.h"
 #include "core/parametres.h"
 #include "render/export_dessin.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/dialogue_export.h"
 
 #include <QClipboard>
@@ -31,6 +32,7 @@ protected:
     void SetUp() override
     {
         TestDansDossierProgramme::SetUp();
+        liaisons() = LiaisonsFenetres{};
         etat_programme().fichier_parametre = chemin_fichier_parametre();
         SourceExport s;
         s.dessin = [this](Canvas& c, int l, int h, CibleDessin cible) {

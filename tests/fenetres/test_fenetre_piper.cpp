@@ -7,6 +7,7 @@
 #include "fenetres/souris_image.h"
 #include "io/projet_vrn.h"
 #include "ui/commun/applique_langue.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -34,6 +35,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
+        liaisons() = LiaisonsFenetres{};
         projet().donnees_modifiees = false;
         projet().ligne_piper_surlignee = -1;
         // A fresh window gives the titles their defaults.

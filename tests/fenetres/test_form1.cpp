@@ -1,6 +1,7 @@
 #include "app/form1.h"
 #include "core/projet.h"
 #include "core/tableau.h"
+#include "fenetres/fixture_fenetres.h"
 #include "platform/dossiers.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -13,7 +14,9 @@
 
 namespace {
 
-TEST(FenetrePrincipale, MontreLeTableauEtSesEnTetes)
+class FenetrePrincipale : public ProgrammeNeufFenetres {};
+
+TEST_F(FenetrePrincipale, MontreLeTableauEtSesEnTetes)
 {
     QTemporaryDir dir;
     definir_rep_programme(dir.path());
@@ -75,7 +78,7 @@ TEST(VueGrilleCellules, TexteEnHautCoupeAuBord)
     EXPECT_TRUE(encre_au_bord);
 }
 
-TEST(FenetrePrincipale, GrandTableauSansLenteur)
+TEST_F(FenetrePrincipale, GrandTableauSansLenteur)
 {
     Grille& g = tableau().analyses;
     {

@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
+        liaisons() = LiaisonsFenetres{};
         ajouter_analyse({{u"n", "11"}, {u"Nom", "Source A"}, {u"Groupe", "1"}, {u"Piper", "A"}});
         ajouter_analyse({{u"n", "12"}, {u"Nom", "Puits B"}, {u"Groupe", "2"}, {u"Piper", "CAL"}});
         ajouter_analyse({{u"n", "13"}, {u"Nom", "Forage C"}, {u"Groupe", ""}});

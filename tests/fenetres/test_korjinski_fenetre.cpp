@@ -3,6 +3,7 @@
 #include "core/reglages_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "render/export_dessin.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/graphes/korjinski.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -25,6 +26,7 @@ protected:
     void SetUp() override
     {
         TableauNeuf::SetUp();
+        liaisons() = LiaisonsFenetres{};
         reglages_fenetres().reinitialiser();
         larg_avant = etat_programme().ecran.larg;
         haut_avant = etat_programme().ecran.haut;

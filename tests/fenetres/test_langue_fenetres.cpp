@@ -7,6 +7,7 @@
 #include "core/messages_francais.h"
 #include "core/projet.h"
 #include "core/tableau.h"
+#include "fenetres/fixture_fenetres.h"
 #include "io/phreeqc.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
@@ -67,11 +68,12 @@ QStringList textes_montres(QWidget* fenetre)
     return t;
 }
 
-// A program folder of the test's own and the shipped language files.
-class DossierDesLangues : public ::testing::Test {
+// A fresh program, a program folder of the test's own and the shipped language files.
+class DossierDesLangues : public ProgrammeNeufFenetres {
 protected:
     void SetUp() override
     {
+        ProgrammeNeufFenetres::SetUp();
         ASSERT_TRUE(dossier_.isValid());
         definir_rep_programme(dossier_.path());
         definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
@@ -416,7 +418,9 @@ bool absent_connu(const char* fenetre, const char* controle)
     return false;
 }
 
-TEST(TableDesLegendes, ChaqueReglageTrouveSaFenetreEtSonControle)
+class TableDesLegendes : public ProgrammeNeufFenetres {};
+
+TEST_F(TableDesLegendes, ChaqueReglageTrouveSaFenetreEtSonControle)
 {
     QTemporaryDir dossier;
     definir_rep_programme(dossier.path());

@@ -3,6 +3,7 @@
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "fenetres/champs_illisibles.h"
+#include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "platform/invite.h"
 #include "render/export_dessin.h"
@@ -28,10 +29,11 @@
 namespace {
 
 // The window drawn at 1000 pixels: a pixel is a thousandth of the drawing.
-class FenetrePh : public ::testing::Test {
+class FenetrePh : public ProgrammeNeufFenetres {
 protected:
     void SetUp() override
     {
+        ProgrammeNeufFenetres::SetUp();
         larg_init_avant = etat_programme().ecran.larg_init;
         haut_init_avant = etat_programme().ecran.haut_init;
         fenetre = std::make_unique<TForm9_pH>();

@@ -7,6 +7,7 @@
 #include "core/messages_francais.h"
 #include "core/projet.h"
 #include "core/tableau.h"
+#include "fenetres/fixture_fenetres.h"
 #include "io/phreeqc.h"
 #include "io/projet_vrn.h"
 #include "platform/dossiers.h"
@@ -37,10 +38,11 @@ namespace {
 
 const QString partage = (QString::fromUtf8(chemins_test::donnees) + QStringLiteral("/phreeqc_outputs/"));
 
-class FenetrePhreeqc : public ::testing::Test {
+class FenetrePhreeqc : public ProgrammeNeufFenetres {
 protected:
     void SetUp() override
     {
+        ProgrammeNeufFenetres::SetUp();
         ASSERT_TRUE(dir.isValid());
         definir_rep_programme(dir.path());
         fenetre = std::make_unique<TForm1>();

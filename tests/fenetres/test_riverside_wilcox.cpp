@@ -13,6 +13,7 @@
 #include "platform/canvas_rendu.h"
 #include "render/export_dessin.h"
 #include "ui/commun/applique_langue.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/groupe.h"
 #include "ui/graphes/riverside_wilcox.h"
@@ -50,6 +51,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
+        liaisons() = LiaisonsFenetres{};
         tables_groupes_neuves();
         fenetre = std::make_unique<TForm10>();
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;

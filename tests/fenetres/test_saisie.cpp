@@ -6,6 +6,7 @@
 #include "core/projet.h"
 #include "core/saisie.h"
 #include "core/tableau.h"
+#include "fenetres/fixture_fenetres.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "platform/separateur.h"
@@ -29,10 +30,11 @@
 namespace {
 
 // The main window on a fresh table, typed into with the keyboard.
-class SaisieFenetre : public ::testing::Test {
+class SaisieFenetre : public ProgrammeNeufFenetres {
 protected:
     void SetUp() override
     {
+        ProgrammeNeufFenetres::SetUp();
         definir_separateur_decimal(QLatin1Char('.'));
         definir_rep_programme(dossier.path());
         tableau().liste_colonnes_supplementaires.clear();

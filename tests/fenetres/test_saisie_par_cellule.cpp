@@ -192,7 +192,7 @@ TEST_F(SaisieParCellule, ValeurCouranteCommeLeTableauEtApresLesCalculs)
     const int silice = indice(QStringLiteral("H4SiO4"));
     cliquer(silice, 3);
     EXPECT_FALSE(Form1->Edit2->text().contains(u'|')) << Form1->Edit2->text().toStdString();
-    EXPECT_EQ(Form1->Edit2->text(), texte_affiche_cellule(silice, 3));
+    EXPECT_EQ(Form1->Edit2->text(), texte_affiche_cellule(projet().tableau, silice, 3));
 
     // A value the run writes again follows the run.
     const int cond = indice(QStringLiteral("cCALC"));

@@ -6,6 +6,7 @@
 #include "core/projet.h"
 #include "core/selection.h"
 #include "core/tableau.h"
+#include "fenetres/fixture_fenetres.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "ui/commun/u_message_dlg.h"
@@ -30,10 +31,11 @@
 namespace {
 
 // The main window over a table of four analyses, driven by the mouse.
-class FenetreSelection : public ::testing::Test {
+class FenetreSelection : public ProgrammeNeufFenetres {
 protected:
     void SetUp() override
     {
+        ProgrammeNeufFenetres::SetUp();
         definir_rep_programme(dir.path());
         fenetre = std::make_unique<TForm1>();
         remettre_le_francais();

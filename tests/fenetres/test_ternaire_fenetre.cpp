@@ -4,6 +4,7 @@
 #include "core/fixture_piper.h"
 #include "core/projet.h"
 #include "io/ternaire_fichier.h"
+#include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -37,6 +38,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
+        liaisons() = LiaisonsFenetres{};
         ASSERT_TRUE(programme.valide());
         fenetre = std::make_unique<TForm3>();
         projet().donnees_modifiees = false;

@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         TableauPiper::SetUp();
+        liaisons() = LiaisonsFenetres{};
         reglages_fenetres().reinitialiser();
         reglages_fenetres().garder_marques_xy = false;
         projet().donnees_modifiees = false;

@@ -926,7 +926,7 @@ void TForm2::remplir_listes_variables(const QStringList& colonnes)
 
 void TForm2::init_comboBox12_liste1()
 {
-    ::init_comboBox12_liste1();
+    ::init_comboBox12_liste1(projet());
     ReglagesXY& r = rxy();
     remplir_listes_variables(r.colonnes);
     ComboBox1_choix->setCurrentIndex(-1);
