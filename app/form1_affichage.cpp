@@ -383,20 +383,13 @@ namespace {
 
 // The file dialogs of one command, with the folder they open at shown on the
 // main window while each is open.
-class InviteDossier : public Invite {
+class InviteDossier : public InviteRelais {
 public:
-    InviteDossier(Invite& suivante, TForm1& f) : suivante_(suivante), f_(f) {}
-    QChar message_dlg(const QString& titre, const QString& options, const QString& message,
-                      const QString& bouton_oui, const QString& bouton_non) override
-    {
-        return suivante_.message_dlg(titre, options, message, bouton_oui, bouton_non);
-    }
-    bool confirmer(const QString& texte) override { return suivante_.confirmer(texte); }
-    void afficher(const QString& texte) override { suivante_.afficher(texte); }
+    InviteDossier(Invite& suivante, TForm1& f) : InviteRelais(suivante), f_(f) {}
     QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
     {
         f_.af_panel_rep_donnees(dossier);
-        QString r = suivante_.fichier_a_ouvrir(titre, dossier, filtre);
+        QString r = suivante().fichier_a_ouvrir(titre, dossier, filtre);
         f_.Panel_rep->hide();
         return r;
     }
@@ -404,13 +397,12 @@ public:
     {
         const QFileInfo propose(chemin);
         f_.af_panel_rep_donnees(propose.isDir() ? chemin : propose.absolutePath());
-        QString r = suivante_.fichier_a_enregistrer(titre, chemin, filtre);
+        QString r = suivante().fichier_a_enregistrer(titre, chemin, filtre);
         f_.Panel_rep->hide();
         return r;
     }
 
 private:
-    Invite& suivante_;
     TForm1& f_;
 };
 

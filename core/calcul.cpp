@@ -1074,35 +1074,18 @@ QString Execution::message_final(const InviteCollectrice& collecte) const
 
 // Messages of a row's computation (cells that do not convert) are kept with
 // the row and told when it takes its place; questions go on.
-class Execution::InviteLigne : public Invite {
+class Execution::InviteLigne : public InviteRelais {
 public:
-    explicit InviteLigne(Invite& suivante) : suivante_(suivante) {}
-    QChar message_dlg(const QString& titre, const QString& options, const QString& message,
-                      const QString& bouton_oui, const QString& bouton_non) override
-    {
-        return suivante_.message_dlg(titre, options, message, bouton_oui, bouton_non);
-    }
-    bool confirmer(const QString& texte) override { return suivante_.confirmer(texte); }
+    explicit InviteLigne(Invite& suivante) : InviteRelais(suivante) {}
     void afficher(const QString& texte) override
     {
         if (messages)
             messages->append(texte);
         else
-            suivante_.afficher(texte);
-    }
-    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
-    {
-        return suivante_.fichier_a_ouvrir(titre, dossier, filtre);
-    }
-    QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override
-    {
-        return suivante_.fichier_a_enregistrer(titre, chemin, filtre);
+            suivante().afficher(texte);
     }
 
     QStringList* messages = nullptr;
-
-private:
-    Invite& suivante_;
 };
 
 void Execution::calculer(int r, LigneFaite& f)

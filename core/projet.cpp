@@ -8,11 +8,7 @@ Projet& projet()
 
 Tableau& tableau()
 {
-    Tableau& t = projet().tableau;
-    // The analysis table's headers are its column names.
-    static const bool noms_de_colonnes = (t.analyses.setEntetesTraduits(false), true);
-    (void)noms_de_colonnes;
-    return t;
+    return projet().tableau;
 }
 
 ReglagesFenetres& reglages_fenetres()

@@ -13,6 +13,9 @@
 // file it came from and whether it changed since. Readers, the chemistry run,
 // the drawings and the windows all work on one of these.
 struct Projet {
+    // The analysis table's headers are its column names, shown as written.
+    Projet() { tableau.analyses.setEntetesTraduits(false); }
+
     Tableau tableau;
     ReglagesFenetres reglages;
 

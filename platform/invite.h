@@ -29,6 +29,34 @@ public:
                                           const QString& filtre);
 };
 
+// A prompt that passes every question on to another one: a prompt that
+// changes a few of them derives from it and overrides only those.
+class InviteRelais : public Invite {
+public:
+    explicit InviteRelais(Invite& suivante) : suivante_(suivante) {}
+    QChar message_dlg(const QString& titre, const QString& options, const QString& message,
+                      const QString& bouton_oui, const QString& bouton_non) override
+    {
+        return suivante_.message_dlg(titre, options, message, bouton_oui, bouton_non);
+    }
+    bool confirmer(const QString& texte) override { return suivante_.confirmer(texte); }
+    void afficher(const QString& texte) override { suivante_.afficher(texte); }
+    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
+    {
+        return suivante_.fichier_a_ouvrir(titre, dossier, filtre);
+    }
+    QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override
+    {
+        return suivante_.fichier_a_enregistrer(titre, chemin, filtre);
+    }
+
+protected:
+    Invite& suivante() const { return suivante_; }
+
+private:
+    Invite& suivante_;
+};
+
 // The interface in use. Without one installed, a silent one answers 'E', No and
 // cancelled, and keeps the messages (see InviteScriptee).
 Invite& invite();

@@ -46,9 +46,9 @@ void ajouter_probleme(QStringList& problemes, const QString& texte)
 // While an export draws, the messages of the drawing code are kept for one
 // message at the end instead of stopping the drawing, once per kind; a
 // question is noted and answered with Cancel.
-class CollecteProblemes : public Invite {
+class CollecteProblemes : public InviteRelais {
 public:
-    explicit CollecteProblemes(QStringList& problemes) : problemes_(problemes), precedente_(invite()) {}
+    explicit CollecteProblemes(QStringList& problemes) : InviteRelais(invite()), problemes_(problemes) {}
 
     QChar message_dlg(const QString& titre, const QString&, const QString& message, const QString&,
                       const QString&) override
@@ -62,18 +62,9 @@ public:
         return false;
     }
     void afficher(const QString& texte) override { ajouter_probleme(problemes_, texte); }
-    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
-    {
-        return precedente_.fichier_a_ouvrir(titre, dossier, filtre);
-    }
-    QString fichier_a_enregistrer(const QString& titre, const QString& chemin, const QString& filtre) override
-    {
-        return precedente_.fichier_a_enregistrer(titre, chemin, filtre);
-    }
 
 private:
     QStringList& problemes_;
-    Invite& precedente_;
 };
 
 // The point records the screen drawing made, put back when an export drawing
