@@ -425,7 +425,8 @@ bool traite_wateq4f(const QString& fichier)
                 continue;
             }
             // Data kept in the database as comments ("#  log_k ...") are read too.
-            if (ligne.size() >= 2 && ligne[0] == QLatin1Char('#') && est_blanc(ligne[1])) ligne = ligne.sliced(1);
+            if (ligne.size() >= 2 && ligne[0] == QLatin1Char('#') && est_blanc(ligne[1]))
+                ligne = ligne.sliced(1);
             if (!ligne.isEmpty() && !est_blanc(ligne[0]) && !t.isEmpty() && t != QLatin1String("#") &&
                 !contient(ligne, u"#  ")) {
                 QString entete = ligne.toString();
@@ -562,9 +563,10 @@ void calcul_tous_les_KT(double T)
         const double log_K = borne(brut);
         const double K = std::pow(10.0, log_K);
         if (i.KT >= 0)
-            textes[static_cast<size_t>(i.KT)] = std::abs(K) < 1e18 ? FormatFloat(QStringLiteral("0.##########"), K)
-                                                                    : format_general(K, 15);
-        if (i.log_KT >= 0) textes[static_cast<size_t>(i.log_KT)] = FormatFloat(QStringLiteral("0.####"), log_K);
+            textes[static_cast<size_t>(i.KT)] =
+                std::abs(K) < 1e18 ? FormatFloat(QStringLiteral("0.##########"), K) : format_general(K, 15);
+        if (i.log_KT >= 0)
+            textes[static_cast<size_t>(i.log_KT)] = FormatFloat(QStringLiteral("0.####"), log_K);
         g.setCellsLigne(r, textes, posees);
     }
 }

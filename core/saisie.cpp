@@ -211,8 +211,8 @@ ResultatSaisie traite_formule(const Tableau& table, const QString& texte, int co
     r.texte = t;
     if (t.size() >= 2 && (t.back() == QLatin1Char('m') || t.back() == QLatin1Char('M'))) {
         double mmol = 0;
-        const fiche_ion& ion =
-            constantes().table_ions[static_cast<size_t>(rang_ion(trim_gauche_droite(table.analyses.cellule(colonne, 0))))];
+        const fiche_ion& ion = constantes().table_ions[static_cast<size_t>(
+            rang_ion(trim_gauche_droite(table.analyses.cellule(colonne, 0))))];
         if (ion.masse_molaire != 0 && lire_nombre(QStringView(t).chopped(1), mmol)) {
             const double mg = mmol * ion.masse_molaire;
             if (!std::isfinite(mg)) {

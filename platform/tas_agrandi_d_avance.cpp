@@ -95,7 +95,6 @@ void tas_du_fil_en_grandes_pages()
     std::free(bloc);
 }
 
-
 void agrandir_tas_d_avance(std::size_t octets)
 {
     tas_du_fil_en_grandes_pages();

@@ -126,7 +126,8 @@ TEST_F(FenetreRiverside, EauNonPlaceeSignaleeUneFoisApresLeDessin)
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.first().contains(QStringLiteral("nulle")));
     EXPECT_EQ(fenetre->nb_points, 1); // the other one is drawn
-    EXPECT_EQ(QColor(fenetre->image().pixel(400, 411)), en_qcolor(reglages_fenetres().couleurs_groupes[1].fond));
+    EXPECT_EQ(QColor(fenetre->image().pixel(400, 411)),
+              en_qcolor(reglages_fenetres().couleurs_groupes[1].fond));
 }
 
 TEST_F(FenetreRiverside, UnExportLaisseLesPointsDeLEcran)
