@@ -552,22 +552,14 @@ void calcul_tous_les_KT(double T)
     // A copy: the rows added below rebuild the shared index.
     const IndexConstantes i = index_constantes(); // NOLINT(performance-unnecessary-copy-initialization)
     Grille::Lot lot(g);
-    // Both cells of a row go to the grid in one write.
-    std::vector<QString> textes(static_cast<size_t>(std::max({i.KT, i.log_KT, 0})) + 1);
-    std::vector<char> posees(textes.size(), 0);
-    for (int c : {i.KT, i.log_KT})
-        if (c >= 0) posees[static_cast<size_t>(c)] = 1;
     for (int r = 1; r < g.RowCount(); ++r) {
         const double brut = log_K_sans_borne(r, Tk);
         if (std::abs(brut) > limite_log_K) cst.rapport = ww(514) + QString::number(r) + ww(515);
         const double log_K = borne(brut);
         const double K = std::pow(10.0, log_K);
-        if (i.KT >= 0)
-            textes[static_cast<size_t>(i.KT)] =
-                std::abs(K) < 1e18 ? FormatFloat(QStringLiteral("0.##########"), K) : format_general(K, 15);
-        if (i.log_KT >= 0)
-            textes[static_cast<size_t>(i.log_KT)] = FormatFloat(QStringLiteral("0.####"), log_K);
-        g.setCellsLigne(r, textes, posees);
+        ecrire(g, i.KT, r,
+               std::abs(K) < 1e18 ? FormatFloat(QStringLiteral("0.##########"), K) : format_general(K, 15));
+        ecrire(g, i.log_KT, r, FormatFloat(QStringLiteral("0.####"), log_K));
     }
 }
 
