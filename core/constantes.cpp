@@ -168,9 +168,10 @@ const IndexConstantes& index_constantes()
     for (size_t k = 0; k < 5; ++k)
         i.coef[k] = col(lettres[k]);
     i.lignes.clear();
+    i.lignes.reserve(g.RowCount());
     if (i.cste >= 0)
         for (int r = g.RowCount() - 1; r >= 1; --r)
-            i.lignes.insert(trim_gauche_droite(g.cellule(i.cste, r)).toUpper(), r);
+            i.lignes.insert(vue_trim(g.cellule(i.cste, r)).toString().toUpper(), r);
     i.eau = -1;
     if (i.equilibre >= 0)
         for (int r = 1; r < g.RowCount() && i.eau < 0; ++r)
@@ -520,7 +521,7 @@ int ligne_eau()
 
 int ligne_constante(QStringView cle)
 {
-    return index_constantes().lignes.value(trim_gauche_droite(cle).toUpper(), -1);
+    return index_constantes().lignes.value(vue_trim(cle).toString().toUpper(), -1);
 }
 
 double log_K_cle(QStringView cle, double Tk)
