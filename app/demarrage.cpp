@@ -223,6 +223,10 @@ void creer_fenetres()
 
 void detruire_fenetres()
 {
+    // The text windows opened along the way, shown or hidden, belong to no
+    // other window.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<TBlocNotes*>(w)) delete b;
     detruire(Form_CHD);
     detruire(Form11);
     detruire(Form_choix_xls);
