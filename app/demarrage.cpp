@@ -42,7 +42,9 @@ CrochetsProgramme& crochets()
     static CrochetsProgramme c = [] {
         CrochetsProgramme d;
         d.enregistrer_projet = [] { return Form1 && Form1->Button5Click(); };
-        d.ecrire_sauvegarde_auto = [] { return sauvegarde_auto(ModeSauvegarde::sauvegarde).isEmpty(); };
+        d.ecrire_sauvegarde_auto = [] {
+            return sauvegarde_auto(projet(), ModeSauvegarde::sauvegarde).isEmpty();
+        };
         d.traite_parametre = [] {
             if (Form1) Form1->Traite_parametre();
         };
@@ -64,7 +66,7 @@ CrochetsProgramme& crochets()
 
 void supprimer_sauvegarde_auto()
 {
-    sauvegarde_auto(ModeSauvegarde::sortie);
+    sauvegarde_auto(projet(), ModeSauvegarde::sortie);
 }
 
 QString fichier_depart_des_arguments(const QStringList& arguments)

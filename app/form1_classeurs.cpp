@@ -159,7 +159,8 @@ bool est_projet_vrn(const QString& f)
 // to a project leave the project's name, caption and next save as they were.
 Affichage affichage_apres_classeur(const QString& classeur)
 {
-    return ::finalise_lecture(projet().fichier_en_cours.isEmpty() ? classeur : projet().fichier_en_cours);
+    return ::finalise_lecture(projet(),
+                              projet().fichier_en_cours.isEmpty() ? classeur : projet().fichier_en_cours);
 }
 
 } // namespace
@@ -249,7 +250,7 @@ void TForm1::OuvrirunfichierExcel1Click()
         if (!est_projet_vrn(f)) {
             if (importer_classeur(f, k, static_cast<int>(fichiers.size()))) dernier = f;
         } else {
-            if (lire_fichier_vrn(f).lu) dernier = f;
+            if (lire_fichier_vrn(projet(), f).lu) dernier = f;
         }
     }
     if (!dernier.isEmpty()) finalise_lecture(affichage_apres_classeur(dernier));

@@ -159,7 +159,7 @@ void TForm1::caler_sur_form1(QWidget* f)
 void TForm1::desactiver_et_sauvegarder()
 {
     setEnabled(false);
-    sauvegarde_auto(ModeSauvegarde::sauvegarde);
+    sauvegarde_auto(projet(), ModeSauvegarde::sauvegarde);
 }
 
 void TForm1::centrer_sur_form1(QWidget* c)

@@ -165,7 +165,7 @@ void PanneauPrn::Panel44_lire_prnClick()
     Label24->setText(QFileInfo(nom).fileName());
     // Choosing the file changes nothing of the table: unsaved analyses stay
     // marked as such until the report replaces them.
-    Affichage a = finalise_lecture(nom);
+    Affichage a = finalise_lecture(projet(), nom);
     f_.finalise_lecture(a);
 }
 
@@ -196,7 +196,7 @@ void PanneauPrn::Panel_traite_prnClick()
         invite().afficher(ww(2021));
         return;
     }
-    if (!table_liberee(ww(2022))) return;
+    if (!table_liberee(projet(), ww(2022))) return;
     if (CheckBox4->isChecked()) blocnote(QFileInfo(nom).absolutePath(), QFileInfo(nom).fileName());
     ResultatPrn r;
     {

@@ -90,7 +90,7 @@ void BM_colorer_dix_droites(benchmark::State& etat)
     for (auto _ : etat) {
         CanvasQPainter c(image);
         ProblemesDessin pb;
-        dessiner_surfaces_ternaire(ContextePiper{c, e, o, 0, pb}, t);
+        dessiner_surfaces_ternaire(ContextePiper{c, e, o, 0, pb, projet().reglages.couleurs_groupes}, t);
     }
 }
 BENCHMARK(BM_colorer_dix_droites)->Unit(benchmark::kMillisecond);

@@ -15,3 +15,8 @@ ReglagesFenetres& reglages_fenetres()
 {
     return projet().reglages;
 }
+
+Grille& groupes_piper()
+{
+    return projet().reglages.piper.groupes;
+}

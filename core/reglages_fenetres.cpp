@@ -108,8 +108,8 @@ const TablesInitiales& tables_initiales()
 } // namespace
 
 ReglagesFenetres::ReglagesFenetres()
-    : piper{QString(), QString(), QString(), QString(), groupes_piper()}, points_anions(nb_points_max + 1),
-      points_losange(nb_points_max + 1), points_cations(nb_points_max + 1), points_xy(nb_points_max + 1)
+    : points_anions(nb_points_max + 1), points_losange(nb_points_max + 1), points_cations(nb_points_max + 1),
+      points_xy(nb_points_max + 1)
 {
     reinitialiser_reglages();
 }
@@ -174,13 +174,18 @@ void init_StringGrid_wilcox(Grille& g)
     }
 }
 
+void raz_marques_xy(Projet& projet)
+{
+    if (projet.reglages.garder_marques_xy) return;
+    TablePoints& p = projet.reglages.points_xy;
+    for (int i = 1; i <= std::min(projet.nb_analyse, nb_points_max); ++i)
+        p[static_cast<size_t>(i)].deplacee = 0;
+    projet.donnees_modifiees = true;
+}
+
 void raz_marques_xy()
 {
-    if (reglages_fenetres().garder_marques_xy) return;
-    TablePoints& p = reglages_fenetres().points_xy;
-    for (int i = 1; i <= std::min(projet().nb_analyse, nb_points_max); ++i)
-        p[static_cast<size_t>(i)].deplacee = 0;
-    projet().donnees_modifiees = true;
+    raz_marques_xy(projet());
 }
 
 void init_comboBox12_liste1(Projet& p)

@@ -64,11 +64,11 @@ constexpr int nb_points_max = 10500;
 using TablePoints = std::vector<point_dessin, AllocateurZero<point_dessin>>;
 
 struct ReglagesPiper {
-    QString titre;         // title
-    QString titre2;        // second title line
-    QString titre_cations; // cation triangle caption
-    QString titre_anions;  // anion triangle caption
-    Grille& groupes;       // the window's group table (groupes_piper())
+    QString titre;          // title
+    QString titre2;         // second title line
+    QString titre_cations;  // cation triangle caption
+    QString titre_anions;   // anion triangle caption
+    Grille groupes{10, 31}; // the window's group table (groupes_piper())
 };
 
 struct ReglagesSchoeller {
@@ -146,6 +146,8 @@ private:
 ReglagesFenetres& reglages_fenetres();
 
 // Unless garder_marques_xy is set, forgets the moved XY labels of samples 1..nb_analyse.
+void raz_marques_xy(Projet& projet);
+// The same for the project the program shows.
 void raz_marques_xy();
 
 // The XY window's column choices from the current headers of the analysis table:

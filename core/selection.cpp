@@ -56,11 +56,10 @@ int numero_cellule(QStringView cellule)
     return ok ? k : 0;
 }
 
-template <size_t N> int reconstruire(const QString& nom, std::array<EauSelection, N>& eaux)
+template <size_t N> int reconstruire(const Grille& g, const QString& nom, std::array<EauSelection, N>& eaux)
 {
     for (EauSelection& e : eaux)
         e = {};
-    const Grille& g = table();
     const int col = g.colonneEntete(nom);
     if (col < 0) return 0;
     int nb = 0;
@@ -251,14 +250,34 @@ QString piper_touche(QStringView cellule, int touche, bool& bip)
     return ordonne_CAL(s);
 }
 
+int lister_eaux_schoeller(const Grille& analyses, std::array<EauSelection, 26>& eaux)
+{
+    return reconstruire(analyses, QStringLiteral("Schoeller"), eaux);
+}
+
+int lister_eaux_stiff(const Grille& analyses, std::array<EauSelection, 41>& eaux)
+{
+    return reconstruire(analyses, QStringLiteral("Stiff"), eaux);
+}
+
+void reconstruire_eaux_schoeller(Projet& p)
+{
+    p.nb_eaux_schoeller = lister_eaux_schoeller(p.tableau.analyses, p.eaux_schoeller);
+}
+
+void reconstruire_eaux_stiff(Projet& p)
+{
+    p.nb_eaux_stiff = lister_eaux_stiff(p.tableau.analyses, p.eaux_stiff);
+}
+
 void reconstruire_eaux_schoeller()
 {
-    projet().nb_eaux_schoeller = reconstruire(QStringLiteral("Schoeller"), projet().eaux_schoeller);
+    reconstruire_eaux_schoeller(projet());
 }
 
 void reconstruire_eaux_stiff()
 {
-    projet().nb_eaux_stiff = reconstruire(QStringLiteral("Stiff"), projet().eaux_stiff);
+    reconstruire_eaux_stiff(projet());
 }
 
 void reconstruire_listes_selection()

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "core/tableau.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <functional>
+
+struct Projet;
 
 // The per-diagram selection columns and the "Groupe" column of the analysis
 // table, edited with the mouse and a few keys, and the group legend of the main
@@ -37,8 +42,15 @@ QString piper_touche(QStringView cellule, int touche, bool& bip);
 // a sort, an insertion or a deletion moves rows under the lists' feet, so they
 // are never trusted from one change to the next. Numbers outside the range, or
 // a number already taken by an earlier row, get no slot.
+void reconstruire_eaux_schoeller(Projet& p);
+void reconstruire_eaux_stiff(Projet& p);
+// The same for the project the program shows.
 void reconstruire_eaux_schoeller();
 void reconstruire_eaux_stiff();
+// The lists as the columns of this table give them, in slots 1..25 and 1..40;
+// returns how many slots are taken.
+int lister_eaux_schoeller(const Grille& analyses, std::array<EauSelection, 26>& eaux);
+int lister_eaux_stiff(const Grille& analyses, std::array<EauSelection, 41>& eaux);
 // Both lists rebuilt after rows moved or a Stiff sample left; the Stiff column
 // is first renumbered 1..n in the order of its numbers (rows sharing a number
 // in row order).

@@ -18,12 +18,6 @@ bool arret_entendu()
     return etat_programme().arret_demande;
 }
 
-Grille& groupes_piper()
-{
-    static Grille g(10, 31);
-    return g;
-}
-
 namespace {
 
 QStringList liste(std::initializer_list<const char16_t*> l)

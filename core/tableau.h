@@ -34,7 +34,8 @@ struct Tableau {
 // The table of this run.
 Tableau& tableau();
 
-// The Piper window's group table (31 rows, 10 columns once built).
+// The Piper window's group table of the project the program shows (31 rows, 10
+// columns once built).
 Grille& groupes_piper();
 
 // Calls etat_programme().fonction_ecouter_arret, then tells whether a stop was asked.

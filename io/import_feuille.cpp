@@ -546,7 +546,7 @@ IssueFeuille importer_xls_complet(Projet& p, const Feuille& f, const QString& no
     t.cellules.clear();
     p.ligne_entetes_feuille = noms.ligne_entetes;
     p.ligne_piper_surlignee = -1;
-    reglages_fenetres().garder_marques_xy = false;
+    p.reglages.garder_marques_xy = false;
     installer_tableau_lu(p, nom, std::move(rangs));
     if (p.nb_analyse <= nb_stiff_tous) stiff_tous(QLatin1Char('O'), 1);
     if (p.nb_analyse <= nb_schoeller_tous) schoeller_tous(QLatin1Char('O'), 1);
@@ -593,10 +593,10 @@ IssueFeuille importer_xls_mesures(Projet& p, const Feuille& f, const QString& no
         }
     }
     p.nb_analyse = premiere - 1 + t.nb();
-    p.col_groupe = indice(QStringLiteral("Groupe"));
+    p.col_groupe = indice_grid(p.tableau.analyses, QStringLiteral("Groupe"));
     p.ligne_entetes_feuille = noms.ligne_entetes;
     if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
-    init_comboBox12_liste1(projet());
+    init_comboBox12_liste1(p);
     en_cours.fini();
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::ajout);
     signaler_lointaine(t);
@@ -632,7 +632,7 @@ bool traite_xls_no_afchoix_nbfic(Projet& p, const QString& fichier_donne, int k,
                 ww(103) + nom_classeur + QLatin1Char('>'), QStringLiteral("ONE"),
                 ww(104) + QStringLiteral("\r\r\r") + ww(105) + QStringLiteral("\r\r\r"), ww(106), ww(107));
             if (r == QLatin1Char('O')) {
-                if (table_liberee(ww(103) + nom_classeur + QLatin1Char('>'))) {
+                if (table_liberee(p, ww(103) + nom_classeur + QLatin1Char('>'))) {
                     // A new table, as into an empty one: no balance correction left on.
                     if (liens_import_feuille().decocher_correction_bca)
                         liens_import_feuille().decocher_correction_bca();

@@ -551,7 +551,7 @@ bool lire_fichier_texte(Projet& p, const QString& nom, QStringView texte, Unite 
 {
     // The reading time starts once the unit is known, not while a question waits.
     liens_lecture().debut_lecture = QDateTime::currentDateTime();
-    reglages_fenetres().garder_marques_xy = false;
+    p.reglages.garder_marques_xy = false;
     etat_programme().arret_demande = false;
     const LiensImportTexte& liens = liens_import_texte();
     // The new table has the built-in columns and the extra ones, whatever was loaded before.

@@ -5,6 +5,7 @@
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/parametres.h"
+#include "core/selection.h"
 #include "core/tableau.h"
 #include "io/projet_vrn.h"
 #include "platform/dossiers.h"
@@ -51,19 +52,19 @@ void ecrire_dossiers(const QString& nom)
         retenir_variable(QStringLiteral("rep_xls"), dossier);
 }
 
-void devenir_fichier_en_cours(const QString& nom)
+void devenir_fichier_en_cours(Projet& p, const QString& nom)
 {
-    projet().fichier_en_cours = nom;
-    projet().nom_fichier_donnees = QFileInfo(nom).fileName();
+    p.fichier_en_cours = nom;
+    p.nom_fichier_donnees = QFileInfo(nom).fileName();
 }
 
-Affichage textes_fenetre(const QString& nom)
+Affichage textes_fenetre(const Projet& p, const QString& nom)
 {
     Affichage a;
     a.lu = true;
     a.nom_court = raccourcir_chemin(nom, liens_lecture().long_affichage_nom);
     a.titre = banniere_titre() + a.nom_court;
-    a.etat = texte_nb_analyse(projet());
+    a.etat = texte_nb_analyse(p);
     a.nom = nom;
     return a;
 }
@@ -119,21 +120,21 @@ private:
 
 // Reads nom after the answer to the replace / append question; true when the
 // table changed.
-bool lire_selon_reponse(QChar reponse, const QString& nom, bool complet, bool ajout_possible,
+bool lire_selon_reponse(Projet& p, QChar reponse, const QString& nom, bool complet, bool ajout_possible,
                         const QString& titre)
 {
     const bool ajout = reponse == QLatin1Char('N') && ajout_possible;
     if (!ajout && reponse != QLatin1Char('O') && reponse != QLatin1Char('N')) return false;
-    if (!ajout && !table_liberee(titre)) return false;
+    if (!ajout && !table_liberee(p, titre)) return false;
     ChronoLecture chrono;
     if (ajout) {
-        if (!lire_fichier_virgules(projet(), nom)) return false;
+        if (!lire_fichier_virgules(p, nom)) return false;
         // Appended rows belong to no saved file yet.
-        projet().donnees_modifiees = true;
+        p.donnees_modifiees = true;
         return true;
     }
-    if (!ouvrir_vrn(projet(), nom, complet)) return false;
-    projet().donnees_modifiees = false;
+    if (!ouvrir_vrn(p, nom, complet)) return false;
+    p.donnees_modifiees = false;
     return true;
 }
 
@@ -162,24 +163,24 @@ bool dossier_utilisateur(const QString& d)
     return !d.isEmpty() && QFileInfo(d).isDir() && QDir(d) != QDir(rep_programme_sans_barre());
 }
 
-Affichage importer_classeur(const QString& nom)
+Affichage importer_classeur(const Projet& p, const QString& nom)
 {
     Affichage a;
     if (!liens_lecture().import_tableur || !liens_lecture().import_tableur(nom)) return a;
     // Analyses appended to a project leave its name and caption.
-    a = textes_fenetre(projet().fichier_en_cours.isEmpty() ? nom : projet().fichier_en_cours);
+    a = textes_fenetre(p, p.fichier_en_cours.isEmpty() ? nom : p.fichier_en_cours);
     a.panneau_tableur = true;
     return a;
 }
 
 } // namespace
 
-bool table_liberee(const QString& titre)
+bool table_liberee(Projet& p, const QString& titre)
 {
-    if (!projet().donnees_modifiees || projet().nb_analyse < 1) return true;
+    if (!p.donnees_modifiees || p.nb_analyse < 1) return true;
     switch (question_enregistrer(titre, ww(1170))) {
     case ChoixEnregistrement::enregistrer:
-        return commande_enregistrer().lu;
+        return commande_enregistrer(p).lu;
     case ChoixEnregistrement::abandonner:
         return true;
     case ChoixEnregistrement::annuler:
@@ -203,9 +204,9 @@ QString fichier_sauvegarde_auto()
     return rep_programme() + QStringLiteral("~vellarin.vrn");
 }
 
-Affichage finalise_lecture(const QString& nom)
+Affichage finalise_lecture(const Projet& p, const QString& nom)
 {
-    Affichage a = textes_fenetre(nom);
+    Affichage a = textes_fenetre(p, nom);
     signaler_ecriture(rep_programme() + nom_liste_recents(),
                       ajouter_fichier_recent(nom_liste_recents(), nom));
     ecrire_dossiers(nom);
@@ -248,7 +249,7 @@ QChar question_remplacer_ajouter(const QString& titre, const QString& message_de
                                 ww(182), QString());
 }
 
-Affichage ouvrir_fichier_choisi(const QString& nom_choisi, bool complet, const QString& titre)
+Affichage ouvrir_fichier_choisi(Projet& p, const QString& nom_choisi, bool complet, const QString& titre)
 {
     liens_lecture().recalcul_seul = false;
     etat_programme().ajout_colonne_auto = true;
@@ -257,13 +258,13 @@ Affichage ouvrir_fichier_choisi(const QString& nom_choisi, bool complet, const Q
     QChar reponse = QLatin1Char('O');
     // A text file replaces the table or nothing: it is never appended.
     const bool ajout_possible = !est_texte(nom);
-    if (projet().nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
-    if (!lire_selon_reponse(reponse, nom, complet, ajout_possible, titre)) return {};
-    devenir_fichier_en_cours(nom);
-    return finalise_lecture(nom);
+    if (p.nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
+    if (!lire_selon_reponse(p, reponse, nom, complet, ajout_possible, titre)) return {};
+    devenir_fichier_en_cours(p, nom);
+    return finalise_lecture(p, nom);
 }
 
-Affichage commande_ouvrir(bool complet, bool panel13)
+Affichage commande_ouvrir(Projet& p, bool complet, bool panel13)
 {
     const QString dossier = dossier_dialogues();
     const QString titre = complet && !panel13 ? ww(178) : ww(179);
@@ -273,52 +274,54 @@ Affichage commande_ouvrir(bool complet, bool panel13)
                                          QStringLiteral(" (*.txt);;") + ww(682) + QStringLiteral(" (*)");
     const QString nom = invite().fichier_a_ouvrir(titre, dossier, filtre);
     if (nom.isEmpty()) return {};
-    return ouvrir_fichier_choisi(nom, complet && !panel13, titre);
+    return ouvrir_fichier_choisi(p, nom, complet && !panel13, titre);
 }
 
-Affichage enregistrer_projet(const QString& nom_choisi)
+Affichage enregistrer_projet(Projet& p, const QString& nom_choisi)
 {
     QString nom = nom_choisi;
     if (!est_projet(nom)) nom += QStringLiteral(".vrn");
-    const QString erreur = enregistrer_vrn(projet(), nom);
+    // The lists follow the columns from here on, as the file has them.
+    reconstruire_eaux_schoeller(p);
+    reconstruire_eaux_stiff(p);
+    const QString erreur = enregistrer_vrn(p, nom);
     if (!erreur.isEmpty()) {
         invite().afficher(ww(1345).arg(nom) + QLatin1Char('\n') + erreur + QLatin1Char('\n') + ww(1346));
         return {};
     }
     retenir_variable(QStringLiteral("rep_vrn"), QFileInfo(nom).absolutePath());
-    projet().donnees_modifiees = false;
-    devenir_fichier_en_cours(nom);
-    return finalise_lecture(nom);
+    p.donnees_modifiees = false;
+    devenir_fichier_en_cours(p, nom);
+    return finalise_lecture(p, nom);
 }
 
-Affichage commande_enregistrer()
+Affichage commande_enregistrer(Projet& p)
 {
-    if (projet().nb_analyse < 1) {
+    if (p.nb_analyse < 1) {
         invite().afficher(ww(177));
         return {};
     }
     const QString dossier = dossier_dialogues();
-    if (projet().nom_fichier_donnees.isEmpty())
-        projet().nom_fichier_donnees = QFileInfo(projet().fichier_en_cours).fileName();
-    const qsizetype point = projet().nom_fichier_donnees.indexOf(QLatin1Char('.'));
-    const QString propose = point >= 1 ? projet().nom_fichier_donnees.left(point) : QString();
+    if (p.nom_fichier_donnees.isEmpty()) p.nom_fichier_donnees = QFileInfo(p.fichier_en_cours).fileName();
+    const qsizetype point = p.nom_fichier_donnees.indexOf(QLatin1Char('.'));
+    const QString propose = point >= 1 ? p.nom_fichier_donnees.left(point) : QString();
     const QString filtre = ww(176) + QStringLiteral(" (*.vrn);;") + ww(682) + QStringLiteral(" (*)");
     const QString nom = invite().fichier_a_enregistrer(ww(175), QDir(dossier).filePath(propose), filtre);
     if (nom.isEmpty()) return {};
-    return enregistrer_projet(nom);
+    return enregistrer_projet(p, nom);
 }
 
-Affichage lire_fichier_vrn(const QString& nom)
+Affichage lire_fichier_vrn(Projet& p, const QString& nom)
 {
     etat_programme().ajout_colonne_auto = true;
     QChar reponse = QLatin1Char('O');
     const bool ajout_possible = !liens_lecture().fichiers_texte_seulement && !est_texte(nom);
-    if (projet().nb_analyse > 0)
+    if (p.nb_analyse > 0)
         reponse = question_remplacer_ajouter(ww(178), QFileInfo(nom).fileName() + QStringLiteral("\r\r"),
                                              ajout_possible);
-    if (!lire_selon_reponse(reponse, nom, true, ajout_possible, ww(178))) return {};
-    devenir_fichier_en_cours(nom);
-    return finalise_lecture(nom);
+    if (!lire_selon_reponse(p, reponse, nom, true, ajout_possible, ww(178))) return {};
+    devenir_fichier_en_cours(p, nom);
+    return finalise_lecture(p, nom);
 }
 
 QStringList entrees_rouvrir()
@@ -329,10 +332,10 @@ QStringList entrees_rouvrir()
     return l;
 }
 
-Affichage rouvrir(const QString& nom)
+Affichage rouvrir(Projet& p, const QString& nom)
 {
     if (est_prn(nom)) {
-        Affichage a = textes_fenetre(nom);
+        Affichage a = textes_fenetre(p, nom);
         a.panneau_prn = true;
         return a;
     }
@@ -343,12 +346,12 @@ Affichage rouvrir(const QString& nom)
         QChar reponse = QLatin1Char('O');
         const bool ajout_possible = !liens_lecture().fichiers_texte_seulement && !est_texte(nom);
         const QString titre = ww(103) + nom + QLatin1Char('>');
-        if (projet().nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
-        if (!lire_selon_reponse(reponse, nom, true, ajout_possible, titre)) return {};
-        devenir_fichier_en_cours(nom);
-        a = textes_fenetre(nom);
+        if (p.nb_analyse > 0) reponse = question_remplacer_ajouter(titre, QString(), ajout_possible);
+        if (!lire_selon_reponse(p, reponse, nom, true, ajout_possible, titre)) return {};
+        devenir_fichier_en_cours(p, nom);
+        a = textes_fenetre(p, nom);
     } else {
-        a = importer_classeur(nom);
+        a = importer_classeur(p, nom);
         if (!a.lu) return a;
     }
     // The list keeps its order: reopening moves nothing.
@@ -356,19 +359,19 @@ Affichage rouvrir(const QString& nom)
     return a;
 }
 
-Affichage recharger(const QString& nom)
+Affichage recharger(Projet& p, const QString& nom)
 {
     if (nom.isEmpty() || !QFileInfo(nom).isFile()) return {};
     if (est_projet(nom) || est_texte(nom)) {
         etat_programme().ajout_colonne_auto = true;
-        Affichage a = lire_fichier_vrn(nom);
-        if (a.lu) projet().donnees_modifiees = false;
+        Affichage a = lire_fichier_vrn(p, nom);
+        if (a.lu) p.donnees_modifiees = false;
         return a;
     }
-    return importer_classeur(nom);
+    return importer_classeur(p, nom);
 }
 
-QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
+QString sauvegarde_auto(Projet& p, ModeSauvegarde mode, Affichage* affichage)
 {
     const QString fichier = fichier_sauvegarde_auto();
     switch (mode) {
@@ -377,17 +380,19 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
         if (invite().confirmer(ww(864) + QStringLiteral("  ") + fichier + QStringLiteral("\n\n") + ww(865) +
                                QLatin1Char('\n'))) {
             ChronoLecture chrono;
-            if (!ouvrir_vrn(projet(), fichier, true)) return ww(1347);
+            if (!ouvrir_vrn(p, fichier, true)) return ww(1347);
             // The restored data are in no project file yet.
-            projet().donnees_modifiees = true;
-            if (affichage) *affichage = textes_fenetre(fichier);
+            p.donnees_modifiees = true;
+            if (affichage) *affichage = textes_fenetre(p, fichier);
         } else {
             QFile::remove(fichier);
         }
         return {};
     case ModeSauvegarde::sauvegarde: {
-        if (projet().nb_analyse <= 0) return {};
-        QString e = enregistrer_vrn(projet(), fichier);
+        if (p.nb_analyse <= 0) return {};
+        reconstruire_eaux_schoeller(p);
+        reconstruire_eaux_stiff(p);
+        QString e = enregistrer_vrn(p, fichier);
         if (!e.isEmpty()) invite().afficher(ww(1348).arg(fichier) + QLatin1Char('\n') + e);
         return e;
     }
@@ -405,16 +410,16 @@ QString sauvegarde_auto(ModeSauvegarde mode, Affichage* affichage)
     return {};
 }
 
-Affichage traite_parametre(QString& fichier_depart)
+Affichage traite_parametre(Projet& p, QString& fichier_depart)
 {
-    projet().donnees_modifiees = false;
+    p.donnees_modifiees = false;
     Affichage a;
     if (QFileInfo(fichier_depart).fileName() == QLatin1String("z_exe.vrn")) {
         fichier_depart.clear();
         return a;
     }
     if (fichier_depart.isEmpty()) {
-        sauvegarde_auto(ModeSauvegarde::entree, &a);
+        sauvegarde_auto(p, ModeSauvegarde::entree, &a);
         return a;
     }
     QString nom = fichier_depart;
@@ -424,13 +429,13 @@ Affichage traite_parametre(QString& fichier_depart)
     if (est_projet(nom) || est_texte(nom)) {
         etat_programme().ajout_colonne_auto = true;
         ChronoLecture chrono;
-        if (ouvrir_vrn(projet(), nom, true)) {
-            projet().donnees_modifiees = false;
-            devenir_fichier_en_cours(nom);
-            a = finalise_lecture(nom);
+        if (ouvrir_vrn(p, nom, true)) {
+            p.donnees_modifiees = false;
+            devenir_fichier_en_cours(p, nom);
+            a = finalise_lecture(p, nom);
         }
     } else if (est_classeur(nom)) {
-        a = importer_classeur(nom);
+        a = importer_classeur(p, nom);
     }
     return a;
 }

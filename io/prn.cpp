@@ -442,7 +442,7 @@ ResultatPrn lire_prn(Projet& projet, const QString& chemin, const OptionsPrn& op
             return r;
         }
     }
-    reglages_fenetres().garder_marques_xy = false;
+    projet.reglages.garder_marques_xy = false;
     r.analyte = l.analyte;
     r.colonnes = l.colonnes;
     r.hors_blocs = l.hors_blocs;
@@ -458,7 +458,7 @@ ResultatPrn lire_prn(Projet& projet, const QString& chemin, const OptionsPrn& op
     }
     installer(projet, l);
     // Labels moved on the former table do not stay moved on the new rows.
-    raz_marques_xy();
+    raz_marques_xy(projet);
     r.hors_gamme = l.hors_gamme;
     r.laissees = laissees;
     if (!l.hors_blocs.isEmpty()) invite().afficher(ww(1803) + QLatin1Char('\n') + l.hors_blocs.join(u", "));

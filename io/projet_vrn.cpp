@@ -354,7 +354,7 @@ template <size_t N> std::array<EauSelection, N> lire_eaux(Lecteur& l, int n)
     return e;
 }
 
-ProjetLu lire_sections(const Lignes& lignes)
+ProjetLu lire_sections(const Lignes& lignes, const ReglagesFenetres& actuels)
 {
     ProjetLu p;
     Lecteur l(lignes);
@@ -378,7 +378,7 @@ ProjetLu lire_sections(const Lignes& lignes)
     }
     p.piper_tableau = rangs(m_piper_tableau);
     if (std::optional<int> n = l.section(m_couleurs)) {
-        std::array<CouleursGroupe, 31> c = reglages_fenetres().couleurs_groupes;
+        std::array<CouleursGroupe, 31> c = actuels.couleurs_groupes;
         for (int g = 1; g <= *n; ++g)
             for (int k = 0; k < 2; ++k) {
                 const auto v = static_cast<Couleur>(l.nombre(0, 0xFFFFFFFFLL));
@@ -517,7 +517,7 @@ void remplacer_tableau(Projet& p, std::vector<LigneTexte> rangs)
     }
     p.nb_analyse = lignes - 1;
     oublier_colonnes_signalees();
-    p.col_groupe = indice(QStringLiteral("Groupe"));
+    p.col_groupe = indice_grid(p.tableau.analyses, QStringLiteral("Groupe"));
 }
 
 void poser_etiquettes(TablePoints& t, const std::vector<EtiquetteLue>& l)
@@ -533,7 +533,7 @@ void poser_etiquettes(TablePoints& t, const std::vector<EtiquetteLue>& l)
 
 void appliquer_reglages(Projet& p, const ProjetLu& lu)
 {
-    ReglagesFenetres& rf = reglages_fenetres();
+    ReglagesFenetres& rf = p.reglages;
     Tableau& t = p.tableau;
     if (lu.legende) {
         bool prendre = trim_gauche_droite(t.legende.Cells(1, 1)).isEmpty();
@@ -551,7 +551,7 @@ void appliquer_reglages(Projet& p, const ProjetLu& lu)
     if (lu.piper_tableau) remplacer_rangs(rf.piper.groupes, *lu.piper_tableau, true);
     if (lu.couleurs)
         for (int g = 1; g <= 30; ++g)
-            reglages_fenetres().couleurs_groupes[g] = (*lu.couleurs)[g];
+            rf.couleurs_groupes[g] = (*lu.couleurs)[g];
     if (lu.schoeller) rf.schoeller.lieu = *lu.schoeller;
     if (lu.schoeller_tableau) {
         remplacer_rangs(rf.schoeller.styles, lu.schoeller_tableau->lignes, false);
@@ -587,13 +587,13 @@ void appliquer_reglages(Projet& p, const ProjetLu& lu)
     for (int i = 0; i < 3; ++i)
         if (lu.xy_tableaux[i]) remplacer_rangs(*grilles_xy[i], *lu.xy_tableaux[i], false);
 
-    reglages_fenetres().garder_marques_xy = true;
+    rf.garder_marques_xy = true;
     TablePoints* piper[] = {&rf.points_anions, &rf.points_losange, &rf.points_cations};
     for (int i = 0; i < 3; ++i)
         if (lu.etiquettes_piper[i]) poser_etiquettes(*piper[i], *lu.etiquettes_piper[i]);
-    reglages_fenetres().garder_marques_xy = false;
-    raz_marques_xy();
-    reglages_fenetres().garder_marques_xy = true;
+    rf.garder_marques_xy = false;
+    raz_marques_xy(p);
+    rf.garder_marques_xy = true;
     // Moved XY labels only mean something on the axes they were moved on.
     if (lu.etiquettes_xy && lu.etiquettes_xy->axe_x == rf.xy.texte_x() &&
         lu.etiquettes_xy->axe_y == rf.xy.texte_y())
@@ -606,10 +606,10 @@ void appliquer_reglages(Projet& p, const ProjetLu& lu)
     }
 }
 
-void fin_ouverture(TableauLu comment)
+void fin_ouverture(Projet& p, TableauLu comment)
 {
     if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
-    init_comboBox12_liste1(projet());
+    init_comboBox12_liste1(p);
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(comment);
 }
 
@@ -630,7 +630,7 @@ QString ouvrir_lignes(Projet& p, Lignes lignes, bool complet)
             limiter_rangs(rangs, nb_max_analyses);
             remplacer_tableau(p, std::move(rangs));
         } else {
-            ProjetLu lu = lire_sections(lignes);
+            ProjetLu lu = lire_sections(lignes, p.reglages);
             lignes = Lignes();
             if (arret_entendu()) throw LectureArretee{};
             limiter_rangs(lu.donnees, nb_max_analyses);
@@ -641,10 +641,10 @@ QString ouvrir_lignes(Projet& p, Lignes lignes, bool complet)
         return e.texte;
     }
     // The lists a file holds may predate a sort or a deletion: the columns are the truth.
-    reconstruire_eaux_schoeller();
-    reconstruire_eaux_stiff();
+    reconstruire_eaux_schoeller(p);
+    reconstruire_eaux_stiff(p);
     const bool reglages = complet && !ancien;
-    fin_ouverture(reglages ? TableauLu::projet : TableauLu::nouveau);
+    fin_ouverture(p, reglages ? TableauLu::projet : TableauLu::nouveau);
     return {};
 }
 
@@ -698,9 +698,9 @@ void installer_tableau_lu(Projet& p, const QString& nom, std::vector<LigneTexte>
 {
     LectureEnCours lecture(nom);
     remplacer_tableau(p, std::move(rangs));
-    reconstruire_eaux_schoeller();
-    reconstruire_eaux_stiff();
-    fin_ouverture(TableauLu::nouveau);
+    reconstruire_eaux_schoeller(p);
+    reconstruire_eaux_stiff(p);
+    fin_ouverture(p, TableauLu::nouveau);
 }
 
 QString message_pas_vellarin(const QString& nom, int variante)
@@ -716,7 +716,7 @@ namespace {
 QString texte_apres_donnees(const Projet& p)
 {
     const Tableau& t = p.tableau;
-    ReglagesFenetres& rf = reglages_fenetres();
+    const ReglagesFenetres& rf = p.reglages;
     Ecrivain e;
     e.grille(m_legendes, t.legende);
     e.section(m_piper, 4);
@@ -726,19 +726,23 @@ QString texte_apres_donnees(const Projet& p)
     e.grille(m_piper_tableau, rf.piper.groupes);
     e.section(m_couleurs, 30);
     for (int g = 1; g <= 30; ++g) {
-        e.ligne(reglages_fenetres().couleurs_groupes[g].fond);
-        e.ligne(reglages_fenetres().couleurs_groupes[g].bord);
+        e.ligne(rf.couleurs_groupes[g].fond);
+        e.ligne(rf.couleurs_groupes[g].bord);
     }
-    reconstruire_eaux_schoeller();
-    reconstruire_eaux_stiff();
+    // The lists are written as the columns give them now: a sort or a
+    // deletion since they were last rebuilt does not reach the file.
+    std::array<EauSelection, 26> eaux_schoeller;
+    const int nb_eaux_schoeller = lister_eaux_schoeller(t.analyses, eaux_schoeller);
+    std::array<EauSelection, 41> eaux_stiff;
+    const int nb_eaux_stiff = lister_eaux_stiff(t.analyses, eaux_stiff);
     e.section(m_schoeller, 1);
     e.ligne(une_ligne(rf.schoeller.lieu));
     e.grille(m_schoeller_tableau, rf.schoeller.styles);
     for (int i = 1; i <= 25; ++i) {
-        e.ligne(une_ligne(p.eaux_schoeller[i].texte));
-        e.ligne(p.eaux_schoeller[i].ligne);
+        e.ligne(une_ligne(eaux_schoeller[i].texte));
+        e.ligne(eaux_schoeller[i].ligne);
     }
-    e.ligne(p.nb_eaux_schoeller);
+    e.ligne(nb_eaux_schoeller);
     e.section(m_stiff, 5);
     e.ligne(une_ligne(rf.stiff.lieu));
     for (Couleur c : {rf.stiff.couleur_contour, rf.stiff.couleur_remplissage, rf.stiff.couleur_cadres,
@@ -746,10 +750,10 @@ QString texte_apres_donnees(const Projet& p)
         e.ligne(c);
     e.section(m_stiff_tableau, 40);
     for (int i = 1; i <= 40; ++i) {
-        e.ligne(une_ligne(p.eaux_stiff[i].texte));
-        e.ligne(p.eaux_stiff[i].ligne);
+        e.ligne(une_ligne(eaux_stiff[i].texte));
+        e.ligne(eaux_stiff[i].ligne);
     }
-    e.ligne(p.nb_eaux_stiff);
+    e.ligne(nb_eaux_stiff);
     e.section(m_xy, 4);
     e.ligne(une_ligne(rf.xy.titre_x));
     e.ligne(une_ligne(rf.xy.titre_y));
@@ -1102,7 +1106,7 @@ bool ouvrir_vrn(Projet& p, const QString& nom_donne, bool complet)
 
 QString lire_fichier_virgules(Projet& p, QIODevice& source)
 {
-    reglages_fenetres().garder_marques_xy = false;
+    p.reglages.garder_marques_xy = false;
     Lignes lignes;
     QString e = lire_lignes(source, lignes);
     if (!e.isEmpty()) return e;
@@ -1117,7 +1121,7 @@ QString lire_fichier_virgules(Projet& p, QIODevice& source)
     } else if (lignes.size() > 2 && lignes[2].startsWith(entete_projet)) {
         // A sectioned project file lends its analyses the same way.
         try {
-            for (const LigneTexte& l : lire_sections(lignes).donnees) {
+            for (const LigneTexte& l : lire_sections(lignes, p.reglages).donnees) {
                 QStringList champs;
                 for (int c = 0; c < l.nb_champs(); ++c)
                     champs.append(l.champ(c).toString());
@@ -1146,7 +1150,7 @@ QString lire_fichier_virgules(Projet& p, QIODevice& source)
                 break;
             }
     }
-    const int col_n = indice(QStringLiteral("n"));
+    const int col_n = indice_grid(g, QStringLiteral("n"));
     {
         Grille::Lot lot(g);
         g.setRowCount(p.nb_analyse + 1 + static_cast<int>(rangs.size()));
@@ -1233,7 +1237,7 @@ QString lire_liste_colonnes(const Tableau& t, Grille& cible, Grille& grille, QIO
         if (trim_gauche_droite(grille.Cells(c, 1)) != QLatin1String("x")) continue;
         const QString nom = grille.Cells(c, 0);
         if (!colonne_existe(t.analyses, nom)) continue;
-        cible.setCells(indice(nom), 1, QStringLiteral("x"));
+        cible.setCells(t.analyses.colonneEntete(vue_trim(nom)), 1, QStringLiteral("x"));
         ++nb;
     }
     return {};

@@ -61,8 +61,8 @@ Couleur couleur_selon_mode(Couleur c, int mode)
     return couleur_impression(c, lettre_mode_couleur(mode));
 }
 
-StyleGroupe style_groupe(const Grille& table, const Grille& legende, int r, const QString& groupe,
-                         int mode_couleur, ProblemesDessin& pb)
+StyleGroupe style_groupe(const Projet& p, const Grille& table, int r, const QString& groupe, int mode_couleur,
+                         ProblemesDessin& pb)
 {
     const auto ou = [&](int c) { return ww(1429).arg(groupe, entete_affichee(table.Cells(c, 0))); };
     StyleGroupe s;
@@ -71,14 +71,8 @@ StyleGroupe style_groupe(const Grille& table, const Grille& legende, int r, cons
     s.epais = pb.entier(table.Cells(8, r), 2, ou(8));
     s.penche = !table.estVide(6, r);
     s.plein = !table.estVide(7, r);
-    couleur_groupe(legende, mode_couleur, groupe, s.bord, s.fond);
+    couleur_groupe(p, mode_couleur, groupe, s.bord, s.fond);
     return s;
-}
-
-StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur,
-                         ProblemesDessin& pb)
-{
-    return style_groupe(table, projet().tableau.legende, r, groupe, mode_couleur, pb);
 }
 
 void symbole_groupe(Canvas& c, const Echelle& e, const StyleGroupe& s, int x, int y)
@@ -96,24 +90,25 @@ void symbole_groupe(Canvas& c, const Echelle& e, const StyleGroupe& s, int x, in
         polygone_regulier(c, s.polyg, x, y, r, s.penche ? std::numbers::pi / s.polyg : 0.0);
 }
 
-void couleur_groupe(const Grille& legende, int mode, const QString& groupe, Couleur& couleur_bord,
+void couleur_groupe(const Projet& p, int mode, const QString& groupe, Couleur& couleur_bord,
                     Couleur& couleur_fond)
 {
+    const Grille& legende = p.tableau.legende;
+    const std::array<CouleursGroupe, 31>& couleurs = p.reglages.couleurs_groupes;
     if (mode == mode_noir_blanc) {
         couleur_bord = clBlack;
         couleur_fond = clWhite;
         return;
     }
     int g = 0;
-    for (int r = 1;
-         r < legende.RowCount() && r < static_cast<int>(reglages_fenetres().couleurs_groupes.size()); ++r) {
+    for (int r = 1; r < legende.RowCount() && r < static_cast<int>(couleurs.size()); ++r) {
         if (legende.cellule(0, r).compare(groupe, Qt::CaseInsensitive) == 0) {
             g = r;
             break;
         }
     }
-    couleur_fond = reglages_fenetres().couleurs_groupes[static_cast<size_t>(g)].fond;
-    couleur_bord = reglages_fenetres().couleurs_groupes[static_cast<size_t>(g)].bord;
+    couleur_fond = couleurs[static_cast<size_t>(g)].fond;
+    couleur_bord = couleurs[static_cast<size_t>(g)].bord;
     if (mode == mode_gris) {
         couleur_bord = clBlack;
         couleur_fond = couleur_grise(couleur_fond);

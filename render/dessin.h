@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+struct Projet;
+
 // What every diagram drawing shares: the scale between thousandths of the
 // width and pixels, sample symbols, group colours, texts at an angle and round
 // scale bounds. Widget-free: the same routines draw on the screen image, a
@@ -48,8 +50,9 @@ Couleur couleur_selon_mode(Couleur c, int mode);
 // Border and fill of a group in a colour mode: black on white in black and
 // white, the group's colours of the main legend otherwise (grey with a black
 // border in grey mode). A group missing from the legend takes the colours of
-// entry 0. `legende` is the project's legend table (its group names in column 0).
-void couleur_groupe(const Grille& legende, int mode, const QString& groupe, Couleur& couleur_bord,
+// entry 0. The legend is the project's (its group names in column 0), and so
+// are the group colours.
+void couleur_groupe(const Projet& p, int mode, const QString& groupe, Couleur& couleur_bord,
                     Couleur& couleur_fond);
 
 // One line of text at (x, y) pixels. Horizontal: (x, y) is its top-left
@@ -66,7 +69,6 @@ double graduation_dessus(double x, int& k);
 double graduation_dessous(double x, int& k);
 
 // Forgets the moved labels of the Piper diagram for samples 1..nb_analyse.
-struct Projet;
 void raz_marques_piper(Projet& p);
 
 // Makes room in a point table for rows 1..n: tables grow with the analysis table.
@@ -102,10 +104,7 @@ struct StyleGroupe {
 // Row r of a group table (the table_groupes layout): size, sides, tilt, fill
 // and pen width, a size, side count or width that is no integer taking its
 // default with a note; colours from the group's legend under the colour mode.
-StyleGroupe style_groupe(const Grille& table, const Grille& legende, int r, const QString& groupe,
-                         int mode_couleur, ProblemesDessin& pb);
-// The same with the legend of the program's project.
-StyleGroupe style_groupe(const Grille& table, int r, const QString& groupe, int mode_couleur,
+StyleGroupe style_groupe(const Projet& p, const Grille& table, int r, const QString& groupe, int mode_couleur,
                          ProblemesDessin& pb);
 // A group symbol centred on (x, y), in pixels: a regular polygon of 3 to 49
 // sides (turned half a side when tilted), else a circle; a hollow symbol

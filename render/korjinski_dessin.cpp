@@ -273,10 +273,9 @@ void DessinKorjinski::noms_et_silice()
 
 StyleKorjinski DessinKorjinski::style(int r, const QString& groupe)
 {
-    const Grille& legende = p_.tableau.legende;
-    if (r < groupes_.RowCount()) return style_groupe(groupes_, legende, r, groupe, o_.mode_couleur, pb_);
+    if (r < groupes_.RowCount()) return style_groupe(p_, groupes_, r, groupe, o_.mode_couleur, pb_);
     StyleKorjinski s;
-    couleur_groupe(legende, o_.mode_couleur, groupe, s.bord, s.fond);
+    couleur_groupe(p_, o_.mode_couleur, groupe, s.bord, s.fond);
     return s;
 }
 

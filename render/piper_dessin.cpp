@@ -224,7 +224,7 @@ private:
     ProblemesDessin& pb_;
     const DefinitionTernaire& ternaire_;
     int m_ = 0;
-    ContextePiper contexte() const { return {c_, *this, o_, m_, pb_}; }
+    ContextePiper contexte() const { return {c_, *this, o_, m_, pb_, p_.reglages.couleurs_groupes}; }
     std::vector<StylePiper> styles_;
     QHash<QString, int> groupes_; // group text -> style index
     std::vector<QString> noms_groupes_;
@@ -462,7 +462,7 @@ void DessinPiper::lire_styles()
         s.penche = !g.estVide(6, r);
         s.plein = !g.estVide(7, r);
         s.croix = !g.estVide(9, r);
-        couleur_groupe(p_.tableau.legende, o_.mode_couleur, nom, s.bord, s.fond);
+        couleur_groupe(p_, o_.mode_couleur, nom, s.bord, s.fond);
         if (!groupes_.contains(nom)) groupes_.insert(nom, static_cast<int>(styles_.size()));
         styles_.push_back(s);
         noms_groupes_.push_back(nom);
@@ -629,7 +629,7 @@ void DessinPiper::legende()
         c_.definir_style_crayon(StyleCrayon::plein);
         c_.definir_epaisseur_crayon(1);
         c_.definir_style_brosse(StyleBrosse::plein);
-        c_.definir_couleur_brosse(couleur_zone(QString::number(groupe)));
+        c_.definir_couleur_brosse(couleur_zone(p_.reglages.couleurs_groupes, QString::number(groupe)));
         c_.rectangle(x - r, y - r, x + r, y + r);
         c_.definir_style_brosse(StyleBrosse::vide);
         c_.definir_mode_crayon(ModeCrayon::masque);

@@ -281,7 +281,7 @@ void dessiner_surfaces_ternaire(const ContextePiper& ctx, const DefinitionTernai
                             ctx.echelle.dim(static_cast<int>(std::lround(p.y())) + ctx.marge)});
         }
         if (sommets.size() < 3) continue;
-        c.definir_couleur_brosse(couleur_zone(groupe));
+        c.definir_couleur_brosse(couleur_zone(ctx.couleurs_groupes, groupe));
         c.polygone(sommets);
     }
     c.definir_style_crayon(StyleCrayon::plein);

@@ -47,6 +47,8 @@ struct ContextePiper {
     const OptionsPiper& options;
     int marge;
     ProblemesDessin& problemes;
+    // The project's group colours, which fill the surfaces.
+    const std::array<CouleursGroupe, 31>& couleurs_groupes;
 };
 
 // The water types and the field boundaries of the layout. The texts (messages

@@ -338,7 +338,7 @@ int DessinRiverside::rang_groupe(const Grille& table, QStringView groupe)
 
 StyleRiverside DessinRiverside::style(const Grille& table, int r, const QString& groupe)
 {
-    return style_groupe(table, p_.tableau.legende, r, groupe, o_.mode_couleurs, pb_);
+    return style_groupe(p_, table, r, groupe, o_.mode_couleurs, pb_);
 }
 
 void DessinRiverside::symbole(const StyleRiverside& s, int x, int y)

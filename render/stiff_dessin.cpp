@@ -340,8 +340,8 @@ QString DessinStiff::nom_eau(int ligne) const
 Couleur DessinStiff::couleur_du_groupe(int ligne) const
 {
     Couleur bord = clBlack, fond = clWhite;
-    couleur_groupe(p_.tableau.legende, mode_couleur,
-                   trim_gauche_droite(cellule(QStringLiteral("Groupe"), ligne)), bord, fond);
+    couleur_groupe(p_, mode_couleur, trim_gauche_droite(cellule(QStringLiteral("Groupe"), ligne)), bord,
+                   fond);
     return fond;
 }
 

@@ -300,12 +300,12 @@ void remplir_grille_zones(Grille& surfaces, const QStringList& codes, const std:
     }
 }
 
-Couleur couleur_zone(const QString& groupe)
+Couleur couleur_zone(const std::array<CouleursGroupe, 31>& couleurs, const QString& groupe)
 {
     bool ok = false;
     const int n = trim_gauche_droite(groupe).toInt(&ok);
     const size_t k = ok && n >= 1 && n <= nb_groupes_ternaire ? static_cast<size_t>(n) : 0;
-    return reglages_fenetres().couleurs_groupes[k].fond;
+    return couleurs[k].fond;
 }
 
 void trier_zones(Grille& surfaces, int colonne, bool croissant)

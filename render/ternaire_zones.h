@@ -75,8 +75,8 @@ std::optional<QPoint> placer_texte_surface(const std::vector<DroiteZone>& droite
 // The middle of a text written at (x, y): what lies in its surface.
 QPointF milieu_texte_surface(int x, int y, const QString& texte, int taille_sigles);
 
-// The fill colour of a group text of the surface grid.
-Couleur couleur_zone(const QString& groupe);
+// The fill colour of a group text of the surface grid, among the project's group colours.
+Couleur couleur_zone(const std::array<CouleursGroupe, 31>& couleurs, const QString& groupe);
 
 // Rows 1.. of the surface grid sorted by a column, ascending or not: "n",
 // "Groupe", "X", "Y" as numbers, the code and the text as text; then "n"

@@ -504,7 +504,7 @@ const SymboleXY& DessinXY::style(int r, const QString& groupe)
     if (styles_.size() <= static_cast<size_t>(r)) styles_.resize(static_cast<size_t>(r) + 1);
     std::optional<SymboleXY>& s = styles_[static_cast<size_t>(r)];
     if (!s) {
-        const StyleGroupe g = style_groupe(groupes_, r, groupe, o_.mode_couleurs, pb_);
+        const StyleGroupe g = style_groupe(p_, groupes_, r, groupe, o_.mode_couleurs, pb_);
         s = SymboleXY{g.polyg,
                       !vue_trim(groupes_.cellule(col_groupes_xy::croix, r)).isEmpty(),
                       !vue_trim(groupes_.cellule(col_groupes_xy::penche, r)).isEmpty(),

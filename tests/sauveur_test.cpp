@@ -94,7 +94,7 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
         remplir_tableau(taille, nouveau);
         return [cible] {
             projet().donnees_modifiees = true;
-            enregistrer_projet(cible);
+            enregistrer_projet(projet(), cible);
             std::printf("modifie=%d\n", projet().donnees_modifiees ? 1 : 0);
             return projet().donnees_modifiees ? QStringLiteral("non enregistré") : QString();
         };
@@ -104,7 +104,7 @@ Ecriture preparer(const QString& ecrivain, const QString& cible, int taille, boo
         dossier_programme(dossier);
         remplir_tableau(taille, nouveau);
         if (fichier_sauvegarde_auto() != QFileInfo(cible).absoluteFilePath()) return {};
-        return [] { return sauvegarde_auto(ModeSauvegarde::sauvegarde); };
+        return [] { return sauvegarde_auto(projet(), ModeSauvegarde::sauvegarde); };
     }
     if (ecrivain == QLatin1String("liste")) {
         initialisation_tableau(projet(), QString());

@@ -111,19 +111,19 @@ protected:
 TEST_F(CouleurGroupe, SelonLeModeDeCouleur)
 {
     Couleur bord = 1, fond = 1;
-    couleur_groupe(projet().tableau.legende, mode_couleur, QStringLiteral("3"), bord, fond);
+    couleur_groupe(projet(), mode_couleur, QStringLiteral("3"), bord, fond);
     EXPECT_EQ(fond, reglages_fenetres().couleurs_groupes[3].fond);
     EXPECT_EQ(bord, reglages_fenetres().couleurs_groupes[3].bord);
-    couleur_groupe(projet().tableau.legende, mode_transparent, QStringLiteral("kARST"), bord, fond);
+    couleur_groupe(projet(), mode_transparent, QStringLiteral("kARST"), bord, fond);
     EXPECT_EQ(fond, reglages_fenetres().couleurs_groupes[4].fond);
-    couleur_groupe(projet().tableau.legende, mode_noir_blanc, QStringLiteral("3"), bord, fond);
+    couleur_groupe(projet(), mode_noir_blanc, QStringLiteral("3"), bord, fond);
     EXPECT_EQ(bord, clBlack);
     EXPECT_EQ(fond, clWhite);
-    couleur_groupe(projet().tableau.legende, mode_gris, QStringLiteral("3"), bord, fond);
+    couleur_groupe(projet(), mode_gris, QStringLiteral("3"), bord, fond);
     EXPECT_EQ(bord, clBlack);
     EXPECT_EQ(fond, couleur_grise(reglages_fenetres().couleurs_groupes[3].fond));
     // Not in the legend: entry 0.
-    couleur_groupe(projet().tableau.legende, mode_couleur, QStringLiteral("inconnu"), bord, fond);
+    couleur_groupe(projet(), mode_couleur, QStringLiteral("inconnu"), bord, fond);
     EXPECT_EQ(fond, reglages_fenetres().couleurs_groupes[0].fond);
 }
 

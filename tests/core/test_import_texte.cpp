@@ -366,7 +366,7 @@ TEST_F(ImportTexte, AvecDesAnalysesLaQuestionRemplacerOuAnnuler)
         script.reponses_fichiers.push_back(donnee("texte_tab_points.txt"));
         script.reponses_dlg.push_back(QLatin1Char(reponse));
         const int demandes = static_cast<int>(unites_demandees.size());
-        const Affichage a = commande_ouvrir(true, false);
+        const Affichage a = commande_ouvrir(projet(), true, false);
         EXPECT_TRUE(script.reponses_dlg.empty()) << reponse;
         EXPECT_EQ(a.lu, reponse == 'O');
         EXPECT_EQ(projet().nb_analyse, reponse == 'O' ? 3 : 1);
@@ -381,14 +381,14 @@ TEST_F(ImportTexte, AvecDesAnalysesLaQuestionRemplacerOuAnnuler)
 TEST_F(ImportTexte, LigneDeCommandeEtRouvrir)
 {
     QString depart = donnee("texte_unite_meq.csv");
-    const Affichage a = traite_parametre(depart);
+    const Affichage a = traite_parametre(projet(), depart);
     ASSERT_TRUE(a.lu);
     EXPECT_EQ(projet().nb_analyse, 1);
     EXPECT_TRUE(depart.isEmpty());
     EXPECT_EQ(entrees_rouvrir().value(0), donnee("texte_unite_meq.csv"));
 
     script.reponses_dlg.push_back(QLatin1Char('O'));
-    ASSERT_TRUE(rouvrir(donnee("texte_sample_et_nom.txt")).lu);
+    ASSERT_TRUE(rouvrir(projet(), donnee("texte_sample_et_nom.txt")).lu);
     EXPECT_EQ(c("Nom", 2), u8("S-02"));
 }
 

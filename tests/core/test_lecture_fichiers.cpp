@@ -53,7 +53,7 @@ TEST_F(Commandes, ReponsesALaQuestionRemplacerAjouterAnnuler)
         // Replacing the unsaved table asks first whether to save it: no.
         if (c.reponse == 'O') script.reponses_dlg.push_back(QLatin1Char('N'));
         const QStringList liste_avant = entrees_rouvrir();
-        const Affichage a = commande_ouvrir(true, false);
+        const Affichage a = commande_ouvrir(::projet(), true, false);
         EXPECT_EQ(a.lu, c.lu) << c.reponse;
         EXPECT_EQ(::projet().nb_analyse, c.nb_attendu) << c.reponse;
         EXPECT_EQ(cellule(u"Nom", 1), QString::fromUtf8(c.nom_ligne_1)) << c.reponse;
@@ -84,7 +84,7 @@ TEST_F(Commandes, AjoutDUnProjetASectionsPrendSesAnalyses)
     table_chargee();
     script.reponses_fichiers.push_back(b);
     script.reponses_dlg.push_back(QLatin1Char('N'));
-    ASSERT_TRUE(commande_ouvrir(true, false).lu);
+    ASSERT_TRUE(commande_ouvrir(::projet(), true, false).lu);
     EXPECT_EQ(::projet().nb_analyse, 2);
     EXPECT_EQ(cellule(u"Nom", 2), QStringLiteral("eau B"));
     EXPECT_EQ(cellule(u"Groupe", 2), QStringLiteral("2"));
@@ -93,7 +93,7 @@ TEST_F(Commandes, AjoutDUnProjetASectionsPrendSesAnalyses)
 TEST_F(Commandes, DialogueAnnuleNeChangeRien)
 {
     table_chargee();
-    EXPECT_FALSE(commande_ouvrir(true, false).lu);
+    EXPECT_FALSE(commande_ouvrir(::projet(), true, false).lu);
     EXPECT_EQ(::projet().nb_analyse, 1);
     EXPECT_EQ(::projet().fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
 }
@@ -108,7 +108,7 @@ TEST_F(Commandes, FichierIllisibleNeDevientPasLeFichierEnCours)
     f.close();
     script.reponses_fichiers.push_back(mauvais);
     script.reponses_dlg.push_back(QLatin1Char('O'));
-    EXPECT_FALSE(commande_ouvrir(true, false).lu);
+    EXPECT_FALSE(commande_ouvrir(::projet(), true, false).lu);
     EXPECT_EQ(::projet().fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("en place"));
     EXPECT_TRUE(::projet().donnees_modifiees);
@@ -169,12 +169,12 @@ TEST_F(Commandes, ChaqueEntreeDeRouvrirOuvreLeFichierQuElleNomme)
     ASSERT_EQ(entrees, (QStringList{a, b}));
 
     // A read in between rewrites the list; the entries already built keep their files.
-    ASSERT_TRUE(lire_fichier_vrn(c).lu);
+    ASSERT_TRUE(lire_fichier_vrn(::projet(), c).lu);
     etat_programme().fichiers_recents[1] = c;
     etat_programme().fichiers_recents[2] = a;
     etat_programme().fichiers_recents[3] = b;
     script.reponses_dlg.push_back(QLatin1Char('O'));
-    const Affichage r = rouvrir(entrees[1]);
+    const Affichage r = rouvrir(::projet(), entrees[1]);
     ASSERT_TRUE(r.lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("eau B"));
     EXPECT_EQ(::projet().fichier_en_cours, b);
@@ -188,7 +188,7 @@ TEST_F(Commandes, RouvrirUnPrnPrepareSeulementSonPanneau)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     table_chargee();
-    const Affichage r = rouvrir(prn);
+    const Affichage r = rouvrir(::projet(), prn);
     EXPECT_TRUE(r.panneau_prn);
     EXPECT_EQ(::projet().nb_analyse, 1);
     EXPECT_TRUE(script.vus.isEmpty());
@@ -199,7 +199,7 @@ TEST_F(Commandes, RouvrirAnnuleNeChangeRien)
     const QString b = projet(QStringLiteral("b.vrn"), "eau B");
     table_chargee();
     script.reponses_dlg.push_back(QLatin1Char('E'));
-    EXPECT_FALSE(rouvrir(b).lu);
+    EXPECT_FALSE(rouvrir(::projet(), b).lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("en place"));
     EXPECT_EQ(::projet().fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
 }
@@ -207,14 +207,14 @@ TEST_F(Commandes, RouvrirAnnuleNeChangeRien)
 TEST_F(Commandes, SauvegardeAutomatiqueTrouveeEtProposeeAuDemarrage)
 {
     ajouter_analyse({{u"n", "1"}, {u"Nom", "avant la panne"}});
-    ASSERT_EQ(sauvegarde_auto(ModeSauvegarde::sauvegarde), QString());
+    ASSERT_EQ(sauvegarde_auto(::projet(), ModeSauvegarde::sauvegarde), QString());
     ASSERT_TRUE(QFileInfo::exists(rep_programme() + QStringLiteral("~vellarin.vrn")));
 
     init_stringGrid1_n_analyse(::projet());
     complement_initialisation(::projet());
     script.reponses_confirmer.push_back(true);
     QString depart;
-    const Affichage a = traite_parametre(depart);
+    const Affichage a = traite_parametre(::projet(), depart);
     EXPECT_TRUE(a.lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("avant la panne"));
     // The restored data are in no project file: quitting must ask.
@@ -225,7 +225,7 @@ TEST_F(Commandes, SauvegardeAutomatiqueTrouveeEtProposeeAuDemarrage)
     init_stringGrid1_n_analyse(::projet());
     complement_initialisation(::projet());
     script.reponses_confirmer.push_back(false);
-    EXPECT_FALSE(traite_parametre(depart).lu);
+    EXPECT_FALSE(traite_parametre(::projet(), depart).lu);
     EXPECT_EQ(::projet().nb_analyse, 0);
     EXPECT_FALSE(QFileInfo::exists(fichier_sauvegarde_auto()));
 }
@@ -233,11 +233,11 @@ TEST_F(Commandes, SauvegardeAutomatiqueTrouveeEtProposeeAuDemarrage)
 TEST_F(Commandes, SauvegardeAutomatiqueSelonLeMode)
 {
     // An empty table writes no backup.
-    EXPECT_EQ(sauvegarde_auto(ModeSauvegarde::sauvegarde), QString());
+    EXPECT_EQ(sauvegarde_auto(::projet(), ModeSauvegarde::sauvegarde), QString());
     EXPECT_FALSE(QFileInfo::exists(fichier_sauvegarde_auto()));
     ajouter_analyse({{u"Nom", "x"}});
-    ASSERT_EQ(sauvegarde_auto(ModeSauvegarde::sauvegarde), QString());
-    EXPECT_EQ(sauvegarde_auto(ModeSauvegarde::sortie), QString());
+    ASSERT_EQ(sauvegarde_auto(::projet(), ModeSauvegarde::sauvegarde), QString());
+    EXPECT_EQ(sauvegarde_auto(::projet(), ModeSauvegarde::sortie), QString());
     EXPECT_FALSE(QFileInfo::exists(fichier_sauvegarde_auto()));
     EXPECT_TRUE(script.vus.isEmpty());
 }
@@ -246,24 +246,24 @@ TEST_F(Commandes, FichierDeLaLigneDeCommande)
 {
     const QString p = projet(QStringLiteral("départ.vrn"), "eau de départ");
     ajouter_analyse({{u"Nom", "x"}});
-    ASSERT_EQ(sauvegarde_auto(ModeSauvegarde::sauvegarde), QString());
+    ASSERT_EQ(sauvegarde_auto(::projet(), ModeSauvegarde::sauvegarde), QString());
     init_stringGrid1_n_analyse(::projet());
     complement_initialisation(::projet());
 
     // "z_exe.vrn" opens nothing and offers no backup.
     QString depart = QStringLiteral("z_exe.vrn");
-    EXPECT_FALSE(traite_parametre(depart).lu);
+    EXPECT_FALSE(traite_parametre(::projet(), depart).lu);
     EXPECT_TRUE(depart.isEmpty());
     EXPECT_TRUE(script.vus.isEmpty());
 
     // Another kind of file is ignored, without the backup question either.
     depart = chemin(QStringLiteral("notes.doc"));
-    EXPECT_FALSE(traite_parametre(depart).lu);
+    EXPECT_FALSE(traite_parametre(::projet(), depart).lu);
     EXPECT_TRUE(script.vus.isEmpty());
 
     depart = QLatin1Char('"') + p + QLatin1Char('"');
     ::projet().donnees_modifiees = true;
-    const Affichage a = traite_parametre(depart);
+    const Affichage a = traite_parametre(::projet(), depart);
     ASSERT_TRUE(a.lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("eau de départ"));
     EXPECT_FALSE(::projet().donnees_modifiees);
@@ -274,13 +274,13 @@ TEST_F(Commandes, FichierDeLaLigneDeCommande)
 TEST_F(Commandes, EnregistrerAjouteLExtensionEtOublieLesModifications)
 {
     // An empty table is not saved.
-    EXPECT_FALSE(commande_enregistrer().lu);
+    EXPECT_FALSE(commande_enregistrer(::projet()).lu);
     EXPECT_EQ(script.vus.size(), 1);
 
     ajouter_analyse({{u"Nom", "à enregistrer"}});
     ::projet().donnees_modifiees = true;
     script.reponses_fichiers.push_back(chemin(QStringLiteral("campagne")));
-    const Affichage a = commande_enregistrer();
+    const Affichage a = commande_enregistrer(::projet());
     ASSERT_TRUE(a.lu);
     EXPECT_TRUE(QFileInfo::exists(chemin(QStringLiteral("campagne.vrn"))));
     EXPECT_FALSE(::projet().donnees_modifiees);
@@ -289,12 +289,12 @@ TEST_F(Commandes, EnregistrerAjouteLExtensionEtOublieLesModifications)
 
 TEST_F(Commandes, RechargerLitLeFichierNommeSeulementSIlExiste)
 {
-    EXPECT_FALSE(recharger(chemin(QStringLiteral("parti.vrn"))).lu);
+    EXPECT_FALSE(recharger(::projet(), chemin(QStringLiteral("parti.vrn"))).lu);
     EXPECT_TRUE(script.vus.isEmpty());
     const QString b = projet(QStringLiteral("b.vrn"), "eau B");
     table_chargee();
     script.reponses_dlg = {QLatin1Char('O'), QLatin1Char('N')};
-    ASSERT_TRUE(recharger(b).lu);
+    ASSERT_TRUE(recharger(::projet(), b).lu);
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("eau B"));
     EXPECT_FALSE(::projet().donnees_modifiees);
 }

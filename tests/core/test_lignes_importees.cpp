@@ -374,7 +374,7 @@ TEST_F(LignesImportees, AjoutGardeLeNomDuProjet)
 {
     const QString projet = chemin(QStringLiteral("projet.vrn"));
     ASSERT_TRUE(importer(classeur("noms_lignes.csv")));
-    ASSERT_TRUE(enregistrer_projet(projet).lu);
+    ASSERT_TRUE(enregistrer_projet(::projet(), projet).lu);
     ASSERT_EQ(::projet().fichier_en_cours, projet);
     const QString nom_projet = ::projet().nom_fichier_donnees;
 

@@ -124,6 +124,34 @@ TEST_F(Projet, EnregistrerOuvrirEnregistrerDonneLesMemesOctets)
     EXPECT_TRUE(reglages_fenetres().garder_marques_xy);
 }
 
+// The reader and the writer work on the project they are handed: a project
+// read beside the program's leaves the program's as it was, and writes its own
+// settings, colours and lists, not the program's.
+TEST_F(Projet, LuEtEcritDansLeProjetDonne)
+{
+    remplir();
+    const QByteArray plein = ecrire();
+    vider_tout();
+    const QByteArray vide = ecrire();
+
+    ::Projet autre;
+    init_stringGrid1_n_analyse(autre);
+    complement_initialisation(autre);
+    QBuffer source;
+    source.setData(plein);
+    source.open(QIODevice::ReadOnly);
+    ASSERT_EQ(ouvrir_vrn(autre, source, true), QString());
+    EXPECT_EQ(autre.nb_analyse, 3);
+    EXPECT_EQ(autre.reglages.couleurs_groupes[30].fond, rgb(1, 2, 3));
+    EXPECT_EQ(autre.eaux_stiff[1].ligne, 3);
+    EXPECT_EQ(ecrire(), vide);
+
+    QBuffer sortie;
+    sortie.open(QIODevice::WriteOnly);
+    ASSERT_EQ(enregistrer_vrn(autre, sortie), QString());
+    EXPECT_EQ(sortie.data(), plein);
+}
+
 // A big table is read on several threads and adopted by the grid in one
 // piece: every row comes back in its place, and a second open over it (the
 // former rows freed on a worker) reads the same.
@@ -157,6 +185,17 @@ TEST_F(Projet, ListesDeSelectionRefaitesDepuisLesColonnes)
     projet().eaux_stiff[2] = {QStringLiteral("2"), 2};
     projet().nb_eaux_stiff = 2;
     const QByteArray octets = ecrire();
+    // The file holds the list the column gives: sample 1 on row 3, nothing in slot 2.
+    const QString t = decoder_texte(octets);
+    const qsizetype debut = t.indexOf(QStringLiteral("~STIFF_tableau\r\n40\r\n"));
+    ASSERT_GE(debut, 0);
+    const QStringList stiff = t.mid(debut).split(QStringLiteral("\r\n")).mid(2, 81);
+    ASSERT_EQ(stiff.size(), 81);
+    EXPECT_EQ(stiff.mid(0, 4),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3"), QString(), QStringLiteral("0")}));
+    EXPECT_EQ(stiff.last(), QStringLiteral("1"));
+    // The program's save rebuilds the lists in memory too.
+    ASSERT_TRUE(enregistrer_projet(projet(), chemin(QStringLiteral("listes.vrn"))).lu);
     EXPECT_EQ(projet().nb_eaux_stiff, 1);
     EXPECT_EQ(projet().eaux_stiff[1].ligne, 3);
     EXPECT_EQ(projet().eaux_stiff[2].ligne, 0);
@@ -395,7 +434,7 @@ TEST_F(Projet, NomsNonAsciiSurviventAuFichierEtASonNom)
 {
     remplir();
     const QString nom = chemin(QStringLiteral("Études Ωμέγα Вода.vrn"));
-    ASSERT_TRUE(enregistrer_projet(nom).lu);
+    ASSERT_TRUE(enregistrer_projet(projet(), nom).lu);
     vider_tout();
     ASSERT_TRUE(ouvrir_vrn(projet(), nom, true));
     EXPECT_EQ(cellule(u"Nom", 1), QStringLiteral("Source de l'Écluse"));
@@ -490,7 +529,7 @@ TEST_F(Projet, EcritureImpossibleSignaleeEtDonneesToujoursModifiees)
     fichier.close();
     const QString sous_fichier = fichier.fileName() + QStringLiteral("/projet.vrn");
 
-    EXPECT_FALSE(enregistrer_projet(sous_fichier).lu);
+    EXPECT_FALSE(enregistrer_projet(projet(), sous_fichier).lu);
     EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("n'a pas été enregistré")));
     EXPECT_TRUE(projet().fichier_en_cours.isEmpty());
@@ -498,7 +537,7 @@ TEST_F(Projet, EcritureImpossibleSignaleeEtDonneesToujoursModifiees)
     EXPECT_NE(enregistrer_liste_colonnes(grille(), sous_fichier, 0), QString());
 
     definir_rep_programme(sous_fichier);
-    EXPECT_NE(sauvegarde_auto(ModeSauvegarde::sauvegarde), QString());
+    EXPECT_NE(sauvegarde_auto(projet(), ModeSauvegarde::sauvegarde), QString());
     EXPECT_TRUE(script.vus.last().contains(QStringLiteral("sauvegarde automatique")));
 }
 
@@ -515,7 +554,7 @@ TEST_F(Projet, EnregistrementRateLaisseLAncienFichier)
     }
     grille().setCells(1, 1, QStringLiteral("seconde version"));
     projet().donnees_modifiees = true;
-    EXPECT_FALSE(enregistrer_projet(nom).lu);
+    EXPECT_FALSE(enregistrer_projet(projet(), nom).lu);
     EXPECT_TRUE(projet().donnees_modifiees);
     QFile f(nom);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -320,7 +320,7 @@ TEST(ZonesTernaire, ColorerPeintChaqueSurfaceDeLaCouleurDeSonGroupe)
             o.symetrie = symetrie;
             ProblemesDessin pb;
             const Echelle e(1000, 1000);
-            dessiner_surfaces_ternaire(ContextePiper{c, e, o, 0, pb}, t);
+            dessiner_surfaces_ternaire(ContextePiper{c, e, o, 0, pb, projet().reglages.couleurs_groupes}, t);
         }
         return image;
     };
@@ -339,7 +339,8 @@ TEST(ZonesTernaire, ColorerPeintChaqueSurfaceDeLaCouleurDeSonGroupe)
     t.codes_zones.removeLast();
     EXPECT_EQ(QColor(peindre(true, false).pixel(500, 400)),
               en_qcolor(reglages_fenetres().couleurs_groupes[30].fond));
-    EXPECT_EQ(couleur_zone(QStringLiteral("45")), reglages_fenetres().couleurs_groupes[0].fond);
+    EXPECT_EQ(couleur_zone(projet().reglages.couleurs_groupes, QStringLiteral("45")),
+              reglages_fenetres().couleurs_groupes[0].fond);
 }
 
 // Waters placed by their three quantities, Ca (bottom), Mg (right) and Na

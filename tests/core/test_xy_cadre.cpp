@@ -293,7 +293,7 @@ TEST_F(CadreXYTest, RienHorsDuCadre)
     EXPECT_EQ(r.ecartes, QStringLiteral("3") + ww(2031));
 
     Couleur bord = 0, fond = 0;
-    couleur_groupe(projet().tableau.legende, 0, QStringLiteral("1"), bord, fond);
+    couleur_groupe(projet(), 0, QStringLiteral("1"), bord, fond);
     int symboles = 0;
     for (const AppelCanvas& a : canvas.appels()) {
         const bool ligne = a.nom == QLatin1String("polyligne") || a.nom == QLatin1String("polygone");

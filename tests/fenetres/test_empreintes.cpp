@@ -159,7 +159,7 @@ TEST_P(Empreintes, ChaqueFenetreEtLEnregistrementSontInchanges)
 
     // The project saved again, then what its second reading saves.
     const QString sortie = chemin(QStringLiteral("sortie.vrn"));
-    enregistrer_projet(sortie);
+    enregistrer_projet(projet(), sortie);
     QFile f(sortie);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     e[nom + QStringLiteral("\tprojet\tvrn")] = QString::fromLatin1(md5(f.readAll()));

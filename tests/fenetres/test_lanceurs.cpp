@@ -110,7 +110,7 @@ TEST_F(Lanceurs, PiperSurLExempleEtRetourAuTableau)
     ASSERT_EQ(image.size(), QSize(etat_programme().ecran.larg, etat_programme().ecran.haut));
     for (int g = 1; g <= 5; ++g) {
         Couleur bord = 0, fond = 0;
-        couleur_groupe(projet().tableau.legende, 0, QString::number(g), bord, fond);
+        couleur_groupe(projet(), 0, QString::number(g), bord, fond);
         EXPECT_TRUE(contient_couleur(image, en_qcolor(fond))) << "groupe " << g;
     }
 
@@ -220,7 +220,7 @@ TEST_F(Lanceurs, AxesDeLaFenetreXY)
     EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 20);
     for (int g = 1; g <= 5; ++g) {
         Couleur bord = 0, fond = 0;
-        couleur_groupe(projet().tableau.legende, 0, QString::number(g), bord, fond);
+        couleur_groupe(projet(), 0, QString::number(g), bord, fond);
         EXPECT_TRUE(contient_couleur(Form2->image(), en_qcolor(fond))) << "groupe " << g;
     }
     Form2->close();

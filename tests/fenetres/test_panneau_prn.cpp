@@ -98,7 +98,7 @@ TEST_F(PanneauPrnTest, ExempleLuEtPretPourXY)
 TEST_F(PanneauPrnTest, RouvrirOuvreLePanneau)
 {
     Form1->show();
-    Form1->finalise_lecture(rouvrir(exemple_prn()));
+    Form1->finalise_lecture(rouvrir(projet(), exemple_prn()));
     EXPECT_TRUE(p->isVisible());
     EXPECT_EQ(p->Label22->text(), exemple_prn());
     EXPECT_EQ(projet().nb_analyse, 0);

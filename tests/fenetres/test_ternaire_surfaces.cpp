@@ -186,19 +186,21 @@ TEST_F(TernaireSurfaces, DetecterPlaceChaqueTexteDansSaSurface)
             const QPointF q = centre + (p.first() - centre) * 0.5;
             dans_surfaces << QPoint(e.dim(static_cast<int>(q.x())), e.dim(static_cast<int>(q.y())));
             // Most of the pixels around: the grid's dots and the samples are drawn over it.
-            EXPECT_GT(part_de_couleur(image, dans_surfaces.last(), en_qcolor(couleur_zone(g.Cells(2, r)))),
-                      0.5)
+            EXPECT_GT(
+                part_de_couleur(image, dans_surfaces.last(),
+                                en_qcolor(couleur_zone(projet().reglages.couleurs_groupes, g.Cells(2, r)))),
+                0.5)
                 << g.Cells(3, r).toStdString();
         }
         // The line at 50 % Cl stays drawn over the colours.
         const QColor ligne(image.pixel(e.dim(500), e.dim(510)));
         for (int r = 1; r < g.RowCount(); ++r)
-            EXPECT_NE(ligne, en_qcolor(couleur_zone(g.Cells(2, r))));
+            EXPECT_NE(ligne, en_qcolor(couleur_zone(projet().reglages.couleurs_groupes, g.Cells(2, r))));
         // The next drawing shows the diagram as it was.
         Form3->Button1Click();
         for (int r = 1; r < g.RowCount(); ++r)
             EXPECT_NE(QColor(Form3->image().pixel(dans_surfaces[r - 1])),
-                      en_qcolor(couleur_zone(g.Cells(2, r))));
+                      en_qcolor(couleur_zone(projet().reglages.couleurs_groupes, g.Cells(2, r))));
     }
 }
 

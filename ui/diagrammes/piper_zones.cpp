@@ -228,8 +228,9 @@ void TForm3::relier_outils_zones(QVBoxLayout* edition)
                 bool ok = false;
                 g->Cells(2, row).trimmed().toInt(&ok);
                 if (ok)
-                    return VueGrille::StyleCellule{en_qcolor(couleur_zone(g->Cells(2, row))), Qt::black,
-                                                   false, std::nullopt};
+                    return VueGrille::StyleCellule{
+                        en_qcolor(couleur_zone(projet().reglages.couleurs_groupes, g->Cells(2, row))),
+                        Qt::black, false, std::nullopt};
             }
             return std::nullopt;
         });
