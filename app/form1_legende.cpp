@@ -8,7 +8,6 @@
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
-#include "ui/commun/liaisons_fenetres.h"
 #include "ui/fenetres/bloc_notes.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -179,9 +178,8 @@ void TForm1::StringGrid2Exit()
 
 void TForm1::FormClick()
 {
-    const QList<Grille*> tables =
-        liaisons().tables_groupes_legende ? liaisons().tables_groupes_legende() : QList<Grille*>{};
-    copier_legende_vers_tables(legende(), tables);
+    // The diagram windows take the legend into their group tables.
+    emit projet().avis.change(ChangementProjet::legende, 0);
 }
 
 void TForm1::StringGrid2KeyDown(int touche)

@@ -29,7 +29,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
@@ -99,14 +98,16 @@ void preparer_constantes(double T)
 void TForm1::construire_calcul()
 {
     // A value typed into the table is computed at once, with the options shown.
-    QPointer<TForm1> moi(this);
-    etat_programme().fonction_recalcul = [moi](int ligne) {
-        if (!moi) return;
-        etat_programme().arret_demande = false;
-        liens_lecture().recalcul_seul = true;
-        // The edited row's warnings: the others' were shown by the runs before.
-        moi->lancer_calcul([ligne](OptionsCalcul& o) { o.ligne_signalee = std::max(ligne, 0); });
-    };
+    connect(
+        &projet().avis, &AvisProjet::change, this,
+        [this](ChangementProjet quoi, int ligne) {
+            if (quoi != ChangementProjet::valeur_saisie) return;
+            etat_programme().arret_demande = false;
+            liens_lecture().recalcul_seul = true;
+            // The edited row's warnings: the others' were shown by the runs before.
+            lancer_calcul([ligne](OptionsCalcul& o) { o.ligne_signalee = std::max(ligne, 0); });
+        },
+        Qt::DirectConnection);
 
     QWidget* cote = StringGrid2->parentWidget();
     auto* boite = new QWidget(cote);

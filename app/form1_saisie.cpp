@@ -334,7 +334,7 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         }
         if (vider) {
             vider_cellules(projet(), s.left(), s.top(), s.right(), s.bottom());
-            recalculer(s.top() == s.bottom() ? s.top() : 0);
+            recalculer(projet(), s.top() == s.bottom() ? s.top() : 0);
         }
         StringGrid1->viewport()->update();
         Key = 0;
@@ -353,7 +353,7 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
             const QString t = g.Cells(g.Col, g.Row);
             if (invite().confirmer((t.isEmpty() ? QStringLiteral("< > ") : t) + ww(303))) {
                 copier_vers_le_bas(projet(), g.Col, g.Row);
-                recalculer(0);
+                recalculer(projet(), 0);
             }
             StringGrid1->viewport()->update();
         }
@@ -503,7 +503,7 @@ void TForm1::Ins_Button8Click()
 void TForm1::Suppr_Button8Click(bool vers_le_haut)
 {
     effacer_analyse(vers_le_haut);
-    recalculer(0);
+    recalculer(projet(), 0);
 }
 
 void TForm1::trier(QChar mode, int colonne)

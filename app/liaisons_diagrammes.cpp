@@ -220,17 +220,6 @@ void installer_liaisons_diagrammes()
         if (Form1) Form1->taille_tableau();
     };
 
-    // The tables the main window's legend feeds (the Riverside window may
-    // share the Piper one: copying twice changes nothing).
-    liaisons().tables_groupes_legende = [] {
-        QList<Grille*> l{&groupes_piper(), &reglages_fenetres().xy.groupes};
-        if (Form2) l << &Form2->StringGrid2;
-        if (Form3) l << &Form3->StringGrid2;
-        if (Form10) l << &Form10->StringGrid2;
-        if (Grille* m = liaisons().table_groupes_maitre ? liaisons().table_groupes_maitre() : nullptr) l << m;
-        return l;
-    };
-
     // The main window: the one quit path, its place title that the Piper
     // window mirrors, and the table put beside the Piper drawing.
     liaisons().quitter_programme = [] {

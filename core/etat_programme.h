@@ -33,11 +33,6 @@ struct EtatProgramme {
     // key among them), so that a long loop hears a stop request.
     std::function<void()> fonction_ecouter_arret;
 
-    // Recomputes the chemistry of row `ligne` (1..nb_analyse), or of the whole
-    // table when ligne is 0. Set by the program once the chemistry run is linked
-    // in; left empty, nothing is recomputed.
-    std::function<void(int ligne)> fonction_recalcul;
-
     // While set, a missing column is created instead of reported (project files).
     bool ajout_colonne_auto = false;
     // Unit factor of a conductivity read from a spreadsheet (1000 for mS/cm).

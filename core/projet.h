@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/avis_projet.h"
 #include "core/couleurs.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
@@ -33,6 +34,11 @@ struct Projet {
     // Full name of the data file last read, and its name without folder.
     QString fichier_en_cours;
     QString nom_fichier_donnees;
+
+    // Tells who listens that the project changed: the main window recomputes
+    // a typed row; the XY, Piper and Riverside/Wilcox windows take the legend
+    // into their group tables.
+    AvisProjet avis;
 };
 
 // The project the program shows.

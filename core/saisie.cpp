@@ -11,9 +11,9 @@
 #include <cmath>
 #include <string>
 
-void recalculer(int ligne)
+void recalculer(Projet& p, int ligne)
 {
-    if (etat_programme().fonction_recalcul) etat_programme().fonction_recalcul(ligne);
+    emit p.avis.change(ChangementProjet::valeur_saisie, ligne);
 }
 
 namespace {
@@ -286,7 +286,7 @@ EntreeValeur entrer_valeur(Projet& p, const QString& texte, int colonne, int lig
     e.stockee = true;
     p.donnees_modifiees = true;
     if (p.nb_analyse == 0) p.nb_analyse = 1;
-    recalculer(ligne);
+    recalculer(p, ligne);
     return e;
 }
 
@@ -305,7 +305,7 @@ bool valider_cellule(Projet& p, int colonne, int ligne, QString& erreur)
     }
     p.donnees_modifiees = true;
     if (p.nb_analyse == 0 && ligne >= 1) p.nb_analyse = 1;
-    recalculer(ligne);
+    recalculer(p, ligne);
     return true;
 }
 
@@ -322,6 +322,6 @@ bool annuler_saisie(Projet& p, int colonne, int ligne)
     if (g.Cells(colonne, ligne) == a.texte) return true;
     g.setCells(colonne, ligne, a.texte);
     p.donnees_modifiees = true;
-    recalculer(ligne);
+    recalculer(p, ligne);
     return true;
 }

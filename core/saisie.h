@@ -13,8 +13,9 @@ struct Tableau;
 // Values typed into the analysis table: formulas, values in mmol/L, and the
 // one-step undo of the grid. Works on the analyses grid of the table given; no widget.
 
-// Calls etat_programme().fonction_recalcul when the program has set it.
-void recalculer(int ligne);
+// Announces on the project's signal that row `ligne` (0: the whole table)
+// was typed into, for whoever computes its chemistry.
+void recalculer(Projet& p, int ligne);
 
 // Value of a small arithmetic text: numbers (either "." or "," as decimal
 // separator, an exponent as in 1E-5), + - * /, unary signs. * and / bind

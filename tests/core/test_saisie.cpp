@@ -83,16 +83,18 @@ protected:
         constantes().table_ions[1] = fiche_ion{1, QStringLiteral("Ca"), 40.08, {}, 2, 0, {}, 0, 0};
         constantes().table_ions[2] = fiche_ion{2, QStringLiteral("SO4"), 96.06, {}, -2, 0, {}, 0, 0};
         projet().donnees_modifiees = false;
-        etat_programme().fonction_recalcul = [this](int ligne) { recalculs.push_back(ligne); };
-    }
-    void TearDown() override
-    {
-        etat_programme().fonction_recalcul = nullptr;
-        TableauNeuf::TearDown();
+        // The rows the project announces as typed into, as the main window hears them.
+        QObject::connect(
+            &projet().avis, &AvisProjet::change, &ecoute,
+            [this](ChangementProjet quoi, int ligne) {
+                if (quoi == ChangementProjet::valeur_saisie) recalculs.push_back(ligne);
+            },
+            Qt::DirectConnection);
     }
     int col(const char16_t* nom) { return indice(QString::fromUtf16(nom)); }
 
     std::vector<int> recalculs;
+    QObject ecoute; // the connection goes with the test
 };
 
 class SaisieSeparateur : public Saisie, public ::testing::WithParamInterface<char> {

@@ -137,8 +137,8 @@ TEST_F(LiaisonsProgramme, ChaqueLiaisonSansDefautEstInstallee)
         {"sauver_groupes", bool(l.sauver_groupes)},
     };
     // quitter_direct, autres_tables_groupes, editer_ternaire, ouvrir_texte_stat,
-    // editeur_bureau, choisir_couleur, tables_groupes_legende.
-    constexpr size_t avec_defaut = 7;
+    // editeur_bureau, choisir_couleur.
+    constexpr size_t avec_defaut = 6;
     EXPECT_EQ(sizeof(LiaisonsFenetres),
               (std::size(sans_defaut) + avec_defaut) * sizeof(std::function<void()>))
         << "a link was added: name it here";

@@ -8,7 +8,10 @@
 #include "fenetres/fixture_fenetres.h"
 #include "platform/dossiers.h"
 #include "platform/invite.h"
+#include "ui/diagrammes/diag_piper.h"
+#include "ui/graphes/diag_xy.h"
 #include "ui/graphes/module_chd.h"
+#include "ui/graphes/riverside_wilcox.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -334,6 +337,9 @@ TEST_F(FenetreCHD, AffectationDesGroupes)
     EXPECT_EQ(tableau().legende.Cells(1, 2), u"gr2"_qs);
     // The example's third legend is not needed by two groups: it stays.
     EXPECT_EQ(tableau().legende.Cells(1, 3), u"Socle granitique"_qs);
+    // The XY, Piper and Riverside/Wilcox windows' group tables take the new legend.
+    for (const Grille* g : {&Form2->StringGrid2, &Form3->StringGrid2, &Form10->StringGrid2})
+        EXPECT_EQ(g->Cells(2, 2), u"gr2"_qs);
 }
 
 // A stop during the run, by its button or by Escape, keeps the former results;

@@ -198,8 +198,16 @@ TEST_F(Recalcul, HCO3TelQueBalanceNulle)
         EXPECT_NEAR(str_en_reel(tableau().analyses.Cells(col("Balance"), r)), 0, 0.5) << r;
 }
 
-// A new analysis typed by hand gets its computed columns at once.
-TEST_F(Recalcul, AnalyseTapeeCalculeeAussitot)
+// A new analysis typed by hand gets its computed columns at once, whether
+// its values go through the entry box or the grid's own editor.
+struct CasEntree {
+    const char* nom;
+    void (*taper)(TForm1& f, const QString& valeur);
+};
+
+class AnalyseTapee : public Recalcul, public ::testing::WithParamInterface<CasEntree> {};
+
+TEST_P(AnalyseTapee, CalculeeAussitot)
 {
     InviteTemporaire garde(script_);
     script_.reponses_dlg.push_back(QLatin1Char('N')); // a new, empty analysis after the current one
@@ -210,8 +218,8 @@ TEST_F(Recalcul, AnalyseTapeeCalculeeAussitot)
     ASSERT_TRUE(tableau().analyses.Cells(col("Balance"), r).trimmed().isEmpty());
     for (auto [nom, valeur] : {std::pair{"Ca", "40.08"}, std::pair{"HCO3", "122.03"}}) {
         Form1->StringGrid1->placer_cellule(col(nom), r);
-        Form1->Edit1->setText(QString::fromLatin1(valeur));
-        QTest::keyClick(Form1->Edit1, Qt::Key_Return);
+        GetParam().taper(*Form1, QString::fromLatin1(valeur));
+        ASSERT_FALSE(tableau().analyses.Cells(col(nom), r).isEmpty()) << nom;
     }
     // 2 meq/L of Ca against 2 meq/L of HCO3: a balanced water.
     EXPECT_NEAR(str_en_reel(tableau().analyses.Cells(col("Balance"), r)), 0, 1.5)
@@ -219,6 +227,31 @@ TEST_F(Recalcul, AnalyseTapeeCalculeeAussitot)
     EXPECT_FALSE(tableau().analyses.Cells(col("TDS"), r).trimmed().isEmpty());
     EXPECT_TRUE(projet().donnees_modifiees);
 }
+
+void taper_dans_la_boite(TForm1& f, const QString& valeur)
+{
+    f.Edit1->setText(valeur);
+    QTest::keyClick(f.Edit1, Qt::Key_Return);
+}
+
+// The grid's own editor opens on the first character typed into the grid.
+void taper_dans_la_grille(TForm1& f, const QString& valeur)
+{
+    VueGrille* vue = f.StringGrid1;
+    QTest::keyClick(vue, valeur.at(0).toLatin1());
+    auto* editeur = qobject_cast<QLineEdit*>(vue->indexWidget(vue->currentIndex()));
+    ASSERT_NE(editeur, nullptr);
+    QTest::keyClicks(editeur, valeur.mid(1));
+    QTest::keyClick(editeur, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, AnalyseTapee,
+                         ::testing::Values(CasEntree{"BoiteDeSaisie", taper_dans_la_boite},
+                                           CasEntree{"EditeurDeLaGrille", taper_dans_la_grille}),
+                         [](const ::testing::TestParamInfo<CasEntree>& i) {
+                             return std::string(i.param.nom);
+                         });
 
 TEST_F(Recalcul, CocherUneCorrectionNeRecalculePas)
 {

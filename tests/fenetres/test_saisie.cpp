@@ -46,12 +46,19 @@ protected:
         constantes().table_ions[1] = fiche_ion{1, QStringLiteral("Ca"), 40.08, {}, 2, 0, {}, 0, 0};
         projet().nb_analyse = 0;
         projet().donnees_modifiees = false;
-        etat_programme().fonction_recalcul = [this](int ligne) { recalculs.push_back(ligne); };
+        // The rows the project announces as typed into are recorded here
+        // instead of computed by the window.
+        QObject::disconnect(&projet().avis, nullptr, f.get(), nullptr);
+        QObject::connect(
+            &projet().avis, &AvisProjet::change, &ecoute,
+            [this](ChangementProjet quoi, int ligne) {
+                if (quoi == ChangementProjet::valeur_saisie) recalculs.push_back(ligne);
+            },
+            Qt::DirectConnection);
         ca = indice(QStringLiteral("Ca"));
     }
     void TearDown() override
     {
-        etat_programme().fonction_recalcul = nullptr;
         f.reset();
         lire_cond_specifique(); // the ion table as the constants give it
         init_stringGrid1_n_analyse(projet());
@@ -101,6 +108,7 @@ protected:
     InviteScriptee script;
     InviteTemporaire garde{script};
     std::vector<int> recalculs;
+    QObject ecoute; // the connection goes with the test
     int ca = -1;
 };
 

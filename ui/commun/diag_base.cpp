@@ -3,6 +3,7 @@
 
 #include "core/langue.h"
 #include "core/legende.h"
+#include "core/outils_legende.h"
 #include "core/tableau.h"
 #include "platform/canvas_qpainter.h"
 #include "platform/invite.h"
@@ -394,6 +395,17 @@ void TFormDiagramme::defiler_glissement(QPoint de, QPoint a)
     QScrollBar* v = ScrollBox->verticalScrollBar();
     h->setValue(h->value() - mid(a.x() - de.x()) * 2 / 3);
     v->setValue(v->value() - mid(a.y() - de.y()) * 2 / 3);
+}
+
+void suivre_legende(QWidget* fenetre, Projet& p, Grille& table_groupes)
+{
+    QObject::connect(
+        &p.avis, &AvisProjet::change, fenetre,
+        [&p, &table_groupes](ChangementProjet quoi, int) {
+            if (quoi == ChangementProjet::legende)
+                copier_legende_vers_tables(p.tableau.legende, {&table_groupes});
+        },
+        Qt::DirectConnection);
 }
 
 void peindre_selection(QImage& image, int x, int y, int largeur)

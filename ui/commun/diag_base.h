@@ -23,6 +23,7 @@ class QWheelEvent;
 class QLabel;
 class QPrinter;
 class QScrollArea;
+struct Projet;
 
 // What every diagram window shares: its set-up, the screen image rebuilt at
 // each redraw, zoom, drag-scroll, keys, printing and the hand-over to the
@@ -161,6 +162,10 @@ QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre,
 // given width in couleur_selection); couleur_selection becomes exactly the
 // colour the image stored there, so that the painted points are found again.
 void peindre_selection(QImage& image, int x, int y, int largeur);
+
+// While `fenetre` lives, its group table takes the numbers and legends of the
+// project's main legend each time the project announces a legend change.
+void suivre_legende(QWidget* fenetre, Projet& p, Grille& table_groupes);
 
 // The names of the print queues the system offers; tests put a list of their own here.
 std::function<QStringList()>& imprimantes_installees();

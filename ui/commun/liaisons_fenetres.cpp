@@ -1,7 +1,6 @@
 #include "ui/commun/liaisons_fenetres.h"
 
 #include "core/reglages_fenetres.h"
-#include "core/tableau.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -22,11 +21,6 @@ void LiaisonsFenetres::quitter_sans_question()
 QList<Grille*> LiaisonsFenetres::tables_groupes_xy()
 {
     return {&reglages_fenetres().xy.groupes};
-}
-
-QList<Grille*> LiaisonsFenetres::tables_groupes_diagrammes()
-{
-    return {&groupes_piper(), &reglages_fenetres().xy.groupes};
 }
 
 void LiaisonsFenetres::ouvrir_avec_le_bureau(const QString& chemin)

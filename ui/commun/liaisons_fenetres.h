@@ -85,17 +85,12 @@ struct LiaisonsFenetres {
     std::function<void()> choix_feuille_ferme;
     // The colour dialog of the colour panels; false when cancelled.
     std::function<bool(Couleur&, QWidget*)> choisir_couleur = choisir_couleur_dialogue;
-    // The group tables of the XY, Piper and Riverside/Wilcox windows, which
-    // take the numbers and legends of the main window's legend when it is
-    // left; and the main window's extraction panel, which the correlation
-    // window opens too.
-    std::function<QList<Grille*>()> tables_groupes_legende = tables_groupes_diagrammes;
+    // The main window's extraction panel, which the correlation window opens too.
     std::function<void()> ouvrir_extraction;
 
 private:
     static void quitter_sans_question();
     static QList<Grille*> tables_groupes_xy();
-    static QList<Grille*> tables_groupes_diagrammes();
     static void ouvrir_avec_le_bureau(const QString& chemin);
     static bool choisir_couleur_dialogue(Couleur& couleur, QWidget* parent);
 };

@@ -163,6 +163,7 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     init_fenetre_diagramme(QStringLiteral("Piper"));
     ajustement = Ajustement::fenetre_visible;
     init_grille_legende(StringGrid2);
+    suivre_legende(this, projet(), StringGrid2);
     ReglagesPiper& rp = reglages_fenetres().piper;
     if (rp.titre.isEmpty()) rp.titre = QStringLiteral("Diagramme de Piper");
     if (rp.titre_cations.isEmpty()) rp.titre_cations = QStringLiteral("Cations");

@@ -189,6 +189,7 @@ TForm2::TForm2(QWidget* parent) : TFormDiagramme(parent), StringGrid2(rxy().grou
     init_fenetre_diagramme(QStringLiteral("XY"));
     ajustement = Ajustement::par_l_utilisateur;
     if (StringGrid2.Cells(0, 0) != entetes_table_groupes().first()) init_grille_legende(StringGrid2);
+    suivre_legende(this, projet(), StringGrid2);
     reglages_fenetres().garder_marques_xy = false;
     noms_champs = noms_champs_xy();
     construire_panneau();

@@ -584,8 +584,7 @@ void TForm_CHD::Button_exporterClick()
     if (en_cours_) return;
     if (!affecter_groupes_CHD(projet(), etat_, liaisons().sauver_groupes)) return;
     // The diagrams' group tables take the new legends, as when the legend is left.
-    if (liaisons().tables_groupes_legende)
-        copier_legende_vers_tables(tableau().legende, liaisons().tables_groupes_legende());
+    emit projet().avis.change(ChangementProjet::legende, 0);
 }
 
 void TForm_CHD::Button_parametreClick()

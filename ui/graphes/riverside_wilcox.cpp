@@ -84,6 +84,7 @@ TForm10::TForm10(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_
     ajustement = Ajustement::par_l_utilisateur;
     // Laid out once; a table the Piper window already holds keeps its groups.
     if (StringGrid2.Cells(0, 0) != entetes_table_groupes().first()) init_grille_legende(StringGrid2);
+    suivre_legende(this, projet(), StringGrid2);
     construire_panneau();
     montrer_qualificatifs();
     largeur_panneau(largeur_etroite);
