@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/bureau.h"
 #include "platform/dossiers.h"
@@ -110,7 +111,17 @@ struct FenetreCreee {
     std::function<QWidget*()> creer;
 };
 
+// A window that works on the project is made on the program's one.
 template <class T> std::function<QWidget*()> fabrique(T*& variable)
+{
+    return [&variable]() -> QWidget* {
+        variable = new T(projet());
+        return variable;
+    };
+}
+
+// The windows that never touch the project.
+template <class T> std::function<QWidget*()> fabrique_sans_projet(T*& variable)
 {
     return [&variable]() -> QWidget* {
         variable = new T;
@@ -121,22 +132,22 @@ template <class T> std::function<QWidget*()> fabrique(T*& variable)
 const std::vector<FenetreCreee>& fenetres()
 {
     static const std::vector<FenetreCreee> f = {
-        {"Form1", fabrique(Form1)},
+        {"Form1", fabrique_sans_projet(Form1)},
         {"Form3", fabrique(Form3)},
         {"Form4", fabrique(Form4)},
         {"Form5", fabrique(Form5)},
         {"Form2", fabrique(Form2)},
-        {"Form6", fabrique(Form6)},
-        {"Form_Constante", fabrique(Form_Constante)},
-        {"Form7", fabrique(Form7)},
+        {"Form6", fabrique_sans_projet(Form6)},
+        {"Form_Constante", fabrique_sans_projet(Form_Constante)},
+        {"Form7", fabrique_sans_projet(Form7)},
         {"Form8", fabrique(Form8)},
-        {"FormStat", fabrique(FormStat)},
+        {"FormStat", fabrique_sans_projet(FormStat)},
         {"Form9_pH", fabrique(Form9_pH)},
-        {"Form9", fabrique(Form9)},
+        {"Form9", fabrique_sans_projet(Form9)},
         {"Form10", fabrique(Form10)},
-        {"Form_choix_xls", fabrique(Form_choix_xls)},
+        {"Form_choix_xls", fabrique_sans_projet(Form_choix_xls)},
         {"Form11", fabrique(Form11)},
-        {"Form_CHD", fabrique(Form_CHD)},
+        {"Form_CHD", fabrique_sans_projet(Form_CHD)},
     };
     return f;
 }

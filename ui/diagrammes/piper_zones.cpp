@@ -307,7 +307,7 @@ void TForm3::Edit26Change(const QString& texte)
 void TForm3::SpeedButton9Click()
 {
     montrer_panel3(!panneau_ternaire);
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
     Button1Click();
 }
 
@@ -382,7 +382,7 @@ void TForm3::roche_carbonatee_testClick(OperationZones operation, QPoint curseur
         return;
     }
     case OperationZones::affecter: {
-        const BilanAffectation bilan = affecter_groupes_zones(projet(), *this, droites, zone_StringGrid1);
+        const BilanAffectation bilan = affecter_groupes_zones(projet_, *this, droites, zone_StringGrid1);
         legendes_des_zones();
         Button1Click();
         // Analyses with no point in the triangle keep their group: the user is told how many.
