@@ -137,17 +137,17 @@ const std::vector<FenetreCreee>& fenetres()
         {"Form4", fabrique(Form4)},
         {"Form5", fabrique(Form5)},
         {"Form2", fabrique(Form2)},
-        {"Form6", fabrique_sans_projet(Form6)},
+        {"Form6", fabrique(Form6)},
         {"Form_Constante", fabrique_sans_projet(Form_Constante)},
-        {"Form7", fabrique_sans_projet(Form7)},
+        {"Form7", fabrique(Form7)},
         {"Form8", fabrique(Form8)},
-        {"FormStat", fabrique_sans_projet(FormStat)},
+        {"FormStat", fabrique(FormStat)},
         {"Form9_pH", fabrique(Form9_pH)},
         {"Form9", fabrique_sans_projet(Form9)},
         {"Form10", fabrique(Form10)},
-        {"Form_choix_xls", fabrique_sans_projet(Form_choix_xls)},
+        {"Form_choix_xls", fabrique(Form_choix_xls)},
         {"Form11", fabrique(Form11)},
-        {"Form_CHD", fabrique_sans_projet(Form_CHD)},
+        {"Form_CHD", fabrique(Form_CHD)},
     };
     return f;
 }
