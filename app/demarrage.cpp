@@ -132,7 +132,7 @@ template <class T> std::function<QWidget*()> fabrique_sans_projet(T*& variable)
 const std::vector<FenetreCreee>& fenetres()
 {
     static const std::vector<FenetreCreee> f = {
-        {"Form1", fabrique_sans_projet(Form1)},
+        {"Form1", fabrique(Form1)},
         {"Form3", fabrique(Form3)},
         {"Form4", fabrique(Form4)},
         {"Form5", fabrique(Form5)},

@@ -201,7 +201,7 @@ void PanneauPrn::Panel_traite_prnClick()
     ResultatPrn r;
     {
         Sablier s;
-        r = lire_prn(projet(), nom, options());
+        r = lire_prn(f_.projet_, nom, options());
     }
     if (!r.erreur.isEmpty()) {
         invite().afficher(r.erreur);
@@ -211,7 +211,7 @@ void PanneauPrn::Panel_traite_prnClick()
     // A new table: no balance correction left on to rewrite its groups.
     f_.CheckBox_correction_BCa->setChecked(false);
     f_.CheckBox_correction_BCaClick();
-    projet().donnees_modifiees = true;
+    f_.projet_.donnees_modifiees = true;
     f_.af_nb_analyse();
     if (PanneauPressePapier* pp = f_.Panel_presse_papier) {
         pp->Button_decocherClick();
@@ -223,7 +223,7 @@ void PanneauPrn::Panel_traite_prnClick()
     }
     f_.Panel27Click();
     Label31->setText(r.analyte);
-    preparer_xy_prn(projet(), r.analyte);
+    preparer_xy_prn(f_.projet_, r.analyte);
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::nouveau);
 }
 
