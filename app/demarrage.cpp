@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/bureau.h"
 #include "platform/dossiers.h"
@@ -112,7 +113,17 @@ struct FenetreCreee {
     std::function<QWidget*()> creer;
 };
 
+// A window that works on the project is made on the program's one.
 template <class T> std::function<QWidget*()> fabrique(T*& variable)
+{
+    return [&variable]() -> QWidget* {
+        variable = new T(projet());
+        return variable;
+    };
+}
+
+// The windows that never touch the project.
+template <class T> std::function<QWidget*()> fabrique_sans_projet(T*& variable)
 {
     return [&variable]() -> QWidget* {
         variable = new T;
@@ -129,12 +140,12 @@ const std::vector<FenetreCreee>& fenetres()
         {"Form5", fabrique(Form5)},
         {"Form2", fabrique(Form2)},
         {"Form6", fabrique(Form6)},
-        {"Form_Constante", fabrique(Form_Constante)},
+        {"Form_Constante", fabrique_sans_projet(Form_Constante)},
         {"Form7", fabrique(Form7)},
         {"Form8", fabrique(Form8)},
         {"FormStat", fabrique(FormStat)},
         {"Form9_pH", fabrique(Form9_pH)},
-        {"Form9", fabrique(Form9)},
+        {"Form9", fabrique_sans_projet(Form9)},
         {"Form10", fabrique(Form10)},
         {"Form_choix_xls", fabrique(Form_choix_xls)},
         {"Form11", fabrique(Form11)},

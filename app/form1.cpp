@@ -116,7 +116,7 @@ private:
 
 } // namespace
 
-TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+TForm1::TForm1(Projet& projet, QWidget* parent) : QMainWindow(parent), projet_(projet)
 {
     setObjectName(QStringLiteral("Form1"));
 
@@ -201,7 +201,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     construire_classeurs();
     FormCreate();
 
-    Tableau& t = tableau();
+    Tableau& t = projet_.tableau;
     StringGrid1->setGrille(&t.analyses);
     StringGrid2->setGrille(&t.legende);
     StringGrid3->setGrille(&t.facteurs);
@@ -302,19 +302,19 @@ void TForm1::construire_options(QWidget* parent)
 
 void TForm1::initialisation()
 {
-    initialisation_tableau(projet(),
+    initialisation_tableau(projet_,
                            chercher_fichier_programme(QStringLiteral("colonnes_supplementaires.txt")));
     init_couleurs_groupes();
 }
 
 void TForm1::complement_initialisation()
 {
-    ::complement_initialisation(projet());
+    ::complement_initialisation(projet_);
 }
 
 void TForm1::af_nb_analyse()
 {
-    Label1->setText(texte_nb_analyse(projet()));
+    Label1->setText(texte_nb_analyse(projet_));
 }
 
 void TForm1::maj_titre(const QString& fichier)
@@ -334,7 +334,7 @@ void TForm1::FormCreate()
     setWindowTitle(banniere_titre());
     options.rep_tmp = repertoire_temp();
     if (options.rep_tmp.isEmpty()) options.rep_tmp = rep_programme_sans_barre() + QLatin1Char('/');
-    projet().donnees_modifiees = false;
+    projet_.donnees_modifiees = false;
 
     if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
         // Small screens scroll over the designed height.
@@ -343,7 +343,7 @@ void TForm1::FormCreate()
         if (ecran->size().width() <= 1920 && ecran->size().height() <= 1080)
             setWindowState(Qt::WindowMaximized);
     }
-    position_tableau = {0, tableau().analyses.Col, tableau().analyses.Row};
+    position_tableau = {0, projet_.tableau.analyses.Col, projet_.tableau.analyses.Row};
     const QColor couleur_tableau(184, 252, 240);
     for (QWidget* w : std::initializer_list<QWidget*>{
              StringGrid1, StringGrid2, StringGrid3, Edit_coef_085_TDS_EC, Edit_limite_correction_TDS,
@@ -398,7 +398,7 @@ void TForm1::FormCreate()
     options.option_H = QStringLiteral("avec H+");
     traite_alignement_ecran();
     if (const QScreen* ecran = QGuiApplication::primaryScreen())
-        tableau().legende.setDefaultRowHeight(ecran->size().width() <= 1400 ? 15 : 19);
+        projet_.tableau.legende.setDefaultRowHeight(ecran->size().width() <= 1400 ? 15 : 19);
     options.origine_xy = QStringLiteral("début");
     options.bornes_tableau = {StringGrid1->y(), StringGrid1->x(), StringGrid1->height(),
                               StringGrid1->width()};
@@ -572,7 +572,7 @@ void TForm1::sortie()
 
     // Unsaved analyses: one question, whose answer is final.
     const bool a_enregistrer =
-        projet().donnees_modifiees && projet().nb_analyse >= 1 && !Quittersansconfirmation1->isChecked();
+        projet_.donnees_modifiees && projet_.nb_analyse >= 1 && !Quittersansconfirmation1->isChecked();
     if (a_enregistrer) {
         switch (question_enregistrer(ww(98), ww(99))) {
         case ChoixEnregistrement::enregistrer:
@@ -628,7 +628,7 @@ void TForm1::sortie()
     if (Quittersansconfirmation1->isChecked()) {
         // The backup offered at the next start must hold the table as it is now;
         // an older one would bring back data the user has since changed.
-        if (projet().nb_analyse >= 1 && crochets().ecrire_sauvegarde_auto) {
+        if (projet_.nb_analyse >= 1 && crochets().ecrire_sauvegarde_auto) {
             if (!crochets().ecrire_sauvegarde_auto()) {
                 invite().afficher(ww(1453) + QLatin1Char(' ') + fichier_sauvegarde_auto());
                 return;
@@ -670,7 +670,7 @@ void TForm1::changeEvent(QEvent* e)
     }
     // Only a lost cell comes back: the one the program chose while a question
     // was shown (a row just inserted) stays current.
-    if (!courant.isValid() && tableau().analyses.RowCount() > 2 && position_tableau[2] >= 0 &&
+    if (!courant.isValid() && projet_.tableau.analyses.RowCount() > 2 && position_tableau[2] >= 0 &&
         position_tableau[1] >= 0)
         StringGrid1->setCurrentIndex(StringGrid1->model()->index(position_tableau[2], position_tableau[1]));
     traite_alignement_ecran();

@@ -26,6 +26,7 @@ class VueGrille;
 struct Affichage;
 struct ListeFeuilles;
 struct OptionsCalcul;
+struct Projet;
 struct ResumeCalcul;
 
 // The main window: the analysis table, the group legend, the factor grid and
@@ -34,7 +35,10 @@ class TForm1 : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(Projet& projet, QWidget* parent = nullptr);
+
+    // The project the window shows and edits; its panels reach it through here.
+    Projet& projet_;
 
     // The start-up's choices and the chemistry run's parameters of this run.
     OptionsProgramme options;

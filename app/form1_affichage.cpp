@@ -7,6 +7,7 @@
 #include "core/constantes.h"
 #include "core/langue.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "io/documents.h"
@@ -183,7 +184,7 @@ void TForm1::construire_affichage()
                 // Left of the cells (over the row numbers) counts as the first column.
                 const QPoint p = StringGrid2->viewport()->mapFromGlobal(l->mapToGlobal(pos));
                 const int col = p.x() < 0 ? 0 : StringGrid2->columnAt(p.x());
-                StringGrid2MouseMove(col, std::max(tableau().legende.Row, 1));
+                StringGrid2MouseMove(col, std::max(projet_.tableau.legende.Row, 1));
             },
             l));
         if (auto* d = qobject_cast<QBoxLayout*>(cote->layout())) d->insertWidget(d->indexOf(StringGrid2), l);

@@ -3,6 +3,7 @@
 
 #include "app/form1.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "ui/commun/aide_flottante.h"
 #include "ui/fenetres/splash.h"
@@ -180,7 +181,7 @@ void TForm1::CheckBox_aide_flottanteClick()
 
 void TForm1::StringGrid2MouseMove(int col, int row)
 {
-    if (const auto l = aide_legende(tableau().legende, col, row))
+    if (const auto l = aide_legende(projet_.tableau.legende, col, row))
         afficher_aide_flottante(l->at(0), l->at(1), l->at(2));
 }
 

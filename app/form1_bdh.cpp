@@ -222,7 +222,7 @@ void TForm1::Panel68Click()
         g.setColWidths(k, largeurs[k]);
     b.ListBox_nom->clear();
     b.ListBox_z->clear();
-    b.Label84->setText(QFileInfo(projet().fichier_en_cours).fileName());
+    b.Label84->setText(QFileInfo(projet_.fichier_en_cours).fileName());
     label_88_92_visible(false);
     centrer_sur_form1(b.Panel_bdh);
     b.Panel_bdh->show();
@@ -284,7 +284,7 @@ void TForm1::Button_rep_hpClick()
 void TForm1::SpeedButton1Click()
 {
     PanneauBdh& b = *bdh;
-    Grille& table = tableau().analyses;
+    Grille& table = projet_.tableau.analyses;
     if (table.colonneEntete(u"Heure") < 0 && table.colonneEntete(u"Minute") < 0 &&
         invite().confirmer(
             QStringLiteral(" les deux colonnes <Heure> ou <Minute> n'existent pas dans le "
@@ -351,10 +351,10 @@ void TForm1::SpeedButton1Click()
         for (int c = 0; c < 7; ++c)
             g.setCells(c, int(r), f.tableau[r].value(c));
     b.Label57->setText(f.colonnes_mesures.join(QLatin1Char(';')));
-    const qint64 n = qint64(projet().nb_analyse) * f.nb_parametres();
+    const qint64 n = qint64(projet_.nb_analyse) * f.nb_parametres();
     QLocale espaces(QLocale::French);
     b.Label_compte->setText(QStringLiteral("Nlignes = nECH * nb(paramètre/ech) = ") +
-                            QString::number(projet().nb_analyse) + QStringLiteral(" * ") +
+                            QString::number(projet_.nb_analyse) + QStringLiteral(" * ") +
                             QString::number(f.nb_parametres()) + QStringLiteral(" = ") + espaces.toString(n) +
                             QStringLiteral("   sur ") + QString::number(f.colonnes_mesures.size()) +
                             QStringLiteral(" colonnes"));
@@ -373,10 +373,10 @@ void TForm1::SpeedButton10Click()
     PanneauBdh& b = *bdh;
     if (!b.formatage_lu) SpeedButton1Click();
     if (!b.formatage_lu) return;
-    b.Label84->setText(QFileInfo(projet().fichier_en_cours).fileName());
+    b.Label84->setText(QFileInfo(projet_.fichier_en_cours).fileName());
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const ExportBdh e =
-        exporter_bdh(tableau().analyses, projet().nb_analyse, b.formatage, reglages_du_panneau(b),
+        exporter_bdh(projet_.tableau.analyses, projet_.nb_analyse, b.formatage, reglages_du_panneau(b),
                      b.Label84->text(), [](const QString& erreurs) {
                          const LectureTexte t = lire_fichier_texte(erreurs);
                          if (t.ok) QGuiApplication::clipboard()->setText(t.texte);

@@ -2,6 +2,7 @@
 #include "ui/fenetres/bloc_notes.h"
 
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
@@ -75,7 +76,7 @@ void TForm1::RpertoiredOpenOffice1Click()
 void TForm1::Colonnessupplmentaires1Click()
 {
     if (!invite().confirmer(ww(1093) + QStringLiteral("\n\n") + ww(1094) + QLatin1Char('\n'))) return;
-    const Grille& g = tableau().analyses;
+    const Grille& g = projet_.tableau.analyses;
     QStringList intitules;
     for (int c = 0; c < g.ColCount(); ++c)
         intitules << g.Cells(c, 0);

@@ -139,7 +139,7 @@ bool TForm1::importer_classeur(const QString& nom, int k, int nbfic)
     bool lu = false;
     {
         SaisieSuspendue suspendue(Panel_esc);
-        lu = traite_xls_no_afchoix_nbfic(projet(), nom, k, nbfic);
+        lu = traite_xls_no_afchoix_nbfic(projet_, nom, k, nbfic);
     }
     nepasviderGroupesipb1->setChecked(choix_feuille().ne_pas_vider_groupe);
     // Stopped by Escape: the labels say the table is the one read before.
@@ -157,10 +157,9 @@ bool est_projet_vrn(const QString& f)
 
 // After a workbook was read: a new table is named after it; analyses appended
 // to a project leave the project's name, caption and next save as they were.
-Affichage affichage_apres_classeur(const QString& classeur)
+Affichage affichage_apres_classeur(const Projet& projet, const QString& classeur)
 {
-    return ::finalise_lecture(projet(),
-                              projet().fichier_en_cours.isEmpty() ? classeur : projet().fichier_en_cours);
+    return ::finalise_lecture(projet, projet.fichier_en_cours.isEmpty() ? classeur : projet.fichier_en_cours);
 }
 
 } // namespace
@@ -188,7 +187,7 @@ void TForm1::traiter_feuille_choisie()
     liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
     const QString nom = choix_feuille().classeur;
     if (importer_classeur(nom, 1, 1)) {
-        finalise_lecture(affichage_apres_classeur(nom));
+        finalise_lecture(affichage_apres_classeur(projet_, nom));
     } else if (!Form_choix_xls->isVisible()) {
         setEnabled(false);
         Form_choix_xls->show();
@@ -250,10 +249,10 @@ void TForm1::OuvrirunfichierExcel1Click()
         if (!est_projet_vrn(f)) {
             if (importer_classeur(f, k, static_cast<int>(fichiers.size()))) dernier = f;
         } else {
-            if (lire_fichier_vrn(projet(), f).lu) dernier = f;
+            if (lire_fichier_vrn(projet_, f).lu) dernier = f;
         }
     }
-    if (!dernier.isEmpty()) finalise_lecture(affichage_apres_classeur(dernier));
+    if (!dernier.isEmpty()) finalise_lecture(affichage_apres_classeur(projet_, dernier));
 }
 
 void TForm1::CrationdunfichierExcelnormalisvide1Click()

@@ -204,7 +204,7 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
 
 void PanneauPressePapier::copier_entetes()
 {
-    const Grille& t = tableau().analyses;
+    const Grille& t = f_.projet_.tableau.analyses;
     Grille::Lot lot(grille4);
     if (grille4.ColCount() != t.ColCount()) grille4.setColCount(std::max(1, t.ColCount()));
     grille4.setRowCount(2);
@@ -240,7 +240,7 @@ void PanneauPressePapier::editer_liste_chd(const QString& fichier)
     Button_decocherClick();
     Grille lue;
     int nb = 0, n = 0;
-    const QString erreur = lire_liste_colonnes(tableau(), grille4, lue, fichier, nb, n);
+    const QString erreur = lire_liste_colonnes(f_.projet_.tableau, grille4, lue, fichier, nb, n);
     if (!erreur.isEmpty()) invite().afficher(fichier + QLatin1Char('\n') + erreur);
     f_.options.retour_chd = true;
     adjustSize();
@@ -270,7 +270,7 @@ void PanneauPressePapier::SpeedButton8Click()
 void PanneauPressePapier::RadioGroup5Click()
 {
     if (RadioGroup5->ItemIndex() != 2) return;
-    const Grille& t = tableau().analyses;
+    const Grille& t = f_.projet_.tableau.analyses;
     std::vector<char> m(static_cast<size_t>(grille4.ColCount()), 0);
     const auto plage = [&](const char16_t* de, const char16_t* a) {
         const int c1 = t.colonneEntete(QString::fromUtf16(de)), c2 = t.colonneEntete(QString::fromUtf16(a));
@@ -313,8 +313,8 @@ void PanneauPressePapier::Button_decocherClick()
 
 void PanneauPressePapier::marquer(const QString& nom)
 {
-    if (grille4.ColCount() != tableau().analyses.ColCount()) copier_entetes();
-    const int c = tableau().analyses.colonneEntete(nom);
+    if (grille4.ColCount() != f_.projet_.tableau.analyses.ColCount()) copier_entetes();
+    const int c = f_.projet_.tableau.analyses.colonneEntete(nom);
     if (c >= 0 && c < grille4.ColCount()) grille4.setCells(c, 1, QStringLiteral("x"));
 }
 
@@ -331,7 +331,7 @@ void PanneauPressePapier::Button_OK_ppClick(ModeExport mode)
     Sablier s;
     const QString dossier = dossier_echanges();
     Label20->setText(dossier_affiche(dossier) + QStringLiteral("/presse_papier.txt"));
-    if (grille4.ColCount() != tableau().analyses.ColCount()) copier_entetes();
+    if (grille4.ColCount() != f_.projet_.tableau.analyses.ColCount()) copier_entetes();
     OptionsExportTableau o;
     o.contenu = std::max(0, RadioGroup5->ItemIndex());
     o.valeur = std::max(0, RadioGroup4->ItemIndex());
@@ -355,7 +355,7 @@ void PanneauPressePapier::Button_OK_ppClick(ModeExport mode)
     o.haut = sel.top();
     o.droite = sel.right();
     o.bas = sel.bottom();
-    const ExportTableau e = construire_export(tableau().analyses, tableau().legende, o);
+    const ExportTableau e = construire_export(f_.projet_.tableau.analyses, f_.projet_.tableau.legende, o);
     const EcriturePressePapier w = ecrire_presse_papier(dossier, e.lignes);
     for (const QString& m : w.messages)
         invite().afficher(m);
@@ -401,7 +401,7 @@ void PanneauPressePapier::BitBtn6Click()
 
 void PanneauPressePapier::Button_sauve_cocheClick()
 {
-    const QString propose = rep_programme() + QFileInfo(projet().fichier_en_cours).completeBaseName();
+    const QString propose = rep_programme() + QFileInfo(f_.projet_.fichier_en_cours).completeBaseName();
     QString nom = invite().fichier_a_enregistrer(QStringLiteral("ENREGISTRER la liste des cases cochées"),
                                                  propose, filtre_listes());
     if (nom.isEmpty()) return;
@@ -429,7 +429,7 @@ void PanneauPressePapier::Button_lire_cocheClick()
     Button_decocherClick();
     Grille lue;
     int nb = 0, n = 0;
-    const QString erreur = lire_liste_colonnes(tableau(), grille4, lue, nom, nb, n);
+    const QString erreur = lire_liste_colonnes(f_.projet_.tableau, grille4, lue, nom, nb, n);
     if (!erreur.isEmpty()) {
         invite().afficher(nom + QLatin1Char('\n') + erreur);
         return;
@@ -561,9 +561,10 @@ void PanneauPressePapier::BitBtn_cluster_groupeClick()
             invite().afficher(f + QLatin1Char('\n') + t.erreur);
             return;
         }
-        const int ligne = f_.StringGrid2 ? std::max(1, tableau().legende.Row) : 1;
-        r = clusters_en_groupes(t.texte, garder, tableau().analyses, tableau().legende, ligne);
-        if (r.reaffectations > 0) projet().donnees_modifiees = true;
+        const int ligne = f_.StringGrid2 ? std::max(1, f_.projet_.tableau.legende.Row) : 1;
+        r = clusters_en_groupes(t.texte, garder, f_.projet_.tableau.analyses, f_.projet_.tableau.legende,
+                                ligne);
+        if (r.reaffectations > 0) f_.projet_.donnees_modifiees = true;
     } else {
         r.message = QStringLiteral("0 ré-affectations effectuées dans 0 Groupes = clusters...");
     }

@@ -217,18 +217,18 @@ void TForm1::Panel48Click()
     if (!e.Panel9->isVisible()) return;
 
     // The column choices follow the table's layout.
-    const QStringList& choix = tableau().colonnes_extraction;
+    const QStringList& choix = projet_.tableau.colonnes_extraction;
     QStringList items;
     for (int i = 0; i < e.ComboBox1->count(); ++i)
         items << e.ComboBox1->itemText(i);
     if (items != choix) {
         e.ComboBox1->clear();
         e.ComboBox1->addItems(choix);
-        e.ComboBox1->setCurrentIndex(tableau().colonne_extraction_choisie);
+        e.ComboBox1->setCurrentIndex(projet_.tableau.colonne_extraction_choisie);
     }
     if (e.ComboBox1->count() > 3 && e.ComboBox1->currentIndex() <= 0) e.ComboBox1->setCurrentIndex(3);
 
-    const Grille& table = tableau().analyses;
+    const Grille& table = projet_.tableau.analyses;
     Grille& g = *e.colonnes;
     g.setColCount(table.ColCount());
     for (int c = 0; c < table.ColCount(); ++c)
@@ -248,7 +248,7 @@ void TForm1::SpeedButton5Click()
 
 void TForm1::StringGrid6MouseDown(int col, int row)
 {
-    const int tds = tableau().analyses.colonneEntete(u"TDS");
+    const int tds = projet_.tableau.analyses.colonneEntete(u"TDS");
     if (row != 1 || tds < 0 || col < tds) return;
     Grille& g = *extraits->colonnes;
     g.setCells(col, 1, g.estVide(col, 1) ? marque : QString());
@@ -264,7 +264,7 @@ void TForm1::Button1Click()
     o.precision = e.CheckBox7->isChecked();
     o.fichier = Label5->text();
 
-    const Grille& table = tableau().analyses;
+    const Grille& table = projet_.tableau.analyses;
     const int tds = table.colonneEntete(u"TDS");
     QList<int> colonnes;
     for (int c = std::max(tds, 0); tds >= 0 && c < e.colonnes->ColCount() && c < table.ColCount(); ++c)
@@ -272,7 +272,7 @@ void TForm1::Button1Click()
     e.Label12->setText(QString::number(colonnes.size()));
 
     const QStringList lignes = en_attente(
-        [&] { return lignes_statistiques(table, projet().nb_analyse, colonnes, tableau().legende, o); });
+        [&] { return lignes_statistiques(table, projet_.nb_analyse, colonnes, projet_.tableau.legende, o); });
     const QString dossier = dossier_extraits();
     const QString nom = QStringLiteral("extrait.txt");
     if (ecrire_extrait(dossier + QLatin1Char('/') + nom, lignes, true)) montrer_extrait(dossier, nom);
@@ -283,18 +283,19 @@ void TForm1::Par_colonneClick()
     PanneauExtraits& e = *extraits;
     OptionsColonne o;
     if (!precision_valide(e, o.chiffres, o.decimales)) return;
-    o.colonne = tableau().analyses.colonneEntete(e.ComboBox1->currentText().trimmed());
+    o.colonne = projet_.tableau.analyses.colonneEntete(e.ComboBox1->currentText().trimmed());
     o.champ = e.RadioGroup3->ItemIndex() + 1;
     o.precision = e.CheckBox7->isChecked();
     {
-        const Grille& t = tableau().analyses;
+        const Grille& t = projet_.tableau.analyses;
         const int ca = t.colonneEntete(u"Ca"), sio2 = t.colonneEntete(u"SiO2");
         const bool ion = o.colonne >= 0 && ca >= 0 && sio2 >= ca && o.colonne >= ca && o.colonne <= sio2;
         o.intitule = intitule_extrait(e.ComboBox1->currentText(), o.champ, ion);
     }
 
-    const ExtraitColonne x = en_attente(
-        [&] { return extrait_par_groupe(tableau().analyses, projet().nb_analyse, tableau().legende, o); });
+    const ExtraitColonne x = en_attente([&] {
+        return extrait_par_groupe(projet_.tableau.analyses, projet_.nb_analyse, projet_.tableau.legende, o);
+    });
     // Nothing to write: the previous extract stays.
     if (x.brut.isEmpty()) {
         invite().afficher(QStringLiteral(

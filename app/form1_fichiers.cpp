@@ -123,7 +123,7 @@ void TForm1::Button4Click(QObject* Sender)
     liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
     const bool complet = Sender == Panel12 || Sender == Ouvrirunfichierdedonnescomplet1;
     Affichage a;
-    avec_panneau_rep([&] { a = commande_ouvrir(projet(), complet, Sender == Panel13); });
+    avec_panneau_rep([&] { a = commande_ouvrir(projet_, complet, Sender == Panel13); });
     finalise_lecture(a);
 }
 
@@ -131,7 +131,7 @@ bool TForm1::Button5Click()
 {
     liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
     Affichage a;
-    avec_panneau_rep([&] { a = commande_enregistrer(projet()); });
+    avec_panneau_rep([&] { a = commande_enregistrer(projet_); });
     finalise_lecture(a);
     return a.lu;
 }
@@ -141,7 +141,7 @@ void TForm1::Rouvrir(QAction* Sender)
     const QString nom = Sender ? Sender->data().toString() : QString();
     if (nom.isEmpty()) return;
     liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
-    finalise_lecture(rouvrir(projet(), nom));
+    finalise_lecture(rouvrir(projet_, nom));
 }
 
 void TForm1::Traite_parametre()
@@ -154,7 +154,7 @@ void TForm1::Traite_parametre()
                 b->hide();
     });
     liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
-    finalise_lecture(traite_parametre(projet(), options.fichier_depart));
+    finalise_lecture(traite_parametre(projet_, options.fichier_depart));
 }
 
 QList<QWidget*> TForm1::boutons_imprimer()
@@ -193,7 +193,7 @@ void TForm1::finalise_lecture(const Affichage& a)
 void TForm1::Label5Click()
 {
     liens_lecture().long_affichage_nom = options.long_max_nom_fichier;
-    const Affichage a = recharger(projet(), fichier_affiche);
+    const Affichage a = recharger(projet_, fichier_affiche);
     finalise_lecture(a);
     if (a.lu) af_nb_analyse();
 }

@@ -102,11 +102,11 @@ void TForm1::construire_import_texte()
         Form1->Label_patience->setText(QString::number(ligne) + QLatin1Char('/') + QString::number(total));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    liens_lecture().import_texte = [](const QString& nom) {
+    liens_lecture().import_texte = [&projet = projet_](const QString& nom) {
         // The conversion to mg/L needs the molar masses, which the first chemistry run would load.
         if (Form1 && constantes().texte_nb_constantes.isEmpty())
             initialiser_constantes_programme(Form1->options_calcul().temperature_defaut);
-        const bool lu = importer_fichier_texte(projet(), nom);
+        const bool lu = importer_fichier_texte(projet, nom);
         if (Form1) Form1->Label_patience->clear();
         return lu;
     };

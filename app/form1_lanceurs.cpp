@@ -3,6 +3,7 @@
 #include "app/liaisons_diagrammes.h"
 #include "core/colonnes.h"
 #include "core/grille.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "io/lecture_fichiers.h"
 #include "render/dessin.h"
@@ -159,7 +160,7 @@ void TForm1::caler_sur_form1(QWidget* f)
 void TForm1::desactiver_et_sauvegarder()
 {
     setEnabled(false);
-    sauvegarde_auto(projet(), ModeSauvegarde::sauvegarde);
+    sauvegarde_auto(projet_, ModeSauvegarde::sauvegarde);
 }
 
 void TForm1::centrer_sur_form1(QWidget* c)
@@ -342,7 +343,7 @@ void TForm1::taille_tableau()
 
 void TForm1::montrer_colonne(int col)
 {
-    const Grille& g = tableau().analyses;
+    const Grille& g = projet_.tableau.analyses;
     col = std::clamp(col, g.FixedCols(), std::max(g.FixedCols(), g.ColCount() - 1));
     StringGrid1->setLeftCol(col);
     StringGrid1->placer_cellule(col, std::max(g.Row, g.FixedRows()));
@@ -350,12 +351,12 @@ void TForm1::montrer_colonne(int col)
 
 void TForm1::Panel25Click()
 {
-    montrer_colonne(tableau().analyses.FixedCols());
+    montrer_colonne(projet_.tableau.analyses.FixedCols());
 }
 
 void TForm1::Panel26Click()
 {
-    montrer_colonne(std::max(StringGrid1->LeftCol() - 10, tableau().analyses.FixedCols()));
+    montrer_colonne(std::max(StringGrid1->LeftCol() - 10, projet_.tableau.analyses.FixedCols()));
 }
 
 void TForm1::Panel27Click()
@@ -371,15 +372,15 @@ void TForm1::Panel28Click()
 void TForm1::montrer_colonne_nommee(const QString& nom)
 {
     // A table without that column stays where it is.
-    if (colonne_existe(tableau().analyses, nom)) montrer_colonne(indice(nom));
+    if (colonne_existe(projet_.tableau.analyses, nom)) montrer_colonne(indice(nom));
 }
 
 void TForm1::Panel43Click()
 {
-    montrer_colonne(std::min(StringGrid1->LeftCol() + 10, tableau().analyses.ColCount() - 9));
+    montrer_colonne(std::min(StringGrid1->LeftCol() + 10, projet_.tableau.analyses.ColCount() - 9));
 }
 
 void TForm1::Panel29Click()
 {
-    montrer_colonne(tableau().analyses.ColCount() - 26);
+    montrer_colonne(projet_.tableau.analyses.ColCount() - 26);
 }

@@ -55,11 +55,6 @@ private:
     std::function<void()> clic_;
 };
 
-Grille& legende()
-{
-    return tableau().legende;
-}
-
 } // namespace
 
 void TForm1::construire_outils_legende()
@@ -154,7 +149,7 @@ void TForm1::construire_outils_legende()
         StringGrid2KeyDown(touche);
         touche = 0;
     };
-    StringGrid2->sur_edition_validee = [](int, int) { projet().donnees_modifiees = true; };
+    StringGrid2->sur_edition_validee = [this](int, int) { projet_.donnees_modifiees = true; };
     fond_->installEventFilter(new ClicFond([this] { FormClick(); }, o));
     crochet_legende_modifiee() = [moi = QPointer<TForm1>(this)] {
         if (moi) moi->FormClick();
@@ -179,17 +174,17 @@ void TForm1::StringGrid2Exit()
 void TForm1::FormClick()
 {
     // The diagram windows take the legend into their group tables.
-    emit projet().avis.change(ChangementProjet::legende, 0);
+    emit projet_.avis.change(ChangementProjet::legende, 0);
 }
 
 void TForm1::StringGrid2KeyDown(int touche)
 {
     if (touche != Qt::Key_F9) return;
-    Grille& l = legende();
+    Grille& l = projet_.tableau.legende;
     const QString s = l.Cells(1, l.Row);
     if (!invite().confirmer((s.isEmpty() ? QStringLiteral("< > ") : s) + ww(303))) return;
     if (recopier_legende(l, l.Row)) {
-        projet().donnees_modifiees = true;
+        projet_.donnees_modifiees = true;
         FormClick();
     }
     StringGrid2->repeindre();
@@ -200,8 +195,8 @@ void TForm1::Panel53Click()
     // Two answers: the action, named, and "Annuler".
     if (invite().message_dlg(ww(170), QStringLiteral("OE"), ww(813), ww(292), QString()) != QLatin1Char('O'))
         return;
-    effacer_legendes(legende(), legende().Row);
-    projet().donnees_modifiees = true;
+    effacer_legendes(projet_.tableau.legende, projet_.tableau.legende.Row);
+    projet_.donnees_modifiees = true;
     FormClick();
     StringGrid2->repeindre();
 }
@@ -209,8 +204,9 @@ void TForm1::Panel53Click()
 void TForm1::Panel67Click()
 {
     if (!invite().confirmer(ww(936) + QStringLiteral(" ?\n\n") + ww(1962))) return;
-    trier_legendes(legende(), legende().Row, &tableau().analyses, projet().nb_analyse);
-    projet().donnees_modifiees = true;
+    trier_legendes(projet_.tableau.legende, projet_.tableau.legende.Row, &projet_.tableau.analyses,
+                   projet_.nb_analyse);
+    projet_.donnees_modifiees = true;
     FormClick();
     StringGrid1->repeindre();
     StringGrid2->repeindre();
@@ -231,19 +227,20 @@ void TForm1::Panel56Click()
         ww(1970), QString());
     memo->hide();
     if (r != QLatin1Char('O')) return;
-    coller_legendes(legende(), legende().Row, decouper_lignes(memo->toPlainText()));
-    projet().donnees_modifiees = true;
+    coller_legendes(projet_.tableau.legende, projet_.tableau.legende.Row,
+                    decouper_lignes(memo->toPlainText()));
+    projet_.donnees_modifiees = true;
     FormClick();
     StringGrid2->repeindre();
 }
 
 void TForm1::Panel57Click()
 {
-    const QStringList l = legendes_a_copier(legende());
+    const QStringList l = legendes_a_copier(projet_.tableau.legende);
     QGuiApplication::clipboard()->setText(l.isEmpty() ? QString()
                                                       : l.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     invite().afficher(QStringLiteral("le tableau des groupes est copié dans le presse-papier"));
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
 }
 
 void TForm1::Panel55Click()
@@ -264,7 +261,7 @@ void TForm1::SpeedButton4Click()
 void TForm1::sauver_groupes()
 {
     outils_legende->sauvegarde =
-        SauvegardeGroupes::prendre(tableau().analyses, projet().nb_analyse, legende());
+        SauvegardeGroupes::prendre(projet_.tableau.analyses, projet_.nb_analyse, projet_.tableau.legende);
 }
 
 void TForm1::Panel61Click()
@@ -278,8 +275,9 @@ void TForm1::Panel61Click()
     options.sans_casse = o.CheckBox6->isChecked();
     options.mode = static_cast<ModeCorrespondance>(std::clamp(o.RadioGroup10->ItemIndex(), 0, 2));
     options.non_affectes = o.RadioGroup11->ItemIndex() == 1;
-    const ResultatGrouper r = grouper_par_noms(tableau().analyses, projet().nb_analyse, legende(), options);
-    projet().donnees_modifiees = true;
+    const ResultatGrouper r =
+        grouper_par_noms(projet_.tableau.analyses, projet_.nb_analyse, projet_.tableau.legende, options);
+    projet_.donnees_modifiees = true;
     StringGrid1->repeindre();
     invite().afficher(QString::number(r.correspondances) + QStringLiteral("  correspondances  trouvées et ") +
                       QString::number(r.modifications) + QStringLiteral(" modifications effectuées"));
@@ -295,10 +293,11 @@ void TForm1::Panel62Click()
     if (invite().message_dlg(QStringLiteral(" restaurer l'affectation précédente"), QStringLiteral("ONE"),
                              QString(), QString(), QString()) != QLatin1Char('O'))
         return;
-    const int perdus = o.sauvegarde.restaurer(tableau().analyses, projet().nb_analyse, legende());
+    const int perdus =
+        o.sauvegarde.restaurer(projet_.tableau.analyses, projet_.nb_analyse, projet_.tableau.legende);
     // Undone once: a second undo would throw away what was done since.
     o.sauvegarde = SauvegardeGroupes();
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
     FormClick();
     StringGrid1->repeindre();
     StringGrid2->repeindre();
@@ -312,15 +311,15 @@ void TForm1::Panel63Click()
         QStringLiteral(" Les cellules \"Groupe\" seront vidées\n\n continuer ?"), ww(1969), QString());
     if (r != QLatin1Char('O')) return;
     sauver_groupes();
-    Grille& table = tableau().analyses;
+    Grille& table = projet_.tableau.analyses;
     const int groupe = table.colonneEntete(u"Groupe");
     if (groupe < 0) return;
     {
         Grille::Lot lot(table);
-        for (int i = 1; i <= projet().nb_analyse && i < table.RowCount(); ++i)
+        for (int i = 1; i <= projet_.nb_analyse && i < table.RowCount(); ++i)
             table.setCells(groupe, i, QString());
     }
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
     StringGrid1->repeindre();
 }
 

@@ -77,7 +77,7 @@ void TForm1::Panel47Click()
 {
     if (sender() == Panel49) {
         if (mode_fichiers_texte()) return;
-        remplir_modele_c14(tableau().analyses, projet().nb_analyse);
+        remplir_modele_c14(projet_.tableau.analyses, projet_.nb_analyse);
         return;
     }
     ouvrir_copie_modele(QStringLiteral("Balance"));

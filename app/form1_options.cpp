@@ -99,7 +99,7 @@ void TForm1::construire_calcul()
 {
     // A value typed into the table is computed at once, with the options shown.
     connect(
-        &projet().avis, &AvisProjet::change, this,
+        &projet_.avis, &AvisProjet::change, this,
         [this](ChangementProjet quoi, int ligne) {
             if (quoi != ChangementProjet::valeur_saisie) return;
             etat_programme().arret_demande = false;
@@ -304,7 +304,7 @@ ResumeCalcul TForm1::lancer_calcul(const std::function<void(OptionsCalcul&)>& co
     preparer_constantes(o.temperature_defaut);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     debut_operation_longue();
-    ResumeCalcul r = calcul(projet(), o, [this](const ProgresCalcul& p) {
+    ResumeCalcul r = calcul(projet_, o, [this](const ProgresCalcul& p) {
         if (!p.texte_progres.isEmpty()) {
             Label66->setText(p.texte_progres);
             if (Label_progres) Label_progres->setText(p.texte_progres);
@@ -335,7 +335,7 @@ void TForm1::recalcule()
     options.option_H = CheckBox_sans_H->isChecked() ? QStringLiteral("sans H+") : QStringLiteral("avec H+");
     etat_programme().arret_demande = false;
     liens_lecture().recalcul_seul = true;
-    if (lancer_calcul().execute) projet().donnees_modifiees = true;
+    if (lancer_calcul().execute) projet_.donnees_modifiees = true;
 }
 
 void TForm1::CheckBox_avec_HClick()
@@ -359,7 +359,7 @@ void calcul_avec_H(TForm1& f, int fois)
     liens_lecture().recalcul_seul = true;
     for (int i = 0; i < fois; ++i)
         f.lancer_calcul();
-    projet().donnees_modifiees = true;
+    f.projet_.donnees_modifiees = true;
 }
 
 } // namespace
@@ -498,11 +498,11 @@ void choisir_langue(TForm1& f, const QString& fichier)
     // the name of the open file are shown again, in the new language.
     const QString nom_fichier = f.Label5->text();
     appliquer_langue_choisie();
-    if (!projet().fichier_en_cours.isEmpty()) f.Label5->setText(nom_fichier);
+    if (!f.projet_.fichier_en_cours.isEmpty()) f.Label5->setText(nom_fichier);
     f.af_nb_analyse();
     // The last run's count of analyses, in the new language.
     if (f.Label65 && !f.Label65->text().isEmpty() && f.Label65->text().front().isDigit())
-        f.Label65->setText(QString::number(projet().nb_analyse) + QLatin1Char(' ') + ww(97));
+        f.Label65->setText(QString::number(f.projet_.nb_analyse) + QLatin1Char(' ') + ww(97));
 }
 
 // "Autres...": any language file. One kept beside the program is named
@@ -595,18 +595,18 @@ void TForm1::Button_copie_condClick()
     const int cible = indice(QString::fromUtf16(sens[choix].second));
     const bool toujours = RadioGroup13->ItemIndex() == 1;
     int n = 0;
-    Grille& g = tableau().analyses;
+    Grille& g = projet_.tableau.analyses;
     if (source >= 0 && cible >= 0) {
         Grille::Lot lot(g);
-        for (int r = 1; r <= projet().nb_analyse; ++r)
+        for (int r = 1; r <= projet_.nb_analyse; ++r)
             if (toujours || trim_gauche_droite(g.Cells(cible, r)).isEmpty()) {
                 g.setCells(cible, r, g.Cells(source, r));
                 ++n;
             }
     }
-    if (n > 0) projet().donnees_modifiees = true;
+    if (n > 0) projet_.donnees_modifiees = true;
     invite().afficher(QString::number(n) + QLatin1Char(' ') + ww(1037) + QLatin1Char(' ') +
-                      QString::number(projet().nb_analyse) + QLatin1Char(' ') + ww(647));
+                      QString::number(projet_.nb_analyse) + QLatin1Char(' ') + ww(647));
     Panel_copie_cond->hide();
 }
 

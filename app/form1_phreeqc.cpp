@@ -104,7 +104,7 @@ void TForm1::Button18Click()
         invite().message_dlg(ww(166), QStringLiteral("ONE"), ww(168) + QStringLiteral("\r\r") + ww(169),
                              QStringLiteral("WinPhreeq"), QStringLiteral("Phreeq"));
     if (r == u'O') {
-        traite_phreeqc(u'O', 1, tableau().analyses.RowCount() - 1);
+        traite_phreeqc(u'O', 1, projet_.tableau.analyses.RowCount() - 1);
     } else if (r == u'N') {
         Panel51->adjustSize();
         centrer_sur_form1(Panel51);
@@ -118,7 +118,7 @@ void TForm1::Button18Click()
 
 void TForm1::Panel52Click()
 {
-    traite_phreeqc(u'N', 1, tableau().analyses.RowCount() - 1);
+    traite_phreeqc(u'N', 1, projet_.tableau.analyses.RowCount() - 1);
     if (RadioGroup8->ItemIndex() == 1) Panel51->hide();
 }
 
@@ -149,7 +149,7 @@ void TForm1::traite_phreeqc(QChar mode, int premiere, int derniere)
     };
     // The stop button goes as soon as PHREEQC ends, before any message about its output.
     options.apres_execution = [&] { attente.reset(); };
-    const ResultatPhreeqc r = ::traite_phreeqc(projet(), mode, premiere, derniere, options);
+    const ResultatPhreeqc r = ::traite_phreeqc(projet_, mode, premiere, derniere, options);
     attente.reset();
     etat_programme().arret_demande = false;
 

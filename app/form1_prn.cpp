@@ -165,7 +165,7 @@ void PanneauPrn::Panel44_lire_prnClick()
     Label24->setText(QFileInfo(nom).fileName());
     // Choosing the file changes nothing of the table: unsaved analyses stay
     // marked as such until the report replaces them.
-    Affichage a = finalise_lecture(projet(), nom);
+    Affichage a = finalise_lecture(f_.projet_, nom);
     f_.finalise_lecture(a);
 }
 
@@ -196,12 +196,12 @@ void PanneauPrn::Panel_traite_prnClick()
         invite().afficher(ww(2021));
         return;
     }
-    if (!table_liberee(projet(), ww(2022))) return;
+    if (!table_liberee(f_.projet_, ww(2022))) return;
     if (CheckBox4->isChecked()) blocnote(QFileInfo(nom).absolutePath(), QFileInfo(nom).fileName());
     ResultatPrn r;
     {
         Sablier s;
-        r = lire_prn(projet(), nom, options());
+        r = lire_prn(f_.projet_, nom, options());
     }
     if (!r.erreur.isEmpty()) {
         invite().afficher(r.erreur);
@@ -211,7 +211,7 @@ void PanneauPrn::Panel_traite_prnClick()
     // A new table: no balance correction left on to rewrite its groups.
     f_.CheckBox_correction_BCa->setChecked(false);
     f_.CheckBox_correction_BCaClick();
-    projet().donnees_modifiees = true;
+    f_.projet_.donnees_modifiees = true;
     f_.af_nb_analyse();
     if (PanneauPressePapier* pp = f_.Panel_presse_papier) {
         pp->Button_decocherClick();
@@ -223,7 +223,7 @@ void PanneauPrn::Panel_traite_prnClick()
     }
     f_.Panel27Click();
     Label31->setText(r.analyte);
-    preparer_xy_prn(projet(), r.analyte);
+    preparer_xy_prn(f_.projet_, r.analyte);
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::nouveau);
 }
 

@@ -24,11 +24,6 @@
 
 namespace {
 
-Grille& table()
-{
-    return tableau().analyses;
-}
-
 // Keys of a line edit handed to a handler that sees the typed character as the
 // grid does: Enter is 13; a changed character is what the edit gets.
 class TouchesEdit : public QObject {
@@ -79,9 +74,9 @@ QLineEdit* boite(const char* nom, QWidget* parent, bool lecture_seule)
 }
 
 // "<n>  <Nom>" of a row, as the questions name it.
-QString identite(int ligne)
+QString identite(const Grille& table, int ligne)
 {
-    return QLatin1Char('<') + table().Cells(0, ligne) + QStringLiteral(">  <") + table().Cells(1, ligne) +
+    return QLatin1Char('<') + table.Cells(0, ligne) + QStringLiteral(">  <") + table.Cells(1, ligne) +
            QLatin1Char('>');
 }
 
@@ -190,13 +185,15 @@ void TForm1::brancher_saisie()
     };
     StringGrid1->setEditionEnPlace(false);
     // "Valeur courante" follows the current cell through edits and runs.
-    connect(&table(), &QAbstractItemModel::dataChanged, this, [this] { maj_valeur_courante(); });
-    connect(&table(), &QAbstractItemModel::modelReset, this, [this] { maj_valeur_courante(); });
+    connect(&projet_.tableau.analyses, &QAbstractItemModel::dataChanged, this,
+            [this] { maj_valeur_courante(); });
+    connect(&projet_.tableau.analyses, &QAbstractItemModel::modelReset, this,
+            [this] { maj_valeur_courante(); });
 }
 
 bool TForm1::traite_formule(const QString& texte, int colonne, int, QString& resultat)
 {
-    const ResultatSaisie r = ::traite_formule(projet().tableau, texte, colonne);
+    const ResultatSaisie r = ::traite_formule(projet_.tableau, texte, colonne);
     if (!r.ok) {
         invite().afficher(r.erreur);
         return false;
@@ -209,10 +206,10 @@ void TForm1::Edit1KeyPress(QChar& Key)
 {
     Key = car_separateur_decimal(Key);
     if (Key.unicode() != 13) return;
-    const Grille& g = table();
+    const Grille& g = projet_.tableau.analyses;
     const int col = g.Col, row = g.Row;
     if (row < 1 || col < 0) return;
-    const EntreeValeur e = entrer_valeur(projet(), Edit1->text(), col, row);
+    const EntreeValeur e = entrer_valeur(projet_, Edit1->text(), col, row);
     if (!e.stockee) {
         maj_valeur_courante();
         invite().afficher(e.erreur);
@@ -232,9 +229,9 @@ void TForm1::Edit1KeyPress(QChar& Key)
 bool TForm1::saisie_dans_edit1(int col, int row) const
 {
     if (!Modif_cellule_RadioButton1->isChecked() || Modif_globale_RadioButton2->isChecked()) return false;
-    const Grille& g = table();
+    const Grille& g = projet_.tableau.analyses;
     if (row < 1 || row >= g.RowCount() || col < 0 || col >= g.ColCount()) return false;
-    if (col == projet().col_groupe) return false;
+    if (col == projet_.col_groupe) return false;
     // The selection columns keep their keys and double clicks.
     static const QStringList selection = {QStringLiteral("Groupe"),    QStringLiteral("Piper"),
                                           QStringLiteral("Schoeller"), QStringLiteral("Stiff"),
@@ -245,10 +242,10 @@ bool TForm1::saisie_dans_edit1(int col, int row) const
 
 void TForm1::vers_edit1(const QString& tape)
 {
-    const Grille& g = table();
+    const Grille& g = projet_.tableau.analyses;
     if (tape.isEmpty()) {
         // Enter or a double click: the cell's value, ready to be typed over.
-        Edit1->setText(texte_affiche_cellule(projet().tableau, g.Col, g.Row));
+        Edit1->setText(texte_affiche_cellule(projet_.tableau, g.Col, g.Row));
         Edit1->selectAll();
     } else {
         Edit1->setText(tape);
@@ -260,10 +257,10 @@ void TForm1::vers_edit1(const QString& tape)
 
 void TForm1::maj_valeur_courante()
 {
-    const Grille& g = table();
+    const Grille& g = projet_.tableau.analyses;
     if (!Edit2) return;
     const QString t = g.Row >= 1 && g.Row < g.RowCount() && g.Col >= 0 && g.Col < g.ColCount()
-                          ? texte_affiche_cellule(projet().tableau, g.Col, g.Row)
+                          ? texte_affiche_cellule(projet_.tableau, g.Col, g.Row)
                           : QString();
     if (Edit2->text() != t) Edit2->setText(t);
 }
@@ -275,16 +272,16 @@ void TForm1::Edit5KeyPress(QChar& Key)
 
 void TForm1::StringGrid1SelectCell(int ACol, int ARow)
 {
-    Edit2->setText(texte_affiche_cellule(projet().tableau, ACol, ARow));
+    Edit2->setText(texte_affiche_cellule(projet_.tableau, ACol, ARow));
     Edit4->clear();
-    memoriser_annulation(projet().tableau, ACol, ARow);
-    StringGrid1->setEditionEnPlace(ACol == projet().col_groupe || Modif_globale_RadioButton2->isChecked());
+    memoriser_annulation(projet_.tableau, ACol, ARow);
+    StringGrid1->setEditionEnPlace(ACol == projet_.col_groupe || Modif_globale_RadioButton2->isChecked());
 }
 
 void TForm1::StringGrid1KeyPress(QChar& Key)
 {
     Key = car_separateur_decimal(Key);
-    const Grille& g = table();
+    const Grille& g = projet_.tableau.analyses;
     if (saisie_dans_edit1(g.Col, g.Row) && (Key.unicode() == 13 || Key.isPrint())) {
         // The value is typed in the entry box: the key goes there, none is lost.
         vers_edit1(Key.unicode() == 13 ? QString() : QString(Key));
@@ -293,10 +290,10 @@ void TForm1::StringGrid1KeyPress(QChar& Key)
     }
     if (Key.unicode() == 27 || Key.unicode() == 26) {
         QApplication::beep();
-        annuler_saisie(projet(), g.Col, g.Row);
+        annuler_saisie(projet_, g.Col, g.Row);
     } else if (Key.unicode() == 13 && g.Col >= 8 && g.Row >= 1) {
         QString erreur;
-        if (!valider_cellule(projet(), g.Col, g.Row, erreur)) invite().afficher(erreur);
+        if (!valider_cellule(projet_, g.Col, g.Row, erreur)) invite().afficher(erreur);
         af_nb_analyse();
     }
     StringGrid1->viewport()->update();
@@ -305,17 +302,17 @@ void TForm1::StringGrid1KeyPress(QChar& Key)
 void TForm1::StringGrid1SetEditText(int ACol, int ARow)
 {
     QString erreur;
-    if (!valider_cellule(projet(), ACol, ARow, erreur)) invite().afficher(erreur);
+    if (!valider_cellule(projet_, ACol, ARow, erreur)) invite().afficher(erreur);
     af_nb_analyse();
 }
 
 void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
-    Grille& g = table();
+    Grille& g = projet_.tableau.analyses;
     const QRect s = StringGrid1->rectangle_selection();
     const bool une_cellule = s.width() == 1 && s.height() == 1;
     // The group column takes digits only: other typing keys beep (and still act).
-    if (g.Col == projet().col_groupe && Key < Qt::Key_Escape && !(Key >= Qt::Key_0 && Key <= Qt::Key_9))
+    if (g.Col == projet_.col_groupe && Key < Qt::Key_Escape && !(Key >= Qt::Key_0 && Key <= Qt::Key_9))
         QApplication::beep();
     switch (Key) {
     case Qt::Key_Delete: {
@@ -333,8 +330,8 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
                     QLatin1Char('O');
         }
         if (vider) {
-            vider_cellules(projet(), s.left(), s.top(), s.right(), s.bottom());
-            recalculer(projet(), s.top() == s.bottom() ? s.top() : 0);
+            vider_cellules(projet_, s.left(), s.top(), s.right(), s.bottom());
+            recalculer(projet_, s.top() == s.bottom() ? s.top() : 0);
         }
         StringGrid1->viewport()->update();
         Key = 0;
@@ -352,8 +349,8 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
         if (une_cellule) {
             const QString t = g.Cells(g.Col, g.Row);
             if (invite().confirmer((t.isEmpty() ? QStringLiteral("< > ") : t) + ww(303))) {
-                copier_vers_le_bas(projet(), g.Col, g.Row);
-                recalculer(projet(), 0);
+                copier_vers_le_bas(projet_, g.Col, g.Row);
+                recalculer(projet_, 0);
             }
             StringGrid1->viewport()->update();
         }
@@ -364,7 +361,7 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
             const QString question = ww(1462).arg(g.Cells(g.Col, 0)) + QStringLiteral("\n\n    ") + ww(1463) +
                                      QStringLiteral("\n\n  ") + ww(1464).arg(g.RowCount() - 1);
             if (invite().confirmer(question))
-                QApplication::clipboard()->setText(texte_colonne(projet(), g.Col));
+                QApplication::clipboard()->setText(texte_colonne(projet_, g.Col));
         }
         Key = 0;
         break;
@@ -379,7 +376,7 @@ void TForm1::StringGrid1KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 void TForm1::garder_cellule_visible(int sens)
 {
-    Grille& g = table();
+    Grille& g = projet_.tableau.analyses;
     int col = g.Col, row = g.Row;
     const int gauche = StringGrid1->LeftCol(), haut = StringGrid1->TopRow();
     // Frozen columns are always in view.
@@ -404,24 +401,24 @@ bool TForm1::StringGrid1MouseWheel(int sens)
 void TForm1::maj_colonnes_fixes()
 {
     const int gauche = StringGrid1->LeftCol();
-    table().setFixedCols(Modif_globale_RadioButton2->isChecked() ? 0 : 1);
-    StringGrid1->setLeftCol(std::max(gauche, table().FixedCols()));
+    projet_.tableau.analyses.setFixedCols(Modif_globale_RadioButton2->isChecked() ? 0 : 1);
+    StringGrid1->setLeftCol(std::max(gauche, projet_.tableau.analyses.FixedCols()));
 }
 
 void TForm1::edition_globale()
 {
     StringGrid1->setEditionEnPlace(true);
     maj_colonnes_fixes();
-    if (projet().nb_analyse == 0) {
-        projet().nb_analyse = 1;
+    if (projet_.nb_analyse == 0) {
+        projet_.nb_analyse = 1;
         af_nb_analyse();
     }
-    StringGrid1->setLeftCol(table().FixedCols());
+    StringGrid1->setLeftCol(projet_.tableau.analyses.FixedCols());
 }
 
 void TForm1::edition_par_cellule()
 {
-    StringGrid1->setEditionEnPlace(table().Col == projet().col_groupe);
+    StringGrid1->setEditionEnPlace(projet_.tableau.analyses.Col == projet_.col_groupe);
     maj_colonnes_fixes();
 }
 
@@ -452,14 +449,14 @@ void TForm1::Panel2Click()
 void TForm1::inserer_analyse()
 {
     StringGrid1->terminer_edition();
-    Grille& g = table();
+    Grille& g = projet_.tableau.analyses;
     const int row = std::max(g.Row, 1), col = g.Col;
-    const QString id = identite(row);
+    const QString id = identite(projet_.tableau.analyses, row);
     const QChar r =
         invite().message_dlg(ww(294), QStringLiteral("ONE"),
                              ww(295) + cr + cr + ww(296) + id + cr + cr + ww(297) + id, ww(296), ww(297));
     if (r != QLatin1Char('O') && r != QLatin1Char('N')) return;
-    const int nouvelle = ::inserer_analyse(projet(), row, r == QLatin1Char('O'));
+    const int nouvelle = ::inserer_analyse(projet_, row, r == QLatin1Char('O'));
     Panel3Click();
     StringGrid1->placer_cellule(col, nouvelle);
     StringGrid1SelectCell(g.Col, g.Row); // another analysis under the same cell
@@ -472,21 +469,22 @@ void TForm1::inserer_analyse()
 void TForm1::effacer_analyse(bool vers_le_haut)
 {
     StringGrid1->terminer_edition();
-    if (projet().nb_analyse <= 0) {
+    if (projet_.nb_analyse <= 0) {
         invite().afficher(ww(293));
         return;
     }
-    Grille& g = table();
+    Grille& g = projet_.tableau.analyses;
     const int row = std::max(g.Row, 1), col = g.Col;
-    const QChar r = invite().message_dlg(
-        ww(290), QStringLiteral("ONE"), ww(291) + cr + cr + identite(row) + cr + ww(vers_le_haut ? 858 : 835),
-        ww(836), ww(vers_le_haut ? 859 : 837));
+    const QChar r = invite().message_dlg(ww(290), QStringLiteral("ONE"),
+                                         ww(291) + cr + cr + identite(projet_.tableau.analyses, row) + cr +
+                                             ww(vers_le_haut ? 858 : 835),
+                                         ww(836), ww(vers_le_haut ? 859 : 837));
     if (r == QLatin1Char('O'))
-        supprimer_analyse(projet(), row);
+        supprimer_analyse(projet_, row);
     else if (r == QLatin1Char('N') && !vers_le_haut && invite().confirmer(ww(838)))
-        supprimer_vers_le_bas(projet(), row);
+        supprimer_vers_le_bas(projet_, row);
     else if (r == QLatin1Char('N') && vers_le_haut && invite().confirmer(ww(860)))
-        supprimer_vers_le_haut(projet(), row);
+        supprimer_vers_le_haut(projet_, row);
     else if (r != QLatin1Char('N'))
         return;
     af_nb_analyse();
@@ -503,16 +501,16 @@ void TForm1::Ins_Button8Click()
 void TForm1::Suppr_Button8Click(bool vers_le_haut)
 {
     effacer_analyse(vers_le_haut);
-    recalculer(projet(), 0);
+    recalculer(projet_, 0);
 }
 
 void TForm1::trier(QChar mode, int colonne)
 {
     StringGrid1->terminer_edition();
-    Grille& g = table();
+    Grille& g = projet_.tableau.analyses;
     const int col = g.Col, row = g.Row;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ::trier(projet(), mode, colonne);
+    ::trier(projet_, mode, colonne);
     QApplication::restoreOverrideCursor();
     StringGrid1->placer_cellule(col, std::clamp(row, 1, g.RowCount() - 1));
     StringGrid1SelectCell(g.Col, g.Row); // another analysis under the same cell
@@ -521,34 +519,34 @@ void TForm1::trier(QChar mode, int colonne)
 
 void TForm1::Button_trierClick()
 {
-    trier(QLatin1Char('A'), table().Col);
+    trier(QLatin1Char('A'), projet_.tableau.analyses.Col);
 }
 
 void TForm1::Button3Click()
 {
-    trier(QLatin1Char('a'), table().Col);
+    trier(QLatin1Char('a'), projet_.tableau.analyses.Col);
 }
 
 void TForm1::Button_trier_nbClick()
 {
-    trier(QLatin1Char('N'), table().Col);
+    trier(QLatin1Char('N'), projet_.tableau.analyses.Col);
 }
 
 void TForm1::Button6Click()
 {
-    trier(QLatin1Char('n'), table().Col);
+    trier(QLatin1Char('n'), projet_.tableau.analyses.Col);
 }
 
 void TForm1::Button20Click()
 {
-    const int r = chercher_analyse(projet(), Edit5->text(), table().Row, true);
+    const int r = chercher_analyse(projet_, Edit5->text(), projet_.tableau.analyses.Row, true);
     if (r > 0) StringGrid1->placer_cellule(2, r);
     StringGrid1->viewport()->update();
 }
 
 void TForm1::Button21Click()
 {
-    const int r = chercher_analyse(projet(), Edit5->text(), table().Row, false);
+    const int r = chercher_analyse(projet_, Edit5->text(), projet_.tableau.analyses.Row, false);
     if (r > 0) StringGrid1->placer_cellule(2, r);
     StringGrid1->viewport()->update();
 }

@@ -28,11 +28,12 @@ namespace {
 
 const QString CR2 = QStringLiteral("\r\r");
 
-VueGrille::Peintre peintre(std::optional<DessinCellule> (*dessin)(const Grille&, int, int, Couleur),
-                           Grille& g)
+VueGrille::Peintre peintre(std::optional<DessinCellule> (*dessin)(const Grille&, const ReglagesFenetres&, int,
+                                                                  int, Couleur),
+                           Grille& g, const ReglagesFenetres& reglages)
 {
-    return [dessin, &g](int col, int row) -> std::optional<VueGrille::StyleCellule> {
-        const auto d = dessin(g, col, row, couleur_boutons_defaut);
+    return [dessin, &g, &reglages](int col, int row) -> std::optional<VueGrille::StyleCellule> {
+        const auto d = dessin(g, reglages, col, row, couleur_boutons_defaut);
         if (!d) return std::nullopt;
         return VueGrille::StyleCellule{en_qcolor(d->fond), en_qcolor(d->texte), d->gras, d->texte_affiche};
     };
@@ -57,9 +58,9 @@ void champs_question(bool montrer)
 
 void TForm1::installer_selection()
 {
-    Tableau& t = tableau();
-    StringGrid1->setPeintre(peintre(&dessin_cellule_tableau, t.analyses));
-    StringGrid2->setPeintre(peintre(&dessin_cellule_legende, t.legende));
+    Tableau& t = projet_.tableau;
+    StringGrid1->setPeintre(peintre(&dessin_cellule_tableau, t.analyses, projet_.reglages));
+    StringGrid2->setPeintre(peintre(&dessin_cellule_legende, t.legende, projet_.reglages));
     StringGrid1->activerSouris();
     StringGrid2->activerSouris();
     connect(StringGrid1, &VueGrille::celluleEnfoncee, this,
@@ -70,7 +71,7 @@ void TForm1::installer_selection()
         // Where the double click's first press was.
         souris_col = c;
         souris_row = r;
-        Grille& g = tableau().analyses;
+        Grille& g = projet_.tableau.analyses;
         if (r > 0 && r < g.RowCount()) g.Row = r;
         StringGrid1DblClick();
     });
@@ -100,7 +101,7 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
 {
     // A press that extends the selection leaves the cells alone.
     if (touches & (Qt::ShiftModifier | Qt::ControlModifier)) return;
-    Grille& g = tableau().analyses;
+    Grille& g = projet_.tableau.analyses;
     souris_col = col;
     souris_row = row;
     if (row > 0 && row < g.RowCount()) {
@@ -118,7 +119,7 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
             StringGrid1->setEditTriggers(sur_place ? frappe : QAbstractItemView::NoEditTriggers);
         }
     } else if (!question_colonne(col, g.Row) && bouton == Qt::RightButton && col >= 0 &&
-               g.Row <= projet().nb_analyse) {
+               g.Row <= projet_.nb_analyse) {
         const QChar r = question_phreeqc_ligne(g.Row);
         if ((r == u'O' || r == u'N') && crochet_traite_phreeqc) crochet_traite_phreeqc(r, g.Row, g.Row);
     }
@@ -127,7 +128,7 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
 
 void TForm1::StringGrid1DblClick()
 {
-    Grille& g = tableau().analyses;
+    Grille& g = projet_.tableau.analyses;
     if (souris_row == 0) {
         const int fixes = colonnes_figees_apres_double_clic(souris_col, g.FixedCols());
         if (fixes >= 0) g.setFixedCols(fixes);
@@ -145,7 +146,8 @@ void TForm1::StringGrid1MouseMove(int col, int row)
         ctx.temperature_reference = edit3->text();
     ctx.CO = options.CO;
     ctx.tds_sans_sio2 = TDSsansSiO21 && TDSsansSiO21->isChecked();
-    if (const auto lignes = explication_cellule(tableau().analyses, col, row, ctx))
+    if (const auto lignes =
+            explication_cellule(projet_.tableau.analyses, projet_.tableau.legende, col, row, ctx))
         afficher_explication(*lignes);
 }
 
@@ -157,7 +159,7 @@ void TForm1::selection_touche_relachee(int touche, bool chiffre_du_pave)
 
 void TForm1::inverse_groupe_ou_aff(int colonne)
 {
-    ::inverse_groupe_ou_aff(colonne, tableau().analyses.Row);
+    ::inverse_groupe_ou_aff(colonne, projet_.tableau.analyses.Row);
     StringGrid1->repeindre();
 }
 
@@ -183,11 +185,11 @@ void TForm1::Piper_tous(const QString& valeur)
 }
 void TForm1::stiff_tous(QChar reponse)
 {
-    ::stiff_tous(reponse, tableau().analyses.Row);
+    ::stiff_tous(reponse, projet_.tableau.analyses.Row);
 }
 void TForm1::Schoeller_tous(QChar reponse)
 {
-    ::schoeller_tous(reponse, tableau().analyses.Row);
+    ::schoeller_tous(reponse, projet_.tableau.analyses.Row);
 }
 void TForm1::groupe_tous(const QString& valeur)
 {
@@ -196,7 +198,7 @@ void TForm1::groupe_tous(const QString& valeur)
 
 void TForm1::StringGrid2MouseDown(Qt::MouseButton bouton, int col, int row)
 {
-    Grille& l = tableau().legende;
+    Grille& l = projet_.tableau.legende;
     if (row >= 1 && row < l.RowCount()) {
         l.Row = row;
         if (col >= 1) {
@@ -280,6 +282,6 @@ void TForm1::Button22Click()
         k = static_cast<int>(str_en_entier(Form9->Edit1->text()));
         champs_question(false);
     }
-    if (r == u'O') groupes_cycliques(k, tableau().analyses.Row);
+    if (r == u'O') groupes_cycliques(k, projet_.tableau.analyses.Row);
     StringGrid1->repeindre();
 }

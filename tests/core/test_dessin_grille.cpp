@@ -39,7 +39,7 @@ protected:
     }
     std::optional<DessinCellule> dessin(const char16_t* nom, int r)
     {
-        return dessin_cellule_tableau(grille(), indice(QString::fromUtf16(nom)), r);
+        return dessin_cellule_tableau(grille(), reglages_fenetres(), indice(QString::fromUtf16(nom)), r);
     }
 };
 
@@ -115,13 +115,13 @@ TEST(DessinLegende, FondsBordsEtCelluleCourante)
     } cas[] = {{2, 5, rgb(248, 121, 250)},     {3, 5, rgb(146, 0, 151)},   {0, 5, couleur_boutons_defaut},
                {0, 0, couleur_boutons_defaut}, {1, 5, bleu_clair_legende}, {3, 0, couleur_boutons_defaut}};
     for (const auto& c : cas) {
-        const auto d = dessin_cellule_legende(l, c.col, c.row);
+        const auto d = dessin_cellule_legende(l, reglages_fenetres(), c.col, c.row);
         ASSERT_TRUE(d) << c.col << ',' << c.row;
         EXPECT_EQ(d->fond, c.fond) << c.col << ',' << c.row;
         EXPECT_EQ(d->texte, clBlack);
     }
-    EXPECT_FALSE(dessin_cellule_legende(l, 1, 4)); // not the current cell
-    const auto entete = dessin_cellule_legende(l, 1, 0);
+    EXPECT_FALSE(dessin_cellule_legende(l, reglages_fenetres(), 1, 4)); // not the current cell
+    const auto entete = dessin_cellule_legende(l, reglages_fenetres(), 1, 0);
     ASSERT_TRUE(entete && entete->texte_affiche);
     EXPECT_EQ(*entete->texte_affiche, QString(14, QLatin1Char(' ')) + QStringLiteral("Légende"));
 }
@@ -156,7 +156,7 @@ protected:
     }
     QStringList lignes(const QString& nom)
     {
-        const auto l = explication_cellule(grille(), indice(nom), 1, ctx);
+        const auto l = explication_cellule(grille(), tableau().legende, indice(nom), 1, ctx);
         return l ? *l : QStringList{QStringLiteral("rien")};
     }
 
@@ -201,8 +201,8 @@ TEST_F(Explications, GroupeTdsEtHorsDesCellules)
     EXPECT_EQ(lignes(QStringLiteral("Groupe")).front(), QStringLiteral("#189 = 3 (Forages)"));
     ctx.tds_sans_sio2 = true;
     EXPECT_EQ(lignes(QStringLiteral("TDS")).back(), QStringLiteral("     Menu/Options =>     #1034"));
-    EXPECT_FALSE(explication_cellule(grille(), -1, 1, ctx));
-    EXPECT_FALSE(explication_cellule(grille(), indice(QStringLiteral("pH")), -1, ctx));
+    EXPECT_FALSE(explication_cellule(grille(), tableau().legende, -1, 1, ctx));
+    EXPECT_FALSE(explication_cellule(grille(), tableau().legende, indice(QStringLiteral("pH")), -1, ctx));
 }
 
 TEST_F(Explications, ConstanteParSaCleSansLaCasse)

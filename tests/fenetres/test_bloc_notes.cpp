@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "app/liaisons_diagrammes.h"
 #include "core/messages_francais.h"
+#include "core/projet.h"
 #include "core/tableau.h"
 #include "fenetres/fixture_fenetres.h"
 #include "io/phreeqc.h"
@@ -294,7 +295,7 @@ TEST_F(BlocNotes, CrochetsInstallesOuvrentLaFenetre)
 TEST_F(BlocNotes, FichiersAnnexesDuMenuDansLeDossierDuProgramme)
 {
     definir_rep_programme(dir.path());
-    TForm1 f;
+    TForm1 f(projet());
     remettre_le_francais();
     const struct {
         const char* action;
@@ -328,7 +329,7 @@ TEST_F(BlocNotes, ColonnesSupplementairesListeLesMotsReservesACoteDuFichier)
                            QStringLiteral("2  \tCa")}));
 
     definir_rep_programme(dir.path());
-    TForm1 f;
+    TForm1 f(projet());
     const QString liste = dir.filePath(QStringLiteral("liste_mots_reserves.txt"));
     auto* a = f.findChild<QAction*>(QStringLiteral("Colonnessupplmentaires1"));
     ASSERT_NE(a, nullptr);

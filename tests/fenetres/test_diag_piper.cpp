@@ -1,6 +1,7 @@
 #include "core/etat_programme.h"
 #include "core/fixture_piper.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_piper.h"
 
@@ -26,7 +27,7 @@ protected:
     {
         TableauPiper::SetUp();
         liaisons() = LiaisonsFenetres{};
-        fenetre = std::make_unique<TForm3>();
+        fenetre = std::make_unique<TForm3>(projet());
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});
     }

@@ -36,7 +36,7 @@ protected:
         reglages_fenetres().reinitialiser();
         larg_avant = etat_programme().ecran.larg;
         haut_avant = etat_programme().ecran.haut;
-        fenetre = std::make_unique<TForm4>();
+        fenetre = std::make_unique<TForm4>(projet());
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
     }
     void TearDown() override

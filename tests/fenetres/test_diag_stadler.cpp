@@ -1,6 +1,7 @@
 #include "core/etat_programme.h"
 #include "core/fixture_piper.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "render/export_dessin.h"
@@ -29,7 +30,7 @@ protected:
         TableauPiper::SetUp();
         liaisons() = LiaisonsFenetres{};
         choix_avant = liaisons().choisir_couleur;
-        fenetre = std::make_unique<TForm11>();
+        fenetre = std::make_unique<TForm11>(projet());
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
     }
     void TearDown() override

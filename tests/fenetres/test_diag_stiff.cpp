@@ -40,7 +40,7 @@ protected:
         etat_programme().fichier_parametre = chemin_fichier_parametre();
         reglages_fenetres().stiff = ReglagesStiff{};
         choix_avant = liaisons().choisir_couleur;
-        fenetre = std::make_unique<TForm5>();
+        fenetre = std::make_unique<TForm5>(projet());
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         projet().donnees_modifiees = false;
     }
@@ -111,7 +111,7 @@ TEST_F(FenetreStiff, FacteursLusDansLeFichierDeParametres)
     ASSERT_TRUE(
         ecrire_variable(etat_programme().fichier_parametre, QStringLiteral("f_div"), QStringLiteral("1463"))
             .isEmpty());
-    TForm5 f;
+    TForm5 f(projet());
     EXPECT_EQ(f.Edit14->text(), QStringLiteral("900"));
     EXPECT_EQ(f.Edit15->text(), QStringLiteral("1463"));
 }

@@ -43,7 +43,7 @@ protected:
         s2 = eau("2", {{u"Ca", "25"}, {u"Mg", "75"}});
         s3 = eau("3", {{u"Ca", "75"}, {u"Mg", "10"}});
         grille().setCells(indice(QStringLiteral("Nom")), s1, QStringLiteral("Source A"));
-        fenetre = std::make_unique<TForm2>();
+        fenetre = std::make_unique<TForm2>(projet());
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         fenetre->choisir_axes(QStringLiteral("Ca"), QStringLiteral("Mg"));
         axes(ligne_x, "0", "100", "10");

@@ -2,6 +2,7 @@
 
 #include "core/langue.h"
 #include "core/parametres.h"
+#include "core/projet.h"
 #include "render/export_dessin.h"
 #include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/dialogue_export.h"
@@ -23,7 +24,7 @@ namespace {
 
 class DialogueExport : public TestDansDossierProgramme {
 protected:
-    TForm6 f;
+    TForm6 f{projet()};
     QList<QSize> tailles;
     QList<CibleDessin> cibles;
     QSize dernier{800, 400};

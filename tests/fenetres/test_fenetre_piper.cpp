@@ -42,7 +42,7 @@ protected:
         ReglagesPiper& rp = reglages_fenetres().piper;
         for (QString* t : {&rp.titre, &rp.titre_cations, &rp.titre_anions, &rp.titre2})
             t->clear();
-        fenetre = std::make_unique<TForm3>();
+        fenetre = std::make_unique<TForm3>(projet());
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});
         s2 = eau("2", {{u"Na", "3"}, {u"Mg", "1"}, {u"Cl", "4"}});

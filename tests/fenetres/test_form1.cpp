@@ -20,7 +20,7 @@ TEST_F(FenetrePrincipale, MontreLeTableauEtSesEnTetes)
 {
     QTemporaryDir dir;
     definir_rep_programme(dir.path());
-    TForm1 f;
+    TForm1 f(projet());
     f.resize(1000, 700);
     f.show();
     VueGrille* vue = f.findChild<VueGrille*>(QStringLiteral("StringGrid1"));

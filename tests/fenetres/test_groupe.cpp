@@ -53,7 +53,7 @@ protected:
         return l;
     }
 
-    TForm7 f;
+    TForm7 f{projet()};
     QSignalSpy modifies{&f, &TForm7::groupesModifies};
     QSignalSpy fermetures{&f, &TForm7::fermeture};
 };

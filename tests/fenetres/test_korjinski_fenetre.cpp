@@ -1,5 +1,6 @@
 #include "core/etat_programme.h"
 #include "core/fixture_tableau.h"
+#include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "platform/canvas_enregistreur.h"
 #include "render/export_dessin.h"
@@ -30,7 +31,7 @@ protected:
         reglages_fenetres().reinitialiser();
         larg_avant = etat_programme().ecran.larg;
         haut_avant = etat_programme().ecran.haut;
-        fenetre = std::make_unique<TForm8>();
+        fenetre = std::make_unique<TForm8>(projet());
         fenetre->resize(1100, 700);
     }
     void TearDown() override

@@ -1,5 +1,6 @@
 #include "core/etat_programme.h"
 #include "core/langue.h"
+#include "core/projet.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "fenetres/champs_illisibles.h"
@@ -36,7 +37,7 @@ protected:
         ProgrammeNeufFenetres::SetUp();
         larg_init_avant = etat_programme().ecran.larg_init;
         haut_init_avant = etat_programme().ecran.haut_init;
-        fenetre = std::make_unique<TForm9_pH>();
+        fenetre = std::make_unique<TForm9_pH>(projet());
         etat_programme().ecran.larg_init = etat_programme().ecran.haut_init = 1000;
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
     }

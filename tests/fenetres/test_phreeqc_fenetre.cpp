@@ -45,7 +45,7 @@ protected:
         ProgrammeNeufFenetres::SetUp();
         ASSERT_TRUE(dir.isValid());
         definir_rep_programme(dir.path());
-        fenetre = std::make_unique<TForm1>();
+        fenetre = std::make_unique<TForm1>(projet());
         remettre_le_francais();
         fenetre->resize(1200, 800);
         fenetre->show();

@@ -53,7 +53,7 @@ protected:
         TableauPiper::SetUp();
         liaisons() = LiaisonsFenetres{};
         tables_groupes_neuves();
-        fenetre = std::make_unique<TForm10>();
+        fenetre = std::make_unique<TForm10>(projet());
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         // Squares, centred on their points.
         groupes_piper().setCells(5, 1, QStringLiteral("4"));
@@ -78,7 +78,7 @@ TEST_F(FenetreRiverside, DessineLeWilcoxParDefaut)
     EXPECT_EQ(fenetre->cle_fenetre, QStringLiteral("Riverside"));
     EXPECT_EQ(fenetre->cle_export, QStringLiteral("Riverside"));
     EXPECT_EQ(&fenetre->StringGrid2, &groupes_piper());
-    EXPECT_EQ(&TForm10::table_maitre(), &reglages_fenetres().xy.groupes);
+    EXPECT_EQ(&fenetre->table_maitre(), &reglages_fenetres().xy.groupes);
     fenetre->divers_graphe(QLatin1Char('E'));
     const QImage& image = fenetre->image();
     ASSERT_EQ(image.size(), QSize(1000, 1000));

@@ -38,7 +38,7 @@ protected:
         definir_separateur_decimal(QLatin1Char('.'));
         definir_rep_programme(dossier.path());
         tableau().liste_colonnes_supplementaires.clear();
-        f = std::make_unique<TForm1>();
+        f = std::make_unique<TForm1>(projet());
         remettre_le_francais();
         f->resize(1200, 800);
         f->show();

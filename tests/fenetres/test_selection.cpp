@@ -37,7 +37,7 @@ protected:
     {
         ProgrammeNeufFenetres::SetUp();
         definir_rep_programme(dir.path());
-        fenetre = std::make_unique<TForm1>();
+        fenetre = std::make_unique<TForm1>(projet());
         remettre_le_francais();
         fenetre->resize(1400, 800);
         fenetre->show();

@@ -40,7 +40,7 @@ protected:
         TableauPiper::SetUp();
         liaisons() = LiaisonsFenetres{};
         ASSERT_TRUE(programme.valide());
-        fenetre = std::make_unique<TForm3>();
+        fenetre = std::make_unique<TForm3>(projet());
         projet().donnees_modifiees = false;
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         carbonates = programme.chemin(QStringLiteral("carbonates.ternaire.txt"));
@@ -269,7 +269,7 @@ TEST_F(FenetreTernaire, UnFichierDisparuEstOublieALaCreation)
 {
     ASSERT_TRUE(retenir_fichier_ternaire(programme.chemin(QStringLiteral("parti.ternaire.txt"))));
     ASSERT_TRUE(retenir_dossier_ternaire(programme.chemin(QStringLiteral("parti"))));
-    fenetre = std::make_unique<TForm3>();
+    fenetre = std::make_unique<TForm3>(projet());
     EXPECT_EQ(dernier_fichier_ternaire(), QString());
     EXPECT_EQ(dernier_dossier_ternaire(), QString());
     // The new window reads the last file when its ternary layout is chosen.

@@ -50,7 +50,7 @@ protected:
         s3 = eau("3", {{u"Ca", "75"}, {u"Mg", "10"}});
         larg_avant = etat_programme().ecran.larg;
         haut_avant = etat_programme().ecran.haut;
-        fenetre = std::make_unique<TForm2>();
+        fenetre = std::make_unique<TForm2>(projet());
         etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
         fenetre->choisir_axes(QStringLiteral("Ca"), QStringLiteral("Mg"));
         axes(ligne_x, "0", "100", "10");

@@ -22,9 +22,9 @@ bool entre(const Grille& g, int c, QStringView a, QStringView b)
     return ia >= 0 && ib >= 0 && c >= ia && c <= ib;
 }
 
-DessinCellule fond_groupe(int groupe)
+DessinCellule fond_groupe(const ReglagesFenetres& reglages, int groupe)
 {
-    const Couleur fond = reglages_fenetres().couleurs_groupes[static_cast<size_t>(groupe)].fond;
+    const Couleur fond = reglages.couleurs_groupes[static_cast<size_t>(groupe)].fond;
     return {fond, texte_lisible(fond), false, std::nullopt};
 }
 
@@ -142,9 +142,9 @@ std::optional<QStringList> explication_mineral(const QString& nom)
     return std::nullopt;
 }
 
-std::optional<QStringList> explication_composee(const QString& nom, const ContexteExplication& ctx)
+std::optional<QStringList> explication_composee(const QString& nom, const Grille& legende,
+                                                const ContexteExplication& ctx)
 {
-    const Grille& legende = tableau().legende;
     const QString tc = ctx.temperature_reference;
     if (nom == u"Groupe") {
         const int r = legende.Row;
@@ -204,19 +204,19 @@ int groupe_de(QStringView cellule)
     return g > nb_groupes || g < 0 ? 0 : static_cast<int>(g);
 }
 
-std::optional<DessinCellule> dessin_cellule_tableau(const Grille& g, int col, int row,
-                                                    Couleur couleur_boutons)
+std::optional<DessinCellule> dessin_cellule_tableau(const Grille& g, const ReglagesFenetres& reglages,
+                                                    int col, int row, Couleur couleur_boutons)
 {
     if (col < 0 || col >= g.ColCount() || row < 0 || row >= g.RowCount()) return std::nullopt;
     if (row == 0) return entete_tableau(g, col, couleur_boutons);
     const int groupe = g.colonneEntete(u"Groupe");
     if (col == groupe) {
         if (!est_nombre(g.cellule(col, row))) return std::nullopt;
-        return fond_groupe(groupe_de(g.cellule(col, row)));
+        return fond_groupe(reglages, groupe_de(g.cellule(col, row)));
     }
     if (col == 0 && row != g.Row) {
         if (!est_nombre(g.cellule(0, row))) return std::nullopt;
-        return fond_groupe(groupe >= 0 ? groupe_de(g.cellule(groupe, row)) : 0);
+        return fond_groupe(reglages, groupe >= 0 ? groupe_de(g.cellule(groupe, row)) : 0);
     }
     if (row == g.Row) {
         if (col == g.Col) return DessinCellule{clYellow, clNavy, false, std::nullopt};
@@ -225,17 +225,17 @@ std::optional<DessinCellule> dessin_cellule_tableau(const Grille& g, int col, in
     return std::nullopt;
 }
 
-std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, int col, int row,
-                                                    Couleur couleur_boutons)
+std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, const ReglagesFenetres& reglages,
+                                                    int col, int row, Couleur couleur_boutons)
 {
     if (col < 0 || row < 0 || row >= legende.RowCount()) return std::nullopt;
     const bool groupe = row >= 1 && row <= nb_groupes;
     if (col == 2 && groupe)
-        return DessinCellule{reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)].fond, clBlack,
-                             false, std::nullopt};
+        return DessinCellule{reglages.couleurs_groupes[static_cast<size_t>(row)].fond, clBlack, false,
+                             std::nullopt};
     if (col == 3 && groupe)
-        return DessinCellule{reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)].bord, clBlack,
-                             false, std::nullopt};
+        return DessinCellule{reglages.couleurs_groupes[static_cast<size_t>(row)].bord, clBlack, false,
+                             std::nullopt};
     if (col == 0) return DessinCellule{couleur_boutons, clBlack, false, std::nullopt};
     if (col == 1 && row >= 1) {
         if (legende.Col == 1 && legende.Row == row)
@@ -267,7 +267,7 @@ QString cherche_logk(const QString& cste)
     return QStringLiteral("non trouvée ");
 }
 
-std::optional<QStringList> explication_cellule(const Grille& g, int col, int row,
+std::optional<QStringList> explication_cellule(const Grille& g, const Grille& legende, int col, int row,
                                                const ContexteExplication& ctx)
 {
     if (col == 1) return QStringList{ww(185), QString(), ww(186)};
@@ -282,6 +282,6 @@ std::optional<QStringList> explication_cellule(const Grille& g, int col, int row
     for (const Explication& e : explications)
         if (nom == e.entete)
             return QStringList{ligne_message(e.l1), ligne_message(e.l2), ligne_message(e.l3)};
-    if (auto composee = explication_composee(nom, ctx)) return composee;
+    if (auto composee = explication_composee(nom, legende, ctx)) return composee;
     return QStringList{QString(), QString(), QString()};
 }

@@ -2,6 +2,7 @@
 
 #include "core/couleurs.h"
 #include "core/grille.h"
+#include "core/reglages_fenetres.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,11 +29,14 @@ Couleur texte_lisible(Couleur fond);
 int groupe_de(QStringView cellule);
 
 // Cell (col, row) of a table whose current cell is (g.Col, g.Row); nullopt
-// leaves the cell to the standard drawing. Row 0 holds the headers.
-std::optional<DessinCellule> dessin_cellule_tableau(const Grille& g, int col, int row,
+// leaves the cell to the standard drawing. Row 0 holds the headers. The group
+// cells take their fill from the project's group colours (reglages).
+std::optional<DessinCellule> dessin_cellule_tableau(const Grille& g, const ReglagesFenetres& reglages,
+                                                    int col, int row,
                                                     Couleur couleur_boutons = couleur_boutons_defaut);
 // Cell (col, row) of the group legend (row r = group r).
-std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, int col, int row,
+std::optional<DessinCellule> dessin_cellule_legende(const Grille& legende, const ReglagesFenetres& reglages,
+                                                    int col, int row,
                                                     Couleur couleur_boutons = couleur_boutons_defaut);
 
 // "Log(K(25))" of the constant named cste in the constants table (first row,
@@ -47,6 +51,7 @@ struct ContexteExplication {
 };
 
 // The three explanation lines for the table's cell (col, row); nullopt when the
-// mouse is outside the cells (the lines shown stay).
-std::optional<QStringList> explication_cellule(const Grille& g, int col, int row,
+// mouse is outside the cells (the lines shown stay). The "Groupe" column names
+// the current row of the group legend.
+std::optional<QStringList> explication_cellule(const Grille& g, const Grille& legende, int col, int row,
                                                const ContexteExplication& ctx);

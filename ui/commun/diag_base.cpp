@@ -62,7 +62,7 @@ QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre,
     return p;
 }
 
-TFormDiagramme::TFormDiagramme(QWidget* parent) : QWidget(parent, Qt::Window)
+TFormDiagramme::TFormDiagramme(Projet& projet, QWidget* parent) : QWidget(parent, Qt::Window), projet_(projet)
 {
     ScrollBox = new QScrollArea(this);
     ScrollBox->setObjectName(QStringLiteral("ScrollBox1"));
@@ -408,18 +408,18 @@ void suivre_legende(QWidget* fenetre, Projet& p, Grille& table_groupes)
         Qt::DirectConnection);
 }
 
-void peindre_selection(QImage& image, int x, int y, int largeur)
+void peindre_selection(QImage& image, int x, int y, int largeur, Couleur& couleur_selection)
 {
     if (image.isNull()) return;
     {
         QPainter p(&image);
-        QPen crayon(en_qcolor(projet().couleur_selection));
+        QPen crayon(en_qcolor(couleur_selection));
         crayon.setWidth(std::max(1, largeur));
         crayon.setCapStyle(Qt::RoundCap);
         p.setPen(crayon);
         p.drawPoint(x, y);
     }
-    if (image.valid(x, y)) projet().couleur_selection = de_qcolor(QColor(image.pixel(x, y)));
+    if (image.valid(x, y)) couleur_selection = de_qcolor(QColor(image.pixel(x, y)));
 }
 
 bool choix_police(Police& police, QWidget* parent)

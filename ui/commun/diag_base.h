@@ -19,6 +19,7 @@
 class QAbstractButton;
 class QMouseEvent;
 class QWheelEvent;
+struct Projet;
 
 class QLabel;
 class QPrinter;
@@ -33,7 +34,7 @@ class TFormDiagramme : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFormDiagramme(QWidget* parent = nullptr);
+    explicit TFormDiagramme(Projet& projet, QWidget* parent = nullptr);
     ~TFormDiagramme() override;
 
     // Draws the whole diagram on canvas for a target of larg x haut pixels.
@@ -108,6 +109,9 @@ public:
     QSize dernier_dessin() const { return dernier_dessin_; }
 
 protected:
+    // The project the window draws and edits.
+    Projet& projet_;
+
     // The screen drawing: by default traite_canvas; a window whose mouse reads
     // point records draws there into the records it keeps for the screen.
     virtual void dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut);
@@ -161,7 +165,7 @@ QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre,
 // One dot of a batch selection painted on a screen image (a round dot of the
 // given width in couleur_selection); couleur_selection becomes exactly the
 // colour the image stored there, so that the painted points are found again.
-void peindre_selection(QImage& image, int x, int y, int largeur);
+void peindre_selection(QImage& image, int x, int y, int largeur, Couleur& couleur_selection);
 
 // While `fenetre` lives, its group table takes the numbers and legends of the
 // project's main legend each time the project announces a legend change.

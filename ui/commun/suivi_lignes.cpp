@@ -23,18 +23,18 @@ size_t empreinte(const Grille& g, int r)
 
 void SuiviLignes::photographier()
 {
-    const Grille& g = tableau().analyses;
+    const Grille& g = projet_.tableau.analyses;
     empreintes_.assign(1, 0);
-    for (int r = 1; r <= projet().nb_analyse && r < g.RowCount(); ++r)
+    for (int r = 1; r <= projet_.nb_analyse && r < g.RowCount(); ++r)
         empreintes_.push_back(empreinte(g, r));
 }
 
 int SuiviLignes::ligne_courante(int ligne_au_dessin) const
 {
     if (ligne_au_dessin < 1 || static_cast<size_t>(ligne_au_dessin) >= empreintes_.size()) return 0;
-    const Grille& g = tableau().analyses;
+    const Grille& g = projet_.tableau.analyses;
     const size_t voulue = empreintes_[static_cast<size_t>(ligne_au_dessin)];
-    const int n = std::min(projet().nb_analyse, g.RowCount() - 1);
+    const int n = std::min(projet_.nb_analyse, g.RowCount() - 1);
     if (ligne_au_dessin <= n && empreinte(g, ligne_au_dessin) == voulue) return ligne_au_dessin;
     for (int r = 1; r <= n; ++r)
         if (empreinte(g, r) == voulue) return r;
@@ -43,8 +43,8 @@ int SuiviLignes::ligne_courante(int ligne_au_dessin) const
 
 int SuiviLignes::ligne_au_dessin(int ligne) const
 {
-    const Grille& g = tableau().analyses;
-    if (ligne < 1 || ligne >= g.RowCount() || ligne > projet().nb_analyse) return 0;
+    const Grille& g = projet_.tableau.analyses;
+    if (ligne < 1 || ligne >= g.RowCount() || ligne > projet_.nb_analyse) return 0;
     const size_t e = empreinte(g, ligne);
     if (static_cast<size_t>(ligne) < empreintes_.size() && empreintes_[static_cast<size_t>(ligne)] == e)
         return ligne;

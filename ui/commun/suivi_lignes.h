@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <vector>
 
+struct Projet;
+
 // How a window that acts on the samples of its last screen drawing finds them
 // again after the analysis table changed: the rows followed by their content,
 // and the moved labels that follow their samples.
@@ -17,6 +19,7 @@
 // drawing does not make the window act on another sample.
 class SuiviLignes {
 public:
+    explicit SuiviLignes(const Projet& projet) : projet_(projet) {}
     void photographier(); // the analysis table, now
     // The current row of the sample that was in row_au_dessin; 0 when gone.
     int ligne_courante(int ligne_au_dessin) const;
@@ -24,6 +27,7 @@ public:
     int ligne_au_dessin(int ligne) const;
 
 private:
+    const Projet& projet_;           // the analysis table and its row count
     std::vector<size_t> empreintes_; // index = row at the drawing
 };
 

@@ -147,7 +147,8 @@ QString texte_aide(int n)
 
 } // namespace
 
-TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_piper())
+TForm3::TForm3(Projet& projet, QWidget* parent)
+    : TFormDiagramme(projet, parent), StringGrid2(projet.reglages.piper.groupes)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("P i p e r  "));
@@ -163,8 +164,8 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     init_fenetre_diagramme(QStringLiteral("Piper"));
     ajustement = Ajustement::fenetre_visible;
     init_grille_legende(StringGrid2);
-    suivre_legende(this, projet(), StringGrid2);
-    ReglagesPiper& rp = reglages_fenetres().piper;
+    suivre_legende(this, projet_, StringGrid2);
+    ReglagesPiper& rp = projet_.reglages.piper;
     if (rp.titre.isEmpty()) rp.titre = QStringLiteral("Diagramme de Piper");
     if (rp.titre_cations.isEmpty()) rp.titre_cations = QStringLiteral("Cations");
     if (rp.titre_anions.isEmpty()) rp.titre_anions = QStringLiteral("Anions");
@@ -180,9 +181,9 @@ TForm3::TForm3(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_pi
     raz_marques_xy();
     {
         // No label starts moved; that is no change to the data.
-        const bool modifiees = projet().donnees_modifiees;
-        raz_marques_piper(projet());
-        projet().donnees_modifiees = modifiees;
+        const bool modifiees = projet_.donnees_modifiees;
+        raz_marques_piper(projet_);
+        projet_.donnees_modifiees = modifiees;
     }
     crochet_piper() = {[this](int ligne) { trianguler(ligne); }, [this] { Button1Click(); }};
     // The last ternary file, forgotten when it is gone; read when the layout is chosen.
@@ -204,6 +205,7 @@ TForm3::~TForm3()
 // control is named like the component it stands for.
 struct PanneauPiper {
     TForm3* f;
+    Projet& projet; // the window's, marked modified by the persisted texts
     QWidget* contenu;
     QVBoxLayout* l;
 
@@ -246,10 +248,11 @@ struct PanneauPiper {
         auto* e = new QLineEdit(champ, contenu);
         e->setObjectName(QLatin1String(nom));
         e->setMouseTracking(true);
-        QObject::connect(e, &QLineEdit::textEdited, f, [&champ, garde_projet](const QString& t) {
-            champ = t;
-            if (garde_projet) projet().donnees_modifiees = true;
-        });
+        QObject::connect(e, &QLineEdit::textEdited, f,
+                         [&champ, garde_projet, &projet = projet](const QString& t) {
+                             champ = t;
+                             if (garde_projet) projet.donnees_modifiees = true;
+                         });
         if (entree_redessine)
             QObject::connect(e, &QLineEdit::returnPressed, f, [f = f] { f->Button1Click(); });
         return e;
@@ -283,7 +286,7 @@ void TForm3::construire_panneau()
     l->setSpacing(2);
     defilement_panneau_->setWidget(contenu);
 
-    PanneauPiper panneau{this, contenu, l};
+    PanneauPiper panneau{this, projet_, contenu, l};
     // The column from top to bottom, part by part.
     for (void (TForm3::*partie)(PanneauPiper&) :
          {&TForm3::construire_commandes, &TForm3::construire_modes, &TForm3::construire_titres,
@@ -371,7 +374,7 @@ void TForm3::construire_modes(PanneauPiper& p)
 void TForm3::construire_titres(PanneauPiper& p)
 {
     const auto redessiner = p.redessin();
-    ReglagesPiper& rp = reglages_fenetres().piper;
+    ReglagesPiper& rp = projet_.reglages.piper;
     p.ligne({p.case_("Titre_CheckBox1", QStringLiteral("Titre du diagramme"), titre_montre, redessiner),
              p.case_("CheckBox2", QStringLiteral("Gras"), titre_gras, redessiner),
              p.edit("Edit5", hauteur_titre, false)});
@@ -442,7 +445,7 @@ void TForm3::construire_types_eaux(PanneauPiper& p)
              p.case_("CheckBox_aire", QStringLiteral("Aire proporrtionnelle"), cercles_aire, redessiner)});
     p.ligne({p.case_("CheckBox_no3", QStringLiteral("sans NO3-"), sans_no3, redessiner),
              p.case_("CheckBox_triangle_plein", QStringLiteral("triangles -----___"), triangles_pleins,
-                     [this] { redessiner_si(projet().nb_analyse < 300); })});
+                     [this] { redessiner_si(projet_.nb_analyse < 300); })});
     const auto orientation = [this] { orientation_changee(); };
     RadioGroup3_groupe = groupe_radio_piper(
         QStringLiteral("RadioGroup3_cations"), QStringLiteral("Triangle cations"),
@@ -501,10 +504,10 @@ void TForm3::construire_grille()
     StringGrid2_vue->setGrille(&StringGrid2);
     StringGrid2_vue->setEditionEnPlace(true);
     StringGrid2_vue->setMinimumHeight(200);
-    StringGrid2_vue->setPeintre([](int col, int row) -> std::optional<VueGrille::StyleCellule> {
-        if (row < 1 || col > 1 || row >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()))
+    StringGrid2_vue->setPeintre([this](int col, int row) -> std::optional<VueGrille::StyleCellule> {
+        if (row < 1 || col > 1 || row >= static_cast<int>(projet_.reglages.couleurs_groupes.size()))
             return std::nullopt;
-        const CouleursGroupe& c = reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)];
+        const CouleursGroupe& c = projet_.reglages.couleurs_groupes[static_cast<size_t>(row)];
         return VueGrille::StyleCellule{en_qcolor(col == 0 ? c.fond : c.bord), Qt::black, false, std::nullopt};
     });
     StringGrid2_vue->activerSouris();
@@ -513,14 +516,14 @@ void TForm3::construire_grille()
     connect(StringGrid2_vue, &VueGrille::celluleEnfoncee, this,
             [this](int col, int row, Qt::MouseButton bouton, Qt::KeyboardModifiers) {
                 if (bouton != Qt::RightButton || row < 1 ||
-                    row >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()))
+                    row >= static_cast<int>(projet_.reglages.couleurs_groupes.size()))
                     return;
                 if (col == 0)
-                    choisir_couleur(reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)].fond,
-                                    nullptr, false);
+                    choisir_couleur(projet_.reglages.couleurs_groupes[static_cast<size_t>(row)].fond, nullptr,
+                                    false);
                 if (col == 1)
-                    choisir_couleur(reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)].bord,
-                                    nullptr, false);
+                    choisir_couleur(projet_.reglages.couleurs_groupes[static_cast<size_t>(row)].bord, nullptr,
+                                    false);
                 StringGrid2_vue->repeindre();
             });
     connect(StringGrid2_vue, &VueGrille::celluleSurvolee, this, [this](int col, int row) {
@@ -533,7 +536,7 @@ void TForm3::construire_grille()
             touche = 0;
         }
     };
-    StringGrid2_vue->sur_edition_validee = [](int, int) { projet().donnees_modifiees = true; };
+    StringGrid2_vue->sur_edition_validee = [this](int, int) { projet_.donnees_modifiees = true; };
     StringGrid2_vue->installEventFilter(this);
 }
 
@@ -558,26 +561,26 @@ void TForm3::disposer()
 
 void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    CopiePointsPiper copie(projet());
+    CopiePointsPiper copie(projet_);
     traite_canvas(mode, canvas, larg, haut, copie.points());
 }
 
 void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut, PointsPiper& points)
 {
-    dessiner_piper(projet(), *this, StringGrid2, mode, canvas, larg, haut, points, problemes_dessin,
+    dessiner_piper(projet_, *this, StringGrid2, mode, canvas, larg, haut, points, problemes_dessin,
                    definition_ternaire());
 }
 
 void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    ReglagesFenetres& rf = reglages_fenetres();
+    ReglagesFenetres& rf = projet_.reglages;
     const EtiquettesSuivies::Tables tables{&rf.points_anions, &rf.points_losange, &rf.points_cations};
-    etiquettes_.suivre(tables, suivi_, projet().nb_analyse);
+    etiquettes_.suivre(tables, suivi_, projet_.nb_analyse);
     suivi_.photographier();
-    PointsPiper ecran = points_piper_ecran(projet());
+    PointsPiper ecran = points_piper_ecran(projet_);
     traite_canvas(mode, canvas, larg, haut, ecran);
     nb_points = ecran.nb_points;
-    etiquettes_.retenir(tables, projet().nb_analyse);
+    etiquettes_.retenir(tables, projet_.nb_analyse);
 }
 
 void TForm3::piper_graphe(QChar mode)
@@ -590,7 +593,7 @@ void TForm3::piper_graphe(QChar mode)
 
 void TForm3::remettre_reglages()
 {
-    const ReglagesPiper& rp = reglages_fenetres().piper;
+    const ReglagesPiper& rp = projet_.reglages.piper;
     const std::pair<const char*, const QString*> champs[] = {
         {"Edit2", &rp.titre},         {"Edit6", &rp.titre_cations}, {"Edit7", &rp.titre_anions},
         {"Titre2_Edit3", &rp.titre2}, {"Edit8", &legende_x},        {"Edit9", &legende_y}};
@@ -624,7 +627,7 @@ void TForm3::synchroniser_image()
     panneau_info_piper->hide();
     Image1->setMouseTracking(true);
     // The highlighted sample stays highlighted through a redraw.
-    if (projet().ligne_piper_surlignee > 0) trianguler(projet().ligne_piper_surlignee);
+    if (projet_.ligne_piper_surlignee > 0) trianguler(projet_.ligne_piper_surlignee);
 }
 
 void TForm3::afficher_image()
@@ -649,7 +652,7 @@ void TForm3::trianguler(int ligne)
     for (const Marque& m : std::as_const(marques_))
         xor_polyligne(image_ecran_, m.sommets, couleur);
     marques_.clear();
-    const ReglagesFenetres& rf = reglages_fenetres();
+    const ReglagesFenetres& rf = projet_.reglages;
     const TablesPiper t{rf.points_anions, rf.points_losange, rf.points_cations};
     const QPolygon p = triangle_echantillon(t, suivi_.ligne_au_dessin(ligne));
     if (!p.isEmpty()) {
@@ -661,27 +664,27 @@ void TForm3::trianguler(int ligne)
 
 int TForm3::point_le_plus_proche(int x, int y, QChar& code) const
 {
-    const ReglagesFenetres& rf = reglages_fenetres();
+    const ReglagesFenetres& rf = projet_.reglages;
     const TablesPiper t{rf.points_anions, rf.points_losange, rf.points_cations};
     const bool etiquettes = glissement_en_cours && SpeedButton3->isChecked();
-    return ::point_le_plus_proche(t, projet().nb_analyse, x, y, etiquettes, 0, echelle_ecran(), code);
+    return ::point_le_plus_proche(t, projet_.nb_analyse, x, y, etiquettes, 0, echelle_ecran(), code);
 }
 
 void TForm3::colorer_zone_groupe(int x, int y)
 {
     synchroniser_image();
     if (image_ecran_.isNull()) return;
-    peindre_selection(image_ecran_, x, y, dim(20));
+    peindre_selection(image_ecran_, x, y, dim(20), projet_.couleur_selection);
     peinture_lot = true;
     afficher_image();
 }
 
 QList<int> TForm3::lot_peint()
 {
-    const ReglagesFenetres& rf = reglages_fenetres();
+    const ReglagesFenetres& rf = projet_.reglages;
     const TablesPiper t{rf.points_anions, rf.points_losange, rf.points_cations};
     QList<int> lignes;
-    for (int i : lignes_peintes(image_affichee(), t, projet().nb_analyse, projet().couleur_selection))
+    for (int i : lignes_peintes(image_affichee(), t, projet_.nb_analyse, projet_.couleur_selection))
         if (const int r = suivi_.ligne_courante(i); r > 0) lignes.append(r);
     return lignes;
 }
@@ -703,7 +706,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
             code_etiquette_saisie = code;
             const int r = suivi_.ligne_courante(etiquette_saisie);
             if (etiquette_saisie > 0 && r > 0 && panneau_info_piper) {
-                const Grille& g = tableau().analyses;
+                const Grille& g = projet_.tableau.analyses;
                 const auto cellule = [&](const char16_t* nom) {
                     const int c = g.colonneEntete(QStringView(nom));
                     return c >= 0 ? g.Cells(c, r) : QString();
@@ -717,7 +720,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
         }
         return;
     }
-    if (projet().nb_analyse == 0 || types_eaux_avant) return;
+    if (projet_.nb_analyse == 0 || types_eaux_avant) return;
     if (bouton == Qt::RightButton && !ctrl && !alt) {
         if (texte_points == 0) invite().afficher(ww(354));
         QChar code = QLatin1Char('P');
@@ -726,7 +729,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
         if (!mode_lot) {
             const int i = suivi_.ligne_courante(i0);
             if (i <= 0) return;
-            Grille& g = tableau().analyses;
+            Grille& g = projet_.tableau.analyses;
             const auto cellule = [&](const char16_t* nom) {
                 const int c = g.colonneEntete(QStringView(nom));
                 return c >= 0 ? g.Cells(c, i) : QString();
@@ -793,14 +796,14 @@ void TForm3::FormMouseUp(QPoint p)
         etiquette_saisie > 0) {
         // Kept in the row of the drawing: the next drawing takes it to
         // wherever its sample is in the table by then.
-        ReglagesFenetres& rf = reglages_fenetres();
+        ReglagesFenetres& rf = projet_.reglages;
         const EtiquettesSuivies::Tables tables{&rf.points_anions, &rf.points_losange, &rf.points_cations};
         const int table = code_etiquette_saisie == QLatin1Char('A')   ? 0
                           : code_etiquette_saisie == QLatin1Char('B') ? 1
                                                                       : 2;
         if (suivi_.ligne_courante(etiquette_saisie) > 0) {
             etiquettes_.deplacer(tables, table, etiquette_saisie, mid(p.x()), mid(p.y()));
-            projet().donnees_modifiees = true;
+            projet_.donnees_modifiees = true;
             redessiner_apres_evenement();
         }
     }
@@ -890,12 +893,12 @@ void TForm3::ChoixClick()
     if (ternaire) {
         remplir_grandeurs();
         // The last ternary description file, unless one is shown or edits are unsaved.
-        if (!projet().donnees_modifiees && Edit23.trimmed().isEmpty())
+        if (!projet_.donnees_modifiees && Edit23.trimmed().isEmpty())
             lire_ternaire(dernier_fichier_ternaire());
-        Grille& g = tableau().analyses;
+        Grille& g = projet_.tableau.analyses;
         const int col_groupe = g.colonneEntete(u"Groupe");
         const int col_piper = g.colonneEntete(u"Piper");
-        const int n = std::min(projet().nb_analyse, g.RowCount() - 1);
+        const int n = std::min(projet_.nb_analyse, g.RowCount() - 1);
         bool ecrit = false;
         if (col_groupe >= 0)
             for (int i = 1; i <= n; ++i)
@@ -913,15 +916,15 @@ void TForm3::ChoixClick()
                 ecrit = true;
             }
         }
-        if (ecrit) projet().donnees_modifiees = true;
+        if (ecrit) projet_.donnees_modifiees = true;
     } else {
         sans_echelle = false;
     }
     if (disposition == 1) {
-        QString& e6 = reglages_fenetres().piper.titre_cations;
+        QString& e6 = projet_.reglages.piper.titre_cations;
         if (e6 != ww(348)) {
             e6 = ww(348);
-            projet().donnees_modifiees = true;
+            projet_.donnees_modifiees = true;
         }
     }
     Button1Click();
@@ -929,11 +932,11 @@ void TForm3::ChoixClick()
 
 void TForm3::orientation_changee()
 {
-    QString& titre = reglages_fenetres().piper.titre;
+    QString& titre = projet_.reglages.piper.titre;
     const QString t = titre_selon_orientation(titre, orientation_cations == 0 && orientation_anions == 0);
     if (t != titre) {
         titre = t;
-        projet().donnees_modifiees = true;
+        projet_.donnees_modifiees = true;
     }
     Button1Click();
 }
@@ -976,7 +979,7 @@ void TForm3::Button8Click()
 void TForm3::SpeedButton4Click()
 {
     if (!invite().confirmer(ww(752))) return;
-    raz_marques_piper(projet());
+    raz_marques_piper(projet_);
     Button1Click();
 }
 
@@ -986,13 +989,13 @@ void TForm3::choisir_couleur(Couleur& couleur, QWidget* panneau, bool redessiner
     if (!c.isValid()) return;
     couleur = de_qcolor(c);
     if (panneau) poser_couleur_panneau(panneau, couleur);
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
     if (redessiner) Button1Click();
 }
 
 void TForm3::StringGrid2DblClick(int col, int row)
 {
-    if (basculer_case_groupe(StringGrid2, col, row)) projet().donnees_modifiees = true;
+    if (basculer_case_groupe(StringGrid2, col, row)) projet_.donnees_modifiees = true;
 }
 
 void TForm3::StringGrid2Touche(int touche)
@@ -1009,7 +1012,7 @@ void TForm3::StringGrid2Touche(int touche)
             StringGrid2.setCells(col, r, t);
     } else if (col >= 0) {
         if (!invite().confirmer(QLatin1Char(' ') + ww(340))) return;
-        std::array<CouleursGroupe, 31>& couleurs = reglages_fenetres().couleurs_groupes;
+        std::array<CouleursGroupe, 31>& couleurs = projet_.reglages.couleurs_groupes;
         const size_t n = couleurs.size();
         for (size_t r = static_cast<size_t>(row) + 1; r < n; ++r) {
             if (col == 0)
@@ -1018,7 +1021,7 @@ void TForm3::StringGrid2Touche(int touche)
                 couleurs[r].bord = couleurs[static_cast<size_t>(row)].bord;
         }
     }
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
     StringGrid2_vue->repeindre();
 }
 
@@ -1027,15 +1030,15 @@ void TForm3::StringGrid2Exit()
     const QList<Grille*> autres =
         liaisons().autres_tables_groupes ? liaisons().autres_tables_groupes() : QList<Grille*>{};
     // Only a real change makes the data modified: leaving the window alone is not an edit.
-    if (recopier_table_groupes(StringGrid2, autres, tableau().legende)) {
-        projet().donnees_modifiees = true;
+    if (recopier_table_groupes(StringGrid2, autres, projet_.tableau.legende)) {
+        projet_.donnees_modifiees = true;
         if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     }
 }
 
 void TForm3::groupes_modifies()
 {
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
     Button1Click();
 }
 
@@ -1049,7 +1052,7 @@ void TForm3::FormActivate()
 {
     if (liaisons().titre_principal) {
         const QString t = liaisons().titre_principal();
-        reglages_fenetres().piper.titre2 = t;
+        projet_.reglages.piper.titre2 = t;
         remettre_reglages();
     }
     mode_lot = false;
@@ -1059,7 +1062,7 @@ void TForm3::FormActivate()
 void TForm3::FormDeactivate()
 {
     StringGrid2Exit();
-    projet().ligne_piper_surlignee = -1;
+    projet_.ligne_piper_surlignee = -1;
     if (Image1) Image1->setCursor(Qt::ArrowCursor);
 }
 
@@ -1404,7 +1407,7 @@ void TForm3::montrer_panel3(bool oui)
 
 void TForm3::remplir_grandeurs()
 {
-    const Grille& g = tableau().analyses;
+    const Grille& g = projet_.tableau.analyses;
     QStringList items;
     if (const int tds = g.colonneEntete(u"TDS"); tds >= 0) items << g.Cells(tds, 0);
     if (const int t = g.colonneEntete(u"T°C"); t >= 0)
@@ -1475,7 +1478,7 @@ FichierTernaire TForm3::fichier_ternaire() const
     // the legends as the main window shows them.
     const bool propres = std::any_of(legendes_ternaire.cbegin(), legendes_ternaire.cend(),
                                      [](const QString& l) { return !l.trimmed().isEmpty(); });
-    const Grille& legende = tableau().legende;
+    const Grille& legende = projet_.tableau.legende;
     for (int r = 1; r <= nb_groupes_ternaire; ++r)
         f.legendes.append(propres ? legendes_ternaire.value(r - 1) : cellule_legende(legende, 1, r));
     f.symetrie = symetrie;
@@ -1566,7 +1569,7 @@ bool TForm3::lire_ternaire(const QString& nom)
     // The names are the file's alone.
     depart.legendes.clear();
     const LectureTernaire r = lire_fichier_ternaire(
-        nom, depart, [](const QString& n) { return colonne_existe(tableau().analyses, n); });
+        nom, depart, [this](const QString& n) { return colonne_existe(projet_.tableau.analyses, n); });
     if (!r.ok) {
         invite().afficher(r.erreur);
         return false;
@@ -1663,7 +1666,7 @@ void TForm3::SpeedButton8Click()
     }
     remettre_ternaire();
     Button1Click();
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
 }
 
 void TForm3::SpeedButton10Click()

@@ -41,7 +41,7 @@ class TForm3 : public TFormDiagramme, public OptionsPiper {
     Q_OBJECT
 
 public:
-    explicit TForm3(QWidget* parent = nullptr);
+    explicit TForm3(Projet& projet, QWidget* parent = nullptr);
     ~TForm3() override;
 
     // Its group table is the one the column lookup reads (groupes_piper).
@@ -267,7 +267,7 @@ private:
     QImage image_ecran_;
     qint64 cle_image_ = 0;
     QPointer<QLabel> image1_vue_;
-    SuiviLignes suivi_;
+    SuiviLignes suivi_{projet_};
     EtiquettesSuivies etiquettes_;
     // Highlights on the shown image: the row and the pixels it took.
     struct Marque {

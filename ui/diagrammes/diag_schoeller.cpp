@@ -61,7 +61,7 @@ NomsChampsSchoeller noms_champs_schoeller()
 
 } // namespace
 
-TForm4::TForm4(QWidget* parent) : TFormDiagramme(parent)
+TForm4::TForm4(Projet& projet, QWidget* parent) : TFormDiagramme(projet, parent)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("Schöeller-Berkaloff"));
@@ -120,13 +120,13 @@ void TForm4::construire_panneau()
     colonne.ligne({Button7, Button10_bouton});
 
     Titre_CheckBox1_case = case_("Titre_CheckBox1", QStringLiteral("Titre"), lieu_montre, {});
-    ReglagesSchoeller& rs = reglages_fenetres().schoeller;
+    ReglagesSchoeller& rs = projet_.reglages.schoeller;
     if (rs.lieu.isEmpty()) rs.lieu = QStringLiteral("Lieu");
     Edit6_edit = new QLineEdit(rs.lieu, contenu);
     Edit6_edit->setObjectName(QStringLiteral("Edit6"));
-    connect(Edit6_edit, &QLineEdit::textEdited, this, [](const QString& t) {
-        reglages_fenetres().schoeller.lieu = t;
-        projet().donnees_modifiees = true;
+    connect(Edit6_edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+        projet_.reglages.schoeller.lieu = t;
+        projet_.donnees_modifiees = true;
     });
     connect(Edit6_edit, &QLineEdit::returnPressed, this, redessiner);
     colonne.ligne({Titre_CheckBox1_case, Edit6_edit});
@@ -255,19 +255,18 @@ void TForm4::disposer()
 void TForm4::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     PositionsSchoeller copie = positions_schoeller();
-    selection_schoeller(projet());
-    dessiner_schoeller(projet(), *this, couleurs_schoeller, mode, canvas, larg, haut, copie,
-                       problemes_dessin);
+    selection_schoeller(projet_);
+    dessiner_schoeller(projet_, *this, couleurs_schoeller, mode, canvas, larg, haut, copie, problemes_dessin);
 }
 
 void TForm4::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    selection_schoeller(projet());
-    const ResultatSchoeller r = dessiner_schoeller(projet(), *this, couleurs_schoeller, mode, canvas, larg,
+    selection_schoeller(projet_);
+    const ResultatSchoeller r = dessiner_schoeller(projet_, *this, couleurs_schoeller, mode, canvas, larg,
                                                    haut, positions_schoeller(), problemes_dessin);
-    if (Edit6_edit->text() != reglages_fenetres().schoeller.lieu) {
+    if (Edit6_edit->text() != projet_.reglages.schoeller.lieu) {
         const QSignalBlocker bloque(Edit6_edit);
-        Edit6_edit->setText(reglages_fenetres().schoeller.lieu);
+        Edit6_edit->setText(projet_.reglages.schoeller.lieu);
     }
     Edit4_edit->setText(r.echelle_haut_lue);
     Edit5_edit->setText(r.echelle_bas_lue);
@@ -362,24 +361,24 @@ void TForm4::Panel2Click()
 void TForm4::FormActivate()
 {
     // The table may have changed while the window was away.
-    const Grille& t = tableau().analyses;
-    for (EauSelection& e : projet().eaux_schoeller)
+    const Grille& t = projet_.tableau.analyses;
+    for (EauSelection& e : projet_.eaux_schoeller)
         e = {};
     const int col = t.colonneEntete(u"Schoeller");
     for (int r = 1; col >= 0 && r < t.RowCount(); ++r) {
         const QString s = trim_gauche_droite(t.Cells(col, r));
         if (s.isEmpty()) continue;
         const double n = std::nearbyint(str_en_reel(s));
-        if (n >= 1 && n <= 25) projet().eaux_schoeller[static_cast<size_t>(n)] = {s, r};
+        if (n >= 1 && n <= 25) projet_.eaux_schoeller[static_cast<size_t>(n)] = {s, r};
     }
-    projet().nb_eaux_schoeller =
-        static_cast<int>(std::count_if(projet().eaux_schoeller.begin() + 1, projet().eaux_schoeller.end(),
+    projet_.nb_eaux_schoeller =
+        static_cast<int>(std::count_if(projet_.eaux_schoeller.begin() + 1, projet_.eaux_schoeller.end(),
                                        [](const EauSelection& e) { return e.ligne != 0; }));
 }
 
 void TForm4::surligner(int slot)
 {
-    const int r = projet().eaux_schoeller[static_cast<size_t>(slot)].ligne;
+    const int r = projet_.eaux_schoeller[static_cast<size_t>(slot)].ligne;
     if (image_ecran_.isNull() || r <= 0) return;
     QPainter p(&image_ecran_);
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -397,11 +396,11 @@ void TForm4::surligner(int slot)
 void TForm4::FormMouseDown(Qt::MouseButton, QPoint p)
 {
     synchroniser_image();
-    if (projet().nb_analyse == 0) return;
-    const int s = eau_la_plus_proche(projet(), positions_schoeller(), p.x(), p.y(), echelle_ecran());
+    if (projet_.nb_analyse == 0) return;
+    const int s = eau_la_plus_proche(projet_, positions_schoeller(), p.x(), p.y(), echelle_ecran());
     if (s <= 0) return;
-    const int r = projet().eaux_schoeller[static_cast<size_t>(s)].ligne;
-    const Grille& t = tableau().analyses;
+    const int r = projet_.eaux_schoeller[static_cast<size_t>(s)].ligne;
+    const Grille& t = projet_.tableau.analyses;
     const auto cellule = [&](const char16_t* nom) {
         const int c = t.colonneEntete(nom);
         return c >= 0 ? t.Cells(c, r) : QString();
@@ -427,7 +426,7 @@ void TForm4::StringGrid1MouseDown(int col, int row, Qt::MouseButton bouton)
 {
     if (bouton != Qt::RightButton || row < 1 || row > 25 || col < 0) return;
     StringGrid1_vue->placer_cellule(col, row);
-    Grille& g = reglages_fenetres().schoeller.styles;
+    Grille& g = projet_.reglages.schoeller.styles;
     if (col == 0) {
         const QColor c =
             QColorDialog::getColor(en_qcolor(couleurs_schoeller[static_cast<size_t>(row)]), this);
@@ -435,7 +434,7 @@ void TForm4::StringGrid1MouseDown(int col, int row, Qt::MouseButton bouton)
             const Couleur v = rgb(c.red(), c.green(), c.blue());
             couleurs_schoeller[static_cast<size_t>(row)] = v;
             g.setCells(0, row, QString::number(v));
-            projet().donnees_modifiees = true;
+            projet_.donnees_modifiees = true;
         }
     } else if (col == 2) {
         Panel3->setVisible(Panel3->isHidden());
@@ -452,7 +451,7 @@ void TForm4::StringGrid1KeyDown(int& touche)
     touche = 0;
     const QRect sel = StringGrid1_vue->rectangle_selection();
     if (sel.width() != 1 || sel.height() != 1) return;
-    Grille& g = reglages_fenetres().schoeller.styles;
+    Grille& g = projet_.reglages.schoeller.styles;
     const int col = sel.left(), row = sel.top();
     const QString texte = g.Cells(col, row);
     const QString question = (texte.isEmpty() ? QStringLiteral("< > ") : texte) + ww(303);
@@ -460,7 +459,7 @@ void TForm4::StringGrid1KeyDown(int& touche)
     for (int r = row + 1; r < g.RowCount(); ++r)
         g.setCells(col, r, texte);
     if (col == 0) couleurs_schoeller_depuis_grille(couleurs_schoeller, g);
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
     StringGrid1_vue->repeindre();
 }
 
@@ -468,8 +467,8 @@ void TForm4::ListBox1Click(int item)
 {
     const QRect sel = StringGrid1_vue->rectangle_selection();
     if (item < 0 || sel.left() != 2 || sel.top() < 1) return;
-    reglages_fenetres().schoeller.styles.setCells(2, sel.top(), QString::number(item + 1));
-    projet().donnees_modifiees = true;
+    projet_.reglages.schoeller.styles.setCells(2, sel.top(), QString::number(item + 1));
+    projet_.donnees_modifiees = true;
     StringGrid1_vue->repeindre();
 }
 

@@ -18,12 +18,12 @@ class VueGrille;
 
 // The Schoeller-Berkaloff diagram window. Its drawing choices are plain
 // members named after their controls (OptionsSchoeller); the place name and
-// the slot grid are the project's (reglages_fenetres().schoeller).
+// the slot grid are the project's (projet_.reglages.schoeller).
 class TForm4 : public TFormDiagramme, public OptionsSchoeller {
     Q_OBJECT
 
 public:
-    explicit TForm4(QWidget* parent = nullptr);
+    explicit TForm4(Projet& projet, QWidget* parent = nullptr);
 
     // Print and export targets: drawn into a copy of the screen's positions.
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;

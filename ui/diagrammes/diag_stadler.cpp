@@ -66,7 +66,7 @@ void colorer_texte(QWidget* p, Couleur c)
 
 } // namespace
 
-TForm11::TForm11(QWidget* parent) : TFormColonneStiff(parent)
+TForm11::TForm11(Projet& projet, QWidget* parent) : TFormColonneStiff(projet, parent)
 {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("Stabler"));
@@ -179,7 +179,7 @@ void TForm11::construire_panneau()
 void TForm11::remplir_ComboBox1()
 {
     const QString avant = ComboBox1->currentText();
-    const Grille& g = tableau().analyses;
+    const Grille& g = projet_.tableau.analyses;
     QStringList items;
     for (const char16_t* nom : {u"n", u"TDS", u"Libellé", u"Groupe"})
         if (const int c = g.colonneEntete(QString::fromUtf16(nom)); c >= 0)
@@ -228,7 +228,7 @@ OptionsStabler TForm11::options() const
 void TForm11::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     reconstruire_eaux_stiff();
-    dessiner_stabler(projet(), options(), mode, canvas, larg, haut, problemes_dessin);
+    dessiner_stabler(projet_, options(), mode, canvas, larg, haut, problemes_dessin);
 }
 
 void TForm11::stadler_graphe(QChar mode)

@@ -19,7 +19,7 @@ class TForm11 : public TFormColonneStiff {
     Q_OBJECT
 
 public:
-    explicit TForm11(QWidget* parent = nullptr);
+    explicit TForm11(Projet& projet, QWidget* parent = nullptr);
 
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
     void stadler_graphe(QChar mode);

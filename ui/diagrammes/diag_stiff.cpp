@@ -45,16 +45,15 @@ void colorer_panneau(QWidget* panneau, Couleur c)
     panneau->setPalette(p);
 }
 
-Couleur& couleur_reglee(int numero)
+Couleur& couleur_reglee(ReglagesStiff& r, int numero)
 {
-    ReglagesStiff& r = reglages_fenetres().stiff;
     Couleur* couleurs[] = {&r.couleur_contour, &r.couleur_remplissage, &r.couleur_cadres, &r.couleur_noms};
     return *couleurs[std::clamp(numero, 1, 4) - 1];
 }
 
 } // namespace
 
-TForm5::TForm5(QWidget* parent) : TFormColonneStiff(parent)
+TForm5::TForm5(Projet& projet, QWidget* parent) : TFormColonneStiff(projet, parent)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Stiff"));
@@ -62,7 +61,7 @@ TForm5::TForm5(QWidget* parent) : TFormColonneStiff(parent)
     ajustement = Ajustement::par_l_utilisateur;
     // The window's colours, kept in the project from now on.
     const OptionsStiff defaut;
-    ReglagesStiff& r = reglages_fenetres().stiff;
+    ReglagesStiff& r = projet_.reglages.stiff;
     r.couleur_contour = defaut.couleur_contour;
     r.couleur_remplissage = defaut.couleur_remplissage;
     r.couleur_cadres = defaut.couleur_cadres;
@@ -134,11 +133,11 @@ void TForm5::construire_panneau()
     CheckBox2 = case_("CheckBox2", QStringLiteral("Gras"), o.titre_gras);
     Edit7 = edit("Edit7", o.hauteur_titre);
     colonne.ligne({Titre_CheckBox1, CheckBox2, colonne.etiquette("Label7", QStringLiteral("Taille")), Edit7});
-    Edit6 = edit("Edit6", reglages_fenetres().stiff.lieu);
+    Edit6 = edit("Edit6", projet_.reglages.stiff.lieu);
     Edit6->setMaximumWidth(QWIDGETSIZE_MAX);
-    connect(Edit6, &QLineEdit::textEdited, this, [](const QString& t) {
-        reglages_fenetres().stiff.lieu = t;
-        projet().donnees_modifiees = true;
+    connect(Edit6, &QLineEdit::textEdited, this, [this](const QString& t) {
+        projet_.reglages.stiff.lieu = t;
+        projet_.donnees_modifiees = true;
     });
     l->addWidget(Edit6);
     RadioGroup3 =
@@ -177,7 +176,7 @@ void TForm5::construire_panneau()
     l->addWidget(CheckBox_af_que_polygone);
     l->addWidget(CheckBox10);
 
-    const ReglagesStiff& r = reglages_fenetres().stiff;
+    const ReglagesStiff& r = projet_.reglages.stiff;
     coul_1_Panel =
         panneau_couleur("coul_1_Panel", QStringLiteral("Bord polygone"), r.couleur_contour, contenu);
     coul_2_Panel =
@@ -243,7 +242,7 @@ void TForm5::construire_panneau()
 OptionsStiff TForm5::options() const
 {
     OptionsStiff o;
-    const ReglagesStiff& r = reglages_fenetres().stiff;
+    const ReglagesStiff& r = projet_.reglages.stiff;
     o.hauteur_noms = Edit1->text();
     o.meq_bord = Edit2->text();
     o.pas_graduation = Edit3->text();
@@ -284,7 +283,7 @@ void TForm5::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     reconstruire_eaux_stiff();
     const std::optional<double> lu =
-        dessiner_stiff(projet(), options(), mode, canvas, larg, haut, problemes_dessin);
+        dessiner_stiff(projet_, options(), mode, canvas, larg, haut, problemes_dessin);
     if (lu) Edit5->setText(FloatToStr(*lu));
 }
 
@@ -371,8 +370,8 @@ void TForm5::FormActivate()
 
 void TForm5::coul_PanelMouseDown(int numero, Qt::MouseButton bouton)
 {
-    Couleur& c = couleur_reglee(numero);
-    if (bouton == Qt::RightButton && choisir_couleur(c)) projet().donnees_modifiees = true;
+    Couleur& c = couleur_reglee(projet_.reglages.stiff, numero);
+    if (bouton == Qt::RightButton && choisir_couleur(c)) projet_.donnees_modifiees = true;
     Button1Click();
 }
 
@@ -391,7 +390,7 @@ bool TForm5::choisir_couleur(Couleur& couleur)
 
 void TForm5::remettre_reglages()
 {
-    const ReglagesStiff& r = reglages_fenetres().stiff;
+    const ReglagesStiff& r = projet_.reglages.stiff;
     if (Edit6->text() != r.lieu) Edit6->setText(r.lieu);
     const std::pair<QFrame*, Couleur> panneaux[] = {{coul_1_Panel, r.couleur_contour},
                                                     {coul_2_Panel, r.couleur_remplissage},

@@ -19,12 +19,12 @@ class QToolButton;
 
 // The Stiff diagram window. The drawing is dessiner_stiff; the window only
 // reads its controls into OptionsStiff. The place name and the four colours
-// are the project's (reglages_fenetres().stiff).
+// are the project's (projet_.reglages.stiff).
 class TForm5 : public TFormColonneStiff {
     Q_OBJECT
 
 public:
-    explicit TForm5(QWidget* parent = nullptr);
+    explicit TForm5(Projet& projet, QWidget* parent = nullptr);
 
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;
     void stiff_graphe(QChar mode);

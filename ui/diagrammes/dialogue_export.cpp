@@ -46,7 +46,8 @@ struct Sablier {
 
 } // namespace
 
-TForm6::TForm6(QWidget* parent) : QDialog(parent, Qt::Dialog), degradeur_(std::make_unique<TDegradeClass>())
+TForm6::TForm6(Projet& projet, QWidget* parent)
+    : QDialog(parent, Qt::Dialog), projet_(projet), degradeur_(std::make_unique<TDegradeClass>())
 {
     setObjectName(QStringLiteral("Form6"));
     setWindowTitle(QStringLiteral("Taille du Dessin vectoriel"));
@@ -145,7 +146,7 @@ void TForm6::exporter_dessin(const QString& cle, QChar mode)
     demande.mode = mode;
     demande.pourcentage = SpinEdit1->value();
     demande.type = FormatImage(std::clamp(ItemIndex(), 0, 3));
-    ResultatExport r = ::exporter_dessin(projet(), demande);
+    ResultatExport r = ::exporter_dessin(projet_, demande);
 
     Image1->setFixedWidth(std::max(1, largeur_apercu(r.taille, Image1->height())));
     if (!r.apercu.isNull()) {

@@ -11,6 +11,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+struct Projet;
 
 // The export dialog "Taille du Dessin vectoriel": size in percent and file
 // type, then the drawing of the calling window goes to the clipboard or to a
@@ -26,7 +27,7 @@ class TForm6 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm6(QWidget* parent = nullptr);
+    explicit TForm6(Projet& projet, QWidget* parent = nullptr);
     ~TForm6() override;
 
     // What a window's export buttons do: the key and the mode (Label3) are
@@ -65,6 +66,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    Projet& projet_; // the project the window reads and writes
+
     QButtonGroup* types_ = nullptr;
     std::unique_ptr<TDegradeClass> degradeur_;
 };

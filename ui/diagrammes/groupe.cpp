@@ -46,9 +46,8 @@ QWidget* fenetre_principale()
     return nullptr;
 }
 
-QString cellule_tableau(const QString& nom, int ligne)
+QString cellule_tableau(const Grille& g, const QString& nom, int ligne)
 {
-    const Grille& g = tableau().analyses;
     if (!colonne_existe(g, nom)) return {};
     const int c = indice(nom);
     return c >= 0 && ligne >= 0 && ligne < g.RowCount() ? g.Cells(c, ligne) : QString();
@@ -67,7 +66,8 @@ const Grille* table_groupes_de(Appelant appelant)
     return &groupes_piper();
 }
 
-TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog), degradeur_(std::make_unique<TDegradeClass>())
+TForm7::TForm7(Projet& projet, QWidget* parent)
+    : QDialog(parent, Qt::Dialog), projet_(projet), degradeur_(std::make_unique<TDegradeClass>())
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Choix du groupe et affichage"));
@@ -90,11 +90,11 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent, Qt::Dialog), degradeur_(std::m
     vue_groupes->setSelectionBehavior(QAbstractItemView::SelectRows);
     vue_groupes->setSelectionMode(QAbstractItemView::SingleSelection);
     vue_groupes->setMinimumSize(360, 240);
-    vue_groupes->setPeintre([](int col, int row) -> std::optional<VueGrille::StyleCellule> {
-        if (row < 1 || row >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()) || col > 1)
+    vue_groupes->setPeintre([this](int col, int row) -> std::optional<VueGrille::StyleCellule> {
+        if (row < 1 || row >= static_cast<int>(projet_.reglages.couleurs_groupes.size()) || col > 1)
             return std::nullopt;
-        const Couleur c = col == 0 ? reglages_fenetres().couleurs_groupes[row].fond
-                                   : reglages_fenetres().couleurs_groupes[row].bord;
+        const Couleur c = col == 0 ? projet_.reglages.couleurs_groupes[row].fond
+                                   : projet_.reglages.couleurs_groupes[row].bord;
         return VueGrille::StyleCellule{en_qcolor(c), Qt::black, false, std::nullopt};
     });
     vue_groupes->activerSouris();
@@ -180,7 +180,7 @@ void TForm7::ouvrir_pour_echantillon(int ligne)
     ligne_ = ligne;
     lot_.clear();
     lot_en_cours_ = false;
-    Grille& g = tableau().analyses;
+    Grille& g = projet_.tableau.analyses;
     if (ligne >= 1 && ligne < g.RowCount()) g.Row = ligne;
     ouvrir();
 }
@@ -215,13 +215,14 @@ void TForm7::FormActivate()
         nom_Label3->clear();
         groupe_Label3->clear();
     } else {
-        num_Label4->setText(cellule_tableau(QStringLiteral("n"), ligne_));
-        nom_Label3->setText(cellule_tableau(QStringLiteral("Nom"), ligne_));
-        groupe_Label3->setText(cellule_tableau(QStringLiteral("Groupe"), ligne_));
+        num_Label4->setText(cellule_tableau(projet_.tableau.analyses, QStringLiteral("n"), ligne_));
+        nom_Label3->setText(cellule_tableau(projet_.tableau.analyses, QStringLiteral("Nom"), ligne_));
+        groupe_Label3->setText(cellule_tableau(projet_.tableau.analyses, QStringLiteral("Groupe"), ligne_));
     }
     switch (a) {
     case Appelant::Piper:
-        if (!lot_en_cours_) repere_crt->setText(cellule_tableau(QStringLiteral("Piper"), ligne_));
+        if (!lot_en_cours_)
+            repere_crt->setText(cellule_tableau(projet_.tableau.analyses, QStringLiteral("Piper"), ligne_));
         break;
     case Appelant::XY:
         repere_crt->setText(QStringLiteral("XY"));
@@ -266,12 +267,12 @@ void TForm7::valider_groupe()
     const QString groupe = groupe_choisi();
     if (groupe.trimmed().isEmpty()) return;
     if (lot_en_cours_) {
-        signaler(affecter_lot_groupe(projet(), lot_, groupe, StringGrid2));
+        signaler(affecter_lot_groupe(projet_, lot_, groupe, StringGrid2));
         lot_en_cours_ = false;
         lot_.clear();
         emit lotTermine();
     } else {
-        signaler(affecter_groupe(projet(), ligne_, groupe) ? 1 : 0);
+        signaler(affecter_groupe(projet_, ligne_, groupe) ? 1 : 0);
     }
 }
 
@@ -285,16 +286,16 @@ void TForm7::valider_sigle(bool afficher)
 {
     const QString lettre = repere_Label->text();
     if (lot_en_cours_)
-        signaler(affecter_lot_sigle(projet(), appelant(), lot_, lettre, afficher));
+        signaler(affecter_lot_sigle(projet_, appelant(), lot_, lettre, afficher));
     else
-        signaler(affecter_sigle(projet(), appelant(), ligne_, lettre, afficher) ? 1 : 0);
+        signaler(affecter_sigle(projet_, appelant(), ligne_, lettre, afficher) ? 1 : 0);
     fermer();
 }
 
 void TForm7::tous_les_sigles(bool afficher)
 {
     if (invite().confirmer(ww(afficher ? 1127 : 1126)))
-        signaler(affecter_tous_sigles(projet(), appelant(), afficher));
+        signaler(affecter_tous_sigles(projet_, appelant(), afficher));
     fermer();
 }
 

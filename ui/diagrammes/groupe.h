@@ -14,6 +14,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class VueGrille;
+struct Projet;
 
 // The group chooser "Choix du groupe et affichage", shared by the Piper, XY
 // and Riverside windows: moves an analysis (or a painted batch) to another
@@ -28,7 +29,7 @@ class TForm7 : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm7(QWidget* parent = nullptr);
+    explicit TForm7(Projet& projet, QWidget* parent = nullptr);
     ~TForm7() override;
 
     // Opens the chooser on one analysis row (a right click on its point).
@@ -102,6 +103,8 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
+    Projet& projet_; // the project the window reads and writes
+
     void ouvrir();
     void fermer();
     void tous_les_sigles(bool afficher);

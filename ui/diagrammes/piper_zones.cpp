@@ -220,7 +220,7 @@ void TForm3::relier_outils_zones(QVBoxLayout* edition)
     for (VueGrille* v : {ligne_StringGrid_vue, zone_StringGrid1_vue}) {
         const bool zones = v == zone_StringGrid1_vue;
         Grille* g = v->grille();
-        v->setPeintre([v, g, zones](int col, int row) -> std::optional<VueGrille::StyleCellule> {
+        v->setPeintre([this, v, g, zones](int col, int row) -> std::optional<VueGrille::StyleCellule> {
             if (row < 1 || row >= g->RowCount()) return std::nullopt;
             if (col <= 1 && row == g->Row && v->hasFocus())
                 return VueGrille::StyleCellule{QColor(255, 0, 0), Qt::black, false, std::nullopt};
@@ -229,7 +229,7 @@ void TForm3::relier_outils_zones(QVBoxLayout* edition)
                 g->Cells(2, row).trimmed().toInt(&ok);
                 if (ok)
                     return VueGrille::StyleCellule{
-                        en_qcolor(couleur_zone(projet().reglages.couleurs_groupes, g->Cells(2, row))),
+                        en_qcolor(couleur_zone(projet_.reglages.couleurs_groupes, g->Cells(2, row))),
                         Qt::black, false, std::nullopt};
             }
             return std::nullopt;
@@ -308,7 +308,7 @@ void TForm3::Edit26Change(const QString& texte)
 void TForm3::SpeedButton9Click()
 {
     montrer_panel3(!panneau_ternaire);
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
     Button1Click();
 }
 
@@ -383,7 +383,7 @@ void TForm3::roche_carbonatee_testClick(OperationZones operation, QPoint curseur
         return;
     }
     case OperationZones::affecter: {
-        const BilanAffectation bilan = affecter_groupes_zones(projet(), *this, droites, zone_StringGrid1);
+        const BilanAffectation bilan = affecter_groupes_zones(projet_, *this, droites, zone_StringGrid1);
         legendes_des_zones();
         Button1Click();
         // Analyses with no point in the triangle keep their group: the user is told how many.

@@ -34,7 +34,8 @@ template <class T> T* nomme(T* w, const char* nom)
 
 } // namespace
 
-TForm_choix_xls::TForm_choix_xls(QWidget* parent) : QDialog(parent, Qt::Dialog)
+TForm_choix_xls::TForm_choix_xls(Projet& projet, QWidget* parent)
+    : QDialog(parent, Qt::Dialog), projet_(projet)
 {
     setObjectName(QStringLiteral("Form_choix_xls"));
     setWindowTitle(QStringLiteral("Feuille à lire"));
@@ -161,7 +162,7 @@ void TForm_choix_xls::Panel52Click()
     if (liaisons().traiter_feuille)
         liaisons().traiter_feuille();
     else
-        traite_xls_no_afchoix_nbfic(projet(), choix_feuille().classeur, 1, 1);
+        traite_xls_no_afchoix_nbfic(projet_, choix_feuille().classeur, 1, 1);
 }
 
 void TForm_choix_xls::done(int r)

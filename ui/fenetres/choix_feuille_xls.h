@@ -9,6 +9,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 struct ListeFeuilles;
+struct Projet;
 
 // The sheet chooser of the spreadsheet import: the workbook's sheets, the
 // unit of their values, a name filter and the rows to read. Its controls are
@@ -17,7 +18,7 @@ class TForm_choix_xls : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TForm_choix_xls(QWidget* parent = nullptr);
+    explicit TForm_choix_xls(Projet& projet, QWidget* parent = nullptr);
 
     // The sheets of the workbook just listed, the chosen one selected.
     void remplir(const ListeFeuilles& l);
@@ -53,6 +54,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    Projet& projet_; // the project the window reads and writes
+
     void choix_modifie();
     bool en_remplissage_ = false;
 };

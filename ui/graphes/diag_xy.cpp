@@ -43,11 +43,6 @@ namespace {
 
 constexpr int largeur_panneau = 460;
 
-ReglagesXY& rxy()
-{
-    return reglages_fenetres().xy;
-}
-
 void fond(QWidget* w, const QColor& c)
 {
     w->setAutoFillBackground(true);
@@ -182,15 +177,16 @@ NomsChampsXY noms_champs_xy()
 
 } // namespace
 
-TForm2::TForm2(QWidget* parent) : TFormDiagramme(parent), StringGrid2(rxy().groupes)
+TForm2::TForm2(Projet& projet, QWidget* parent)
+    : TFormDiagramme(projet, parent), StringGrid2(projet_.reglages.xy.groupes)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Graphes binaires XY"));
     init_fenetre_diagramme(QStringLiteral("XY"));
     ajustement = Ajustement::par_l_utilisateur;
     if (StringGrid2.Cells(0, 0) != entetes_table_groupes().first()) init_grille_legende(StringGrid2);
-    suivre_legende(this, projet(), StringGrid2);
-    reglages_fenetres().garder_marques_xy = false;
+    suivre_legende(this, projet_, StringGrid2);
+    projet_.reglages.garder_marques_xy = false;
     noms_champs = noms_champs_xy();
     construire_panneau();
     init_comboBox12_liste1();
@@ -331,10 +327,10 @@ void TForm2::construire_groupes(ColonneControles& colonne)
     StringGrid2_vue->setEditionEnPlace(true);
     StringGrid2_vue->activerSouris();
     StringGrid2_vue->setMinimumHeight(180);
-    StringGrid2_vue->setPeintre([](int c, int r) -> std::optional<VueGrille::StyleCellule> {
-        if (r < 1 || c > 1 || r >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()))
+    StringGrid2_vue->setPeintre([this](int c, int r) -> std::optional<VueGrille::StyleCellule> {
+        if (r < 1 || c > 1 || r >= static_cast<int>(projet_.reglages.couleurs_groupes.size()))
             return std::nullopt;
-        const CouleursGroupe& g = reglages_fenetres().couleurs_groupes[static_cast<size_t>(r)];
+        const CouleursGroupe& g = projet_.reglages.couleurs_groupes[static_cast<size_t>(r)];
         return VueGrille::StyleCellule{en_qcolor(c == 0 ? g.fond : g.bord), Qt::black, false, std::nullopt};
     });
     connect(StringGrid2_vue, &VueGrille::celluleDoubleCliquee, this,
@@ -389,8 +385,10 @@ void TForm2::construire_variables(ColonneControles& colonne)
     connect(ComboBox2_choix, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
     X_Edit4_edit = champ_option(contenu, "X_Edit4", titre_axe_x, false, redessiner);
     Y_Edit3_edit = champ_option(contenu, "Y_Edit3", titre_axe_y, false, redessiner);
-    connect(X_Edit4_edit, &QLineEdit::textChanged, this, [](const QString& t) { rxy().titre_x = t; });
-    connect(Y_Edit3_edit, &QLineEdit::textChanged, this, [](const QString& t) { rxy().titre_y = t; });
+    connect(X_Edit4_edit, &QLineEdit::textChanged, this,
+            [this](const QString& t) { projet_.reglages.xy.titre_x = t; });
+    connect(Y_Edit3_edit, &QLineEdit::textChanged, this,
+            [this](const QString& t) { projet_.reglages.xy.titre_y = t; });
     unitX_ComboBox_choix = nomme(new QComboBox(contenu), "unitX_ComboBox");
     unitY_ComboBox_choix = nomme(new QComboBox(contenu), "unitY_ComboBox");
     unitX_ComboBox_choix->setMaxVisibleItems(10);
@@ -434,7 +432,7 @@ void TForm2::construire_variables(ColonneControles& colonne)
     QCheckBox* titre =
         case_option(contenu, "Titre_CheckBox1", QStringLiteral("Titre"), titre_visible, Suite::si_peu);
     Edit1_edit = champ_option(contenu, "Edit1", titre_diagramme, false, redessiner);
-    connect(Edit1_edit, &QLineEdit::textEdited, this, [] { projet().donnees_modifiees = true; });
+    connect(Edit1_edit, &QLineEdit::textEdited, this, [this] { projet_.donnees_modifiees = true; });
     colonne.ligne({titre, Edit1_edit});
 
     RadioGroup1_groupe =
@@ -451,7 +449,7 @@ void TForm2::construire_variables(ColonneControles& colonne)
         contenu_etiquettes, contenu);
     RadioGroup2_groupe->quand_choisi(this, [this] {
         contenu_etiquettes = RadioGroup2_groupe->ItemIndex();
-        if (contenu_etiquettes != 0 && !xy_present(projet())) invite().afficher(ww(741));
+        if (contenu_etiquettes != 0 && !xy_present(projet_)) invite().afficher(ww(741));
         redessiner_si_peu();
     });
     RadioGroup3_groupe = new RadioGroup(QStringLiteral("RadioGroup3"), QString(),
@@ -467,7 +465,7 @@ void TForm2::construire_grille_axes(ColonneControles& colonne)
     QWidget* contenu = colonne.contenu;
 
     // The axis grid.
-    Grille& axes = rxy().axes;
+    Grille& axes = projet_.reglages.xy.axes;
     axes.setColWidths(0, 15);
     axes.setColWidths(3, 25);
     StringGrid1_vue = nomme(new VueGrille(contenu), "StringGrid1");
@@ -478,7 +476,7 @@ void TForm2::construire_grille_axes(ColonneControles& colonne)
         StringGrid1Touche(touche);
     };
     StringGrid1_vue->sur_edition_validee = [this](int col, int row) {
-        if (col == grille_axes_xy::maxi) verifier_pas(rxy().axes, row);
+        if (col == grille_axes_xy::maxi) verifier_pas(projet_.reglages.xy.axes, row);
         axes_modifies = true;
         // Bounds typed by the user stay until changed again or "Zoom tout".
         if (col >= grille_axes_xy::mini && col <= grille_axes_xy::debut_pas) bornes_fixees_ = true;
@@ -605,7 +603,7 @@ void TForm2::construire_droites(ColonneControles& colonne)
 {
     QWidget* contenu = colonne.contenu;
     const auto redessiner = [this] { Button2_validerClick(); };
-    Grille& droites = rxy().droites;
+    Grille& droites = projet_.reglages.xy.droites;
 
     // Extra lines and the free segment.
     Panel10 = colonne.bouton("Panel10", QStringLiteral("Droites supplémentaires"),
@@ -626,7 +624,7 @@ void TForm2::construire_droites(ColonneControles& colonne)
     StringGrid3_vue->activerSouris();
     StringGrid3_vue->setMinimumHeight(150);
     StringGrid3_vue->setPeintre([this](int c, int r) -> std::optional<VueGrille::StyleCellule> {
-        const Grille& d = rxy().droites;
+        const Grille& d = projet_.reglages.xy.droites;
         if (r >= 1 && c == col_droites_xy::couleur) {
             const QColor q = en_qcolor(static_cast<Couleur>(str_en_entier(d.cellule(c, r))));
             return VueGrille::StyleCellule{q, q, false, std::nullopt};
@@ -707,7 +705,8 @@ void TForm2::construire_relation(ColonneControles& colonne)
     QFrame* p5 = pastille(
         "Panel5", couleur_textes_droites, false,
         [this] {
-            rxy().droites.setCells(col_droites_xy::couleur, 6, QString::number(couleur_textes_droites));
+            projet_.reglages.xy.droites.setCells(col_droites_xy::couleur, 6,
+                                                 QString::number(couleur_textes_droites));
         },
         Panel7_panneau, this);
     QLineEdit* e7 = ligne_edit("Edit7", epaisseur_textes_droites, Panel7_panneau, true);
@@ -726,7 +725,9 @@ void TForm2::construire_relation(ColonneControles& colonne)
     QFrame* p18 = pastille("Panel18", couleur_bande, false, redessiner, Panel7_panneau, this);
     Label30 = colonne.etiquette("Label30", QStringLiteral("Droite locale => segment supplémentaire"),
                                 Panel7_panneau);
-    const auto ep_ligne6 = [e7] { rxy().droites.setCells(col_droites_xy::ep, 6, e7->text()); };
+    const auto ep_ligne6 = [this, e7] {
+        projet_.reglages.xy.droites.setCells(col_droites_xy::ep, 6, e7->text());
+    };
     connect(e7, &QLineEdit::textChanged, this, [this, ep_ligne6](const QString& t) {
         epaisseur_textes_droites = t;
         ep_ligne6();
@@ -737,17 +738,17 @@ void TForm2::construire_relation(ColonneControles& colonne)
     });
     connect(Edit_bande_edit, &QLineEdit::returnPressed, this, [this] { CheckBox_une_une_droiteClick(); });
     connect(Edit13, &QLineEdit::textChanged, this, [this](const QString& t) {
-        rxy().droites.setCells(col_droites_xy::texte, 6, t);
+        projet_.reglages.xy.droites.setCells(col_droites_xy::texte, 6, t);
         if (relation_visible) texte_droite = t;
     });
     connect(Edit13, &QLineEdit::returnPressed, this, redessiner);
     connect(CheckBox_droite_meteorique, &QCheckBox::toggled, this, [this](bool v) {
-        rxy().droites.setCells(col_droites_xy::trace, 6, v ? QStringLiteral("x") : QString());
+        projet_.reglages.xy.droites.setCells(col_droites_xy::trace, 6, v ? QStringLiteral("x") : QString());
         Button2_validerClick();
     });
     connect(CheckBox9_case, &QCheckBox::toggled, this, [this](bool v) {
         titre_relation = v;
-        rxy().droites.setCells(col_droites_xy::texte, 6, v ? Edit13->text() : QString());
+        projet_.reglages.xy.droites.setCells(col_droites_xy::texte, 6, v ? Edit13->text() : QString());
         Button2_validerClick();
     });
     colonne.ligne({Label17 = colonne.etiquette("Label17", QStringLiteral("A"), Panel7_panneau), Edit_A,
@@ -788,12 +789,12 @@ void TForm2::construire_regression(ColonneControles& colonne)
     connect(valider, &QPushButton::clicked, this, [this] { SpeedButton10Click(); });
     CheckBox15 = case_simple("CheckBox15", QStringLiteral("Afficher la droite"), Panel_regression_panneau);
     connect(CheckBox15, &QCheckBox::clicked, this, [this](bool v) {
-        rxy().droites.setCells(col_droites_xy::trace, 5, v ? QStringLiteral("x") : QString());
+        projet_.reglages.xy.droites.setCells(col_droites_xy::trace, 5, v ? QStringLiteral("x") : QString());
         Button2_validerClick();
     });
     Edit16 = ligne_edit("Edit16", QStringLiteral("y = a . x + b"), Panel_regression_panneau);
     connect(Edit16, &QLineEdit::returnPressed, this, [this] {
-        rxy().droites.setCells(col_droites_xy::texte, 5, Edit16->text());
+        projet_.reglages.xy.droites.setCells(col_droites_xy::texte, 5, Edit16->text());
         Button2_validerClick();
     });
     QCheckBox* c7 = case_simple("CheckBox7", QStringLiteral("Titre"), Panel_regression_panneau);
@@ -927,8 +928,8 @@ void TForm2::remplir_listes_variables(const QStringList& colonnes)
 
 void TForm2::init_comboBox12_liste1()
 {
-    ::init_comboBox12_liste1(projet());
-    ReglagesXY& r = rxy();
+    ::init_comboBox12_liste1(projet_);
+    ReglagesXY& r = projet_.reglages.xy;
     remplir_listes_variables(r.colonnes);
     ComboBox1_choix->setCurrentIndex(-1);
     ComboBox1_choix->setCurrentIndex(static_cast<int>(r.colonnes.indexOf(QStringLiteral("Ca"))));
@@ -958,7 +959,7 @@ void TForm2::choisir_variable(bool x, int index, bool lancer_changement)
     const QSignalBlocker bloque(c);
     c->setCurrentIndex(index);
     (x ? colonne_x : colonne_y) = c->currentText();
-    (x ? rxy().index_x : rxy().index_y) = index;
+    (x ? projet_.reglages.xy.index_x : projet_.reglages.xy.index_y) = index;
     (x ? X_Edit4_edit : Y_Edit3_edit)->setText(c->currentText());
 }
 
@@ -967,12 +968,12 @@ void TForm2::ComboBox1Change()
     colonne_x = ComboBox1_choix->currentText();
     X_Edit4_edit->setText(colonne_x);
     maj_titre();
-    choix_x = rxy().choix_x = rxy().index_x = ComboBox1_choix->currentIndex();
+    choix_x = projet_.reglages.xy.choix_x = projet_.reglages.xy.index_x = ComboBox1_choix->currentIndex();
     bornes_fixees_ = false;
     // The moved labels belonged to the former plot.
-    reglages_fenetres().garder_marques_xy = false;
+    projet_.reglages.garder_marques_xy = false;
     raz_marques_xy();
-    if (projet().nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
+    if (projet_.nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
 }
 
 void TForm2::ComboBox2Change()
@@ -980,27 +981,27 @@ void TForm2::ComboBox2Change()
     colonne_y = ComboBox2_choix->currentText();
     Y_Edit3_edit->setText(colonne_y);
     maj_titre();
-    choix_y = rxy().choix_y = rxy().index_y = ComboBox2_choix->currentIndex();
+    choix_y = projet_.reglages.xy.choix_y = projet_.reglages.xy.index_y = ComboBox2_choix->currentIndex();
     bornes_fixees_ = false;
-    reglages_fenetres().garder_marques_xy = false;
+    projet_.reglages.garder_marques_xy = false;
     raz_marques_xy();
-    if (projet().nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
+    if (projet_.nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
 }
 
 void TForm2::choisir_axes(const QString& x, const QString& y, bool bornes_0_100)
 {
-    if (ComboBox1_choix->count() != rxy().colonnes.size()) init_comboBox12_liste1();
+    if (ComboBox1_choix->count() != projet_.reglages.xy.colonnes.size()) init_comboBox12_liste1();
     // No drawing in between: the caller draws once both are set.
     choisir_variable(true, ComboBox1_choix->findText(x), false);
     choisir_variable(false, ComboBox2_choix->findText(y), false);
-    choix_x = rxy().choix_x = ComboBox1_choix->currentIndex();
-    choix_y = rxy().choix_y = ComboBox2_choix->currentIndex();
+    choix_x = projet_.reglages.xy.choix_x = ComboBox1_choix->currentIndex();
+    choix_y = projet_.reglages.xy.choix_y = ComboBox2_choix->currentIndex();
     maj_titre();
-    reglages_fenetres().garder_marques_xy = false;
+    projet_.reglages.garder_marques_xy = false;
     raz_marques_xy();
     bornes_fixees_ = bornes_0_100;
     if (bornes_0_100) {
-        Grille& a = rxy().axes;
+        Grille& a = projet_.reglages.xy.axes;
         for (int l : {grille_axes_xy::ligne_x, grille_axes_xy::ligne_y}) {
             a.setCells(grille_axes_xy::mini, l, QStringLiteral("0"));
             a.setCells(grille_axes_xy::maxi, l, QStringLiteral("100"));
@@ -1023,7 +1024,7 @@ void TForm2::ouvrir_liste(bool x)
     if (!l.isEmpty()) ListBox1->setCurrentItem(l.first());
     gras(SpeedButton_liste_x, x);
     gras(SpeedButton_liste_y, !x);
-    reglages_fenetres().garder_marques_xy = false;
+    projet_.reglages.garder_marques_xy = false;
     ListBox1->show();
 }
 
@@ -1039,7 +1040,7 @@ void TForm2::ListBox1Click()
     ListBox1->hide();
     choisir_variable(x, p, true);
     (x ? unitX_ComboBox_choix : unitY_ComboBox_choix)
-        ->setCurrentIndex(unite_de_variable(rxy().colonnes, p, unite_ions));
+        ->setCurrentIndex(unite_de_variable(projet_.reglages.xy.colonnes, p, unite_ions));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -1047,8 +1048,8 @@ void TForm2::ListBox1Click()
 void TForm2::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     message_si_vide = liaisons().signaler_dessin_vide && liaisons().signaler_dessin_vide();
-    garder_marques = reglages_fenetres().garder_marques_xy;
-    Projet& p = projet();
+    garder_marques = projet_.reglages.garder_marques_xy;
+    Projet& p = projet_;
     resultat_ = dessiner_xy(p, *this, mode, canvas, larg, haut,
                             frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin);
     // The screen's positions and frame stay for the mouse.
@@ -1067,8 +1068,8 @@ void TForm2::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     // Print and export targets keep their own positions and frame: the
     // screen's stay for the mouse.
-    garder_marques = reglages_fenetres().garder_marques_xy;
-    Projet& p = projet();
+    garder_marques = projet_.reglages.garder_marques_xy;
+    Projet& p = projet_;
     const ResultatXY r = dessiner_xy(p, *this, mode, canvas, larg, haut,
                                      frequences_valides_ ? &table_frequences_ : nullptr, problemes_dessin);
     reporter_grille(p.reglages.xy.axes, *r.axes);
@@ -1130,13 +1131,14 @@ void TForm2::Button2_validerClick()
 {
     if (Panel1) Panel1->setFixedWidth(std::min(largeur_panneau, std::max(width(), 1)));
     if (isotopes == 1 || relation_visible)
-        droite_ax_b(rxy().droites, 6, rxy().axes, str_en_reel(Edit_A->text()), str_en_reel(Edit_B->text()));
+        droite_ax_b(projet_.reglages.xy.droites, 6, projet_.reglages.xy.axes, str_en_reel(Edit_A->text()),
+                    str_en_reel(Edit_B->text()));
     XY_graphe(QLatin1Char('E'));
 }
 
 void TForm2::groupes_modifies()
 {
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
     if (isVisible()) Button2_validerClick();
 }
 
@@ -1151,7 +1153,7 @@ void TForm2::choix_groupe_ferme()
 
 void TForm2::prendre_reglages()
 {
-    ReglagesXY& r = rxy();
+    ReglagesXY& r = projet_.reglages.xy;
     const QString titre_x = r.titre_x, titre_y = r.titre_y;
     const int ix = r.index_x, iy = r.index_y;
     bool change = false;
@@ -1195,7 +1197,7 @@ void TForm2::nouveau_tableau(bool reglages_lus)
         l->clear();
     Edit12_edit->clear();
     // A project brings its own lines; any other table has no regression yet.
-    if (!reglages_lus) rxy().droites.setCells(col_droites_xy::trace, 5, QString());
+    if (!reglages_lus) projet_.reglages.xy.droites.setCells(col_droites_xy::trace, 5, QString());
     mode_lot = false;
     if (!isVisible()) return;
     prendre_reglages();
@@ -1204,7 +1206,7 @@ void TForm2::nouveau_tableau(bool reglages_lus)
 
 void TForm2::redessiner_si_peu()
 {
-    if (projet().nb_analyse < 50) Button2_validerClick();
+    if (projet_.nb_analyse < 50) Button2_validerClick();
 }
 
 void TForm2::Button_zoom_toutClick()
@@ -1212,8 +1214,8 @@ void TForm2::Button_zoom_toutClick()
     if (ComboBox1_choix->currentIndex() < 0 || ComboBox2_choix->currentIndex() < 0) return;
     // The extents as the drawing finds them, without drawing first: bounds
     // the drawing refuses would leave them stale.
-    etendues_xy(projet(), *this, rxy().axes);
-    if (!zoom_tout_axes(rxy().axes, log_en_x, log_en_y)) return;
+    etendues_xy(projet_, *this, projet_.reglages.xy.axes);
+    if (!zoom_tout_axes(projet_.reglages.xy.axes, log_en_x, log_en_y)) return;
     XY_graphe(QLatin1Char('E'));
 }
 
@@ -1221,13 +1223,13 @@ void TForm2::echelle_changee(bool x)
 {
     // The axis switched between linear and logarithmic takes its bounds from
     // the data as "Zoom tout" gives them; the other axis keeps its own.
-    Grille& a = rxy().axes;
+    Grille& a = projet_.reglages.xy.axes;
     const int autre = x ? grille_axes_xy::ligne_y : grille_axes_xy::ligne_x;
     QStringList garde;
     for (int c = grille_axes_xy::mini; c <= grille_axes_xy::debut_pas; ++c)
         garde << a.Cells(c, autre);
     if (ComboBox1_choix->currentIndex() >= 0 && ComboBox2_choix->currentIndex() >= 0 &&
-        etendues_xy(projet(), *this, a) && zoom_tout_axes(a, log_en_x, log_en_y)) {
+        etendues_xy(projet_, *this, a) && zoom_tout_axes(a, log_en_x, log_en_y)) {
         for (int c = grille_axes_xy::mini; c <= grille_axes_xy::debut_pas; ++c)
             a.setCells(c, autre, garde.value(c - grille_axes_xy::mini));
         raz_marques_xy();
@@ -1257,11 +1259,11 @@ void TForm2::RadioGroup1Click()
 
 namespace {
 
-void trier_par(const QString& colonne)
+void trier_par(Projet& projet, const QString& colonne)
 {
-    const int c = tableau().analyses.colonneEntete(colonne);
-    if (c < 0 || projet().nb_analyse < 2) return;
-    trier(projet(), QLatin1Char('N'), c);
+    const int c = projet.tableau.analyses.colonneEntete(colonne);
+    if (c < 0 || projet.nb_analyse < 2) return;
+    trier(projet, QLatin1Char('N'), c);
 }
 
 } // namespace
@@ -1272,7 +1274,7 @@ void TForm2::Button7Click()
     choisir_variable(true, 0, false);
     choisir_variable(false, choix_y, false);
     maj_titre();
-    trier_par(ComboBox2_choix->currentText());
+    trier_par(projet_, ComboBox2_choix->currentText());
     Button_zoom_toutClick();
 }
 
@@ -1282,7 +1284,7 @@ void TForm2::Button8Click()
     choisir_variable(true, 0, false);
     choisir_variable(false, choix_x, false);
     maj_titre();
-    trier_par(ComboBox2_choix->currentText());
+    trier_par(projet_, ComboBox2_choix->currentText());
     Button_zoom_toutClick();
 }
 
@@ -1292,7 +1294,7 @@ void TForm2::Button9Click()
     choisir_variable(true, choix_x, false);
     choisir_variable(false, choix_y, false);
     maj_titre();
-    trier_par(QStringLiteral("n"));
+    trier_par(projet_, QStringLiteral("n"));
     Button_zoom_toutClick();
 }
 
@@ -1342,8 +1344,8 @@ void TForm2::keyPressEvent(QKeyEvent* e)
 
 void TForm2::dessiner_a_l_ouverture()
 {
-    if (!bornes_fixees_ && projet().nb_analyse > 0 && etendues_xy(projet(), *this, rxy().axes) &&
-        zoom_tout_axes(rxy().axes, log_en_x, log_en_y))
+    if (!bornes_fixees_ && projet_.nb_analyse > 0 && etendues_xy(projet_, *this, projet_.reglages.xy.axes) &&
+        zoom_tout_axes(projet_.reglages.xy.axes, log_en_x, log_en_y))
         raz_marques_xy();
     XY_graphe(QLatin1Char('E'));
 }
@@ -1353,7 +1355,7 @@ void TForm2::FormActivate()
     axes_modifies = false;
     mode_lot = false;
     glissement_en_cours = false;
-    if (!bornes_fixees_ && projet().nb_analyse > 0) Button_zoom_toutClick();
+    if (!bornes_fixees_ && projet_.nb_analyse > 0) Button_zoom_toutClick();
 }
 
 void TForm2::FormDeactivate()
@@ -1376,9 +1378,10 @@ void TForm2::StringGrid2Exit()
             change = true;
         }
     };
-    QList<Grille*> copies{&groupes_piper()};
-    if (Form10 && &Form10->StringGrid2 != &groupes_piper()) copies.append(&Form10->StringGrid2);
-    Grille& legende = tableau().legende;
+    QList<Grille*> copies{&projet_.reglages.piper.groupes};
+    if (Form10 && &Form10->StringGrid2 != &projet_.reglages.piper.groupes)
+        copies.append(&Form10->StringGrid2);
+    Grille& legende = projet_.tableau.legende;
     for (int r = 1; r < StringGrid2.RowCount(); ++r) {
         for (Grille* g : copies)
             for (int c = 0; c < 10 && c < StringGrid2.ColCount(); ++c)
@@ -1386,7 +1389,7 @@ void TForm2::StringGrid2Exit()
         copier(legende, col_groupes_xy::legende, 1, r);
     }
     if (change) {
-        projet().donnees_modifiees = true;
+        projet_.donnees_modifiees = true;
         if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     }
 }
@@ -1397,20 +1400,20 @@ void TForm2::StringGrid2DblClick(int col, int row)
     if (row < 1 || !(col == affiche || col == penche || col == plein || col == croix)) return;
     StringGrid2.setCells(col, row,
                          vue_trim(StringGrid2.cellule(col, row)).isEmpty() ? QStringLiteral("x") : QString());
-    projet().donnees_modifiees = true;
+    projet_.donnees_modifiees = true;
     StringGrid2_vue->repeindre();
 }
 
 void TForm2::StringGrid2MouseDown(int col, int row, Qt::MouseButton bouton)
 {
     if (bouton != Qt::RightButton || row < 1 || col < 0 || col > 1 ||
-        row >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()))
+        row >= static_cast<int>(projet_.reglages.couleurs_groupes.size()))
         return;
-    CouleursGroupe& g = reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)];
+    CouleursGroupe& g = projet_.reglages.couleurs_groupes[static_cast<size_t>(row)];
     Couleur c = col == 0 ? g.fond : g.bord;
     if (liaisons().choisir_couleur && liaisons().choisir_couleur(c, this)) {
         (col == 0 ? g.fond : g.bord) = c;
-        projet().donnees_modifiees = true;
+        projet_.donnees_modifiees = true;
     }
     StringGrid2_vue->repeindre();
 }
@@ -1424,7 +1427,7 @@ void TForm2::StringGrid2F9()
         if (invite().confirmer((t.isEmpty() ? QStringLiteral("< > ") : t) + ww(303))) {
             for (int r = row + 1; r < StringGrid2.RowCount(); ++r)
                 StringGrid2.setCells(col, r, t);
-            projet().donnees_modifiees = true;
+            projet_.donnees_modifiees = true;
         }
     }
     StringGrid2_vue->repeindre();
@@ -1433,7 +1436,7 @@ void TForm2::StringGrid2F9()
 void TForm2::StringGrid3MouseDown(int col, int row, Qt::MouseButton bouton)
 {
     if (bouton != Qt::LeftButton && bouton != Qt::RightButton) return;
-    Grille& d = rxy().droites;
+    Grille& d = projet_.reglages.xy.droites;
     if (row >= 1) {
         d.Row = row;
         Label29->setText(QString::number(row));
@@ -1455,7 +1458,7 @@ void TForm2::StringGrid1Touche(int& touche)
 {
     axes_modifies = true;
     if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-        const Grille& a = rxy().axes;
+        const Grille& a = projet_.reglages.xy.axes;
         Q_UNUSED(a);
     }
 }
@@ -1463,7 +1466,7 @@ void TForm2::StringGrid1Touche(int& touche)
 void TForm2::StringGrid1Sortie()
 {
     StringGrid1_vue->terminer_edition();
-    pas_positifs(rxy().axes);
+    pas_positifs(projet_.reglages.xy.axes);
     if (axes_modifies) raz_marques_xy();
     StringGrid1_vue->repeindre();
 }
@@ -1479,7 +1482,7 @@ void TForm2::texte_relation_vers_edit13()
 
 void TForm2::CheckBox_une_une_droiteClick()
 {
-    Grille& d = rxy().droites;
+    Grille& d = projet_.reglages.xy.droites;
     if (relation_visible) {
         Panel7_panneau->show();
         angle_relation_visible = true;
@@ -1511,7 +1514,7 @@ void TForm2::CheckBox_une_une_droiteClick()
 
 void TForm2::RadioGroup_isotopesClick()
 {
-    Grille& d = rxy().droites;
+    Grille& d = projet_.reglages.xy.droites;
     Panel7_panneau->hide();
     angle_relation_visible = false;
     for (QCheckBox* c : {findChild<QCheckBox*>(QStringLiteral("bissectrice_CheckBox1")),
@@ -1525,13 +1528,13 @@ void TForm2::RadioGroup_isotopesClick()
         // Both variables first, then one drawing: the preset's bounds are the ones drawn.
         choisir_variable(true, ComboBox1_choix->findText(QString::fromUtf16(p->x)), false);
         choisir_variable(false, ComboBox2_choix->findText(QString::fromUtf16(p->y)), false);
-        choix_x = rxy().choix_x = ComboBox1_choix->currentIndex();
-        choix_y = rxy().choix_y = ComboBox2_choix->currentIndex();
-        reglages_fenetres().garder_marques_xy = false;
+        choix_x = projet_.reglages.xy.choix_x = ComboBox1_choix->currentIndex();
+        choix_y = projet_.reglages.xy.choix_y = ComboBox2_choix->currentIndex();
+        projet_.reglages.garder_marques_xy = false;
         raz_marques_xy();
         X_Edit4_edit->setText(QString::fromUtf16(p->titre_x));
         Y_Edit3_edit->setText(QString::fromUtf16(p->titre_y));
-        bornes_preset(rxy().axes, *p);
+        bornes_preset(projet_.reglages.xy.axes, *p);
         bornes_fixees_ = true;
         // δ values run below 0: the preset's axes are linear.
         for (QCheckBox* c : {findChild<QCheckBox*>(QStringLiteral("CheckBox12")),
@@ -1575,19 +1578,19 @@ ChoixRegressionXY TForm2::choix_regression() const
 void TForm2::SpeedButton10Click()
 {
     CheckBox15->setChecked(true);
-    if (projet().nb_analyse < 2) return;
-    const ResultatRegressionXY r = regression_xy(projet(), *this, choix_regression());
+    if (projet_.nb_analyse < 2) return;
+    const ResultatRegressionXY r = regression_xy(projet_, *this, choix_regression());
     L_n->setText(QStringLiteral("n = ") + QString::number(r.n));
     Label9->setText(ComboBox1_choix->currentText() + QStringLiteral(" / ") + ComboBox2_choix->currentText());
     Lmod->setText(texte_Lmod(r));
     LErr->setText(texte_LErr(r));
     Edit12_edit->setText(texte_titre_regression(r));
-    Grille& d = rxy().droites;
+    Grille& d = projet_.reglages.xy.droites;
     d.setCells(col_droites_xy::texte, 5, Edit16->text());
     CheckBox14->setChecked(true);
     d.Row = 5;
     Label29->setText(QStringLiteral("5"));
-    droite_ax_b(d, 5, rxy().axes, r.a, r.b);
+    droite_ax_b(d, 5, projet_.reglages.xy.axes, r.a, r.b);
     d.setCells(col_droites_xy::trace, 5, QStringLiteral("x"));
     Button2_validerClick();
 }
@@ -1596,7 +1599,7 @@ OptionsFrequences TForm2::options_frequences() const
 {
     OptionsFrequences o;
     o.colonne = ComboBox1_choix->currentText();
-    o.pas = str_en_reel(rxy().axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x));
+    o.pas = str_en_reel(projet_.reglages.xy.axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x));
     o.nb_classes = static_cast<int>(std::min<long long>(255, str_en_entier(nombre_classes)));
     o.tous_groupes = CheckBox21->isChecked();
     o.un_groupe = CheckBox20->isChecked();
@@ -1610,22 +1613,23 @@ void TForm2::SpeedButton12Click()
 {
     texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text()));
     nombre_classes = Edit17_edit->text();
-    axes_frequences(rxy().axes, static_cast<int>(str_en_entier(nombre_classes)));
+    axes_frequences(projet_.reglages.xy.axes, static_cast<int>(str_en_entier(nombre_classes)));
     Y_Edit3_edit->setText(ww(RadioGroup4->ItemIndex() == 0 ? 1664 : 1665));
-    const ResultatFrequences r = frequences_classes(projet(), options_frequences());
+    const ResultatFrequences r = frequences_classes(projet_, options_frequences());
     if (r.calculees) {
         table_frequences_ = r.table;
         frequences_valides_ = true;
     }
     if (r.compte > 0)
-        Edit22->setText(resume_frequences(r, rxy().axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x)));
+        Edit22->setText(resume_frequences(
+            r, projet_.reglages.xy.axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x)));
     Button2_validerClick();
 }
 
 void TForm2::SpeedButton4Click()
 {
     if (!invite().confirmer(ww(752))) return;
-    reglages_fenetres().garder_marques_xy = false;
+    projet_.reglages.garder_marques_xy = false;
     raz_marques_xy();
     Button2_validerClick();
 }
@@ -1635,15 +1639,15 @@ void TForm2::SpeedButton4Click()
 int TForm2::point_le_plus_proche(int x, int y, QChar& code) const
 {
     const bool etiquettes = glissement_en_cours && SpeedButton3->isChecked();
-    return point_le_plus_proche_xy(reglages_fenetres().points_xy, resultat_.dessines, mid(x), mid(y),
-                                   etiquettes, code);
+    return point_le_plus_proche_xy(projet_.reglages.points_xy, resultat_.dessines, mid(x), mid(y), etiquettes,
+                                   code);
 }
 
 void TForm2::colorer_zone_groupe(int x, int y)
 {
     synchroniser_image();
     if (image_ecran_.isNull()) return;
-    peindre_selection(image_ecran_, x, y, dim(20));
+    peindre_selection(image_ecran_, x, y, dim(20), projet_.couleur_selection);
     peinture_lot = true;
     if (Image1) Image1->setPixmap(QPixmap::fromImage(image_ecran_));
 }
@@ -1651,13 +1655,13 @@ void TForm2::colorer_zone_groupe(int x, int y)
 QList<int> TForm2::lot_peint() const
 {
     QList<int> lignes;
-    const TablePoints& p = reglages_fenetres().points_xy;
+    const TablePoints& p = projet_.reglages.points_xy;
     const size_t n = std::min(p.size(), resultat_.dessines.size());
     for (size_t k = 1; k < n; ++k) {
         if (!resultat_.dessines[k]) continue;
         const int x = dim(p[k].x), y = dim(p[k].y);
         if (image_ecran_.valid(x, y) &&
-            de_qcolor(QColor(image_ecran_.pixel(x, y))) == projet().couleur_selection)
+            de_qcolor(QColor(image_ecran_.pixel(x, y))) == projet_.couleur_selection)
             lignes.append(p[k].ligne);
     }
     return lignes;
@@ -1681,7 +1685,7 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
     const bool shift = touches & Qt::ShiftModifier, ctrl = touches & Qt::ControlModifier,
                alt = touches & Qt::AltModifier;
     const bool seul = !shift && !ctrl && !alt;
-    const Grille& table = tableau().analyses;
+    const Grille& table = projet_.tableau.analyses;
     const auto cellule = [&](const char16_t* nom, int r) {
         const int c = table.colonneEntete(QStringView(nom));
         return c >= 0 && r < table.RowCount() ? table.Cells(c, r) : QString();
@@ -1719,12 +1723,12 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
             if (liaisons().ouvrir_lot_xy) liaisons().ouvrir_lot_xy(lot_peint());
             return;
         }
-        if (projet().nb_analyse <= 0) return;
+        if (projet_.nb_analyse <= 0) return;
         QChar code;
         const int r = point_le_plus_proche(p.x(), p.y(), code);
         // A click beside every drawn sample picks none.
         if (r <= 0) return;
-        Grille& g = tableau().analyses;
+        Grille& g = projet_.tableau.analyses;
         g.Row = r;
         if (const int c = g.colonneEntete(u"Nom"); c >= 0) g.Col = c;
         if (panneau_info_xy) {
@@ -1743,7 +1747,7 @@ void TForm2::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
         colorer_zone_groupe(p.x(), p.y());
         return;
     }
-    Grille& d = rxy().droites;
+    Grille& d = projet_.reglages.xy.droites;
     const int ligne = std::clamp(d.Row, 1, d.RowCount() - 1);
     const int mx = mid(p.x()), my = mid(p.y());
     if (shift && !ctrl && !alt && (bouton == Qt::LeftButton || bouton == Qt::RightButton)) {
@@ -1810,14 +1814,14 @@ void TForm2::FormMouseUp(Qt::KeyboardModifiers touches, QPoint p)
         return;
     }
     if (SpeedButton3->isChecked() && glissement_en_cours && etiquette_saisie > 0 &&
-        etiquette_saisie < static_cast<int>(reglages_fenetres().points_xy.size())) {
-        point_dessin& pt = reglages_fenetres().points_xy[static_cast<size_t>(etiquette_saisie)];
+        etiquette_saisie < static_cast<int>(projet_.reglages.points_xy.size())) {
+        point_dessin& pt = projet_.reglages.points_xy[static_cast<size_t>(etiquette_saisie)];
         pt.deplacee = 1;
         pt.etiquette_x = mx;
         pt.etiquette_y = mid(p.y() - 4);
         // A label placed by hand stays where it was put until the plot changes.
-        reglages_fenetres().garder_marques_xy = true;
-        projet().donnees_modifiees = true;
+        projet_.reglages.garder_marques_xy = true;
+        projet_.donnees_modifiees = true;
         glissement_en_cours = false;
         redessiner_apres_evenement(this);
     }

@@ -29,12 +29,12 @@ class VueGrille;
 // with its tools (extra lines, y = A.x + B, regression, isotope presets,
 // frequency classes) and the master group table that the other diagrams
 // copy. Its drawing choices are plain members named after their controls
-// (OptionsDessinXY); the grids are the project's (reglages_fenetres().xy).
+// (OptionsDessinXY); the grids are the project's (projet_.reglages.xy).
 class TForm2 : public TFormDiagramme, public OptionsDessinXY {
     Q_OBJECT
 
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit TForm2(Projet& projet, QWidget* parent = nullptr);
     ~TForm2() override;
 
     // The master group table.

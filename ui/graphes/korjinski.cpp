@@ -62,7 +62,7 @@ const char* const texte_aide =
 
 } // namespace
 
-TForm8::TForm8(QWidget* parent) : TFormDiagramme(parent)
+TForm8::TForm8(Projet& projet, QWidget* parent) : TFormDiagramme(projet, parent)
 {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Diagramme de Korjinski"));
@@ -258,15 +258,15 @@ void TForm8::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
     // Print and export targets keep their own positions: the screen's stay for the mouse.
     TablePoints copie;
-    dessiner_korjinski(projet(), *this, mode, canvas, larg, haut, table_korjinski(),
-                       reglages_fenetres().xy.groupes, copie, problemes_dessin);
+    dessiner_korjinski(projet_, *this, mode, canvas, larg, haut, table_korjinski(),
+                       projet_.reglages.xy.groupes, copie, problemes_dessin);
 }
 
 void TForm8::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    const ResultatKorjinski r = dessiner_korjinski(projet(), *this, mode, canvas, larg, haut,
-                                                   table_korjinski(), reglages_fenetres().xy.groupes,
-                                                   reglages_fenetres().points_anions, problemes_dessin);
+    const ResultatKorjinski r =
+        dessiner_korjinski(projet_, *this, mode, canvas, larg, haut, table_korjinski(),
+                           projet_.reglages.xy.groupes, projet_.reglages.points_anions, problemes_dessin);
     nb_points = r.nb_points;
     if (Edit6_edit->text() != texte_calcule) {
         const QSignalBlocker bloque(Edit6_edit);

@@ -23,7 +23,7 @@ class TForm8 : public TFormDiagramme, public OptionsDessinKorjinski {
     Q_OBJECT
 
 public:
-    explicit TForm8(QWidget* parent = nullptr);
+    explicit TForm8(Projet& projet, QWidget* parent = nullptr);
     ~TForm8() override;
 
     void traite_canvas(QChar mode, Canvas& canvas, int larg, int haut) override;

@@ -98,7 +98,7 @@ QString fichier_liste_chd()
     return rep_programme_sans_barre() + QStringLiteral("/liste-cochée-CHD.dls");
 }
 
-TForm_CHD::TForm_CHD(QWidget* parent) : QWidget(parent, Qt::Window)
+TForm_CHD::TForm_CHD(Projet& projet, QWidget* parent) : QWidget(parent, Qt::Window), projet_(projet)
 {
     setObjectName(QStringLiteral("Form_CHD"));
     setWindowTitle(QStringLiteral("CHD"));
@@ -342,7 +342,7 @@ void TForm_CHD::traiter_CHD()
             QCoreApplication::processEvents();
             return !arret_;
         };
-        s = ::traiter_CHD(projet(), options(), etat_, r);
+        s = ::traiter_CHD(projet_, options(), etat_, r);
         QGuiApplication::restoreOverrideCursor();
     }
     Button_arret->setEnabled(false);
@@ -421,7 +421,7 @@ bool TForm_CHD::lire_liste_cochee_CHD(const QString& fichier)
 {
     const QSignalBlocker bloque(CheckListBox1);
     CheckListBox1->clear();
-    const Grille& t = tableau().analyses;
+    const Grille& t = projet_.tableau.analyses;
     {
         Grille::Lot lot(StringGrid4);
         StringGrid4.setColCount(std::max(t.ColCount(), 1));
@@ -430,7 +430,8 @@ bool TForm_CHD::lire_liste_cochee_CHD(const QString& fichier)
             StringGrid4.setCells(c, 1, QString());
     }
     int nb = 0;
-    const QString erreur = lire_liste_colonnes(tableau(), StringGrid4, StringGrid8, fichier, nb, n_liste_);
+    const QString erreur =
+        lire_liste_colonnes(projet_.tableau, StringGrid4, StringGrid8, fichier, nb, n_liste_);
     if (!erreur.isEmpty()) {
         for (int c = 0; c < StringGrid4.ColCount(); ++c)
             StringGrid4.setCells(c, 1, QString());
@@ -449,7 +450,7 @@ bool TForm_CHD::lire_liste_cochee_CHD(const QString& fichier)
         item->setCheckState(Qt::Checked);
     }
     Edit2->setText(QString::number(CheckListBox1->count()));
-    Edit1->setText(QString::number(projet().nb_analyse));
+    Edit1->setText(QString::number(projet_.nb_analyse));
     numero_essai_chd = 1;
     Memo3->clear();
     Memo3->appendPlainText(Label25->text());
@@ -460,9 +461,9 @@ bool TForm_CHD::lire_liste_cochee_CHD(const QString& fichier)
 void TForm_CHD::charger_parametres_CHD()
 {
     const QString fichier = fichier_liste_chd();
-    Label25->setText(projet().nom_fichier_donnees.isEmpty() ? QStringLiteral("Fichier")
-                                                            : projet().nom_fichier_donnees);
-    fichier_liste_charge = projet().fichier_en_cours;
+    Label25->setText(projet_.nom_fichier_donnees.isEmpty() ? QStringLiteral("Fichier")
+                                                           : projet_.nom_fichier_donnees);
+    fichier_liste_charge = projet_.fichier_en_cours;
     liste_chargee_ = true;
     QString message;
     if (!assurer_liste_chd(fichier, message)) {
@@ -505,7 +506,7 @@ void TForm_CHD::FormActivate()
         liste_a_relire_ = false;
         liste_chargee_ = false;
     }
-    if (liste_chargee_ && fichier_liste_charge == projet().fichier_en_cours) return;
+    if (liste_chargee_ && fichier_liste_charge == projet_.fichier_en_cours) return;
     Button_import_vrnClick();
 }
 
@@ -518,7 +519,7 @@ void TForm_CHD::Button_import_vrnClick()
     for (QWidget* w : std::initializer_list<QWidget*>{Label4, Label5, Edit1, Edit2})
         w->hide();
     Button_import_vrn->setToolTip(ww(1484));
-    Edit1->setText(QString::number(projet().nb_analyse));
+    Edit1->setText(QString::number(projet_.nb_analyse));
     charger_parametres_CHD();
     if (assez_de_parametres()) traiter_CHD();
 }
@@ -555,7 +556,7 @@ void TForm_CHD::CheckListBox1Click()
     if (en_cours_) return;
     ++numero_essai_chd;
     ligne_essai();
-    const Grille& t = tableau().analyses;
+    const Grille& t = projet_.tableau.analyses;
     for (int c = 0; c < StringGrid4.ColCount(); ++c)
         StringGrid4.setCells(c, 1, QString());
     QStringList coches;
@@ -582,9 +583,9 @@ void TForm_CHD::CheckListBox1Click()
 void TForm_CHD::Button_exporterClick()
 {
     if (en_cours_) return;
-    if (!affecter_groupes_CHD(projet(), etat_, liaisons().sauver_groupes)) return;
+    if (!affecter_groupes_CHD(projet_, etat_, liaisons().sauver_groupes)) return;
     // The diagrams' group tables take the new legends, as when the legend is left.
-    emit projet().avis.change(ChangementProjet::legende, 0);
+    emit projet_.avis.change(ChangementProjet::legende, 0);
 }
 
 void TForm_CHD::Button_parametreClick()

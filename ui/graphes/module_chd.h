@@ -16,6 +16,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
 class QPushButton;
+struct Projet;
 
 // The list of parameters of the clustering, in the program folder.
 QString fichier_liste_chd();
@@ -25,7 +26,7 @@ class TForm_CHD : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TForm_CHD(QWidget* parent = nullptr);
+    explicit TForm_CHD(Projet& projet, QWidget* parent = nullptr);
 
     // The controls as a run reads them.
     OptionsCHD options() const;
@@ -126,6 +127,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    Projet& projet_; // the project the window reads and writes
+
     // True with at least two parameters listed; otherwise the window tells how
     // to choose them.
     bool assez_de_parametres();

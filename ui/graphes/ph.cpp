@@ -101,7 +101,7 @@ std::optional<ZoomPh> zoom_glisse(const ResultatPh& r, QPoint depart, QPoint arr
     return ZoomPh{v1, v2, p1, p2};
 }
 
-TForm9_pH::TForm9_pH(QWidget* parent) : TFormDiagramme(parent)
+TForm9_pH::TForm9_pH(Projet& projet, QWidget* parent) : TFormDiagramme(projet, parent)
 {
     setObjectName(QStringLiteral("Form9_pH"));
     setWindowTitle(QStringLiteral("Simulation de dosage"));

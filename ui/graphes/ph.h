@@ -54,7 +54,7 @@ class TForm9_pH : public TFormDiagramme {
     Q_OBJECT
 
 public:
-    explicit TForm9_pH(QWidget* parent = nullptr);
+    explicit TForm9_pH(Projet& projet, QWidget* parent = nullptr);
     ~TForm9_pH() override;
 
     // Export and print: the drawing alone, the read-out left as it is.

@@ -39,11 +39,11 @@ namespace {
 constexpr int largeur_etroite = 325; // after "Valider"
 constexpr int largeur_large = 500;   // after "Options..." or a click in the group table
 
-Grille& maitre_modifiable()
+Grille& maitre_modifiable(Projet& projet)
 {
     if (liaisons().table_groupes_maitre)
         if (Grille* g = liaisons().table_groupes_maitre()) return *g;
-    return reglages_fenetres().xy.groupes;
+    return projet.reglages.xy.groupes;
 }
 
 // Floating help of the option controls: messages of Memo1's three lines (0: emptied).
@@ -75,7 +75,8 @@ QString texte_y(double v)
 
 } // namespace
 
-TForm10::TForm10(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_piper())
+TForm10::TForm10(Projet& projet, QWidget* parent)
+    : TFormDiagramme(projet, parent), StringGrid2(projet.reglages.piper.groupes)
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("Riverside / Wilcox"));
@@ -84,7 +85,7 @@ TForm10::TForm10(QWidget* parent) : TFormDiagramme(parent), StringGrid2(groupes_
     ajustement = Ajustement::par_l_utilisateur;
     // Laid out once; a table the Piper window already holds keeps its groups.
     if (StringGrid2.Cells(0, 0) != entetes_table_groupes().first()) init_grille_legende(StringGrid2);
-    suivre_legende(this, projet(), StringGrid2);
+    suivre_legende(this, projet_, StringGrid2);
     construire_panneau();
     montrer_qualificatifs();
     largeur_panneau(largeur_etroite);
@@ -97,9 +98,9 @@ TForm10::~TForm10()
         if (v) v->setGrille(nullptr);
 }
 
-const Grille& TForm10::table_maitre()
+const Grille& TForm10::table_maitre() const
 {
-    return maitre_modifiable();
+    return maitre_modifiable(projet_);
 }
 
 OptionsRiverside TForm10::options() const
@@ -349,10 +350,10 @@ void TForm10::construire_legende(const ColonneControles& colonne)
         case_option(contenu, "af_qualif_CheckBox", QStringLiteral("=> afficher"), d.qualificatifs_affiches);
     colonne.ligne({af_qualif});
     StringGrid1_vue = nomme(new VueGrille(contenu), "StringGrid1");
-    StringGrid1_vue->setGrille(&reglages_fenetres().riverside.qualificatifs);
+    StringGrid1_vue->setGrille(&projet_.reglages.riverside.qualificatifs);
     StringGrid1_vue->setEditionEnPlace(true);
     StringGrid1_vue->setFixedSize(205, 130);
-    StringGrid1_vue->sur_edition_validee = [](int, int) { projet().donnees_modifiees = true; };
+    StringGrid1_vue->sur_edition_validee = [this](int, int) { projet_.donnees_modifiees = true; };
     StringGrid1_vue->sur_touche_enfoncee = [this](int& touche, Qt::KeyboardModifiers) {
         if (touche == Qt::Key_Return || touche == Qt::Key_Enter) redessiner_apres_evenement();
     };
@@ -367,10 +368,10 @@ void TForm10::construire_groupes(const ColonneControles& colonne)
     StringGrid2_vue->setGrille(&StringGrid2);
     StringGrid2_vue->setEditionEnPlace(true);
     StringGrid2_vue->setMinimumHeight(200);
-    StringGrid2_vue->setPeintre([](int col, int row) -> std::optional<VueGrille::StyleCellule> {
-        if (row < 1 || col > 1 || row >= static_cast<int>(reglages_fenetres().couleurs_groupes.size()))
+    StringGrid2_vue->setPeintre([this](int col, int row) -> std::optional<VueGrille::StyleCellule> {
+        if (row < 1 || col > 1 || row >= static_cast<int>(projet_.reglages.couleurs_groupes.size()))
             return std::nullopt;
-        const CouleursGroupe& c = reglages_fenetres().couleurs_groupes[static_cast<size_t>(row)];
+        const CouleursGroupe& c = projet_.reglages.couleurs_groupes[static_cast<size_t>(row)];
         return VueGrille::StyleCellule{en_qcolor(col == 0 ? c.fond : c.bord), Qt::black, false, std::nullopt};
     });
     StringGrid2_vue->activerSouris();
@@ -381,7 +382,7 @@ void TForm10::construire_groupes(const ColonneControles& colonne)
     connect(StringGrid2_vue, &VueGrille::celluleSurvolee, this, [this](int col, int row) {
         Memo1->setPlainText(aide_grille_legende(StringGrid2, col, row).join(QLatin1Char('\n')));
     });
-    StringGrid2_vue->sur_edition_validee = [](int, int) { projet().donnees_modifiees = true; };
+    StringGrid2_vue->sur_edition_validee = [this](int, int) { projet_.donnees_modifiees = true; };
     StringGrid2_vue->installEventFilter(this);
     colonne.couche->addWidget(StringGrid2_vue, 1);
 
@@ -426,16 +427,16 @@ void TForm10::montrer_qualificatifs()
 
 void TForm10::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    TablePoints copie = reglages_fenetres().points_anions;
-    dessiner_riverside(projet(), options(), mode, canvas, larg, haut, StringGrid2, table_maitre(), copie,
+    TablePoints copie = projet_.reglages.points_anions;
+    dessiner_riverside(projet_, options(), mode, canvas, larg, haut, StringGrid2, table_maitre(), copie,
                        problemes_dessin);
 }
 
 void TForm10::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
 {
     suivi_.photographier();
-    TablePoints& ecran = reglages_fenetres().points_anions;
-    const ResultatRiverside r = dessiner_riverside(projet(), options(), mode, canvas, larg, haut, StringGrid2,
+    TablePoints& ecran = projet_.reglages.points_anions;
+    const ResultatRiverside r = dessiner_riverside(projet_, options(), mode, canvas, larg, haut, StringGrid2,
                                                    table_maitre(), ecran, problemes_dessin);
     nb_dessines_ = nb_points = r.nb_points;
     points_dessines_.assign(ecran.begin(),
@@ -548,7 +549,7 @@ void TForm10::aide(int l0, int l1, int l2)
 
 int TForm10::nom_sous(QPoint p) const
 {
-    const std::array<QRect, 5> zones = zones_qualificatifs(projet(), options(), echelle_ecran());
+    const std::array<QRect, 5> zones = zones_qualificatifs(projet_, options(), echelle_ecran());
     for (size_t k = 0; k < zones.size(); ++k)
         if (zones[k].contains(p)) return static_cast<int>(k) + 1;
     return 0;
@@ -569,7 +570,7 @@ void TForm10::colorer_zone_groupe(int x, int y)
 {
     synchroniser_image();
     if (image_ecran_.isNull()) return;
-    peindre_selection(image_ecran_, x, y, dim(20));
+    peindre_selection(image_ecran_, x, y, dim(20), projet_.couleur_selection);
     afficher_image();
 }
 
@@ -580,7 +581,7 @@ QList<int> TForm10::lot_peint()
     for (int k = 1; k <= nb_dessines_; ++k) {
         const point_dessin& p = points_dessines_[static_cast<size_t>(k)];
         const int x = dim(p.x), y = dim(p.y);
-        if (!im.valid(x, y) || de_qcolor(QColor(im.pixel(x, y))) != projet().couleur_selection) continue;
+        if (!im.valid(x, y) || de_qcolor(QColor(im.pixel(x, y))) != projet_.couleur_selection) continue;
         if (const int r = suivi_.ligne_courante(p.ligne); r > 0 && !lignes.contains(r)) lignes.append(r);
     }
     return lignes;
@@ -599,7 +600,7 @@ void TForm10::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
         nom_saisi = nom_sous(p);
         if (nom_saisi > 0) {
             decalage_nom =
-                zones_qualificatifs(projet(), options(), echelle_ecran())[static_cast<size_t>(nom_saisi - 1)]
+                zones_qualificatifs(projet_, options(), echelle_ecran())[static_cast<size_t>(nom_saisi - 1)]
                     .topLeft() -
                 p;
             if (Image1) Image1->setCursor(Qt::DragMoveCursor);
@@ -609,7 +610,7 @@ void TForm10::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
         }
         return;
     }
-    if (projet().nb_analyse <= 0 || alt) return;
+    if (projet_.nb_analyse <= 0 || alt) return;
     if (bouton == Qt::RightButton && !ctrl && !maj) {
         if (mode_lot) {
             placer_info(QString());
@@ -624,7 +625,7 @@ void TForm10::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touche
         if (k <= 0) return;
         const int r = suivi_.ligne_courante(points_dessines_[static_cast<size_t>(k)].ligne);
         if (r <= 0) return;
-        Grille& g = tableau().analyses;
+        Grille& g = projet_.tableau.analyses;
         const auto cellule = [&](const char16_t* nom) {
             const int c = g.colonneEntete(QStringView(nom));
             return c >= 0 ? g.Cells(c, r) : QString();
@@ -683,12 +684,12 @@ void TForm10::FormMouseUp(Qt::MouseButton bouton, QPoint p)
         // Kept in data units: the name stays on its place of the diagram whatever the zoom.
         const QPoint coin = p + decalage_nom;
         const QPointF v = donnees_wilcox(mid(coin.x()), mid(coin.y()));
-        Grille& g = reglages_fenetres().riverside.qualificatifs;
+        Grille& g = projet_.reglages.riverside.qualificatifs;
         const QString tx = texte_x(v.x()), ty = texte_y(v.y());
         if (g.Cells(2, r) != tx || g.Cells(3, r) != ty) {
             g.setCells(2, r, tx);
             g.setCells(3, r, ty);
-            projet().donnees_modifiees = true;
+            projet_.donnees_modifiees = true;
             redessiner_apres_evenement();
         }
         return;
@@ -704,14 +705,15 @@ void TForm10::FormMouseUp(Qt::MouseButton bouton, QPoint p)
 
 void TForm10::StringGrid2DblClick(int col, int row)
 {
-    if (basculer_case_groupe(StringGrid2, col, row)) projet().donnees_modifiees = true;
+    if (basculer_case_groupe(StringGrid2, col, row)) projet_.donnees_modifiees = true;
 }
 
 void TForm10::StringGrid2Exit()
 {
     // Only a real change makes the data modified: leaving the window alone is not an edit.
-    if (recopier_table_groupes(StringGrid2, {&groupes_piper(), &maitre_modifiable()}, tableau().legende)) {
-        projet().donnees_modifiees = true;
+    if (recopier_table_groupes(StringGrid2, {&projet_.reglages.piper.groupes, &maitre_modifiable(projet_)},
+                               projet_.tableau.legende)) {
+        projet_.donnees_modifiees = true;
         if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     }
 }

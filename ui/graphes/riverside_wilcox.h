@@ -27,12 +27,12 @@ struct ColonneControles;
 
 // The Riverside and Wilcox irrigation diagrams window. Its drawing choices are
 // what its controls say (options()); the Wilcox quality names are the
-// project's (reglages_fenetres().riverside).
+// project's (projet_.reglages.riverside).
 class TForm10 : public TFormDiagramme {
     Q_OBJECT
 
 public:
-    explicit TForm10(QWidget* parent = nullptr);
+    explicit TForm10(Projet& projet, QWidget* parent = nullptr);
     ~TForm10() override;
 
     // The window's group table: which groups are drawn and the legend's
@@ -40,7 +40,7 @@ public:
     // samples' symbols come from the master table.
     Grille& StringGrid2;
     // The master group table: the XY window's once it hands it over.
-    static const Grille& table_maitre();
+    const Grille& table_maitre() const;
 
     // The controls read into the drawing's options: the one place where a
     // control becomes an option.
@@ -158,7 +158,7 @@ private:
     // the sample they stand for.
     TablePoints points_dessines_;
     int nb_dessines_ = 0;
-    SuiviLignes suivi_;
+    SuiviLignes suivi_{projet_};
     QButtonGroup* modes_souris_ = nullptr;
     // The check boxes and edits the options are read from, by component name.
     QHash<QString, QCheckBox*> cases_;

@@ -48,7 +48,7 @@ QString texte_aide_stat()
 
 } // namespace
 
-TFormStat::TFormStat(QWidget* parent) : QWidget(parent, Qt::Window)
+TFormStat::TFormStat(Projet& projet, QWidget* parent) : QWidget(parent, Qt::Window), projet_(projet)
 {
     setObjectName(QStringLiteral("FormStat"));
     setWindowTitle(QStringLiteral("Coefficients de corrélation linéaire "));
@@ -215,7 +215,7 @@ void TFormStat::FormActivate()
 {
     caption_Label5();
     // Headers only: the cells keep their last values.
-    entetes_stat(tableau().analyses, grille_stat, etat);
+    entetes_stat(projet_.tableau.analyses, grille_stat, etat);
     StringGrid_stat->repeindre();
 }
 
@@ -224,9 +224,9 @@ void TFormStat::Button_calculClick()
     Sablier sablier;
     Edit3->setText(trim_gauche_droite(Edit3->text()));
     // The table may have changed since the window was last activated.
-    entetes_stat(tableau().analyses, grille_stat, etat);
-    const ResumeStat r = calcul_stat(tableau().analyses, projet().nb_analyse, grille_stat, options(), etat,
-                                     [this] { StringGrid_stat->viewport()->repaint(); });
+    entetes_stat(projet_.tableau.analyses, grille_stat, etat);
+    const ResumeStat r = calcul_stat(projet_.tableau.analyses, projet_.nb_analyse, grille_stat, options(),
+                                     etat, [this] { StringGrid_stat->viewport()->repaint(); });
     if (!r.texte_analyses.isEmpty()) Label3->setText(r.texte_analyses);
     if (!r.paires.empty()) dernier_calcul = r;
     caption_Label5();

@@ -16,13 +16,14 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class VueGrille;
+struct Projet;
 
 // The correlation matrix window.
 class TFormStat : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TFormStat(QWidget* parent = nullptr);
+    explicit TFormStat(Projet& projet, QWidget* parent = nullptr);
     ~TFormStat() override;
 
     // The controls as the computation reads them.
@@ -84,6 +85,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    Projet& projet_; // the project the window reads and writes
+
     // A change of balance, group or type asks for a full computation.
     void filtre_change();
 };
