@@ -5,6 +5,7 @@
 #include "core/calcul.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
+#include "core/langue.h"
 #include "core/projet.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -130,5 +131,24 @@ BENCHMARK(BM_Recalcul)
     ->Args({10500, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+
+// What every start does before the first analysis: the constants read from the
+// shipped database and brought to 25 °C, and the program's messages loaded.
+void BM_ConstantesAuDemarrage(benchmark::State& state)
+{
+    preparer_constantes();
+    for (auto _ : state)
+        initialiser_constantes_programme(25);
+    state.counters["constantes"] = constantes().equilibres.RowCount() - 1;
+}
+BENCHMARK(BM_ConstantesAuDemarrage)->Unit(benchmark::kMicrosecond);
+
+void BM_LangueAuDemarrage(benchmark::State& state)
+{
+    preparer_constantes();
+    for (auto _ : state)
+        charger_langue_choisie(langue_francaise());
+}
+BENCHMARK(BM_LangueAuDemarrage)->Unit(benchmark::kMicrosecond);
 
 } // namespace

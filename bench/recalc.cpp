@@ -26,7 +26,6 @@
 #include "core/constantes.h"
 #endif
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -81,8 +80,13 @@ int main(int argc, char** argv)
 {
     // Before anything is allocated: the heap of a run over many analyses.
     preparer_tas_du_processus();
-    QCoreApplication app(argc, argv);
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+    // No application object: a run has no event loop, and the object's own
+    // start (the C locale read from its files, and more) would take longer than
+    // the chemistry of a few waters. The shipped data are found beside the
+    // executable all the same.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     Unite unite = Unite::mg_l;
     QString feuille;
     while (arguments.size() >= 2 && arguments.first().startsWith(QLatin1String("--"))) {

@@ -138,6 +138,38 @@ void invalider_index()
     index_brut().valide = false;
 }
 
+// A key as the index holds it: trimmed and upper-cased. The keys are short
+// ASCII names ("Kc", "Ki13"); others go through the full case mapping.
+QString cle_majuscules(QStringView cle)
+{
+    cle = vue_trim(cle);
+    for (QChar c : cle)
+        if (c.unicode() >= 0x80) return cle.toString().toUpper();
+    return majuscules(cle);
+}
+
+// Whether the text equals the reference once its runs of white space are one
+// blank and its ends trimmed (as simplified() would make it), without a copy.
+bool egal_sans_blancs_multiples(QStringView texte, std::u16string_view reference)
+{
+    size_t k = 0;
+    bool blanc_en_attente = false;
+    for (QChar c : texte) {
+        if (c.isSpace()) {
+            blanc_en_attente = k > 0;
+            continue;
+        }
+        if (blanc_en_attente) {
+            if (k >= reference.size() || reference[k] != u' ') return false;
+            ++k;
+            blanc_en_attente = false;
+        }
+        if (k >= reference.size() || reference[k] != c.unicode()) return false;
+        ++k;
+    }
+    return k == reference.size();
+}
+
 const IndexConstantes& index_constantes()
 {
     static bool branche = false;
@@ -171,12 +203,11 @@ const IndexConstantes& index_constantes()
     i.lignes.reserve(g.RowCount());
     if (i.cste >= 0)
         for (int r = g.RowCount() - 1; r >= 1; --r)
-            i.lignes.insert(vue_trim(g.cellule(i.cste, r)).toString().toUpper(), r);
+            i.lignes.insert(cle_majuscules(g.cellule(i.cste, r)), r);
     i.eau = -1;
     if (i.equilibre >= 0)
         for (int r = 1; r < g.RowCount() && i.eau < 0; ++r)
-            if (g.cellule(i.equilibre, r).toString().simplified() == QLatin1String("H2O = OH- + H+"))
-                i.eau = r;
+            if (egal_sans_blancs_multiples(g.cellule(i.equilibre, r), u"H2O = OH- + H+")) i.eau = r;
     i.valide = true;
     return i;
 }
@@ -466,15 +497,19 @@ bool traite_wateq4f(const QString& fichier)
         ranger();
         // An entry cut short (no log_k, delta_h nor coefficients) is no constant:
         // left in, it would read as log K 0.
+        int premiere_otee = g.RowCount();
         for (int r = g.RowCount() - 1; r >= premiere; --r) {
             bool donnee = !cellule(g, i.log_K25, r).isEmpty() || !cellule(g, i.dH, r).isEmpty();
             for (int c : i.coef)
                 donnee = donnee || !cellule(g, c, r).isEmpty();
             if (donnee) continue;
             g.supprimerLigne(r);
+            premiere_otee = r;
             if (r <= cst.derniere_ligne_especes) --cst.derniere_ligne_especes;
         }
-        for (int r = premiere; r < g.RowCount(); ++r)
+        // Each entry was numbered as it came: the rows after the first one
+        // taken out have moved up.
+        for (int r = premiere_otee; r < g.RowCount(); ++r)
             ecrire(g, i.num, r, QString::number(r + 1));
         if (g.RowCount() > 2) g.setFixedRows(1);
     }
@@ -521,7 +556,7 @@ int ligne_eau()
 
 int ligne_constante(QStringView cle)
 {
-    return index_constantes().lignes.value(vue_trim(cle).toString().toUpper(), -1);
+    return index_constantes().lignes.value(cle_majuscules(cle), -1);
 }
 
 double log_K_cle(QStringView cle, double Tk)
@@ -552,16 +587,23 @@ void calcul_tous_les_KT(double T)
     Grille& g = cst.equilibres;
     // A copy: the rows added below rebuild the shared index.
     const IndexConstantes i = index_constantes(); // NOLINT(performance-unnecessary-copy-initialization)
-    Grille::Lot lot(g);
-    for (int r = 1; r < g.RowCount(); ++r) {
-        const double brut = log_K_sans_borne(r, Tk);
-        if (std::abs(brut) > limite_log_K) cst.rapport = ww(514) + QString::number(r) + ww(515);
-        const double log_K = borne(brut);
-        const double K = std::pow(10.0, log_K);
-        ecrire(g, i.KT, r,
-               std::abs(K) < 1e18 ? FormatFloat(QStringLiteral("0.##########"), K) : format_general(K, 15));
-        ecrire(g, i.log_KT, r, FormatFloat(QStringLiteral("0.####"), log_K));
+    {
+        Grille::Lot lot(g);
+        for (int r = 1; r < g.RowCount(); ++r) {
+            const double brut = log_K_sans_borne(r, Tk);
+            if (std::abs(brut) > limite_log_K) cst.rapport = ww(514) + QString::number(r) + ww(515);
+            const double log_K = borne(brut);
+            const double K = std::pow(10.0, log_K);
+            ecrire(g, i.KT, r,
+                   std::abs(K) < 1e18 ? FormatFloat(QStringLiteral("0.##########"), K)
+                                      : format_general(K, 15));
+            ecrire(g, i.log_KT, r, FormatFloat(QStringLiteral("0.####"), log_K));
+        }
     }
+    // Only the two columns at temperature were written: the keys, the water's
+    // row and the columns are as indexed, and the run that follows needs not
+    // index them again.
+    index_brut().valide = i.valide;
 }
 
 void lire_cond_specifique()

@@ -510,31 +510,50 @@ QString FormatFloat(const QString& motif, double x)
 
     Decimal d = en_decimal(x);
     arrondir(d, max_dec);
-    std::string entier, fraction;
-    parties(d, entier, fraction);
-    while (static_cast<int>(entier.size()) < min_entier)
-        entier.insert(entier.begin(), '0');
-    while (static_cast<int>(fraction.size()) < min_dec)
-        fraction += '0';
-
-    QString nombre;
-    if (d.negatif && !d.chiffres.empty() && !signe_dans_section) nombre += QLatin1Char('-');
-    if (milliers) {
-        for (size_t i = 0; i < entier.size(); ++i) {
-            if (i > 0 && (entier.size() - i) % 3 == 0)
-                nombre += QLatin1Char(separateur_decimal() == QLatin1Char(',') ? ' ' : ',');
-            nombre += QLatin1Char(entier[i]);
+    // The digits are taken straight from d into the result, made in one
+    // allocation: a constants table formats hundreds of numbers at each start.
+    const auto n = static_cast<qsizetype>(d.chiffres.size());
+    const qsizetype chiffres_entier = std::max<qsizetype>(d.exposant, min_entier);
+    const qsizetype zeros_tete = d.exposant > 0 ? 0 : (n > 0 ? -d.exposant : 0);
+    const qsizetype chiffres_fraction =
+        d.exposant > 0 ? std::max<qsizetype>(n - d.exposant, 0) : (n > 0 ? zeros_tete + n : 0);
+    const qsizetype fraction = std::max<qsizetype>(chiffres_fraction, min_dec);
+    const bool signe = d.negatif && n > 0 && !signe_dans_section;
+    const qsizetype separateurs = milliers && chiffres_entier > 0 ? (chiffres_entier - 1) / 3 : 0;
+    const qsizetype longueur =
+        (signe ? 1 : 0) + chiffres_entier + separateurs + (fraction > 0 ? 1 + fraction : 0);
+    QString r(section->avant.size() + longueur + section->apres.size(), Qt::Uninitialized);
+    QChar* p = r.data();
+    auto poser = [&p](QStringView t) {
+        std::copy(t.begin(), t.end(), p);
+        p += t.size();
+    };
+    // Digit k of d, counted from the first, '0' past its last.
+    auto chiffre = [&d, n](qsizetype k) {
+        return QLatin1Char(k < n ? d.chiffres[static_cast<size_t>(k)] : '0');
+    };
+    poser(section->avant);
+    if (signe) *p++ = QLatin1Char('-');
+    const QChar separateur_milliers = QLatin1Char(separateur_decimal() == QLatin1Char(',') ? ' ' : ',');
+    for (qsizetype i = 0; i < chiffres_entier; ++i) {
+        if (milliers && i > 0 && (chiffres_entier - i) % 3 == 0) *p++ = separateur_milliers;
+        // Leading zeros up to min_entier, then the integer part's digits.
+        const qsizetype k = i - (chiffres_entier - std::max(d.exposant, 0));
+        *p++ = k < 0 ? QLatin1Char('0') : chiffre(k);
+    }
+    if (fraction > 0) {
+        *p++ = separateur_decimal();
+        for (qsizetype i = 0; i < fraction; ++i) {
+            if (i >= chiffres_fraction)
+                *p++ = QLatin1Char('0');
+            else if (d.exposant > 0)
+                *p++ = chiffre(d.exposant + i);
+            else
+                *p++ = i < zeros_tete ? QLatin1Char('0') : chiffre(i - zeros_tete);
         }
-    } else {
-        nombre += QString::fromLatin1(entier.data(), static_cast<qsizetype>(entier.size()));
     }
-    if (!fraction.empty()) {
-        nombre += separateur_decimal();
-        nombre += QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
-    }
-
-    // Literal text before and after the placeholders.
-    return section->avant + nombre + section->apres;
+    poser(section->apres);
+    return r;
 }
 
 QString reel_en_str_point(double x)

@@ -4,9 +4,9 @@
 // so that such a cell is never read as empty.
 #include "io/classeur_interne.h"
 
+#include "platform/dossiers.h"
 #include "platform/processus_serveur.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -704,9 +704,7 @@ QString lecteur_xls()
     if (!classeur::lecteur_force().isEmpty()) return classeur::lecteur_force();
     // Beside the program that runs, else in the build tree's bin/ for the
     // harnesses built in folders of their own.
-    const QString dossier = QCoreApplication::instance()
-                                ? QCoreApplication::applicationDirPath()
-                                : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const QString dossier = dossier_executable();
     const QString nom = QStringLiteral("/vellarin-lecteur-xls");
     if (!QFileInfo::exists(dossier + nom) && QFileInfo::exists(dossier + QStringLiteral("/../bin") + nom))
         return QDir::cleanPath(dossier + QStringLiteral("/../bin") + nom);

@@ -53,12 +53,17 @@ QString rep_programme_sans_barre()
     return d;
 }
 
+QString dossier_executable()
+{
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    const QString dossier = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    return dossier.isEmpty() ? QDir::currentPath() : dossier;
+}
+
 QString rep_donnees_livrees()
 {
     if (!rep_livre_force().isEmpty()) return avec_barre(rep_livre_force());
-    QString base =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    return avec_barre(QDir::cleanPath(base + QStringLiteral("/../share/vellarin")));
+    return avec_barre(QDir::cleanPath(dossier_executable() + QStringLiteral("/../share/vellarin")));
 }
 
 QString chercher_fichier_programme(const QString& nom)

@@ -6,6 +6,9 @@
 QString rep_programme();
 // The same without the trailing "/".
 QString rep_programme_sans_barre();
+// The folder of the running executable, also for a command-line tool that
+// makes no application object.
+QString dossier_executable();
 // The folder of read-only data shipped with the program.
 QString rep_donnees_livrees();
 

@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +31,33 @@ constexpr std::array<char16_t, 32> cp1252_haut = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// True when every byte is below 0x80 (the word loop is made wide by the compiler).
+bool octets_ascii(QByteArrayView v)
+{
+    const char* p = v.data();
+    const qsizetype n = v.size();
+    qsizetype i = 0;
+    unsigned char ou = 0;
+    for (; i + 64 <= n; i += 64) {
+        for (int k = 0; k < 64; ++k)
+            ou |= static_cast<unsigned char>(p[i + k]);
+        if (ou & 0x80) return false;
+    }
+    for (; i < n; ++i)
+        ou |= static_cast<unsigned char>(p[i]);
+    return !(ou & 0x80);
+}
+
+// The bytes as Windows-1252: Latin-1, but for 0x80..0x9F.
+QString depuis_cp1252(QByteArrayView octets)
+{
+    QString texte = QString::fromLatin1(octets);
+    for (QChar& c : texte)
+        if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0 && cp1252_haut[u - 0x80])
+            c = QChar(cp1252_haut[u - 0x80]);
+    return texte;
+}
 
 qint64 nanosecondes(const timespec& t)
 {
@@ -67,18 +98,29 @@ QString decoder_texte(const QByteArray& octets)
 {
     QByteArrayView vue(octets);
     if (vue.startsWith("\xEF\xBB\xBF")) vue = vue.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texte = utf8.decode(vue);
-    if (!utf8.hasError()) return texte;
-    texte.resize(vue.size());
+    if (octets_ascii(vue)) return QString::fromLatin1(vue);
+    // UTF-8 is decoded a piece at a time, each ending at a line feed (which no
+    // valid sequence holds): a Windows-1252 file is told by its first accented
+    // letter, not after a decoding of the whole of it.
+    constexpr qsizetype piece = 1 << 12;
+    QString texte(vue.size() + 1, Qt::Uninitialized);
     QChar* d = texte.data();
-    for (qsizetype i = 0; i < vue.size(); ++i) {
-        const auto b = static_cast<unsigned char>(vue[i]);
-        if (b >= 0x80 && b < 0xA0)
-            d[i] = QChar(cp1252_haut[b - 0x80] ? cp1252_haut[b - 0x80] : char16_t(b));
-        else
-            d[i] = QChar(char16_t(b));
+    for (qsizetype debut = 0; debut < vue.size();) {
+        qsizetype fin = std::min(vue.size(), debut + piece);
+        if (fin < vue.size()) {
+            const qsizetype lf = vue.indexOf('\n', fin);
+            fin = lf < 0 ? vue.size() : lf + 1;
+        }
+        // A byte order mark that opens the text is dropped, as a decoding of
+        // the whole text drops it; one inside the text is kept.
+        QStringDecoder utf8(QStringDecoder::Utf8, debut == 0 ? QStringDecoder::Flag::Stateless
+                                                             : QStringDecoder::Flag::Stateless |
+                                                                   QStringDecoder::Flag::ConvertInitialBom);
+        d = utf8.appendToBuffer(d, vue.sliced(debut, fin - debut));
+        if (utf8.hasError()) return depuis_cp1252(vue);
+        debut = fin;
     }
+    texte.truncate(d - texte.constData());
     return texte;
 }
 
@@ -124,23 +166,6 @@ LectureTexte lire_fichier_texte(const QString& chemin)
 }
 
 namespace {
-
-// True when every byte is below 0x80 (the word loop is made wide by the compiler).
-bool octets_ascii(QByteArrayView v)
-{
-    const char* p = v.data();
-    const qsizetype n = v.size();
-    qsizetype i = 0;
-    unsigned char ou = 0;
-    for (; i + 64 <= n; i += 64) {
-        for (int k = 0; k < 64; ++k)
-            ou |= static_cast<unsigned char>(p[i + k]);
-        if (ou & 0x80) return false;
-    }
-    for (; i < n; ++i)
-        ou |= static_cast<unsigned char>(p[i]);
-    return !(ou & 0x80);
-}
 
 // Whether the bytes are valid UTF-8, as one decoding of them would find:
 // decoded a piece at a time, each ending at a line feed (which no valid
@@ -269,29 +294,42 @@ VersionFichier version_fichier(const QString& chemin)
     return v;
 }
 
+namespace {
+
+// The first line feed or carriage return at or after i; n when none.
+qsizetype fin_de_ligne(const char16_t* p, qsizetype i, qsizetype n)
+{
+#if defined(__SSE2__)
+    // Eight characters at a time.
+    const __m128i lf = _mm_set1_epi16('\n');
+    const __m128i cr = _mm_set1_epi16('\r');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const auto masque = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr))));
+        if (masque != 0) return i + std::countr_zero(masque) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (p[i] == u'\n' || p[i] == u'\r') return i;
+    return n;
+}
+
+} // namespace
+
 QList<QStringView> decouper_vues(QStringView t)
 {
     QList<QStringView> lignes;
+    const char16_t* const p = t.utf16();
     const qsizetype n = t.size();
     qsizetype debut = 0;
-    while (debut < n) {
-        // Line feeds are found by the string search, which is vectorised.
-        qsizetype p = t.indexOf(QLatin1Char('\n'), debut);
-        if (p < 0) p = n;
-        const QStringView segment = t.sliced(debut, p - debut);
-        // A carriage return ends a line too, unless it is the first half of "\r\n".
-        qsizetype d = 0;
-        for (qsizetype q = segment.indexOf(QLatin1Char('\r')); q >= 0;
-             q = segment.indexOf(QLatin1Char('\r'), d)) {
-            if (q == segment.size() - 1 && p < n) break;
-            lignes.append(segment.sliced(d, q - d));
-            d = q + 1;
-        }
-        QStringView reste = segment.sliced(d);
-        if (p < n && reste.endsWith(QLatin1Char('\r'))) reste.chop(1);
-        if (p < n || !reste.isEmpty()) lignes.append(reste);
-        debut = p + 1;
+    for (qsizetype i = fin_de_ligne(p, 0, n); i < n; i = fin_de_ligne(p, debut, n)) {
+        lignes.append(t.sliced(debut, i - debut));
+        // A carriage return ends a line too, and "\r\n" is one line end.
+        if (p[i] == u'\r' && i + 1 < n && p[i + 1] == u'\n') ++i;
+        debut = i + 1;
     }
+    if (debut < n) lignes.append(t.sliced(debut));
     return lignes;
 }
 

@@ -81,6 +81,11 @@ TEST(Lignes, LignesOctetsCommeLeTexteDecodeEntier)
         "ok\n\xC3",
         long_utf8,
         long_utf8 + "\xFF",
+        // A byte order mark opening a later piece of the decoding, and a
+        // Windows-1252 letter met only there.
+        QByteArray(5000, 'a') + "\n\xEF\xBB\xBF"
+                                "b\xC3\xA9\n",
+        QByteArray(5000, 'a') + "\n\xE9t\xE9\r\n",
     };
     for (const QByteArray& octets : cas) {
         const QString texte = decoder_texte(octets);
