@@ -227,11 +227,14 @@ void ecrire(Grille& g, int col, int ligne, const QString& texte)
 double nombre(QStringView texte)
 {
     double v = 0;
+    // Most coefficient cells are empty.
+    if (texte.isEmpty()) return 0;
     // Either "." or "," stands for the separator: a copy only when the text
     // holds the one that is not the system's.
     const QChar sep = separateur_decimal();
-    const bool autre = (sep != QLatin1Char('.') && texte.contains(QLatin1Char('.'))) ||
-                       (sep != QLatin1Char(',') && texte.contains(QLatin1Char(',')));
+    const bool autre = std::any_of(texte.begin(), texte.end(), [sep](QChar c) {
+        return (c == QLatin1Char('.') || c == QLatin1Char(',')) && c != sep;
+    });
     if (autre) {
         QString t = texte.toString();
         corriger_separateur_decimal(t);
@@ -382,7 +385,11 @@ QString cle_entete(const QString& entete, QChar section)
     if (contient(entete, u"Gypsum")) return QStringLiteral("Kg");
     if (contient(entete, u"Anhydrite")) return QStringLiteral("Ka");
     const QString second = champ(entete, 2);
-    if (!second.isEmpty() && est_nombre(second)) return QStringLiteral("K") + section + second;
+    // The database numbers its entries: plain digits need no closer look.
+    const bool chiffres = !second.isEmpty() && std::all_of(second.begin(), second.end(), [](QChar c) {
+        return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    });
+    if (chiffres || (!second.isEmpty() && est_nombre(second))) return QStringLiteral("K") + section + second;
     return QStringLiteral("K") + champ(entete, 1).left(3);
 }
 
@@ -408,9 +415,11 @@ QString delta_h_kcal(QString ligne)
 // and "-analytical" are the same keyword to PHREEQC.
 bool traite_wateq4f(const QString& fichier)
 {
-    const LectureTexte lu = lire_fichier_texte(fichier);
+    // Decoded a line at a time: the text of the whole database is never held.
+    const LectureLignes lu = lire_fichier_lignes(fichier);
     if (!lu.ok) return false;
-    const QList<QStringView> lignes = decouper_vues(lu.texte);
+    const LignesOctets& lignes = lu.lignes;
+    QString tampon;
     Constantes& cst = constantes();
     Grille& g = cst.equilibres;
     // A copy: the rows added below rebuild the shared index.
@@ -442,11 +451,14 @@ bool traite_wateq4f(const QString& fichier)
             a_ranger = false;
         };
         qsizetype n = 0;
-        while (n < lignes.size() && vue_trim(lignes[n]) != QLatin1String("SOLUTION_SPECIES"))
-            ++n;
+        for (; n < lignes.size(); ++n) {
+            lignes.decoder(n, tampon);
+            if (vue_trim(tampon) == QLatin1String("SOLUTION_SPECIES")) break;
+        }
         for (++n; n < lignes.size(); ++n) {
             // Lines are looked at in place; only those that hold data are copied.
-            QStringView ligne = lignes[n];
+            lignes.decoder(n, tampon);
+            QStringView ligne = tampon;
             while (!ligne.isEmpty() && ligne.back() == QLatin1Char(' '))
                 ligne.chop(1);
             const QStringView t = vue_trim(ligne);

@@ -84,24 +84,25 @@ void decoupe_ligne_langue(const QString& ligne, QString& texte, int& numero)
 bool charger_langue(const QString& nom)
 {
     const QString chemin = chemin_fichier_langue(nom);
-    const LectureTexte lu = QFileInfo(chemin).isFile() ? lire_fichier_texte(chemin) : LectureTexte{};
+    const LectureLignes lu = QFileInfo(chemin).isFile() ? lire_fichier_lignes(chemin) : LectureLignes{};
     if (!lu.ok) {
         invite().message_dlg(QStringLiteral("fichier langage <") + chemin + QStringLiteral("> introuvable"),
                              QStringLiteral("ONE"), chemin, QString(), QString());
         return false;
     }
     const bool livree = est_langue_livree(nom);
-    // Read at every start: lines are looked at in place, and only the
-    // messages are copied out.
-    const QList<QStringView> lignes = decouper_vues(lu.texte);
+    // Read at every start: the lines are decoded one at a time into the same
+    // storage, and only the messages are copied out.
+    const LignesOctets& lignes = lu.lignes;
     QStringList& messages = etat_programme().liste_messages;
     if (livree) {
         messages = QStringList{QStringLiteral(" ")};
         messages.reserve(lignes.size() + 1);
     }
-    QString texte;
+    QString texte, brute;
     int numero = 0;
-    for (const QStringView brute : lignes) {
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+        lignes.decoder(i, brute);
         const QStringView ligne = vue_trim(brute);
         if (ligne.isEmpty() || ligne.startsWith(QLatin1Char('\''))) continue;
         decoupe_vue_langue(ligne, texte, numero);

@@ -172,7 +172,7 @@ namespace {
 // sequence holds), so that no copy of the whole text is made.
 bool utf8_valide(QByteArrayView v)
 {
-    constexpr qsizetype piece = 1 << 16;
+    constexpr qsizetype piece = 1 << 12;
     QString tampon;
     qsizetype debut = 0;
     while (debut < v.size()) {
@@ -250,15 +250,12 @@ void LignesOctets::decoder(qsizetype i, QString& texte) const
         texte.truncate(fin - texte.constData());
         return;
     }
-    texte.resize(v.size());
-    QChar* d = texte.data();
-    for (qsizetype k = 0; k < v.size(); ++k) {
-        const auto b = static_cast<unsigned char>(v[k]);
-        if (b >= 0x80 && b < 0xA0)
-            d[k] = QChar(cp1252_haut[b - 0x80] ? cp1252_haut[b - 0x80] : char16_t(b));
-        else
-            d[k] = QChar(char16_t(b));
-    }
+    // Latin-1 into the storage kept, then the bytes where Windows-1252 differs.
+    texte = QLatin1StringView(v.data(), v.size());
+    if (codage_ == Codage::ascii) return;
+    for (QChar& c : texte)
+        if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0 && cp1252_haut[u - 0x80])
+            c = QChar(cp1252_haut[u - 0x80]);
 }
 
 QString LignesOctets::operator[](qsizetype i) const
@@ -278,6 +275,17 @@ LectureLignes lire_lignes_octets(QIODevice& source)
     r.lignes = LignesOctets(source.readAll());
     r.ok = true;
     return r;
+}
+
+LectureLignes lire_fichier_lignes(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        LectureLignes r;
+        r.erreur = f.errorString();
+        return r;
+    }
+    return lire_lignes_octets(f);
 }
 
 VersionFichier version_fichier(const QString& chemin)

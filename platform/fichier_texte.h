@@ -88,6 +88,9 @@ struct LectureLignes {
     QString erreur;
 };
 LectureLignes lire_lignes_octets(QIODevice& source);
+// The file's lines, as lire_fichier_texte would give them: read whole, decoded
+// a line at a time.
+LectureLignes lire_fichier_lignes(const QString& chemin);
 
 // A save through QSaveFile: opening first removes the temporary files a killed
 // save of the same file left (those untouched for `secondes`; the folder is
