@@ -2,14 +2,16 @@
 
 #include "core/couleurs.h"
 #include "core/grille.h"
+#include "platform/tas_agrandi_d_avance.h"
 
 #include <QChar>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <type_traits>
 
@@ -34,7 +36,7 @@ struct point_dessin {
 
 // Storage for tables of points that are mostly never drawn: they are made
 // at full size with every project, and a page that nothing writes should cost
-// nothing. Memory comes zeroed from the system (calloc), a point made without
+// nothing. Memory comes zeroed from the system (allouer_zeros), a point made without
 // a value is left as those zero bytes (which are exactly a default point), and
 // a point removed is zeroed, so that the room beyond the end stays zero for
 // the next growth.
@@ -45,11 +47,12 @@ template <class T> struct AllocateurZero {
     template <class U> AllocateurZero(const AllocateurZero<U>&) noexcept {}
     T* allocate(std::size_t n)
     {
-        void* p = std::calloc(n, sizeof(T));
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+        void* p = allouer_zeros(n * sizeof(T));
         if (p == nullptr) throw std::bad_alloc();
         return static_cast<T*>(p);
     }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    void deallocate(T* p, std::size_t n) noexcept { liberer_zeros(p, n * sizeof(T)); }
     template <class U> void construct(U*) noexcept {}
     template <class U, class A, class... Autres> void construct(U* p, A&& a, Autres&&... autres)
     {
@@ -60,8 +63,107 @@ template <class T> struct AllocateurZero {
 };
 
 constexpr int nb_points_max = 10500;
-// Entries 1..nb_points_max; entry 0 unused.
-using TablePoints = std::vector<point_dessin, AllocateurZero<point_dessin>>;
+
+// Entries 1..nb_points_max; entry 0 unused. The table knows how far it may
+// have been written: the entries from etendue() on are zero, so that a save
+// reads only the part a project used and the rest is never brought in. Every
+// way of writing through the table (an element reached for writing, an
+// iterator or the data for writing) counts; the reading ones, on a const
+// table, do not.
+class TablePoints : public std::vector<point_dessin, AllocateurZero<point_dessin>> {
+    using Base = std::vector<point_dessin, AllocateurZero<point_dessin>>;
+
+public:
+    TablePoints() = default;
+    // n default points: all zero, none written.
+    explicit TablePoints(size_type n) : Base(n) {}
+    TablePoints(size_type n, const point_dessin& p) : Base(n, p), etendue_(size()) {}
+    TablePoints(std::initializer_list<point_dessin> l) : Base(l), etendue_(size()) {}
+    template <class It, class = std::enable_if_t<!std::is_integral_v<It>>>
+    TablePoints(It debut, It fin) : Base(debut, fin), etendue_(size())
+    {
+    }
+
+    // The entries [etendue(), size()) are all zero.
+    size_type etendue() const { return std::min(etendue_, size()); }
+
+    reference operator[](size_type i)
+    {
+        if (i >= etendue_) etendue_ = i + 1;
+        return Base::operator[](i);
+    }
+    const_reference operator[](size_type i) const { return Base::operator[](i); }
+    reference at(size_type i)
+    {
+        reference r = Base::at(i);
+        if (i >= etendue_) etendue_ = i + 1;
+        return r;
+    }
+    const_reference at(size_type i) const { return Base::at(i); }
+    reference front() { return (*this)[0]; }
+    const_reference front() const { return Base::front(); }
+    reference back() { return (*this)[size() - 1]; }
+    const_reference back() const { return Base::back(); }
+    point_dessin* data() noexcept { return tout().Base::data(); }
+    const point_dessin* data() const noexcept { return Base::data(); }
+    iterator begin() noexcept { return tout().Base::begin(); }
+    const_iterator begin() const noexcept { return Base::begin(); }
+    iterator end() noexcept { return tout().Base::end(); }
+    const_iterator end() const noexcept { return Base::end(); }
+    reverse_iterator rbegin() noexcept { return tout().Base::rbegin(); }
+    const_reverse_iterator rbegin() const noexcept { return Base::rbegin(); }
+    reverse_iterator rend() noexcept { return tout().Base::rend(); }
+    const_reverse_iterator rend() const noexcept { return Base::rend(); }
+    void push_back(const point_dessin& p)
+    {
+        Base::push_back(p);
+        etendue_ = size();
+    }
+    template <class... A> reference emplace_back(A&&... a)
+    {
+        Base::emplace_back(std::forward<A>(a)...);
+        etendue_ = size();
+        return Base::back();
+    }
+    template <class... A> iterator insert(A&&... a)
+    {
+        const auto r = Base::insert(std::forward<A>(a)...);
+        const auto k = r - Base::begin();
+        tout();
+        return Base::begin() + k;
+    }
+    template <class... A> iterator emplace(A&&... a)
+    {
+        const auto r = Base::emplace(std::forward<A>(a)...);
+        const auto k = r - Base::begin();
+        tout();
+        return Base::begin() + k;
+    }
+    template <class... A> void assign(A&&... a)
+    {
+        Base::assign(std::forward<A>(a)...);
+        tout();
+    }
+    void resize(size_type n) { Base::resize(n); }
+    void resize(size_type n, const point_dessin& p)
+    {
+        Base::resize(n, p);
+        tout();
+    }
+    void swap(TablePoints& autre) noexcept
+    {
+        Base::swap(autre);
+        std::swap(etendue_, autre.etendue_);
+    }
+
+private:
+    TablePoints& tout()
+    {
+        etendue_ = std::max(etendue_, size());
+        return *this;
+    }
+    size_type etendue_ = 0;
+};
 
 struct ReglagesPiper {
     QString titre;          // title

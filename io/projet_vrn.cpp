@@ -165,7 +165,7 @@ public:
     }
     void etiquettes(const TablePoints& p)
     {
-        for (int i = 1; i < static_cast<int>(p.size()); ++i) {
+        for (int i = 1; i < static_cast<int>(p.etendue()); ++i) {
             const point_dessin& d = p[static_cast<size_t>(i)];
             if (!d.deplacee) continue;
             ligne(i);
@@ -182,7 +182,7 @@ public:
 int nb_deplacees(const TablePoints& p)
 {
     int k = 0;
-    for (int i = 1; i < static_cast<int>(p.size()); ++i)
+    for (int i = 1; i < static_cast<int>(p.etendue()); ++i)
         k += p[static_cast<size_t>(i)].deplacee ? 1 : 0;
     return k;
 }

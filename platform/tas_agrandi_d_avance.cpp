@@ -123,3 +123,24 @@ void agrandir_tas_d_avance(std::size_t octets)
     for (auto it = blocs.rbegin(); it != blocs.rend(); ++it)
         std::free(*it);
 }
+
+namespace {
+// Below this, the heap's own clearing costs less than a mapping.
+constexpr std::size_t seuil_zeros = std::size_t{128} << 10;
+} // namespace
+
+void* allouer_zeros(std::size_t octets)
+{
+    if (octets < seuil_zeros) return std::calloc(1, octets);
+    void* p = ::mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return p == MAP_FAILED ? nullptr : p;
+}
+
+void liberer_zeros(void* p, std::size_t octets) noexcept
+{
+    if (p == nullptr) return;
+    if (octets < seuil_zeros)
+        std::free(p);
+    else
+        ::munmap(p, octets);
+}

@@ -18,3 +18,11 @@ void tas_du_fil_en_grandes_pages();
 // in one call, and memory freed afterwards stays with the process for the
 // next burst.
 void agrandir_tas_d_avance(std::size_t octets);
+
+// Zeroed memory for a large table that is mostly never written: a block of
+// some size comes straight from the system, whose pages are zero and taken
+// only where they are first touched, instead of being cleared at once in the
+// heap. Smaller blocks come from the heap. Null when there is no memory;
+// freed by liberer_zeros with the same size.
+void* allouer_zeros(std::size_t octets);
+void liberer_zeros(void* p, std::size_t octets) noexcept;

@@ -4,6 +4,8 @@
 #include <QBuffer>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -39,6 +41,85 @@ TEST_F(GrandeTable, EtiquettesAuDelaDesTablesDeDepartGardees)
     EXPECT_TRUE(p.deplacee);
     EXPECT_EQ(p.etiquette_x, 120);
     EXPECT_EQ(p.etiquette_y, 80);
+}
+
+// A save reads a point table only as far as it was written: a label moved by
+// any way of writing through the table is saved and read back, and a table
+// never written is read no further than its start.
+TEST_F(GrandeTable, EtiquetteEcriteDeToutesLesFaconsEnregistree)
+{
+    constexpr size_t k = 9000;
+    const point_dessin marque{400, 300, static_cast<int>(k), 120, 80, QLatin1Char('B'), 1};
+    struct Cas {
+        const char* nom;
+        std::function<void(TablePoints&)> ecrire;
+    };
+    const Cas cas[] = {
+        {"element", [&](TablePoints& t) { t[k] = marque; }},
+        {"at", [&](TablePoints& t) { t.at(k) = marque; }},
+        {"iterateur", [&](TablePoints& t) { *(t.begin() + static_cast<std::ptrdiff_t>(k)) = marque; }},
+        {"iterateur inverse",
+         [&](TablePoints& t) { *(t.rbegin() + static_cast<std::ptrdiff_t>(t.size() - 1 - k)) = marque; }},
+        {"donnees", [&](TablePoints& t) { t.data()[k] = marque; }},
+        {"dernier",
+         [&](TablePoints& t) {
+             t.resize(k + 1);
+             t.back() = marque;
+         }},
+        {"remplissage",
+         [&](TablePoints& t) {
+             std::fill(t.begin() + static_cast<std::ptrdiff_t>(k),
+                       t.begin() + static_cast<std::ptrdiff_t>(k) + 1, marque);
+         }},
+        {"copie",
+         [&](TablePoints& t) {
+             TablePoints autre(t.size());
+             autre[k] = marque;
+             t = autre;
+         }},
+        {"table faite pleine",
+         [&](TablePoints& t) {
+             TablePoints autre(k + 1, marque);
+             t = std::move(autre);
+         }},
+        {"agrandie avec une valeur",
+         [&](TablePoints& t) {
+             t.resize(k);
+             t.resize(k + 1, marque);
+         }},
+        {"echangee",
+         [&](TablePoints& t) {
+             TablePoints autre(t.size());
+             autre[k] = marque;
+             t.swap(autre);
+         }},
+    };
+    ReglagesFenetres& rf = reglages_fenetres();
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        rf.reinitialiser();
+        EXPECT_EQ(rf.points_losange.etendue(), 0u);
+        c.ecrire(rf.points_losange);
+        EXPECT_GT(rf.points_losange.etendue(), k);
+        QBuffer b;
+        b.open(QIODevice::WriteOnly);
+        ASSERT_EQ(enregistrer_vrn(projet(), b), QString());
+        b.close();
+        rf.reinitialiser();
+        b.open(QIODevice::ReadOnly);
+        ASSERT_EQ(ouvrir_vrn(projet(), b, true), QString());
+        ASSERT_GT(rf.points_losange.size(), k);
+        const point_dessin& p = std::as_const(rf.points_losange)[k];
+        EXPECT_TRUE(p.deplacee);
+        EXPECT_EQ(p.etiquette_x, 120);
+        EXPECT_EQ(p.etiquette_y, 80);
+    }
+    // Read through a table as a reader does, it stays unwritten.
+    rf.reinitialiser();
+    const TablePoints& lue = rf.points_xy;
+    EXPECT_EQ(std::count_if(lue.begin(), lue.end(), [](const point_dessin& p) { return p.deplacee != 0; }),
+              0);
+    EXPECT_EQ(rf.points_xy.etendue(), 0u);
 }
 
 // The point tables leave fresh memory unwritten: a point that comes into a
