@@ -206,11 +206,14 @@ LignesOctets::LignesOctets(QByteArray octets) : octets_(std::move(octets))
     // return does too, unless it is the first half of "\r\n". Both are one
     // byte, and the same character, in either encoding.
     const qsizetype n = vue.size();
-    qsizetype lignes = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        lignes += vue[i] == '\n' || vue[i] == '\r';
-    lignes_.reserve(static_cast<size_t>(lignes) + 1);
     const char* const p = vue.data();
+    // Room for a line per line feed, counted by the library's search; a file
+    // of carriage returns alone grows its list as it goes.
+    size_t lignes = 1;
+    for (const char* q = p;
+         (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(p + n - q)))); ++q)
+        ++lignes;
+    lignes_.reserve(lignes);
     qsizetype debut = 0;
     while (debut < n) {
         const void* lf = std::memchr(p + debut, '\n', static_cast<size_t>(n - debut));
