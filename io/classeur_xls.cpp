@@ -20,6 +20,8 @@
 #include <cstring>
 #include <optional>
 
+#include <dlfcn.h>
+
 namespace classeur {
 
 namespace {
@@ -386,11 +388,51 @@ QString texte_freexl(const FreeXL_CellValue& v)
     }
 }
 
+// FreeXL, loaded when the first .xls file is read: only the helper process
+// reads them, and the program and its console tools need not load it at
+// every start.
+struct FreeXL {
+    decltype(&::freexl_open) open = nullptr;
+    decltype(&::freexl_close) close = nullptr;
+    decltype(&::freexl_get_info) get_info = nullptr;
+    decltype(&::freexl_get_worksheet_name) get_worksheet_name = nullptr;
+    decltype(&::freexl_select_active_worksheet) select_active_worksheet = nullptr;
+    decltype(&::freexl_worksheet_dimensions) worksheet_dimensions = nullptr;
+    decltype(&::freexl_get_cell_value) get_cell_value = nullptr;
+    bool chargee = false;
+};
+
+template <class F> bool trouver(void* poignee, const char* nom, F& f)
+{
+    f = reinterpret_cast<F>(::dlsym(poignee, nom)); // NOLINT: the address dlsym gives is the function's
+    return f != nullptr;
+}
+
+const FreeXL& freexl()
+{
+    static const FreeXL b = [] {
+        FreeXL b;
+        // The name the program was built against, then the development link.
+        void* p = ::dlopen(VELLARIN_FREEXL_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!p) p = ::dlopen("libfreexl.so", RTLD_NOW | RTLD_LOCAL);
+        if (!p) return b;
+        b.chargee = trouver(p, "freexl_open", b.open) && trouver(p, "freexl_close", b.close) &&
+                    trouver(p, "freexl_get_info", b.get_info) &&
+                    trouver(p, "freexl_get_worksheet_name", b.get_worksheet_name) &&
+                    trouver(p, "freexl_select_active_worksheet", b.select_active_worksheet) &&
+                    trouver(p, "freexl_worksheet_dimensions", b.worksheet_dimensions) &&
+                    trouver(p, "freexl_get_cell_value", b.get_cell_value);
+        // The library stays loaded for the life of the process.
+        return b;
+    }();
+    return b;
+}
+
 class PoigneeFreeXL {
 public:
     ~PoigneeFreeXL()
     {
-        if (h) freexl_close(h);
+        if (h) freexl().close(h);
     }
     const void* h = nullptr;
 };
@@ -415,29 +457,31 @@ ResultatClasseur lire_xls_direct(const QString& chemin, QStringList& noms, int n
     std::optional<FichierComposite> composite;
     if (ResultatClasseur r = lire_composite(chemin, composite); !r.ok()) return r;
 
+    const FreeXL& fx = freexl();
+    if (!fx.chargee) return echec(ErreurClasseur::lecteur_arrete, QStringLiteral(VELLARIN_FREEXL_SONAME));
     PoigneeFreeXL p;
-    if (freexl_open(QFile::encodeName(chemin).constData(), &p.h) != FREEXL_OK)
+    if (fx.open(QFile::encodeName(chemin).constData(), &p.h) != FREEXL_OK)
         return echec(ErreurClasseur::contenu_invalide, chemin);
     unsigned int info = 0;
-    if (freexl_get_info(p.h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
+    if (fx.get_info(p.h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
         return echec(ErreurClasseur::protege);
     unsigned int nb = 0;
-    if (freexl_get_info(p.h, FREEXL_BIFF_SHEET_COUNT, &nb) != FREEXL_OK)
+    if (fx.get_info(p.h, FREEXL_BIFF_SHEET_COUNT, &nb) != FREEXL_OK)
         return echec(ErreurClasseur::contenu_invalide, chemin);
     for (unsigned int i = 0; i < nb; ++i) {
         const char* nom = nullptr;
-        if (freexl_get_worksheet_name(p.h, static_cast<unsigned short>(i), &nom) != FREEXL_OK || !nom)
+        if (fx.get_worksheet_name(p.h, static_cast<unsigned short>(i), &nom) != FREEXL_OK || !nom)
             return echec(ErreurClasseur::contenu_invalide, chemin);
         noms.append(QString::fromUtf8(nom));
     }
     if (!feuille) return {};
     if (numero < 1 || numero > noms.size())
         return echec(ErreurClasseur::feuille_absente, QString::number(numero));
-    if (freexl_select_active_worksheet(p.h, static_cast<unsigned short>(numero - 1)) != FREEXL_OK)
+    if (fx.select_active_worksheet(p.h, static_cast<unsigned short>(numero - 1)) != FREEXL_OK)
         return echec(ErreurClasseur::contenu_invalide, chemin);
     unsigned int lignes = 0;
     unsigned short colonnes = 0;
-    if (freexl_worksheet_dimensions(p.h, &lignes, &colonnes) != FREEXL_OK)
+    if (fx.worksheet_dimensions(p.h, &lignes, &colonnes) != FREEXL_OK)
         return echec(ErreurClasseur::contenu_invalide, chemin);
     // A text shared by many cells is made once: a crafted file referring a
     // long text from every cell would otherwise build it again for each.
@@ -446,7 +490,7 @@ ResultatClasseur lire_xls_direct(const QString& chemin, QStringList& noms, int n
         for (unsigned short c = 0; c < colonnes; ++c) {
             FreeXL_CellValue v;
             QString texte;
-            if (freexl_get_cell_value(p.h, l, c, &v) != FREEXL_OK)
+            if (fx.get_cell_value(p.h, l, c, &v) != FREEXL_OK)
                 texte = illisible();
             else if (v.type == FREEXL_CELL_SST_TEXT && v.value.text_value) {
                 auto it = partages.find(v.value.text_value);
