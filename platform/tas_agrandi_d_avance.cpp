@@ -98,6 +98,9 @@ void tas_du_fil_en_grandes_pages()
 void agrandir_tas_d_avance(std::size_t octets)
 {
     tas_du_fil_en_grandes_pages();
+    // A small burst fits in what the heap holds already: growing the heap for
+    // it would make a large page present (2 MB cleared) for a few rows.
+    if (octets < (std::size_t{1} << 20)) return;
     // Grown in large steps rather than a page per system call as rows come.
     constexpr std::size_t pas = 96 * 1024; // below the size the allocator maps apart
     std::vector<void*> blocs;
