@@ -49,13 +49,38 @@ bool octets_ascii(QByteArrayView v)
     return !(ou & 0x80);
 }
 
+// True when a byte lies in 0x80..0x9F, where Windows-1252 differs from
+// Latin-1 (the word loop is made wide by the compiler).
+bool octets_c1(QByteArrayView v)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+    const qsizetype n = v.size();
+    qsizetype i = 0;
+    unsigned char ou = 0;
+    for (; i + 64 <= n; i += 64) {
+        for (int k = 0; k < 64; ++k)
+            ou |= static_cast<unsigned char>((p[i + k] & 0xE0) == 0x80);
+        if (ou) return true;
+    }
+    for (; i < n; ++i)
+        ou |= static_cast<unsigned char>((p[i] & 0xE0) == 0x80);
+    return ou != 0;
+}
+
+// The text of Latin-1 characters made Windows-1252, where the bytes it came
+// from hold one of 0x80..0x9F.
+void latin1_en_cp1252(QString& texte)
+{
+    for (QChar& c : texte)
+        if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0 && cp1252_haut[u - 0x80])
+            c = QChar(cp1252_haut[u - 0x80]);
+}
+
 // The bytes as Windows-1252: Latin-1, but for 0x80..0x9F.
 QString depuis_cp1252(QByteArrayView octets)
 {
     QString texte = QString::fromLatin1(octets);
-    for (QChar& c : texte)
-        if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0 && cp1252_haut[u - 0x80])
-            c = QChar(cp1252_haut[u - 0x80]);
+    if (octets_c1(octets)) latin1_en_cp1252(texte);
     return texte;
 }
 
@@ -255,10 +280,7 @@ void LignesOctets::decoder(qsizetype i, QString& texte) const
     }
     // Latin-1 into the storage kept, then the bytes where Windows-1252 differs.
     texte = QLatin1StringView(v.data(), v.size());
-    if (codage_ == Codage::ascii) return;
-    for (QChar& c : texte)
-        if (const char16_t u = c.unicode(); u >= 0x80 && u < 0xA0 && cp1252_haut[u - 0x80])
-            c = QChar(cp1252_haut[u - 0x80]);
+    if (codage_ == Codage::cp1252 && octets_c1(v)) latin1_en_cp1252(texte);
 }
 
 QString LignesOctets::operator[](qsizetype i) const
