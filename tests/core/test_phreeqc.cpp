@@ -693,9 +693,11 @@ TEST_F(RunPhreeqc, WinPhreeqcLanceSurLEntree)
     EXPECT_TRUE(r.ok);
     ASSERT_EQ(script.vus.size(), 1);
     EXPECT_TRUE(script.vus.at(0).contains(q("est extrait la ligne de commande")));
+    // The program runs on its own: its line is waited for whole, as the
+    // shell makes the file before printf writes into it.
     QElapsedTimer t;
     t.start();
-    while (!QFileInfo::exists(chemin(q("lance"))) && t.elapsed() < 30000)
+    while (!lire(chemin(q("lance"))).endsWith(QLatin1Char('\n')) && t.elapsed() < 30000)
         QThread::msleep(20);
     EXPECT_EQ(lignes(chemin(q("lance"))), QStringList{chemin(q("in.pqi"))});
 }
