@@ -236,7 +236,7 @@ LignesOctets::LignesOctets(QByteArray octets) : octets_(std::move(octets))
     // of carriage returns alone grows its list as it goes.
     size_t lignes = 1;
     for (const char* q = p;
-         (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(p + n - q)))); ++q)
+         n > 0 && (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<size_t>(p + n - q)))); ++q)
         ++lignes;
     lignes_.reserve(lignes);
     qsizetype debut = 0;
