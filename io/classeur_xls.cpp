@@ -4,6 +4,7 @@
 // so that such a cell is never read as empty.
 #include "io/classeur_interne.h"
 
+#include "platform/bibliotheque.h"
 #include "platform/dossiers.h"
 #include "platform/processus_serveur.h"
 
@@ -19,8 +20,6 @@
 #include <charconv>
 #include <cstring>
 #include <optional>
-
-#include <dlfcn.h>
 
 namespace classeur {
 
@@ -402,27 +401,19 @@ struct FreeXL {
     bool chargee = false;
 };
 
-template <class F> bool trouver(void* poignee, const char* nom, F& f)
-{
-    f = reinterpret_cast<F>(::dlsym(poignee, nom)); // NOLINT: the address dlsym gives is the function's
-    return f != nullptr;
-}
-
 const FreeXL& freexl()
 {
     static const FreeXL b = [] {
         FreeXL b;
-        // The name the program was built against, then the development link.
-        void* p = ::dlopen(VELLARIN_FREEXL_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!p) p = ::dlopen("libfreexl.so", RTLD_NOW | RTLD_LOCAL);
+        void* p = ouvrir_bibliotheque(VELLARIN_FREEXL_SONAME, "libfreexl.so");
         if (!p) return b;
-        b.chargee = trouver(p, "freexl_open", b.open) && trouver(p, "freexl_close", b.close) &&
-                    trouver(p, "freexl_get_info", b.get_info) &&
-                    trouver(p, "freexl_get_worksheet_name", b.get_worksheet_name) &&
-                    trouver(p, "freexl_select_active_worksheet", b.select_active_worksheet) &&
-                    trouver(p, "freexl_worksheet_dimensions", b.worksheet_dimensions) &&
-                    trouver(p, "freexl_get_cell_value", b.get_cell_value);
-        // The library stays loaded for the life of the process.
+        b.chargee = trouver_fonction(p, "freexl_open", b.open) &&
+                    trouver_fonction(p, "freexl_close", b.close) &&
+                    trouver_fonction(p, "freexl_get_info", b.get_info) &&
+                    trouver_fonction(p, "freexl_get_worksheet_name", b.get_worksheet_name) &&
+                    trouver_fonction(p, "freexl_select_active_worksheet", b.select_active_worksheet) &&
+                    trouver_fonction(p, "freexl_worksheet_dimensions", b.worksheet_dimensions) &&
+                    trouver_fonction(p, "freexl_get_cell_value", b.get_cell_value);
         return b;
     }();
     return b;

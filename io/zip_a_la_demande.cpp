@@ -1,8 +1,8 @@
 #include "io/zip_a_la_demande.h"
 
-#include <cstring>
+#include "platform/bibliotheque.h"
 
-#include <dlfcn.h>
+#include <cstring>
 
 namespace zipd {
 
@@ -37,34 +37,33 @@ struct Bibliotheque {
     bool chargee = false;
 };
 
-template <class F> bool trouver(void* poignee, const char* nom, F& f)
-{
-    f = reinterpret_cast<F>(::dlsym(poignee, nom)); // NOLINT: the address dlsym gives is the function's
-    return f != nullptr;
-}
-
 Bibliotheque charger()
 {
     Bibliotheque b;
-    // The name the program was built against, then the development link.
-    void* p = ::dlopen(VELLARIN_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
-    if (!p) p = ::dlopen("libzip.so", RTLD_NOW | RTLD_LOCAL);
+    void* p = ouvrir_bibliotheque(VELLARIN_LIBZIP_SONAME, "libzip.so");
     if (!p) return b;
-    b.chargee =
-        trouver(p, "zip_open", b.open) && trouver(p, "zip_open_from_source", b.open_from_source) &&
-        trouver(p, "zip_close", b.close) && trouver(p, "zip_discard", b.discard) &&
-        trouver(p, "zip_name_locate", b.name_locate) &&
-        trouver(p, "zip_get_num_entries", b.get_num_entries) && trouver(p, "zip_get_name", b.get_name) &&
-        trouver(p, "zip_stat_init", b.stat_init) && trouver(p, "zip_stat_index", b.stat_index) &&
-        trouver(p, "zip_fopen_index", b.fopen_index) && trouver(p, "zip_fread", b.fread) &&
-        trouver(p, "zip_fclose", b.fclose) && trouver(p, "zip_file_add", b.file_add) &&
-        trouver(p, "zip_dir_add", b.dir_add) && trouver(p, "zip_error_init", b.error_init) &&
-        trouver(p, "zip_error_fini", b.error_fini) && trouver(p, "zip_source_buffer", b.source_buffer) &&
-        trouver(p, "zip_source_buffer_create", b.source_buffer_create) &&
-        trouver(p, "zip_source_keep", b.source_keep) && trouver(p, "zip_source_free", b.source_free) &&
-        trouver(p, "zip_source_stat", b.source_stat) && trouver(p, "zip_source_open", b.source_open) &&
-        trouver(p, "zip_source_read", b.source_read) && trouver(p, "zip_source_close", b.source_close);
-    // The library stays loaded for the life of the process.
+    b.chargee = trouver_fonction(p, "zip_open", b.open) &&
+                trouver_fonction(p, "zip_open_from_source", b.open_from_source) &&
+                trouver_fonction(p, "zip_close", b.close) && trouver_fonction(p, "zip_discard", b.discard) &&
+                trouver_fonction(p, "zip_name_locate", b.name_locate) &&
+                trouver_fonction(p, "zip_get_num_entries", b.get_num_entries) &&
+                trouver_fonction(p, "zip_get_name", b.get_name) &&
+                trouver_fonction(p, "zip_stat_init", b.stat_init) &&
+                trouver_fonction(p, "zip_stat_index", b.stat_index) &&
+                trouver_fonction(p, "zip_fopen_index", b.fopen_index) &&
+                trouver_fonction(p, "zip_fread", b.fread) && trouver_fonction(p, "zip_fclose", b.fclose) &&
+                trouver_fonction(p, "zip_file_add", b.file_add) &&
+                trouver_fonction(p, "zip_dir_add", b.dir_add) &&
+                trouver_fonction(p, "zip_error_init", b.error_init) &&
+                trouver_fonction(p, "zip_error_fini", b.error_fini) &&
+                trouver_fonction(p, "zip_source_buffer", b.source_buffer) &&
+                trouver_fonction(p, "zip_source_buffer_create", b.source_buffer_create) &&
+                trouver_fonction(p, "zip_source_keep", b.source_keep) &&
+                trouver_fonction(p, "zip_source_free", b.source_free) &&
+                trouver_fonction(p, "zip_source_stat", b.source_stat) &&
+                trouver_fonction(p, "zip_source_open", b.source_open) &&
+                trouver_fonction(p, "zip_source_read", b.source_read) &&
+                trouver_fonction(p, "zip_source_close", b.source_close);
     return b;
 }
 

@@ -178,16 +178,26 @@ LectureTexte lire_texte(QIODevice& source)
     return r;
 }
 
-LectureTexte lire_fichier_texte(const QString& chemin)
+namespace {
+
+// The file read whole by lire, in one go: the device's own buffer would only
+// be one more copy. The opening's error otherwise.
+template <class Lecture> Lecture lire_fichier(const QString& chemin, Lecture (*lire)(QIODevice&))
 {
     QFile f(chemin);
-    // Read whole in one go: the device's own buffer would only be one more copy.
     if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        LectureTexte r;
+        Lecture r;
         r.erreur = f.errorString();
         return r;
     }
-    return lire_texte(f);
+    return lire(f);
+}
+
+} // namespace
+
+LectureTexte lire_fichier_texte(const QString& chemin)
+{
+    return lire_fichier(chemin, lire_texte);
 }
 
 namespace {
@@ -304,13 +314,7 @@ LectureLignes lire_lignes_octets(QIODevice& source)
 
 LectureLignes lire_fichier_lignes(const QString& chemin)
 {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        LectureLignes r;
-        r.erreur = f.errorString();
-        return r;
-    }
-    return lire_lignes_octets(f);
+    return lire_fichier(chemin, lire_lignes_octets);
 }
 
 VersionFichier version_fichier(const QString& chemin)
