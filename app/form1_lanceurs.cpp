@@ -172,6 +172,8 @@ void TForm1::centrer_sur_form1(QWidget* c)
 void TForm1::lancer_fenetre(QWidget* f, bool carre, const std::function<void()>& avant)
 {
     if (!f) return;
+    // A window opened from the narrow table opens at the table's usual size.
+    quitter_tableau_a_cote();
     if (carre) dessin_carre();
     desactiver_et_sauvegarder();
     if (avant) avant();
@@ -292,6 +294,7 @@ void TForm1::Panel_CHDClick()
 
 void TForm1::retour_du_diagramme(QWidget* f)
 {
+    quitter_tableau_a_cote();
     setEnabled(true);
     show();
     raise();

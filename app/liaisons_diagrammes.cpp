@@ -32,6 +32,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -61,14 +62,41 @@ QList<QWidget*> fenetres_lancees()
     return {Form3, Form4, Form5, Form11, Form2, Form8, Form10, FormStat, Form9_pH};
 }
 
-// "Tableau + diagramme": the main window, enabled, on the right third of the
-// screen at full height, beside the Piper window (narrowed by itself); the
-// group chooser at the bottom of the Piper option panel.
+// The sizes and states of the main and Piper windows before "Tableau + diagramme".
+struct AvantCote {
+    QRect principale, piper;
+    Qt::WindowStates etat_principale, etat_piper;
+};
+std::optional<AvantCote>& avant_cote()
+{
+    static std::optional<AvantCote> a;
+    return a;
+}
+
+const Qt::WindowStates plein_ecran = Qt::WindowMaximized | Qt::WindowFullScreen;
+
+QRect geometrie_normale(const QWidget* f)
+{
+    return (f->windowState() & plein_ecran) && f->normalGeometry().isValid() ? f->normalGeometry()
+                                                                             : f->geometry();
+}
+
+// "Tableau + diagramme": the Piper window on two thirds of the screen, the
+// main window, enabled, on the right third at full height; the group chooser
+// at the bottom of the Piper option panel.
 void tableau_a_cote()
 {
-    if (!Form1) return;
-    if (const QScreen* ecran = QGuiApplication::primaryScreen()) {
+    if (!Form1 || !Form3) return;
+    if (!avant_cote())
+        avant_cote() = AvantCote{geometrie_normale(Form1), geometrie_normale(Form3), Form1->windowState(),
+                                 Form3->windowState()};
+    // A maximised window keeps its size whatever it is told.
+    Form1->setWindowState(Form1->windowState() & ~plein_ecran);
+    Form3->setWindowState(Form3->windowState() & ~plein_ecran);
+    if (const QScreen* ecran = Form3->screen()) {
         const QRect e = ecran->availableGeometry();
+        Form3->resize(e.width() / 3 * 2, Form3->height());
+        Form3->update();
         const int largeur = e.width() / 3;
         Form1->setGeometry(e.x() + e.width() - largeur - 2, e.y(), largeur, e.height());
     }
@@ -110,6 +138,20 @@ void apres_lecture_tableau(TableauLu comment)
 }
 
 } // namespace
+
+void quitter_tableau_a_cote()
+{
+    if (!avant_cote()) return;
+    const AvantCote a = *avant_cote();
+    avant_cote().reset();
+    const std::pair<QWidget*, std::pair<QRect, Qt::WindowStates>> fenetres[] = {
+        {Form1, {a.principale, a.etat_principale}}, {Form3, {a.piper, a.etat_piper}}};
+    for (const auto& [f, avant] : fenetres)
+        if (f) {
+            f->setGeometry(avant.first);
+            f->setWindowState(avant.second);
+        }
+}
 
 void dessin_carre()
 {

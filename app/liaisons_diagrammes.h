@@ -8,3 +8,7 @@ void installer_liaisons_diagrammes();
 
 // The square drawing asked by most diagrams: both sizes take the larger one.
 void dessin_carre();
+
+// Leaves "Tableau + diagramme": the main and Piper windows get back the size
+// and state they had before it. Nothing happens outside that mode.
+void quitter_tableau_a_cote();

@@ -54,6 +54,43 @@ void init_tailles_ecran(int hauteur_ecran)
     etat_programme().zoom_den = 10;
 }
 
+namespace {
+
+// Fits the shared drawing size to the height a window offers (place): smaller
+// by zoom steps while it does not fit; larger again, back to the size it had
+// before the window shrank it, as far as it fits. The window keeps that size
+// and the one it left; a zoom since then makes the zoomed size the one to
+// keep. True when the size changed.
+bool ajuster_au_fenetre(QObject& fenetre, TaillesEcran& t, int place)
+{
+    static const char* const voulue = "taille_dessin_voulue";
+    static const char* const laissee = "taille_dessin_laissee";
+    QSize taille_voulue = fenetre.property(voulue).toSize();
+    if (fenetre.property(laissee).toSize() != QSize(t.larg, t.haut)) taille_voulue = QSize();
+    const QSize avant(t.larg, t.haut);
+    while (t.haut > place && zoom_moins(t.larg, t.haut)) {
+    }
+    if (QSize(t.larg, t.haut) != avant && !taille_voulue.isValid()) taille_voulue = avant;
+    const int num = etat_programme().zoom_num, den = etat_programme().zoom_den;
+    while (taille_voulue.isValid() && t.haut < taille_voulue.height()) {
+        if (taille_voulue.height() <= place) {
+            t.larg = taille_voulue.width();
+            t.haut = taille_voulue.height();
+            break;
+        }
+        const int l = t.larg * num / den, h = t.haut * num / den;
+        if (h > place || h >= taille_voulue.height() || h <= t.haut) break;
+        t.larg = l;
+        t.haut = h;
+    }
+    if (taille_voulue.isValid() && t.haut >= taille_voulue.height()) taille_voulue = QSize();
+    fenetre.setProperty(voulue, taille_voulue);
+    fenetre.setProperty(laissee, QSize(t.larg, t.haut));
+    return QSize(t.larg, t.haut) != avant;
+}
+
+} // namespace
+
 QPoint position_image(int largeur_boite, int hauteur_boite, int hauteur_fenetre, int larg, int haut)
 {
     QPoint p;
@@ -318,12 +355,9 @@ void TFormDiagramme::resizeEvent(QResizeEvent* e)
     const bool ajuster = ajustement == Ajustement::fenetre_visible     ? isVisible()
                          : ajustement == Ajustement::par_l_utilisateur ? isVisible() && e->spontaneous()
                                                                        : false;
-    bool reduit = false;
-    while (ajuster && tailles_ecran.haut > height() - 40 &&
-           zoom_moins(tailles_ecran.larg, tailles_ecran.haut))
-        reduit = true;
+    const bool change = ajuster && ajuster_au_fenetre(*this, tailles_ecran, height() - 40);
     disposer();
-    if (reduit) dessin_reduit();
+    if (change) dessin_reduit();
 }
 
 void TFormDiagramme::showEvent(QShowEvent* e)

@@ -35,6 +35,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -177,7 +178,6 @@ TForm3::TForm3(Projet& projet, QWidget* parent)
         liste->installEventFilter(this);
     }
     largeur_panneau1_init = Panel1->width();
-    largeur_grille2_init = StringGrid2_vue->width();
     raz_marques_xy();
     {
         // No label starts moved; that is no change to the data.
@@ -557,6 +557,12 @@ void TForm3::disposer()
     defilement_panneau_->setGeometry(Panel1->rect());
     ScrollBox->setGeometry(0, 0, std::max(0, width() - l), height());
     Panel1->raise();
+    // The window's new size changed the drawing's: it is drawn again at that size.
+    if (isVisible() && !image().isNull() && image().size() != QSize(tailles_ecran.larg, tailles_ecran.haut))
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && image().size() != QSize(tailles_ecran.larg, tailles_ecran.haut))
+                piper_graphe(QLatin1Char('E'));
+        });
 }
 
 void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
@@ -848,8 +854,8 @@ void TForm3::aide(int l0, int l1, int l2)
 
 void TForm3::Button1Click()
 {
+    // The group table follows the panel through its layout.
     Panel1->resize(largeur_panneau1_init, Panel1->height());
-    StringGrid2_vue->resize(largeur_grille2_init, StringGrid2_vue->height());
     if (ScrollBox->widget()) {
         position_defilement_h = ScrollBox->horizontalScrollBar()->value();
         position_defilement_v = ScrollBox->verticalScrollBar()->value();
@@ -958,9 +964,7 @@ void TForm3::Button4Click()
 
 void TForm3::Button7Click()
 {
-    if (const QScreen* e = QGuiApplication::primaryScreen()) resize(e->geometry().width() / 3 * 2, height());
-    disposer();
-    update();
+    // The link sizes both windows and gives their sizes back when the mode ends.
     if (liaisons().tableau_a_cote) liaisons().tableau_a_cote();
 }
 

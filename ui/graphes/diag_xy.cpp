@@ -16,6 +16,8 @@
 #include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +35,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -420,14 +423,14 @@ void TForm2::construire_variables(ColonneControles& colonne)
     colonne.ligne({Label16});
     colonne.ligne({SpeedButton_liste_x, ComboBox1_choix, X_Edit4_edit, unitX_ComboBox_choix, abs_x, log_x});
     colonne.ligne({SpeedButton_liste_y, ComboBox2_choix, Y_Edit3_edit, unitY_ComboBox_choix, abs_y, log_y});
+    // The pick list lies over the controls under the variables, as a drop-down
+    // does: opening it moves nothing down the column (ouvrir_liste places it).
     ListBox1 = nomme(new QListWidget(contenu), "ListBox1");
-    ListBox1->setMinimumHeight(200);
     ListBox1->hide();
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
     // Entering a variable's box opens the pick list for it.
     ComboBox1_choix->installEventFilter(this);
     ComboBox2_choix->installEventFilter(this);
-    colonne.couche->addWidget(ListBox1);
 
     QCheckBox* titre =
         case_option(contenu, "Titre_CheckBox1", QStringLiteral("Titre"), titre_visible, Suite::si_peu);
@@ -881,6 +884,12 @@ void TForm2::disposer()
     Panel1->setGeometry(std::max(0, width() - largeur_panneau), 0, std::min(largeur_panneau, width()),
                         height());
     ScrollBox->setGeometry(0, 0, std::max(0, width() - largeur_panneau), height());
+    // The window's new size changed the drawing's: it is drawn again at that size.
+    if (isVisible() && !image().isNull() && image().size() != QSize(tailles_ecran.larg, tailles_ecran.haut))
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible() && image().size() != QSize(tailles_ecran.larg, tailles_ecran.haut))
+                XY_graphe(QLatin1Char('E'));
+        });
 }
 
 void TForm2::basculer(QWidget* panneau, QPushButton* bouton)
@@ -1025,6 +1034,14 @@ void TForm2::ouvrir_liste(bool x)
     gras(SpeedButton_liste_x, x);
     gras(SpeedButton_liste_y, !x);
     projet_.reglages.garder_marques_xy = false;
+    QWidget* contenu = ListBox1->parentWidget();
+    const int haut = ComboBox2_choix->mapTo(contenu, QPoint(0, ComboBox2_choix->height())).y() + 2;
+    int bas = contenu->height();
+    // Down to the bottom of what the column shows.
+    if (QWidget* vue = contenu->parentWidget())
+        bas = std::min(bas, contenu->mapFrom(vue, QPoint(0, vue->height())).y());
+    ListBox1->setGeometry(0, haut, contenu->width(), std::clamp(bas - haut, 80, 320));
+    ListBox1->raise();
     ListBox1->show();
 }
 

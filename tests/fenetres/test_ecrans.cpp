@@ -1,0 +1,157 @@
+#include "app/form1.h"
+#include "app/liaisons_diagrammes.h"
+#include "core/etat_programme.h"
+#include "core/projet.h"
+#include "fenetres/fixture_fenetres.h"
+#include "platform/dossiers.h"
+#include "platform/invite.h"
+#include "ui/commun/applique_langue.h"
+#include "ui/diagrammes/diag_piper.h"
+#include "ui/diagrammes/diag_schoeller.h"
+#include "ui/graphes/diag_xy.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The diagram windows launched from the main window on the example project.
+class FenetresLancees : public FenetresNeuves {
+protected:
+    void SetUp() override
+    {
+        FenetresNeuves::SetUp();
+        garde_ = std::make_unique<InviteTemporaire>(script);
+        larg_avant_ = etat_programme().ecran.larg;
+        haut_avant_ = etat_programme().ecran.haut;
+        Form1->setWindowState(Qt::WindowNoState);
+        Form1->setGeometry(20, 30, 760, 765);
+        Form1->show();
+        script.reponses_fichiers.push_back(fichier_exemple());
+        Form1->Ouvrirunfichierdedonnescomplet1->trigger();
+        ASSERT_EQ(projet().nb_analyse, 20);
+        QFile::remove(fichier_sauvegarde_auto());
+    }
+    void TearDown() override
+    {
+        quitter_tableau_a_cote();
+        etat_programme().ecran.larg = larg_avant_;
+        etat_programme().ecran.haut = haut_avant_;
+        garde_.reset();
+        FenetresNeuves::TearDown();
+    }
+
+    InviteScriptee script;
+
+private:
+    std::unique_ptr<InviteTemporaire> garde_;
+    int larg_avant_ = 0, haut_avant_ = 0;
+};
+
+// Resized as the user does it, through the window system.
+void redimensionner(QWidget* f, QSize taille)
+{
+    f->windowHandle()->resize(taille);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f->size() == taille; }, 2000));
+}
+
+TEST_F(FenetresLancees, LeDessinSuitLaFenetreReduiteEtAgrandie)
+{
+    const std::pair<QPushButton*, TFormDiagramme*> cas[] = {{Form1->Panel17, Form2},
+                                                            {Form1->Panel_piper, Form3}};
+    for (auto [lanceur, f] : cas) {
+        SCOPED_TRACE(f->objectName().toStdString());
+        QTest::mouseClick(lanceur, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
+        const QSize pleine = f->size();
+        const QSize dessin = f->image().size();
+        ASSERT_GT(dessin.height(), 300);
+        redimensionner(f, QSize(300, 200));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->image().height() <= 160; }, 2000)) << f->image().height();
+        redimensionner(f, pleine);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f->image().size() == dessin; }, 2000))
+            << f->image().width() << "x" << f->image().height();
+        // The drawing shown is the new one.
+        ASSERT_NE(f->Image1, nullptr);
+        EXPECT_EQ(f->Image1->size(), dessin);
+        f->Panel2Click();
+    }
+}
+
+TEST_F(FenetresLancees, QuitterTableauEtDiagrammeRendLesTailles)
+{
+    const QRect principale = Form1->geometry();
+    auto* cote = Form3 ? Form3->findChild<QPushButton*>(QStringLiteral("Button7")) : nullptr;
+    ASSERT_NE(cote, nullptr);
+    // Back by "Tableau", then from the narrow table straight to another diagram.
+    for (const char* sortie : {"Tableau", "Schoeller"}) {
+        SCOPED_TRACE(sortie);
+        QTest::mouseClick(Form1->Panel_piper, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+        const QRect piper = Form3->geometry();
+        QTest::mouseClick(cote, Qt::LeftButton);
+        ASSERT_LT(Form1->width(), principale.width() / 2);
+        ASSERT_TRUE(Form1->isEnabled());
+        if (QByteArray(sortie) == "Tableau") {
+            Form3->RetourBouttonClick();
+            EXPECT_EQ(Form1->geometry(), principale);
+            Form3->show();
+            EXPECT_EQ(Form3->geometry().size(), piper.size());
+            Form3->hide();
+        }
+        QTest::mouseClick(Form1->Panel15, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form4));
+        EXPECT_EQ(Form1->geometry(), principale);
+        EXPECT_EQ(Form4->geometry(), principale);
+        Form4->Panel2Click();
+        Form3->hide();
+    }
+}
+
+// Panels that keep their layout: the Piper group table after "Valider", the
+// XY column when the variable list opens.
+TEST_F(FenetresLancees, PanneauxGardentLeurDisposition)
+{
+    QTest::mouseClick(Form1->Panel_piper, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+    auto* groupes = Form3->findChild<QWidget*>(QStringLiteral("StringGrid2"));
+    auto* valider = Form3->findChild<QPushButton*>(QStringLiteral("Button1"));
+    ASSERT_TRUE(groupes && valider);
+    const int largeur = groupes->width();
+    ASSERT_GT(largeur, 200);
+    QTest::mouseClick(valider, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(groupes->width(), largeur);
+    Form3->Panel2Click();
+
+    QTest::mouseClick(Form1->Panel17, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    auto* colonne = Form2->findChild<QScrollArea*>(QStringLiteral("defilement_panneau"));
+    ASSERT_NE(colonne, nullptr);
+    const bool barre_avant = colonne->verticalScrollBar()->isVisible();
+    const QRect bas_avant = Form2->Quitter_Button7->geometry();
+    QTest::mouseClick(Form2->ComboBox1_choix->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form2->ListBox1->isVisible(); }, 2000));
+    QApplication::processEvents();
+    EXPECT_EQ(colonne->verticalScrollBar()->isVisible(), barre_avant);
+    EXPECT_EQ(Form2->Quitter_Button7->geometry(), bas_avant);
+    // The list lies under the variables, inside the column.
+    EXPECT_GE(Form2->ListBox1->y(), Form2->ComboBox2_choix->mapTo(colonne->widget(), QPoint(0, 0)).y());
+    EXPECT_LE(Form2->ListBox1->geometry().right(), colonne->widget()->width());
+    Form2->Panel2Click();
+}
+
+} // namespace
