@@ -112,7 +112,7 @@ void TForm1::construire_classeurs()
         if (Form1) Form1->Titre_Edit3->setText(lieu);
     };
     liens.nouveau_tableau = [] {
-        if (FormStat) efface_grille_stat(FormStat->grille_stat);
+        if (FormStat) FormStat->nouveau_tableau();
     };
     liens.montrer_choix_feuille = [](const ListeFeuilles& feuilles, const QString& message) {
         if (Form1) Form1->montrer_choix_feuille(feuilles, message);

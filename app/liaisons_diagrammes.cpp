@@ -113,11 +113,8 @@ void tableau_a_cote()
 // Another table is in: nothing shown still belongs to the former one.
 void apres_lecture_tableau(TableauLu comment)
 {
-    // No coefficients of the former table under the new headers.
-    if (FormStat) {
-        efface_grille_stat(FormStat->grille_stat);
-        if (FormStat->StringGrid_stat) FormStat->StringGrid_stat->repeindre();
-    }
+    // No coefficients or counts of the former table under the new headers.
+    if (FormStat) FormStat->nouveau_tableau();
     ReglagesPiper& rp = reglages_fenetres().piper;
     if (comment == TableauLu::projet) {
         // The project's second Piper title is the place the main window shows.

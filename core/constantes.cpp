@@ -309,7 +309,8 @@ void constantes_initiales()
         g.vider();
         for (int c = 0; c < nb_colonnes_constantes; ++c)
             g.setCells(c, 0, QString::fromUtf16(entetes_constantes[c]));
-        const int largeurs[] = {30, 90, 260, 60, 40, 60, 60};
+        // K(T) wide enough for a scientific form whole ("1.259E-308").
+        const int largeurs[] = {30, 90, 260, 60, 40, 60, 76};
         for (int c = 0; c < 7; ++c)
             g.setColWidths(c, largeurs[c]);
         for (int r = 1; r <= 3; ++r)
@@ -606,9 +607,13 @@ void calcul_tous_les_KT(double T)
             if (std::abs(brut) > limite_log_K) cst.rapport = ww(514) + QString::number(r) + ww(515);
             const double log_K = borne(brut);
             const double K = std::pow(10.0, log_K);
-            ecrire(g, i.KT, r,
-                   std::abs(K) < 1e18 ? FormatFloat(QStringLiteral("0.##########"), K)
-                                      : format_general(K, 15));
+            // Below 1e-4 (K1, K2, most minerals) ten decimals would show 0.0000004467
+            // cut to "0.000000" by the column, or "0": a short scientific form keeps
+            // the digits and its exponent in view, as it does for the largest.
+            const QString texte = K != 0 && (std::abs(K) < 1e-4 || std::abs(K) >= 1e18)
+                                      ? format_general(K, 4)
+                                      : FormatFloat(QStringLiteral("0.##########"), K);
+            ecrire(g, i.KT, r, texte);
             ecrire(g, i.log_KT, r, FormatFloat(QStringLiteral("0.####"), log_K));
         }
     }

@@ -254,16 +254,11 @@ QString texte_valeur_courante(const Tableau& t, int colonne, int ligne, bool bor
 
 QString texte_affiche_cellule(const Tableau& t, int colonne, int ligne)
 {
-    const Grille& g = t.analyses;
+    // The first field, as the table shows it: an ion not measured keeps an
+    // empty first field before the run's meq/L and activities, and shows blank.
     const QString valeur = texte_valeur_courante(t, colonne, ligne, true);
-    if (!valeur.contains(QLatin1Char('|'))) return valeur.trimmed();
-    // The first field that holds something: a computed cell may leave its first one empty.
-    const QString cellule = g.Cells(colonne, ligne);
-    for (QStringView champ : QStringView(cellule).split(QLatin1Char('|'))) {
-        champ = champ.trimmed();
-        if (!champ.isEmpty()) return champ.toString();
-    }
-    return QString();
+    const qsizetype barre = valeur.indexOf(QLatin1Char('|'));
+    return (barre < 0 ? QStringView(valeur) : QStringView(valeur).first(barre)).trimmed().toString();
 }
 
 EntreeValeur entrer_valeur(Projet& p, const QString& texte, int colonne, int ligne)

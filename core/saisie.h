@@ -47,8 +47,8 @@ ResultatSaisie traite_formule(const Tableau& t, const QString& texte, int colonn
 // the text. An empty cell shows empty.
 QString texte_valeur_courante(const Tableau& t, int colonne, int ligne, bool borne_haute);
 // The cell as the table shows it in its column: an analyte's number as above;
-// a cell of several "|"-fields (what the run writes) by its first value,
-// trimmed; any other text trimmed.
+// a cell of several "|"-fields (what the run writes) by its first field,
+// trimmed (empty when nothing was measured); any other text trimmed.
 QString texte_affiche_cellule(const Tableau& t, int colonne, int ligne);
 
 // A value typed in the entry box and Enter, on cell (colonne, ligne).

@@ -224,17 +224,16 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
 
     const CorrelationStat donnees(table, options);
     resume.m = donnees.m();
+    resume.n = donnees.retenues();
     if (donnees.m() == 0) {
         efface_grille_stat(matrice);
-        resume.texte_analyses = QStringLiteral("0 sur 0 (") + QString::number(nb_analyses) +
-                                QLatin1Char(' ') + ww(647) + QLatin1Char(')');
-        invite().afficher(ww(256) + QLatin1Char('\n') + ww(257));
+        resume.texte_analyses = ww(2001);
+        invite().afficher(ww(2001));
         return resume;
     }
 
     QElapsedTimer horloge;
     horloge.start();
-    bool premier = true;
     const auto pourcentage = [](double valeur, double moyenne) {
         return moyenne == 0 ? QStringLiteral("%")
                             : reel_en_chaine(100 * valeur / moyenne, 3, 1) + QLatin1Char('%');
@@ -270,10 +269,6 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
                 }
             } else {
                 const CoefStat c = donnees.coef_correlation(i, j, etat);
-                if (premier) {
-                    resume.n = c.n;
-                    premier = false;
-                }
                 noter(i, j, c.n);
                 const double r = c.valeur;
                 QString texte;
@@ -324,6 +319,14 @@ QString texte_export_stat(const Grille& matrice)
         tout = tout && !marque[static_cast<size_t>(c)];
     }
     const QChar tab = QLatin1Char('\t');
+    // A header may hold TABs of its own ("Ryznar\tR-tendance..."): one field
+    // per column, or every later header would name the wrong column.
+    const auto entete = [](QString t) {
+        for (QChar& c : t)
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                c = QLatin1Char(' ');
+        return t;
+    };
     QString texte;
     for (int r = 0; r <= n; ++r) {
         if (r > 0 && !tout && !marque[static_cast<size_t>(r)]) continue;
@@ -331,9 +334,9 @@ QString texte_export_stat(const Grille& matrice)
         if (r == 0) {
             if (!tout) ligne += tab;
             for (int c = tout ? 0 : 1; c <= n; ++c)
-                if (tout || marque[static_cast<size_t>(c)]) ligne += matrice.Cells(c, 0) + tab;
+                if (tout || marque[static_cast<size_t>(c)]) ligne += entete(matrice.Cells(c, 0)) + tab;
         } else {
-            ligne += matrice.Cells(0, r) + tab;
+            ligne += entete(matrice.Cells(0, r)) + tab;
             for (int c = 1; c <= n; ++c) {
                 if (!tout && !(marque[static_cast<size_t>(c)] && marque[static_cast<size_t>(r)])) continue;
                 QString champ = matrice.Cells(c, r);

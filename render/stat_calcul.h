@@ -82,10 +82,11 @@ private:
 };
 
 struct ResumeStat {
-    bool calcule = false;   // false: nothing marked in "Stat", matrix emptied
-    int n = 0;              // rows of the first pair
-    int m = 0;              // rows marked in "Stat"
-    QString texte_analyses; // "n sur m (...)", empty when left as it was
+    bool calcule = false; // false: nothing marked in "Stat", matrix emptied
+    int n = 0;            // rows that pass every filter: the analyses used
+    int m = 0;            // rows marked in "Stat"
+    // "n sur m (...)", the message when nothing is marked, empty when left as it was.
+    QString texte_analyses;
     // Rows used by each pair (i, j) computed, at i * dimension + j; -1 where
     // nothing was computed (the ion block's diagonal holds means).
     int dimension = 0;

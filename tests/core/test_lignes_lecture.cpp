@@ -100,7 +100,7 @@ TEST_F(LignesLecture, ValeurCouranteCommeLeTableauLaMontre)
         const char* cellule;
         const char* montre;
     } cas[] = {
-        {u"H4SiO4", "           | 0.00000 | 0.99911 | 0.00000", "0.00000"},
+        {u"H4SiO4", "           | 0.00000 | 0.99911 | 0.00000", ""}, // not measured
         {u"IsCalcite", "  -2.79    |    0.00", "-2.79"},
         {u"cCALC", "   360", "360"},
         {u"Ca", "12,5 | 0.624 | 0.5", "12.5"},

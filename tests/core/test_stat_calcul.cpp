@@ -2,6 +2,7 @@
 #include "render/stat_calcul.h"
 
 #include "core/colonnes.h"
+#include "core/langue.h"
 #include "core/util_nombres.h"
 #include "platform/fichier_texte.h"
 #include "separateurs.h"
@@ -226,8 +227,9 @@ TEST_F(Correlation, CalculEcritLaMatrice)
     EXPECT_EQ(r.paires_utilisees(k("Mg"), k("TOC")), 0);
     EXPECT_DOUBLE_EQ(etat.moyenne_cations, 6);
     EXPECT_DOUBLE_EQ(etat.moyenne_anions, 6);
-    // Summary from the first pair (TDS with the next column), 2 of 2 marked.
-    EXPECT_TRUE(r.texte_analyses.startsWith(QStringLiteral("0 sur 2 (2 "))) << r.texte_analyses.toStdString();
+    // The analyses used, 2 of 2 marked, though the first pair (TDS with the
+    // next column, empty) uses none.
+    EXPECT_TRUE(r.texte_analyses.startsWith(QStringLiteral("2 sur 2 (2 "))) << r.texte_analyses.toStdString();
     // The progress marks are all overwritten.
     for (int c = 1; c < matrice.ColCount(); ++c)
         for (int l = 1; l < matrice.RowCount(); ++l)
@@ -293,7 +295,8 @@ TEST_F(Correlation, RienDeCocheEstSignale)
     EXPECT_FALSE(r.calcule);
     EXPECT_EQ(script.vus.size(), 1);
     EXPECT_EQ(cellule("TOC", "18O"), QString()); // no stale coefficient left
-    EXPECT_TRUE(r.texte_analyses.startsWith(QStringLiteral("0 sur 0 (2 ")));
+    EXPECT_EQ(r.texte_analyses, ww(2001));
+    EXPECT_EQ(script.vus, QStringList{ww(2001)});
 }
 
 // Export of a small matrix, whole or by marks.

@@ -2,6 +2,7 @@
 #include "chemins_test.h"
 #include "core/constantes.h"
 #include "core/langue.h"
+#include "core/util_nombres.h"
 #include "fenetres/fixture_fenetres.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
@@ -10,6 +11,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -18,6 +20,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -71,6 +75,36 @@ TEST_F(Constantes_, MenuMontreLesConstantesALaTemperatureDuTableau)
     EXPECT_NEAR(g().Cells(c, k1).toDouble(), calcul_log_K(k1, 313.15), 1e-4);
     QTest::keyClick(Form_Constante, Qt::Key_Escape);
     EXPECT_FALSE(Form_Constante->isVisible());
+}
+
+// K1 and K2 (near 1e-7 and 1e-11) keep their digits; no scientific form is
+// cut in its column (it would lose its exponent); a K of ordinary size keeps
+// its decimals.
+TEST_F(Constantes_, PetitesConstantesEnFormeScientifique)
+{
+    Form1->Edit3->setText(QStringLiteral("25"));
+    Form1->Formulaire1->trigger();
+    ASSERT_TRUE(Form_Constante->isVisible());
+    const int c = g().colonneEntete(QStringLiteral("K(T)"));
+    ASSERT_GE(c, 0);
+    for (const char16_t* cle : {u"K0", u"K1", u"K2"}) {
+        const int r = ligne_constante(cle);
+        ASSERT_GT(r, 0);
+        const QString texte = g().Cells(c, r);
+        const double attendu = std::pow(10.0, calcul_log_K(r, 298.15));
+        EXPECT_NEAR(str_en_reel(texte) / attendu, 1, 1e-3) << texte.toStdString();
+    }
+    EXPECT_TRUE(g().Cells(c, ligne_constante(u"K0")).startsWith(QStringLiteral("0.03")));
+    EXPECT_TRUE(g().Cells(c, ligne_constante(u"K2")).contains(QStringLiteral("E-11")));
+    // The cell's text starts 2 px in.
+    const QFontMetrics mesure(Form_Constante->StringGrid2->font());
+    const int largeur = Form_Constante->StringGrid2->columnWidth(c) - 2;
+    for (int r = 1; r < g().RowCount(); ++r) {
+        const QString texte = g().Cells(c, r);
+        if (texte.contains(u'E')) {
+            ASSERT_LE(mesure.horizontalAdvance(texte), largeur) << texte.toStdString() << " row " << r;
+        }
+    }
 }
 
 TEST_F(Constantes_, RechercheAvantArriereSansResultat)

@@ -188,6 +188,26 @@ TEST_F(SaisieParCellule, UneSaisieNeSignaleQueSaLigne)
 
 TEST_F(SaisieParCellule, ValeurCouranteCommeLeTableauEtApresLesCalculs)
 {
+    // Each cell clicked shows its value as the table does; a cell not measured
+    // shows nothing, whatever fields the run added behind it.
+    const struct {
+        const char16_t* colonne;
+        int ligne;
+        const char* montre;
+    } cas[] = {
+        {u"Al", 1, ""},   // not measured: "   | 0.00000 | ..." after the run
+        {u"NO2", 2, ""},  // the same
+        {u"Ca", 1, "92"}, // measured, with its meq/L behind
+        {u"HCO3", 2, "254.7"}, {u"Nom", 1, "Source de la Loue"},
+    };
+    for (const auto& c : cas) {
+        const int col = indice(QString::fromUtf16(c.colonne));
+        ASSERT_GE(col, 0);
+        cliquer(col, c.ligne);
+        ASSERT_EQ(QPoint(g().Col, g().Row), QPoint(col, c.ligne));
+        EXPECT_EQ(Form1->Edit2->text().toStdString(), c.montre) << g().Cells(col, c.ligne).toStdString();
+    }
+
     // A computed cell of several fields shows its value, not its inner text.
     const int silice = indice(QStringLiteral("H4SiO4"));
     cliquer(silice, 3);

@@ -1,3 +1,4 @@
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/projet.h"
 #include "core/util_nombres.h"
@@ -106,8 +107,14 @@ TEST_F(FenetreStat, ComposantsEtLegendes)
 // Calcul on the example, then Enter in "Balance maxi" with a tighter filter.
 TEST_F(FenetreStat, CalculEtFiltre)
 {
+    // The column after TDS measured nowhere: its pairs use no analysis, the
+    // matrix as a whole uses all 20.
+    Grille& t = tableau().analyses;
+    const int apres_tds = indice(u"TDS"_qs) + 1;
+    for (int r = 1; r <= ::projet().nb_analyse; ++r)
+        t.setCells(apres_tds, r, QString());
     FormStat->Button_calcul->click();
-    EXPECT_TRUE(FormStat->Label3->text().contains(u" sur 20 (20 "_qs))
+    EXPECT_TRUE(FormStat->Label3->text().startsWith(u"20 sur 20 (20 "_qs))
         << FormStat->Label3->text().toStdString();
     EXPECT_TRUE(cellule(u"Ca"_qs, u"Ca"_qs).endsWith(u'%'));
     EXPECT_TRUE(cellule(u"HCO3"_qs, u"HCO3"_qs).endsWith(u'%'));
@@ -163,6 +170,74 @@ TEST_F(FenetreStat, MarquesExportEtPaireXY)
     FormStat->Button4->click();
     EXPECT_EQ(Form1->options.origine_xy, u"Stat"_qs);
     EXPECT_TRUE(Form2->isVisible());
+}
+
+// Nothing marked in "Stat": the same clear message as Korjinski's, in a box
+// and in the window, and no matrix of a former computation.
+TEST_F(FenetreStat, RienDeMarqueLeDit)
+{
+    FormStat->Button_calcul->click();
+    ASSERT_FALSE(cellule(u"Ca"_qs, u"HCO3"_qs).isEmpty());
+    Grille& t = tableau().analyses;
+    for (int r = 1; r <= ::projet().nb_analyse; ++r)
+        t.setCells(indice(u"Stat"_qs), r, QString());
+    script.vus.clear();
+    FormStat->Button_calcul->click();
+    const QString message = u"Aucune analyse marquée dans la colonne Stat"_qs;
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_TRUE(script.vus[0].startsWith(message)) << script.vus[0].toStdString();
+    EXPECT_TRUE(FormStat->Label3->text().startsWith(message)) << FormStat->Label3->text().toStdString();
+    EXPECT_EQ(cellule(u"Ca"_qs, u"HCO3"_qs), QString());
+}
+
+// Another project opened: neither the counts, nor the pair picked, nor the
+// coefficients of the former table stay in the window.
+TEST_F(FenetreStat, NouveauTableauEffaceLesTextes)
+{
+    FormStat->Button_calcul->click();
+    FormStat->StringGrid_statMouseDown(k(u"HCO3"_qs), k(u"Ca"_qs));
+    ASSERT_EQ(FormStat->Label7->text(), u"HCO3"_qs);
+    ASSERT_FALSE(FormStat->Label9->text().isEmpty());
+
+    const QString autre = chemin(u"autre.vrn"_qs);
+    ASSERT_TRUE(QFile::copy(QString::fromUtf8(chemins_test::donnees) + u"/prj_accents_cp1252.vrn"_qs, autre));
+    script.reponses_dlg = {QLatin1Char('N')}; // the former table is not saved
+    script.reponses_fichiers.push_back(autre);
+    Form1->Ouvrirunfichierdedonnescomplet1->trigger();
+    ASSERT_EQ(::projet().fichier_en_cours, autre);
+
+    EXPECT_EQ(FormStat->Label3->text(), u"analyses"_qs);
+    EXPECT_EQ(FormStat->Label7->text(), u"X="_qs);
+    EXPECT_EQ(FormStat->Label8->text(), u"Y="_qs);
+    EXPECT_EQ(FormStat->Label9->text(), QString());
+    const Grille& g = FormStat->grille_stat;
+    for (int r = 1; r < g.RowCount(); ++r)
+        for (int c = 1; c < g.ColCount(); ++c)
+            ASSERT_EQ(g.Cells(c, r), QString()) << c << ' ' << r;
+}
+
+// The whole matrix exported: one header per column, each over its own values
+// (a header holding TABs would shift every later one).
+TEST_F(FenetreStat, ExportUnEnTeteParColonne)
+{
+    FormStat->Button_calcul->click();
+    script.reponses_confirmer = {true};
+    FormStat->Button1->click();
+    const QString texte = lire_fichier_texte(rep_programme() + u"presse_papier.txt"_qs).texte;
+    const QStringList lignes = texte.split(u"\r\n"_qs, Qt::SkipEmptyParts);
+    const int n = FormStat->grille_stat.ColCount() - 1;
+    ASSERT_EQ(lignes.size(), n + 1);
+    const QStringList entetes = lignes[0].split(u'\t');
+    ASSERT_EQ(entetes.size(), n + 2) << lignes[0].toStdString(); // a TAB after each field
+    bool ryznar = false;
+    for (int r = 1; r <= n; ++r) {
+        const QStringList champs = lignes[r].split(u'\t');
+        ASSERT_EQ(champs.size(), entetes.size()) << lignes[r].toStdString();
+        // The square matrix: row r and column r name the same table column.
+        ASSERT_EQ(champs[0], entetes[r]) << r;
+        ryznar = ryznar || entetes[r].startsWith(u"Ryznar"_qs);
+    }
+    EXPECT_TRUE(ryznar);
 }
 
 TEST_F(FenetreStat, RetourEtQuitter)

@@ -211,6 +211,20 @@ void TFormStat::caption_Label5()
     Label5->setText(ww(1966).arg(RadioGroup1_boutons->button(std::max(type, 0))->text()));
 }
 
+void TFormStat::nouveau_tableau()
+{
+    efface_grille_stat(grille_stat);
+    grille_stat.Col = grille_stat.Row = 1;
+    dernier_calcul = ResumeStat();
+    etat.seuil = 2;
+    Label3->setWordWrap(false);
+    Label3->setText(ww(647));
+    Label7->setText(QStringLiteral("X="));
+    Label8->setText(QStringLiteral("Y="));
+    Label9->clear();
+    StringGrid_stat->repeindre();
+}
+
 void TFormStat::FormActivate()
 {
     caption_Label5();
@@ -227,7 +241,11 @@ void TFormStat::Button_calculClick()
     entetes_stat(projet_.tableau.analyses, grille_stat, etat);
     const ResumeStat r = calcul_stat(projet_.tableau.analyses, projet_.nb_analyse, grille_stat, options(),
                                      etat, [this] { StringGrid_stat->viewport()->repaint(); });
-    if (!r.texte_analyses.isEmpty()) Label3->setText(r.texte_analyses);
+    if (!r.texte_analyses.isEmpty()) {
+        // The counts stay on one line; the message that nothing is marked wraps.
+        Label3->setWordWrap(!r.calcule);
+        Label3->setText(r.texte_analyses);
+    }
     if (!r.paires.empty()) dernier_calcul = r;
     caption_Label5();
     Label9->clear();

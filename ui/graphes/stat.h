@@ -45,6 +45,8 @@ public:
     void StringGrid_statDblClick();
     // Label5 names what the matrix holds.
     void caption_Label5();
+    // Another table is in: no coefficient, count or pair of the former one stays.
+    void nouveau_tableau();
 
     Grille grille_stat{2, 2};
     EtatStat etat;
