@@ -1,8 +1,9 @@
 #pragma once
 
+#include "polices_test.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -58,10 +59,8 @@ inline QString dossier_polices_wmf()
     static bool fait = false;
     if (fait) return dossier.path();
     fait = true;
-    QString source;
-    QDirIterator it(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    if (it.hasNext()) source = it.next();
+    const QString source =
+        QString::fromUtf8(chemins_test::dossier_polices) + QStringLiteral("/DejaVuSans.ttf");
     for (const char* famille : {"NimbusMonoPS", "NimbusSans", "NimbusRoman"})
         for (const char* style : {"Regular", "Italic", "Bold", "BoldItalic"})
             QFile::link(source,

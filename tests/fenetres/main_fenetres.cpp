@@ -1,5 +1,6 @@
 #include "chemins_test.h"
 #include "io/classeur.h"
+#include "polices_test.h"
 
 #include <QApplication>
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    utiliser_polices_des_tests();
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vellarin-tests"));
