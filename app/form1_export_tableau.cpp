@@ -132,7 +132,7 @@ PanneauPressePapier::PanneauPressePapier(TForm1& f) : QFrame(&f), f_(f)
     Edit6->setMaximumWidth(60);
     liaison->addWidget(Label21);
     liaison->addWidget(Edit_car_liaison);
-    liaison->addWidget(etiquette_panneau("Label12", QStringLiteral("valeur manquante"), this));
+    liaison->addWidget(etiquette_panneau("Label_valeur_manquante", QStringLiteral("valeur manquante"), this));
     liaison->addWidget(Edit6);
     r->addLayout(liaison);
     CheckBox_legende = new QCheckBox(QStringLiteral("légendes des groupes"), this);

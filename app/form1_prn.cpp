@@ -72,7 +72,7 @@ PanneauPrn::PanneauPrn(TForm1& f) : QFrame(&f), f_(f)
     d->addWidget(Label24);
     d->addWidget(Label22);
     RadioGroup6 = new RadioGroup(QStringLiteral("RadioGroup6"), QStringLiteral("lire"),
-                                 {QStringLiteral("échantillons seuls ( sans ET,  DIST, ?TALON )"),
+                                 {QStringLiteral("échantillons seuls ( sans ET,  DIST, ÉTALON )"),
                                   QStringLiteral("échantillons + étalons")},
                                  0, this);
     RadioGroup7 = new RadioGroup(QStringLiteral("RadioGroup7"), QStringLiteral("Calcul"),

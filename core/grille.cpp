@@ -3,6 +3,8 @@
 #include "core/cellule_calculee.h"
 #include "core/langue.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <climits>
 #include <mutex>
@@ -15,6 +17,16 @@ public:
 };
 
 namespace {
+
+// A name the program looks rows up by ("Carbone"), kept French in the grids
+// and their files, shown in the language loaded.
+QString cellule_affichee(const QString& texte)
+{
+    static const QHash<QString, int> messages = {{QStringLiteral("Carbone"), 2104}};
+    const int n = messages.value(texte);
+    if (n == 0 || n >= etat_programme().liste_messages.size()) return texte;
+    return ww(n).trimmed();
+}
 
 // Texts are made at most once per row even when several threads ask at once.
 std::mutex& verrou_etendue()
@@ -376,6 +388,8 @@ int Grille::columnCount(const QModelIndex& parent) const
 QVariant Grille::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
+    if (role == Qt::DisplayRole && entetes_traduits_)
+        return cellule_affichee(cellule(index.column(), index.row() + fixed_rows_).toString());
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return cellule(index.column(), index.row() + fixed_rows_).toString();
     return {};

@@ -41,7 +41,7 @@ QString entete_affichee(const QString& entete)
         {QStringLiteral("minéral_ions"), 1239}, {QStringLiteral("équilibre"), 1240},
         {QStringLiteral("espèce"), 1241},       {QStringLiteral("- en dessous/ + au dessus"), 1266},
         {QStringLiteral("Texte"), 1267},        {QStringLiteral("n°"), 346},
-        {QStringLiteral("charge"), 2011},
+        {QStringLiteral("charge"), 2011},       {QStringLiteral("cste"), 2103},
     };
     const int n = messages.value(entete.trimmed());
     if (n == 0 || n >= etat_programme().liste_messages.size()) return entete;

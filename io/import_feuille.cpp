@@ -621,9 +621,9 @@ bool traite_xls_no_afchoix_nbfic(Projet& p, const QString& fichier_donne, int k,
         const Unite unite_choisie = choix_feuille().unite;
         if (const std::optional<Unite> u = unite_de_la_feuille(f)) {
             choix_feuille().unite = *u;
-            invite().afficher(QStringLiteral("\n l'unité indiquée dans le fichier <") + nom_classeur +
-                              QStringLiteral(">   \n\n      est [") + texte_unite(*u) +
-                              QStringLiteral("]   \n"));
+            invite().afficher(QStringLiteral("\n ") + ww(2100).arg(nom_classeur) +
+                              QStringLiteral("   \n\n      ") + ww(2101).arg(texte_unite(*u)) +
+                              QStringLiteral("   \n"));
         }
         IssueFeuille issue = IssueFeuille::arretee;
         bool nouveau = false;

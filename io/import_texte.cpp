@@ -592,9 +592,9 @@ bool importer_fichier_texte(Projet& p, const QString& nom)
     }
     std::optional<Unite> unite = unite_du_fichier(lu.texte);
     if (unite) {
-        invite().afficher(QStringLiteral("\n l'unité indiquée dans le fichier <") +
-                          QFileInfo(nom).fileName() + QStringLiteral(">   \n\n      est [") +
-                          texte_unite(*unite) + QStringLiteral("]   \n"));
+        invite().afficher(QStringLiteral("\n ") + ww(2100).arg(QFileInfo(nom).fileName()) +
+                          QStringLiteral("   \n\n      ") + ww(2101).arg(texte_unite(*unite)) +
+                          QStringLiteral("   \n"));
     } else {
         const LiensImportTexte& liens = liens_import_texte();
         unite = liens.choisir_unite ? liens.choisir_unite(nom) : std::optional<Unite>(Unite::mg_l);

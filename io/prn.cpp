@@ -92,7 +92,7 @@ QString texte_facteur(double f)
     return format_general(f);
 }
 
-// A standard of the comma layout: ET, DIST..., ?TALON..., RESLOP..., CAL ZERO, STANDARD...
+// A standard of the comma layout: ET, DIST..., ÉTALON... (any first letter), RESLOP..., CAL ZERO, STANDARD...
 bool est_etalon(const QString& brut)
 {
     const QString n = brut.trimmed().toUpper();

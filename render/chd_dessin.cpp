@@ -148,14 +148,23 @@ void dessiner_barres_CHD(Canvas& canvas, const EtatCHD& e, int largeur, int haut
     const int plus_grand =
         *std::max_element(e.effectifs_groupes_chd.begin(), e.effectifs_groupes_chd.begin() + k);
     canvas.definir_couleur_police(clBlack);
+    // The counts end at the right edge, the longest bar stops short of the widest.
+    int largeur_effectifs = 0;
+    for (int g = 0; g < k; ++g)
+        largeur_effectifs =
+            std::max(largeur_effectifs,
+                     canvas.largeur_texte(QString::number(e.effectifs_groupes_chd[static_cast<size_t>(g)])));
+    const int bord = 5, longueur = std::clamp(largeur - bord - largeur_effectifs - 10 - 60, 1, 180);
     for (int g = 0; g < k; ++g) {
         const int effectif = e.effectifs_groupes_chd[static_cast<size_t>(g)];
-        double w = plus_grand > 0 ? 180.0 / plus_grand * effectif : 0;
+        double w = plus_grand > 0 ? double(longueur) / plus_grand * effectif : 0;
         if (w == 0) w = 1;
         canvas.definir_couleur_brosse(couleur_du_groupe(g));
         canvas.remplir_rectangle(60, 10 + 20 * g, 60 + arrondi(w), 25 + 20 * g);
         canvas.definir_couleur_brosse(clWhite);
         canvas.texte(5, 10 + 20 * g, QStringLiteral("Groupe %1").arg(g + 1));
-        canvas.texte(largeur - 20, 10 + 20 * g, QString::number(effectif));
+        const int ancien = canvas.definir_alignement_texte(alignement::droite | alignement::haut);
+        canvas.texte(largeur - bord, 10 + 20 * g, QString::number(effectif));
+        canvas.definir_alignement_texte(ancien);
     }
 }

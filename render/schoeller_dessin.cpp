@@ -51,22 +51,30 @@ struct ColonneSchoeller {
     const char16_t* ion1;
     const char16_t* ion2;
     const char16_t* titre;
-    int dx;
     const char16_t* unite;
     double facteur; // mg/L per meq/L
 };
 
 const ColonneSchoeller colonnes[] = {
-    {60, u"", u"", u"", 0, u"meq/L", 1},
-    {140, u"Ca", u"", u"Ca", 0, u"mg/L", 40.1 / 2},
-    {220, u"Mg", u"", u"Mg", -10, u"mg/L", 24.3 / 2},
-    {300, u"Na", u"K", u"Na+K", -20, u"mg/L", 23.0},
-    {380, u"Cl", u"", u"Cl", 0, u"mg/L", 35.5},
-    {460, u"SO4", u"", u"SO4", -20, u"mg/L", 96.1 / 2},
-    {540, u"HCO3", u"CO3", u"HCO3+CO3", -40, u"mg/L", 61.0},
-    {620, u"NO3", u"", u"NO3", 0, u"mg/L", 62.0},
-    {700, u"", u"", u"", 0, u"meq/L", 1},
+    {60, u"", u"", u"", u"meq/L", 1},
+    {140, u"Ca", u"", u"Ca", u"mg/L", 40.1 / 2},
+    {220, u"Mg", u"", u"Mg", u"mg/L", 24.3 / 2},
+    {300, u"Na", u"K", u"Na+K", u"mg/L", 23.0},
+    {380, u"Cl", u"", u"Cl", u"mg/L", 35.5},
+    {460, u"SO4", u"", u"SO4", u"mg/L", 96.1 / 2},
+    {540, u"HCO3", u"CO3", u"HCO3+CO3", u"mg/L", 61.0},
+    {620, u"NO3", u"", u"NO3", u"mg/L", 62.0},
+    {700, u"", u"", u"", u"meq/L", 1},
 };
+
+// x rounded to three significant figures, written without exponent.
+QString trois_chiffres(double x)
+{
+    if (!(x != 0) || !std::isfinite(x)) return FloatToStr(x);
+    const int decimales = std::max(0, 2 - static_cast<int>(std::floor(std::log10(std::abs(x)))));
+    const double p = std::pow(10.0, decimales);
+    return FloatToStr(std::round(x * p) / p);
+}
 
 class DessinSchoeller : Echelle {
 public:
@@ -153,8 +161,9 @@ ResultatSchoeller DessinSchoeller::tout()
         colonne(col, numero);
     }
     if (meq_lu_) {
-        res.echelle_haut_lue = FloatToStr(meq_max_);
-        res.echelle_bas_lue = FloatToStr(meq_min_);
+        // Read to choose the scale: three figures say enough.
+        res.echelle_haut_lue = trois_chiffres(meq_max_);
+        res.echelle_bas_lue = trois_chiffres(meq_min_);
     }
     titres();
     legende_et_lignes();
@@ -172,7 +181,16 @@ void DessinSchoeller::colonne(const ColonneSchoeller& col, int numero)
     c_.definir_couleur_police(clNavy);
     c_.definir_hauteur_police(dim(25));
     c_.definir_gras(true);
-    if (col.titre[0] != 0) texte(x + col.dx, 50, QString::fromUtf16(col.titre));
+    if (col.titre[0] != 0) {
+        // Centred on its column, smaller when wider than the room between two columns.
+        const QString titre = QString::fromUtf16(col.titre);
+        constexpr int place = 80 - 6;
+        const int largeur = mid(c_.largeur_texte(titre));
+        if (largeur > place) c_.definir_hauteur_police(std::max(1, dim(25) * place / largeur));
+        const int avant = c_.definir_alignement_texte(alignement::centre | alignement::haut);
+        texte(x, 50, titre);
+        c_.definir_alignement_texte(avant);
+    }
     c_.definir_gras(false);
     c_.definir_hauteur_police(dim(22));
     texte(x, 80, QString::fromUtf16(col.unite));

@@ -213,6 +213,8 @@ void DessinStabler::barre(int x0, int y, int w, const std::array<int, 5>& parts,
         c_.definir_hauteur_police(dim(15));
         c_.definir_gras(false);
         const int largeur_nom = mid(c_.largeur_texte(nom));
+        // A blank between two names, so that narrow segments do not read as one word.
+        const int blanc = mid(c_.largeur_texte(QStringLiteral(" ")));
         const int tx = std::max({(x + x2) / 2 - largeur_nom / 2, x, fin_nom});
         if (o_.noms_exterieurs) {
             c_.definir_couleur_police(o_.couleur_noms);
@@ -224,7 +226,7 @@ void DessinStabler::barre(int x0, int y, int w, const std::array<int, 5>& parts,
             c_.definir_couleur_police(panneau.texte);
             texte(tx, y + 5, nom, 'd', 'b');
         }
-        fin_nom = tx + largeur_nom;
+        fin_nom = tx + largeur_nom + blanc;
     }
 }
 

@@ -760,7 +760,33 @@ TEST_F(TableauCHD, FeuillesEtBarres)
     EXPECT_EQ(barres[2].points, (QList<QPoint>{{60, 30}, {240, 45}}));
     EXPECT_EQ(barres[2].etat.couleur_brosse, bleu);
     EXPECT_EQ(b.textes(), QStringList({u"Groupe 1"_qs, u"1"_qs, u"Groupe 2"_qs, u"4"_qs}));
-    EXPECT_EQ(b.appel_du_texte(u"4"_qs)->points.value(0), QPoint(261, 30));
+    EXPECT_EQ(b.appel_du_texte(u"4"_qs)->points.value(0), QPoint(276, 30));
+}
+
+// Counts of any size end inside the picture, right of the longest bar.
+TEST_F(TableauCHD, EffectifsDansLeDessin)
+{
+    cinq_points();
+    ASSERT_TRUE(traiter_CHD(projet(), options, etat_chd()).execute);
+    EtatCHD e = etat_chd();
+    e.effectifs_groupes_chd = {10500, 400};
+    e.nb_groupes_chd = 2;
+    for (int largeur : {281, 200}) {
+        SCOPED_TRACE(largeur);
+        CanvasEnregistreur b;
+        dessiner_barres_CHD(b, e, largeur, 409);
+        const QList<AppelCanvas> barres = b.appels_nommes(u"remplir_rectangle"_qs);
+        ASSERT_EQ(barres.size(), 3);
+        for (const char16_t* t : {u"10500", u"400"}) {
+            const AppelCanvas* a = b.appel_du_texte(QString::fromUtf16(t));
+            ASSERT_NE(a, nullptr);
+            const int l = CanvasEnregistreur::taille_texte(a->etat.police, a->texte).width();
+            const bool a_droite = (a->etat.alignement_texte & alignement::droite) != 0;
+            const int gauche = a_droite ? a->points.value(0).x() - l : a->points.value(0).x();
+            EXPECT_LE(gauche + l, largeur);
+            EXPECT_GT(gauche, barres[1].points.value(1).x());
+        }
+    }
 }
 
 TEST(DessinsCHD, SansResultatUneSurfaceBlanche)

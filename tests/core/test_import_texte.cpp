@@ -2,6 +2,7 @@
 #include "core/constantes.h"
 #include "core/fixture_projet.h"
 #include "core/langue.h"
+#include "core/messages_francais.h"
 #include "core/projet.h"
 #include "core/util_nombres.h"
 #include "io/import_texte.h"
@@ -117,6 +118,20 @@ TEST_F(ImportTexte, SampleLEmporteSurNomEtColonnesAbsentesRemplies)
     EXPECT_EQ(c("Ca", 2), u8("55"));
     // No place line.
     EXPECT_EQ(lieu, u8("Lieu :"));
+}
+
+// The unit box speaks the language loaded.
+TEST_F(ImportTexte, UniteDuFichierDansLaLangue)
+{
+    const QStringList avant = etat_programme().liste_messages;
+    etat_programme().liste_messages = messages_du_fichier(QStringLiteral("Vellarin_lng.de.txt"));
+    unite_du_panneau = Unite::mg_l;
+    const bool lu = importer("texte_unite_meq.csv");
+    etat_programme().liste_messages = avant;
+    ASSERT_TRUE(lu);
+    ASSERT_EQ(script.vus.size(), 1);
+    EXPECT_TRUE(script.vus.first().contains(u8("angegebene Einheit"))) << script.vus.first().toStdString();
+    EXPECT_TRUE(script.vus.first().contains(u8("ist [meq/L]"))) << script.vus.first().toStdString();
 }
 
 TEST_F(ImportTexte, UniteDuFichierSansPanneau)

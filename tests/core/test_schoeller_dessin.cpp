@@ -1,3 +1,4 @@
+#include "canvas_outils.h"
 #include "core/projet.h"
 #include "fixture_schoeller.h"
 #include "fixture_tableau.h"
@@ -177,7 +178,38 @@ TEST_F(DessinSchoellerTest, GraduationsDeLaColonneCa)
     EXPECT_EQ(textes_en_x(710).last(), QStringLiteral("300"));
     EXPECT_EQ(canvas.appel_du_texte(QStringLiteral("meq/L"))->etat.police.couleur, 0x800000u);
     EXPECT_NE(canvas.appel_du_texte(QStringLiteral("HCO3+CO3")), nullptr);
-    EXPECT_EQ(canvas.appel_du_texte(QStringLiteral("HCO3+CO3"))->points[0], QPoint(500, 50));
+    EXPECT_EQ(canvas.appel_du_texte(QStringLiteral("HCO3+CO3"))->points[0], QPoint(540, 50));
+}
+
+// The column headers, measured with the fonts installed, sit side by side at
+// the window's sizes: none runs into its neighbour or out of the picture.
+TEST_F(DessinSchoellerTest, TitresDesColonnesSansChevauchement)
+{
+    ASSERT_TRUE(application_graphique());
+    struct CanvasPolices : CanvasEnregistreur {
+        QSize mesurer_texte(const QString& t) override { return mesure_texte_police(police(), t); }
+    };
+    eau_unite("1", "a");
+    const QStringList titres = {QStringLiteral("Ca"), QStringLiteral("Mg"),  QStringLiteral("Na+K"),
+                                QStringLiteral("Cl"), QStringLiteral("SO4"), QStringLiteral("HCO3+CO3"),
+                                QStringLiteral("NO3")};
+    for (int larg : {1000, 640, 420}) {
+        SCOPED_TRACE(larg);
+        CanvasPolices c;
+        selection_schoeller(projet());
+        dessiner_schoeller(projet(), options, couleurs, QLatin1Char('E'), c, larg, larg, positions,
+                           problemes);
+        int fin_precedent = 0;
+        for (const QString& t : titres) {
+            const AppelCanvas* a = c.appel_du_texte(t);
+            ASSERT_NE(a, nullptr) << t.toStdString();
+            const int l = mesure_texte_police(a->etat.police, t).width();
+            const int gauche = a->points.value(0).x() + decalage_horizontal(a->etat.alignement_texte, l);
+            EXPECT_GT(gauche, fin_precedent) << t.toStdString();
+            fin_precedent = gauche + l;
+        }
+        EXPECT_LE(fin_precedent, larg);
+    }
 }
 
 TEST_F(DessinSchoellerTest, ModeImprimanteDescendDe150)

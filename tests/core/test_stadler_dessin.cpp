@@ -156,9 +156,9 @@ TEST_F(DessinStabler, SegmentsDeUnPourCentSansChevauchement)
     eau_stiff("1", {{u"Ca", "97"}, {u"Mg", "1"}, {u"K", "1"}, {u"Na", "1"}});
     CanvasEnregistreur c;
     dessiner(c);
-    // Ends at 641, 644, 647, 650: each name starts where the previous one
-    // ends at the earliest, never left of its own segment.
-    const std::pair<const char*, int> debuts[] = {{"Ca", 488}, {"Mg", 641}, {"K", 656}, {"Na", 663}};
+    // Ends at 641, 644, 647, 650: each name starts a blank after the previous
+    // one at the earliest (no "MgKNa"), never left of its own segment.
+    const std::pair<const char*, int> debuts[] = {{"Ca", 488}, {"Mg", 641}, {"K", 663}, {"Na", 677}};
     for (auto [nom, x] : debuts) {
         const AppelCanvas* a = c.appel_du_texte(QString::fromUtf8(nom));
         ASSERT_TRUE(a) << nom;

@@ -7,6 +7,7 @@
 #include "core/parametres.h"
 #include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
+#include "fenetres/lanceur_bureau.h"
 #include "io/documents.h"
 #include "io/modeles.h"
 #include "io/projet_vrn.h"
@@ -505,9 +506,39 @@ protected:
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         Affichage::TearDown();
     }
+    CheminLanceur lanceur_{true};
     Bureau bureau_;
     InviteScriptee script_;
 };
+
+// Qt's warnings while a test runs.
+QStringList* messages_qt = nullptr;
+void noter_message_qt(QtMsgType type, const QMessageLogContext&, const QString& texte)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg && messages_qt) messages_qt->append(texte);
+}
+
+// A desktop with no program to open files: the button says so, and the
+// desktop is not asked (Qt would only log that it found no launcher).
+TEST_F(Documents, SansLanceurDuBureau)
+{
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
+    InviteTemporaire garde(script_);
+    QStringList avertissements;
+    messages_qt = &avertissements;
+    const QtMessageHandler precedent = qInstallMessageHandler(noter_message_qt);
+    {
+        CheminLanceur sans_lanceur(false);
+        Form1->Panel10->click();
+    }
+    qInstallMessageHandler(precedent);
+    messages_qt = nullptr;
+    const QString copie = chemin_copie_modele(QStringLiteral("__Fichier exemple1"));
+    EXPECT_EQ(script_.vus, QStringList{ww(1761).arg(QDir::toNativeSeparators(copie))});
+    EXPECT_TRUE(avertissements.isEmpty()) << avertissements.join(QLatin1Char('|')).toStdString();
+    definir_rep_donnees_livrees(QString());
+}
 
 TEST_F(Documents, CopieDeLUtilisateurPuisLivreeSinonIntrouvable)
 {

@@ -3,6 +3,7 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
 #include "chemins_test.h"
+#include "core/constantes.h"
 #include "core/langue.h"
 #include "core/messages_francais.h"
 #include "core/projet.h"
@@ -13,8 +14,10 @@
 #include "platform/invite.h"
 #include "ui/commun/applique_langue.h"
 #include "ui/commun/colonne_controles.h"
+#include "ui/commun/form_constante.h"
 #include "ui/diagrammes/diag_stadler.h"
 #include "ui/diagrammes/diag_stiff.h"
+#include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
 #include <QAbstractButton>
@@ -36,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -398,6 +402,111 @@ INSTANTIATE_TEST_SUITE_P(Fenetres, ColonneLisible,
                              return std::string(i.param.fenetre) + "_" +
                                     std::string(i.param.fichier).substr(13, 2);
                          });
+// Captions, items and hints that once stayed French: each shows its language's text.
+struct TexteTraduit {
+    const char* fenetre;
+    const char* controle;
+    int element;                       // the item; -1 the caption, -2 the hint
+    std::array<const char*, 4> textes; // fr, en, de, es
+};
+
+const TexteTraduit textes_traduits[] = {
+    {"Form1",
+     "Panel44_lire_prn_0",
+     -1,
+     {"PRN (Cations)", "PRN (cations)", "PRN (Kationen)", "PRN (cationes)"}},
+    {"Form1",
+     "RadioGroup1",
+     1,
+     {"Debye-Hückel simple", "simple Debye-Hückel", "einfaches Debye-Hückel", "Debye-Hückel simple"}},
+    {"Form1",
+     "RadioGroup6",
+     0,
+     {"échantillons seuls ( sans ET,  DIST, ÉTALON )", "samples only ( no ET, DIST, ÉTALON )",
+      "nur Proben ( ohne ET, DIST, ÉTALON )", "solo muestras ( sin ET, DIST, ÉTALON )"}},
+    {"Form1", "RadioGroup4", -1, {"valeur", "value", "Wert", "valor"}},
+    {"Form1",
+     "RadioGroup4",
+     0,
+     {"mg/L ou 1re valeur", "mg/L or 1st value", "mg/L oder 1. Wert", "mg/L o 1.er valor"}},
+    {"Form1",
+     "RadioGroup_sans_nom_unique",
+     -1,
+     {"format pour R", "format for R", "Format für R", "formato para R"}},
+    {"Form1", "RadioGroup_idx_nomR", 1, {"nom + date", "name + date", "Name + Datum", "nombre + fecha"}},
+    {"Form1", "Label21", -1, {"liaison", "joined by", "verbunden mit", "unido con"}},
+    {"Form1",
+     "Label_valeur_manquante",
+     -1,
+     {"valeur manquante", "missing value", "fehlender Wert", "valor ausente"}},
+    {"Form1", "BitBtn4", -1, {"Sources R", "R sources", "R-Quellen", "Fuentes R"}},
+    {"Form2",
+     "CheckBox_coul_legende",
+     -1,
+     {"couleur de groupe", "group colour", "Gruppenfarbe", "color de grupo"}},
+    {"Form2", "RadioGroup_isotopes", 0, {"autres", "others", "andere", "otros"}},
+    {"Form2", "Button2", -1, {"-> Statistiques", "-> Statistics", "-> Statistik", "-> Estadísticas"}},
+    {"Form3", "Choix", 0, {"Global", "Global", "Gesamt", "Global"}},
+    {"Form3", "Choix", 3, {"Ternaire", "Ternary", "Ternär", "Ternario"}},
+    {"Form3",
+     "Panel1",
+     -2,
+     {"Redessiner après chaque MODIFICATION", "Redraw after every CHANGE", "Nach jeder ÄNDERUNG neu zeichnen",
+      "Redibujar después de cada MODIFICACIÓN"}},
+};
+
+QString texte_du_controle(QObject* o, int element)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w == nullptr) return QStringLiteral("(no widget)");
+    if (element == -2) return w->toolTip();
+    if (element >= 0) {
+        if (auto* r = qobject_cast<RadioGroup*>(w)) return r->Items().value(element);
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->itemText(element);
+        return QStringLiteral("(no items)");
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    return QStringLiteral("(no caption)");
+}
+
+class TextesTraduits : public DossierDesLangues, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TextesTraduits, DansChaqueLangue)
+{
+    const int langue = GetParam();
+    creer_fenetres();
+    applique_langue(QString::fromLatin1(langues[langue]));
+    QHash<QString, QWidget*> fenetres;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!fenetres.contains(w->objectName())) fenetres.insert(w->objectName(), w);
+    for (const TexteTraduit& t : textes_traduits) {
+        QWidget* f = fenetres.value(QLatin1String(t.fenetre));
+        ASSERT_NE(f, nullptr) << t.fenetre;
+        QObject* o = f->findChild<QObject*>(QLatin1String(t.controle));
+        ASSERT_NE(o, nullptr) << t.controle;
+        EXPECT_EQ(sans_marques(texte_du_controle(o, t.element)), QString::fromUtf8(t.textes[langue]))
+            << t.fenetre << '.' << t.controle << ' ' << t.element;
+    }
+    // The constants window's row names and header, kept French in the grid itself.
+    Form1->Formulaire1->trigger();
+    ASSERT_NE(Form_Constante, nullptr);
+    const Grille& equilibres = constantes().equilibres;
+    const int cste = equilibres.colonneEntete(u"cste");
+    ASSERT_GE(cste, 0);
+    const char* const entetes[] = {"cste", "const.", "Konst.", "cte."};
+    EXPECT_EQ(Form_Constante->StringGrid2->model()->headerData(cste, Qt::Horizontal).toString(),
+              QString::fromUtf8(entetes[langue]));
+    const char* const carbone[] = {"Carbone", "Carbon", "Kohlenstoff", "Carbono"};
+    const QModelIndex premier = Form_Constante->StringGrid2->model()->index(0, 1);
+    EXPECT_EQ(premier.data().toString(), QString::fromUtf8(carbone[langue]));
+    EXPECT_EQ(equilibres.Cells(1, 1), QStringLiteral("Carbone"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, TextesTraduits, ::testing::Values(0, 1, 2, 3),
+                         [](const auto& i) { return std::string(langues[i.param]).substr(13, 2); });
+
 // Controls the caption table names that no window builds yet, and why: any
 // other entry must find its control, or its text silently stays untranslated.
 struct Absents {

@@ -11,6 +11,7 @@
 #include "core/parametres.h"
 #include "core/projet.h"
 #include "fenetres/fixture_fenetres.h"
+#include "fenetres/lanceur_bureau.h"
 #include "fenetres/outils_import.h"
 #include "io/import_feuille.h"
 #include "io/modeles.h"
@@ -379,6 +380,7 @@ TEST_F(ControlesPrincipaux, PanneauxDuTableurEtBalance)
 
     // "Fichier Excel normé": the empty workbook copied and opened.
     definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
+    CheminLanceur lanceur(true);
     Bureau bureau;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &bureau, "ouvrir");
     Form1->Panel10->click();

@@ -1,11 +1,13 @@
 #include "ui/commun/liaisons_fenetres.h"
 
+#include "core/langue.h"
 #include "core/reglages_fenetres.h"
+#include "platform/bureau.h"
+#include "platform/invite.h"
 
 #include <QColorDialog>
 #include <QCoreApplication>
-#include <QDesktopServices>
-#include <QUrl>
+#include <QDir>
 
 LiaisonsFenetres& liaisons()
 {
@@ -25,7 +27,7 @@ QList<Grille*> LiaisonsFenetres::tables_groupes_xy()
 
 void LiaisonsFenetres::ouvrir_avec_le_bureau(const QString& chemin)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(chemin));
+    if (!::ouvrir_avec_le_bureau(chemin)) invite().afficher(ww(1761).arg(QDir::toNativeSeparators(chemin)));
 }
 
 bool LiaisonsFenetres::choisir_couleur_dialogue(Couleur& couleur, QWidget* parent)

@@ -130,7 +130,7 @@ void TForm4::construire_panneau()
     });
     connect(Edit6_edit, &QLineEdit::returnPressed, this, redessiner);
     colonne.ligne({Titre_CheckBox1_case, Edit6_edit});
-    colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Taille")), edit("Edit7", hauteur_legende),
+    colonne.ligne({colonne.etiquette("Label8", QStringLiteral("Taille")), edit("Edit7", hauteur_legende),
                    case_("CheckBox2", QStringLiteral("Gras"), titre_gras, {})});
     colonne.ligne({case_("Titre2_CheckBox1", QStringLiteral("Schöeller-Berkaloff"), titre_montre, {})});
 
@@ -145,9 +145,9 @@ void TForm4::construire_panneau()
     for (QLineEdit* e : {Edit1_edit, Edit2_edit})
         e->installEventFilter(this);
     colonne.ligne({colonne.etiquette("Label7", QStringLiteral("meq/L")),
-                   colonne.etiquette("Label8", QStringLiteral("valeurs lues"))});
-    colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Max.")), Edit1_edit, Edit4_edit});
-    colonne.ligne({colonne.etiquette("Label6", QStringLiteral("Min.")), Edit2_edit, Edit5_edit});
+                   colonne.etiquette("Label6", QStringLiteral("valeurs lues"))});
+    colonne.ligne({colonne.etiquette("Label3", QStringLiteral("Max.")), Edit1_edit, Edit4_edit});
+    colonne.ligne({colonne.etiquette("Label5", QStringLiteral("Min.")), Edit2_edit, Edit5_edit});
     auto* vide = case_("CheckBox_vide", QStringLiteral("cellule vide (meq) ="), remplacer_vides, redessiner);
     auto* edit3 = edit("Edit3", valeur_vide);
     connect(edit3, &QLineEdit::textEdited, this, redessiner);
