@@ -4,6 +4,7 @@
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
+#include "io/unites_entete.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 
@@ -145,7 +146,8 @@ bool regle(const QString& nom, const QString& travail, bool libelle_present)
 }
 
 // The best header of row r for nom from column depuis on: the first exact one,
-// else the first loose one; col 0 when none.
+// else the first that names it without its unit, else the first loose one;
+// col 0 when none.
 struct Trouve {
     int col = 0;
     bool en_ms = false;
@@ -153,13 +155,14 @@ struct Trouve {
 
 Trouve meilleur_de_la_ligne(const Feuille& f, int r, int depuis, int derniere, const QString& nom)
 {
-    Trouve regle_trouvee;
+    Trouve regle_trouvee, sans_unite;
     for (int c = depuis; c <= derniere; ++c) {
         const EnteteReconnue e = reconnaitre_entete(f.lire_cellule(r, c), nom);
         if (e.accord == Accord::exact) return {c, e.en_ms};
+        if (e.accord == Accord::sans_unite && sans_unite.col == 0) sans_unite = {c, e.en_ms};
         if (e.accord == Accord::regle && regle_trouvee.col == 0) regle_trouvee = {c, e.en_ms};
     }
-    return regle_trouvee;
+    return sans_unite.col > 0 ? sans_unite : regle_trouvee;
 }
 
 int octet_windows(QChar c)
@@ -221,7 +224,9 @@ bool entete_en_ms(const QString& entete)
     return false;
 }
 
-EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom, bool libelle_present)
+namespace {
+
+EnteteReconnue reconnaitre_tel_quel(const QString& brut, const QString& nom, bool libelle_present)
 {
     EnteteReconnue r;
     r.s = brut.trimmed();
@@ -259,6 +264,34 @@ EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom, bool 
         return accepte(Accord::regle);
     }
     return r;
+}
+
+// Every cell of a header row is analysed once per wanted column: the analysis is kept.
+const EnteteAnalysee& analyse_gardee(const QString& brut)
+{
+    static QHash<QString, EnteteAnalysee> gardees;
+    if (gardees.size() > 4096) gardees.clear();
+    auto i = gardees.constFind(brut);
+    if (i == gardees.cend()) i = gardees.insert(brut, analyser_entete(brut));
+    return *i;
+}
+
+} // namespace
+
+EnteteReconnue reconnaitre_entete(const QString& brut, const QString& nom, bool libelle_present)
+{
+    EnteteReconnue r = reconnaitre_tel_quel(brut, nom, libelle_present);
+    if (r.accord == Accord::exact || brut.trimmed().isEmpty()) return r;
+    // Without its unit, form and qualifiers ("Sodium, dissolved (mg/L)", "N-NO3"),
+    // the header may name the column better than as written.
+    const EnteteAnalysee& a = analyse_gardee(brut);
+    if (a.nom.isEmpty() || a.nom == brut.trimmed()) return r;
+    EnteteReconnue sans_unite = reconnaitre_tel_quel(a.nom, nom, libelle_present);
+    if (sans_unite.accord != Accord::exact) return r;
+    sans_unite.accord = Accord::sans_unite;
+    sans_unite.en_ms = r.en_ms || ((nom == QStringLiteral("c25°C") || nom == QStringLiteral("c25Lab")) &&
+                                   entete_en_ms(brut.toUpper()));
+    return sans_unite;
 }
 
 QString nom_colonne_grille(const QString& s, const QString& nom)
@@ -428,9 +461,11 @@ void convertir_en_mg_l(QString& valeur, const QString& nom, Unite unite)
     const QStringList& ions = colonnes_ions();
     const qsizetype i = ions.indexOf(nom);
     if (i < ions.indexOf(QStringLiteral("Ca")) || i > ions.indexOf(QStringLiteral("SiO2"))) return;
+    // An empty cell is not measured; a measured 0 stays 0 in every unit.
+    if (valeur.trimmed().isEmpty()) return;
     const fiche_ion& ion = constantes().table_ions[static_cast<size_t>(indice_ion(nom))];
     double x = str_en_reel(valeur);
     if (unite == Unite::meq_l && ion.charge != 0) x /= std::abs(ion.charge);
     x *= ion.masse_molaire;
-    valeur = x > 0 ? reel_en_chaine(x, 4, 3) : QString();
+    valeur = x >= 0 ? reel_en_chaine(x, 4, 3) : QString();
 }

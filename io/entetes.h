@@ -30,7 +30,10 @@ void lire_correspondance(QString& s);
 bool a_correspondance(const QString& nom, const QString& alias);
 
 // How well a sheet header names a wanted column.
-enum class Accord { aucun, regle, exact };
+// sans_unite: the header names the column once its unit, form and qualifiers
+// are left out ("Sodium, dissolved (mg/L)", "NO3-N"); a header that names it
+// as written comes first.
+enum class Accord { aucun, regle, sans_unite, exact };
 struct EnteteReconnue {
     QString s; // the header, renamed when recognised
     Accord accord = Accord::aucun;
@@ -44,10 +47,10 @@ EnteteReconnue reconnaitre_entete(const QString& s, const QString& nom, bool lib
 QString nom_colonne_grille(const QString& s, const QString& nom);
 
 // Position of the header of column nom in rows ligne..max (columns 1..255):
-// in the first row holding a match, an exact name or an alias wins over a loose
-// rule. With suivant, a match whose cell below is empty gives way to a second
-// match further along the row. Both 0 when absent. For "c25°C" the chosen
-// header also sets facteur_conductivite (1000 for mS, else 1).
+// in the first row holding a match, an exact name or an alias wins over a name
+// without its unit, which wins over a loose rule. With suivant, a match whose cell below is empty gives way
+// to a second match further along the row. Both 0 when absent. For "c25°C" the chosen header also sets
+// facteur_conductivite (1000 for mS, else 1).
 void chercher_entete(const Feuille& feuille, const QString& nom, int& ligne, int& col, bool suivant, int max);
 // The cell holding nom ("NOM": also NAME, a cell beginning with SAMPLE, then a
 // whole cell the alias file gives for "Nom"), column by column over rows 1..40
@@ -80,7 +83,8 @@ std::optional<Unite> unite_nommee(QStringView s);
 QString texte_unite(Unite u);
 // A value of column nom read in unite, to mg/L: only the columns from "Ca" to
 // "SiO2"; meq/L divided by the charge, then times the molar mass; written with
-// 3 decimals; 0 or less gives an empty cell.
+// 3 decimals. An empty cell stays empty and a measured 0 stays 0; a negative
+// value gives an empty cell.
 void convertir_en_mg_l(QString& valeur, const QString& nom, Unite unite);
 // A conductivity header that gives mS (the values are then x 1000).
 bool entete_en_ms(const QString& entete);

@@ -12,6 +12,7 @@
 #include "io/lecture_fichiers.h"
 #include "io/phreeqc.h"
 #include "io/projet_vrn.h"
+#include "io/unites_entete.h"
 #include "platform/dossiers.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
@@ -19,6 +20,8 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <deque>
 
@@ -160,6 +163,20 @@ public:
     {
         int ligne = noms_.ligne_entetes, col = 0;
         chercher_entete(f_, c.nom, ligne, col, true, noms_.ligne_entetes);
+        unite_ = choix.unite;
+        LectureColonne lecture;
+        if (col > 0 && c.lecteur != Lecteur::texte) {
+            // A header whose unit does not suit the column leaves it out.
+            const QString entete = f_.lire_cellule(ligne, col).trimmed();
+            lecture = lecture_colonne(c.nom, entete, analyser_entete(entete), choix.unite);
+            if (lecture.refusee()) {
+                refus[col] = lecture.refus;
+                col = 0;
+            }
+        }
+        // Alkalinity gives HCO3 in a sheet without HCO3.
+        if (col == 0 && c.nom == QLatin1String("HCO3")) col = colonne_alcalinite(choix, lecture);
+        if (col > 0) prises.insert(col);
         // The laboratory's TDS has a column only when the sheet gives one.
         if (col == 0 && c.nom == QLatin1String("TDSLab") && !entetes.contains(c.nom)) return true;
         std::vector<QString>& v = colonne(c.nom);
@@ -171,7 +188,6 @@ public:
         if (col > 0 && c.nom == QLatin1String("Groupe")) col_groupe = col;
         const bool majeur = c.lecteur == Lecteur::mesure && ion_majeur(c.nom);
         std::vector<QString>& groupes = colonne(QStringLiteral("Groupe"));
-        const bool en_ms = c.nom == QStringLiteral("c25°C") && etat_programme().facteur_conductivite != 1;
         for (int i = 0; i < nb(); ++i) {
             if (const auto p = af_progression(rang, i + 1, c.nom, nb(), secondes())) {
                 if (liens_import_feuille().progression) liens_import_feuille().progression(*p);
@@ -190,9 +206,7 @@ public:
             }
             normaliser_nombre(s);
             s = aligne_decimale(s, c.nom == QLatin1String("TAC") ? 2 : 4);
-            if (c.lecteur == Lecteur::mesure) convertir_en_mg_l(s, c.nom, choix.unite);
-            if (en_ms && est_nombre(s.trimmed()))
-                s = reel_en_str_point(str_en_reel(s) * etat_programme().facteur_conductivite);
+            convertir_valeur(s, c.nom, lecture, choix.unite);
             if (s.trimmed().isEmpty()) {
                 s.clear();
                 if (majeur && !choix_feuille().ne_pas_vider_groupe) {
@@ -206,6 +220,52 @@ public:
             cellule = s;
         }
         return true;
+    }
+
+    // The first alkalinity of the header row whose unit can be read; 0 when none.
+    int colonne_alcalinite(const ChoixFeuille& choix, LectureColonne& lecture)
+    {
+        const int l = noms_.ligne_entetes;
+        for (int c = 1; c <= std::min(255, f_.nb_colonnes()); ++c) {
+            const QString entete = f_.lire_cellule(l, c).trimmed();
+            if (c == noms_.col_noms || prises.contains(c) || entete.isEmpty()) continue;
+            const EnteteAnalysee a = analyser_entete(entete);
+            if (!a.alcalinite) continue;
+            lecture = lecture_colonne(QStringLiteral("HCO3"), entete, a, choix.unite);
+            if (!lecture.refusee()) return c;
+            refus[c] = lecture.refus;
+        }
+        lecture = {};
+        return 0;
+    }
+
+    // The headers of the header row that no column took, with why.
+    QList<EnteteLaissee> entetes_laissees(const QStringList& supplementaires) const
+    {
+        QList<EnteteLaissee> r;
+        const int l = noms_.ligne_entetes;
+        for (int c = 1; c <= std::min(255, f_.nb_colonnes()); ++c) {
+            const QString entete = f_.lire_cellule(l, c).trimmed();
+            if (c == noms_.col_noms || prises.contains(c) || entete.isEmpty() ||
+                entete.startsWith(QLatin1String("#unit")))
+                continue;
+            if (const auto i = refus.constFind(c); i != refus.cend()) {
+                r.append({entete, *i});
+                continue;
+            }
+            QString nommee;
+            for (const ColonneFeuille& lue : colonnes_feuille())
+                if (reconnaitre_entete(entete, lue.nom).accord != Accord::aucun) {
+                    nommee = lue.nom;
+                    break;
+                }
+            for (const QString& s : supplementaires)
+                if (nommee.isEmpty() && reconnaitre_entete(entete, s).accord != Accord::aucun) nommee = s;
+            // The columns the run computes, in a table the program exported.
+            if (colonne_du_programme(entete) && nommee != entete) continue;
+            r.append({entete, raison_laissee(entete, nommee, unite_)});
+        }
+        return r;
     }
 
     // Every column of the list, then the extra columns.
@@ -239,11 +299,14 @@ public:
     std::deque<std::vector<QString>> cellules;
     QString lointaine; // a measured header far to the right
     int col_lointaine = 0;
-    int col_groupe = 0; // the sheet's "Groupe" column, 0 when absent
+    int col_groupe = 0;        // the sheet's "Groupe" column, 0 when absent
+    QSet<int> prises;          // the sheet's columns read
+    QHash<int, QString> refus; // headers left out for their unit, and why
 
 private:
     const Feuille& f_;
     const NomsFeuille& noms_;
+    Unite unite_ = Unite::mg_l;
     int premiere_; // table row of the first analysis
     QElapsedTimer chrono_;
 };
@@ -353,13 +416,15 @@ NomsFeuille noms_de_la_feuille(const Feuille& f, int place)
     return noms;
 }
 
-// What the sheet left out, told once the analyses are in the table.
-void signaler_lignes_laissees(const NomsFeuille& noms, const QString& nom)
+// What the sheet left out (rows, then columns), told once the analyses are in the table.
+void signaler_lignes_laissees(const NomsFeuille& noms, const QString& nom,
+                              const QList<EnteteLaissee>& colonnes)
 {
     QStringList parties;
     if (noms.laissees > 0) parties.append(message_trop_d_analyses(noms.laissees));
     if (!noms.ignorees.isEmpty())
         parties.append(ww(1987).arg(noms.ignorees.size()) + liste_pour_message(noms.ignorees));
+    if (!colonnes.isEmpty()) parties.append(message_entetes_laissees(colonnes));
     if (!parties.isEmpty())
         invite().afficher(QFileInfo(nom).fileName() + QStringLiteral("\n\n") +
                           parties.join(QStringLiteral("\n\n")));
@@ -552,7 +617,7 @@ IssueFeuille importer_xls_complet(Projet& p, const Feuille& f, const QString& no
     if (p.nb_analyse <= nb_schoeller_tous) schoeller_tous(QLatin1Char('O'), 1);
     en_cours.fini();
     signaler_lointaine(t);
-    signaler_lignes_laissees(noms, nom);
+    signaler_lignes_laissees(noms, nom, t.entetes_laissees(tab.liste_colonnes_supplementaires));
     if (liens_import_feuille().nouveau_tableau) liens_import_feuille().nouveau_tableau();
     return IssueFeuille::importee;
 }
@@ -600,7 +665,7 @@ IssueFeuille importer_xls_mesures(Projet& p, const Feuille& f, const QString& no
     en_cours.fini();
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::ajout);
     signaler_lointaine(t);
-    signaler_lignes_laissees(noms, nom);
+    signaler_lignes_laissees(noms, nom, t.entetes_laissees(p.tableau.liste_colonnes_supplementaires));
     if (liens_import_feuille().nouveau_tableau) liens_import_feuille().nouveau_tableau();
     return IssueFeuille::importee;
 }

@@ -9,6 +9,7 @@
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "io/projet_vrn.h"
+#include "io/unites_entete.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
 #include "platform/separateur.h"
@@ -185,7 +186,7 @@ struct ColonneLue {
     int champ = -1;   // field of the file
     int colonne = -1; // column of the new table
     Genre genre = Genre::mesure;
-    bool en_ms = false;
+    LectureColonne lecture; // the unit its header states
     int non_numeriques = 0;
 };
 
@@ -226,8 +227,7 @@ bool valeur_mesure(const ColonneLue& c, QStringView champ, Unite unite, QString&
     if (!nombre_du_champ(champ, valeur)) return false;
     if (c.genre == Genre::nombre) return true;
     valeur = aligne_decimale(valeur, c.nom == QLatin1String("TAC") ? 2 : 4);
-    if (c.genre == Genre::mesure) convertir_en_mg_l(valeur, c.nom, unite);
-    if (c.en_ms && !valeur.isEmpty()) valeur = reel_en_str_point(str_en_reel(valeur) * 1000);
+    if (c.genre == Genre::mesure) convertir_valeur(valeur, c.nom, c.lecture, unite);
     return true;
 }
 
@@ -342,7 +342,7 @@ QString colonne_du_champ(const QString& entete, const QStringList& cibles)
 
 namespace {
 
-QString colonne_de_cle(const QString& entete, const QStringList& cibles, const QStringList& cles)
+QString colonne_tel_quel(const QString& entete, const QStringList& cibles, const QStringList& cles)
 {
     const auto chercher = [&](const QString& k) -> QString {
         if (k.isEmpty()) return {};
@@ -354,6 +354,16 @@ QString colonne_de_cle(const QString& entete, const QStringList& cibles, const Q
     s.remove(guillemet);
     nom_standard(s);
     return chercher(cle(s));
+}
+
+QString colonne_de_cle(const QString& entete, const QStringList& cibles, const QStringList& cles)
+{
+    // The name without its unit, form and qualifiers first: "Fe(II) (mg/L)" is
+    // Fe(II), "Sodium, dissolved (mg/L)" is Na, "NO3-N" is NO3.
+    const EnteteAnalysee a = analyser_entete(entete);
+    if (!a.nom.isEmpty() && a.nom != entete.trimmed())
+        if (QString c = colonne_tel_quel(a.nom, cibles, cles); !c.isEmpty()) return c;
+    return colonne_tel_quel(entete, cibles, cles);
 }
 
 } // namespace
@@ -409,10 +419,18 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
     std::vector<char> pris(static_cast<size_t>(champs_entete.size()), 0);
     pris[static_cast<size_t>(col_noms)] = 1;
     std::vector<QString> colonne_de(static_cast<size_t>(champs_entete.size()));
+    std::vector<EnteteAnalysee> analyses(static_cast<size_t>(champs_entete.size()));
+    // Why a header naming a column was left out, by field.
+    std::vector<QString> refus(static_cast<size_t>(champs_entete.size()));
     const QStringList cles = cles_des_cibles(cibles);
-    for (int k = 0; k < champs_entete.size(); ++k)
-        if (k != col_noms)
-            colonne_de[static_cast<size_t>(k)] = colonne_de_cle(champs_entete[k], cibles, cles);
+    for (int k = 0; k < champs_entete.size(); ++k) {
+        if (k == col_noms) continue;
+        const auto i = static_cast<size_t>(k);
+        colonne_de[i] = colonne_de_cle(champs_entete[k], cibles, cles);
+        analyses[i] = analyser_entete(champs_entete[k]);
+        // Alkalinity stands for HCO3 only in a file without HCO3 (the last pass below).
+        if (colonne_de[i].isEmpty() && analyses[i].alcalinite) colonne_de[i] = QStringLiteral("HCO3");
+    }
     // The laboratory's TDS stands beside the one the table computes.
     const QString tds_labo = QStringLiteral("TDSLab");
     if (std::find(colonne_de.cbegin(), colonne_de.cend(), tds_labo) != colonne_de.cend() &&
@@ -426,23 +444,33 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
         l.nom = c;
         l.genre = genre_colonne(c, rang, colonnes_texte().size());
         // A header that names the column as written wins over a spelling of it
-        // (an exported table holds both "TDS", computed, and "TDSLab").
-        for (int passe = 0; passe < 2 && l.champ < 0; ++passe)
-            for (int k = 0; k < champs_entete.size(); ++k)
-                if (!pris[static_cast<size_t>(k)] && colonne_de[static_cast<size_t>(k)] == c &&
-                    (passe == 1 || cle(champs_entete[k]) == cles[rang])) {
-                    l.champ = k;
-                    pris[static_cast<size_t>(k)] = 1;
-                    break;
+        // (an exported table holds both "TDS", computed, and "TDSLab"); an
+        // alkalinity comes last. A header whose unit does not suit the column
+        // is left out.
+        for (int passe = 0; passe < 3 && l.champ < 0; ++passe)
+            for (int k = 0; k < champs_entete.size(); ++k) {
+                const auto i = static_cast<size_t>(k);
+                if (pris[i] || !refus[i].isEmpty() || colonne_de[i] != c) continue;
+                const bool alcalinite = analyses[i].alcalinite && c == QLatin1String("HCO3");
+                if (alcalinite != (passe == 2)) continue;
+                if (passe == 0 && cle(champs_entete[k]) != cles[rang]) continue;
+                if (l.genre == Genre::mesure) {
+                    l.lecture = lecture_colonne(c, champs_entete[k], analyses[i], unite);
+                    if (l.lecture.refusee()) {
+                        refus[i] = l.lecture.refus;
+                        continue;
+                    }
                 }
+                l.champ = k;
+                pris[i] = 1;
+                break;
+            }
         if (l.champ < 0 && c != QLatin1String("n") && c != QLatin1String("Groupe")) continue;
         l.colonne = derniere_colonne(nouvelles, c);
         if (l.colonne < 0) {
             nouvelles.append(c);
             l.colonne = static_cast<int>(nouvelles.size() - 1);
         }
-        if (l.champ >= 0 && (c == QStringLiteral("c25°C") || c == QStringLiteral("c25Lab")))
-            l.en_ms = entete_en_ms(champs_entete[l.champ]);
         lues.push_back(l);
     }
     int col_nom = derniere_colonne(nouvelles, QStringLiteral("Nom"));
@@ -528,6 +556,19 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
             r.avertissement +=
                 QStringLiteral("\n   ") + c.nom + QStringLiteral(" : ") + QString::number(c.non_numeriques);
     if (!r.avertissement.isEmpty()) r.avertissement = ww(1541) + r.avertissement;
+    // Every header not taken is named, except the table's own columns that the run computes.
+    QList<EnteteLaissee> laissees;
+    for (int k = 0; k < champs_entete.size(); ++k) {
+        const auto i = static_cast<size_t>(k);
+        const QString entete = champs_entete[k].trimmed();
+        if (k == col_noms || pris[i] || entete.isEmpty()) continue;
+        if (!refus[i].isEmpty())
+            laissees.append({entete, refus[i]});
+        else if (colonne_du_programme(entete) && colonne_de[i] != entete)
+            continue;
+        else
+            laissees.append({entete, raison_laissee(entete, colonne_de[i], unite)});
+    }
     QStringList parties;
     if (r.laissees > 0) parties.append(message_trop_d_analyses(r.laissees));
     if (!r.ignorees.isEmpty())
@@ -535,6 +576,7 @@ TexteLu lire_texte_analyses(QStringView texte, const QString& nom, Unite unite, 
     if (!r.sans_nom.isEmpty())
         parties.append(ww(1988).arg(r.sans_nom.size()) + liste_pour_message(r.sans_nom));
     if (!r.avertissement.isEmpty()) parties.append(r.avertissement);
+    if (!laissees.isEmpty()) parties.append(message_entetes_laissees(laissees));
     r.avertissement =
         parties.isEmpty() ? QString() : nom + QStringLiteral("\n\n") + parties.join(QStringLiteral("\n\n"));
     r.ok = true;

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasEntete{"Conductivité à 25°C", "c25°C", Accord::exact, false},
         CasEntete{"S04", "SO4", Accord::regle, false}, CasEntete{"CO3H", "CO3", Accord::aucun, false},
         CasEntete{"CO3H", "HCO3", Accord::regle, false}, CasEntete{"CO3 (mg/L)", "CO3", Accord::exact, false},
-        CasEntete{"NO3-N", "NO3", Accord::regle, false}, CasEntete{"TK", "K", Accord::aucun, false},
+        CasEntete{"NO3-N", "NO3", Accord::sans_unite, false}, CasEntete{"TK", "K", Accord::aucun, false},
         CasEntete{"K+", "K", Accord::exact, false}, CasEntete{"ALUMINIUM", "Al", Accord::exact, false},
         CasEntete{"Magnésium", "Mg", Accord::exact, false},
         CasEntete{"Potentiel en Hydrogène (pH)", "pH", Accord::exact, false},
