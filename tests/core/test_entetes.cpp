@@ -380,21 +380,21 @@ TEST_P(ConversionMgL, VersLesMilligrammesParLitre)
     EXPECT_EQ(v.trimmed(), u8(c.attendu)) << c.nom << " " << c.valeur;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, ConversionMgL,
-                         ::testing::Values(CasConversion{"Ca", "2", Unite::meq_l, "40.080"},  // 2 / 2 x 40.08
-                                           CasConversion{"Ca", "2", Unite::mmol_l, "80.160"}, // 2 x 40.08
-                                           CasConversion{"SO4", "1", Unite::meq_l, "48.029"}, // 96.0576 / 2
-                                           CasConversion{"Na", "0.5", Unite::meq_l, "11.495"}, // 22.98977 / 2
-                                           CasConversion{"HCO3", "3", Unite::meq_l, "183.051"},
-                                           CasConversion{"SiO2", "1", Unite::meq_l,
-                                                         "60.084"}, // no charge: as mmol/L
-                                           CasConversion{"Ca", "0", Unite::meq_l, ""},
-                                           CasConversion{"Ca", "-1", Unite::mmol_l, ""},
-                                           CasConversion{"Ca", "2.5", Unite::mg_l, "2.5"},
-                                           CasConversion{"TAC", "2", Unite::meq_l, "2"},
-                                           CasConversion{"T°C", "12", Unite::meq_l, "12"},
-                                           CasConversion{"c25°C", "350", Unite::mmol_l, "350"},
-                                           CasConversion{"H4SiO4", "1", Unite::mmol_l, "1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ConversionMgL,
+    ::testing::Values(CasConversion{"Ca", "2", Unite::meq_l, "40.080"},   // 2 / 2 x 40.08
+                      CasConversion{"Ca", "2", Unite::mmol_l, "80.160"},  // 2 x 40.08
+                      CasConversion{"SO4", "1", Unite::meq_l, "48.029"},  // 96.0576 / 2
+                      CasConversion{"Na", "0.5", Unite::meq_l, "11.495"}, // 22.98977 / 2
+                      CasConversion{"HCO3", "3", Unite::meq_l, "183.051"},
+                      CasConversion{"SiO2", "1", Unite::meq_l, "60.084"}, // no charge: as mmol/L
+                      CasConversion{"Ca", "0", Unite::meq_l, "0.000"},    // a measured 0 stays 0
+                      CasConversion{"Ca", "-1", Unite::mmol_l, ""},
+                      CasConversion{"Ca", "2.5", Unite::mg_l, "2.5"},
+                      CasConversion{"TAC", "2", Unite::meq_l, "2"},
+                      CasConversion{"T°C", "12", Unite::meq_l, "12"},
+                      CasConversion{"c25°C", "350", Unite::mmol_l, "350"},
+                      CasConversion{"H4SiO4", "1", Unite::mmol_l, "1"}));
 
 TEST(Unites, NomsExacts)
 {
