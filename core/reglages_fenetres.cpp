@@ -117,9 +117,10 @@ ReglagesFenetres::ReglagesFenetres()
 void ReglagesFenetres::reinitialiser()
 {
     // Four tables of 10,500 points: fresh zeroed memory, which costs nothing
-    // until a point is written.
+    // until a point is written. A table shrunk since is given its full size
+    // back: drawings index it up to the largest analysis number.
     for (TablePoints* p : {&points_anions, &points_losange, &points_cations, &points_xy})
-        TablePoints(p->size()).swap(*p);
+        TablePoints(std::max(p->size(), static_cast<size_t>(nb_points_max) + 1)).swap(*p);
     reinitialiser_reglages();
 }
 

@@ -156,8 +156,10 @@ TEST_F(GrandeTable, PointsNeufsToujoursParDefaut)
     ReglagesFenetres& rf = reglages_fenetres();
     rf.points_xy[3] = marque;
     rf.points_anions[nb_points_max] = marque;
+    rf.points_losange.resize(20); // shrunk by a smaller project's table
     rf.reinitialiser();
     EXPECT_EQ(rf.points_xy.size(), static_cast<size_t>(nb_points_max) + 1);
+    EXPECT_EQ(rf.points_losange.size(), static_cast<size_t>(nb_points_max) + 1);
     EXPECT_TRUE(par_defaut(rf.points_xy, 0));
     EXPECT_TRUE(par_defaut(rf.points_anions, 0));
 }
