@@ -72,7 +72,8 @@ TEST_F(FenetresLancees, LeDessinSuitLaFenetreReduiteEtAgrandie)
 {
     const std::pair<QPushButton*, TFormDiagramme*> cas[] = {{Form1->Panel17, Form2},
                                                             {Form1->Panel_piper, Form3}};
-    for (auto [lanceur, f] : cas) {
+    for (const auto& [lanceur, fenetre] : cas) {
+        TFormDiagramme* f = fenetre; // clang before 16 cannot capture a structured binding in a lambda
         SCOPED_TRACE(f->objectName().toStdString());
         QTest::mouseClick(lanceur, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
