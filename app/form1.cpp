@@ -392,6 +392,7 @@ void TForm1::FormCreate()
     if (lire_booleen(u"options_minimum")) RadioGroup_af_simple_avancer->setItemIndex(0);
     RadioGroup1->setItemIndex(std::clamp(lire(u"modele_activite", QStringLiteral("0")).toInt(), 0, 4));
     choisir_tableur(lire(u"tableur", QStringLiteral("OpenLibreOffice")));
+    Zoomparmolette1->setChecked(lire_booleen(u"zoom_par_molette"));
     lire_variable_fichier_parametre();
     Aideflottante1->setChecked(CheckBox_aide_flottante->isChecked());
 
@@ -554,6 +555,47 @@ void TForm1::init_menu_anc_fic_nom()
     }
 }
 
+void TForm1::ecrire_cles_sortie()
+{
+    const bool excel = Excel1->isChecked();
+    const bool openoffice = OpenOffice1->isChecked();
+    if (excel || openoffice)
+        choisir_librairie(excel ? QStringLiteral("librairie Excel")
+                                : QStringLiteral("librairie OpenLibreOffice"));
+    const std::pair<const char16_t*, QString> cles[] = {
+        {u"langage", options.fichier_langue},
+        {u"options_minimum", texte_booleen(RadioGroup_af_simple_avancer->ItemIndex() == 0)},
+        {u"modele_activite", QString::number(RadioGroup1->ItemIndex())},
+        {u"aide_flottante", texte_booleen(CheckBox_aide_flottante->isChecked())},
+        {u"ne_pas_vider_groupe", texte_booleen(nepasviderGroupesipb1->isChecked())},
+        {u"calcul_facteur_concentration", texte_booleen(calculdufacteurdeconcentration1->isChecked())},
+        {u"librairie", excel        ? QStringLiteral("librairie Excel")
+                       : openoffice ? QStringLiteral("librairie OpenLibreOffice")
+                                    : QStringLiteral("librairie texte")},
+        {u"tableur", excel        ? QStringLiteral("Excel")
+                     : openoffice ? QStringLiteral("OpenLibreOffice")
+                                  : QStringLiteral("Texte")},
+        {u"Feuille1-Only", texte_booleen(ChercherNomquedanslafeuillen11->isChecked())},
+        {u"quit_direct", texte_booleen(Quittersansconfirmation1->isChecked())},
+        {u"TDS_sans_SiO2", texte_booleen(TDSsansSiO21->isChecked())},
+        {u"zoom_par_molette", texte_booleen(Zoomparmolette1->isChecked())},
+        {u"f_mul", Form5 ? Form5->Edit14->text() : QString()},
+        {u"f_div", Form5 ? Form5->Edit15->text() : QString()},
+        {u"coef_085_TDS_EC", Edit_coef_085_TDS_EC->text()},
+        {u"limite_correction_TDS", Edit_limite_correction_TDS->text()},
+        {u"floutage_gaussien", Edit_floutage_gaussien->text()},
+        {u"balance_limite_correction", Edit_balance_limite_correction->text()},
+        {u"floutage_balance", Edit_floutage_balance->text()},
+    };
+    QString erreur;
+    for (const auto& [c, valeur] : cles) {
+        // Without the Stiff window its factors stay as they were.
+        if (!Form5 && (c == std::u16string_view(u"f_mul") || c == std::u16string_view(u"f_div"))) continue;
+        if (erreur.isEmpty()) erreur = ecrire_variable(etat_programme().fichier_parametre, cle(c), valeur);
+    }
+    if (!erreur.isEmpty()) invite().afficher(erreur);
+}
+
 void TForm1::sortie()
 {
     // One quit at a time, and none once the run is ending: a close request that
@@ -580,6 +622,8 @@ void TForm1::sortie()
             if (!crochets().enregistrer_projet || !crochets().enregistrer_projet()) return;
             break;
         case ChoixEnregistrement::abandonner:
+            // The answer concerns the table: the program's own settings are kept.
+            ecrire_cles_sortie();
             supprimer_sauvegarde_auto();
             terminer();
             return;
@@ -588,42 +632,7 @@ void TForm1::sortie()
         }
     }
 
-    const bool excel = Excel1->isChecked();
-    const bool openoffice = OpenOffice1->isChecked();
-    if (excel || openoffice)
-        choisir_librairie(excel ? QStringLiteral("librairie Excel")
-                                : QStringLiteral("librairie OpenLibreOffice"));
-    const std::pair<const char16_t*, QString> cles[] = {
-        {u"langage", options.fichier_langue},
-        {u"options_minimum", texte_booleen(RadioGroup_af_simple_avancer->ItemIndex() == 0)},
-        {u"modele_activite", QString::number(RadioGroup1->ItemIndex())},
-        {u"aide_flottante", texte_booleen(CheckBox_aide_flottante->isChecked())},
-        {u"ne_pas_vider_groupe", texte_booleen(nepasviderGroupesipb1->isChecked())},
-        {u"calcul_facteur_concentration", texte_booleen(calculdufacteurdeconcentration1->isChecked())},
-        {u"librairie", excel        ? QStringLiteral("librairie Excel")
-                       : openoffice ? QStringLiteral("librairie OpenLibreOffice")
-                                    : QStringLiteral("librairie texte")},
-        {u"tableur", excel        ? QStringLiteral("Excel")
-                     : openoffice ? QStringLiteral("OpenLibreOffice")
-                                  : QStringLiteral("Texte")},
-        {u"Feuille1-Only", texte_booleen(ChercherNomquedanslafeuillen11->isChecked())},
-        {u"quit_direct", texte_booleen(Quittersansconfirmation1->isChecked())},
-        {u"TDS_sans_SiO2", texte_booleen(TDSsansSiO21->isChecked())},
-        {u"f_mul", Form5 ? Form5->Edit14->text() : QString()},
-        {u"f_div", Form5 ? Form5->Edit15->text() : QString()},
-        {u"coef_085_TDS_EC", Edit_coef_085_TDS_EC->text()},
-        {u"limite_correction_TDS", Edit_limite_correction_TDS->text()},
-        {u"floutage_gaussien", Edit_floutage_gaussien->text()},
-        {u"balance_limite_correction", Edit_balance_limite_correction->text()},
-        {u"floutage_balance", Edit_floutage_balance->text()},
-    };
-    QString erreur;
-    for (const auto& [c, valeur] : cles) {
-        // Without the Stiff window its factors stay as they were.
-        if (!Form5 && (c == std::u16string_view(u"f_mul") || c == std::u16string_view(u"f_div"))) continue;
-        if (erreur.isEmpty()) erreur = ecrire_variable(etat_programme().fichier_parametre, cle(c), valeur);
-    }
-    if (!erreur.isEmpty()) invite().afficher(erreur);
+    ecrire_cles_sortie();
 
     if (Quittersansconfirmation1->isChecked()) {
         // The backup offered at the next start must hold the table as it is now;

@@ -62,6 +62,8 @@ public:
     void init_menu_anc_fic_nom();
     // The one way out of the program, from every window.
     void sortie();
+    // The settings of the program itself, written at every normal exit.
+    void ecrire_cles_sortie();
     void FormPaint();
     void traite_alignement_ecran();
     void ajuster_hauteur_tableau();

@@ -223,6 +223,8 @@ void TForm1::Button15Click(QObject* Sender)
             invite().message_dlg(titre, QStringLiteral("ONE"),
                                  ww(172) + CR2 + ww(173) + QStringLiteral(" 30 ") + ww(174), noms, libelles);
         if (r == u'O' || r == u'N') {
+            // The analyses' groups change too: "Annuler la dernière modification" puts them back.
+            if (outils_legende) sauver_groupes();
             copier_noms_vers_legende(r == u'N');
             // Grouping by legend later matches what the legends were made of.
             if (outils_legende) outils_legende->RadioGroup9->setItemIndex(r == u'N' ? 1 : 0);
@@ -253,10 +255,10 @@ void TForm1::Button15Click(QObject* Sender)
         }
         seuil_groupe = static_cast<int>(str_en_entier(seuil));
         if (r == u'O' || r == u'N') {
-            groupe_echantillons_vers_legende(r == u'N', longueur, seuil_groupe);
+            const int nb = groupe_echantillons_vers_legende(r == u'N', longueur, seuil_groupe);
             // The grouping panel opens set for the legends just made: names or
             // labels, compared whole or by their first letters.
-            if (outils_legende) {
+            if (outils_legende && nb > 0) {
                 outils_legende->RadioGroup9->setItemIndex(r == u'N' ? 1 : 0);
                 outils_legende->RadioGroup10->setItemIndex(longueur.trimmed().isEmpty() ? 0 : 1);
                 if (outils_legende->Panel60->isHidden()) Panel55Click();

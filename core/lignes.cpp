@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <vector>
 
@@ -184,6 +185,21 @@ std::optional<double> date_en_jours(QStringView s)
     return jours;
 }
 
+std::optional<double> valeur_balance(const Grille& g, int r)
+{
+    const auto nombre = [&](QStringView entete) -> std::optional<double> {
+        const int c = g.colonneEntete(entete);
+        if (c < 0 || r < 1 || r >= g.RowCount()) return std::nullopt;
+        const QStringView t = premier_champ_barre(g.cellule(c, r));
+        double v = 0;
+        if (t.isEmpty() || !str_en_reel_strict(t, v) || !std::isfinite(v)) return std::nullopt;
+        return v;
+    };
+    const auto cations = nombre(u"Cations[meq]"), anions = nombre(u"Anions[meq]");
+    if (cations && anions && *cations + *anions > 0) return (*cations - *anions) / (*cations + *anions) * 100;
+    return nombre(u"Balance");
+}
+
 bool trier(Projet& p, QChar mode, int colonne)
 {
     Grille& g = p.tableau.analyses;
@@ -230,8 +246,10 @@ bool trier(Projet& p, QChar mode, int colonne)
             // A cell that does not read as a number counts 0, without one message per cell.
             InviteScriptee muette;
             InviteTemporaire garde(muette);
+            // The balance shows rounded: its rows go by the value found.
+            const bool balance = colonne == g.colonneEntete(u"Balance");
             for (int r = 1; r <= n; ++r)
-                v[static_cast<size_t>(r)] = str_en_reel(cle(r));
+                v[static_cast<size_t>(r)] = balance ? valeur_balance(g, r).value_or(0) : str_en_reel(cle(r));
         }
         const auto x = [&](int r) { return v[static_cast<size_t>(r)]; };
         if (m == u'N')

@@ -7,6 +7,7 @@
 #include <optional>
 
 struct Projet;
+class Grille;
 
 // Rows of a project's analysis table: insertion, deletion,
 // sorting and search. Each change keeps nb_analyse, the Schoeller and Stiff
@@ -48,3 +49,9 @@ bool trier(Projet& p, QChar mode, int colonne);
 // holds texte (trimmed, ignoring case), going round the table; -1 when no
 // row does or texte is empty.
 int chercher_analyse(const Projet& p, QStringView texte, int depuis, bool suivant);
+
+// The ion balance of row r in %, as the run found it: from the row's cation and
+// anion sums, which the run keeps to five digits; the "Balance" cell shows it
+// rounded to a whole number. A row without those sums gives the number of its
+// "Balance" cell; nullopt when there is none.
+std::optional<double> valeur_balance(const Grille& g, int r);

@@ -555,18 +555,19 @@ int groupe_echantillons_vers_legende(bool par_libelle, const QString& longueur, 
     }
     Grille& l = legende();
     const int derniere = std::min(nb_groupes, l.RowCount() - 1);
+    QStringList nouvelles;
+    for (qsizetype i = 0; i < cles.size() && i < nb_groupes && nouvelles.size() < derniere; ++i)
+        if (compte[static_cast<size_t>(i)] >= seuil) nouvelles << cles.at(i);
+    const int nb = static_cast<int>(nouvelles.size());
+    invite().afficher(ww(1344).arg(nb).arg(seuil));
+    // No group found: the legend the user had stays.
+    if (nb == 0) return 0;
     for (int r = std::max(l.Row, 1); r <= derniere; ++r)
         l.setCells(1, r, QString());
-    int nb = 0;
-    for (qsizetype i = 0; i < cles.size() && i < nb_groupes && nb < derniere; ++i) {
-        if (compte[static_cast<size_t>(i)] >= seuil) {
-            ++nb;
-            l.setCells(1, nb, cles.at(i));
-        }
-    }
+    for (int g = 1; g <= nb; ++g)
+        l.setCells(1, g, nouvelles.at(g - 1));
     // The legends are saved with the project.
     projet().donnees_modifiees = true;
-    invite().afficher(ww(1344).arg(nb).arg(seuil));
     if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     return nb;
 }

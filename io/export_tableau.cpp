@@ -3,6 +3,7 @@
 
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/lignes.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "platform/dossiers.h"
@@ -10,6 +11,7 @@
 #include "platform/separateur.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -34,12 +36,83 @@ QStringView champ_barre(QStringView s, int k, int* nb = nullptr)
     return trouve;
 }
 
+// Field k of a cell, field 1 when the cell has fewer.
+QStringView champ_ou_premier(QStringView s, int k)
+{
+    int nb = 0;
+    const QStringView v = champ_barre(s, k, &nb);
+    return nb < k ? champ_barre(s, 1) : v;
+}
+
+// What each field of a column the run writes holds: a name added to the
+// column's own (none for the column's main value) and a unit.
+struct Champ {
+    const char16_t* titre;
+    const char16_t* unite;
+};
+using Champs = std::vector<Champ>;
+
+const QHash<QString, Champs>& champs_connus()
+{
+    static const QHash<QString, Champs> h = [] {
+        QHash<QString, Champs> t;
+        const auto un = [&](std::initializer_list<const char16_t*> noms, const char16_t* unite) {
+            for (const char16_t* n : noms)
+                t.insert(QString::fromUtf16(n), {{u"", unite}});
+        };
+        un({u"T°C"}, u"°C");
+        un({u"c25°C", u"c25Lab", u"cCALC"}, u"µS/cm");
+        un({u"cC±%", u"Balance", u"Durov_X_SO4_HCO3", u"Durov_Y_NaK_Ca"}, u"%");
+        un({u"TOC", u"O2"}, u"mg/L");
+        un({u"18O", u"2H", u"13C"}, u"‰");
+        un({u"3H"}, u"UT");
+        t.insert(QStringLiteral("TDS"), {{u"", u"mg/L"}, {u"résidu sec", u"mg/L"}});
+        t.insert(QStringLiteral("Bal=0% si HCO3="), {{u"", u"mg/L"}, {u"HCO3 mesuré", u"mg/L"}});
+        t.insert(QStringLiteral("Bal=0% si Ca="),
+                 {{u"facteur", u""}, {u"facteur selon la conductivité", u""}, {u"", u"mg/L"}});
+        for (const char16_t* n : {u"Ca+Mg-Na-K", u"HCO3+CO3-Cl-SO4"})
+            t.insert(QString::fromUtf16(n), {{u"", u"%"}, {u"", u"meq/L"}});
+        for (const char16_t* n : {u"IsCalcite", u"IsAragonite", u"IsDolomite", u"IsGypse", u"IsAnhydrite"})
+            t.insert(QString::fromUtf16(n), {{u"", u""}, {u"PAI/K", u""}});
+        t.insert(QStringLiteral("pCO2 éq.[atm]"), {{u"", u""}, {u"log", u""}});
+        t.insert(QStringLiteral("H2CO3 éq.[mmol/L]"), {{u"", u""}, {u"", u"mg/L"}});
+        t.insert(QStringLiteral("CO3calc"), {{u"", u"mmol/L"}, {u"", u"mg/L"}});
+        t.insert(QStringLiteral("_TAC"), {{u"", u"mmol/L"}, {u"HCO3", u"mmol/L"}});
+        t.insert(QStringLiteral("CMTD"), {{u"", u"mmol/L"}, {u"HCO3+CO3+CO2", u"mmol/L"}, {u"log K", u""}});
+        for (const char16_t* n : {u"_H2CO3", u"_HCO3", u"_CO3"})
+            t.insert(QString::fromUtf16(n), {{u"", u"mmol/L"}, {u"alpha", u""}});
+        t.insert(QStringLiteral("_pCO2"), {{u"", u"atm"}, {u"log", u""}});
+        t.insert(QStringLiteral("eH"), {{u"", u"mV"}, {u"pe", u""}});
+        t.insert(QStringLiteral("FI"), {{u"", u"mmol/L"}, {u"selon la conductivité", u"mmol/L"}});
+        return t;
+    }();
+    return h;
+}
+
 // A field that is a number as a whole, blanks and a detection limit "<" aside.
 bool champ_numerique(QStringView f)
 {
     f = vue_trim(f);
     if (f.startsWith(u'<')) f = vue_trim(f.sliced(1));
     return !f.isEmpty() && longueur_nombre_en_tete(f) == f.size();
+}
+
+// A field for R: "<" and ">" as blanks, trimmed; the apostrophe a spreadsheet
+// puts before a number to keep it as text dropped; a text holding a quote (a
+// name such as "Source salée d'Arc") or R's comment sign quoted as R reads it.
+QString champ_R(QStringView v)
+{
+    QString s = v.toString();
+    for (QChar& c : s)
+        if (c == u'<' || c == u'>') c = u' ';
+    s = trim_gauche_droite(s);
+    if (s.startsWith(u'\'')) {
+        const QStringView reste = QStringView(s).sliced(1);
+        if (vue_trim(reste).isEmpty() || champ_numerique(reste)) s = trim_gauche_droite(reste);
+    }
+    if (s.contains(u'\'') || s.contains(u'"') || s.contains(u'#'))
+        s = u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return s;
 }
 
 bool vide_ou_manquant(QStringView v, const QString& manquant)
@@ -50,8 +123,11 @@ bool vide_ou_manquant(QStringView v, const QString& manquant)
 // The ion columns: from "Ca" to "SiO2".
 struct Colonnes {
     int ca = -1, sio2 = -1, nom = -1, date = -1, libelle = -1, n = -1, groupe = -1, tds = -1;
+    int h4sio4 = -1, balance = -1;
     explicit Colonnes(const Grille& t)
     {
+        h4sio4 = t.colonneEntete(u"H4SiO4");
+        balance = t.colonneEntete(u"Balance");
         ca = t.colonneEntete(u"Ca");
         sio2 = t.colonneEntete(u"SiO2");
         nom = t.colonneEntete(u"Nom");
@@ -70,13 +146,36 @@ public:
         : t_(t), leg_(legendes), o_(o), col_(t), r_(o.mode == ModeExport::r)
     {
         k_ = o.valeur + 1;
-        masses_.resize(static_cast<size_t>(t.ColCount()));
-        unites_.resize(static_cast<size_t>(t.ColCount()));
+        const auto n = static_cast<size_t>(t.ColCount());
+        masses_.resize(n);
+        unites_.resize(n);
+        champ_.assign(n, 0);
+        entetes_.resize(n);
         for (int c = 0; c < t.ColCount(); ++c) {
-            if (!col_.ion(c)) continue;
+            const auto i = static_cast<size_t>(c);
             const QString entete = trim_gauche_droite(t.cellule(c, 0));
-            masses_[static_cast<size_t>(c)] = constante_ion(u'M', entete);
-            unites_[static_cast<size_t>(c)] = unite_colonne(entete, o.valeur);
+            if (col_.ion(c) || c == col_.h4sio4) masses_[i] = constante_ion(u'M', entete);
+            if (col_.ion(c)) {
+                unites_[i] = unite_colonne(entete, o.valeur);
+                continue;
+            }
+            entetes_[i] = t.Cells(c, 0);
+            if (c == col_.h4sio4) {
+                // A neutral species: in mmol/L where the ions give meq/L, as silica does.
+                entetes_[i] += h4sio4_mmol() ? QStringLiteral("[mmol/L]") : QStringLiteral("[mg/L]");
+                continue;
+            }
+            const auto connu = champs_connus().constFind(entete);
+            if (connu == champs_connus().cend()) continue;
+            // The field the value asks for; the main one when the column has no such field.
+            const int k = o.valeur <= 4 && k_ <= static_cast<int>(connu->size()) ? k_ : 1;
+            champ_[i] = k;
+            const Champ& ch = (*connu)[static_cast<size_t>(k - 1)];
+            QString e = entetes_[i];
+            if (*ch.titre) e += u' ' + QString::fromUtf16(ch.titre);
+            if (*ch.unite) e += u'[' + QString::fromUtf16(ch.unite) + u']';
+            if (r_ && e != entetes_[i]) e.replace(u' ', u'_');
+            entetes_[i] = e;
         }
     }
 
@@ -92,18 +191,50 @@ public:
     }
 
 private:
+    bool h4sio4_mmol() const { return o_.valeur == 1 || o_.valeur == 6; }
+
+    // mg/L into mmol/L. A missing or unreadable value stays missing, and so
+    // does a species of unknown mass: a zero would read as a measurement.
+    void en_mmol(QString& ligne, int c, QStringView cellule) const
+    {
+        const QStringView v = champ_barre(cellule, 1);
+        const double m = masses_[static_cast<size_t>(c)];
+        if (champ_numerique(v) && m > 0) ajouter_reel_en_chaine(ligne, str_en_reel(v) / m, 5, 5);
+    }
+
     // The value of an ion cell for the chosen item.
     void valeur_ion(QString& ligne, int c, QStringView cellule) const
     {
-        if (o_.valeur == 6) {
-            // A missing or unreadable value stays missing, and so does a species of
-            // unknown mass: a zero would read as a measurement.
-            const QStringView v = champ_barre(cellule, 1);
-            const double m = masses_[static_cast<size_t>(c)];
-            if (champ_numerique(v) && m > 0) ajouter_reel_en_chaine(ligne, str_en_reel(v) / m, 5, 5);
+        if (o_.valeur == 6)
+            en_mmol(ligne, c, cellule);
+        else
+            ligne += vue_trim(champ_barre(cellule, o_.valeur == 5 ? 1 : k_));
+    }
+
+    // The value of another column: the field its header names, without the
+    // blanks that align it in the table.
+    void valeur_autre(QString& ligne, int c, int r, QStringView cellule) const
+    {
+        if (c == col_.balance) {
+            // As a number: the cell shows it rounded, with its sign as text.
+            if (const auto b = valeur_balance(t_, r)) ajouter_reel_en_chaine(ligne, *b, 4, 1);
             return;
         }
-        ligne += champ_barre(cellule, o_.valeur == 5 ? 1 : k_);
+        if (c == col_.h4sio4) {
+            if (h4sio4_mmol())
+                en_mmol(ligne, c, cellule);
+            else
+                ligne += vue_trim(champ_barre(cellule, 1));
+            return;
+        }
+        const int k = champ_[static_cast<size_t>(c)];
+        if (k > 0)
+            ligne += vue_trim(champ_barre(cellule, k));
+        else if (col_.tds >= 0 && c < col_.tds)
+            // Names, labels, dates and marks are texts, whatever they hold.
+            ligne += vue_trim(cellule);
+        else
+            ligne += vue_trim(champ_ou_premier(cellule, o_.valeur <= 4 ? k_ : 1));
     }
 
     // R takes no blank in a column title.
@@ -131,7 +262,7 @@ private:
                 if (c == 0 || c == 1) {
                     if (item == 1) {
                         ligne += tab;
-                        ligne += cellule;
+                        ligne += r == 0 ? cellule : vue_trim(cellule);
                     }
                 } else if (c < o_.gauche || c > o_.droite) {
                     continue;
@@ -146,15 +277,17 @@ private:
                         if (r == 0)
                             ligne += t_.cellule(c, 0), ligne += u"[meq/L]";
                         else
-                            ligne += champ_barre(cellule, 2);
+                            ligne += vue_trim(champ_barre(cellule, 2));
                     }
                 } else {
                     ligne += tab;
-                    QStringView v = champ_barre(cellule, 1);
-                    if (r_) {
-                        v = vue_trim(v);
-                        if (v.isEmpty()) v = o_.manquant;
+                    if (r == 0) {
+                        ligne += entetes_[static_cast<size_t>(c)];
+                        continue;
                     }
+                    QString v;
+                    valeur_autre(v, c, r, cellule);
+                    if (r_ && v.isEmpty()) v = o_.manquant;
                     ligne += v;
                 }
             }
@@ -239,7 +372,7 @@ private:
                         else if (r_)
                             ajouter_manquant_r(ligne, champ_barre(cellule, 2));
                         else
-                            ligne += champ_barre(cellule, 2);
+                            ligne += vue_trim(champ_barre(cellule, 2));
                     }
                     continue;
                 }
@@ -259,27 +392,22 @@ private:
                     continue;
                 }
                 if (r == 0) {
-                    ligne += cellule;
-                    // TDS is a concentration like the ions beside it.
-                    if (c == col_.tds) ligne += u"[mg/L]";
+                    // Each header names the value below it and its unit.
+                    ligne += entetes_[static_cast<size_t>(c)];
                     continue;
                 }
-                // A column other than an ion's holds the value its header names
-                // in its first field, at the table's precision; the further
-                // fields (the TDS cell's dry residue) are other quantities,
-                // which the ion units chosen do not describe.
-                QStringView v = champ_barre(cellule, 1);
-                QString legende;
+                valeur.clear();
+                valeur_autre(valeur, c, r, cellule);
                 if (o_.legendes && c == col_.groupe) {
                     bool ok = false;
-                    const int g = vue_trim(v).toInt(&ok);
+                    const int g = valeur.toInt(&ok);
                     // A cell that holds no group number keeps its text.
-                    if (ok && g >= 0 && g < leg_.RowCount()) legende = leg_.Cells(1, g), v = legende;
+                    if (ok && g >= 0 && g < leg_.RowCount()) valeur = leg_.Cells(1, g);
                 }
                 if (r_ && col_.tds >= 0 && c >= col_.tds)
-                    ajouter_manquant_r(ligne, v);
+                    ajouter_manquant_r(ligne, valeur);
                 else
-                    ligne += v;
+                    ligne += valeur;
             }
             finir(ligne);
             separateur_des_nombres(ligne);
@@ -325,7 +453,7 @@ private:
                     ligne += unite_colonne(especes[i], o_.valeur);
                     ligne += u']';
                 } else {
-                    ligne += champ_barre(t_.cellule(c, r), k_);
+                    ligne += vue_trim(champ_barre(t_.cellule(c, r), k_));
                 }
             }
             separateur_des_nombres(ligne);
@@ -346,6 +474,8 @@ private:
     int k_ = 1;
     std::vector<double> masses_;
     std::vector<QString> unites_;
+    std::vector<int> champ_;       // the field of a known column, 0 for the others
+    std::vector<QString> entetes_; // the header of each column but the ions
     ExportTableau res_;
 };
 
@@ -371,12 +501,12 @@ QString unite_colonne(const QString& entete, int valeur)
 
 QString nettoyer_ligne_R(const QString& ligne, const QString& manquant)
 {
-    QString s = ligne;
-    for (QChar& c : s)
-        if (c == u'\'' || c == u'<' || c == u'>') c = u' ';
-    s = trim_gauche_droite(s);
-    if (vide_ou_manquant(s, trim_gauche_droite(manquant))) return trim_gauche_droite(manquant);
-    return s;
+    QStringList champs = ligne.split(tab);
+    for (QString& c : champs)
+        c = champ_R(c);
+    const QString s = champs.join(tab);
+    const QString m = trim_gauche_droite(manquant);
+    return vide_ou_manquant(trim_gauche_droite(s), m) ? m : s;
 }
 
 void separateur_des_nombres(QString& ligne)

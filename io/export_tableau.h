@@ -38,8 +38,10 @@ ExportTableau construire_export(const Grille& table, const Grille& legendes, con
 
 // The unit label of a column for a choice of value.
 QString unite_colonne(const QString& entete, int valeur);
-// A line for R: apostrophes, "<" and ">" as blanks, trimmed; an empty line or
-// the missing-value text in any case becomes that text.
+// A line for R, field by field: "<" and ">" as blanks, trimmed, a text holding
+// a quote or "#" quoted as R reads it ("Source salée d'Arc" keeps its
+// apostrophe); an empty line or the missing-value text in any case becomes
+// that text.
 QString nettoyer_ligne_R(const QString& ligne, const QString& manquant);
 // The number fields of a TAB line with the system's decimal separator; names,
 // labels and dates are left as they are.

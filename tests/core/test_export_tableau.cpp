@@ -21,7 +21,9 @@ QString attendu(const QString& nom)
 }
 
 // Three analyses: a name holding a point, a date, a detection limit, multi-valued
-// ion cells (mg/L|meq/L|coefficient|activity|factor), an empty cell, two equal names.
+// ion cells (mg/L|meq/L|coefficient|activity|factor), computed cells aligned
+// with blanks (TDS, the balance closed by Ca, a balance of -0.4 % shown
+// "+0%"), an empty cell, two equal names.
 class ExportTableau_ : public TableauNeuf {
 protected:
     void SetUp() override
@@ -37,7 +39,12 @@ protected:
                          {u"Groupe", "1"},
                          {u"pH", "7,2"},
                          {u"Ca", "40.08|2.000|0.55|0.61|1.2"},
-                         {u"SiO2", "12.01686|0.2"}});
+                         {u"SiO2", "12.01686|0.2"},
+                         {u"TDS", "    417      |   269"},
+                         {u"Bal=0% si Ca=", "   1.0  |  1.2  |  93.15"},
+                         {u"Balance", "+0%"},
+                         {u"Cations[meq]", "4.6"},
+                         {u"Anions[meq]", "4.637"}});
         ajouter_analyse({{u"n", "2"},
                          {u"Nom", "P2"},
                          {u"Libellé", "puits"},
@@ -83,7 +90,8 @@ class ExportValeurs : public ExportTableau_, public ::testing::WithParamInterfac
 // Each value of the multi-valued cells, for a spreadsheet and for R.
 TEST_P(ExportValeurs, FichiersAttendus)
 {
-    OptionsExportTableau o = marques({u"Nom", u"Groupe", u"pH", u"Ca", u"SiO2"});
+    OptionsExportTableau o =
+        marques({u"Nom", u"Groupe", u"pH", u"Ca", u"SiO2", u"TDS", u"Bal=0% si Ca=", u"Balance"});
     o.valeur = GetParam().valeur;
     o.mode = GetParam().mode;
     o.format_r = 1;
@@ -193,8 +201,16 @@ TEST(MarquesAcp, NomSeulParmiLesQuatrePremieres)
 
 TEST(LigneR, Nettoyage)
 {
+    // A name keeps its apostrophe, quoted as R reads it; the apostrophe that
+    // marks a number as text goes.
     const std::pair<const char*, const char*> cas[] = {
-        {"'P1'\t<5\t>3", "P1 \t 5\t 3"}, {"  ", "NA"}, {"na", "NA"}, {"'", "NA"}, {"a\tna", "a\tna"}};
+        {"'P1'\t<5\t>3", "\"'P1'\"\t5\t3"},
+        {"Source salée d'Arc\t 417   \t'6", "\"Source salée d'Arc\"\t417\t6"},
+        {"puits \"P\" #2", "\"puits \"\"P\"\" #2\""},
+        {"  ", "NA"},
+        {"na", "NA"},
+        {"'", "NA"},
+        {"a\tna", "a\tna"}};
     for (auto [entree, sortie] : cas)
         EXPECT_EQ(nettoyer_ligne_R(QString::fromUtf8(entree), u" NA "_qs).toStdString(), sortie) << entree;
 }

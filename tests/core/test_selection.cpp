@@ -362,9 +362,10 @@ TEST_F(ColonnesSelection, LegendesDesPrefixesDeNoms)
     EXPECT_EQ(l.Cells(1, 5), QString());
     EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_EQ(script.vus.back(), QStringLiteral("2 groupes générés, composés au minimum de 2 échantillons"));
-    // Whole names: no name is shared.
+    // Whole names: no name is shared, and the legends made above stay.
     EXPECT_EQ(groupe_echantillons_vers_legende(false, QString(), 2), 0);
-    EXPECT_EQ(nb_legendes_remplies(), 0);
+    EXPECT_EQ(nb_legendes_remplies(), 2);
+    EXPECT_EQ(l.Cells(1, 2), QStringLiteral("PZ-"));
 }
 
 TEST_F(ColonnesSelection, GroupesCycliquesDepuisLaLigneCourante)

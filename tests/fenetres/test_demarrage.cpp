@@ -242,8 +242,9 @@ TEST_P(Sortie, ReponsesAuxQuestions)
 INSTANTIATE_TEST_SUITE_P(
     Demarrage, Sortie,
     ::testing::Values(
-        // Declining to save: backup deleted, nothing written, the end at once.
-        CasSortie{"NonSansEnregistrer", true, 3, false, "N", true, true, 1, false, false, "", true},
+        // Declining to save the table: backup deleted, the program's settings
+        // written, the end at once.
+        CasSortie{"NonSansEnregistrer", true, 3, false, "N", true, true, 1, false, true, "", true},
         // The save question is the only one: cancelling it leaves everything in place.
         CasSortie{"AnnulerResteOuvert", true, 3, false, "E", true, true, 1, false, false, "ancienne", false},
         CasSortie{"EnregistrerEtFinir", true, 3, false, "O", true, true, 1, true, true, "", true},
@@ -302,6 +303,34 @@ TEST_F(Demarrage, SortieEcritLesClesDesCommandes)
                   QString::fromUtf16(a.valeur))
             << QString::fromUtf16(a.cle).toStdString();
     EXPECT_TRUE(Form1->utiliserlalibrairieExcel1->isChecked());
+}
+
+// Options changed through the menus come back at the next start, whatever the
+// answer about the table.
+TEST_F(Demarrage, OptionsGardeesQuandLeTableauNEstPasEnregistre)
+{
+    creer_fenetres();
+    crochets().fin_programme = [] {};
+    ASSERT_FALSE(Form1->Fichierstexte1->isChecked());
+    ASSERT_FALSE(Form1->Zoomparmolette1->isChecked());
+    Form1->Fichierstexte1->trigger();
+    Form1->Zoomparmolette1->trigger();
+    Form1->TDSsansSiO21->trigger();
+    ::projet().nb_analyse = 3;
+    ::projet().donnees_modifiees = true;
+    InviteScriptee script;
+    script.reponses_dlg = {QLatin1Char('N')};
+    InviteTemporaire garde(script);
+    Form1->Quitter1->trigger();
+    ASSERT_EQ(script.vus.size(), 1);
+    detruire_fenetres();
+
+    creer_fenetres();
+    EXPECT_TRUE(Form1->Fichierstexte1->isChecked());
+    EXPECT_FALSE(Form1->Excel1->isChecked());
+    EXPECT_FALSE(Form1->OpenOffice1->isChecked());
+    EXPECT_TRUE(Form1->Zoomparmolette1->isChecked());
+    EXPECT_TRUE(Form1->TDSsansSiO21->isChecked());
 }
 
 TEST_F(Demarrage, FermerLaFenetrePasseParSortie)

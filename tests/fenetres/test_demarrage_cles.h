@@ -9,6 +9,7 @@ inline QStringList cles_premier_demarrage()
             QStringLiteral("options_minimum"),
             QStringLiteral("modele_activite"),
             QStringLiteral("tableur"),
+            QStringLiteral("zoom_par_molette"),
             QStringLiteral("coef_085_TDS_EC"),
             QStringLiteral("limite_correction_TDS"),
             QStringLiteral("balance_limite_correction"),

@@ -12,11 +12,13 @@
 #include "io/projet_vrn.h"
 #include "platform/invite.h"
 #include "render/chd_calcul.h"
+#include "ui/commun/invite_fenetres.h"
 #include "ui/commun/u_message_dlg.h"
 #include "ui/graphes/diag_xy.h"
 #include "ui/graphes/module_chd.h"
 #include "ui/widgets/vue_grille.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,6 +262,90 @@ INSTANTIATE_TEST_SUITE_P(
                              {"zeta", "gamma", "", "alpha", "Beta"},
                              {"zeta", "alpha", "Beta", "gamma", ""}}),
     [](const auto& i) { return std::string(i.param.nom); });
+
+// "Nom/Libellé => Légende" says that the analyses' groups change, and
+// "Annuler la dernière modification" puts groups and legends back.
+TEST_F(Affectations, NomsVersLegendeDitEtAnnuleLeChangementDeGroupes)
+{
+    Form1->show();
+    const QStringList groupes_avant = groupes(), legendes_avant = legendes();
+    ASSERT_NE(groupes_avant.join(QString()), QString());
+    const struct {
+        QChar reponse;
+        const char16_t* colonne;
+    } cas[] = {{u'O', u"Nom"}, {u'N', u"Libellé"}};
+    for (const auto& c : cas) {
+        script.questions.clear();
+        script.reponses_dlg = {c.reponse};
+        Form1->Panel23->click();
+        ASSERT_EQ(script.questions.size(), 1);
+        EXPECT_TRUE(script.questions[0].message.contains(u"« Groupe » actuel est remplacé"_qs))
+            << script.questions[0].message.toStdString();
+        for (int r = 1; r <= 20; ++r) {
+            EXPECT_EQ(groupe(r), QString::number(r));
+            EXPECT_EQ(legende().Cells(1, r), table().Cells(indice(QString::fromUtf16(c.colonne)), r));
+        }
+
+        script.reponses_dlg = {u'O'};
+        script.vus.clear();
+        Form1->outils_legende->Panel62->click();
+        EXPECT_FALSE(script.vus.contains(ww(1851)));
+        EXPECT_EQ(groupes(), groupes_avant);
+        EXPECT_EQ(legendes(), legendes_avant);
+    }
+}
+
+// "Echantillons => Légende" in the real question box: every field stands
+// inside the box, and no shared name leaves the legend and the groups as
+// they were.
+TEST_F(Affectations, EchantillonsVersLegendeSansGroupeTrouve)
+{
+    Form1->show();
+    ASSERT_NE(Form9, nullptr);
+    const QStringList groupes_avant = groupes(), legendes_avant = legendes();
+    InviteFenetres fenetres;
+    InviteTemporaire garde(fenetres);
+    QStringList hors_boite, chevauchements, messages;
+    int questions = 0;
+    QTimer veille;
+    QObject::connect(&veille, &QTimer::timeout, [&] {
+        QWidget* boite = QApplication::activeModalWidget();
+        if (boite != Form9 || !Form9->isVisible()) {
+            if (boite) boite->close();
+            return;
+        }
+        if (!Form9->Edit2->isVisible()) {
+            // The message that follows.
+            messages << Form9->Label1->text();
+            Form9->done(TForm9::mrOk);
+            return;
+        }
+        ++questions;
+        QList<QWidget*> visibles;
+        for (QWidget* w : Form9->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible()) visibles << w;
+        for (QWidget* w : visibles) {
+            if (!Form9->rect().contains(w->geometry())) hors_boite << w->objectName();
+            for (QWidget* autre : visibles)
+                if (w < autre && w != Form9->Image1 && autre != Form9->Image1 &&
+                    w->geometry().intersects(autre->geometry()))
+                    chevauchements << w->objectName() + u'/' + autre->objectName();
+        }
+        EXPECT_TRUE(Form9->Label4->isVisible());
+        QTest::mouseClick(Form9->Button2P, Qt::LeftButton);
+    });
+    veille.start(10);
+    Form1->Panel65->click();
+    veille.stop();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(hors_boite, QStringList());
+    EXPECT_EQ(chevauchements, QStringList());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(u"0 groupes"_qs)) << messages[0].toStdString();
+    EXPECT_EQ(legendes(), legendes_avant);
+    EXPECT_EQ(groupes(), groupes_avant);
+    EXPECT_FALSE(Form9->Edit2->isVisible());
+}
 
 // The legend tools' questions: one named action and the box's own "Annuler";
 // Escape (E) and the action's letter are the only answers.

@@ -14,11 +14,47 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 namespace {
+
+// The exported file as python3's csv module reads it (TAB-separated, fields in
+// double quotes as R and spreadsheets read them): one list of fields per line.
+// Empty when there is no python3.
+QList<QStringList> lu_par_python(const QString& fichier)
+{
+    const QString python = QStandardPaths::findExecutable(u"python3"_qs);
+    if (python.isEmpty()) return {};
+    const QString script = uR"(import csv, json, sys
+donnees = open(sys.argv[1], 'rb').read()
+try:
+    texte = donnees.decode('utf-8')
+except UnicodeDecodeError:
+    texte = donnees.decode('cp1252')
+lignes = list(csv.reader(texte.splitlines(), delimiter='\t'))
+sys.stdout.write(json.dumps(lignes))
+)"_qs;
+    QProcess p;
+    p.start(python, {u"-c"_qs, script, fichier});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return {};
+    }
+    QList<QStringList> lignes;
+    for (const QJsonValue& l : QJsonDocument::fromJson(p.readAllStandardOutput()).array()) {
+        QStringList champs;
+        for (const QJsonValue& c : l.toArray())
+            champs << c.toString();
+        lignes << champs;
+    }
+    return lignes;
+}
 
 // The example project loaded, the exchange folder a folder of the test's.
 class PanneauExport : public FenetresNeuves {
@@ -118,6 +154,108 @@ TEST_F(PanneauExport, FichierPourR)
     pp->Button_OK_pp->click();
     EXPECT_TRUE(script.vus.isEmpty()) << script.vus.join(u'|').toStdString();
     EXPECT_TRUE(decouper_lignes(lire_fichier_texte(f).texte)[0].startsWith(u"n\tNom\tCa[mg/L]"));
+}
+
+// "meq/L ou 2e valeur" over the whole table, for a spreadsheet: every column
+// holds its second value when it has one, under a header that names it and its
+// unit; numbers carry no blanks; the balance is a number.
+TEST_F(PanneauExport, DeuxiemeValeurDeChaqueColonne)
+{
+    Form1->Panel20->click();
+    pp->RadioGroup5->setItemIndex(3);
+    pp->RadioGroup4->setItemIndex(1);
+    pp->Button_OK_pp->click();
+    const QList<QStringList> lignes = lu_par_python(QDir(echanges).filePath(u"presse_papier.txt"_qs));
+    if (lignes.isEmpty()) GTEST_SKIP() << "python3 absent";
+    ASSERT_EQ(lignes.size(), 21);
+    const QStringList& titres = lignes[0];
+    for (const QStringList& l : lignes)
+        ASSERT_EQ(l.size(), titres.size()) << l.join(u'|').toStdString();
+    const auto valeur = [&](int ligne, const char16_t* titre) {
+        const qsizetype c = titres.indexOf(QString::fromUtf16(titre));
+        EXPECT_GE(c, 0) << QString::fromUtf16(titre).toStdString() << "\n" << titres.join(u'|').toStdString();
+        return c < 0 ? QString() : lignes[ligne][c];
+    };
+    // "Source de la Loue", row 1 of the example.
+    const struct {
+        const char16_t* titre;
+        const char* attendu;
+    } cas[] = {
+        {u"Ca[meq/L]", "4.59082"},
+        {u"TDS résidu sec[mg/L]", "269"},
+        {u"Bal=0% si HCO3= HCO3 mesuré[mg/L]", "291.6"},
+        {u"Bal=0% si Ca= facteur selon la conductivité", "1.2"},
+        {u"HCO3+CO3-Cl-SO4[meq/L]", "4.455"},
+        {u"pH", "7.45"},
+        {u"c25°C[µS/cm]", "510"},
+        // A neutral species: mmol/L beside the ions' meq/L, as silica.
+        {u"H4SiO4[mmol/L]", "0.08635"},
+        {u"SiO2[mmol/L]", "0.0865"},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(valeur(1, c.titre).toStdString(), c.attendu) << QString::fromUtf16(c.titre).toStdString();
+    for (const QStringList& l : lignes)
+        for (const QString& champ : l)
+            EXPECT_EQ(champ, champ.trimmed()) << l.join(u'|').toStdString();
+    // The balance as a number, the one the cation and anion sums give.
+    for (int r = 1; r <= 20; ++r) {
+        bool ok = false;
+        const double b = valeur(r, u"Balance[%]").toDouble(&ok);
+        ASSERT_TRUE(ok) << valeur(r, u"Balance[%]").toStdString();
+        const double cat = valeur(r, u"Cations[meq]").toDouble(), an = valeur(r, u"Anions[meq]").toDouble();
+        EXPECT_NEAR(b, (cat - an) / (cat + an) * 100, 0.051) << r;
+    }
+
+    // The third value: the Ca that closes the balance.
+    pp->RadioGroup4->setItemIndex(2);
+    pp->Button_OK_pp->click();
+    const QList<QStringList> troisiemes = lu_par_python(QDir(echanges).filePath(u"presse_papier.txt"_qs));
+    ASSERT_EQ(troisiemes.size(), 21);
+    const qsizetype c = troisiemes[0].indexOf(u"Bal=0% si Ca=[mg/L]"_qs);
+    ASSERT_GE(c, 0) << troisiemes[0].join(u'|').toStdString();
+    EXPECT_EQ(troisiemes[1][c], u"93.15");
+}
+
+// For R: a name keeps its apostrophe, quoted as R reads it.
+TEST_F(PanneauExport, NomsAvecApostrophePourR)
+{
+    Form1->Panel20->click();
+    pp->RadioGroup_sans_nom_unique->setItemIndex(1);
+    pp->RadioGroup5->setItemIndex(3);
+    pp->Button_point->click();
+    const QList<QStringList> lignes = lu_par_python(QDir(echanges).filePath(u"presse_papier.txt"_qs));
+    if (lignes.isEmpty()) GTEST_SKIP() << "python3 absent";
+    ASSERT_EQ(lignes.size(), 21);
+    const qsizetype nom = lignes[0].indexOf(u"Nom"_qs);
+    ASSERT_GE(nom, 0);
+    EXPECT_EQ(lignes[6][nom], u"Source salée d'Arc");
+    EXPECT_EQ(lignes[1][nom], u"Source de la Loue");
+    const qsizetype balance = lignes[0].indexOf(u"Balance[%]"_qs);
+    ASSERT_GE(balance, 0) << lignes[0].join(u'|').toStdString();
+    bool ok = false;
+    lignes[6][balance].toDouble(&ok);
+    EXPECT_TRUE(ok) << lignes[6][balance].toStdString();
+}
+
+// "Tri nb" on the balance orders the analyses by the balance found, not by
+// its rounded text.
+TEST_F(PanneauExport, TriDeLaBalanceParSaValeur)
+{
+    Grille& t = tableau().analyses;
+    const int c = indice(u"Balance"_qs);
+    Form1->StringGrid1->placer_cellule(c, 1);
+    ASSERT_EQ(t.Col, c);
+    Form1->Panel34->click();
+    double avant = -1e9;
+    for (int r = 1; r <= projet().nb_analyse; ++r) {
+        bool ok1 = false, ok2 = false;
+        const double cat = t.Cells(indice(u"Cations[meq]"_qs), r).trimmed().toDouble(&ok1);
+        const double an = t.Cells(indice(u"Anions[meq]"_qs), r).trimmed().toDouble(&ok2);
+        ASSERT_TRUE(ok1 && ok2) << r;
+        const double b = (cat - an) / (cat + an) * 100;
+        EXPECT_LE(avant, b) << r << " " << t.Cells(c, r).toStdString();
+        avant = b;
+    }
 }
 
 // The column lists: saved under a name, read back; a wrong extension refused.

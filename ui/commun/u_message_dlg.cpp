@@ -232,18 +232,32 @@ void TForm9::FormActivate()
     const int haut = std::max(haut_message, 10 + hauteur_titre + 4);
     const int largeur_texte = largeur_boite - gauche - marge;
     const int hauteur_texte = std::max(hauteur_message, Label1->heightForWidth(largeur_texte));
-    // The input fields, when shown, take a row of their own under the text:
-    // each caption as wide as its words, its field right of it.
+    // The input fields, when shown, stand under the text, one line per field
+    // with its captions: each caption as wide as its words, and whatever does
+    // not fit the box's width goes on to the next line, never past its edge.
     const int haut_champs = haut + hauteur_texte + 6;
-    int hauteur_champs = 0, x_champ = marge;
-    for (QWidget* w : std::initializer_list<QWidget*>{Label3, Edit1, Label4, Edit2, Label5}) {
-        if (w->isHidden()) continue;
-        const auto* l = qobject_cast<QLabel*>(w);
-        const int larg = l ? l->fontMetrics().horizontalAdvance(l->text()) + 6 : 50;
-        w->setGeometry(x_champ, haut_champs + (l ? 2 : 0), larg, l ? 20 : 22);
-        x_champ += larg + 8;
-        hauteur_champs = 30;
+    const int droite = largeur_boite - marge;
+    int y_champ = haut_champs;
+    const std::initializer_list<QWidget*> lignes_champs[] = {{Label3, Edit1}, {Label5, Edit2, Label4}};
+    for (const auto& ligne : lignes_champs) {
+        int x_champ = marge;
+        bool vide = true;
+        for (QWidget* w : ligne) {
+            if (w->isHidden()) continue;
+            const auto* l = qobject_cast<QLabel*>(w);
+            const int larg =
+                l ? std::min(l->fontMetrics().horizontalAdvance(l->text()) + 6, droite - marge) : 50;
+            if (!vide && x_champ + larg > droite) {
+                x_champ = marge;
+                y_champ += 30;
+            }
+            w->setGeometry(x_champ, y_champ + (l ? 2 : 0), larg, l ? 20 : 22);
+            x_champ += larg + 8;
+            vide = false;
+        }
+        if (!vide) y_champ += 30;
     }
+    const int hauteur_champs = y_champ - haut_champs;
     setFixedSize(largeur_boite, std::max(hauteur_boite, haut_champs + hauteur_champs + 2 * hauteur_panneau));
     Label1->setGeometry(gauche, haut, largeur_texte, hauteur_texte);
     Image1->move(Image1->x(), haut + (hauteur_texte - hauteur_image) / 2);
