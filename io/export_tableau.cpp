@@ -217,7 +217,7 @@ private:
     {
         if (c == col_.balance) {
             // As a number: the cell shows it rounded, with its sign as text.
-            if (const auto b = valeur_balance(t_, r)) ajouter_reel_en_chaine(ligne, *b, 4, 1);
+            if (const auto b = valeur_balance(t_, r)) ligne += trim_gauche_droite(reel_en_chaine(*b, 4, 1));
             return;
         }
         if (c == col_.h4sio4) {
