@@ -88,14 +88,21 @@ TEST_P(ExportColonnes, ChaqueColonneTientCeQueDitSonTitre)
 INSTANTIATE_TEST_SUITE_P(
     Export, ExportColonnes,
     ::testing::Values(
-        CasExport{"tds_meq_tableur", 1, ModeExport::tableur, "TDS", {"TDS[mg/L]", "417", "35287"}},
-        CasExport{"tds_meq_r", 1, ModeExport::r, "TDS", {"TDS[mg/L]", "417", "35287"}},
+        // The second value in that mode: the dry residue, named as such.
+        CasExport{"tds_meq_tableur",
+                  1,
+                  ModeExport::tableur,
+                  "TDS résidu sec",
+                  {"TDS résidu sec[mg/L]", "269", "3.529E4"}},
+        CasExport{
+            "tds_meq_r", 1, ModeExport::r, "TDS_résidu_sec", {"TDS_résidu_sec[mg/L]", "269", "3.529E4"}},
         CasExport{"tds_mg", 0, ModeExport::tableur, "TDS", {"TDS[mg/L]", "417", "35287"}},
         CasExport{"tds_coef_activite", 2, ModeExport::tableur, "TDS", {"TDS[mg/L]", "417", "35287"}},
         CasExport{"ca_meq", 1, ModeExport::tableur, "Ca", {"Ca[meq/L]", "5.499", "20.56"}},
         CasExport{"ca_mg_et_meq", 5, ModeExport::tableur, "Ca", {"Ca[mg/L]", "110.2", "412"}},
-        // A computed column other than an ion's: its first value, the one its header names.
-        CasExport{"indice_meq", 1, ModeExport::tableur, "Ca+Mg-Na-K", {"Ca+Mg-Na-K", "78.5", "-60.2"}}),
+        // A computed column other than an ion's: the value the mode asks for, its unit in the header.
+        CasExport{"indice_mg", 0, ModeExport::tableur, "Ca+Mg-Na-K", {"Ca+Mg-Na-K[%]", "78.5", "-60.2"}},
+        CasExport{"indice_meq", 1, ModeExport::tableur, "Ca+Mg-Na-K", {"Ca+Mg-Na-K[meq/L]", "4.9", "-3.4"}}),
     [](const auto& i) { return std::string(i.param.nom); });
 
 // Mean and standard deviation: the population formula is written in the title.
