@@ -89,6 +89,18 @@ const QHash<QString, Champs>& champs_connus()
     return h;
 }
 
+// A value without the blanks that align it in the table, in each of its
+// TAB-separated parts (a cell under a header that names several columns).
+void ajouter_sans_blancs(QString& ligne, QStringView v)
+{
+    bool premier = true;
+    for (const QStringView morceau : v.tokenize(tab)) {
+        if (!premier) ligne += tab;
+        ligne += vue_trim(morceau);
+        premier = false;
+    }
+}
+
 // A field that is a number as a whole, blanks and a detection limit "<" aside.
 bool champ_numerique(QStringView f)
 {
@@ -229,12 +241,12 @@ private:
         }
         const int k = champ_[static_cast<size_t>(c)];
         if (k > 0)
-            ligne += vue_trim(champ_barre(cellule, k));
+            ajouter_sans_blancs(ligne, champ_barre(cellule, k));
         else if (col_.tds >= 0 && c < col_.tds)
             // Names, labels, dates and marks are texts, whatever they hold.
-            ligne += vue_trim(cellule);
+            ajouter_sans_blancs(ligne, cellule);
         else
-            ligne += vue_trim(champ_ou_premier(cellule, o_.valeur <= 4 ? k_ : 1));
+            ajouter_sans_blancs(ligne, champ_ou_premier(cellule, o_.valeur <= 4 ? k_ : 1));
     }
 
     // R takes no blank in a column title.

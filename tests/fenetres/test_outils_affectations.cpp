@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -311,6 +312,8 @@ TEST_F(Affectations, EchantillonsVersLegendeSansGroupeTrouve)
     QObject::connect(&veille, &QTimer::timeout, [&] {
         QWidget* boite = QApplication::activeModalWidget();
         if (boite != Form9 || !Form9->isVisible()) {
+            // The message that follows, in a box of its own.
+            if (const auto* m = qobject_cast<QMessageBox*>(boite)) messages << m->text();
             if (boite) boite->close();
             return;
         }

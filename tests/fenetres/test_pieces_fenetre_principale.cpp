@@ -468,6 +468,7 @@ struct CasLegende {
     bool panneau_ouvert_avant;
     int radio9, radio10; // -1: left as it was
     bool panneau_ouvert;
+    bool noms_pareils; // the second analysis named as the first: one group to find
 };
 
 class LegendeDesNoms : public FenetresNeuves, public ::testing::WithParamInterface<CasLegende> {};
@@ -478,6 +479,11 @@ TEST_P(LegendeDesNoms, RadiosEtPanneauDeGroupement)
     InviteAvecLongueur script;
     InviteTemporaire garde(script);
     ASSERT_TRUE(ouvrir_vrn(projet(), fichier_exemple(), true));
+    if (c.noms_pareils) {
+        Grille& t = tableau().analyses;
+        const int nom = t.colonneEntete(u"Nom");
+        t.setCells(nom, 2, t.Cells(nom, 1));
+    }
     TForm1::OutilsLegende& o = *Form1->outils_legende;
     // Set apart from the expected values, so that a change shows.
     o.RadioGroup9->setItemIndex(c.radio9 == 0 ? 1 : 0);
@@ -498,13 +504,16 @@ TEST_P(LegendeDesNoms, RadiosEtPanneauDeGroupement)
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, LegendeDesNoms,
-    ::testing::Values(CasLegende{"NomsVersLegende", "Panel23", 'O', "", false, 0, -1, false},
-                      CasLegende{"LibellesVersLegende", "Panel23", 'N', "", false, 1, -1, false},
-                      CasLegende{"EchantillonsParNom", "Panel65", 'O', "", false, 0, 0, true},
-                      CasLegende{"EchantillonsParDebutDeLibelle", "Panel65", 'N', "3", false, 1, 1, true},
+    ::testing::Values(CasLegende{"NomsVersLegende", "Panel23", 'O', "", false, 0, -1, false, false},
+                      CasLegende{"LibellesVersLegende", "Panel23", 'N', "", false, 1, -1, false, false},
+                      CasLegende{"EchantillonsParNom", "Panel65", 'O', "", false, 0, 0, true, true},
+                      CasLegende{"EchantillonsParDebutDeLibelle", "Panel65", 'N', "3", false, 1, 1, true,
+                                 false},
                       // An open panel stays open.
-                      CasLegende{"PanneauDejaOuvert", "Panel65", 'O', "", true, 0, 0, true},
-                      CasLegende{"Abandon", "Panel65", 'E', "3", false, -1, -1, false}),
+                      CasLegende{"PanneauDejaOuvert", "Panel65", 'O', "", true, 0, 0, true, true},
+                      // No name shared: no legend made, the panel left as it was.
+                      CasLegende{"AucunNomPartage", "Panel65", 'O', "", false, -1, -1, false, false},
+                      CasLegende{"Abandon", "Panel65", 'E', "3", false, -1, -1, false, false}),
     [](const auto& i) { return std::string(i.param.nom); });
 
 } // namespace
