@@ -101,6 +101,15 @@ void ajouter_sans_blancs(QString& ligne, QStringView v)
     }
 }
 
+// Field k of an ion cell, trimmed; nothing when the value itself (field 1)
+// is blank: the run writes a meq/L, a coefficient and an activity of 0 for an
+// ion not measured, which would read as a measurement.
+QStringView champ_ion(QStringView cellule, int k)
+{
+    if (vue_trim(champ_barre(cellule, 1)).isEmpty()) return {};
+    return vue_trim(champ_barre(cellule, k));
+}
+
 // A field that is a number as a whole, blanks and a detection limit "<" aside.
 bool champ_numerique(QStringView f)
 {
@@ -162,6 +171,7 @@ public:
         masses_.resize(n);
         unites_.resize(n);
         champ_.assign(n, 0);
+        pourcent_.assign(n, false);
         entetes_.resize(n);
         for (int c = 0; c < t.ColCount(); ++c) {
             const auto i = static_cast<size_t>(c);
@@ -183,7 +193,11 @@ public:
             const int k = o.valeur <= 4 && k_ <= static_cast<int>(connu->size()) ? k_ : 1;
             champ_[i] = k;
             const Champ& ch = (*connu)[static_cast<size_t>(k - 1)];
+            pourcent_[i] = QStringView(ch.unite) == u"%";
             QString e = entetes_[i];
+            // A further field is another quantity: the unit the header
+            // gives its main value goes.
+            if (k > 1 && e.endsWith(u']') && e.lastIndexOf(u'[') > 0) e.truncate(e.lastIndexOf(u'['));
             if (*ch.titre) e += u' ' + QString::fromUtf16(ch.titre);
             if (*ch.unite) e += u'[' + QString::fromUtf16(ch.unite) + u']';
             if (r_ && e != entetes_[i]) e.replace(u' ', u'_');
@@ -214,13 +228,19 @@ private:
         if (champ_numerique(v) && m > 0) ajouter_reel_en_chaine(ligne, str_en_reel(v) / m, 5, 5);
     }
 
+    // The unit of the second column "mg/L et meq/L" gives an ion: silica's in mmol/L.
+    QString unite_meq(int c) const
+    {
+        return u'[' + unite_colonne(trim_gauche_droite(t_.cellule(c, 0)), 1) + u']';
+    }
+
     // The value of an ion cell for the chosen item.
     void valeur_ion(QString& ligne, int c, QStringView cellule) const
     {
         if (o_.valeur == 6)
             en_mmol(ligne, c, cellule);
         else
-            ligne += vue_trim(champ_barre(cellule, o_.valeur == 5 ? 1 : k_));
+            ligne += champ_ion(cellule, o_.valeur == 5 ? 1 : k_);
     }
 
     // The value of another column: the field its header names, without the
@@ -240,9 +260,11 @@ private:
             return;
         }
         const int k = champ_[static_cast<size_t>(c)];
-        if (k > 0)
+        if (k > 0) {
             ajouter_sans_blancs(ligne, champ_barre(cellule, k));
-        else if (col_.tds >= 0 && c < col_.tds)
+            // "-4%" under a header in % is the number -4.
+            if (pourcent_[static_cast<size_t>(c)] && ligne.endsWith(u'%')) ligne.chop(1);
+        } else if (col_.tds >= 0 && c < col_.tds)
             // Names, labels, dates and marks are texts, whatever they hold.
             ajouter_sans_blancs(ligne, cellule);
         else
@@ -287,9 +309,9 @@ private:
                     if (o_.valeur == 5) {
                         ligne += tab;
                         if (r == 0)
-                            ligne += t_.cellule(c, 0), ligne += u"[meq/L]";
+                            ligne += t_.cellule(c, 0), ligne += unite_meq(c);
                         else
-                            ligne += vue_trim(champ_barre(cellule, 2));
+                            ligne += champ_ion(cellule, 2);
                     }
                 } else {
                     ligne += tab;
@@ -380,11 +402,11 @@ private:
                     if (o_.valeur == 5) {
                         ligne += tab;
                         if (r == 0)
-                            ligne += t_.cellule(c, 0), ligne += u"[meq/L]";
+                            ligne += t_.cellule(c, 0), ligne += unite_meq(c);
                         else if (r_)
-                            ajouter_manquant_r(ligne, champ_barre(cellule, 2));
+                            ajouter_manquant_r(ligne, champ_ion(cellule, 2));
                         else
-                            ligne += vue_trim(champ_barre(cellule, 2));
+                            ligne += champ_ion(cellule, 2);
                     }
                     continue;
                 }
@@ -465,13 +487,13 @@ private:
                     ligne += unite_colonne(especes[i], o_.valeur);
                     ligne += u']';
                 } else {
-                    ligne += vue_trim(champ_barre(t_.cellule(c, r), k_));
+                    ligne += champ_ion(t_.cellule(c, r), k_);
                 }
             }
             separateur_des_nombres(ligne);
             for (int c : c_suite) {
                 ligne += tab;
-                if (c >= 0) ligne += t_.cellule(c, r);
+                if (c >= 0) ligne += vue_trim(t_.cellule(c, r));
             }
             finir(ligne);
             res_.lignes.append(std::move(ligne));
@@ -487,6 +509,7 @@ private:
     std::vector<double> masses_;
     std::vector<QString> unites_;
     std::vector<int> champ_;       // the field of a known column, 0 for the others
+    std::vector<bool> pourcent_;   // that field is in %
     std::vector<QString> entetes_; // the header of each column but the ions
     ExportTableau res_;
 };

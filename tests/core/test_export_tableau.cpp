@@ -23,7 +23,8 @@ QString attendu(const QString& nom)
 // Three analyses: a name holding a point, a date, a detection limit, multi-valued
 // ion cells (mg/L|meq/L|coefficient|activity|factor), computed cells aligned
 // with blanks (TDS, the balance closed by Ca, a balance of -0.4 % shown
-// "+0%"), an empty cell, two equal names.
+// "+0%", a deviation in %), an ion not measured whose cell the run filled
+// with zeros, an empty cell, two equal names.
 class ExportTableau_ : public TableauNeuf {
 protected:
     void SetUp() override
@@ -43,6 +44,7 @@ protected:
                          {u"TDS", "    417      |   269"},
                          {u"Bal=0% si Ca=", "   1.0  |  1.2  |  93.15"},
                          {u"Balance", "+0%"},
+                         {u"cC±%", " -4%"},
                          {u"Cations[meq]", "4.6"},
                          {u"Anions[meq]", "4.637"}});
         ajouter_analyse({{u"n", "2"},
@@ -50,7 +52,8 @@ protected:
                          {u"Libellé", "puits"},
                          {u"Groupe", "2"},
                          {u"pH", "<7.5"},
-                         {u"Ca", "80.16|4.000"}});
+                         {u"Ca", "80.16|4.000"},
+                         {u"Mg", "          | 0.00000  | 1.00000  | 0.00000"}});
         ajouter_analyse({{u"n", "3"}, {u"Nom", "P2"}, {u"Groupe", "x"}, {u"Ca", "na"}, {u"SiO2", "'6"}});
         tableau().legende.setCells(1, 1, u"calcaire"_qs);
         tableau().legende.setCells(1, 2, u"granite"_qs);
@@ -90,8 +93,8 @@ class ExportValeurs : public ExportTableau_, public ::testing::WithParamInterfac
 // Each value of the multi-valued cells, for a spreadsheet and for R.
 TEST_P(ExportValeurs, FichiersAttendus)
 {
-    OptionsExportTableau o =
-        marques({u"Nom", u"Groupe", u"pH", u"Ca", u"SiO2", u"TDS", u"Bal=0% si Ca=", u"Balance"});
+    OptionsExportTableau o = marques(
+        {u"Nom", u"Groupe", u"pH", u"Ca", u"Mg", u"SiO2", u"TDS", u"Bal=0% si Ca=", u"Balance", u"cC±%"});
     o.valeur = GetParam().valeur;
     o.mode = GetParam().mode;
     o.format_r = 1;

@@ -186,6 +186,12 @@ TEST_F(PanneauExport, DeuxiemeValeurDeChaqueColonne)
         {u"Bal=0% si HCO3= HCO3 mesuré[mg/L]", "291.6"},
         {u"Bal=0% si Ca= facteur selon la conductivité", "1.2"},
         {u"HCO3+CO3-Cl-SO4[meq/L]", "4.455"},
+        // A deviation in % as a number; a further field under its own unit.
+        {u"cC±%[%]", "-4"},
+        {u"H2CO3 éq.[mg/L]", "28.14"},
+        {u"pCO2 éq. log", "-2.08"},
+        // Not measured: no meq/L of 0 made up.
+        {u"Fer[meq/L]", ""},
         {u"pH", "7.45"},
         {u"c25°C[µS/cm]", "510"},
         // A neutral species: mmol/L beside the ions' meq/L, as silica.
