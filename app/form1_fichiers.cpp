@@ -221,5 +221,9 @@ void TForm1::calcul_apres_lecture()
     // A stop asked during an earlier run must not cut this one short.
     etat_programme().arret_demande = false;
     liens_lecture().recalcul_seul = false;
-    lancer_calcul();
+    // The groups are the file's: the balance correction does not reassign them
+    // (nor rename the legend) on a run the user did not ask for.
+    const ResumeCalcul r = lancer_calcul([](OptionsCalcul& o) { o.reaffecter_groupe = false; });
+    // A value the run replaced is not in the file any more: the read leaves the data modified.
+    liens_lecture().lecture_reecrite = r.donnees_reecrites;
 }

@@ -5,6 +5,7 @@
 #include "core/calcul_texte.h"
 #include "core/colonnes.h"
 #include "core/langue.h"
+#include "core/limites_lecture.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "platform/invite.h"
@@ -63,7 +64,10 @@ enum MessageCalcul {
     msg_autres = 1142,        // " autres signalements"
     msg_fois = 1143,          // " fois"
     msg_hors_cstes = 2015,    // " est hors du domaine des constantes (0 à 100 °C) : résultats approchés"
+    msg_sans_pH = 2060,       // " analyse(s) sans pH (... laissés vides) :"
 };
+// Analyses without pH named in the run's message; the others are counted.
+constexpr int analyses_sans_pH_nommees = 20;
 
 // A message followed by a blank and a value.
 QString ww_et(int n, const QString& valeur)
@@ -194,10 +198,13 @@ private:
     void signaler(const QString& motif)
     {
         r_.lignes_signalees.push_back(
-            {e_.ligne, ww_et(msg_ligne, QString::number(e_.ligne)) + QStringLiteral(" : ") + motif});
+            {e_.ligne, ww(msg_ligne) + QLatin1Char(' ') + analyse_nommee() + QStringLiteral(" : ") + motif});
     }
+    // The row as the user sees it in the table: its number "n" and its name.
+    QString analyse_nommee() const;
     void signaler_cellule(int c, QStringView texte, const QString& motif);
     double concentration(int c, bool& refusee);
+    bool ligne_vide() const;
     bool valeurs_refusees();
     void refuser_ligne();
     bool progresser(int ligne, int total, const QString& texte_progres, const QString& numero_ligne);
@@ -262,6 +269,8 @@ private:
     int c_is_dolomite = -1, c_phs_dolomite = -1, c_is_calcite = -1, c_phs_calcite = -1, c_ryznar = -1;
     int c_is_aragonite = -1, c_phs_aragonite = -1, c_is_gypse = -1, c_is_anhydrite = -1;
     int c_premier_ion = -1, c_dernier_ion = -1; // "Ca" .. "H4SiO4"
+    int c_n = -1, c_nom = -1;                   // how the user names an analysis
+    int c_eH = -1, c_3H = -1, c_13C = -1;       // measured outside the analyte block
     std::vector<int> resultats_;                // the run's own columns, emptied for a refused row
 
     std::vector<ColonneEspece> chargees_;   // "Ca" .. "SiO2": loaded into the working records
@@ -270,6 +279,8 @@ private:
     std::vector<double> mg_;                // the row's value of each loaded column, mg/L
     int i_H3O = -1, i_OH = -1, i_HCO3 = -1, i_SiO2 = -1; // their places in chargees_
     double SiO2_mg_ = 0;                                 // the row's silica as measured
+    bool silice_sans_pH_ = false;                        // the row's silica species left empty
+    bool ligne_vide_ = false;                            // the row holds no measured value
     double A25_ = 0, B25_ = 0;                           // Debye-Hückel constants of the 25 °C conductivity
     std::vector<char> refusees_;                         // by row: refused, so left out of the closing passes
 
@@ -286,6 +297,10 @@ public:
         bool refusee = false;
         bool a_balance = false, a_ecart = false;
         double balance = 0, ecart = 0;
+        bool sans_pH = false;         // computed without its pH-dependent results
+        bool vide = false;            // nothing measured: not computed
+        bool mesure_reecrite = false; // a typed or read value replaced
+        QString nom;                  // as the message names it
         std::vector<LigneSignalee> signalees;
         QStringList messages;
     };
@@ -309,12 +324,22 @@ double Execution::lire(QStringView texte, int c)
     return v;
 }
 
+QString Execution::analyse_nommee() const
+{
+    const QStringView n = c_n >= 0 ? vue_trim(e_.cellule_colonne(c_n)) : QStringView();
+    QString t = n.isEmpty() ? QString::number(e_.ligne) : valeur_citee(n);
+    const QStringView nom = c_nom >= 0 ? vue_trim(e_.cellule_colonne(c_nom)) : QStringView();
+    if (!nom.isEmpty()) t += QStringLiteral(" (") + valeur_citee(nom) + QLatin1Char(')');
+    return t;
+}
+
 void Execution::signaler_cellule(int c, QStringView texte, const QString& motif)
 {
+    // A cell of megabytes is quoted short: the message goes to a box and to a terminal.
     r_.lignes_signalees.push_back(
-        {e_.ligne, ww_et(msg_ligne, QString::number(e_.ligne)) +
+        {e_.ligne, ww(msg_ligne) + QLatin1Char(' ') + analyse_nommee() +
                        ww_et(msg_colonne, trim_gauche_droite(g_.cellule(c, 0))) + QStringLiteral(" : <") +
-                       premier_champ_barre(texte).toString() + QLatin1Char('>') + motif});
+                       valeur_citee(vue_trim(premier_champ_barre(texte))) + QLatin1Char('>') + motif});
 }
 
 // A measured concentration in mg/L. A text or a negative value counts as
@@ -369,6 +394,11 @@ void Execution::preparer()
 
     c_T = col(u"T°C");
     c_pH = col(u"pH");
+    c_n = col(u"n");
+    c_nom = col(u"Nom");
+    c_eH = col(u"eH");
+    c_3H = col(u"3H");
+    c_13C = col(u"13C");
     c_c25 = col(u"c25°C");
     c_cCALC = col(u"cCALC");
     c_ecart = col(u"cC±%");
@@ -530,7 +560,9 @@ void Execution::calcul_H3O_OH()
     const double g_H3O = s_.H3O == 0 ? 1.0 : e_.especes[static_cast<size_t>(s_.H3O)].gamma;
     const double g_OH = s_.OH == 0 ? 1.0 : e_.especes[static_cast<size_t>(s_.OH)].gamma;
     double h = 1e-7, oh = 1e-7;
-    if (e_.pH > 0 && g_H3O > 0 && g_OH > 0) {
+    if (!e_.pH_mesure) {
+        h = oh = 0;
+    } else if (e_.pH > 0 && g_H3O > 0 && g_OH > 0) {
         h = std::pow(10.0, -e_.pH) / g_H3O;
         oh = std::pow(10.0, e_.pH + e_.log_Kw_espece()) / g_OH;
     }
@@ -543,6 +575,7 @@ void Execution::silice()
     // The row's writes wait for its end: this view of the grid stays valid.
     const QStringView champ = e_.premier_champ_colonne(c_SiO2);
     if (champ.isEmpty()) return;
+    silice_sans_pH_ = !e_.pH_mesure;
     e_.T_kelvin = e_.T_celsius + 273.15;
     const double lk13 = e_.log_K(CleK::Ki13);
     const double lk14 = e_.log_K(CleK::Ki14);
@@ -554,9 +587,15 @@ void Execution::silice()
     const double alpha2 = 1 / (H * H / (K1 * K2) + H / K2 + 1);
     const double v = SiO2_mg_;
     const double SiO2_mmol = s_.M_SiO2 > 0 ? v / s_.M_SiO2 : v;
-    ecrire_rc(c_H4SiO4, s_.M_H4SiO4 * alpha0 * SiO2_mmol, 5, 5);
-    ecrire_rc(c_H3SiO4, s_.M_H3SiO4 * alpha1 * SiO2_mmol, 5, 5);
-    ecrire_rc(c_H2SiO4, s_.M_H2SiO4 * alpha2 * SiO2_mmol, 5, 10);
+    if (silice_sans_pH_) {
+        // The split between the species is the pH's.
+        for (int c : {c_H4SiO4, c_H3SiO4, c_H2SiO4})
+            vider(c);
+    } else {
+        ecrire_rc(c_H4SiO4, s_.M_H4SiO4 * alpha0 * SiO2_mmol, 5, 5);
+        ecrire_rc(c_H3SiO4, s_.M_H3SiO4 * alpha1 * SiO2_mmol, 5, 5);
+        ecrire_rc(c_H2SiO4, s_.M_H2SiO4 * alpha2 * SiO2_mmol, 5, 10);
+    }
     // The measured text is kept before the cell is rewritten.
     QString& t = neuf();
     t += champ;
@@ -576,12 +615,12 @@ void Execution::option_HCO3()
     QString t;
     switch (o_.option_HCO3) {
     case 0:
-        if (!(s_.M_H3O > 0)) return;
+        if (!(s_.M_H3O > 0) || !e_.pH_mesure) return;
         t = FloatToStr(e_.H3O_mg_l / s_.M_H3O * s_.M_HCO3);
         break;
     case 1: {
         const double co2 = mmol(s_.CO2);
-        if (!(co2 > 0) || !(e_.H3O_mg_l > 0)) return;
+        if (!(co2 > 0) || !(e_.H3O_mg_l > 0) || !e_.pH_mesure) return;
         t = FloatToStr(co2 * 1000 / e_.H3O_mg_l * s_.M_H3O * std::pow(10.0, e_.log_K(CleK::K1)) * s_.M_HCO3);
         break;
     }
@@ -591,6 +630,7 @@ void Execution::option_HCO3()
     default:
         return;
     }
+    if (t != e_.premier_champ_colonne(c_HCO3)) e_.mesure_reecrite = true;
     ecrire(c_HCO3, t);
     if (i_HCO3 >= 0) {
         const ColonneEspece& c = chargees_[static_cast<size_t>(i_HCO3)];
@@ -602,19 +642,23 @@ bool Execution::option_Alu()
 {
     if (!o_.alu || c_Al < 0) return false;
     const double M_H3O = s_.M_H3O > 0 ? s_.M_H3O : 1;
+    QString t;
     switch (o_.option_Alu) {
     case 0:
-        ecrire(c_Al, FloatToStr(e_.H3O_mg_l / M_H3O * s_.M_Al));
-        return true;
     case 1:
-        ecrire(c_Al, FloatToStr(4 * e_.H3O_mg_l / M_H3O * s_.M_Al));
-        return true;
+        // Aluminium from H+ needs the pH.
+        if (!e_.pH_mesure) return false;
+        t = FloatToStr((o_.option_Alu == 0 ? 1 : 4) * e_.H3O_mg_l / M_H3O * s_.M_Al);
+        break;
     case 3:
-        ecrire(c_Al, QStringLiteral("0"));
-        return true;
+        t = QStringLiteral("0");
+        break;
     default:
         return false;
     }
+    if (t != e_.premier_champ_colonne(c_Al)) e_.mesure_reecrite = true;
+    ecrire(c_Al, t);
+    return true;
 }
 
 void Execution::activites_finales()
@@ -735,8 +779,9 @@ void Execution::ecrire_indice(int c, double SI)
 void Execution::indices_saturation()
 {
     const double pH = e_.pH;
-    e_.log_aCO3 = activite(s_.HCO3) > 0 ? log_activite(s_.HCO3) + e_.log_K(CleK::K2) + pH : 0;
-    const bool ca = activite(s_.Ca) > 0, hco3 = activite(s_.HCO3) > 0;
+    // Carbonate is the pH's: without one the carbonate minerals are not known.
+    const bool ca = activite(s_.Ca) > 0, hco3 = activite(s_.HCO3) > 0 && e_.pH_mesure;
+    e_.log_aCO3 = hco3 ? log_activite(s_.HCO3) + e_.log_K(CleK::K2) + pH : 0;
 
     if (activite(s_.Mg) > 0 && hco3 && ca) {
         const double SI = log_activite(s_.Mg) + log_activite(s_.Ca) + 2 * e_.log_aCO3 - e_.log_K(CleK::Kd);
@@ -783,6 +828,19 @@ void Execution::indices_saturation()
     }
 }
 
+// A row with nothing measured (an inserted analysis not filled yet): there is
+// no water to compute, and no TDS 0 or conductivity to invent for it.
+bool Execution::ligne_vide() const
+{
+    auto vide = [this](int c) { return c < 0 || e_.premier_champ_colonne(c).isEmpty(); };
+    for (int c : {c_pH, c_c25, c_SiO2, c_eH, c_3H, c_13C})
+        if (!vide(c)) return false;
+    for (const auto* colonnes : {&chargees_, &sans_masse_})
+        for (const ColonneEspece& c : *colonnes)
+            if (c.col != c_H3O && c.col != c_OH && !vide(c.col)) return false;
+    return true;
+}
+
 // Reads and checks the row's measured values: temperature, pH, conductivity and
 // concentrations. True when one of them refuses the row; each is reported.
 bool Execution::valeurs_refusees()
@@ -802,12 +860,15 @@ bool Execution::valeurs_refusees()
     }
 
     const QStringView pH_texte = vue_trim(cellule(c_pH));
+    e_.pH_mesure = true;
     if (pH_texte.isEmpty() || pH_texte == QLatin1String(",") || pH_texte == QLatin1String(".")) {
+        // No pH is no neutral water: what depends on it stays empty.
         e_.pH = 7.0;
+        e_.pH_mesure = false;
     } else if (lire_mesure(pH_texte, sep_, e_.pH) != Mesure::nombre || e_.pH < 0 || e_.pH > 14) {
         // Outside 0..14 the ions of water alone would outweigh the analysis.
-        r_.lignes_signalees.push_back({e_.ligne, ww_et(msg_la_ligne, QString::number(e_.ligne)) +
-                                                     ww_et(msg_ph_errone, cellule(c_pH).toString()) +
+        r_.lignes_signalees.push_back({e_.ligne, ww(msg_la_ligne) + QLatin1Char(' ') + analyse_nommee() +
+                                                     ww_et(msg_ph_errone, valeur_citee(pH_texte)) +
                                                      ww(msg_non_calculee)});
         refusee = true;
     }
@@ -868,6 +929,10 @@ bool Execution::ligne_calcul()
     for (fiche_calcul& f : e_.especes)
         f = fiche_calcul{};
     I_toutes_ = std::numeric_limits<double>::quiet_NaN();
+    silice_sans_pH_ = false;
+    ligne_vide_ = false;
+    e_.pH_mesure = true;
+    e_.mesure_reecrite = false;
     e_.balance = 0;
     e_.ecart_cond = 0;
     e_.log_aCO3 = 0;
@@ -877,6 +942,11 @@ bool Execution::ligne_calcul()
     // Whatever slips past the checks, no NAN or INF reaches the table.
     const std::uint64_t non_finis = nombres_non_finis_formates();
 
+    if (ligne_vide()) {
+        refuser_ligne();
+        ligne_vide_ = true;
+        return false;
+    }
     if (valeurs_refusees()) {
         refuser_ligne();
         return false;
@@ -904,7 +974,10 @@ bool Execution::ligne_calcul()
             activites_ions(Activites::H3O_OH);
         }
         for (auto [c, v] : {std::pair{c_H3O, e_.H3O_mg_l}, std::pair{c_OH, e_.OH_mg_l}}) {
-            ecrire(c, FloatToStr(v));
+            if (e_.pH_mesure)
+                ecrire(c, FloatToStr(v));
+            else
+                vider(c);
         }
         option_HCO3();
         raz_variables();
@@ -936,6 +1009,15 @@ bool Execution::ligne_calcul()
     }
 
     activites_finales();
+    if (!e_.pH_mesure) {
+        // No first field to carry the activity fields: the cells stay empty.
+        if (avec_H)
+            for (int c : {c_H3O, c_OH})
+                vider(c);
+        if (silice_sans_pH_)
+            for (int c : {c_H4SiO4, c_H3SiO4, c_H2SiO4})
+                vider(c);
+    }
     balance();
     conductivite();
     indices_saturation();
@@ -1061,14 +1143,27 @@ QString Execution::message_final(const InviteCollectrice& collecte) const
     if (signalees.size() > static_cast<size_t>(lignes.size()))
         lignes.append(ww_et(msg_et, QString::number(signalees.size() - static_cast<size_t>(lignes.size()))) +
                       ww(msg_autres));
+    // After an edit the row's pH is being typed: no note at each value.
+    if (o_.ligne_signalee <= 0 && !r_.analyses_sans_pH.empty()) {
+        const auto& sans = r_.analyses_sans_pH;
+        QStringList noms;
+        for (size_t i = 0; i < sans.size() && i < analyses_sans_pH_nommees; ++i)
+            noms.append(sans[i].motif);
+        QString t = QString::number(sans.size()) + ww(msg_sans_pH) + QLatin1Char(' ') + noms.join(u", ");
+        if (sans.size() > analyses_sans_pH_nommees)
+            t += QStringLiteral(", ... (+") + QString::number(sans.size() - analyses_sans_pH_nommees) +
+                 QLatin1Char(')');
+        lignes.append(t);
+    }
     for (const QString& t : collecte.textes) {
         const int n = collecte.fois(t);
         lignes.append(n > 1 ? t + QStringLiteral("  (") + QString::number(n) + ww(msg_fois) + QLatin1Char(')')
                             : t);
     }
     if (lignes.isEmpty()) return {};
+    const size_t note_pH = o_.ligne_signalee <= 0 && !r_.analyses_sans_pH.empty() ? 1 : 0;
     return ww_et(msg_calcul,
-                 QString::number(signalees.size() + static_cast<size_t>(collecte.textes.size()))) +
+                 QString::number(signalees.size() + note_pH + static_cast<size_t>(collecte.textes.size()))) +
            ww(msg_signalements) + QStringLiteral("\n\n") + lignes.join(QLatin1Char('\n'));
 }
 
@@ -1096,6 +1191,10 @@ void Execution::calculer(int r, LigneFaite& f)
     invite_ligne_->messages = &f.messages;
     f.calculee = ligne_calcul();
     invite_ligne_->messages = nullptr;
+    f.sans_pH = f.calculee && !e_.pH_mesure;
+    f.vide = ligne_vide_;
+    f.mesure_reecrite = e_.mesure_reecrite;
+    if (f.sans_pH) f.nom = analyse_nommee();
     f.changee = e_.ligne_ecrite(f.ligne);
     f.refusee = refusees_[static_cast<size_t>(r)] != 0;
     f.a_balance = a_balance_;
@@ -1114,6 +1213,9 @@ void Execution::installer(LigneFaite& f, int r, InviteCollectrice& collecte)
     if (f.changee) g_.echangerLigne(r, f.ligne);
     refusees_[static_cast<size_t>(r)] = f.refusee;
     if (f.calculee) ++r_.lignes_calculees;
+    if (f.sans_pH) r_.analyses_sans_pH.push_back({r, std::move(f.nom)});
+    if (f.mesure_reecrite) r_.donnees_reecrites = true;
+    if (f.vide) ++r_.analyses_vides;
     if (f.a_balance) {
         e_.balance_somme += f.balance;
         e_.balance_min = std::min(e_.balance_min, f.balance);

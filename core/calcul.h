@@ -49,6 +49,14 @@ struct ResumeCalcul {
     double t_lecture = 0; // s
     double t_calcul = 0;  // s
     std::vector<LigneSignalee> lignes_signalees;
+    // Analyses computed without a pH (motif: the analysis as the table names it):
+    // their pH-dependent results are left empty.
+    std::vector<LigneSignalee> analyses_sans_pH;
+    // Analyses with nothing measured: not computed, every result left empty.
+    int analyses_vides = 0;
+    // The run replaced a value read or typed (HCO3 or Al substituted, a group
+    // reassigned, the legend renamed): the data no longer are the file's.
+    bool donnees_reecrites = false;
     QString message; // the one message shown for the whole run, when any
 };
 

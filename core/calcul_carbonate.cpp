@@ -20,9 +20,9 @@ void systeme_carbonate(EtatCalcul& e)
     e.H2CO3_mmol = e.CO3_mg_l = e.pCO2 = 0;
     e.alpha0 = e.alpha1 = e.alpha2 = e.CT = e.TAC_utilise = 0;
     e.vider(u"H2CO3 éq.[mmol/L]");
-    if (!(e.activite(u"HCO3") > 0)) {
-        // Without bicarbonate nothing of the carbonate system stands: the
-        // results of an earlier run must not stay beside the new data.
+    if (!(e.activite(u"HCO3") > 0) || !e.pH_mesure) {
+        // Without bicarbonate, or without a pH, nothing of the carbonate system
+        // stands: the results of an earlier run must not stay beside the new data.
         vider(e, {u"pCO2 éq.[atm]", u"CO3calc", u"CMTD", u"_TAC", u"_H2CO3", u"_HCO3", u"_CO3", u"_pCO2"});
         return;
     }
@@ -165,7 +165,11 @@ void bilan_nul(EtatCalcul& e)
     else
         cellule.texte(u"  |  -  | ").reel(c, 5, 2);
 
-    if (e.options && e.options->option_HCO3 == 4) e.ecrire(u"HCO3").reel(b, 5, 0);
+    if (e.options && e.options->option_HCO3 == 4) {
+        const QString avant = e.premier_champ_colonne(e.colonne(u"HCO3")).toString();
+        e.ecrire(u"HCO3").reel(b, 5, 0);
+        if (e.premier_champ_colonne(e.colonne(u"HCO3")) != avant) e.mesure_reecrite = true;
+    }
 }
 
 } // namespace

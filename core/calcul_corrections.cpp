@@ -70,8 +70,10 @@ void etape_corrections_BCa(EtatCalcul& e)
     };
 
     if (e.legende && e.ligne == 1 && o.reaffecter_groupe && e.legende->RowCount() > 1 &&
-        trim_gauche_droite(e.legende->cellule(1, 1)).isEmpty())
+        trim_gauche_droite(e.legende->cellule(1, 1)).isEmpty()) {
         nommer_les_cas(*e.legende, o.texte_limite_correction_TDS);
+        e.mesure_reecrite = true;
+    }
 
     const double cations = e.somme_cations, anions = e.somme_anions;
     const double balance = cations + anions != 0 ? (cations - anions) / (cations + anions) * 100 : 0;
@@ -105,7 +107,10 @@ void etape_corrections_BCa(EtatCalcul& e)
         }
         if ((meq_HCO3 == 0 && meq_Ca == 0) || std::abs(balance) > limite_balance) cas = QStringLiteral("9");
     }
-    if (o.reaffecter_groupe) e.ecrire(QStringLiteral("Groupe"), cas);
+    if (o.reaffecter_groupe) {
+        if (trim_gauche_droite(e.cellule(QStringLiteral("Groupe"))) != cas) e.mesure_reecrite = true;
+        e.ecrire(QStringLiteral("Groupe"), cas);
+    }
     if (mmol_Ca == 0) return;
 
     if (std::abs(balance) > o.balance_limite_correction) {

@@ -115,6 +115,12 @@ struct EtatCalcul {
     double T_celsius = 25;
     double T_kelvin = 298.15;
     double pH = 7;
+    // False when the row has no pH: whatever depends on it is left empty, never
+    // computed from an assumed value.
+    bool pH_mesure = true;
+    // Set when the row's run replaced a value the user typed or read (HCO3 or
+    // Al substituted, the group reassigned, the legend renamed).
+    bool mesure_reecrite = false;
     double force_ionique = 0;
     double racine_I = 0;
     double A_DH = 0;

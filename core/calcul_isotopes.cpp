@@ -44,6 +44,12 @@ void redox(EtatCalcul& e)
 
 void prelevements(EtatCalcul& e)
 {
+    // The dissolved carbon needs the carbonate species, which need a pH.
+    if (!e.pH_mesure) {
+        e.vider(u"C14calc");
+        e.vider(u"C13calc");
+        return;
+    }
     const double HCO3 = e.meq(u"HCO3");
     const double Q = masse_carbone * e.H2CO3_mmol + masse_carbone * HCO3 + masse_carbone * e.CO3_mg_l / 60;
     const double carbone_HCO3 = masse_carbone * HCO3;

@@ -719,7 +719,8 @@ bool traite_xls_no_afchoix_nbfic(Projet& p, const QString& fichier_donne, int k,
                 liens_import_feuille().decocher_correction_bca();
             issue = importer_xls_complet(p, f, fichier);
             nouveau = true;
-            if (issue == IssueFeuille::importee) p.donnees_modifiees = false;
+            // Unmodified, unless the run replaced a value read.
+            if (issue == IssueFeuille::importee) p.donnees_modifiees = liens_lecture().lecture_reecrite;
         }
         choix_feuille().unite = unite_choisie;
         lu = issue == IssueFeuille::importee;

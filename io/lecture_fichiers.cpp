@@ -134,7 +134,8 @@ bool lire_selon_reponse(Projet& p, QChar reponse, const QString& nom, bool compl
         return true;
     }
     if (!ouvrir_vrn(p, nom, complet)) return false;
-    p.donnees_modifiees = false;
+    // Unmodified, unless the run replaced a value read.
+    p.donnees_modifiees = liens_lecture().lecture_reecrite;
     return true;
 }
 
@@ -364,9 +365,7 @@ Affichage recharger(Projet& p, const QString& nom)
     if (nom.isEmpty() || !QFileInfo(nom).isFile()) return {};
     if (est_projet(nom) || est_texte(nom)) {
         etat_programme().ajout_colonne_auto = true;
-        Affichage a = lire_fichier_vrn(p, nom);
-        if (a.lu) p.donnees_modifiees = false;
-        return a;
+        return lire_fichier_vrn(p, nom);
     }
     return importer_classeur(p, nom);
 }
@@ -430,7 +429,7 @@ Affichage traite_parametre(Projet& p, QString& fichier_depart)
         etat_programme().ajout_colonne_auto = true;
         ChronoLecture chrono;
         if (ouvrir_vrn(p, nom, true)) {
-            p.donnees_modifiees = false;
+            p.donnees_modifiees = liens_lecture().lecture_reecrite;
             devenir_fichier_en_cours(p, nom);
             a = finalise_lecture(p, nom);
         }

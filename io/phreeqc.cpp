@@ -102,6 +102,18 @@ void montrer_remarques(const QStringList& remarques)
     invite().afficher(ww(1351) + QLatin1Char('\n') + l.join(QLatin1Char('\n')));
 }
 
+// The table leaves their pH-dependent results empty; PHREEQC computes them at
+// pH 7, which the user is told.
+void montrer_sans_pH(const QStringList& noms)
+{
+    if (noms.isEmpty()) return;
+    constexpr int max = 20;
+    QStringList l = noms.mid(0, max);
+    if (noms.size() > max) l << QStringLiteral("...");
+    invite().afficher(QString::number(noms.size()) + ww(2061) + QLatin1Char('\n') +
+                      l.join(QLatin1Char('\n')));
+}
+
 } // namespace
 
 QString fichier_phreeqc(const QString& nom)
@@ -187,12 +199,18 @@ QString EntreePhreeqc::valeur_phreeqc(const QString& nom, int ligne)
         }
         temperature_ = nombre(t);
     } else if (nom == u"pH") {
-        if (!t.isEmpty() && nombre(t) == 0) {
+        const bool nul = !t.isEmpty() && nombre(t) == 0;
+        if (nul) {
             invite().afficher(nom_phreeqc(table_, QStringLiteral("Nom"), ligne) + QLatin1Char(' ') +
                               ww(1352));
             t.clear();
         }
-        if (t.isEmpty()) t = QStringLiteral("7");
+        if (t.isEmpty()) {
+            t = QStringLiteral("7");
+            if (!nul)
+                sans_pH << nom_phreeqc(table_, QStringLiteral("n"), ligne) + QLatin1Char(' ') +
+                               nom_phreeqc(table_, QStringLiteral("Nom"), ligne);
+        }
     } else if (nom == u"densité") {
         if (t.isEmpty()) t = QStringLiteral("1");
     } else if (nom == u"eH") {
@@ -267,6 +285,7 @@ TexteEntree entree_phreeqc(const Projet& p, int premiere, int derniere, const QS
         ++r.nb_blocs;
     }
     r.remarques = entree.remarques;
+    r.sans_pH = entree.sans_pH;
     return r;
 }
 
@@ -599,6 +618,7 @@ ResultatPhreeqc traite_phreeqc(const Projet& p, QChar mode, int premiere, int de
         return r;
     }
     montrer_remarques(texte.remarques);
+    montrer_sans_pH(texte.sans_pH);
 
     if (mode != u'O' && texte.nb_blocs == 0) {
         if (p.nb_analyse > 0)

@@ -69,6 +69,8 @@ public:
 
     // Cells that were not numbers and went out as missing values, for the user.
     QStringList remarques;
+    // Solutions without a pH, sent at pH 7 as PHREEQC needs one.
+    QStringList sans_pH;
 
 private:
     const Grille& table_;
@@ -84,6 +86,7 @@ struct TexteEntree {
     QString texte; // the whole in.pqi, "\n" line ends
     int nb_blocs = 0;
     QStringList remarques;
+    QStringList sans_pH;
 };
 // The blocks of rows premiere..derniere; a row is sent when its "Phreeq" cell
 // is not empty, and a single row (premiere = derniere) always.

@@ -608,6 +608,8 @@ void appliquer_reglages(Projet& p, const ProjetLu& lu)
 
 void fin_ouverture(Projet& p, TableauLu comment)
 {
+    // The table is the file's until the run replaces a value read: the run says so.
+    liens_lecture().lecture_reecrite = false;
     if (liens_lecture().calcul_apres_lecture) liens_lecture().calcul_apres_lecture();
     init_comboBox12_liste1(p);
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(comment);

@@ -28,6 +28,9 @@ struct LiensLecture {
     // Run after every read that changed the table (the chemistry run); the main
     // window sets it.
     std::function<void()> calcul_apres_lecture;
+    // That run replaced a value read (the readers then leave the data modified):
+    // cleared before the run, set by it.
+    bool lecture_reecrite = false;
     // Told once a read is over (the chemistry run included): the windows forget
     // what they showed of the former table. The program's wiring sets it.
     std::function<void(TableauLu comment)> tableau_lu;

@@ -53,6 +53,7 @@ PourcentagesPiper pourcentages_piper(IonsPiper i, int orientation_cations, int o
     if (sans_no3) i.NO3 = 0;
     PourcentagesPiper p;
     const double sc = i.Ca + i.Na + i.K + i.Mg;
+    p.cations = sc > 0 && std::isfinite(sc);
     if (sc != 0) {
         const double nak = i.Na + i.K;
         switch (orientation_cations) {
@@ -72,6 +73,7 @@ PourcentagesPiper pourcentages_piper(IonsPiper i, int orientation_cations, int o
         p.a_losange = 100 - p.a_cations;
     }
     const double sa = i.Cl + i.NO3 + i.SO4 + i.HCO3 + i.CO3;
+    p.anions = sa > 0 && std::isfinite(sa);
     if (sa != 0) {
         const double clno3 = i.Cl + i.NO3, carb = i.HCO3 + i.CO3;
         double hors_losange = 0; // the quantity the diamond's upper-left side leaves out
@@ -236,6 +238,7 @@ private:
 void DessinPiper::tout()
 {
     points_.nb_points = 0;
+    points_.laissees = 0;
     m_ = mode_ == QLatin1Char('P') ? 150 : 0;
 
     c_.definir_couleur_brosse(clWhite);
@@ -490,6 +493,9 @@ void DessinPiper::lire_echantillons()
             e.style = groupes_.value(trim_gauche_droite(table_.cellule(col_groupe_, i)), -1);
         if (col_piper >= 0) e.piper = table_.Cells(col_piper, i);
         if (col_tds >= 0) e.tds = str_en_reel(table_.cellule(col_tds, i));
+        const bool anions_voulus = o_.disposition == 0 || o_.disposition == 2;
+        const bool cations_voulus = o_.disposition != 2;
+        if ((cations_voulus && !e.p.cations) || (anions_voulus && !e.p.anions)) ++points_.laissees;
     }
 }
 
@@ -520,6 +526,15 @@ void DessinPiper::partie(QChar code)
         } else if (code == QLatin1Char('B')) {
             a = e.p.a_losange;
             b = e.p.b_losange;
+        }
+        const bool ternaire_ou_cations = o_.disposition == 3 || code == QLatin1Char('C');
+        const bool place = ternaire_ou_cations        ? e.p.cations
+                           : code == QLatin1Char('A') ? e.p.anions
+                                                      : e.p.cations && e.p.anions;
+        if (!place) {
+            // No point of it to find with the mouse.
+            if (table[static_cast<size_t>(i)].ligne != 0) table[static_cast<size_t>(i)].ligne = 0;
+            continue;
         }
         const QPoint p = position_piper(code, cadre, a, b);
         const int x = p.x(), y = p.y();

@@ -109,6 +109,9 @@ struct PourcentagesPiper {
     double a_cations = 0, b_cations = 0;
     double a_anions = 0, b_anions = 0;
     double a_losange = 0, b_losange = 0;
+    // Whether each side has an ion to share out: a sample without is not
+    // placed on that side (it is no pure water of the corner).
+    bool cations = false, anions = false;
 };
 PourcentagesPiper pourcentages_piper(IonsPiper ions, int orientation_cations, int orientation_anions,
                                      bool sans_no3);
@@ -135,6 +138,8 @@ struct PointsPiper {
     TablePoints& anions;
     TablePoints& losange;
     int nb_points = 0;
+    // Analyses left out of a plot: no cation, or no anion, measured.
+    int laissees = 0;
     TablePoints& table(QChar code);
 };
 struct Projet;

@@ -165,6 +165,7 @@ PourcentagesPiper pourcentages_ternaire(const GrandeursTernaire& q, int orientat
     PourcentagesPiper r;
     r.a_cations = p.a_cations;
     r.b_cations = p.b_cations;
+    r.cations = p.cations;
     return r;
 }
 

@@ -104,10 +104,10 @@ TEST_F(CalculTest, CelluleVideDAnalyteRestesVidePuisChamps)
     EXPECT_EQ(champ(u"H3SiO4", r, 2), QStringLiteral("0.00000"));
 }
 
-TEST_F(CalculTest, PHVideCalculeAvecSeptSansMessage)
+TEST_F(CalculTest, IonsDeLEauAuPHDeLaLigne)
 {
     options.option_H = QStringLiteral("avec H+");
-    const int r = ajouter_analyse({{u"Ca", "40.08"}});
+    const int r = ajouter_analyse({{u"Ca", "40.08"}, {u"pH", "7"}});
     const ResumeCalcul res = lancer();
     // 10^-7 mol/L of H3O+ (gamma close to 1 at I = 0.002) is 1.9 µg/L.
     EXPECT_NEAR(valeur(QStringLiteral("H3O+"), r), 0.0019023 / 0.95, 0.0001);
@@ -512,7 +512,7 @@ TEST_F(CalculTest, SansAucuneBalanceLeResumeMontreUnTiret)
 
 TEST_F(CalculTest, DialogueDeFinApresUneLongueLecture)
 {
-    ajouter_analyse({{u"Ca", "4"}});
+    ajouter_analyse({{u"Ca", "4"}, {u"pH", "7"}});
     options.debut_lecture = QDateTime::currentDateTime().addSecs(-40);
     script.reponses_dlg.push_back(QLatin1Char('N'));
     lancer();
@@ -691,8 +691,14 @@ protected:
 TEST_P(SignalementsDuCalcul, ValeursRefuseesNommeesEtLignesVidees)
 {
     options.option_H = QStringLiteral("avec H+");
+    // Named as the table shows them: their number "n" is not their row.
+    std::vector<std::string> n, noms;
     auto ligne = [&](const char16_t* nom, const char* texte) {
-        const int r = ajouter_analyse({{u"Ca", "100"},
+        n.push_back(std::to_string(101 + n.size()));
+        noms.push_back("source " + std::to_string(noms.size() + 1));
+        const int r = ajouter_analyse({{u"n", n.back().c_str()},
+                                       {u"Nom", noms.back().c_str()},
+                                       {u"Ca", "100"},
                                        {u"Mg", "12"},
                                        {u"HCO3", "305"},
                                        {u"SO4", "96"},
@@ -823,22 +829,24 @@ INSTANTIATE_TEST_SUITE_P(
     Calcul, SignalementsDuCalcul,
     ::testing::Values(
         CasLangue{"Vellarin_lng.fr.txt",
-                  {"Calcul : 9 signalement(s)", "la ligne n° 1 contient un pH erroné de 20",
-                   "la ligne n° 2 contient un pH erroné de -1 : la ligne n'est pas calculée",
-                   "ligne 3, colonne Mg : <-50> est négatif (compté comme 0)",
-                   "ligne 4, colonne Na : <abc> n'est pas un nombre (lu comme 0)",
-                   "ligne 5, colonne Cl : <1e308> est hors limites : la ligne n'est pas calculée",
-                   "ligne 6, colonne T°C : <500> est hors limites",
-                   "ligne 7, colonne c25°C : <1e308> est hors limites",
-                   "ligne 8 : un résultat sort des nombres représentables",
-                   "ligne 10, colonne K : <1e309> est hors limites"}},
+                  {"Calcul : 9 signalement(s)", "l'analyse n° 101 (source 1) contient un pH erroné de 20",
+                   "l'analyse n° 102 (source 2) contient un pH erroné de -1 : l'analyse n'est pas calculée",
+                   "analyse n° 103 (source 3), colonne Mg : <-50> est négatif (compté comme 0)",
+                   "analyse n° 104 (source 4), colonne Na : <abc> n'est pas un nombre (lu comme 0)",
+                   "analyse n° 105 (source 5), colonne Cl : <1e308> est hors limites : l'analyse n'est pas "
+                   "calculée",
+                   "analyse n° 106 (source 6), colonne T°C : <500> est hors limites",
+                   "analyse n° 107 (source 7), colonne c25°C : <1e308> est hors limites",
+                   "analyse n° 108 (source 8) : un résultat sort des nombres représentables",
+                   "analyse n° 110 (source 10), colonne K : <1e309> est hors limites"}},
         CasLangue{"Vellarin_lng.en.txt",
-                  {"Computation: 9 warning(s)", "row no. 1 has a wrong pH of 20",
-                   "row no. 2 has a wrong pH of -1: the row is not computed",
-                   "row 3, column Mg : <-50> is negative (counted as 0)",
-                   "row 4, column Na : <abc> is not a number (read as 0)",
-                   "row 5, column Cl : <1e308> is out of range: the row is not computed",
-                   "row 8 : a result is beyond the range of numbers"}}),
+                  {"Computation: 9 warning(s)", "analysis no. 101 (source 1) has a wrong pH of 20",
+                   "analysis no. 102 (source 2) has a wrong pH of -1: the analysis is not computed",
+                   "analysis no. 103 (source 3), column Mg : <-50> is negative (counted as 0)",
+                   "analysis no. 104 (source 4), column Na : <abc> is not a number (read as 0)",
+                   "analysis no. 105 (source 5), column Cl : <1e308> is out of range: the analysis is not "
+                   "computed",
+                   "analysis no. 108 (source 8) : a result is beyond the range of numbers"}}),
     [](const auto& i) { return std::string(i.param.fichier).substr(13, 2); });
 
 } // namespace

@@ -129,6 +129,50 @@ TEST_F(DessinPiperTest, SymbolesAuxPositionsCalculeesEtAucunPourUnGroupeCache)
     EXPECT_TRUE(problemes.vide());
 }
 
+// An analysis with nothing measured is no pure water of a corner: it is not
+// placed, leaves no record for the mouse (row 0), and the drawing counts it out; a
+// sample with cations only stays on the plot that needs nothing else.
+TEST_F(DessinPiperTest, SansIonsPasDePointEtLaisseeCompte)
+{
+    const int pleine = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});
+    const int cations = eau("1", {{u"Ca", "2"}, {u"Na", "1"}});
+    const int vide = eau("1", {{u"Ca", "2"}, {u"HCO3", "2"}});
+    const struct {
+        int disposition;
+        int symboles;
+        int laissees;
+    } cas[] = {{0, 3 + 1, 2}, {1, 2, 1}, {2, 1, 2}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.disposition);
+        options.disposition = c.disposition;
+        // Drawn first with values: the records they left must go.
+        grille().setCells(indice(QStringLiteral("Ca")), vide, QStringLiteral("2"));
+        grille().setCells(indice(QStringLiteral("HCO3")), vide, QStringLiteral("2"));
+        PointsPiper ecran = points_piper_ecran(projet());
+        {
+            CanvasEnregistreur avant;
+            dessiner(avant, ecran);
+        }
+        grille().setCells(indice(QStringLiteral("Ca")), vide, QString());
+        grille().setCells(indice(QStringLiteral("HCO3")), vide, QString());
+        CanvasEnregistreur dessin;
+        dessiner(dessin, ecran);
+        EXPECT_EQ(dessin.nombre(QStringLiteral("polygone")), c.symboles);
+        EXPECT_EQ(ecran.laissees, c.laissees);
+        const ReglagesFenetres& rf = reglages_fenetres();
+        for (const TablePoints* t : {&rf.points_cations, &rf.points_anions, &rf.points_losange})
+            EXPECT_EQ((*t)[static_cast<size_t>(vide)].ligne, 0);
+        EXPECT_EQ(rf.points_anions[static_cast<size_t>(cations)].ligne, 0);
+        EXPECT_EQ(rf.points_losange[static_cast<size_t>(cations)].ligne, 0);
+        if (c.disposition != 2) {
+            EXPECT_EQ(rf.points_cations[static_cast<size_t>(cations)].ligne, cations);
+        }
+        EXPECT_NE(rf.points_cations[static_cast<size_t>(pleine)].ligne +
+                      rf.points_anions[static_cast<size_t>(pleine)].ligne,
+                  0);
+    }
+}
+
 TEST_F(DessinPiperTest, UneImpressionOuUnExportNeTouchePasAuxPointsDeLEcran)
 {
     const int s1 = eau("1", {{u"Ca", "2"}, {u"Mg", "1"}, {u"Na", "1"}, {u"HCO3", "4"}});

@@ -471,6 +471,10 @@ void TForm3::construire_fin(PanneauPiper& p)
     p.l->addWidget(roche_Panel3);
     construire_panneau_ternaire();
 
+    Label_laissees = p.etiquette("Label_laissees", QString());
+    Label_laissees->setWordWrap(true);
+    Label_laissees->hide();
+    p.l->addWidget(Label_laissees);
     Button4 = p.bouton("Button4", QStringLiteral("Options de formes et de couleurs des groupes"),
                        [this] { Button4Click(); });
     p.l->addWidget(Button4);
@@ -586,6 +590,8 @@ void TForm3::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
     PointsPiper ecran = points_piper_ecran(projet_);
     traite_canvas(mode, canvas, larg, haut, ecran);
     nb_points = ecran.nb_points;
+    Label_laissees->setText(QString::number(ecran.laissees) + ww(2062));
+    Label_laissees->setVisible(ecran.laissees > 0);
     etiquettes_.retenir(tables, projet_.nb_analyse);
 }
 

@@ -132,6 +132,8 @@ public:
     QLineEdit* Edit9_edit = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
+    // How many analyses the drawing left out, when any.
+    QLabel* Label_laissees = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     VueGrille* StringGrid2_vue = nullptr;
     QFrame* roche_Panel3 = nullptr;
