@@ -125,8 +125,9 @@ TEST_F(CalculManquants, AnalyseVideNiCalculeeNiSignalee)
     // A measured zero is a value: that analysis is computed.
     const int zero = ajouter_analyse({{u"n", "3"}, {u"Mg", "0"}, {u"pH", "7"}});
     // Values typed, computed, then emptied: nothing of them stays.
-    for (const char16_t* nom : {u"Ca", u"HCO3", u"c25°C", u"pH"})
+    for (const char16_t* nom : {u"Ca", u"HCO3", u"c25°C"})
         poser(nom, vide, "100");
+    poser(u"pH", vide, "7.5");
     lancer();
     ASSERT_FALSE(cell(u"TDS", vide).isEmpty());
     for (const char16_t* nom : {u"Ca", u"HCO3", u"c25°C", u"pH"})
