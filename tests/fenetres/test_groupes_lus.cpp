@@ -4,6 +4,7 @@
 #include "fenetres/outils_import.h"
 #include "io/projet_vrn.h"
 
+#include <QCheckBox>
 #include <QDir>
 
 namespace {
