@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QRadioButton>
 
 namespace {
 
@@ -46,11 +47,20 @@ protected:
         script.reponses_fichiers.push_back(fichier);
         Form1->Ouvrirunfichierdedonnescomplet1->trigger();
     }
+    // The corrections show in the advanced display only.
+    static void affichage_avance()
+    {
+        auto* avance = Form1->RadioGroup_af_simple_avancer->findChild<QRadioButton*>(
+            QStringLiteral("RadioGroup_af_simple_avancer_1"));
+        ASSERT_NE(avance, nullptr);
+        avance->click();
+    }
     // The balance correction on, its groups reassigned, as a user ticks them.
     void cocher_bca()
     {
+        affichage_avance();
         Form1->CheckBox_correction_BCa->click();
-        ASSERT_TRUE(Form1->CheckBox_reaffecter_groupe->isVisible());
+        ASSERT_FALSE(Form1->CheckBox_reaffecter_groupe->isHidden());
         Form1->CheckBox_reaffecter_groupe->click();
         ASSERT_TRUE(Form1->CheckBox_reaffecter_groupe->isChecked());
     }
@@ -75,12 +85,14 @@ TEST_F(GroupesLus, ChaqueLecteurGardeLesGroupesLus)
         std::function<void()> lire;
         QStringList attendus;
         bool modifiees; // appended rows are in no file yet
+        bool corrige;   // an old comma file has no column for the correction
     } cas[] = {
-        {"texte", [&] { importer_texte(); }, groupes_texte, false},
-        {"projet", [&] { ouvrir(projet_vrn); }, groupes_texte, false},
-        {"fichier à virgules", [&] { ouvrir(donnee("groupes_lus_virgules.vrn")); }, groupes_virgules, false},
+        {"texte", [&] { importer_texte(); }, groupes_texte, false, true},
+        {"fichier à virgules", [&] { ouvrir(donnee("groupes_lus_virgules.vrn")); }, groupes_virgules, false,
+         false},
+        {"projet", [&] { ouvrir(projet_vrn); }, groupes_texte, false, true},
         {"ajout d'un fichier à virgules", [&] { ouvrir(donnee("groupes_lus_virgules.vrn"), true); },
-         groupes_virgules + groupes_virgules, true},
+         groupes_texte + groupes_virgules, true, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.lecteur);
@@ -90,18 +102,21 @@ TEST_F(GroupesLus, ChaqueLecteurGardeLesGroupesLus)
         // The legend stays the user's too.
         EXPECT_EQ(tableau().legende.Cells(1, 1), legende_1);
         // The correction itself ran.
-        EXPECT_FALSE(cellule("BCa_ca", 1).isEmpty());
+        if (c.corrige) {
+            EXPECT_FALSE(cellule("BCa_ca", 1).isEmpty());
+        }
         EXPECT_TRUE(script.reponses_dlg.empty());
     }
     // Asked for, the run does reassign them.
     Form1->Panel39->click();
-    EXPECT_NE(groupes(), groupes_virgules + groupes_virgules);
+    EXPECT_NE(groupes(), groupes_texte + groupes_virgules);
 }
 
 TEST_F(GroupesLus, UnCalculQuiRemplaceUneValeurLueLaisseLesDonneesModifiees)
 {
+    affichage_avance();
     Form1->CheckBox_HCO3->click();
-    ASSERT_TRUE(Form1->RadioGroup_HCO3->isVisible());
+    ASSERT_FALSE(Form1->RadioGroup_HCO3->isHidden());
     // "HCO3 = 0": the bicarbonate read is replaced.
     Form1->RadioGroup_HCO3->setItemIndex(3);
     importer_texte();
