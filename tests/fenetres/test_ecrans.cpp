@@ -77,9 +77,12 @@ TEST_F(FenetresLancees, LeDessinSuitLaFenetreReduiteEtAgrandie)
         SCOPED_TRACE(f->objectName().toStdString());
         QTest::mouseClick(lanceur, Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(f));
-        const QSize pleine = f->size();
         const QSize dessin = f->image().size();
         ASSERT_GT(dessin.height(), 300);
+        // A window that holds its whole drawing, whatever size an earlier test left it.
+        const QSize pleine = dessin + QSize(80, 80);
+        redimensionner(f, pleine);
+        ASSERT_EQ(f->image().size(), dessin);
         redimensionner(f, QSize(300, 200));
         EXPECT_TRUE(QTest::qWaitFor([&] { return f->image().height() <= 160; }, 2000)) << f->image().height();
         redimensionner(f, pleine);
