@@ -298,10 +298,16 @@ Titrage simuler_titrage(const ModelePh& m, const FenetrePh& axes, double resolut
     double pH = 7.0, ph_precedent = nan_ph, d1_precedent = 0;
     bool premier = true, arme = false;
 
-    for (long long k = 0; k <= nb && pH > 0.1 && pH < 13.9; ++k) {
+    for (long long k = 0; k <= nb; ++k) {
         const double x = f.v_mini + k * dv;
         const double p = ph_au_volume(m, x);
         if (std::isnan(p)) continue; // no liquid at this volume
+        // The search answers its bound when the root lies beyond the pH
+        // scale: no point there, and a curve that leaves the scale ends.
+        if (p <= 0 || p >= 14) {
+            if (t.points.empty()) continue;
+            break;
+        }
         pH = p;
         PointTitrage pt;
         pt.x = x;

@@ -10,6 +10,7 @@ namespace {
 constexpr Couleur clAqua = 0xFFFF00;
 constexpr Couleur clGris = 0xC0C0C0;
 constexpr Couleur clVert = 0x008000;
+constexpr Couleur clGrisFonce = 0x808080;
 
 class DessinPh : Echelle {
 public:
@@ -58,6 +59,7 @@ private:
     void titre();
     void axe_x();
     void axe_y();
+    void echelle_especes();
     void lignes_pka();
     void bande(int n, double transition, Couleur dessus, Couleur dessous);
     void courbes(const ResultatPh& r);
@@ -85,6 +87,7 @@ ResultatPh DessinPh::tout()
     c_.definir_style_brosse(StyleBrosse::vide);
     axe_x();
     axe_y();
+    echelle_especes();
     lignes_pka();
     bande(1, o_.ph_virage[0], rgb(200, 220, 220), rgb(255, 185, 255));
     bande(2, o_.ph_virage[1], rgb(255, 185, 255), rgb(240, 240, 240));
@@ -169,6 +172,28 @@ void DessinPh::axe_y()
         texte(85, y + 10, FloatToStr(pH), alignement::droite | alignement::ligne_de_base);
         ligne(100, y, 900, y, clGris);
     }
+}
+
+// The species are drawn from 0 % at pH 0 to 100 % at pH 14: their scale, at
+// the right edge past the indicator strips.
+void DessinPh::echelle_especes()
+{
+    if (o_.style_especes != 0 && o_.style_especes != 1) return;
+    const int hauteur = dim(22);
+    c_.definir_hauteur_police(dim(18));
+    c_.definir_couleur_police(clGrisFonce);
+    int haut = 1000;
+    for (int pourcent = 0; pourcent <= 100; pourcent += 20) {
+        const double pH = pourcent * 14.0 / 100;
+        if (!ph_visible(pH)) continue;
+        const int y = point_ph(axes_, axes_.v_mini, pH).y();
+        texte(995, y + 8, QString::number(pourcent), alignement::droite | alignement::ligne_de_base);
+        haut = std::min(haut, y);
+    }
+    if (haut < 1000)
+        texte(995, haut - 20, QStringLiteral("%"), alignement::droite | alignement::ligne_de_base);
+    c_.definir_hauteur_police(hauteur);
+    c_.definir_couleur_police(clNavy);
 }
 
 void DessinPh::lignes_pka()

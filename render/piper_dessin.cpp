@@ -204,6 +204,13 @@ private:
         c_.definir_epaisseur_crayon(epaisseur);
         c_.definir_style_crayon(style);
     }
+    // The title of the layout drawn.
+    const QString& titre_montre() const
+    {
+        const ReglagesPiper& rp = p_.reglages.piper;
+        const QString* t[] = {&rp.titre, &rp.titre_cations, &rp.titre_anions, &o_.titre_ternaire};
+        return *t[std::clamp(o_.disposition, 0, 3)];
+    }
     void titres();
     void textes_axes();
     void textes_un_triangle();
@@ -292,11 +299,8 @@ void DessinPiper::titres()
     c_.definir_couleur_police(clBlack);
     c_.definir_gras(o_.titre_gras);
     const ReglagesPiper& rp = p_.reglages.piper;
-    if (o_.titre_montre) {
-        const QString* t[] = {&rp.titre, &rp.titre_cations, &rp.titre_anions, &o_.titre_ternaire};
-        const QString& titre = *t[std::clamp(o_.disposition, 0, 3)];
-        c_.texte_dans_rectangle(0, dim(m_ + 40), larg_, haut_, titre, AlignementRectangle::centre);
-    }
+    if (o_.titre_montre)
+        c_.texte_dans_rectangle(0, dim(m_ + 40), larg_, haut_, titre_montre(), AlignementRectangle::centre);
     if (o_.titre2_montre)
         c_.texte_dans_rectangle(0, dim(m_ + 950), larg_, haut_, rp.titre2, AlignementRectangle::centre);
 }
@@ -304,14 +308,14 @@ void DessinPiper::titres()
 // Texts of the full diagram by orientation item; sans NO3 changes some of them.
 const TexteAxe axes_cations[] = {
     {113, 711, 600, {u"Mg", u"Na+K", u"Ca"}},
-    {241, 902, 0, {u"Ca", u"Mg", u"Na+K"}},
+    {241, 908, 0, {u"Ca", u"Mg", u"Na+K"}},
     {376, 655, -600, {u"Na+K", u"Ca", u"Mg"}},
     {623, 245, -600, {u"Ca+Mg", u"Mg+Na+K", u"Na+K+Ca"}},
 };
 const TexteAxe axes_anions[] = {
     {321, 350, 600, {u"SO4+Cl+NO3", u"Cl+NO3+HCO3+CO3", u"HCO3+CO3+SO4"}},
     {570, 751, 600, {u"CO3+HCO3", u"SO4", u"Cl+NO3"}},
-    {683, 902, 0, {u"Cl+NO3", u"HCO3+CO3", u"SO4"}},
+    {683, 908, 0, {u"Cl+NO3", u"HCO3+CO3", u"SO4"}},
     {861, 665, -600, {u"SO4", u"Cl+NO3", u"HCO3+CO3"}},
 };
 
@@ -591,6 +595,11 @@ void DessinPiper::etiquette(const Echantillon& e, const StylePiper& s, const poi
     const Couleur couleur =
         couleur_selon_mode(o_.une_couleur ? o_.couleur_etiquettes : s.bord, o_.mode_couleur);
     int lx = x + r, ly = y;
+    // A label that would run past the drawing's right edge goes to the point's left.
+    if (!pt.deplacee && angle == 0) {
+        const int largeur = c_.largeur_texte(texte);
+        if (lx + largeur > larg_) lx = std::max(0, x - r - largeur);
+    }
     if (pt.deplacee) {
         lx = dim(pt.etiquette_x);
         ly = dim(pt.etiquette_y + m_);
@@ -609,9 +618,24 @@ void DessinPiper::legende()
 {
     const int h = entier(o_.hauteur_legende, 25, o_.noms_champs.hauteur_legende);
     const int x0 = entier(o_.legende_x, 50, o_.noms_champs.legende_x);
-    const int y0 = entier(o_.legende_y, 85, o_.noms_champs.legende_y);
-    c_.definir_hauteur_police(dim(h));
+    int y0 = entier(o_.legende_y, 85, o_.noms_champs.legende_y);
     const Grille& g = groupes_piper_;
+    if (o_.titre_montre && trim_gauche_droite(o_.legende_y) == u"85") {
+        // Long names run into the title: the legend left where the window puts
+        // it by default starts below the title then.
+        c_.definir_hauteur_police(dim(h));
+        int largeur = 0;
+        for (int r = 1; r < g.RowCount(); ++r)
+            if (!g.estVide(3, r) && !g.estVide(2, r))
+                largeur = std::max(largeur, c_.largeur_texte(g.Cells(2, r)));
+        const int h_titre = entier(o_.hauteur_titre, 40, o_.noms_champs.hauteur_titre);
+        c_.definir_hauteur_police(dim(h_titre));
+        c_.definir_gras(o_.titre_gras);
+        const int debut_titre = 500 - mid(c_.largeur_texte(titre_montre())) / 2;
+        c_.definir_gras(false);
+        if (x0 + 20 + mid(largeur) > debut_titre - 10) y0 = std::max(y0, 40 + h_titre + 10);
+    }
+    c_.definir_hauteur_police(dim(h));
     int k = 0;
     for (int r = 1; r < g.RowCount() && r - 1 < static_cast<int>(styles_.size()); ++r) {
         if (g.estVide(3, r) || g.estVide(2, r)) continue;

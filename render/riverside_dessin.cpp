@@ -129,6 +129,7 @@ private:
     void preparation();
     void titres();
     void textes_du_type();
+    void nom_zone_tres_forte();
     void axes();
     void lignes_de_classe();
     void echantillons(ResultatRiverside& r);
@@ -235,12 +236,35 @@ void DessinRiverside::textes_du_type()
             texte_tourne(100, bas - (bas - haut - longueur) / 2, nom, 900, couleur_texte_);
             c_.definir_hauteur_police(dim(hauteur_titre_));
         }
+        nom_zone_tres_forte();
     } else if (type_ == type_wilcox_log) {
         const std::pair<const char16_t*, int> zones[] = {
             {u"S4", 185}, {u"S3", 338}, {u"S2", 505}, {u"S1", 717}};
         for (auto [nom, y] : zones)
             texte_tourne(100, y, QString::fromUtf16(nom), 900, couleur_texte_);
     }
+}
+
+// The fourth class lies above the last sodium line, which meets the zone
+// column at its top: its name runs along that line, just above it, ending
+// short of the frame's right side (the legend's corner stays free).
+void DessinRiverside::nom_zone_tres_forte()
+{
+    const double f = axe_y_.f;
+    const QPointF g(x_donnee(limites_.xmin), y_donnee(limites_.gauche[2] * f));
+    const QPointF d(x_donnee(limites_.xmax), y_donnee(limites_.droite[2] * f));
+    const double longueur_ligne = std::hypot(d.x() - g.x(), d.y() - g.y());
+    if (!(longueur_ligne > 0)) return;
+    const QPointF sens = (d - g) / longueur_ligne;
+    const QPointF dessus(sens.y(), -sens.x());
+    const int angle = arrondi(-std::atan2(sens.y(), sens.x()) * 1800 / M_PI);
+    const QString nom = ww(2125);
+    const int hauteur = std::max(8, hauteur_titre_ / 2);
+    c_.definir_hauteur_police(dim(hauteur));
+    const double longueur = mid(c_.largeur_texte(nom));
+    const QPointF p = g + sens * std::max(0.0, longueur_ligne - longueur - 20) + dessus * (hauteur + 4);
+    texte_tourne(arrondi(p.x()), arrondi(p.y()), nom, angle, couleur_texte_);
+    c_.definir_hauteur_police(dim(hauteur_titre_));
 }
 
 void DessinRiverside::axes()
@@ -491,10 +515,11 @@ QPoint DessinRiverside::place_legende(QRect boite, const ResultatRiverside& r)
                 }
             }
     const auto gene = [&](const QRect& b) {
-        const QRect large = b.adjusted(-8, -8, 8, 8); // a symbol's size around each sample
         int c = 0;
+        // A sample is its symbol and the label written to its lower right: a
+        // legend over one hides data, worse than one across a class line.
         for (const QPoint& p : points)
-            if (large.contains(p)) c += 20;
+            if (b.intersects(QRect(p.x() - 8, p.y() - 8, 56, 44))) c += 100;
         for (const QRect& n : noms)
             if (b.intersects(n)) c += 100;
         for (const QPoint& p : traits)

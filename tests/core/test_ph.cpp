@@ -389,14 +389,33 @@ TEST(Simulation, PhInitialEtDemiEquivalence)
     EXPECT_NEAR(t.points.front().pH, 2.883, 2e-3);
 }
 
-TEST(Simulation, SArreteQuandLePhSortDe01A139)
+// The curve runs as long as its pH stays on the scale, and no further.
+TEST(Simulation, SArreteQuandLePhQuitteLEchelle)
 {
-    // 3 M base into 50 mL of water: [OH-] 0.794 at 3·v / (50 + v), v = 18.0 mL.
-    const Titrage t = titrer(modele(0, 50, 3, {}), 50);
-    ASSERT_GE(t.points.size(), 2u);
-    EXPECT_GE(t.points.back().pH, 13.9);
-    EXPECT_LT(t.points[t.points.size() - 2].pH, 13.9);
-    EXPECT_NEAR(t.points.back().volume, 18.0, 0.1);
+    struct Cas {
+        const char* nom;
+        ModelePh m;
+        double v_maxi;
+        double ph_initial;   // 0: none imposed
+        double volume_final; // of the last point drawn
+    };
+    const Cas cas[] = {
+        // 3 M base into 50 mL of water: [OH-] = 1 at 3·v / (50 + v), v = 25 mL.
+        {"base_forte", modele(0, 50, 3, {}), 50, 0, 25.0},
+        // The defaults: 3 M acid into the diprotic sample brought to pH 7.85 by
+        // 16.2 mL of base; at 50 mL, 0.101 mol of acid in excess in 116 mL: pH 0.06.
+        {"defauts_par_acide", modele(1, 50, 3, {6.35, 10.35}, true), 50, 7.85, 50.0},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const Titrage t = titrer(c.m, c.v_maxi, c.ph_initial);
+        ASSERT_GE(t.points.size(), 2u);
+        for (const PointTitrage& p : t.points) {
+            EXPECT_GT(p.pH, 0);
+            EXPECT_LT(p.pH, 14);
+        }
+        EXPECT_NEAR(t.points.back().volume, c.volume_final, 0.2);
+    }
 }
 
 TEST(Simulation, ReactifAcideFaibleAuDelaDuVolumeDeLEchantillon)
@@ -687,6 +706,14 @@ TEST_F(DessinPhTest, EspecesSelonLeNombreDAcidites)
             // Species C is green like the pKa lines: count only dots and circles.
             const qsizetype n = k.style == 1 ? ellipses(couleurs[i]) : points(couleurs[i]);
             EXPECT_EQ(n > 0, attendu[i]) << k.style << ' ' << i;
+        }
+        // Their own scale at the right edge, 0 % at pH 0 and 100 % at pH 14.
+        EXPECT_EQ(c.appel_du_texte(QStringLiteral("%")) != nullptr, k.style != 2) << k.style;
+        for (const auto& [texte, y] : {std::pair{"0", 908}, std::pair{"100", 108}}) {
+            bool vu = false;
+            for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("texte")))
+                vu = vu || (a.texte == QString::fromUtf8(texte) && a.points[0] == QPoint(995, y));
+            EXPECT_EQ(vu, k.style != 2) << k.style << ' ' << texte;
         }
     }
     // At the start (pH 2.883) A is 1 / (1 + Ka/[H+]) = 98.69 %: 13.82 on the pH axis.

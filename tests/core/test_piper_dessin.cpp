@@ -375,4 +375,50 @@ TEST_F(DessinPiperTest, LegendeDesGroupesAffiches)
     EXPECT_EQ(centre(c.appels_nommes(QStringLiteral("polygone")).first()), QPoint(50, 97));
 }
 
+// Texts stay inside the drawing and apart: a label at the right edge goes
+// to its point's left, a legend of long names starts below the title.
+TEST_F(DessinPiperTest, EtiquetteAuBordPasseAGauche)
+{
+    options.texte_points = 1; // "libellé"
+    const QString nom = QStringLiteral("Lagune de Thau, bord nord");
+    // Chloride only: the anion triangle's right corner, near the drawing's edge.
+    const int s1 = eau("1", {{u"Na", "2"}, {u"Cl", "2"}});
+    grille().setCells(indice(QStringLiteral("Piper")), s1, QStringLiteral("CAL"));
+    grille().setCells(indice(QStringLiteral("Libellé")), s1, nom);
+    CanvasEnregistreur c;
+    PointsPiper ecran = points_piper_ecran(projet());
+    dessiner(c, ecran);
+    int vus = 0;
+    for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("texte_dans_rectangle")))
+        if (a.texte == nom) {
+            ++vus;
+            EXPECT_GE(a.points[0].x(), 0);
+            EXPECT_LE(a.points[1].x(), 1000);
+        }
+    EXPECT_EQ(vus, 3);
+}
+
+TEST_F(DessinPiperTest, LegendeDeNomsLongsSousLeTitre)
+{
+    options.legende_montree = true;
+    options.titre_montre = true;
+    options.hauteur_titre = QStringLiteral("60");
+    projet().reglages.piper.titre = QStringLiteral("Vingt eaux de France");
+    const QString longue = QStringLiteral("Eaux thermales bicarbonatées sodiques du Massif central");
+    struct Cas {
+        QString nom;
+        int y; // of the legend's first line
+    };
+    const Cas cas[] = {{QStringLiteral("Karst"), 85}, {longue, 110}};
+    for (const Cas& k : cas) {
+        groupes_piper().setCells(2, 1, k.nom);
+        CanvasEnregistreur c;
+        PointsPiper ecran = points_piper_ecran(projet());
+        dessiner(c, ecran);
+        const AppelCanvas* a = c.appel_du_texte(k.nom);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->points.first().y(), k.y) << k.nom.toStdString();
+    }
+}
+
 } // namespace

@@ -334,6 +334,34 @@ TEST_F(DessinRiversideTest, LegendeTientDansLeDessin)
     EXPECT_EQ(c.appel_du_texte(QStringLiteral("Marnes"))->points.value(0).x(), 870);
 }
 
+// The four sodium classes each carry their name; the fourth's runs along the
+// last line, just above it, inside the frame.
+TEST_F(DessinRiversideTest, QuatreClassesDeSodiumNommees)
+{
+    for (const int grandeur : {grandeur_sar, grandeur_na_pourcent}) {
+        options.grandeur = grandeur;
+        CanvasEnregistreur c;
+        dessiner(c);
+        for (const int message : {745, 746, 747})
+            EXPECT_NE(c.appel_du_texte(ww(message)), nullptr) << message;
+        const AppelCanvas* a = c.appel_du_texte(ww(2125));
+        ASSERT_NE(a, nullptr) << grandeur;
+        // The last line runs from 32 at the left (200, 100) to 8 at the right (900, 625).
+        EXPECT_NEAR(a->etat.police.echappement, -369, 1);
+        const QSize taille = CanvasEnregistreur::taille_texte(a->etat.police, a->texte);
+        const QPointF debut = a->points[0];
+        const double au_dessus = ((debut.x() - 200) * 0.6 - (debut.y() - 100) * 0.8);
+        EXPECT_GE(au_dessus, taille.height()) << grandeur;
+        EXPECT_LE(au_dessus, taille.height() + 10) << grandeur;
+        EXPECT_GE(debut.x(), 200);
+        EXPECT_LE(debut.x() + taille.width() * 0.8, 900);
+    }
+    options.type = type_wilcox_log;
+    CanvasEnregistreur c;
+    dessiner(c);
+    EXPECT_EQ(c.appel_du_texte(ww(2125)), nullptr);
+}
+
 TEST(PointRiversideProche, SeulementLesPointsDessinesDansLeRayon)
 {
     TablePoints points(6);

@@ -43,12 +43,17 @@ struct Attendu {
     double valeur;
 };
 
-struct CasRecalcUnites {
-    const char* fichier;
-    const char* feuille; // --sheet; nullptr: the first
+// What a table gives, in each of the formats it is published in.
+struct Attente {
     std::vector<Attendu> valeurs;
     std::vector<const char*> vides;   // cells left empty
     std::vector<const char*> nommees; // texts of the error stream
+};
+
+struct CasRecalcUnites {
+    const char* fichier;
+    const char* feuille; // --sheet; nullptr: the first
+    const Attente* attente;
 };
 
 class RecalcUnites : public ImportFenetre, public ::testing::WithParamInterface<CasRecalcUnites> {};
@@ -67,74 +72,46 @@ TEST_P(RecalcUnites, ValeursEtColonnesLaissees)
     ASSERT_EQ(p.exitCode(), 0) << erreurs.toStdString();
     const LectureTexte lu = lire_fichier_texte(sortie);
     ASSERT_TRUE(lu.ok);
-    for (const Attendu& a : cas.valeurs) {
+    for (const Attendu& a : cas.attente->valeurs) {
         const QString v = cellule_du_projet(lu.texte, a.colonne, a.ligne);
         ASSERT_FALSE(v.isEmpty()) << a.colonne << " " << a.ligne;
         ASSERT_NE(v, u8("<absent>")) << a.colonne;
         EXPECT_NEAR(str_en_reel(v), a.valeur, std::abs(a.valeur) * 1e-3)
             << a.colonne << " " << v.toStdString();
     }
-    for (const char* colonne : cas.vides)
+    for (const char* colonne : cas.attente->vides)
         EXPECT_TRUE(cellule_du_projet(lu.texte, colonne, 1).isEmpty()) << colonne;
-    for (const char* texte : cas.nommees)
+    for (const char* texte : cas.attente->nommees)
         EXPECT_TRUE(erreurs.contains(u8(texte))) << texte << "\n" << erreurs.toStdString();
 }
 
+// Measured zeros in meq/L.
+const Attente zeros = {{{"Ca", 1, 50.1}, {"Mg", 1, 0}, {"Cl", 1, 0}, {"SO4", 1, 0}, {"Na", 2, 0}}, {"K"}, {}};
+// A unit in each header, one of them not readable.
+const Attente unites = {{{"Ca", 1, 60.12},
+                         {"Mg", 1, 24.305},
+                         {"Na", 1, 11.495},
+                         {"Cl", 1, 25},
+                         {"HCO3", 1, 304.82},
+                         {"NO3", 1, 9.296},
+                         {"Fer", 1, 0.12},
+                         {"c25°C", 1, 1250}},
+                        {"Sr"},
+                        {"Sr (µmol/L)", "Temperature (°F)", "Turbidity"}};
+// A public database's export.
+const Attente export_public = {{{"Ca", 2, 88.0},
+                                {"Na", 2, 45.2},
+                                {"Cl", 2, 62.0},
+                                {"SO4", 2, 65.0},
+                                {"pH", 2, 7.15},
+                                {"HCO3", 2, 323.11}},
+                               {},
+                               {"Turbidity (NTU)", "Agency code"}};
+
 const CasRecalcUnites cas_recalc[] = {
-    {"unites_zeros.csv",
-     nullptr,
-     {{"Ca", 1, 50.1}, {"Mg", 1, 0}, {"Cl", 1, 0}, {"SO4", 1, 0}, {"Na", 2, 0}},
-     {"K"},
-     {}},
-    {"unites_entetes.xlsx",
-     "zeros",
-     {{"Ca", 1, 50.1}, {"Mg", 1, 0}, {"Cl", 1, 0}, {"SO4", 1, 0}, {"Na", 2, 0}},
-     {"K"},
-     {}},
-    {"unites_entetes.csv",
-     nullptr,
-     {{"Ca", 1, 60.12},
-      {"Mg", 1, 24.305},
-      {"Na", 1, 11.495},
-      {"Cl", 1, 25},
-      {"HCO3", 1, 304.82},
-      {"NO3", 1, 9.296},
-      {"Fer", 1, 0.12},
-      {"c25°C", 1, 1250}},
-     {"Sr"},
-     {"Sr (µmol/L)", "Temperature (°F)", "Turbidity"}},
-    {"unites_entetes.xlsx",
-     "unites",
-     {{"Ca", 1, 60.12},
-      {"Mg", 1, 24.305},
-      {"Na", 1, 11.495},
-      {"Cl", 1, 25},
-      {"HCO3", 1, 304.82},
-      {"NO3", 1, 9.296},
-      {"Fer", 1, 0.12},
-      {"c25°C", 1, 1250}},
-     {"Sr"},
-     {"Sr (µmol/L)", "Temperature (°F)", "Turbidity"}},
-    {"export_public.csv",
-     nullptr,
-     {{"Ca", 2, 88.0},
-      {"Na", 2, 45.2},
-      {"Cl", 2, 62.0},
-      {"SO4", 2, 65.0},
-      {"pH", 2, 7.15},
-      {"HCO3", 2, 323.11}},
-     {},
-     {"Turbidity (NTU)", "Agency code"}},
-    {"unites_entetes.xlsx",
-     "export",
-     {{"Ca", 2, 88.0},
-      {"Na", 2, 45.2},
-      {"Cl", 2, 62.0},
-      {"SO4", 2, 65.0},
-      {"pH", 2, 7.15},
-      {"HCO3", 2, 323.11}},
-     {},
-     {"Turbidity (NTU)", "Agency code"}},
+    {"unites_zeros.csv", nullptr, &zeros},          {"unites_entetes.xlsx", "zeros", &zeros},
+    {"unites_entetes.csv", nullptr, &unites},       {"unites_entetes.xlsx", "unites", &unites},
+    {"export_public.csv", nullptr, &export_public}, {"unites_entetes.xlsx", "export", &export_public},
 };
 
 INSTANTIATE_TEST_SUITE_P(Fichiers, RecalcUnites, ::testing::ValuesIn(cas_recalc));
