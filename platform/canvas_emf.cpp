@@ -61,7 +61,15 @@ void CanvasEmf::ecrire_police(quint32 indice, const Police& p)
     Octets o;
     // The orientation repeats the escapement: in the compatible graphics mode
     // they are one angle, and some readers look only at the orientation.
-    o.u32(indice).i32(p.hauteur).i32(0).i32(p.echappement).i32(p.echappement).i32(p.gras ? 700 : 400);
+    // The height is written as the em size the advances are measured with: a
+    // cell height would leave the size to whatever font the reader puts in
+    // the face's place, and the advances would no longer fit its letters.
+    o.u32(indice)
+        .i32(-taille_pixels_police(p))
+        .i32(0)
+        .i32(p.echappement)
+        .i32(p.echappement)
+        .i32(p.gras ? 700 : 400);
     o.u8(p.italique).u8(0).u8(0).u8(0 /* ANSI */).u8(4 /* TT */).u8(0).u8(2 /* proof */).u8(0);
     const QString nom = p.nom.left(31);
     for (int i = 0; i < 32; ++i)
