@@ -172,6 +172,7 @@ public:
         unites_.resize(n);
         champ_.assign(n, 0);
         pourcent_.assign(n, false);
+        parts_.assign(n, 1);
         entetes_.resize(n);
         for (int c = 0; c < t.ColCount(); ++c) {
             const auto i = static_cast<size_t>(c);
@@ -182,6 +183,7 @@ public:
                 continue;
             }
             entetes_[i] = t.Cells(c, 0);
+            parts_[i] = entetes_[i].count(tab) + 1;
             if (c == col_.h4sio4) {
                 // A neutral species: in mmol/L where the ions give meq/L, as silica does.
                 entetes_[i] += h4sio4_mmol() ? QStringLiteral("[mmol/L]") : QStringLiteral("[mg/L]");
@@ -244,7 +246,23 @@ private:
     }
 
     // The value of another column: the field its header names, without the
-    // blanks that align it in the table.
+    // blanks that align it in the table, in as many TAB-separated parts as
+    // its header names columns.
+    QString valeur_autre(int c, int r, QStringView cellule) const
+    {
+        QString v;
+        valeur_autre(v, c, r, cellule);
+        const auto n = static_cast<qsizetype>(parts_[static_cast<size_t>(c)]);
+        if (v.count(tab) + 1 != n) {
+            // An empty Ryznar cell still fills its four columns; the two
+            // tritium ages under one header give the first.
+            QStringList p = v.split(tab);
+            p.resize(n);
+            v = p.join(tab);
+        }
+        return v;
+    }
+
     void valeur_autre(QString& ligne, int c, int r, QStringView cellule) const
     {
         if (c == col_.balance) {
@@ -319,10 +337,11 @@ private:
                         ligne += entetes_[static_cast<size_t>(c)];
                         continue;
                     }
-                    QString v;
-                    valeur_autre(v, c, r, cellule);
-                    if (r_ && v.isEmpty()) v = o_.manquant;
-                    ligne += v;
+                    const QString v = valeur_autre(c, r, cellule);
+                    if (r_)
+                        ajouter_manquant_r(ligne, v);
+                    else
+                        ligne += v;
                 }
             }
             finir(ligne);
@@ -363,13 +382,19 @@ private:
         }
     }
 
+    // Each TAB-separated part of v, a missing one as R's missing value.
     void ajouter_manquant_r(QString& ligne, QStringView v) const
     {
-        v = vue_trim(v);
-        if (vide_ou_manquant(v, o_.manquant))
-            ligne += vue_trim(o_.manquant);
-        else
-            ligne += v;
+        bool premier = true;
+        for (QStringView p : v.tokenize(tab)) {
+            if (!premier) ligne += tab;
+            premier = false;
+            p = vue_trim(p);
+            if (vide_ou_manquant(p, o_.manquant))
+                ligne += vue_trim(o_.manquant);
+            else
+                ligne += p;
+        }
     }
 
     void table()
@@ -430,8 +455,7 @@ private:
                     ligne += entetes_[static_cast<size_t>(c)];
                     continue;
                 }
-                valeur.clear();
-                valeur_autre(valeur, c, r, cellule);
+                valeur = valeur_autre(c, r, cellule);
                 if (o_.legendes && c == col_.groupe) {
                     bool ok = false;
                     const int g = valeur.toInt(&ok);
@@ -510,6 +534,7 @@ private:
     std::vector<QString> unites_;
     std::vector<int> champ_;       // the field of a known column, 0 for the others
     std::vector<bool> pourcent_;   // that field is in %
+    std::vector<int> parts_;       // the columns a header names (Ryznar's holds four)
     std::vector<QString> entetes_; // the header of each column but the ions
     ExportTableau res_;
 };

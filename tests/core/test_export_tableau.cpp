@@ -23,8 +23,9 @@ QString attendu(const QString& nom)
 // Three analyses: a name holding a point, a date, a detection limit, multi-valued
 // ion cells (mg/L|meq/L|coefficient|activity|factor), computed cells aligned
 // with blanks (TDS, the balance closed by Ca, a balance of -0.4 % shown
-// "+0%", a deviation in %), an ion not measured whose cell the run filled
-// with zeros, an empty cell, two equal names.
+// "+0%", a deviation in %, the four values under the Ryznar header, two
+// tritium ages under one header), an ion not measured whose cell the run
+// filled with zeros, an empty cell, two equal names.
 class ExportTableau_ : public TableauNeuf {
 protected:
     void SetUp() override
@@ -45,6 +46,9 @@ protected:
                          {u"Bal=0% si Ca=", "   1.0  |  1.2  |  93.15"},
                          {u"Balance", "+0%"},
                          {u"cC±%", " -4%"},
+                         {u"Ryznar\tR-tendance\tLangelier\tL-tendance",
+                          "  7.01  \tLégèrement corrosive  \t  0.22  \teau incrustante"},
+                         {u"age3H", "   25.3 \t   30.1"},
                          {u"Cations[meq]", "4.6"},
                          {u"Anions[meq]", "4.637"}});
         ajouter_analyse({{u"n", "2"},
@@ -165,6 +169,37 @@ TEST_F(ExportTableau_, TableEntiere)
     EXPECT_TRUE(e.lignes[0].startsWith(u"n\tNom\tLibellé\tDate\tGroupe"));
     EXPECT_TRUE(e.lignes[1].startsWith(u"1\tP.1\tsource\t12.05.2020\t1\t"));
     EXPECT_EQ(e.doublons, 0);
+
+    // Every row has a field under each header, whatever its cells hold (four
+    // Ryznar values or none, two ages), for a spreadsheet and for R, the
+    // whole table or a selection of all of it.
+    OptionsExportTableau selection;
+    selection.contenu = 1;
+    selection.gauche = 0;
+    selection.droite = grille().ColCount() - 1;
+    selection.haut = 1;
+    selection.bas = 3;
+    for (const OptionsExportTableau& base : {o, selection}) {
+        for (ModeExport m : {ModeExport::tableur, ModeExport::r}) {
+            OptionsExportTableau cas = base;
+            cas.mode = m;
+            const ExportTableau x = construire_export(grille(), tableau().legende, cas);
+            for (const QString& l : x.lignes) {
+                const QStringList champs = l.split(u'\t');
+                ASSERT_EQ(champs.size(), grille().ColCount() + 3) << l.toStdString();
+                // The first age, the four Ryznar values.
+                const qsizetype ryznar = e.lignes[0].split(u'\t').indexOf(u"Ryznar"_qs);
+                const qsizetype age = e.lignes[0].split(u'\t').indexOf(u"age3H"_qs);
+                if (champs[0] == u"1") {
+                    EXPECT_EQ(champs[age], u"25.3");
+                    EXPECT_EQ(champs.mid(ryznar, 4).join(u'|'),
+                              u"7.01|Légèrement corrosive|0.22|eau incrustante");
+                } else if (m == ModeExport::r && champs[0] != u"n") {
+                    EXPECT_EQ(champs.mid(ryznar, 4).join(u'|'), u"NA|NA|NA|NA") << l.toStdString();
+                }
+            }
+        }
+    }
 }
 
 // FactoMineR wants a unique first column without a title: the index replaces
