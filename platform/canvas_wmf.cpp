@@ -59,8 +59,9 @@ void CanvasWmf::ecrire_brosse(quint32, const BrosseGdi& b)
 void CanvasWmf::ecrire_police(quint32, const Police& p)
 {
     Octets o;
-    // Orientation = escapement, as in the EMF writer.
-    o.i16(coordonnee_16(p.hauteur))
+    // Orientation = escapement, and the height as the em size the texts were
+    // placed with, as in the EMF writer.
+    o.i16(coordonnee_16(-taille_pixels_police(p)))
         .i16(0)
         .i16(coordonnee_16(p.echappement))
         .i16(coordonnee_16(p.echappement));

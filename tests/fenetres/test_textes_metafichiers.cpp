@@ -1,9 +1,11 @@
-// The texts of every diagram window's EMF, as an office program lays them
-// out: it takes each character's advance from the text record and the letters
-// from the font record, so the two must describe the same font.
+// The texts of every diagram window's EMF and WMF, as an office program lays
+// them out: it takes the letters from the font record and, in an EMF, each
+// character's advance from the text record, so the two must describe the
+// font the drawing placed its texts with.
 
 #include "fenetres/fixture_fenetres.h"
 #include "platform/invite.h"
+#include "render/export_dessin.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/diag_schoeller.h"
 #include "ui/diagrammes/diag_stadler.h"
@@ -17,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -28,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -97,7 +101,43 @@ std::vector<TexteEmf> textes_emf(const QByteArray& emf)
     return textes;
 }
 
-class EmfTextes : public FenetresNeuves {
+// The height of every font record of a placeable WMF.
+std::vector<qint16> hauteurs_polices_wmf(const QByteArray& wmf)
+{
+    constexpr quint16 meta_createfontindirect = 0x02FB;
+    constexpr qsizetype entetes = 22 + 18;
+    std::vector<qint16> hauteurs;
+    for (qsizetype pos = entetes; pos + 6 <= wmf.size();) {
+        const quint32 mots = qFromLittleEndian<quint32>(wmf.constData() + pos);
+        const quint16 fonction = qFromLittleEndian<quint16>(wmf.constData() + pos + 4);
+        if (mots < 3 || pos + 2 * qsizetype(mots) > wmf.size()) {
+            ADD_FAILURE() << "record " << fonction << " of " << mots << " words at " << pos;
+            break;
+        }
+        if (fonction == meta_createfontindirect)
+            hauteurs.push_back(qFromLittleEndian<qint16>(wmf.constData() + pos + 6));
+        pos += 2 * qsizetype(mots);
+    }
+    return hauteurs;
+}
+
+struct FenetreDiagramme {
+    const char* nom;
+    QAbstractButton* lanceur;
+    TFormDiagramme* fenetre;
+};
+
+std::vector<FenetreDiagramme> fenetres()
+{
+    return {
+        {"Piper", Form1->Panel_piper, Form3},  {"Schoeller", Form1->Panel15, Form4},
+        {"Stiff", Form1->Panel16, Form5},      {"Stabler", Form1->StadlerPanel54, Form11},
+        {"XY", Form1->Panel17, Form2},         {"Korjinski", Form1->Panel18, Form8},
+        {"Riverside", Form1->Panel42, Form10}, {"pH", Form1->Panel21, Form9_pH},
+    };
+}
+
+class TextesMetafichiers : public FenetresNeuves {
 protected:
     void SetUp() override
     {
@@ -144,6 +184,34 @@ protected:
         return emf;
     }
 
+    // The WMF that the window's "Enregistrer l'image" writes.
+    QByteArray wmf_enregistre(QAbstractButton* lanceur, TFormDiagramme* f, const QString& nom)
+    {
+        QTest::mouseClick(lanceur, Qt::LeftButton);
+        if (!QTest::qWaitFor([f] { return f->isVisible(); })) {
+            ADD_FAILURE() << "window not shown";
+            return {};
+        }
+        QAbstractButton* enregistrer = nullptr;
+        for (auto* b : f->findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral("Enregistrer l'image")) enregistrer = b;
+        auto* tableau = f->findChild<QAbstractButton*>(QStringLiteral("Panel2"));
+        if (!enregistrer || !tableau) {
+            ADD_FAILURE() << "no save or table button";
+            return {};
+        }
+        QTest::mouseClick(enregistrer, Qt::LeftButton);
+        EXPECT_TRUE(Form6->isVisible());
+        Form6->setItemIndex(int(FormatImage::wmf));
+        script.reponses_fichiers.push_back(chemin(nom));
+        QTest::mouseClick(Form6->BitBtn1, Qt::LeftButton);
+        EXPECT_FALSE(Form6->isVisible());
+        QTest::mouseClick(tableau, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([] { return Form1->isEnabled(); }));
+        QFile fichier(chemin(nom));
+        return fichier.open(QIODevice::ReadOnly) ? fichier.readAll() : QByteArray();
+    }
+
     InviteScriptee script;
 
 private:
@@ -155,19 +223,9 @@ private:
 // place, and Arial's stand-ins differ by a fifth in cell height), and each
 // text's advances add up to what that font gives the text, so that no reader
 // squeezes or spreads the letters.
-TEST_F(EmfTextes, AvancesSelonLaPoliceEcrite)
+TEST_F(TextesMetafichiers, AvancesSelonLaPoliceEcrite)
 {
-    const struct {
-        const char* nom;
-        QAbstractButton* lanceur;
-        TFormDiagramme* fenetre;
-    } fenetres[] = {
-        {"Piper", Form1->Panel_piper, Form3},  {"Schoeller", Form1->Panel15, Form4},
-        {"Stiff", Form1->Panel16, Form5},      {"Stabler", Form1->StadlerPanel54, Form11},
-        {"XY", Form1->Panel17, Form2},         {"Korjinski", Form1->Panel18, Form8},
-        {"Riverside", Form1->Panel42, Form10}, {"pH", Form1->Panel21, Form9_pH},
-    };
-    for (const auto& f : fenetres) {
+    for (const FenetreDiagramme& f : fenetres()) {
         SCOPED_TRACE(f.nom);
         const QByteArray emf = emf_presse_papier(f.lanceur, f.fenetre);
         ASSERT_EQ(emf.mid(40, 4), QByteArray(" EMF"));
@@ -190,6 +248,23 @@ TEST_F(EmfTextes, AvancesSelonLaPoliceEcrite)
                                    .arg(largeur));
         }
         EXPECT_TRUE(decales.isEmpty()) << decales.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A WMF has no advances: its reader lays the letters out with its own face,
+// at the size the font record gives. A cell height would leave that size to
+// the face too, and the texts, placed from their start, would run past
+// where the drawing ended them.
+TEST_F(TextesMetafichiers, PolicesWmfEnTailleDEm)
+{
+    for (const FenetreDiagramme& f : fenetres()) {
+        SCOPED_TRACE(f.nom);
+        const QByteArray wmf =
+            wmf_enregistre(f.lanceur, f.fenetre, QString::fromLatin1(f.nom) + QStringLiteral(".wmf"));
+        ASSERT_TRUE(wmf.startsWith(QByteArray::fromHex("d7cdc69a")));
+        const std::vector<qint16> hauteurs = hauteurs_polices_wmf(wmf);
+        EXPECT_FALSE(hauteurs.empty());
+        EXPECT_EQ(std::count_if(hauteurs.begin(), hauteurs.end(), [](qint16 h) { return h >= 0; }), 0);
     }
 }
 
