@@ -37,6 +37,10 @@
 
 TForm1* Form1 = nullptr;
 
+// Once every part has put its controls in: rows that wrap, side columns down
+// the whole window (form1_disposition.cpp).
+void disposer_fenetre_principale(TForm1& f);
+
 namespace {
 
 const QColor couleur_boutons(243, 227, 195);
@@ -212,6 +216,7 @@ TForm1::TForm1(Projet& projet, QWidget* parent) : QMainWindow(parent), projet_(p
     construire_modeles();
     construire_bdh();
     construire_aide_flottante();
+    disposer_fenetre_principale(*this);
 }
 
 void TForm1::construire_menus()

@@ -18,6 +18,7 @@
 #include "ui/graphes/ph.h"
 #include "ui/graphes/riverside_wilcox.h"
 #include "ui/graphes/stat.h"
+#include "ui/widgets/couche_flux.h"
 #include "ui/widgets/groupe_radio.h"
 #include "ui/widgets/vue_grille.h"
 
@@ -30,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 
 namespace {
@@ -67,11 +69,15 @@ void ouvrir_xy(TForm1& f, const std::function<void()>& avant)
 void TForm1::construire_lanceurs()
 {
     if (Panel_lanceurs) return;
-    Panel_lanceurs = new QWidget(Panel4->parentWidget());
+    Panel_lanceurs = new QWidget(this);
     Panel_lanceurs->setObjectName(QStringLiteral("Panel_lanceurs"));
-    // Launchers on two rows at the left, navigation on two rows at the right.
-    auto* grille = new QGridLayout(Panel_lanceurs);
-    grille->setContentsMargins(0, 0, 0, 0);
+    // Launchers that wrap where the window is narrow, then the navigation on
+    // two rows of its own.
+    auto* flux = new CoucheFlux(Panel_lanceurs, 2, 2);
+    auto* navigation = new QWidget(Panel_lanceurs);
+    navigation->setObjectName(QStringLiteral("Panel_navigation"));
+    auto* grille = new QGridLayout(navigation);
+    grille->setContentsMargins(12, 0, 0, 0);
     grille->setSpacing(2);
     const struct {
         QPushButton*& panneau;
@@ -100,20 +106,26 @@ void TForm1::construire_lanceurs()
         {Panel29, "Panel29", QStringLiteral("Fin >>"), &TForm1::Panel29Click},
         {SpeedButton1_test, "SpeedButton1_test", QStringLiteral("[ ]"), &TForm1::GrandTableau1Click},
     };
-    constexpr int nb_lanceurs = 13, par_rangee = 7;
+    constexpr int nb_lanceurs = 13;
     int i = 0;
     for (const auto& l : lanceurs) {
-        l.panneau = panneau(QLatin1String(l.nom), l.texte, Panel_lanceurs);
+        l.panneau = panneau(QLatin1String(l.nom), l.texte, i < nb_lanceurs ? Panel_lanceurs : navigation);
         connect(l.panneau, &QPushButton::clicked, this, l.action);
         if (i < nb_lanceurs)
-            grille->addWidget(l.panneau, i / par_rangee, i % par_rangee);
+            flux->addWidget(l.panneau);
         else
-            grille->addWidget(l.panneau, (i - nb_lanceurs) / 4, par_rangee + 1 + (i - nb_lanceurs) % 4);
+            grille->addWidget(l.panneau, (i - nb_lanceurs) / 4, (i - nb_lanceurs) % 4);
         ++i;
     }
-    grille->setColumnStretch(par_rangee, 1);
-    if (auto* d = qobject_cast<QBoxLayout*>(Panel4->parentWidget()->layout()))
-        d->insertWidget(d->indexOf(Panel4), Panel_lanceurs);
+    flux->addWidget(navigation);
+    // Above the bottom row (or the row that holds it), in the column of rows under the table.
+    for (QWidget* rangee = Panel4; rangee->parentWidget(); rangee = rangee->parentWidget()) {
+        auto* d = qobject_cast<QBoxLayout*>(rangee->parentWidget()->layout());
+        if (d && d->direction() == QBoxLayout::TopToBottom && d->indexOf(rangee) >= 0) {
+            d->insertWidget(d->indexOf(rangee), Panel_lanceurs);
+            break;
+        }
+    }
 
     Diagrammes1 = new QMenu(QStringLiteral("&Diagrammes"), this);
     Diagrammes1->setObjectName(QStringLiteral("Vellarin1"));
@@ -314,18 +326,36 @@ void TForm1::taille_tableau()
     // The large table: everything around the table steps aside; they come back
     // exactly as they were.
     static const char* const cle = "cache_par_grand_tableau";
-    QWidget* fond = Panel4->parentWidget();
-    QWidget* separation = StringGrid1->parentWidget();
+    QWidget* fond = centralWidget();
+    if (auto* defilement = qobject_cast<QScrollArea*>(fond)) fond = defilement->widget();
     const bool plein = fond->property("grand_tableau").toBool();
     if (GrandTableau1->isChecked() && !plein) {
+        // Everything in the layouts around the table but the launchers.
         QList<QWidget*> voisins;
-        for (QObject* o : fond->children())
-            if (auto* w = qobject_cast<QWidget*>(o);
-                w && w != separation && w != Panel_lanceurs && !w->isWindow())
-                voisins.append(w);
-        for (int i = 0; i < qobject_cast<QSplitter*>(separation)->count(); ++i)
-            if (QWidget* w = qobject_cast<QSplitter*>(separation)->widget(i); w != StringGrid1)
-                voisins.append(w);
+        QList<QLayout*> couches{fond->layout()};
+        while (!couches.isEmpty()) {
+            QLayout* l = couches.takeFirst();
+            for (int i = 0; l && i < l->count(); ++i) {
+                QWidget* w = l->itemAt(i)->widget();
+                if (QLayout* sous = l->itemAt(i)->layout()) couches.append(sous);
+                if (!w || w == StringGrid1 || w == Panel_lanceurs) continue;
+                if (auto* separation = qobject_cast<QSplitter*>(w)) {
+                    for (int k = 0; k < separation->count(); ++k) {
+                        QWidget* c = separation->widget(k);
+                        if (c == StringGrid1) continue;
+                        if (c->isAncestorOf(StringGrid1))
+                            couches.append(c->layout());
+                        else
+                            voisins.append(c);
+                    }
+                    continue;
+                }
+                if (w->isAncestorOf(StringGrid1))
+                    couches.append(w->layout());
+                else
+                    voisins.append(w);
+            }
+        }
         for (QWidget* w : voisins) {
             if (w->isHidden()) continue;
             w->setProperty(cle, true);

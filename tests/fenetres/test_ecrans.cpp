@@ -28,6 +28,134 @@
 
 namespace {
 
+bool est_controle(const QWidget* w)
+{
+    if (qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+        qobject_cast<const QComboBox*>(w))
+        return true;
+    const auto* l = qobject_cast<const QLabel*>(w);
+    return l && !l->text().trimmed().isEmpty();
+}
+
+QRect sur_ecran(const QWidget* w)
+{
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
+// The part of w that shows: cut by each parent and by the screen.
+QRect partie_visible(const QWidget* w, const QRect& ecran)
+{
+    QRect vu = sur_ecran(w) & ecran;
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        vu &= sur_ecran(p);
+    return vu;
+}
+
+// Every control of the window a user cannot see whole. A control in a column
+// that scrolls counts when scrolling to it does not show it, or when
+// sans_defiler asks for every control at once.
+QStringList hors_de_portee(QWidget* fenetre, const QRect& ecran, bool sans_defiler)
+{
+    QStringList l;
+    for (QWidget* w : fenetre->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(fenetre) || !est_controle(w)) continue;
+        if (partie_visible(w, ecran) == sur_ecran(w)) continue;
+        auto* colonne = qobject_cast<QScrollArea*>(w->parentWidget());
+        for (QWidget* p = w->parentWidget(); p && !colonne; p = p->parentWidget())
+            if (p->objectName() == QLatin1String("defilement_calcul"))
+                colonne = qobject_cast<QScrollArea*>(p);
+        if (colonne && !sans_defiler && colonne->objectName() == QLatin1String("defilement_calcul")) {
+            colonne->ensureWidgetVisible(w, 0, 0);
+            if (partie_visible(w, ecran) == sur_ecran(w)) continue;
+        }
+        const auto* b = qobject_cast<const QAbstractButton*>(w);
+        const auto* e = qobject_cast<const QLabel*>(w);
+        const QRect r = sur_ecran(w);
+        l << QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
+                 .arg(w->objectName(), b   ? b->text()
+                                       : e ? e->text()
+                                           : QString())
+                 .arg(r.x())
+                 .arg(r.y())
+                 .arg(r.width())
+                 .arg(r.height());
+    }
+    return l;
+}
+
+struct CasEcran {
+    int largeur, hauteur;
+    const char* langue;
+};
+
+// The main window on a screen of that size, less a panel and the title bar.
+class EcranPrincipal : public FenetresNeuves, public ::testing::WithParamInterface<CasEcran> {
+protected:
+    void SetUp() override
+    {
+        FenetresNeuves::SetUp();
+        definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
+        applique_langue(QString::fromLatin1(GetParam().langue));
+    }
+    void TearDown() override
+    {
+        FenetresNeuves::TearDown();
+        definir_rep_donnees_livrees(QString());
+    }
+};
+
+TEST_P(EcranPrincipal, ChaqueControleSurLEcranAvecChaqueOption)
+{
+    const CasEcran& c = GetParam();
+    const QRect ecran(0, 0, c.largeur, c.hauteur);
+    const QRect zone(0, 70, c.largeur, c.hauteur - 70);
+    // Everything at once on a full HD screen; on a smaller one the chemistry
+    // column may scroll, but each of its controls can be brought into view.
+    const bool sans_defiler = c.largeur >= 1920;
+    Form1->setWindowState(Qt::WindowNoState);
+    Form1->setGeometry(zone);
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    auto verifier = [&](const char* quoi) {
+        QStringList hors;
+        (void)QTest::qWaitFor(
+            [&] {
+                hors = hors_de_portee(Form1, ecran, sans_defiler);
+                return hors.isEmpty();
+            },
+            2000);
+        EXPECT_TRUE(hors.isEmpty()) << quoi << ":\n" << hors.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(Form1->size(), zone.size()) << quoi;
+    };
+    verifier("at start");
+    for (QCheckBox* option : {Form1->CheckBox_correction_BCa, Form1->CheckBox_correction_ions,
+                              Form1->CheckBox_HCO3, Form1->CheckBox_Alu}) {
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        ASSERT_TRUE(option->isChecked());
+        verifier(option->objectName().toUtf8().constData());
+    }
+    // The conductivity copy panel, with the last correction still shown.
+    QTest::mouseClick(Form1->Panel70, Qt::LeftButton);
+    ASSERT_TRUE(Form1->Panel_copie_cond->isVisible());
+    verifier("Panel_copie_cond");
+    Form1->hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ecrans, EcranPrincipal,
+    ::testing::Values(CasEcran{1920, 1080, "Vellarin_lng.fr.txt"},
+                      CasEcran{1920, 1080, "Vellarin_lng.en.txt"},
+                      CasEcran{1920, 1080, "Vellarin_lng.de.txt"},
+                      CasEcran{1920, 1080, "Vellarin_lng.es.txt"}, CasEcran{1366, 768, "Vellarin_lng.fr.txt"},
+                      CasEcran{1366, 768, "Vellarin_lng.en.txt"}, CasEcran{1366, 768, "Vellarin_lng.de.txt"},
+                      CasEcran{1366, 768, "Vellarin_lng.es.txt"}, CasEcran{1280, 720, "Vellarin_lng.fr.txt"},
+                      CasEcran{1280, 720, "Vellarin_lng.en.txt"}, CasEcran{1280, 720, "Vellarin_lng.de.txt"},
+                      CasEcran{1280, 720, "Vellarin_lng.es.txt"}),
+    [](const auto& i) {
+        return std::to_string(i.param.largeur) + "x" + std::to_string(i.param.hauteur) + "_" +
+               std::string(i.param.langue).substr(13, 2);
+    });
+
 // The diagram windows launched from the main window on the example project.
 class FenetresLancees : public FenetresNeuves {
 protected:

@@ -120,7 +120,11 @@ protected:
     static std::pair<QTableView*, QRect> position(int col, int row)
     {
         const QModelIndex i = g().index(row - g().FixedRows(), col);
-        if (col < g().FixedCols()) return {vue_figee(), vue_figee()->visualRect(i)};
+        // Scrolled to first, as a user would; the frozen columns scroll down with the table.
+        if (col < g().FixedCols()) {
+            vue_figee()->scrollTo(i);
+            return {vue_figee(), vue_figee()->visualRect(i)};
+        }
         static_cast<QTableView*>(vue())->scrollTo(i);
         return {vue(), vue()->visualRect(i)};
     }
