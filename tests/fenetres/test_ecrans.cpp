@@ -19,9 +19,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -35,6 +37,21 @@ bool est_controle(const QWidget* w)
         return true;
     const auto* l = qobject_cast<const QLabel*>(w);
     return l && !l->text().trimmed().isEmpty();
+}
+
+// The width a control's caption needs to be read whole; 0 when it has none.
+int largeur_texte(const QWidget* w)
+{
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        return l->wordWrap() ? 0 : l->minimumSizeHint().width();
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        return w->minimumSizeHint().width();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        QString t = b->text();
+        t.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+        return t.isEmpty() ? 0 : b->fontMetrics().horizontalAdvance(t) + 4;
+    }
+    return 0;
 }
 
 QRect sur_ecran(const QWidget* w)
@@ -51,36 +68,58 @@ QRect partie_visible(const QWidget* w, const QRect& ecran)
     return vu;
 }
 
-// Every control of the window a user cannot see whole. A control in a column
-// that scrolls counts when scrolling to it does not show it, or when
-// sans_defiler asks for every control at once.
-QStringList hors_de_portee(QWidget* fenetre, const QRect& ecran, bool sans_defiler)
+QString decrire(const QWidget* w, const char* quoi)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    const auto* e = qobject_cast<const QLabel*>(w);
+    const QRect r = sur_ecran(w);
+    return QStringLiteral("%1 \"%2\" %3 at %4,%5 %6x%7")
+        .arg(w->objectName(), b   ? b->text()
+                              : e ? e->text()
+                                  : QString())
+        .arg(QLatin1String(quoi))
+        .arg(r.x())
+        .arg(r.y())
+        .arg(r.width())
+        .arg(r.height());
+}
+
+// Every control of the window a user cannot see or read whole. A control in
+// the column named colonne, which scrolls, counts when scrolling to it does
+// not show it, or when sans_defiler asks for every control at once.
+QStringList hors_de_portee(QWidget* fenetre, const QRect& ecran, const char* colonne, bool sans_defiler)
 {
     QStringList l;
     for (QWidget* w : fenetre->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(fenetre) || !est_controle(w)) continue;
+        if (w->width() < largeur_texte(w)) l << decrire(w, "cut");
         if (partie_visible(w, ecran) == sur_ecran(w)) continue;
-        auto* colonne = qobject_cast<QScrollArea*>(w->parentWidget());
-        for (QWidget* p = w->parentWidget(); p && !colonne; p = p->parentWidget())
-            if (p->objectName() == QLatin1String("defilement_calcul"))
-                colonne = qobject_cast<QScrollArea*>(p);
-        if (colonne && !sans_defiler && colonne->objectName() == QLatin1String("defilement_calcul")) {
-            colonne->ensureWidgetVisible(w, 0, 0);
+        QScrollArea* defilement = nullptr;
+        for (QWidget* p = w->parentWidget(); p && !defilement; p = p->parentWidget())
+            if (p->objectName() == QLatin1String(colonne)) defilement = qobject_cast<QScrollArea*>(p);
+        if (defilement && !sans_defiler) {
+            // The whole control (for an edit, ensureWidgetVisible shows only its cursor).
+            const QPoint c = w->mapTo(defilement->widget(), w->rect().center());
+            defilement->ensureVisible(c.x(), c.y(), w->width() / 2 + 1, w->height() / 2 + 1);
             if (partie_visible(w, ecran) == sur_ecran(w)) continue;
         }
-        const auto* b = qobject_cast<const QAbstractButton*>(w);
-        const auto* e = qobject_cast<const QLabel*>(w);
-        const QRect r = sur_ecran(w);
-        l << QStringLiteral("%1 \"%2\" at %3,%4 %5x%6")
-                 .arg(w->objectName(), b   ? b->text()
-                                       : e ? e->text()
-                                           : QString())
-                 .arg(r.x())
-                 .arg(r.y())
-                 .arg(r.width())
-                 .arg(r.height());
+        l << decrire(w, "out of sight");
     }
     return l;
+}
+
+// Waits for the window to settle with everything in reach.
+void verifier_portee(QWidget* fenetre, const QRect& ecran, const char* colonne, bool sans_defiler,
+                     const char* quoi)
+{
+    QStringList hors;
+    (void)QTest::qWaitFor(
+        [&] {
+            hors = hors_de_portee(fenetre, ecran, colonne, sans_defiler);
+            return hors.isEmpty();
+        },
+        2000);
+    EXPECT_TRUE(hors.isEmpty()) << quoi << ":\n" << hors.join(QLatin1Char('\n')).toStdString();
 }
 
 struct CasEcran {
@@ -88,44 +127,41 @@ struct CasEcran {
     const char* langue;
 };
 
-// The main window on a screen of that size, less a panel and the title bar.
-class EcranPrincipal : public FenetresNeuves, public ::testing::WithParamInterface<CasEcran> {
+// A window on a screen of that size, less a panel and the title bar, in that language.
+class EcranLangue : public FenetresNeuves, public ::testing::WithParamInterface<CasEcran> {
 protected:
     void SetUp() override
     {
         FenetresNeuves::SetUp();
         definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
         applique_langue(QString::fromLatin1(GetParam().langue));
+        Form1->setWindowState(Qt::WindowNoState);
+        Form1->setGeometry(zone());
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        // Placed again once shown: the window system may have moved it for its frame.
+        Form1->setGeometry(zone());
+        ASSERT_TRUE(QTest::qWaitFor([] { return Form1->geometry() == zone(); }, 2000));
     }
     void TearDown() override
     {
         FenetresNeuves::TearDown();
         definir_rep_donnees_livrees(QString());
     }
+    static QRect ecran() { return {0, 0, GetParam().largeur, GetParam().hauteur}; }
+    static QRect zone() { return {0, 70, GetParam().largeur, GetParam().hauteur - 70}; }
+    // Everything at once on a full HD screen; on a smaller one the column of
+    // options may scroll, but each of its controls can be brought into view.
+    static bool sans_defiler() { return GetParam().largeur >= 1920; }
 };
+
+using EcranPrincipal = EcranLangue;
 
 TEST_P(EcranPrincipal, ChaqueControleSurLEcranAvecChaqueOption)
 {
-    const CasEcran& c = GetParam();
-    const QRect ecran(0, 0, c.largeur, c.hauteur);
-    const QRect zone(0, 70, c.largeur, c.hauteur - 70);
-    // Everything at once on a full HD screen; on a smaller one the chemistry
-    // column may scroll, but each of its controls can be brought into view.
-    const bool sans_defiler = c.largeur >= 1920;
-    Form1->setWindowState(Qt::WindowNoState);
-    Form1->setGeometry(zone);
-    Form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
     auto verifier = [&](const char* quoi) {
-        QStringList hors;
-        (void)QTest::qWaitFor(
-            [&] {
-                hors = hors_de_portee(Form1, ecran, sans_defiler);
-                return hors.isEmpty();
-            },
-            2000);
-        EXPECT_TRUE(hors.isEmpty()) << quoi << ":\n" << hors.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(Form1->size(), zone.size()) << quoi;
+        verifier_portee(Form1, ecran(), "defilement_calcul", sans_defiler(), quoi);
+        EXPECT_EQ(Form1->size(), zone().size()) << quoi;
     };
     verifier("at start");
     for (QCheckBox* option : {Form1->CheckBox_correction_BCa, Form1->CheckBox_correction_ions,
@@ -141,20 +177,55 @@ TEST_P(EcranPrincipal, ChaqueControleSurLEcranAvecChaqueOption)
     Form1->hide();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ecrans, EcranPrincipal,
-    ::testing::Values(CasEcran{1920, 1080, "Vellarin_lng.fr.txt"},
-                      CasEcran{1920, 1080, "Vellarin_lng.en.txt"},
-                      CasEcran{1920, 1080, "Vellarin_lng.de.txt"},
-                      CasEcran{1920, 1080, "Vellarin_lng.es.txt"}, CasEcran{1366, 768, "Vellarin_lng.fr.txt"},
-                      CasEcran{1366, 768, "Vellarin_lng.en.txt"}, CasEcran{1366, 768, "Vellarin_lng.de.txt"},
-                      CasEcran{1366, 768, "Vellarin_lng.es.txt"}, CasEcran{1280, 720, "Vellarin_lng.fr.txt"},
-                      CasEcran{1280, 720, "Vellarin_lng.en.txt"}, CasEcran{1280, 720, "Vellarin_lng.de.txt"},
-                      CasEcran{1280, 720, "Vellarin_lng.es.txt"}),
-    [](const auto& i) {
-        return std::to_string(i.param.largeur) + "x" + std::to_string(i.param.hauteur) + "_" +
-               std::string(i.param.langue).substr(13, 2);
-    });
+// The Piper window over the example project, opened on its ternary tools
+// from the main window, which it takes the place of.
+using EcranPiper = EcranLangue;
+
+TEST_P(EcranPiper, ChaqueControleDesTernairesSurLEcran)
+{
+    InviteScriptee script;
+    InviteTemporaire garde(script);
+    script.reponses_fichiers.push_back(fichier_exemple());
+    Form1->Ouvrirunfichierdedonnescomplet1->trigger();
+    ASSERT_EQ(projet().nb_analyse, 20);
+    QTest::mouseClick(Form1->Roches_Panel59, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
+    ASSERT_EQ(Form3->disposition, 3);
+    ASSERT_TRUE(Form3->roche_Panel3->isVisible());
+    // In the main window's place; the offscreen window system may shift it for its frame.
+    EXPECT_EQ(Form3->size(), zone().size());
+    Form3->setGeometry(zone());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form3->geometry() == zone(); }, 2000));
+    verifier_portee(Form3, ecran(), "defilement_panneau", sans_defiler(), "ternary tools");
+    // The editing panel, opened by "modifier", comes on top.
+    QTest::mouseClick(Form3->SpeedButton9, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form3->Panel3_panneau->isVisible(); }, 2000));
+    verifier_portee(Form3, ecran(), "defilement_panneau", sans_defiler(), "editing panel");
+    // The Piper diagram itself, with its own options.
+    auto* global = Form3->Choix_groupe->findChildren<QRadioButton*>().value(0);
+    ASSERT_NE(global, nullptr);
+    QTest::mouseClick(global, Qt::LeftButton, {}, QPoint(8, global->height() / 2));
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form3->roche_Panel3->isHidden(); }, 2000));
+    verifier_portee(Form3, ecran(), "defilement_panneau", sans_defiler(), "Piper");
+    QFile::remove(fichier_sauvegarde_auto());
+    Form3->Panel2Click();
+}
+
+const CasEcran ecrans[] = {{1920, 1080, "Vellarin_lng.fr.txt"}, {1920, 1080, "Vellarin_lng.en.txt"},
+                           {1920, 1080, "Vellarin_lng.de.txt"}, {1920, 1080, "Vellarin_lng.es.txt"},
+                           {1366, 768, "Vellarin_lng.fr.txt"},  {1366, 768, "Vellarin_lng.en.txt"},
+                           {1366, 768, "Vellarin_lng.de.txt"},  {1366, 768, "Vellarin_lng.es.txt"},
+                           {1280, 720, "Vellarin_lng.fr.txt"},  {1280, 720, "Vellarin_lng.en.txt"},
+                           {1280, 720, "Vellarin_lng.de.txt"},  {1280, 720, "Vellarin_lng.es.txt"}};
+
+std::string nom_ecran(const ::testing::TestParamInfo<CasEcran>& i)
+{
+    return std::to_string(i.param.largeur) + "x" + std::to_string(i.param.hauteur) + "_" +
+           std::string(i.param.langue).substr(13, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ecrans, EcranPrincipal, ::testing::ValuesIn(ecrans), nom_ecran);
+INSTANTIATE_TEST_SUITE_P(Ecrans, EcranPiper, ::testing::ValuesIn(ecrans), nom_ecran);
 
 // The diagram windows launched from the main window on the example project.
 class FenetresLancees : public FenetresNeuves {

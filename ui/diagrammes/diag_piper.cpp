@@ -178,6 +178,7 @@ TForm3::TForm3(Projet& projet, QWidget* parent)
         liste->installEventFilter(this);
     }
     largeur_panneau1_init = Panel1->width();
+    largeur_colonne_ = largeur_panneau1_init;
     raz_marques_xy();
     {
         // No label starts moved; that is no change to the data.
@@ -278,12 +279,21 @@ void TForm3::construire_panneau()
     Panel1->setToolTip(QStringLiteral("Redessiner après chaque MODIFICATION"));
     Panel1->resize(339, height());
     defilement_panneau_ = new QScrollArea(Panel1);
+    defilement_panneau_->setObjectName(QStringLiteral("defilement_panneau"));
     defilement_panneau_->setWidgetResizable(true);
     defilement_panneau_->setFrameShape(QFrame::NoFrame);
     auto* contenu = new QWidget;
-    auto* l = new QVBoxLayout(contenu);
-    l->setContentsMargins(4, 4, 4, 4);
+    auto* h = new QHBoxLayout(contenu);
+    h->setContentsMargins(4, 4, 4, 4);
+    h->setSpacing(4);
+    cote_ = new QVBoxLayout;
+    cote_->setSpacing(0);
+    cote_->addStretch(1);
+    h->addLayout(cote_);
+    auto* l = new QVBoxLayout;
     l->setSpacing(2);
+    h->addLayout(l, 1);
+    colonne_ = l;
     defilement_panneau_->setWidget(contenu);
 
     PanneauPiper panneau{this, projet_, contenu, l};
@@ -469,6 +479,7 @@ void TForm3::construire_fin(PanneauPiper& p)
     roche_Panel3->setMinimumHeight(40);
     roche_Panel3->hide();
     p.l->addWidget(roche_Panel3);
+    place_ternaire_ = p.l->indexOf(roche_Panel3);
     construire_panneau_ternaire();
 
     Label_laissees = p.etiquette("Label_laissees", QString());
@@ -546,16 +557,22 @@ void TForm3::construire_grille()
 
 void TForm3::disposer()
 {
-    // Longer captions (another language) widen the panel rather than being cut.
-    if (QWidget* contenu = defilement_panneau_->widget()) {
-        const int besoin = contenu->minimumSizeHint().width() +
-                           defilement_panneau_->verticalScrollBar()->sizeHint().width() +
-                           2 * defilement_panneau_->frameWidth();
-        if (Panel1->width() < besoin) {
-            if (Panel1->width() == largeur_panneau1_init) largeur_panneau1_init = besoin;
-            Panel1->resize(besoin, Panel1->height());
-        }
+    // Longer captions (another language) widen the column rather than being cut.
+    const int marge =
+        defilement_panneau_->verticalScrollBar()->sizeHint().width() + 2 * defilement_panneau_->frameWidth();
+    const QMargins m = defilement_panneau_->widget()->layout()->contentsMargins();
+    const int besoin = colonne_->minimumSize().width() + m.left() + m.right() + marge;
+    if (largeur_colonne_ < besoin) {
+        if (largeur_colonne_ == largeur_panneau1_init) largeur_panneau1_init = besoin;
+        largeur_colonne_ = besoin;
     }
+    // The ternary tools go beside the options where the drawing keeps a square
+    // of the window's height: the whole panel then fits without scrolling.
+    const int large_ternaire =
+        std::max(roche_Panel3->minimumSizeHint().width(), largeur_colonne_ - marge) + 4;
+    const bool a_cote = !roche_Panel3->isHidden() && width() - largeur_colonne_ - large_ternaire >= height();
+    placer_ternaire(a_cote);
+    Panel1->resize(largeur_colonne_ + (a_cote ? large_ternaire : 0), Panel1->height());
     const int l = Panel1->width();
     Panel1->setGeometry(std::max(0, width() - l), 0, l, height());
     defilement_panneau_->setGeometry(Panel1->rect());
@@ -567,6 +584,22 @@ void TForm3::disposer()
             if (isVisible() && image().size() != QSize(tailles_ecran.larg, tailles_ecran.haut))
                 piper_graphe(QLatin1Char('E'));
         });
+}
+
+void TForm3::placer_ternaire(bool a_cote)
+{
+    if (a_cote == (cote_->indexOf(roche_Panel3) >= 0)) return;
+    QVBoxLayout* depuis = a_cote ? colonne_ : cote_;
+    depuis->removeWidget(roche_Panel3);
+    if (a_cote)
+        cote_->insertWidget(0, roche_Panel3);
+    else
+        colonne_->insertWidget(place_ternaire_, roche_Panel3);
+    // Beside the options its tables give up room to fit the window's height;
+    // in the column that scrolls they keep the height of what they hold.
+    const auto hauteur = a_cote ? QSizePolicy::Preferred : QSizePolicy::Minimum;
+    for (QWidget* w : {static_cast<QWidget*>(roche_Panel3), static_cast<QWidget*>(Panel3_panneau)})
+        w->setSizePolicy(QSizePolicy::Preferred, hauteur);
 }
 
 void TForm3::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
@@ -861,7 +894,7 @@ void TForm3::aide(int l0, int l1, int l2)
 void TForm3::Button1Click()
 {
     // The group table follows the panel through its layout.
-    Panel1->resize(largeur_panneau1_init, Panel1->height());
+    largeur_colonne_ = largeur_panneau1_init;
     if (ScrollBox->widget()) {
         position_defilement_h = ScrollBox->horizontalScrollBar()->value();
         position_defilement_v = ScrollBox->verticalScrollBar()->value();
@@ -902,6 +935,7 @@ void TForm3::ChoixClick()
     roche_Panel3->setVisible(ternaire);
     RadioGroup3_groupe->setVisible(!ternaire);
     RadioGroup4_groupe->setVisible(!ternaire);
+    disposer();
     if (ternaire) {
         remplir_grandeurs();
         // The last ternary description file, unless one is shown or edits are unsaved.
@@ -963,8 +997,7 @@ void TForm3::RetourBouttonClick()
 
 void TForm3::Button4Click()
 {
-    const int l = Panel1->width() != largeur_panneau1_init ? largeur_panneau1_init : 500;
-    Panel1->resize(l, Panel1->height());
+    largeur_colonne_ = largeur_colonne_ != largeur_panneau1_init ? largeur_panneau1_init : 500;
     disposer();
 }
 
@@ -1254,7 +1287,10 @@ void TForm3::construire_panneau_ternaire()
     SpeedButton13 = new QToolButton(roche_Panel3);
     SpeedButton13->setObjectName(QStringLiteral("SpeedButton13"));
     SpeedButton13->setText(QStringLiteral("X"));
-    connect(SpeedButton13, &QToolButton::clicked, roche_Panel3, &QWidget::hide);
+    connect(SpeedButton13, &QToolButton::clicked, this, [this] {
+        roche_Panel3->hide();
+        disposer();
+    });
     ligne({SpeedButton6, SpeedButton7, SpeedButton8, SpeedButton10, SpeedButton13});
     ligne({edit("Edit23", Edit23), edit("Edit33", Edit33)});
     ligne({etiquette("Label_titre_ternaire", QStringLiteral("titre")), edit("Edit21", titre_ternaire)});

@@ -279,6 +279,12 @@ private:
     QList<Marque> marques_;
     QButtonGroup* modes_souris_ = nullptr;
     QScrollArea* defilement_panneau_ = nullptr;
+    // The option column, and beside it the place the ternary tools take when the window is wide.
+    QVBoxLayout* colonne_ = nullptr;
+    QVBoxLayout* cote_ = nullptr;
+    int place_ternaire_ = 0; // the ternary tools' row in the option column
+    int largeur_colonne_ = 339;
+    void placer_ternaire(bool a_cote);
 };
 
 extern TForm3* Form3;
