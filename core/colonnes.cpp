@@ -1,4 +1,5 @@
 #include "core/colonnes.h"
+#include "core/colonnes_grille.h"
 #include "core/projet.h"
 
 #include "core/langue.h"
@@ -114,6 +115,32 @@ double constante_ion(QChar lettre, const QString& nom)
     return 0;
 }
 
+namespace {
+
+double en_mmol(double v, const QString& nom)
+{
+    const fiche_ion& f = constantes().table_ions[static_cast<size_t>(rang_ion(nom))];
+    if (f.masse_molaire != 0) v /= f.masse_molaire;
+    return v;
+}
+
+// A neutral species gives mmol/L, an unknown one its mg/L value.
+double en_meq(double v, const QString& nom)
+{
+    const fiche_ion& f = constantes().table_ions[static_cast<size_t>(rang_ion(nom))];
+    if (f.masse_molaire != 0) v = v / f.masse_molaire * (f.charge != 0 ? std::abs(f.charge) : 1);
+    return v;
+}
+
+double fois_masse(double v, const QString& nom)
+{
+    const fiche_ion& f = constantes().table_ions[static_cast<size_t>(rang_ion(nom))];
+    if (f.masse_molaire != 0) v *= f.masse_molaire;
+    return v;
+}
+
+} // namespace
+
 double valeur(const QString& nom, int ligne)
 {
     if (nom.isEmpty()) return 0;
@@ -124,27 +151,49 @@ double valeur(const QString& nom, int ligne)
 
 double valeur_mmol(const QString& nom, int ligne)
 {
-    double v = valeur(nom, ligne);
-    const fiche_ion& f = constantes().table_ions[static_cast<size_t>(rang_ion(nom))];
-    if (f.masse_molaire != 0) v /= f.masse_molaire;
-    return v;
+    return en_mmol(valeur(nom, ligne), nom);
 }
 
 double valeur_meq(const QString& nom, int ligne)
 {
-    const fiche_ion& f = constantes().table_ions[static_cast<size_t>(rang_ion(nom))];
-    if (f.charge == 0) return valeur_mmol(nom, ligne);
-    double v = valeur(nom, ligne);
-    if (f.masse_molaire != 0) v = v / f.masse_molaire * std::abs(f.charge);
-    return v;
+    return en_meq(valeur(nom, ligne), nom);
 }
 
 double valeur_fois_masse(const QString& nom, int ligne)
 {
-    double v = valeur(nom, ligne);
-    const fiche_ion& f = constantes().table_ions[static_cast<size_t>(rang_ion(nom))];
-    if (f.masse_molaire != 0) v *= f.masse_molaire;
-    return v;
+    return fois_masse(valeur(nom, ligne), nom);
+}
+
+int indice(const Grille& analyses, const QString& nom)
+{
+    const QStringView cle = vue_trim(nom);
+    if (cle.isEmpty()) return -1;
+    const int resultat = analyses.colonneEntete(cle);
+    if (resultat < 0) signaler_colonne_manquante(cle.toString());
+    return resultat;
+}
+
+double valeur(const Grille& analyses, const QString& nom, int ligne)
+{
+    if (nom.isEmpty()) return 0;
+    const int c = indice(analyses, nom);
+    if (c < 0) return 0;
+    return str_en_reel(analyses.cellule(c, ligne));
+}
+
+double valeur_mmol(const Grille& analyses, const QString& nom, int ligne)
+{
+    return en_mmol(valeur(analyses, nom, ligne), nom);
+}
+
+double valeur_meq(const Grille& analyses, const QString& nom, int ligne)
+{
+    return en_meq(valeur(analyses, nom, ligne), nom);
+}
+
+double valeur_fois_masse(const Grille& analyses, const QString& nom, int ligne)
+{
+    return fois_masse(valeur(analyses, nom, ligne), nom);
 }
 
 void multiplier_c25(int ligne_debut)

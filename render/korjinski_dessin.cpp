@@ -4,6 +4,7 @@
 #include "render/axes_xy_dessin.h"
 
 #include "core/colonnes.h"
+#include "core/colonnes_grille.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -455,14 +456,14 @@ void pixel_vers_donnees(const AxesKorjinski& a, const Echelle& e, int px, int py
 
 std::optional<double> valeur_korjinski(const Projet& p, int variable, int ligne)
 {
-    const int c_ph = indice(QStringLiteral("pH"));
     const Grille& t = p.tableau.analyses;
+    const int c_ph = indice(t, QStringLiteral("pH"));
     const QStringView texte_ph = c_ph >= 0 ? vue_trim(t.cellule(c_ph, ligne)) : QStringView();
     const double ph = est_nombre(texte_ph) ? str_en_reel(texte_ph) : 7.01;
     static const char16_t* ions[] = {u"SiO2", u"Na", u"K", u"Ca", u"Mg"};
     static const int facteurs_ph[] = {0, 1, 1, 2, 2};
     if (variable < 0 || variable > 4) return std::nullopt;
-    const double m = valeur_mmol(QString::fromUtf16(ions[variable]), ligne);
+    const double m = valeur_mmol(t, QString::fromUtf16(ions[variable]), ligne);
     if (!(m > 0) || !std::isfinite(m)) return std::nullopt;
     if (variable > 0 && ph == 0) return std::nullopt;
     return std::log10(m * 0.001) + facteurs_ph[variable] * ph;

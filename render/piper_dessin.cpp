@@ -5,6 +5,7 @@
 #include "render/ternaire_zones.h"
 
 #include "core/colonnes.h"
+#include "core/colonnes_grille.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -32,18 +33,18 @@ double pourcent(double q, double s)
 
 } // namespace
 
-IonsPiper ions_piper(int ligne)
+IonsPiper ions_piper(const Grille& analyses, int ligne)
 {
     IonsPiper i;
-    i.Ca = valeur_meq(QStringLiteral("Ca"), ligne);
-    i.Mg = valeur_meq(QStringLiteral("Mg"), ligne);
-    i.Na = valeur_meq(QStringLiteral("Na"), ligne);
-    i.K = valeur_meq(QStringLiteral("K"), ligne);
-    i.Cl = valeur_meq(QStringLiteral("Cl"), ligne);
-    i.NO3 = valeur_meq(QStringLiteral("NO3"), ligne);
-    i.SO4 = valeur_meq(QStringLiteral("SO4"), ligne);
-    i.HCO3 = valeur_meq(QStringLiteral("HCO3"), ligne);
-    i.CO3 = valeur_meq(QStringLiteral("CO3"), ligne);
+    i.Ca = valeur_meq(analyses, QStringLiteral("Ca"), ligne);
+    i.Mg = valeur_meq(analyses, QStringLiteral("Mg"), ligne);
+    i.Na = valeur_meq(analyses, QStringLiteral("Na"), ligne);
+    i.K = valeur_meq(analyses, QStringLiteral("K"), ligne);
+    i.Cl = valeur_meq(analyses, QStringLiteral("Cl"), ligne);
+    i.NO3 = valeur_meq(analyses, QStringLiteral("NO3"), ligne);
+    i.SO4 = valeur_meq(analyses, QStringLiteral("SO4"), ligne);
+    i.HCO3 = valeur_meq(analyses, QStringLiteral("HCO3"), ligne);
+    i.CO3 = valeur_meq(analyses, QStringLiteral("CO3"), ligne);
     return i;
 }
 
@@ -478,21 +479,22 @@ void DessinPiper::lire_styles()
 
 void DessinPiper::lire_echantillons()
 {
-    const int col_groupe_ = indice(QStringLiteral("Groupe"));
-    const int col_piper = indice(QStringLiteral("Piper"));
-    const int col_tds = o_.cercles ? indice(QStringLiteral("TDS")) : -1;
+    const Grille& table = p_.tableau.analyses;
+    const int col_groupe_ = indice(table, QStringLiteral("Groupe"));
+    const int col_piper = indice(table, QStringLiteral("Piper"));
+    const int col_tds = o_.cercles ? indice(table, QStringLiteral("TDS")) : -1;
     static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n", u"Date"};
     col_etiquette_ = o_.texte_points >= 1 && o_.texte_points <= 4
-                         ? indice(QString::fromUtf16(colonnes_etiquette[o_.texte_points - 1]))
+                         ? indice(table, QString::fromUtf16(colonnes_etiquette[o_.texte_points - 1]))
                          : -1;
     echantillons_.assign(static_cast<size_t>(std::max(p_.nb_analyse, 0)), Echantillon{});
     for (int i = 1; i <= p_.nb_analyse; ++i) {
         Echantillon& e = echantillons_[static_cast<size_t>(i - 1)];
         if (o_.disposition == 3)
-            e.p = pourcentages_ternaire(grandeurs_ternaire(o_, i, pb_), o_.orientation_cations);
+            e.p = pourcentages_ternaire(grandeurs_ternaire(o_, table, i, pb_), o_.orientation_cations);
         else
-            e.p =
-                pourcentages_piper(ions_piper(i), o_.orientation_cations, o_.orientation_anions, o_.sans_no3);
+            e.p = pourcentages_piper(ions_piper(table, i), o_.orientation_cations, o_.orientation_anions,
+                                     o_.sans_no3);
         if (col_groupe_ >= 0)
             e.style = groupes_.value(trim_gauche_droite(table_.cellule(col_groupe_, i)), -1);
         if (col_piper >= 0) e.piper = table_.Cells(col_piper, i);

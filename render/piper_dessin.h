@@ -102,7 +102,7 @@ struct IonsPiper {
     double Cl = 0, NO3 = 0, SO4 = 0, HCO3 = 0, CO3 = 0;
 };
 // The sample of row ligne, read through valeur_meq.
-IonsPiper ions_piper(int ligne);
+IonsPiper ions_piper(const Grille& analyses, int ligne);
 
 // Percentages along the two measured sides of each plot.
 struct PourcentagesPiper {

@@ -1,6 +1,7 @@
 #include "render/piper_types_dessin.h"
 
 #include "core/colonnes.h"
+#include "core/colonnes_grille.h"
 #include "core/langue.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
@@ -120,19 +121,19 @@ double facteur(const QString& texte, const QString& champ, ProblemesDessin& prob
     return 1;
 }
 
-double grandeur(const QString& colonne, const QString& unite, const QString& fois, const QString& diviseur,
-                const QString& nom_facteur, int ligne, ProblemesDessin& problemes)
+double grandeur(const Grille& analyses, const QString& colonne, const QString& unite, const QString& fois,
+                const QString& diviseur, const QString& nom_facteur, int ligne, ProblemesDessin& problemes)
 {
     const QString nom = trim_gauche_droite(colonne);
     double q = 0;
     if (!nom.isEmpty()) {
         const QString u = trim_gauche_droite(unite);
         if (u == u"2")
-            q = valeur_meq(nom, ligne);
+            q = valeur_meq(analyses, nom, ligne);
         else if (u == u"3")
-            q = valeur_mmol(nom, ligne);
+            q = valeur_mmol(analyses, nom, ligne);
         else
-            q = valeur(nom, ligne);
+            q = valeur(analyses, nom, ligne);
     }
     q *= facteur(fois, nom_facteur, problemes);
     const double d = str_en_reel(diviseur);
@@ -142,14 +143,15 @@ double grandeur(const QString& colonne, const QString& unite, const QString& foi
 
 } // namespace
 
-GrandeursTernaire grandeurs_ternaire(const OptionsPiper& o, int ligne, ProblemesDessin& problemes)
+GrandeursTernaire grandeurs_ternaire(const OptionsPiper& o, const Grille& analyses, int ligne,
+                                     ProblemesDessin& problemes)
 {
     GrandeursTernaire g;
-    g.q1 = grandeur(o.grandeur_bas, o.unite_bas, o.facteur_bas, o.diviseur_bas, o.noms_champs.facteur_bas,
-                    ligne, problemes);
-    g.q2 = grandeur(o.grandeur_droite, o.unite_droite, o.facteur_droite, o.diviseur_droite,
+    g.q1 = grandeur(analyses, o.grandeur_bas, o.unite_bas, o.facteur_bas, o.diviseur_bas,
+                    o.noms_champs.facteur_bas, ligne, problemes);
+    g.q2 = grandeur(analyses, o.grandeur_droite, o.unite_droite, o.facteur_droite, o.diviseur_droite,
                     o.noms_champs.facteur_droite, ligne, problemes);
-    g.q3 = grandeur(o.grandeur_gauche, o.unite_gauche, o.facteur_gauche, o.diviseur_gauche,
+    g.q3 = grandeur(analyses, o.grandeur_gauche, o.unite_gauche, o.facteur_gauche, o.diviseur_gauche,
                     o.noms_champs.facteur_gauche, ligne, problemes);
     if (o.symetrie) std::swap(g.q1, g.q2);
     return g;

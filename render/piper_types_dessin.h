@@ -62,7 +62,8 @@ void dessiner_types_eaux(const ContextePiper& ctx);
 struct GrandeursTernaire {
     double q1 = 0, q2 = 0, q3 = 0;
 };
-GrandeursTernaire grandeurs_ternaire(const OptionsPiper& o, int ligne, ProblemesDessin& problemes);
+GrandeursTernaire grandeurs_ternaire(const OptionsPiper& o, const Grille& analyses, int ligne,
+                                     ProblemesDessin& problemes);
 // Where they put the sample in the triangle: the cation rule with q1 for Ca,
 // q2 for Na and q3 for Mg. Only a_cations and b_cations are set.
 PourcentagesPiper pourcentages_ternaire(const GrandeursTernaire& q, int orientation_cations);

@@ -4,6 +4,7 @@
 #include "render/axes_xy_dessin.h"
 
 #include "core/colonnes.h"
+#include "core/colonnes_grille.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -407,20 +408,21 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
     const Grille& table = p_.tableau.analyses;
     const QString nom_conductivite =
         o_.conductivite_calculee ? QStringLiteral("cCALC") : QStringLiteral("c25°C");
-    const int c_cond = indice(nom_conductivite);
-    const int c_groupe = indice(QStringLiteral("Groupe"));
-    const int c_xy = indice(QStringLiteral("XY"));
+    const int c_cond = indice(table, nom_conductivite);
+    const int c_groupe = indice(table, QStringLiteral("Groupe"));
+    const int c_xy = indice(table, QStringLiteral("XY"));
     static const char16_t* colonnes_etiquette[] = {u"Libellé", u"Nom", u"n"};
-    const int c_etiquette = o_.contenu_etiquettes >= 1 && o_.contenu_etiquettes <= 3
-                                ? indice(QString::fromUtf16(colonnes_etiquette[o_.contenu_etiquettes - 1]))
-                                : -1;
+    const int c_etiquette =
+        o_.contenu_etiquettes >= 1 && o_.contenu_etiquettes <= 3
+            ? indice(table, QString::fromUtf16(colonnes_etiquette[o_.contenu_etiquettes - 1]))
+            : -1;
     const QStringList noms_ions = {QStringLiteral("Ca"), QStringLiteral("Mg"), QStringLiteral("Na"),
                                    QStringLiteral("K")};
     // K is in Na % only: its column is not asked for otherwise.
     const int nb_ions_requis = grandeur_ == grandeur_na_pourcent ? 4 : 3;
     QList<int> c_ions;
     for (int k = 0; k < nb_ions_requis; ++k)
-        c_ions.append(indice(noms_ions[k]));
+        c_ions.append(indice(table, noms_ions[k]));
 
     const int h_etiquette = entier(o_.taille_etiquettes, 25, o_.noms_champs.hauteur_etiquettes);
     const int angle = o_.angle_etiquettes * 10;
@@ -451,8 +453,9 @@ void DessinRiverside::echantillons(ResultatRiverside& r)
             ions_presents = ions_presents && c_ions[k] >= 0 && mesure_presente(cellule(c_ions[k], i));
         IonsRiverside ions;
         if (ions_presents) {
-            ions = {valeur_meq(noms_ions[0], i), valeur_meq(noms_ions[1], i), valeur_meq(noms_ions[2], i),
-                    nb_ions_requis == 4 ? valeur_meq(noms_ions[3], i) : 0.0};
+            ions = {valeur_meq(table, noms_ions[0], i), valeur_meq(table, noms_ions[1], i),
+                    valeur_meq(table, noms_ions[2], i),
+                    nb_ions_requis == 4 ? valeur_meq(table, noms_ions[3], i) : 0.0};
             ions_presents = ions.Ca >= 0 && ions.Mg >= 0 && ions.Na >= 0 && ions.K >= 0;
         }
         if (!ions_presents) {

@@ -4,6 +4,7 @@
 
 #include "core/calcul_texte.h"
 #include "core/colonnes.h"
+#include "core/colonnes_grille.h"
 #include "core/langue.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
@@ -31,7 +32,7 @@ long long dim_long(long long v, const Echelle& e)
 // leading "<" dropped): blank, "n.d." or a negative value hold none.
 bool a_une_valeur(const Grille& table, const QString& ion, int r)
 {
-    const int c = indice(ion);
+    const int c = indice(table, ion);
     if (c < 0) return false;
     QStringView t = premier_champ_barre(table.cellule(c, r));
     if (t.startsWith(QLatin1Char('<'))) t = vue_trim(t.sliced(1));
@@ -240,13 +241,14 @@ void DessinSchoeller::colonne(const ColonneSchoeller& col, int numero)
 void DessinSchoeller::points(const ColonneSchoeller& col, int c, double mini_col, double decades)
 {
     const QString ion1 = QString::fromUtf16(col.ion1), ion2 = QString::fromUtf16(col.ion2);
+    const Grille& table = p_.tableau.analyses;
     const int n = bas - haut_col + 1;
     const double maxi_col = maxi_ * col.facteur;
     for (int slot = 1; slot <= 25; ++slot) {
         const int r = p_.eaux_schoeller[static_cast<size_t>(slot)].ligne;
         if (r <= 0) continue;
-        double v = valeur(ion1, r) + (ion2.isEmpty() ? 0.0 : valeur(ion2, r));
-        double meq = valeur_meq(ion1, r) + (ion2.isEmpty() ? 0.0 : valeur_meq(ion2, r));
+        double v = valeur(table, ion1, r) + (ion2.isEmpty() ? 0.0 : valeur(table, ion2, r));
+        double meq = valeur_meq(table, ion1, r) + (ion2.isEmpty() ? 0.0 : valeur_meq(table, ion2, r));
         pos_.x[static_cast<size_t>(r)][static_cast<size_t>(c)] = col.x;
         int& y = pos_.y[static_cast<size_t>(r)][static_cast<size_t>(c)];
         if (v == 0 && o_.remplacer_vides) {

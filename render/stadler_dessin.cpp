@@ -2,6 +2,7 @@
 #include "core/projet.h"
 
 #include "core/colonnes.h"
+#include "core/colonnes_grille.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -28,12 +29,14 @@ std::array<int, 5> parts_stabler(const std::array<double, 5>& valeurs)
     return p;
 }
 
-IonsStabler ions_stabler(int ligne, const QString& alcalinite)
+IonsStabler ions_stabler(const Grille& analyses, int ligne, const QString& alcalinite)
 {
-    const auto meq = [ligne](const char16_t* nom) { return valeur_meq(QString::fromUtf16(nom), ligne); };
+    const auto meq = [&](const char16_t* nom) {
+        return valeur_meq(analyses, QString::fromUtf16(nom), ligne);
+    };
     IonsStabler i;
     i.cations = {meq(u"Ca"), meq(u"Mg"), meq(u"Na"), meq(u"K"), meq(u"H3O+")};
-    i.anions = {meq(u"Cl"), valeur_meq(alcalinite, ligne), meq(u"SO4"), meq(u"NO3"), meq(u"OH-")};
+    i.anions = {meq(u"Cl"), valeur_meq(analyses, alcalinite, ligne), meq(u"SO4"), meq(u"NO3"), meq(u"OH-")};
     return i;
 }
 
@@ -185,8 +188,8 @@ void DessinStabler::place(const DispositionStiff& d, int indice, int j)
     if (!nom.isEmpty()) texte(col.x0, y, nom + QLatin1Char(' '), 'g', 'b');
     if (ligne <= 0) return;
 
-    IonsStabler ions =
-        ions_stabler(ligne, alcalinite_presente_ ? o_.colonne_alcalinite.trimmed() : QString());
+    IonsStabler ions = ions_stabler(p_.tableau.analyses, ligne,
+                                    alcalinite_presente_ ? o_.colonne_alcalinite.trimmed() : QString());
     barre(col.x0, y, col.largeur, parts_stabler(ions.cations), segments_cations, true);
     barre(col.x0, y + epaisseur_barre, col.largeur, parts_stabler(ions.anions), segments_anions, false);
 }

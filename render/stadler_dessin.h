@@ -61,7 +61,7 @@ struct IonsStabler {
     std::array<double, 5> cations{};
     std::array<double, 5> anions{};
 };
-IonsStabler ions_stabler(int ligne, const QString& alcalinite);
+IonsStabler ions_stabler(const Grille& analyses, int ligne, const QString& alcalinite);
 
 // The whole drawing for a target of larg x haut pixels. Nothing stops it:
 // settings out of their limits take their defaults and are noted in

@@ -2,6 +2,7 @@
 #include "core/projet.h"
 
 #include "core/colonnes.h"
+#include "core/colonnes_grille.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -67,9 +68,11 @@ double IonsStiff::maximum() const
     return std::max({NaK, Ca, Mg, Cl, HCO3CO3, SO4 + NO3});
 }
 
-IonsStiff ions_stiff(int ligne)
+IonsStiff ions_stiff(const Grille& analyses, int ligne)
 {
-    const auto meq = [ligne](const char16_t* nom) { return valeur_meq(QString::fromUtf16(nom), ligne); };
+    const auto meq = [&](const char16_t* nom) {
+        return valeur_meq(analyses, QString::fromUtf16(nom), ligne);
+    };
     IonsStiff i;
     i.NaK = meq(u"Na") + meq(u"K");
     i.Ca = meq(u"Ca");
@@ -364,7 +367,7 @@ void DessinStiff::place(const DispositionStiff& d, int indice, int j)
     // Places follow the numbers without gaps: no water twice, none left out.
     const int k = indice * d.par_colonne + j;
     const int ligne_eau = k <= lignes_.size() ? lignes_[k - 1] : 0;
-    const IonsStiff ions = ligne_eau > 0 ? ions_stiff(ligne_eau) : IonsStiff{};
+    const IonsStiff ions = ligne_eau > 0 ? ions_stiff(p_.tableau.analyses, ligne_eau) : IonsStiff{};
     maximum_ = std::max(maximum_, ions.maximum());
 
     const QString nom = nom_eau(ligne_eau);

@@ -93,7 +93,7 @@ struct IonsStiff {
     double Cl = 0, HCO3CO3 = 0, SO4 = 0, NO3 = 0;
     double maximum() const;
 };
-IonsStiff ions_stiff(int ligne);
+IonsStiff ions_stiff(const Grille& analyses, int ligne);
 
 // The polygon of one water whose vertex rows start at y (thousandths), around
 // the centre line `centre`, for a column of width `largeur` whose half-width

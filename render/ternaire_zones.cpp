@@ -353,6 +353,7 @@ public:
             colonnes_[k] = nom.isEmpty() ? -1 : g.colonneEntete(nom);
         }
     }
+    const Grille& table() const { return table_; }
     // The three cells begin with a measurement (a cell may show other units after it).
     bool presentes(int ligne) const
     {
@@ -378,7 +379,7 @@ std::optional<QPoint> position(const OptionsPiper& o, const GrandeursTable& t, i
 {
     if (!t.presentes(ligne)) return std::nullopt;
     ProblemesDessin problemes; // the drawing reports them
-    const GrandeursTernaire q = grandeurs_ternaire(o, ligne, problemes);
+    const GrandeursTernaire q = grandeurs_ternaire(o, t.table(), ligne, problemes);
     if (q.q1 + q.q2 + q.q3 == 0) return std::nullopt;
     // The drawing's own placement, on a drawing 1000 pixels wide.
     const Echelle millieme(1000, 1000);

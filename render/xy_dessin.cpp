@@ -2,6 +2,7 @@
 #include "core/projet.h"
 
 #include "core/colonnes.h"
+#include "core/colonnes_grille.h"
 #include "core/langue.h"
 #include "core/legende.h"
 #include "core/tableau.h"
@@ -67,7 +68,7 @@ LecteurAxeXY::LecteurAxeXY(const Grille& analyses, const QString& nom, int unite
     : g_(analyses), nom_(trim_gauche_droite(nom)), unite_(unite), absolu_(absolu), y_(y)
 {
     const Grille& g = g_;
-    if (!nom_.isEmpty()) colonne_ = indice(nom_);
+    if (!nom_.isEmpty()) colonne_ = indice(g, nom_);
     const int ca = g.colonneEntete(u"Ca"), sio2 = g.colonneEntete(u"SiO2");
     ion_ = colonne_ >= 0 && ca >= 0 && sio2 >= 0 && colonne_ >= ca && colonne_ <= sio2;
     isotope_ = nom_ == QLatin1String("18O") || nom_ == QLatin1String("2H") || nom_ == QLatin1String("3H");

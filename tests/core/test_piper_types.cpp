@@ -209,7 +209,7 @@ TEST_P(Grandeurs, DesEchantillonsCalculesALaMain)
 {
     const int i = eau("1", {{u"Ca", "20"}, {u"Mg", "4"}, {u"SiO2", "3"}});
     GetParam().regler(options);
-    const GrandeursTernaire q = grandeurs_ternaire(options, i, problemes);
+    const GrandeursTernaire q = grandeurs_ternaire(options, tableau().analyses, i, problemes);
     EXPECT_DOUBLE_EQ(q.q1, GetParam().attendu.q1);
     EXPECT_DOUBLE_EQ(q.q2, GetParam().attendu.q2);
     EXPECT_DOUBLE_EQ(q.q3, GetParam().attendu.q3);

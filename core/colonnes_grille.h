@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/grille.h"
+
+#include <QString>
+
+// The column lookups of core/colonnes.h in the analyses grid of a given
+// project, for code that works on the project it was handed (drawings): never
+// creates a column; a missing one is reported once, as indice() does.
+int indice(const Grille& analyses, const QString& nom);
+double valeur(const Grille& analyses, const QString& nom, int ligne);
+double valeur_mmol(const Grille& analyses, const QString& nom, int ligne);
+double valeur_meq(const Grille& analyses, const QString& nom, int ligne);
+double valeur_fois_masse(const Grille& analyses, const QString& nom, int ligne);
