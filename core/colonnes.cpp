@@ -2,6 +2,7 @@
 #include "core/colonnes_grille.h"
 #include "core/projet.h"
 
+#include "core/etat_programme.h"
 #include "core/langue.h"
 #include "core/tableau.h"
 #include "core/util_nombres.h"
@@ -9,6 +10,10 @@
 #include "platform/invite.h"
 
 #include <QSet>
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
 
 #include <cmath>
 
@@ -164,13 +169,62 @@ double valeur_fois_masse(const QString& nom, int ligne)
     return fois_masse(valeur(nom, ligne), nom);
 }
 
+namespace {
+
+// The columns a reader of a given grid looked for and did not find, while the
+// program adds missing columns: their owner adds them once the reading is over.
+struct ColonneNotee {
+    const Grille* grille;
+    QString nom;
+};
+
+std::mutex& verrou_colonnes_notees()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::vector<ColonneNotee>& colonnes_notees()
+{
+    static std::vector<ColonneNotee> l;
+    return l;
+}
+
+} // namespace
+
 int indice(const Grille& analyses, const QString& nom)
 {
     const QStringView cle = vue_trim(nom);
     if (cle.isEmpty()) return -1;
     const int resultat = analyses.colonneEntete(cle);
-    if (resultat < 0) signaler_colonne_manquante(cle.toString());
+    if (resultat >= 0) return resultat;
+    if (etat_programme().ajout_colonne_auto) {
+        const std::lock_guard<std::mutex> garde(verrou_colonnes_notees());
+        std::vector<ColonneNotee>& l = colonnes_notees();
+        const QString n = cle.toString();
+        if (std::none_of(l.begin(), l.end(),
+                         [&](const ColonneNotee& c) { return c.grille == &analyses && c.nom == n; }))
+            l.push_back({&analyses, n});
+    } else {
+        signaler_colonne_manquante(cle.toString());
+    }
     return resultat;
+}
+
+void ajouter_colonnes_notees(Grille& analyses)
+{
+    std::vector<QString> noms;
+    {
+        const std::lock_guard<std::mutex> garde(verrou_colonnes_notees());
+        std::vector<ColonneNotee>& l = colonnes_notees();
+        for (const ColonneNotee& c : l)
+            if (c.grille == &analyses) noms.push_back(c.nom);
+        l.erase(
+            std::remove_if(l.begin(), l.end(), [&](const ColonneNotee& c) { return c.grille == &analyses; }),
+            l.end());
+    }
+    for (const QString& nom : noms)
+        indice_grid(analyses, nom);
 }
 
 double valeur(const Grille& analyses, const QString& nom, int ligne)

@@ -1,5 +1,8 @@
 #include "fixture_piper.h"
 
+#include "core/colonnes_grille.h"
+#include "core/etat_programme.h"
+
 #include "platform/canvas_enregistreur.h"
 #include "render/axes_xy_calcul.h"
 #include "render/korjinski_dessin.h"
@@ -234,6 +237,46 @@ TEST_F(ProjetDessine, LaCorrelationLitLaTableQuOnLuiDonne)
     const auto attendu = matrice_par_nom(donne->tableau.analyses, donne->nb_analyse);
     brouiller_projet_montre();
     EXPECT_EQ(matrice_par_nom(donne->tableau.analyses, donne->nb_analyse), attendu);
+}
+
+// While the program adds missing columns (a file was opened), a drawing only
+// notes the columns it looked for in vain; its window adds them to the table
+// it drew afterwards, as a lookup in the shown table would have.
+TEST_F(ProjetDessine, UneColonneAbsenteEstNoteePuisAjouteeParSaFenetre)
+{
+    Grille& g = donne->tableau.analyses;
+    const int co3 = g.colonneEntete(u"CO3");
+    ASSERT_GE(co3, 0);
+    g.setCells(co3, 0, QString());
+    const int colonnes = g.ColCount();
+    const int colonnes_montrees = grille().ColCount();
+    const auto dessiner = [&] {
+        OptionsPiper o;
+        ProblemesDessin pb;
+        std::array<TablePoints, 3> t;
+        for (TablePoints& tp : t)
+            tp.assign(nb_points_max + 1, point_dessin{});
+        PointsPiper points{t[0], t[1], t[2]};
+        CanvasEnregistreur c;
+        dessiner_piper(*donne, o, groupes_piper(), QLatin1Char('E'), c, 1000, 1000, points, pb);
+        return pb.liste().join(QLatin1Char('\n'));
+    };
+    oublier_colonnes_signalees();
+    etat_programme().ajout_colonne_auto = true;
+    EXPECT_FALSE(dessiner().contains(QStringLiteral("CO3")));
+    EXPECT_LT(g.colonneEntete(u"CO3"), 0);
+    EXPECT_EQ(g.ColCount(), colonnes);
+    ajouter_colonnes_notees(grille()); // another table's notes are not its own
+    EXPECT_EQ(grille().ColCount(), colonnes_montrees);
+    ajouter_colonnes_notees(g);
+    EXPECT_EQ(g.colonneEntete(u"CO3"), co3); // the first column without a name
+
+    // Otherwise nothing is added, and the missing column is reported.
+    etat_programme().ajout_colonne_auto = false;
+    g.setCells(co3, 0, QString());
+    EXPECT_TRUE(dessiner().contains(QStringLiteral("CO3")));
+    ajouter_colonnes_notees(g);
+    EXPECT_LT(g.colonneEntete(u"CO3"), 0);
 }
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "ui/commun/diag_base.h"
+
+#include "core/colonnes_grille.h"
 #include "core/projet.h"
 
 #include "core/langue.h"
@@ -135,6 +137,7 @@ void TFormDiagramme::init_fenetre_diagramme(const QString& cle)
     source.dessin = [this](Canvas& canvas, int larg, int haut, CibleDessin cible) {
         dernier_dessin_ = QSize(larg, haut);
         traite_canvas(mode_graphe(cible), canvas, larg, haut);
+        ajouter_colonnes_notees(projet_.tableau.analyses);
     };
     source.dernier_dessin = [this] { return dernier_dessin_; };
     enregistrer_source_export(cle_export, source);
@@ -178,7 +181,10 @@ void TFormDiagramme::dessine_ecran(QChar mode, Canvas& canvas, int larg, int hau
 
 RoutineDessin TFormDiagramme::routine_dessin(QChar mode)
 {
-    return [this, mode](Canvas& canvas, int larg, int haut) { traite_canvas(mode, canvas, larg, haut); };
+    return [this, mode](Canvas& canvas, int larg, int haut) {
+        traite_canvas(mode, canvas, larg, haut);
+        ajouter_colonnes_notees(projet_.tableau.analyses);
+    };
 }
 
 void TFormDiagramme::cree_image(QChar mode)
@@ -202,6 +208,8 @@ void TFormDiagramme::cree_image(QChar mode, QSize taille)
         dernier_dessin_ = QSize(larg, haut);
         dessine_ecran(mode, canvas, larg, haut);
     }
+    // The columns the drawing looked for, added as the table's own lookups add them.
+    ajouter_colonnes_notees(projet_.tableau.analyses);
     ScrollBox->setGeometry(rect());
     // The window's own panels take their room first: the image is centred in what is left.
     disposer();
@@ -256,6 +264,7 @@ void TFormDiagramme::imprimer_sur(QPrinter& imprimante)
         if (canvas.actif()) {
             dernier_dessin_ = QSize(imprimante.width(), imprimante.height());
             traite_canvas(QLatin1Char('P'), canvas, imprimante.width(), imprimante.height());
+            ajouter_colonnes_notees(projet_.tableau.analyses);
             for (const QString& t : problemes_dessin.liste())
                 notes.noter(t);
         } else {
