@@ -50,12 +50,6 @@ void dessiner_ecran(QWidget* f)
     if (auto* d = dynamic_cast<TFormDiagramme*>(f)) d->graphe(QLatin1Char('E'));
 }
 
-void choisir_item(QWidget* fenetre, const char* nom, int item)
-{
-    if (auto* combo = fenetre ? fenetre->findChild<QComboBox*>(QLatin1String(nom)) : nullptr)
-        combo->setCurrentIndex(item);
-}
-
 // The XY window opened, drawn, on its axes.
 void ouvrir_xy(TForm1& f, const std::function<void()>& avant)
 {
@@ -239,11 +233,10 @@ void TForm1::autres_Button8Click()
 {
     ouvrir_xy(*this, [] {
         if (!Form2->ComboBox1_choix->currentText().isEmpty()) return;
+        // The units follow the columns plotted (choisir_axes).
         Form2->choisir_axes(QStringLiteral("Ca"), QStringLiteral("HCO3"));
         if (Form2->RadioGroup2_groupe) Form2->RadioGroup2_groupe->setItemIndex(0);
         Form2->contenu_etiquettes = 0;
-        choisir_item(Form2, "unitX_ComboBox", 4);
-        choisir_item(Form2, "unitY_ComboBox", 1);
     });
 }
 

@@ -306,8 +306,12 @@ void installer_liaisons_diagrammes()
     };
     liaisons().retour_statistiques = [] {
         if (Form1->options.origine_xy != QLatin1String("Stat")) {
+            // Opened from the table: back to it, and the statistics open as its button opens them.
             Form1->options.origine_xy = QStringLiteral("1");
-            return false;
+            if (!FormStat) return false;
+            if (Form2) Form2->Panel2Click();
+            Form1->Button13Click();
+            return true;
         }
         Form1->options.origine_xy = QStringLiteral("0");
         if (FormStat) {

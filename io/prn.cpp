@@ -484,8 +484,8 @@ void preparer_xy_prn(Projet& projet, const QString& analyte)
     }
     init_comboBox12_liste1(projet);
     ReglagesXY& xy = projet.reglages.xy;
-    // A pair the user or a project chose stays; the window's own default does not.
-    if (xy.choix_x >= 0 || xy.colonnes.isEmpty()) return;
+    // A report is a new table: its own pair, whatever the former table showed.
+    if (xy.colonnes.isEmpty()) return;
     xy.index_x = xy.choix_x = 0;
     xy.titre_x = xy.colonnes[0];
     const QString nom = colonne_analyte_prn(analyte);

@@ -64,7 +64,7 @@ ResultatPrn lire_prn(Projet& projet, const QString& chemin, const OptionsPrn& op
 // The table column of a report's analyte: "Fe" is stored in "Fe(II)".
 QString colonne_analyte_prn(const QString& analyte);
 
-// The XY settings after a PRN read: every row plotted; when no X column is
-// chosen yet, X on the first choice, Y on the analyte's column and the points
-// labelled with their names. An X already chosen keeps every setting.
+// The XY settings after a PRN read: every row plotted, X on the first choice
+// ("n"), Y on the analyte's column and the points labelled with their names,
+// whatever pair the former table showed.
 void preparer_xy_prn(Projet& projet, const QString& analyte);

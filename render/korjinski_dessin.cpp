@@ -20,6 +20,8 @@ constexpr Couleur clSilver = rgb(192, 192, 192);
 // Far-away positions stop here: outside the frame, and dim cannot overflow.
 constexpr double limite_milliemes = 100000;
 constexpr int resolution_max = 1000;
+// The plot frame, thousandths, both ways.
+constexpr int cadre_min = 100, cadre_max = 900;
 
 int arrondi_borne(double v)
 {
@@ -56,6 +58,9 @@ private:
     void plages(const ResultatKorjinski& r);
     StyleKorjinski style(int rang, const QString& groupe);
     void symbole_echantillon(const StyleKorjinski& s, int x, int y);
+    // An arrow inside the frame, its tip on the edge (thousandths) where the
+    // water went out; returns where the symbol goes, behind it.
+    QPoint fleche_bord(const StyleKorjinski& s, QPoint pointe, int sens_x, int sens_y);
 
     const Projet& p_;
     OptionsDessinKorjinski& o_;
@@ -286,6 +291,33 @@ void DessinKorjinski::symbole_echantillon(const StyleKorjinski& s, int x, int y)
     c_.definir_epaisseur_crayon(1);
 }
 
+QPoint DessinKorjinski::fleche_bord(const StyleKorjinski& s, QPoint pointe, int sens_x, int sens_y)
+{
+    constexpr double longueur = 22, barbe = 8;
+    const double n = std::hypot(sens_x, sens_y);
+    const double ux = sens_x / n, uy = sens_y / n;
+    const QPointF bout(pointe);
+    const QPointF centre = bout - QPointF(ux, uy) * (s.taille + longueur);
+    const QPointF queue = centre + QPointF(ux, uy) * s.taille;
+    const EtatCanvas avant = c_.etat();
+    c_.definir_epaisseur_crayon(std::max(1, dim(s.epais)));
+    c_.definir_style_crayon(StyleCrayon::plein);
+    c_.definir_mode_crayon(ModeCrayon::copie);
+    c_.definir_couleur_crayon(s.bord);
+    const auto trait = [&](QPointF a, QPointF b) {
+        ligne(arrondi_borne(a.x()), arrondi_borne(a.y()), arrondi_borne(b.x()), arrondi_borne(b.y()));
+    };
+    trait(queue, bout);
+    // The two barbs, 30 degrees either side of the shaft, back inside.
+    const double c30 = std::cos(std::numbers::pi / 6), s30 = std::sin(std::numbers::pi / 6);
+    for (int k : {-1, 1})
+        trait(bout, bout + QPointF(-(ux * c30 - k * uy * s30), -(uy * c30 + k * ux * s30)) * barbe);
+    c_.definir_epaisseur_crayon(avant.epaisseur_crayon);
+    c_.definir_mode_crayon(avant.mode_crayon);
+    c_.definir_couleur_crayon(avant.couleur_crayon);
+    return {arrondi_borne(centre.x()), arrondi_borne(centre.y())};
+}
+
 void DessinKorjinski::echantillons(ResultatKorjinski& r)
 {
     agrandir_points(points_, p_.nb_analyse);
@@ -327,6 +359,11 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
         }
         int mx = 0, my = 0;
         mille(*x, *y, mx, my);
+        // Beyond the frame a water sits on its edge, behind an arrow pointing
+        // the way it went out; never over the tick labels.
+        const int sens_x = mx < cadre_min ? -1 : mx > cadre_max ? 1 : 0;
+        const int sens_y = my < cadre_min ? -1 : my > cadre_max ? 1 : 0;
+        const QPoint bord(std::clamp(mx, cadre_min, cadre_max), std::clamp(my, cadre_min, cadre_max));
         ++r.nb_points;
         if (static_cast<size_t>(r.nb_points) >= points_.size()) agrandir_points(points_, r.nb_points);
         point_dessin& p = points_[static_cast<size_t>(r.nb_points)];
@@ -345,6 +382,14 @@ void DessinKorjinski::echantillons(ResultatKorjinski& r)
             continue;
         }
         const StyleKorjinski s = style(rang, g);
+        if (sens_x != 0 || sens_y != 0) {
+            const QPoint centre = fleche_bord(s, bord, sens_x, sens_y);
+            mx = centre.x();
+            my = centre.y();
+            p.x = mx;
+            p.y = my;
+            ++r.hors_cadre;
+        }
         symbole_echantillon(s, mx, my);
         if (c_etiquette >= 0) {
             c_.definir_hauteur_police(dim(h_etiquette));

@@ -98,6 +98,8 @@ QString texte_position_korjinski(const QString& equation, double x, double y);
 struct ResultatKorjinski {
     int nb_points = 0;
     int echantillons_sans_valeur = 0;
+    // Waters drawn on the frame's edge, with an arrow, their place being beyond it.
+    int hors_cadre = 0;
     std::optional<double> x_min, x_max, y_min, y_max, z_min, z_max;
 };
 

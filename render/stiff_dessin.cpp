@@ -189,6 +189,9 @@ private:
     void colonne(const DispositionStiff& d, int indice);
     void graduation(const ColonneStiff& col, int haut, int bas);
     void place(const DispositionStiff& d, int indice, int j);
+    // An arrow pointing out of the frame, its tip at (x, y) thousandths on the
+    // edge, sens -1 left, 1 right.
+    void fleche_coupee(int x, int y, int sens);
     void grille();
     void grille_quadrillee(int s_pixels, double w1);
 
@@ -402,6 +405,35 @@ void DessinStiff::place(const DispositionStiff& d, int indice, int j)
                                                     dim(col.centre() - a), dim(col.centre() + a));
     if (p.size() >= 3) c_.polygone(p);
     c_.definir_mode_crayon(ModeCrayon::masque);
+    // A value beyond the Max is cut at the frame's edge: an arrow there says it goes on.
+    const double valeurs[6] = {ions.NaK, ions.Ca, ions.Mg, ions.SO4 + ions.NO3, ions.HCO3CO3, ions.Cl};
+    for (int k = 0; k < 6; ++k) {
+        if (!(std::abs(valeurs[k]) > max_)) continue;
+        // Cations run left of the centre, anions right; a negative value the other way.
+        const int sens = ((k < 3) == (valeurs[k] > 0)) ? -1 : 1;
+        fleche_coupee(col.centre() + sens * a, y + (k < 3 ? k + 1 : 6 - k) * dy, sens);
+    }
+}
+
+void DessinStiff::fleche_coupee(int x, int y, int sens)
+{
+    const EtatCanvas avant = c_.etat();
+    const Couleur coul = couleur(o_.couleur_contour);
+    c_.definir_mode_crayon(ModeCrayon::copie);
+    c_.definir_couleur_crayon(coul);
+    c_.definir_couleur_brosse(coul);
+    c_.definir_style_brosse(StyleBrosse::plein);
+    c_.definir_epaisseur_crayon(1);
+    constexpr int longueur = 16, demi = 8;
+    // Inside the frame, its tip on the edge: the ion names beside the frame stay readable.
+    c_.polygone({{dim(x), dim(y)},
+                 {dim(x - sens * longueur), dim(y - demi)},
+                 {dim(x - sens * longueur), dim(y + demi)}});
+    c_.definir_mode_crayon(avant.mode_crayon);
+    c_.definir_couleur_crayon(avant.couleur_crayon);
+    c_.definir_couleur_brosse(avant.couleur_brosse);
+    c_.definir_style_brosse(avant.style_brosse);
+    c_.definir_epaisseur_crayon(avant.epaisseur_crayon);
 }
 
 void DessinStiff::grille()
@@ -529,7 +561,10 @@ bool zoom_tout_stiff(double lu, double& max_meq, double& pas_meq)
             chiffre = ch.digitValue();
             break;
         }
-    const double v = chiffre * std::pow(10.0, e);
+    const double unite = std::pow(10.0, e);
+    double v = chiffre * unite;
+    // The scale holds the largest value: up to the next round value above it.
+    if (v < std::abs(lu) * (1 - 1e-9)) v = (chiffre + 1) * unite;
     if (!(v > 0)) return false;
     max_meq = v;
     pas_meq = v / 10;

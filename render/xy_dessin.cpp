@@ -103,9 +103,10 @@ double LecteurAxeXY::valeur(int i, bool* nombre) const
         return v;
     }
     // Other columns in mg/L read their second field, where the chemistry run
-    // writes one; a cell without it is its own value.
+    // writes one; a cell without it is its own value. The TDS is the table's
+    // (its second field is the dry residue).
     QStringView champ = premier_champ(cellule);
-    if (unite_ == unite_mg)
+    if (unite_ == unite_mg && nom_ != QLatin1String("TDS"))
         if (const std::optional<QStringView> f = champ_barre(cellule, 2); f && !f->isEmpty()) champ = *f;
     if (nombre) *nombre = texte_nombre(champ);
     const double v = str_en_reel(champ);
@@ -115,12 +116,75 @@ double LecteurAxeXY::valeur(int i, bool* nombre) const
 bool LecteurAxeXY::vide(int i) const
 {
     if (colonne_ <= 0) return false;
-    return premier_champ(g_.cellule(colonne_, i)).isEmpty();
+    const QStringView cellule = g_.cellule(colonne_, i);
+    if (ion_ && unite_ == unite_facteur && !y_) {
+        // The factor is the run's fifth field.
+        const std::optional<QStringView> f = champ_barre(cellule, 5);
+        return !f || f->isEmpty();
+    }
+    return premier_champ(cellule).isEmpty();
 }
 
 bool LecteurAxeXY::isotope_vide(int i) const
 {
     return isotope_ && colonne_ > 0 && vue_trim(g_.cellule(colonne_, i)).isEmpty();
+}
+
+namespace {
+
+// The columns besides the ions: the unit of their first field, and of the
+// second one (read in mg/L) when the run writes one.
+struct UniteColonneXY {
+    const char16_t* nom;
+    int premier;
+    int second;
+};
+constexpr UniteColonneXY unites_colonnes_xy[] = {
+    {u"TDS", axe_mg, axe_mg},
+    {u"c25°C", axe_uS, axe_uS},
+    {u"c25Lab", axe_uS, axe_uS},
+    {u"cCALC", axe_uS, axe_uS},
+    {u"BCa_ca", axe_mg, axe_mg},
+    {u"BCa_bic", axe_mg, axe_mg},
+    {u"BCa_tds", axe_mg, axe_mg},
+    {u"Bal=0% si HCO3=", axe_mg, axe_mg},
+    {u"Cations[meq]", axe_meq, axe_meq},
+    {u"Anions[meq]", axe_meq, axe_meq},
+    {u"H4SiO4", axe_mg, axe_mg},
+    {u"TOC", axe_mg, axe_mg},
+    {u"18O", axe_pour_mille, axe_pour_mille},
+    {u"13C", axe_pour_mille, axe_pour_mille},
+    {u"2H", axe_pour_mille, axe_pour_mille},
+    {u"eH", axe_mV, axe_sans}, // mV, then pe
+    {u"O2", axe_mg, axe_mg},
+    {u"Ca+Mg", axe_meq, axe_meq},
+    {u"Na+K", axe_meq, axe_meq},
+    {u"Act.Rés.Ca", axe_meq, axe_meq},
+    {u"Act.Rés.Ca+Mg", axe_meq, axe_meq},
+    {u"Ca+Mg-Na-K", axe_sans, axe_meq}, // a percentage, then the difference
+    {u"HCO3+CO3-Cl-SO4", axe_sans, axe_meq},
+    {u"CMTD", axe_mmol, axe_mmol},
+    {u"_TAC", axe_mmol, axe_mmol},
+    {u"_H2CO3", axe_mmol, axe_sans}, // mmol/L, then the fraction
+    {u"_HCO3", axe_mmol, axe_sans},
+    {u"_CO3", axe_mmol, axe_sans},
+};
+
+} // namespace
+
+int LecteurAxeXY::unite() const
+{
+    if (colonne_ <= 0) return axe_sans;
+    if (ion_) {
+        if (unite_ == unite_mg) return axe_mg;
+        if (unite_ == unite_facteur) return y_ ? axe_mmol : axe_sans;
+        // A neutral species has no charge to count: its meq/L are mmol/L.
+        return fiche_ && fiche_->charge == 0 ? axe_mmol : axe_meq;
+    }
+    for (const UniteColonneXY& u : unites_colonnes_xy)
+        if (nom_ == QStringView(u.nom)) return unite_ == unite_mg ? u.second : u.premier;
+    // Ratios, indices, percentages, counts, and names that carry their unit.
+    return axe_sans;
 }
 
 OptionsDessinXY::OptionsDessinXY()
@@ -188,18 +252,21 @@ public:
         }
         LigneXY l;
         l.g = derniere_ligne_;
+        // A missing value has no place on the plot: its analysis is left out
+        // (and counted when its group is shown), never drawn at 0.
+        const bool groupe_montre = affiche(l.g);
         l.x = lx.valeur(i);
         if (lx.isotope_vide(i)) l.g = 0;
-        if (o_.ecarter_cellules_vides && lx.vide(i)) {
+        if (lx.vide(i)) {
             l.g = 0;
-            l.manque_x = true;
+            l.manque_x = groupe_montre;
         }
         l.montre_x = affiche(l.g);
         l.y = ly.valeur(i);
         if (ly.isotope_vide(i)) l.g = 0;
-        if (o_.ecarter_cellules_vides && ly.vide(i)) {
+        if (ly.vide(i)) {
             l.g = 0;
-            l.manque_y = true;
+            l.manque_y = groupe_montre;
         }
         l.montre = affiche(l.g);
         return l;
@@ -848,13 +915,9 @@ void DessinXY::titres_axes()
     c_.definir_style_brosse(StyleBrosse::vide);
     c_.definir_gras(o_.titres_gras);
     c_.texte_dans_rectangle(0, dim(940), larg_, haut_, o_.titre_axe_x, AlignementRectangle::centre);
-    const auto pourcent = [&](const QString& titre) {
-        return o_.unite_ions == unite_mg &&
-               (titre == QLatin1String("Ca+Mg-Na-K") || titre == QLatin1String("HCO3+CO3-Cl-SO4"));
-    };
     if (o_.unites_visibles) {
         c_.definir_hauteur_police(dim(s) * 2 / 3);
-        const QString u = o_.unite_titre_x + (pourcent(o_.titre_axe_x) ? QStringLiteral(" %") : QString());
+        const QString& u = o_.unite_titre_x;
         const int L = static_cast<int>(o_.titre_axe_x.size());
         c_.texte_dans_rectangle(dim(500 + L * s * 20 / 60), dim(949), larg_, haut_, u,
                                 AlignementRectangle::gauche);
@@ -864,7 +927,7 @@ void DessinXY::titres_axes()
                   ModeCrayon::copie);
     if (o_.unites_visibles) {
         c_.definir_hauteur_police(dim(s) * 2 / 3);
-        const QString u = o_.unite_titre_y + (pourcent(o_.titre_axe_y) ? QStringLiteral(" %") : QString());
+        const QString& u = o_.unite_titre_y;
         const int L = static_cast<int>(o_.titre_axe_y.size());
         texte_oriente(c_, dim(15), dim(490 - L * s * 20 / 40), u, 900, couleur, clWhite, StyleBrosse::vide,
                       ModeCrayon::copie);

@@ -23,6 +23,17 @@
 
 // Units of the ion columns, in the order of the window's "unités" radio group.
 enum UniteXY { unite_meq = 0, unite_mg = 1, unite_facteur = 2 };
+// The unit written after an axis title, in the order of the window's unit lists.
+enum UniteAxeXY {
+    axe_meq = 0,
+    axe_mg = 1,
+    axe_mmol = 2,
+    axe_sans = 3,
+    axe_uS = 4,
+    axe_mS = 5,
+    axe_pour_mille = 6,
+    axe_mV = 7
+};
 
 // The free segment and its text, thousandths of the drawing (set by the mouse).
 struct SegmentXY {
@@ -86,7 +97,6 @@ struct OptionsDessinXY : OptionsXY {
     bool relier_points = false; // polyline through the points
     QString epaisseur_polyligne = QStringLiteral("2");
     bool cercles = false; // circles around every point
-    bool ecarter_cellules_vides = false;
     bool unites_visibles = true;
     QString unite_titre_x = QStringLiteral("(meq/L)");
     QString unite_titre_y = QStringLiteral("(meq/L)");
@@ -151,10 +161,15 @@ public:
     // The value plotted for row i, and whether its text was a number (the
     // regression takes only those); column "n" gives the row number.
     double valeur(int i, bool* nombre = nullptr) const;
-    // The cell's first field is empty (a missing measurement).
+    // The value plotted is missing: the cell's first field is empty (the
+    // fifth, the run's factor, for an ion in "Fact. Conc." on X).
     bool vide(int i) const;
     // An isotope column whose cell is empty: the analysis is not drawn.
     bool isotope_vide(int i) const;
+    // The unit of the numbers this axis plots, as an item of the window's
+    // unit lists (UniteAxeXY): none for ratios, percentages, indices and
+    // columns whose name carries its unit.
+    int unite() const;
 
 private:
     const Grille& g_;

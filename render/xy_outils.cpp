@@ -218,7 +218,10 @@ ResultatRegressionXY regression_xy(const Projet& p, const OptionsDessinXY& o, co
         if (!montre) continue;
         bool nx = false, ny = false;
         const double x = lx.valeur(i, &nx), y = ly.valeur(i, &ny);
-        if (nx && ny && std::isfinite(x) && std::isfinite(y)) v.emplace_back(x, y);
+        if (!nx || !ny || !std::isfinite(x) || !std::isfinite(y)) continue;
+        // A value a logarithmic axis cannot place is not drawn: n counts only those drawn.
+        if ((o.log_en_x && x <= 0) || (o.log_en_y && y <= 0)) continue;
+        v.emplace_back(x, y);
     }
     ResultatRegressionXY r;
     r.n = static_cast<int>(v.size());
@@ -322,26 +325,14 @@ void axes_frequences(Grille& a, int k)
     if (k > 0) a.setCells(pas, ligne_x, FloatToStr(cellule_reel(a, maxi, ligne_x) / k));
 }
 
-int unite_de_variable(const QStringList& variables, int p, int unite_ions)
+QString titre_sans_unite(const QString& titre)
 {
-    const QString nom = variables.value(p);
-    static const QStringList sans_unite = {
-        QStringLiteral("n"),  QStringLiteral("Libellé"), QStringLiteral("Groupe"),  QStringLiteral("T°C"),
-        QStringLiteral("pH"), QStringLiteral("Balance"), QStringLiteral("refaire"), QStringLiteral("a_C14")};
-    static const QStringList mg = {QStringLiteral("TDS"), QStringLiteral("BCa_ca"), QStringLiteral("BCa_bic"),
-                                   QStringLiteral("BCa_tds")};
-    static const QStringList conductivites = {QStringLiteral("c25°C"), QStringLiteral("c25Lab"),
-                                              QStringLiteral("cCALC"), QStringLiteral("cC±%")};
-    static const QStringList meq = {QStringLiteral("Cations[meq]"), QStringLiteral("Anions[meq]")};
-    static const QStringList pour_mille = {QStringLiteral("18O"), QStringLiteral("13C"),
-                                           QStringLiteral("2H")};
-    if (sans_unite.contains(nom)) return 3;
-    if (mg.contains(nom)) return 1;
-    if (conductivites.contains(nom)) return 4;
-    if (meq.contains(nom)) return 0;
-    if (pour_mille.contains(nom)) return 6;
-    // The columns after "3H" (ages, indices, ratios) carry no unit.
-    const qsizetype h3 = variables.indexOf(QStringLiteral("3H"));
-    if (h3 >= 0 && p > h3) return 3;
-    return unite_ions == unite_meq ? 0 : 1;
+    static const char16_t* unites[] = {u"(meq/L)", u"(mg/L)", u"(mmol/L)", u"(µg/L)", u"(µS/cm)", u"(mS/cm)"};
+    const QString t = titre.trimmed();
+    for (const char16_t* u : unites) {
+        const QString unite = QString::fromUtf16(u);
+        if (t.size() > unite.size() && t.endsWith(unite, Qt::CaseInsensitive))
+            return t.left(t.size() - unite.size()).trimmed();
+    }
+    return titre;
 }

@@ -61,8 +61,9 @@ QString texte_relation(const QString& y, const QString& x, const QString& A, con
                        const QString& bande);
 
 // Least squares y = a.x + b over the analyses of the shown groups, on the
-// very values the drawing plots (rows whose X or Y text is no number left
-// out); moments about the means, so that large means do not cancel.
+// very values the drawing plots (rows whose X or Y text is no number, or
+// that a logarithmic axis cannot place, left out); moments about the means,
+// so that large means do not cancel.
 struct ChoixRegressionXY {
     bool un_seul_groupe = false;                 // one group
     QString numero_groupe = QStringLiteral("1"); // its number
@@ -107,7 +108,6 @@ QString classes_bornees(const QString& texte);
 // from 0 with a class width of X maxi / k.
 void axes_frequences(Grille& axes, int k);
 
-// The unit shown after an axis title for item p of the variable list:
-// 3 (none), 1 "(mg/L)", 4 "(µS/cm)", 0 "(meq/L)", 6 "‰", else by the unit of
-// the ion columns.
-int unite_de_variable(const QStringList& variables, int p, int unite_ions);
+// An axis title without the unit written at its end ("Cl (mg/L)" gives
+// "Cl"): the unit shown is that of the numbers plotted, written apart.
+QString titre_sans_unite(const QString& titre);

@@ -299,8 +299,8 @@ TEST(ValeurPrn, CouperNom)
     EXPECT_EQ(couper_nom_prn(u"S12 x10"_qs, o), u"S12 x10");
 }
 
-// After a read: every row plotted; a first X choice, Y on the analyte, labels
-// by name; an X already chosen keeps every XY setting.
+// After a read: every row plotted, X on "n", Y on the analyte, labels by
+// name; a pair chosen on the former table (Durov, ...) does not stay.
 TEST_F(LecturePrn, PreparationXY)
 {
     ASSERT_TRUE(lire_prn(projet(), donnees("virgules.prn"), OptionsPrn{}).lu);
@@ -320,10 +320,11 @@ TEST_F(LecturePrn, PreparationXY)
     xy.titre_x = u"mon titre"_qs;
     xy.etiquettes_points = 1;
     preparer_xy_prn(projet(), u"K"_qs);
-    EXPECT_EQ(xy.index_x, 1);
-    EXPECT_EQ(xy.index_y, 2);
-    EXPECT_EQ(xy.titre_x, u"mon titre");
-    EXPECT_EQ(xy.etiquettes_points, 1);
+    EXPECT_EQ(xy.index_x, 0);
+    EXPECT_EQ(xy.titre_x, u"n");
+    EXPECT_EQ(xy.texte_y(), u"K");
+    EXPECT_EQ(xy.titre_y, u"K");
+    EXPECT_EQ(xy.etiquettes_points, 2);
 }
 
 } // namespace

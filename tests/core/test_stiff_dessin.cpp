@@ -109,7 +109,7 @@ struct CasZoom {
 
 class ZoomTout : public ::testing::TestWithParam<CasZoom> {};
 
-TEST_P(ZoomTout, PremierChiffreFoisPuissanceDeDix)
+TEST_P(ZoomTout, BorneRondeAuDessusDeLaValeurLue)
 {
     const CasZoom& c = GetParam();
     double max = -1, pas = -1;
@@ -124,11 +124,13 @@ TEST_P(ZoomTout, PremierChiffreFoisPuissanceDeDix)
 
 INSTANTIATE_TEST_SUITE_P(
     Stiff, ZoomTout,
-    ::testing::Values(CasZoom{"vingt_sept", 27.3, true, 20, 2},
-                      CasZoom{"centiemes", 0.045, true, 0.04, 0.004}, CasZoom{"cinq", 5, true, 5, 0.5},
-                      CasZoom{"presque_dix", 9.99, true, 9, 0.9}, CasZoom{"un", 1, true, 1, 0.1},
-                      CasZoom{"dixieme", 0.1, true, 0.1, 0.01}, CasZoom{"cent", 100, true, 100, 10},
-                      CasZoom{"zero", 0, false, 0, 0}, CasZoom{"infime", 0.000001, false, 0, 0},
+    // The round scale above the largest value read, never below it.
+    ::testing::Values(CasZoom{"vingt_sept", 27.3, true, 30, 3},
+                      CasZoom{"centiemes", 0.045, true, 0.05, 0.005}, CasZoom{"cinq", 5, true, 5, 0.5},
+                      CasZoom{"presque_dix", 9.99, true, 10, 1}, CasZoom{"un", 1, true, 1, 0.1},
+                      CasZoom{"eau_de_mer", 553.41, true, 600, 60}, CasZoom{"dixieme", 0.1, true, 0.1, 0.01},
+                      CasZoom{"cent", 100, true, 100, 10}, CasZoom{"zero", 0, false, 0, 0},
+                      CasZoom{"infime", 0.000001, false, 0, 0},
                       CasZoom{"pas_un_nombre", std::nan(""), false, 0, 0}),
     [](const auto& info) { return std::string(info.param.nom); });
 
@@ -186,6 +188,32 @@ TEST_F(DessinStiff, SommetsDuPolygone)
     s.SO4 = 1;
     const QList<QPoint> seul{{500, 380}, {500, 410}, {500, 440}, {550, 440}, {500, 410}, {500, 380}};
     EXPECT_EQ(polygone_stiff(s, 500, 300, 3, 350, 30, Echelle(1000, 1000)), seul);
+}
+
+// A value beyond a typed Max is cut at the frame's edge and marked there by an
+// arrow pointing out; a water within the scale has none.
+TEST_F(DessinStiff, ValeurCoupeeMarqueeAuBord)
+{
+    options.meq_bord = QStringLiteral("3");
+    eau_stiff("1", "2");
+    eau_stiff("2", "5");
+    CanvasEnregistreur c;
+    dessiner(c);
+    QList<QList<QPoint>> fleches, eaux;
+    for (const AppelCanvas& a : c.appels_nommes(QStringLiteral("polygone")))
+        (a.points.size() == 3 ? fleches : eaux).append(a.points);
+    ASSERT_EQ(fleches.size(), 1);
+    ASSERT_EQ(eaux.size(), 2);
+    // The second water is cut at the left edge; the arrow's tip is there, on
+    // a row of the cut, pointing left.
+    const QList<QPoint>& f = fleches.first();
+    const auto gauche =
+        std::min_element(eaux[1].begin(), eaux[1].end(), [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    EXPECT_EQ(f[0].x(), gauche->x());
+    EXPECT_GT(f[1].x(), gauche->x());
+    EXPECT_EQ(f[1].x(), f[2].x());
+    EXPECT_TRUE(std::any_of(eaux[1].begin(), eaux[1].end(),
+                            [&](QPoint p) { return p.x() == gauche->x() && p.y() == f[0].y(); }));
 }
 
 TEST_F(DessinStiff, OrdreDesNumerosEtEauxNonNumerotees)

@@ -307,7 +307,6 @@ TEST_P(CompteursXY, DonneesManquantes)
     const CasCompteurs& c = GetParam();
     for (auto [ca, mg] : c.eaux)
         eau_xy("1", ca, mg);
-    o.ecarter_cellules_vides = true;
     CanvasEnregistreur canvas;
     const ResultatXY r = dessiner(canvas);
     const auto texte = [](const char* t) {
@@ -318,6 +317,10 @@ TEST_P(CompteursXY, DonneesManquantes)
     };
     EXPECT_EQ(r.manquantes_x, texte(c.label27));
     EXPECT_EQ(r.manquantes_y, texte(c.label28));
+    // A missing value is left out, never drawn at 0, and stays out of the extents.
+    EXPECT_EQ(r.nb_points_affiches, 1);
+    EXPECT_NE(xy().axes.Cells(min_lu, ligne_x), QStringLiteral("0"));
+    EXPECT_NE(xy().axes.Cells(min_lu, ligne_y), QStringLiteral("0"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -333,6 +336,50 @@ INSTANTIATE_TEST_SUITE_P(
                       // Everything drawn: no counter.
                       CasCompteurs{"rien", {{"1", "5"}}, "", ""}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// The unit each axis names is that of the numbers it plots.
+struct CasUnite {
+    const char* colonne;
+    int unite_ions;
+    bool y;
+    int attendue;
+};
+
+class UniteAxeXYTest : public DessinXYTest, public ::testing::WithParamInterface<CasUnite> {};
+
+TEST_P(UniteAxeXYTest, UniteDesNombresTraces)
+{
+    const CasUnite& c = GetParam();
+    const LecteurAxeXY l(grille(), QString::fromUtf8(c.colonne), c.unite_ions, false, c.y);
+    EXPECT_EQ(l.unite(), c.attendue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    XY, UniteAxeXYTest,
+    ::testing::Values(
+        CasUnite{"n", unite_meq, false, axe_sans}, CasUnite{"Ca", unite_meq, false, axe_meq},
+        CasUnite{"Ca", unite_mg, false, axe_mg}, CasUnite{"Ca", unite_facteur, false, axe_sans},
+        CasUnite{"Ca", unite_facteur, true, axe_mmol}, CasUnite{"TDS", unite_meq, false, axe_mg},
+        CasUnite{"TDS", unite_mg, false, axe_mg}, CasUnite{"c25°C", unite_meq, false, axe_uS},
+        CasUnite{"Balance", unite_meq, false, axe_sans}, CasUnite{"3H", unite_meq, false, axe_sans},
+        CasUnite{"18O", unite_mg, false, axe_pour_mille}, CasUnite{"Mg/Ca", unite_meq, false, axe_sans},
+        CasUnite{"Ca+Mg", unite_mg, false, axe_meq},
+        // A percentage, or in mg/L its second field, the difference in meq/L.
+        CasUnite{"Ca+Mg-Na-K", unite_meq, false, axe_sans}, CasUnite{"Ca+Mg-Na-K", unite_mg, false, axe_meq},
+        CasUnite{"Durov_X_SO4_HCO3", unite_meq, false, axe_sans},
+        CasUnite{"Durov_Y_NaK_Ca", unite_mg, true, axe_sans}));
+
+// In mg/L the TDS plotted is the table's, not the dry residue of its second field.
+TEST_F(DessinXYTest, TDSEnMgLEstCeluiDuTableau)
+{
+    const int i = eau_xy("1", "5", "5");
+    cellule(u"TDS", i, "372      | 241");
+    cellule(u"Ca+Mg-Na-K", i, "25 | 2.5");
+    const LecteurAxeXY tds(grille(), QStringLiteral("TDS"), unite_mg, false, false);
+    EXPECT_EQ(tds.valeur(i), 372);
+    const LecteurAxeXY d(grille(), QStringLiteral("Ca+Mg-Na-K"), unite_mg, false, false);
+    EXPECT_EQ(d.valeur(i), 2.5);
+}
 
 TEST_F(DessinXYTest, EntierIllisibleNoteEtDessinComplet)
 {

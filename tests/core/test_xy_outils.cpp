@@ -214,16 +214,13 @@ TEST(OutilsXY, PresetsEtClasses)
     EXPECT_EQ(a.Cells(maxi, ligne_y), QStringLiteral("100"));
 }
 
-TEST(OutilsXY, UniteDApresLaVariable)
+TEST(OutilsXY, TitreSansUnite)
 {
-    const QStringList v = {QStringLiteral("n"),     QStringLiteral("TDS"), QStringLiteral("Libellé"),
-                           QStringLiteral("c25°C"), QStringLiteral("Ca"),  QStringLiteral("Cations[meq]"),
-                           QStringLiteral("18O"),   QStringLiteral("3H"),  QStringLiteral("Mg/Ca")};
-    const int attendu_meq[] = {3, 1, 3, 4, 0, 0, 6, 0, 3};
-    for (int p = 0; p < v.size(); ++p) {
-        EXPECT_EQ(unite_de_variable(v, p, unite_meq), attendu_meq[p]) << v[p].toStdString();
-    }
-    EXPECT_EQ(unite_de_variable(v, 4, unite_mg), 1);
+    EXPECT_EQ(titre_sans_unite(QStringLiteral("Cl (mg/L)")), QStringLiteral("Cl"));
+    EXPECT_EQ(titre_sans_unite(QStringLiteral("Na (meq/L) ")), QStringLiteral("Na"));
+    EXPECT_EQ(titre_sans_unite(QStringLiteral("HCO3+CO3-Cl-SO4")), QStringLiteral("HCO3+CO3-Cl-SO4"));
+    // A title that is only a unit stays.
+    EXPECT_EQ(titre_sans_unite(QStringLiteral("(mg/L)")), QStringLiteral("(mg/L)"));
 }
 
 // ---------------------------------------------------------------- regression
@@ -321,6 +318,24 @@ TEST_F(RegressionXY, CommeLmDeR)
     choix.un_seul_groupe = true;
     choix.numero_groupe = QStringLiteral("3");
     EXPECT_EQ(regression().n, 2);
+}
+
+// On a logarithmic axis the fit takes only the values the axis places: n is
+// the number of points drawn.
+TEST_F(RegressionXY, AxeLogarithmiqueSansLesZeros)
+{
+    eau("1", {{u"Ca", "1"}, {u"Mg", "2"}});
+    eau("1", {{u"Ca", "0"}, {u"Mg", "9"}});
+    eau("1", {{u"Ca", "3"}, {u"Mg", "6"}});
+    eau("1", {{u"Ca", "2"}, {u"Mg", ""}});
+    o.colonne_x = QStringLiteral("Ca");
+    o.colonne_y = QStringLiteral("Mg");
+    EXPECT_EQ(regression().n, 3);
+    o.log_en_x = true;
+    const ResultatRegressionXY r = regression();
+    EXPECT_EQ(r.n, 2);
+    EXPECT_DOUBLE_EQ(r.a, 2);
+    EXPECT_DOUBLE_EQ(r.b, 0);
 }
 
 } // namespace

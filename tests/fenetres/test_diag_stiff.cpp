@@ -121,13 +121,20 @@ TEST_F(FenetreStiff, DessinEcritLaValeurLueEtZoomTout)
     eau_stiff("1", "27.3");
     fenetre->stiff_graphe(QLatin1Char('E'));
     EXPECT_EQ(fenetre->Edit5->text(), FloatToStr(27.3));
-    fenetre->Button_zoom_toutClick();
-    EXPECT_EQ(fenetre->Edit2->text(), QStringLiteral("20"));
-    EXPECT_EQ(fenetre->Edit3->text(), QStringLiteral("2"));
+    // The scale holds the largest value read.
+    QTest::mouseClick(fenetre->Button_zoom_tout, Qt::LeftButton);
+    EXPECT_EQ(fenetre->Edit2->text(), QStringLiteral("30"));
+    EXPECT_EQ(fenetre->Edit3->text(), QStringLiteral("3"));
     // Nothing to round: the scale stays.
     fenetre->Edit5->setText(QStringLiteral("0"));
-    fenetre->Button_zoom_toutClick();
-    EXPECT_EQ(fenetre->Edit2->text(), QStringLiteral("20"));
+    QTest::mouseClick(fenetre->Button_zoom_tout, Qt::LeftButton);
+    EXPECT_EQ(fenetre->Edit2->text(), QStringLiteral("30"));
+    // Sea water: its chloride is not cut at 500.
+    grille().setCells(indice(QStringLiteral("Na")), 1, QStringLiteral("553.41"));
+    fenetre->stiff_graphe(QLatin1Char('E'));
+    QTest::mouseClick(fenetre->Button_zoom_tout, Qt::LeftButton);
+    EXPECT_EQ(fenetre->Edit2->text(), QStringLiteral("600"));
+    EXPECT_EQ(fenetre->Edit3->text(), QStringLiteral("60"));
 }
 
 TEST_F(FenetreStiff, QueLesPolygonesDecocheTransparent)

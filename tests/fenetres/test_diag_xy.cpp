@@ -14,8 +14,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -80,6 +82,12 @@ protected:
         souris(QEvent::MouseButtonRelease, p, bouton, Qt::NoButton, touches);
     }
     static point_dessin point(int ligne) { return reglages_fenetres().points_xy[static_cast<size_t>(ligne)]; }
+    // A click on a box's or a radio button's indicator, at its left.
+    static void cocher(QAbstractButton* b)
+    {
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
+    }
     static Grille& droites() { return reglages_fenetres().xy.droites; }
 
     std::unique_ptr<TForm2> fenetre;
@@ -311,6 +319,162 @@ TEST_F(FenetreXY, EditsEntiersRefusentLeTexte)
     QTest::keyClicks(e2, QStringLiteral("2a5"));
     EXPECT_EQ(e2->text(), QStringLiteral("25"));
     EXPECT_EQ(fenetre->taille_etiquettes, QStringLiteral("25"));
+}
+
+// A value left empty (over range, not measured) is not drawn at 0: the
+// analysis is left out and the counters say so.
+TEST_F(FenetreXY, ValeurManquanteLaisseeDeCote)
+{
+    const int s4 = eau("1", {{u"Ca", "40"}});
+    QTest::mouseClick(fenetre->Button2_valider, Qt::LeftButton);
+    const ResultatXY& r = fenetre->dernier_resultat();
+    EXPECT_EQ(r.nb_points_affiches, 3);
+    EXPECT_FALSE(r.dessines[static_cast<size_t>(s4)]);
+    EXPECT_EQ(fenetre->Label12->text(), QStringLiteral("3") + ww(729) + ww(846) + QStringLiteral(" 4"));
+    EXPECT_EQ(fenetre->Label27->text(), QStringLiteral("1 ") + ww(847) + QStringLiteral(" Mg ") + ww(842));
+}
+
+// The regression shown is that of the variables plotted: recomputed when
+// they change, removed when it cannot be, gone with a new table.
+TEST_F(FenetreXY, RegressionSuitLesVariablesEtLaTable)
+{
+    // Mg = 2 Na + 5 exactly.
+    for (auto [ligne, na] : {std::pair{s1, "22.5"}, std::pair{s2, "35"}, std::pair{s3, "2.5"}})
+        grille().setCells(indice(QStringLiteral("Na")), ligne, QString::fromUtf8(na));
+    QTest::mouseClick(fenetre->Panel11, Qt::LeftButton);
+    QTest::mouseClick(fenetre->findChild<QPushButton*>(QStringLiteral("SpeedButton10")), Qt::LeftButton);
+    EXPECT_EQ(fenetre->Label9->text(), QStringLiteral("Ca / Mg"));
+    EXPECT_TRUE(fenetre->CheckBox15->isChecked());
+
+    fenetre->ComboBox1_choix->setCurrentIndex(fenetre->ComboBox1_choix->findText(QStringLiteral("Na")));
+    QTest::mouseClick(fenetre->Button2_valider, Qt::LeftButton);
+    EXPECT_EQ(fenetre->Label9->text(), QStringLiteral("Na / Mg"));
+    EXPECT_EQ(fenetre->L_n->text(), QStringLiteral("n = 3"));
+    EXPECT_EQ(fenetre->Lmod->text(), QStringLiteral("Y = 2 . x  + 5"));
+    EXPECT_EQ(fenetre->LErr->text(), QStringLiteral("R² = 1.0000"));
+    // Its line is the new fit across the box: from (0, 5).
+    EXPECT_EQ(droites().Cells(col_droites_xy::trace, 5), QStringLiteral("x"));
+    EXPECT_EQ(str_en_reel(droites().cellule(col_droites_xy::x1, 5)), 0);
+    EXPECT_EQ(str_en_reel(droites().cellule(col_droites_xy::y1, 5)), 5);
+
+    // No value of K: no fit to show, and no line nor text of the former one.
+    fenetre->ComboBox2_choix->setCurrentIndex(fenetre->ComboBox2_choix->findText(QStringLiteral("K")));
+    QTest::mouseClick(fenetre->Button2_valider, Qt::LeftButton);
+    EXPECT_TRUE(fenetre->Lmod->text().isEmpty());
+    EXPECT_TRUE(fenetre->Label9->text().isEmpty());
+    EXPECT_FALSE(fenetre->CheckBox15->isChecked());
+    EXPECT_TRUE(droites().Cells(col_droites_xy::trace, 5).isEmpty());
+
+    // A new table: "Afficher la droite" does not stay ticked over nothing.
+    fenetre->ComboBox2_choix->setCurrentIndex(fenetre->ComboBox2_choix->findText(QStringLiteral("Mg")));
+    QTest::mouseClick(fenetre->findChild<QPushButton*>(QStringLiteral("SpeedButton10")), Qt::LeftButton);
+    ASSERT_TRUE(fenetre->CheckBox15->isChecked());
+    fenetre->nouveau_tableau(false);
+    EXPECT_FALSE(fenetre->CheckBox15->isChecked());
+    EXPECT_TRUE(fenetre->Lmod->text().isEmpty());
+    // Ticking it again fits the values shown.
+    cocher(fenetre->CheckBox15);
+    EXPECT_EQ(fenetre->Lmod->text(), QStringLiteral("Y = 2 . x  + 5"));
+    EXPECT_EQ(droites().Cells(col_droites_xy::trace, 5), QStringLiteral("x"));
+}
+
+// On a logarithmic axis n counts the points the fit used, those drawn.
+TEST_F(FenetreXY, RegressionSurAxeLogSansLesZeros)
+{
+    grille().setCells(indice(QStringLiteral("Ca")), s2, QStringLiteral("0"));
+    QTest::mouseClick(fenetre->Panel11, Qt::LeftButton);
+    QTest::mouseClick(fenetre->findChild<QPushButton*>(QStringLiteral("SpeedButton10")), Qt::LeftButton);
+    EXPECT_EQ(fenetre->L_n->text(), QStringLiteral("n = 3"));
+    cocher(fenetre->findChild<QCheckBox*>(QStringLiteral("CheckBox12")));
+    ASSERT_TRUE(fenetre->log_en_x);
+    QTest::mouseClick(fenetre->Button2_valider, Qt::LeftButton);
+    EXPECT_EQ(fenetre->L_n->text(), QStringLiteral("n = 2"));
+    EXPECT_EQ(fenetre->dernier_resultat().nb_points_affiches, 2);
+}
+
+// "Zoom tout" draws the whole plot: the y = a.x + b line across the new
+// bounds, and at the size of a fresh window after "+".
+TEST_F(FenetreXY, ZoomToutDroitesAuCadreEtSansGrossissement)
+{
+    cocher(fenetre->CheckBox_une_une_droite_case);
+    ASSERT_TRUE(fenetre->relation_visible);
+    axes(ligne_x, "0", "50", "10");
+    QTest::mouseClick(fenetre->Button2_valider, Qt::LeftButton);
+    EXPECT_EQ(str_en_reel(droites().cellule(col_droites_xy::x2, 6)), 50);
+
+    QTest::mouseClick(fenetre->Button_zoom_tout, Qt::LeftButton);
+    const Grille& a = reglages_fenetres().xy.axes;
+    const double x_maxi = str_en_reel(a.cellule(maxi, ligne_x));
+    ASSERT_GT(x_maxi, 75);
+    // y = 0.85 x stays below Y maxi up to X maxi.
+    EXPECT_EQ(str_en_reel(droites().cellule(col_droites_xy::x2, 6)), x_maxi);
+
+    const TaillesEcran& t = etat_programme().ecran;
+    QTest::mouseClick(fenetre->Button5, Qt::LeftButton);
+    ASSERT_GT(t.larg, t.larg_init);
+    QTest::mouseClick(fenetre->Button_zoom_tout, Qt::LeftButton);
+    EXPECT_EQ(t.larg, t.larg_init);
+    EXPECT_EQ(fenetre->image().width(), t.larg_init);
+}
+
+// Each axis names the unit of the numbers it plots, none for a percentage or
+// a Durov coordinate; a unit written in a stored title does not stand in for it.
+TEST_F(FenetreXY, UniteDesNombresTraces)
+{
+    const auto choisir = [&](QComboBox* c, const char* nom) {
+        c->setCurrentIndex(c->findText(QString::fromUtf8(nom)));
+    };
+    choisir(fenetre->ComboBox1_choix, "TDS");
+    choisir(fenetre->ComboBox2_choix, "Ca+Mg-Na-K");
+    EXPECT_EQ(fenetre->unitX_ComboBox_choix->currentText(), QStringLiteral("(mg/L)"));
+    EXPECT_EQ(fenetre->unitY_ComboBox_choix->currentText(), QString());
+    EXPECT_EQ(fenetre->unite_titre_y, QString());
+    // In mg/L that column plots its difference in meq/L.
+    for (QRadioButton* b : fenetre->RadioGroup1_groupe->findChildren<QRadioButton*>())
+        if (b->text() == QStringLiteral("mg/L")) cocher(b);
+    ASSERT_EQ(fenetre->unite_ions, int(unite_mg));
+    EXPECT_EQ(fenetre->unitY_ComboBox_choix->currentText(), QStringLiteral("(meq/L)"));
+    choisir(fenetre->ComboBox1_choix, "Ca");
+    choisir(fenetre->ComboBox2_choix, "Durov_X_SO4_HCO3");
+    EXPECT_EQ(fenetre->unite_titre_x, QStringLiteral("(mg/L)"));
+    EXPECT_EQ(fenetre->unite_titre_y, QString());
+
+    ReglagesXY& r = reglages_fenetres().xy;
+    r.index_x = static_cast<int>(r.colonnes.indexOf(QStringLiteral("Cl")));
+    r.index_y = static_cast<int>(r.colonnes.indexOf(QStringLiteral("Na")));
+    r.titre_x = QStringLiteral("Cl (mg/L)");
+    r.titre_y = QStringLiteral("Na (mg/L)");
+    fenetre->prendre_reglages();
+    EXPECT_EQ(fenetre->X_Edit4_edit->text(), QStringLiteral("Cl"));
+    EXPECT_EQ(fenetre->Edit1_edit->text(), QStringLiteral("Na=f(Cl)"));
+    EXPECT_EQ(fenetre->unite_titre_x, QStringLiteral("(mg/L)"));
+}
+
+// Picking the variable shown again keeps a typed axis title; a click into the
+// box that has the focus opens its list.
+TEST_F(FenetreXY, ListeDesVariables)
+{
+    fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    QLineEdit* titre = fenetre->X_Edit4_edit;
+    titre->selectAll();
+    QTest::keyClicks(titre, QStringLiteral("Calcium dissous"));
+    QTest::mouseClick(fenetre->SpeedButton_liste_x, Qt::LeftButton);
+    QListWidget* liste = fenetre->ListBox1;
+    ASSERT_FALSE(liste->isHidden());
+    const QList<QListWidgetItem*> ca = liste->findItems(QStringLiteral("Ca"), Qt::MatchExactly);
+    ASSERT_FALSE(ca.isEmpty());
+    liste->scrollToItem(ca.first());
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(ca.first()).center());
+    EXPECT_TRUE(liste->isHidden());
+    EXPECT_EQ(titre->text(), QStringLiteral("Calcium dissous"));
+
+    fenetre->ComboBox1_choix->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(liste->isHidden());
+    QWidget* boite = fenetre->ComboBox1_choix->lineEdit();
+    QTest::mouseClick(boite, Qt::LeftButton, {}, boite->rect().center());
+    EXPECT_FALSE(liste->isHidden());
+    fenetre->hide();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/etat_programme.h"
 #include "core/fixture_tableau.h"
+#include "core/langue.h"
 #include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "platform/canvas_enregistreur.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +258,35 @@ TEST_F(FenetreKorjinski, AideMontreeEtCachee)
     EXPECT_FALSE(memo2->toPlainText().isEmpty());
     fenetre->Button9Click();
     EXPECT_TRUE(memo2->isHidden());
+}
+
+// A water beyond the axes (silica a hundred times lower, log H4SiO4 two
+// units left of the first) is drawn on the frame's edge and counted.
+TEST_F(FenetreKorjinski, EauHorsDuCadreAuBordEtComptee)
+{
+    for (const char* silice : {"60", "0.6"}) {
+        const int i =
+            ajouter_analyse({{u"SiO2", silice}, {u"Na", "23"}, {u"pH", "7"}, {u"Korjinski", "oui"}});
+        grille().setCells(indice(QStringLiteral("Groupe")), i, QStringLiteral("1"));
+    }
+    Grille& axes = fenetre->grille_axes;
+    axes.setCells(col_axes_korj::mini, ligne_axes_korj::X, QStringLiteral("-4"));
+    QTest::mouseClick(controle<QPushButton>("Button1"), Qt::LeftButton);
+    ASSERT_EQ(fenetre->nb_points, 2);
+    const point_dessin dedans = reglages_fenetres().points_anions[1];
+    const point_dessin bord = reglages_fenetres().points_anions[2];
+    EXPECT_GT(dedans.x, 100);
+    // Inside the frame, behind its arrow, on the same row as its value puts it.
+    EXPECT_GT(bord.x, 100);
+    EXPECT_LT(bord.x, dedans.x);
+    EXPECT_EQ(bord.y, dedans.y);
+    auto* compte = controle<QLabel>("Label_hors_cadre");
+    ASSERT_NE(compte, nullptr);
+    EXPECT_EQ(compte->text(), QStringLiteral("1") + ww(2031));
+    // Both in the frame once the axis holds them: nothing counted.
+    axes.setCells(col_axes_korj::mini, ligne_axes_korj::X, QStringLiteral("-6"));
+    QTest::mouseClick(controle<QPushButton>("Button1"), Qt::LeftButton);
+    EXPECT_TRUE(compte->text().isEmpty());
 }
 
 TEST_F(FenetreKorjinski, ExportDessineSansToucherAuxPointsDeLEcran)

@@ -391,8 +391,8 @@ TEST_F(LiaisonsProgramme, ReglagesXYLusMontresALOuverture)
     Form1->autres_Button8Click();
     Form2->ComboBox1_choix->setCurrentIndex(Form2->ComboBox1_choix->findText(QStringLiteral("Na")));
     Form2->ComboBox2_choix->setCurrentIndex(Form2->ComboBox2_choix->findText(QStringLiteral("Cl")));
-    Form2->X_Edit4_edit->setText(QStringLiteral("Sodium (mg/L)"));
-    Form2->Y_Edit3_edit->setText(QStringLiteral("Chlorure (mg/L)"));
+    Form2->X_Edit4_edit->setText(QStringLiteral("Sodium"));
+    Form2->Y_Edit3_edit->setText(QStringLiteral("Chlorure"));
     const QString projet = chemin(QStringLiteral("na_cl.vrn"));
     ASSERT_TRUE(enregistrer_vrn(::projet(), projet).isEmpty());
     Form2->Panel2Click();
@@ -404,8 +404,8 @@ TEST_F(LiaisonsProgramme, ReglagesXYLusMontresALOuverture)
     Form1->autres_Button8Click();
     EXPECT_EQ(Form2->ComboBox1_choix->currentText(), QStringLiteral("Na"));
     EXPECT_EQ(Form2->ComboBox2_choix->currentText(), QStringLiteral("Cl"));
-    EXPECT_EQ(Form2->X_Edit4_edit->text(), QStringLiteral("Sodium (mg/L)"));
-    EXPECT_EQ(Form2->Y_Edit3_edit->text(), QStringLiteral("Chlorure (mg/L)"));
+    EXPECT_EQ(Form2->X_Edit4_edit->text(), QStringLiteral("Sodium"));
+    EXPECT_EQ(Form2->Y_Edit3_edit->text(), QStringLiteral("Chlorure"));
     EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 20);
     Form2->Panel2Click();
 }
@@ -461,6 +461,100 @@ TEST_F(LiaisonsProgramme, DiagrammesOuvertsPrennentLaNouvelleTable)
     EXPECT_TRUE(reglages_fenetres().xy.droites.Cells(3, 5).isEmpty());
     EXPECT_FALSE(Form2->frequences_calculees());
     Form2->hide();
+}
+
+// The first batch painted after the chooser closed opens it, also when the
+// window's activation arrives after the painting click (as a window manager
+// gives it back): on the Piper and on the XY window.
+TEST_F(LiaisonsProgramme, PremierLotApresLeChoixOuvreLeChoix)
+{
+    ouvrir(fichier_exemple());
+    ASSERT_EQ(::projet().nb_analyse, 20);
+    etat_programme().ecran.larg = etat_programme().ecran.haut = 1000;
+    const struct {
+        const char* nom;
+        std::function<TFormDiagramme*()> ouvrir;
+        std::function<const TablePoints&()> points;
+        std::function<QToolButton*()> lot;
+        std::function<bool()> peinture;
+    } cas[] = {
+        {"piper",
+         [] {
+             Form1->piper();
+             return static_cast<TFormDiagramme*>(Form3);
+         },
+         []() -> const TablePoints& { return reglages_fenetres().points_cations; },
+         [] { return Form3->SpeedButton5; }, [] { return Form3->peinture_lot; }},
+        {"xy",
+         [] {
+             Form1->autres_Button8Click();
+             return static_cast<TFormDiagramme*>(Form2);
+         },
+         []() -> const TablePoints& { return reglages_fenetres().points_xy; },
+         [] { return Form2->SpeedButton5; }, [] { return Form2->peinture_lot; }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        TFormDiagramme* f = c.ouvrir();
+        ASSERT_TRUE(f->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        c.lot()->click();
+        const point_dessin& p1 = c.points()[1];
+        const auto clic = [&](QPoint q, Qt::MouseButton b) {
+            souris_sur(f->Image1, QEvent::MouseButtonPress, q, b, b);
+            souris_sur(f->Image1, QEvent::MouseButtonRelease, q, b, Qt::NoButton);
+        };
+        const QPoint sur_p1(f->dim(p1.x), f->dim(p1.y));
+        const QPoint ailleurs(f->dim(10), f->dim(990));
+        clic(sur_p1, Qt::LeftButton);
+        clic(ailleurs, Qt::RightButton);
+        ASSERT_TRUE(Form7->isVisible());
+        Form7->Button2->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !c.peinture(); }, 3000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+
+        clic(sur_p1, Qt::LeftButton);
+        ASSERT_TRUE(c.peinture());
+        // The activation the window manager gives back, after the click.
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(f, &activation);
+        clic(ailleurs, Qt::RightButton);
+        EXPECT_TRUE(Form7->isVisible());
+        EXPECT_TRUE(Form7->en_lot());
+        Form7->Button2->click();
+        (void)QTest::qWaitFor([&] { return !c.peinture(); }, 3000);
+        f->Panel2Click();
+    }
+}
+
+// A chromatograph report read after a Durov plot: the XY window shows the
+// report's "n" against its analyte and draws its analyses.
+TEST_F(LiaisonsProgramme, RapportApresDurovMontreSaPaire)
+{
+    ouvrir(fichier_exemple());
+    Form1->Panel66_durovClick();
+    ASSERT_EQ(Form2->ComboBox1_choix->currentText(), QStringLiteral("Durov_X_SO4_HCO3"));
+    Form2->Panel2Click();
+    lire_prn();
+    Form1->autres_Button8Click();
+    EXPECT_EQ(Form2->ComboBox1_choix->currentText(), QStringLiteral("n"));
+    EXPECT_EQ(Form2->ComboBox2_choix->currentText(), QStringLiteral("Ca"));
+    EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 8);
+    EXPECT_EQ(Form2->unite_titre_y, QStringLiteral("(meq/L)"));
+    Form2->Panel2Click();
+}
+
+// "-> Statistiques" opens the statistics, whoever opened the XY window.
+TEST_F(LiaisonsProgramme, VersLesStatistiquesDepuisXY)
+{
+    ouvrir(fichier_exemple());
+    Form1->autres_Button8Click();
+    ASSERT_TRUE(Form2->isVisible());
+    QTest::mouseClick(Form2->Button2, Qt::LeftButton);
+    EXPECT_TRUE(FormStat->isVisible());
+    EXPECT_FALSE(Form2->isVisible());
+    FormStat->hide();
+    Form1->retour_du_diagramme(FormStat);
 }
 
 } // namespace

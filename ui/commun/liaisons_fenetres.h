@@ -61,7 +61,8 @@ struct LiaisonsFenetres {
     std::function<void(int ligne)> ouvrir_choix_xy;
     std::function<void(const QList<int>& lignes)> ouvrir_lot_xy;
     // "-> Statistiques": back to the correlation window when it opened the XY
-    // window (true), else nothing is done (false).
+    // window, else the XY window goes back to the table and the correlation
+    // window opens from there. False when nothing was done.
     std::function<bool()> retour_statistiques;
     // The main window's "avancé" choice: the XY drawing says when it drew nothing.
     std::function<bool()> signaler_dessin_vide;

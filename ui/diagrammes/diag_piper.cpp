@@ -1098,7 +1098,9 @@ void TForm3::FormActivate()
         projet_.reglages.piper.titre2 = t;
         remettre_reglages();
     }
-    mode_lot = false;
+    // The activation may come after the click that painted a batch (the
+    // chooser just closed): that batch stays.
+    if (!peinture_lot) mode_lot = false;
     glissement_en_cours = false;
 }
 

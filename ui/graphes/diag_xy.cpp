@@ -78,8 +78,11 @@ void cocher_calme(QCheckBox* c, bool oui)
 
 QStringList items_unites()
 {
-    return {QStringLiteral("(meq/L)"), QStringLiteral("(mg/L)"),  QStringLiteral("(mmol/L)"), QString(),
-            QStringLiteral("(µS/cm)"), QStringLiteral("(mS/cm)"), QString(QChar(0x2030))};
+    // In the order of UniteAxeXY.
+    return {QStringLiteral("(meq/L)"),  QStringLiteral("(mg/L)"),
+            QStringLiteral("(mmol/L)"), QString(),
+            QStringLiteral("(µS/cm)"),  QStringLiteral("(mS/cm)"),
+            QString(QChar(0x2030)),     QStringLiteral("(mV)")};
 }
 
 // A colour swatch: a press (a right-button press for some) opens the colour
@@ -286,6 +289,10 @@ void TForm2::construire_commandes(ColonneControles& colonne)
     Button2_valider = colonne.bouton("Button2_valider", QStringLiteral("Valider"), redessiner);
     Button_zoom_tout = colonne.bouton("Button_zoom_tout", QStringLiteral("Zoom tout"), [this] {
         bornes_fixees_ = false;
+        // The whole plot in view: the magnification of "+" goes too.
+        tailles_ecran.initiales();
+        ScrollBox->horizontalScrollBar()->setValue(0);
+        ScrollBox->verticalScrollBar()->setValue(0);
         Button_zoom_toutClick();
     });
     Button_zoom_tout->setToolTip(QStringLiteral("Encadre toutes les eaux"));
@@ -428,9 +435,12 @@ void TForm2::construire_variables(ColonneControles& colonne)
     ListBox1 = nomme(new QListWidget(contenu), "ListBox1");
     ListBox1->hide();
     connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
-    // Entering a variable's box opens the pick list for it.
-    ComboBox1_choix->installEventFilter(this);
-    ComboBox2_choix->installEventFilter(this);
+    // Entering a variable's box opens the pick list for it, and so does a
+    // click into it when it has the focus already.
+    for (QComboBox* c : {ComboBox1_choix, ComboBox2_choix}) {
+        c->installEventFilter(this);
+        if (c->lineEdit()) c->lineEdit()->installEventFilter(this);
+    }
 
     QCheckBox* titre =
         case_option(contenu, "Titre_CheckBox1", QStringLiteral("Titre"), titre_visible, Suite::si_peu);
@@ -526,9 +536,11 @@ void TForm2::construire_apparence(ColonneControles& colonne)
     CheckBox10_case =
         case_option(contenu, "CheckBox10", QStringLiteral("Histogramme"), barres, Suite::si_peu);
     fond(CheckBox10_case, QColor(200, 200, 200));
+    // A missing value is never drawn: the box says so and stays ticked.
     QCheckBox* vide =
-        case_option(contenu, "vide_cell_CheckBox", QStringLiteral("Eviter les données manquantes"),
-                    ecarter_cellules_vides, Suite::si_peu);
+        case_simple("vide_cell_CheckBox", QStringLiteral("Eviter les données manquantes"), contenu);
+    vide->setChecked(true);
+    vide->setEnabled(false);
     colonne.ligne({CheckBox10_case, vide});
     unit_visible_CheckBox_case = case_option(contenu, "unit_visible_CheckBox", QStringLiteral("Unités"),
                                              unites_visibles, Suite::si_peu);
@@ -792,6 +804,11 @@ void TForm2::construire_regression(ColonneControles& colonne)
     connect(valider, &QPushButton::clicked, this, [this] { SpeedButton10Click(); });
     CheckBox15 = case_simple("CheckBox15", QStringLiteral("Afficher la droite"), Panel_regression_panneau);
     connect(CheckBox15, &QCheckBox::clicked, this, [this](bool v) {
+        // Ticked with no fit of the values shown: the fit is computed, never an old line shown.
+        if (v && !regression_) {
+            SpeedButton10Click();
+            return;
+        }
         projet_.reglages.xy.droites.setCells(col_droites_xy::trace, 5, v ? QStringLiteral("x") : QString());
         Button2_validerClick();
     });
@@ -946,8 +963,7 @@ void TForm2::init_comboBox12_liste1()
     ComboBox2_choix->setCurrentIndex(static_cast<int>(r.colonnes.indexOf(QStringLiteral("HCO3"))));
     choix_x = choix_y = -1;
     r.choix_x = r.choix_y = -1;
-    unitX_ComboBox_choix->setCurrentIndex(0);
-    unitY_ComboBox_choix->setCurrentIndex(0);
+    unites_des_axes();
 }
 
 void TForm2::maj_titre()
@@ -970,12 +986,26 @@ void TForm2::choisir_variable(bool x, int index, bool lancer_changement)
     (x ? colonne_x : colonne_y) = c->currentText();
     (x ? projet_.reglages.xy.index_x : projet_.reglages.xy.index_y) = index;
     (x ? X_Edit4_edit : Y_Edit3_edit)->setText(c->currentText());
+    unites_des_axes();
+}
+
+void TForm2::unites_des_axes()
+{
+    const Grille& g = projet_.tableau.analyses;
+    for (bool x : {true, false}) {
+        const LecteurAxeXY lecteur(g, x ? colonne_x : colonne_y, unite_ions, false, !x);
+        QComboBox* c = x ? unitX_ComboBox_choix : unitY_ComboBox_choix;
+        const QSignalBlocker bloque(c);
+        c->setCurrentIndex(lecteur.unite());
+        (x ? unite_titre_x : unite_titre_y) = c->currentText();
+    }
 }
 
 void TForm2::ComboBox1Change()
 {
     colonne_x = ComboBox1_choix->currentText();
     X_Edit4_edit->setText(colonne_x);
+    unites_des_axes();
     maj_titre();
     choix_x = projet_.reglages.xy.choix_x = projet_.reglages.xy.index_x = ComboBox1_choix->currentIndex();
     bornes_fixees_ = false;
@@ -989,6 +1019,7 @@ void TForm2::ComboBox2Change()
 {
     colonne_y = ComboBox2_choix->currentText();
     Y_Edit3_edit->setText(colonne_y);
+    unites_des_axes();
     maj_titre();
     choix_y = projet_.reglages.xy.choix_y = projet_.reglages.xy.index_y = ComboBox2_choix->currentIndex();
     bornes_fixees_ = false;
@@ -1055,9 +1086,9 @@ void TForm2::ListBox1Click()
     // The focus leaves the list for the axis title, not for a box that would open it again.
     if (ListBox1->hasFocus()) (x ? X_Edit4_edit : Y_Edit3_edit)->setFocus(Qt::OtherFocusReason);
     ListBox1->hide();
+    // The same variable again: nothing changes, a typed axis title stays.
+    if ((x ? ComboBox1_choix : ComboBox2_choix)->currentIndex() == p) return;
     choisir_variable(x, p, true);
-    (x ? unitX_ComboBox_choix : unitY_ComboBox_choix)
-        ->setCurrentIndex(unite_de_variable(projet_.reglages.xy.colonnes, p, unite_ions));
 }
 
 // ---------------------------------------------------------------- drawing
@@ -1097,6 +1128,7 @@ void TForm2::XY_graphe(QChar mode)
 {
     if (Panel1) Panel1->setFixedWidth(std::min(largeur_panneau, std::max(width(), 1)));
     disposer();
+    droites_aux_bornes();
     if (mode != QLatin1Char('E')) {
         graphe(mode);
         return;
@@ -1146,11 +1178,77 @@ void TForm2::synchroniser_image()
 
 void TForm2::Button2_validerClick()
 {
-    if (Panel1) Panel1->setFixedWidth(std::min(largeur_panneau, std::max(width(), 1)));
+    XY_graphe(QLatin1Char('E'));
+}
+
+void TForm2::droites_aux_bornes()
+{
+    // Every drawing, whatever asked for it ("Valider", "Zoom tout", a new
+    // variable): the lines run across the bounds drawn, and the regression
+    // belongs to the values plotted.
     if (isotopes == 1 || relation_visible)
         droite_ax_b(projet_.reglages.xy.droites, 6, projet_.reglages.xy.axes, str_en_reel(Edit_A->text()),
                     str_en_reel(Edit_B->text()));
-    XY_graphe(QLatin1Char('E'));
+    suivre_regression();
+}
+
+QString TForm2::cle_regression() const
+{
+    // What the fit depends on: the values plotted, the scales, the groups taken and shown.
+    QStringList cle{
+        colonne_x,
+        colonne_y,
+        QString::number(unite_ions),
+        QString::number(int(x_absolu) + 2 * int(y_absolu) + 4 * int(log_en_x) + 8 * int(log_en_y)),
+        QString::number(projet_.nb_analyse),
+        QString::number(int(CheckBox6->isChecked()) + 2 * int(CheckBox8->isChecked())),
+        Edit11->text()};
+    const Grille& g = StringGrid2;
+    for (int r = 1; r < g.RowCount(); ++r)
+        cle << g.Cells(col_groupes_xy::groupe, r) + g.Cells(col_groupes_xy::affiche, r);
+    return cle.join(QChar(0x1F));
+}
+
+bool TForm2::calculer_regression()
+{
+    const ResultatRegressionXY r = regression_xy(projet_, *this, choix_regression());
+    if (r.n < 2) {
+        effacer_regression();
+        L_n->setText(QStringLiteral("n = ") + QString::number(r.n));
+        return false;
+    }
+    L_n->setText(QStringLiteral("n = ") + QString::number(r.n));
+    Label9->setText(ComboBox1_choix->currentText() + QStringLiteral(" / ") + ComboBox2_choix->currentText());
+    Lmod->setText(texte_Lmod(r));
+    LErr->setText(texte_LErr(r));
+    Edit12_edit->setText(texte_titre_regression(r));
+    regression_ = RegressionTracee{cle_regression(), r.a, r.b};
+    return true;
+}
+
+void TForm2::effacer_regression()
+{
+    regression_.reset();
+    for (QLabel* l : {L_n, Lmod, LErr, Label9})
+        l->clear();
+    Edit12_edit->clear();
+    cocher_calme(CheckBox15, false);
+    projet_.reglages.xy.droites.setCells(col_droites_xy::trace, 5, QString());
+}
+
+void TForm2::suivre_regression()
+{
+    if (!regression_) return;
+    Grille& d = projet_.reglages.xy.droites;
+    const bool tracee = vue_trim(d.cellule(col_droites_xy::trace, 5)) == QLatin1String("x");
+    if (regression_->cle != cle_regression()) {
+        // Other variables, scales or groups: the fit shown is theirs, or none.
+        if (!tracee || !calculer_regression()) {
+            effacer_regression();
+            return;
+        }
+    }
+    if (tracee) droite_ax_b(d, 5, projet_.reglages.xy.axes, regression_->a, regression_->b);
 }
 
 void TForm2::groupes_modifies()
@@ -1191,7 +1289,9 @@ void TForm2::prendre_reglages()
         bornes_fixees_ = false;
         change = true;
     }
-    for (auto [edit, titre] : {std::pair{X_Edit4_edit, titre_x}, std::pair{Y_Edit3_edit, titre_y}})
+    // The unit a stored title names may not be the one plotted: it is written apart.
+    for (auto [edit, titre] : {std::pair{X_Edit4_edit, titre_sans_unite(titre_x)},
+                               std::pair{Y_Edit3_edit, titre_sans_unite(titre_y)}})
         if (!titre.isEmpty() && edit->text() != titre) {
             edit->setText(titre);
             change = true;
@@ -1210,11 +1310,14 @@ void TForm2::nouveau_tableau(bool reglages_lus)
     // The regression and the frequency classes belong to the former table.
     frequences_valides_ = false;
     table_frequences_ = {};
+    regression_.reset();
     for (QLabel* l : {L_n, Lmod, LErr, Label9})
         l->clear();
     Edit12_edit->clear();
     // A project brings its own lines; any other table has no regression yet.
     if (!reglages_lus) projet_.reglages.xy.droites.setCells(col_droites_xy::trace, 5, QString());
+    cocher_calme(CheckBox15, vue_trim(projet_.reglages.xy.droites.cellule(col_droites_xy::trace, 5)) ==
+                                 QLatin1String("x"));
     mode_lot = false;
     if (!isVisible()) return;
     prendre_reglages();
@@ -1258,10 +1361,8 @@ void TForm2::RadioGroup1Click()
 {
     static const char16_t* unites[] = {u"meq/L", u"mg/L", u"mmol/L"};
     Label8->setText(QString::fromUtf16(unites[std::clamp(unite_ions, 0, 2)]));
-    if (unite_ions <= 1) {
-        unitX_ComboBox_choix->setCurrentIndex(unite_ions);
-        unitY_ComboBox_choix->setCurrentIndex(unite_ions);
-    } else {
+    unites_des_axes();
+    if (unite_ions > 1) {
         invite().afficher(QStringLiteral("Facteur de Concentration en abscisse (mg/L)\n"
                                          "     et concentration en ordonnée (mmol/L)\n"
                                          " exemple\n"
@@ -1370,8 +1471,11 @@ void TForm2::dessiner_a_l_ouverture()
 void TForm2::FormActivate()
 {
     axes_modifies = false;
-    mode_lot = false;
     glissement_en_cours = false;
+    // The activation may come after the click that painted a batch (the
+    // chooser just closed): that batch stays, and so does its image.
+    if (peinture_lot) return;
+    mode_lot = false;
     if (!bornes_fixees_ && projet_.nb_analyse > 0) Button_zoom_toutClick();
 }
 
@@ -1572,11 +1676,7 @@ void TForm2::RadioGroup_isotopesClick()
         texte_calme(Edit_B, QStringLiteral("10"));
         Edit13->setText(ww(1650));
         // The regression of the former pair does not belong to this one.
-        for (QLabel* l : {L_n, Lmod, LErr, Label9})
-            l->clear();
-        Edit12_edit->clear();
-        cocher_calme(CheckBox15, false);
-        d.setCells(col_droites_xy::trace, 5, QString());
+        effacer_regression();
         if (p->droite_meteorique) {
             Panel7_panneau->show();
             angle_relation_visible = true;
@@ -1594,20 +1694,18 @@ ChoixRegressionXY TForm2::choix_regression() const
 
 void TForm2::SpeedButton10Click()
 {
-    CheckBox15->setChecked(true);
     if (projet_.nb_analyse < 2) return;
-    const ResultatRegressionXY r = regression_xy(projet_, *this, choix_regression());
-    L_n->setText(QStringLiteral("n = ") + QString::number(r.n));
-    Label9->setText(ComboBox1_choix->currentText() + QStringLiteral(" / ") + ComboBox2_choix->currentText());
-    Lmod->setText(texte_Lmod(r));
-    LErr->setText(texte_LErr(r));
-    Edit12_edit->setText(texte_titre_regression(r));
+    // Fewer than two values: no line, and n says why.
+    if (!calculer_regression()) {
+        Button2_validerClick();
+        return;
+    }
+    cocher_calme(CheckBox15, true);
     Grille& d = projet_.reglages.xy.droites;
     d.setCells(col_droites_xy::texte, 5, Edit16->text());
     CheckBox14->setChecked(true);
     d.Row = 5;
     Label29->setText(QStringLiteral("5"));
-    droite_ax_b(d, 5, projet_.reglages.xy.axes, r.a, r.b);
     d.setCells(col_droites_xy::trace, 5, QStringLiteral("x"));
     Button2_validerClick();
 }
@@ -1881,6 +1979,13 @@ bool TForm2::eventFilter(QObject* objet, QEvent* e)
 {
     // The drawing's image: the shared filter sends its mouse to the handlers below.
     if (objet == Image1 && Image1) return TFormDiagramme::eventFilter(objet, e);
+    if (e->type() == QEvent::MouseButtonPress) {
+        const auto dans_boite = [objet](QComboBox* c) { return objet == c || objet == c->lineEdit(); };
+        const bool x = dans_boite(ComboBox1_choix);
+        if ((x || dans_boite(ComboBox2_choix)) && (x ? ComboBox1_choix : ComboBox2_choix)->hasFocus() &&
+            (ListBox1->isHidden() || liste_pour_x_ != x))
+            ouvrir_liste(x);
+    }
     if (e->type() == QEvent::FocusIn && (objet == ComboBox1_choix || objet == ComboBox2_choix)) {
         // By the mouse or the keyboard, not when the focus comes back by itself.
         const Qt::FocusReason raison = static_cast<QFocusEvent*>(e)->reason();

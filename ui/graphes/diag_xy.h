@@ -11,6 +11,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 struct ColonneControles;
@@ -262,9 +263,19 @@ private:
     // The "x" that hides panel p and redraws.
     QToolButton* bouton_fermer(const char* nom, QFrame* p, QPushButton* ouvrant);
     void appliquer_resultat();
+    // Before every drawing: the y = A.x + B line and the regression across
+    // the bounds drawn, the regression recomputed for other values plotted
+    // (or removed with its texts when it cannot be).
+    void droites_aux_bornes();
+    QString cle_regression() const;
+    bool calculer_regression();
+    void effacer_regression();
+    void suivre_regression();
     void redessiner_si_peu();
     void aide_xy(const QString& l0, const QString& l1, const QString& l2);
     void choisir_variable(bool x, int index, bool lancer_changement);
+    // Both unit lists on the unit of the numbers each axis plots.
+    void unites_des_axes();
     void ouvrir_liste(bool x);
     void ListBox1Click();
     void curseur_du_mode();
@@ -275,6 +286,12 @@ private:
     void synchroniser_image();
     ChoixRegressionXY choix_regression() const;
 
+    // The regression shown: what it was computed on, and its line.
+    struct RegressionTracee {
+        QString cle;
+        double a = 0, b = 0;
+    };
+    std::optional<RegressionTracee> regression_;
     ResultatXY resultat_;
     // The frame of the last screen drawing: the mouse reads positions back with it.
     CadreXY cadre_;

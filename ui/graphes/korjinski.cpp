@@ -187,6 +187,10 @@ void TForm8::construire_panneau()
     Label3 = colonne.etiquette("Label3", QStringLiteral("Y=a.X + b"));
     colonne.ligne({Label1});
     colonne.ligne({Label3});
+    // How many waters the drawing put on the frame's edge.
+    Label_hors_cadre = colonne.etiquette("Label_hors_cadre", QString());
+    Label_hors_cadre->setWordWrap(true);
+    colonne.ligne({Label_hors_cadre});
     Memo1 = nomme(new QPlainTextEdit(contenu), "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setFixedHeight(70);
@@ -268,6 +272,7 @@ void TForm8::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
         dessiner_korjinski(projet_, *this, mode, canvas, larg, haut, table_korjinski(),
                            projet_.reglages.xy.groupes, projet_.reglages.points_anions, problemes_dessin);
     nb_points = r.nb_points;
+    Label_hors_cadre->setText(r.hors_cadre > 0 ? QString::number(r.hors_cadre) + ww(2031) : QString());
     if (Edit6_edit->text() != texte_calcule) {
         const QSignalBlocker bloque(Edit6_edit);
         Edit6_edit->setText(texte_calcule);

@@ -88,6 +88,7 @@ public:
     QLabel* Label1 = nullptr;
     QLabel* Label3 = nullptr;
     QLabel* Label5 = nullptr;
+    QLabel* Label_hors_cadre = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPlainTextEdit* Memo2 = nullptr;
     QPushButton* Button9 = nullptr;
