@@ -148,10 +148,15 @@ TEST_F(StiffLisible, UneSaumureResteDansSonCadre)
     CanvasEnregistreur c;
     reconstruire_eaux_stiff();
     dessiner_stiff(projet(), options, QLatin1Char('E'), c, 1000, 1000, problemes);
-    const QList<AppelCanvas> p = c.appels_nommes(QStringLiteral("polygone"));
+    const QList<AppelCanvas> tous = c.appels_nommes(QStringLiteral("polygone"));
+    QList<AppelCanvas> p;
+    for (const AppelCanvas& a : tous)
+        if (a.points.size() != 3) p.append(a);
     ASSERT_EQ(p.size(), 2);
-    // One column 300 wide centred on 500.
-    for (const AppelCanvas& a : p)
+    // Its two values beyond the scale (Na+K, Cl) are marked by an arrow each.
+    EXPECT_EQ(tous.size(), 4);
+    // One column 300 wide centred on 500, the arrows inside it.
+    for (const AppelCanvas& a : tous)
         for (const QPoint& s : a.points) {
             EXPECT_GE(s.x(), 350);
             EXPECT_LE(s.x(), 650);

@@ -539,7 +539,8 @@ TEST_F(LiaisonsProgramme, RapportApresDurovMontreSaPaire)
     Form1->autres_Button8Click();
     EXPECT_EQ(Form2->ComboBox1_choix->currentText(), QStringLiteral("n"));
     EXPECT_EQ(Form2->ComboBox2_choix->currentText(), QStringLiteral("Ca"));
-    EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 8);
+    // P7, whose Ca the report left empty (over range), is not drawn.
+    EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 7);
     EXPECT_EQ(Form2->unite_titre_y, QStringLiteral("(meq/L)"));
     Form2->Panel2Click();
 }
