@@ -260,11 +260,15 @@ TEST_F(FenetreKorjinski, AideMontreeEtCachee)
     EXPECT_TRUE(memo2->isHidden());
 }
 
-// A water beyond the axes (silica a hundred times lower, log H4SiO4 two
-// units left of the first) is drawn on the frame's edge and counted.
+// A water beyond the axes (silica ten thousand times lower, log H4SiO4 four
+// units left of the first, below the axis's -4) is drawn on the frame's
+// edge and counted.
 TEST_F(FenetreKorjinski, EauHorsDuCadreAuBordEtComptee)
 {
-    for (const char* silice : {"60", "0.6"}) {
+    Grille& legende = tableau().legende;
+    legende.setRowCount(std::max(legende.RowCount(), 2));
+    legende.setCells(0, 1, QStringLiteral("1"));
+    for (const char* silice : {"60", "0.006"}) {
         const int i =
             ajouter_analyse({{u"SiO2", silice}, {u"Na", "23"}, {u"pH", "7"}, {u"Korjinski", "oui"}});
         grille().setCells(indice(QStringLiteral("Groupe")), i, QStringLiteral("1"));

@@ -511,6 +511,7 @@ TEST_F(LiaisonsProgramme, PremierLotApresLeChoixOuvreLeChoix)
         ASSERT_TRUE(Form7->isVisible());
         Form7->Button2->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !c.peinture(); }, 3000));
+        f->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f));
 
         clic(sur_p1, Qt::LeftButton);
