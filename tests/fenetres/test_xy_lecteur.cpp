@@ -329,21 +329,25 @@ TEST_F(LecteurXY, UnitesRelationZoomEtTouches)
     fenetre->hide();
 }
 
-// "+" then "Zoom tout": the enlarged drawing can still be scrolled to.
-TEST_F(LecteurXY, ZoomPuisZoomToutGardeLesBarres)
+// "+" then "Zoom tout": the whole plot comes back at a fresh window's size,
+// and the scroll bars follow that size, not the enlarged one.
+TEST_F(LecteurXY, ZoomPuisZoomToutRevientAuDessinEntier)
 {
     fenetre->resize(1200, 700);
     montrer();
-    fenetre->Button5->click();
-    fenetre->Button5->click();
-    fenetre->Button_zoom_tout->click();
-    QCoreApplication::processEvents();
+    const TaillesEcran& t = etat_programme().ecran;
     QScrollArea* boite = fenetre->findChild<QScrollArea*>(QStringLiteral("ScrollBox1"));
     ASSERT_NE(boite, nullptr);
-    ASSERT_GT(etat_programme().ecran.haut, boite->viewport()->height());
-    EXPECT_GT(boite->verticalScrollBar()->maximum(), 0);
-    EXPECT_GE(boite->verticalScrollBar()->maximum(),
-              etat_programme().ecran.haut - boite->viewport()->height());
+    fenetre->Button5->click();
+    fenetre->Button5->click();
+    ASSERT_GT(t.haut, t.haut_init);
+    QTRY_VERIFY(boite->verticalScrollBar()->maximum() > 0);
+    const int agrandi = boite->verticalScrollBar()->maximum();
+    fenetre->Button_zoom_tout->click();
+    EXPECT_EQ(t.larg, t.larg_init);
+    EXPECT_EQ(t.haut, t.haut_init);
+    EXPECT_EQ(fenetre->image().height(), t.haut_init);
+    QTRY_VERIFY(boite->verticalScrollBar()->maximum() < agrandi);
     fenetre->hide();
 }
 
