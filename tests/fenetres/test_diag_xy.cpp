@@ -448,6 +448,9 @@ TEST_F(FenetreXY, UniteDesNombresTraces)
     EXPECT_EQ(fenetre->X_Edit4_edit->text(), QStringLiteral("Cl"));
     EXPECT_EQ(fenetre->Edit1_edit->text(), QStringLiteral("Na=f(Cl)"));
     EXPECT_EQ(fenetre->unite_titre_x, QStringLiteral("(mg/L)"));
+    // The project is saved again with the titles it was read with.
+    EXPECT_EQ(r.titre_x, QStringLiteral("Cl (mg/L)"));
+    EXPECT_EQ(r.titre_y, QStringLiteral("Na (mg/L)"));
 }
 
 // Picking the variable shown again keeps a typed axis title; a click into the

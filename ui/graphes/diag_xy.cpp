@@ -395,10 +395,13 @@ void TForm2::construire_variables(ColonneControles& colonne)
     connect(ComboBox2_choix, &QComboBox::currentIndexChanged, this, [this] { ComboBox2Change(); });
     X_Edit4_edit = champ_option(contenu, "X_Edit4", titre_axe_x, false, redessiner);
     Y_Edit3_edit = champ_option(contenu, "Y_Edit3", titre_axe_y, false, redessiner);
-    connect(X_Edit4_edit, &QLineEdit::textChanged, this,
-            [this](const QString& t) { projet_.reglages.xy.titre_x = t; });
-    connect(Y_Edit3_edit, &QLineEdit::textChanged, this,
-            [this](const QString& t) { projet_.reglages.xy.titre_y = t; });
+    // A stored title keeps the unit it was saved with: the box shows it
+    // without, and the project is saved again as it was read.
+    for (QLineEdit* e : {X_Edit4_edit, Y_Edit3_edit})
+        connect(e, &QLineEdit::textChanged, this, [this, e](const QString& t) {
+            QString& stocke = e == X_Edit4_edit ? projet_.reglages.xy.titre_x : projet_.reglages.xy.titre_y;
+            if (titre_sans_unite(stocke) != t) stocke = t;
+        });
     unitX_ComboBox_choix = nomme(new QComboBox(contenu), "unitX_ComboBox");
     unitY_ComboBox_choix = nomme(new QComboBox(contenu), "unitY_ComboBox");
     unitX_ComboBox_choix->setMaxVisibleItems(10);
