@@ -916,10 +916,12 @@ void DessinXY::titres_axes()
     c_.definir_gras(o_.titres_gras);
     c_.texte_dans_rectangle(0, dim(940), larg_, haut_, o_.titre_axe_x, AlignementRectangle::centre);
     if (o_.unites_visibles) {
+        // After the centred title, a short title ("K") included.
+        const int fin_titre = larg_ / 2 + c_.largeur_texte(o_.titre_axe_x) / 2 + dim(s) / 4;
         c_.definir_hauteur_police(dim(s) * 2 / 3);
         const QString& u = o_.unite_titre_x;
         const int L = static_cast<int>(o_.titre_axe_x.size());
-        c_.texte_dans_rectangle(dim(500 + L * s * 20 / 60), dim(949), larg_, haut_, u,
+        c_.texte_dans_rectangle(std::max(dim(500 + L * s * 20 / 60), fin_titre), dim(949), larg_, haut_, u,
                                 AlignementRectangle::gauche);
     }
     c_.definir_hauteur_police(dim(s));

@@ -518,6 +518,25 @@ INSTANTIATE_TEST_SUITE_P(XY, SegmentLibre,
                                            CasSegment{"log_x", true, "y = 0.1001 . x - 0.1001"}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
+// The unit follows the X axis title, a one-letter title included.
+TEST_F(DessinXYTest, UniteApresLeTitreX)
+{
+    for (const char* titre : {"K", "Cl", "Conductivité électrique"}) {
+        o.titre_axe_x = QString::fromUtf8(titre);
+        CanvasEnregistreur c;
+        dessiner(c);
+        const AppelCanvas* t = c.appel_du_texte(o.titre_axe_x);
+        const AppelCanvas* u = c.appel_du_texte(o.unite_titre_x);
+        ASSERT_NE(t, nullptr) << titre;
+        ASSERT_NE(u, nullptr) << titre;
+        CanvasEnregistreur mesure;
+        mesure.definir_police(t->etat.police);
+        // A gap of at least an eighth of the title's height between them.
+        const int fin_titre = 1000 / 2 + mesure.largeur_texte(o.titre_axe_x) / 2;
+        EXPECT_GE(u->points.value(0).x() - fin_titre, t->etat.police.hauteur / 8) << titre;
+    }
+}
+
 TEST_F(DessinXYTest, TitresDelta)
 {
     o.titre_axe_x = QStringLiteral("d18O% V-SMOW");
