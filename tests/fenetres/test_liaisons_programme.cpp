@@ -70,6 +70,9 @@ protected:
     }
     void TearDown() override
     {
+        // A test that put the table beside the Piper leaves that mode: the
+        // next test's main window is not the narrow one.
+        quitter_tableau_a_cote();
         etat_programme().ecran.larg = larg_avant_;
         etat_programme().ecran.haut = haut_avant_;
         ::projet().donnees_modifiees = false;
