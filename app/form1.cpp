@@ -207,6 +207,8 @@ TForm1::TForm1(Projet& projet, QWidget* parent) : QMainWindow(parent), projet_(p
 
     Tableau& t = projet_.tableau;
     StringGrid1->setGrille(&t.analyses);
+    // The numbers reach five digits.
+    StringGrid1->setLargeurMinimale(0, QStringLiteral("10000"));
     StringGrid2->setGrille(&t.legende);
     StringGrid3->setGrille(&t.facteurs);
     brancher_saisie();
@@ -216,6 +218,7 @@ TForm1::TForm1(Projet& projet, QWidget* parent) : QMainWindow(parent), projet_(p
     construire_modeles();
     construire_bdh();
     construire_aide_flottante();
+    brancher_relecture();
     disposer_fenetre_principale(*this);
 }
 
@@ -320,6 +323,9 @@ void TForm1::complement_initialisation()
 void TForm1::af_nb_analyse()
 {
     Label1->setText(texte_nb_analyse(projet_));
+    // The side panel's count follows the table between runs too (a row inserted, a file read).
+    if (Label65 && !Label65->text().isEmpty() && Label65->text().front().isDigit())
+        Label65->setText(QString::number(projet_.nb_analyse) + QLatin1Char(' ') + ww(97));
 }
 
 void TForm1::maj_titre(const QString& fichier)

@@ -167,6 +167,8 @@ public:
     void calcul_apres_lecture();
     // Click on the current file's name: reads that file again.
     void Label5Click();
+    // Every label whose click reloads the current file, hooked once.
+    void brancher_relecture();
     QString fichier_affiche;        // the file Label5 names, in full
     QPushButton* Panel12 = nullptr; // "Lire un fichier de données"
     QPushButton* Panel13 = nullptr; // "Lire uniquement les données  "

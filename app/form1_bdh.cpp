@@ -286,10 +286,10 @@ void TForm1::SpeedButton1Click()
     PanneauBdh& b = *bdh;
     Grille& table = projet_.tableau.analyses;
     if (table.colonneEntete(u"Heure") < 0 && table.colonneEntete(u"Minute") < 0 &&
-        invite().confirmer(
-            QStringLiteral(" les deux colonnes <Heure> ou <Minute> n'existent pas dans le "
-                           "tableau\n\n (Oui) créer ces colonnes supplémentaires cf.  \n\n (Non) "
-                           "continuer"))) {
+        invite().message_dlg(QStringLiteral(" BDH+"), QStringLiteral("ON"),
+                             QStringLiteral(" les deux colonnes <Heure> ou <Minute> n'existent pas dans le "
+                                            "tableau"),
+                             ww(2274), ww(2275)) == QLatin1Char('O')) {
         const bool garde = etat_programme().ajout_colonne_auto;
         etat_programme().ajout_colonne_auto = true;
         indice(QStringLiteral("Heure"));
@@ -313,7 +313,7 @@ void TForm1::SpeedButton1Click()
             QStringLiteral(" le nom du fichier de Formatage devrait être modifié \n et adapté à la "
                            "version de ce formatage \n\n Renommer le XLS et modifier ce champ de "
                            "saisie ?"),
-            QString(), QString()) == QLatin1Char('O')) {
+            ww(2276), ww(2277)) == QLatin1Char('O')) {
         const QString nouveau = invite().fichier_a_enregistrer(
             QStringLiteral(" Adapter le nom du fichier de FORMATAGE à la période ciblée"),
             QFileInfo(rep_programme(), QStringLiteral("oreHplus_AAAA_AAAA.xlsx")).filePath(),

@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "app/form1_panneaux.h"
 #include "core/projet.h"
 #include "io/modeles.h"
 
@@ -102,6 +103,7 @@ void TForm1::construire_classeurs()
         if (!Form1) return;
         Form1->Label65->setText(p.avancement);
         Form1->Label66->setText(p.ligne_lue);
+        progres_sur_memo(Form1->Memo3, p.avancement + QLatin1Char(' ') + p.ligne_lue);
         // Often enough for the labels and a stop key; not at every row.
         static QElapsedTimer dernier;
         if (dernier.isValid() && dernier.elapsed() < 100) return;
@@ -239,6 +241,9 @@ void TForm1::OuvrirunfichierExcel1Click()
         if (!connecter_tableur(nom)) return;
         choix_feuille().classeur = nom;
         const ListeFeuilles feuilles = liste_feuilles();
+        // The unit the sheet names is the one its import applies: ticked from the start.
+        if (const Feuille* f = feuille_connectee())
+            if (const std::optional<Unite> u = unite_de_la_feuille(*f)) choix_feuille().unite = *u;
         deconnecter_tableur();
         montrer_choix_feuille(feuilles, ww(950));
         return;

@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "app/form1_export_tableau.h"
 #include "app/form1_prn.h"
 #include "core/calcul.h"
 #include "core/legende.h"
@@ -95,9 +96,6 @@ void TForm1::construire_fichiers()
         connect(b, &QPushButton::clicked, this, [this, b] { Button4Click(b); });
     connect(Panel14, &QPushButton::clicked, this, [this] { Button5Click(); });
 
-    Label5->installEventFilter(new ClicSurveille([this] { Label5Click(); }, Label5));
-    Label5->setCursor(Qt::PointingHandCursor);
-
     Memo3 = new QPlainTextEdit(StringGrid1);
     Memo3->setObjectName(QStringLiteral("Memo3"));
     Memo3->setReadOnly(true);
@@ -116,6 +114,19 @@ void TForm1::construire_fichiers()
     liens_lecture().calcul_apres_lecture = [] {
         if (Form1) Form1->calcul_apres_lecture();
     };
+}
+
+void TForm1::brancher_relecture()
+{
+    // The file's name and the labels of the PRN and export panels: a click
+    // reads the current file again, as their floating help says.
+    for (QLabel* l : {Label5, Panel41 ? Panel41->Label22 : nullptr, Panel41 ? Panel41->Label24 : nullptr,
+                      Panel_presse_papier ? Panel_presse_papier->Label19 : nullptr,
+                      Panel_presse_papier ? Panel_presse_papier->Label20 : nullptr}) {
+        if (!l || l->findChild<ClicSurveille*>()) continue;
+        l->installEventFilter(new ClicSurveille([this] { Label5Click(); }, l));
+        l->setCursor(Qt::PointingHandCursor);
+    }
 }
 
 void TForm1::Button4Click(QObject* Sender)

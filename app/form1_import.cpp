@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/form1_panneaux.h"
 
 #include "core/calcul.h"
 #include "core/constantes.h"
@@ -100,6 +101,7 @@ void TForm1::construire_import_texte()
     liens.progres = [](int ligne, int total) {
         if (!Form1) return;
         Form1->Label_patience->setText(QString::number(ligne) + QLatin1Char('/') + QString::number(total));
+        progres_sur_memo(Form1->Memo3, Form1->Label_patience->text());
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     liens_lecture().import_texte = [&projet = projet_](const QString& nom) {

@@ -290,8 +290,8 @@ void TForm1::Panel62Click()
         invite().afficher(ww(1851));
         return;
     }
-    if (invite().message_dlg(QStringLiteral(" restaurer l'affectation précédente"), QStringLiteral("ONE"),
-                             QString(), QString(), QString()) != QLatin1Char('O'))
+    if (invite().message_dlg(QStringLiteral(" restaurer l'affectation précédente"), QStringLiteral("OE"),
+                             QString(), ww(2278), QString()) != QLatin1Char('O'))
         return;
     const int perdus =
         o.sauvegarde.restaurer(projet_.tableau.analyses, projet_.nb_analyse, projet_.tableau.legende);

@@ -1,5 +1,6 @@
 #include "app/demarrage.h"
 #include "app/form1.h"
+#include "app/form1_panneaux.h"
 #include "core/calcul.h"
 #include "core/colonnes.h"
 #include "core/constantes.h"
@@ -308,6 +309,7 @@ ResumeCalcul TForm1::lancer_calcul(const std::function<void(OptionsCalcul&)>& co
         if (!p.texte_progres.isEmpty()) {
             Label66->setText(p.texte_progres);
             if (Label_progres) Label_progres->setText(p.texte_progres);
+            progres_sur_memo(Memo3, p.texte_progres);
         }
         // Lets the stop request through; the run tests it after the row.
         arret_entendu();
@@ -470,6 +472,16 @@ void appliquer_langue_choisie()
     if (crochets().appliquer_langue) crochets().appliquer_langue();
 }
 
+void appliquer_langue_en_gardant_l_etat(TForm1& f)
+{
+    // The captions go back to their plain messages: the count of analyses and
+    // the name of the open file are shown again, in the language.
+    const QString nom_fichier = f.Label5->text();
+    appliquer_langue_choisie();
+    if (!f.projet_.fichier_en_cours.isEmpty()) f.Label5->setText(nom_fichier);
+    f.af_nb_analyse();
+}
+
 // The language items and the file each one chooses.
 std::array<std::pair<QAction*, QString>, 4> items_de_langue(const TForm1& f)
 {
@@ -494,15 +506,7 @@ void choisir_langue(TForm1& f, const QString& fichier)
 {
     f.options.fichier_langue = fichier;
     cocher_langue(f);
-    // The captions go back to their plain messages: the count of analyses and
-    // the name of the open file are shown again, in the new language.
-    const QString nom_fichier = f.Label5->text();
-    appliquer_langue_choisie();
-    if (!f.projet_.fichier_en_cours.isEmpty()) f.Label5->setText(nom_fichier);
-    f.af_nb_analyse();
-    // The last run's count of analyses, in the new language.
-    if (f.Label65 && !f.Label65->text().isEmpty() && f.Label65->text().front().isDigit())
-        f.Label65->setText(QString::number(f.projet_.nb_analyse) + QLatin1Char(' ') + ww(97));
+    appliquer_langue_en_gardant_l_etat(f);
 }
 
 // "Autres...": any language file. One kept beside the program is named
@@ -555,7 +559,7 @@ void TForm1::Fichierstexte1Click()
         Excel1->setChecked(false);
         OpenOffice1->setChecked(false);
     }
-    appliquer_langue_choisie();
+    appliquer_langue_en_gardant_l_etat(*this);
 }
 
 void TForm1::TerminerlesprocessusEXCEL1Click()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 // Small helpers of the main window's floating panels: controls named as the
@@ -27,3 +28,14 @@ struct Sablier {
     Sablier(const Sablier&) = delete;
     Sablier& operator=(const Sablier&) = delete;
 };
+
+// The memo that names the file being read over the table: its last line
+// follows the reading, under the six that name the file.
+inline void progres_sur_memo(QPlainTextEdit* memo, const QString& texte)
+{
+    if (!memo || memo->isHidden() || texte.isEmpty()) return;
+    QStringList lignes = memo->toPlainText().split(QLatin1Char('\n'));
+    lignes.resize(6);
+    lignes << QString() << QString(20, QLatin1Char(' ')) + texte;
+    memo->setPlainText(lignes.join(QLatin1Char('\n')));
+}

@@ -160,20 +160,16 @@ void PanneauPrn::Panel44_lire_prnClick()
                                                   ww(176) + QStringLiteral(" (*.prn *.PRN);;") + ww(682) +
                                                       QStringLiteral(" (*)"));
     if (nom.isEmpty()) return;
-    Sablier s;
+    // Choosing the file changes nothing of the table: the panel's title and
+    // the main window name the report once "Traiter" has read it.
     Label22->setText(nom);
-    Label24->setText(QFileInfo(nom).fileName());
-    // Choosing the file changes nothing of the table: unsaved analyses stay
-    // marked as such until the report replaces them.
-    Affichage a = finalise_lecture(f_.projet_, nom);
-    f_.finalise_lecture(a);
+    Label24->clear();
 }
 
 void PanneauPrn::montrer_fichier(const QString& nom)
 {
     Panel44_lire_prn_0Click();
     Label22->setText(nom);
-    Label24->setText(QFileInfo(nom).fileName());
 }
 
 OptionsPrn PanneauPrn::options() const
@@ -224,6 +220,10 @@ void PanneauPrn::Panel_traite_prnClick()
     f_.Panel27Click();
     Label31->setText(r.analyte);
     preparer_xy_prn(f_.projet_, r.analyte);
+    // A report names no place: the former table's is not this one's.
+    f_.Titre_Edit3->clear();
+    Label24->setText(QFileInfo(nom).fileName());
+    f_.finalise_lecture(finalise_lecture(f_.projet_, nom));
     if (liens_lecture().tableau_lu) liens_lecture().tableau_lu(TableauLu::nouveau);
 }
 

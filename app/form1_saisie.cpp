@@ -273,6 +273,8 @@ void TForm1::Edit5KeyPress(QChar& Key)
 void TForm1::StringGrid1SelectCell(int ACol, int ARow)
 {
     Edit2->setText(texte_affiche_cellule(projet_.tableau, ACol, ARow));
+    // A value typed for the former cell is not this one's: Enter would store it here.
+    Edit1->clear();
     Edit4->clear();
     memoriser_annulation(projet_.tableau, ACol, ARow);
     StringGrid1->setEditionEnPlace(ACol == projet_.col_groupe || Modif_globale_RadioButton2->isChecked());

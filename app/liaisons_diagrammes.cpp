@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "app/form1_export_tableau.h"
 #include "core/etat_programme.h"
+#include "core/langue.h"
 #include "core/reglages_fenetres.h"
 #include "core/tableau.h"
 #include "io/projet_vrn.h"
@@ -110,6 +111,12 @@ void tableau_a_cote()
     }
 }
 
+// The place the main window shows for the table.
+QString lieu_principal()
+{
+    return Form1 && Form1->Titre_Edit3 ? Form1->Titre_Edit3->text() : QString();
+}
+
 // Another table is in: nothing shown still belongs to the former one.
 void apres_lecture_tableau(TableauLu comment)
 {
@@ -123,9 +130,21 @@ void apres_lecture_tableau(TableauLu comment)
         // A table without settings: the former project's title goes, the
         // place read (or kept) is the second title, and the diagrams' group
         // tables take the main window's legend, as when it is left.
-        rp.titre = QStringLiteral("Diagramme de Piper");
-        if (Form1 && Form1->Titre_Edit3) rp.titre2 = Form1->Titre_Edit3->text();
+        rp.titre = ww(264);
+        const QString lieu = lieu_principal();
+        rp.titre2 = lieu;
+        // The place read titles the diagrams that name one; no place, no title.
+        reglages_fenetres().schoeller.lieu = lieu;
+        reglages_fenetres().stiff.lieu = lieu;
         if (Form1) Form1->FormClick();
+    }
+    // The windows that keep their title out of the project take the table's place.
+    if (comment != TableauLu::ajout) {
+        // A value typed for a cell of the former table goes nowhere.
+        if (Form1 && Form1->Edit1) Form1->Edit1->clear();
+        if (Form11 && Form11->Edit6) Form11->Edit6->setText(lieu_principal());
+        if (auto* e = Form10 ? Form10->findChild<QLineEdit*>(QStringLiteral("Edit6")) : nullptr)
+            e->setText(lieu_principal());
     }
     if (Form2) Form2->nouveau_tableau(comment == TableauLu::projet);
     // The open diagrams draw the new table with its titles, legend and groups.

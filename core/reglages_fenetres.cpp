@@ -137,7 +137,7 @@ void ReglagesFenetres::reinitialiser_reglages()
     xy.colonnes.clear();
     xy.index_x = xy.index_y = -1;
     xy.choix_x = xy.choix_y = -1;
-    xy.etiquettes_points = 0;
+    xy.etiquettes_points = -1;
     // The tables are the same at every reset: built once, then copied.
     const TablesInitiales& t = tables_initiales();
     piper.groupes.copier(t.groupes);

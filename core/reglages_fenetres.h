@@ -195,8 +195,9 @@ struct ReglagesXY {
     int index_y = -1;
     int choix_x = -1;
     int choix_y = -1;
-    // Point labels: 0 none, 1 "Libellé", 2 "Nom", 3 "n".
-    int etiquettes_points = 0;
+    // Point labels a reader asks the window for: 0 none, 1 "Libellé", 2 "Nom",
+    // 3 "n"; -1 leaves the window's choice.
+    int etiquettes_points = -1;
     Grille axes{9, 3};      // axes
     Grille groupes{10, 31}; // master group table
     Grille droites{12, 7};  // extra lines

@@ -10,6 +10,7 @@
 #include "core/util_texte.h"
 #include "io/import_texte.h"
 #include "io/lecture_fichiers.h"
+#include "io/legende_lue.h"
 #include "io/phreeqc.h"
 #include "io/projet_vrn.h"
 #include "io/unites_entete.h"
@@ -381,10 +382,11 @@ void lire_lieu(const Feuille& f)
     liens_import_feuille().lieu_lu(reste);
 }
 
-// Group legends written below the analyses, in the group column.
-void lire_legendes(Grille& legende, const Feuille& f, const TableLue& t, const NomsFeuille& noms)
+// Group legends written below the analyses, in the group column; false
+// when the sheet names no group.
+bool lire_legendes(Grille& legende, const Feuille& f, const TableLue& t, const NomsFeuille& noms)
 {
-    if (t.col_groupe == 0 || noms.lignes.empty()) return;
+    if (t.col_groupe == 0 || noms.lignes.empty()) return false;
     const int fin = noms.lignes.back();
     int rang = 1;
     for (int l = fin + 1; l <= fin + lignes_legendes && rang <= nb_max_legendes; ++l) {
@@ -393,6 +395,7 @@ void lire_legendes(Grille& legende, const Feuille& f, const TableLue& t, const N
         if (rang < legende.RowCount()) legende.setCells(1, rang, s);
         ++rang;
     }
+    return rang > 1;
 }
 
 void signaler_lointaine(const TableLue& t)
@@ -581,6 +584,8 @@ IssueFeuille importer_xls_complet(Projet& p, const Feuille& f, const QString& no
                                              QStringLiteral("ON"), ww(947) + QStringLiteral("\r\r") + ww(948),
                                              QString(), QString());
         choix_feuille().ne_pas_vider_groupe = r == QLatin1Char('N');
+        // So many numbers would cover the first plot of the table.
+        p.reglages.xy.etiquettes_points = 0;
     }
 
     TableLue t(f, noms, 1);
@@ -596,8 +601,10 @@ IssueFeuille importer_xls_complet(Projet& p, const Feuille& f, const QString& no
         liens_import_feuille().progression({ww(977), ww(971) + QStringLiteral("...")});
     lire_lieu(f);
     // Legends sit below the analyses only when the whole sheet was read.
-    if (choix_feuille().premiere.trimmed().isEmpty() && choix_feuille().derniere.trimmed().isEmpty())
-        lire_legendes(p.tableau.legende, f, t, noms);
+    const bool feuille_entiere =
+        choix_feuille().premiere.trimmed().isEmpty() && choix_feuille().derniere.trimmed().isEmpty();
+    if (!feuille_entiere || !lire_legendes(p.tableau.legende, f, t, noms))
+        legende_sans_noms_lus(p.tableau.legende);
     std::vector<LigneTexte> rangs;
     rangs.reserve(static_cast<size_t>(t.nb()) + 1);
     LigneTexte titres;
@@ -703,6 +710,8 @@ bool traite_xls_no_afchoix_nbfic(Projet& p, const QString& fichier_donne, int k,
                         liens_import_feuille().decocher_correction_bca();
                     issue = importer_xls_complet(p, f, fichier);
                     nouveau = true;
+                    // The new table is the workbook's as it stands: nothing to save yet.
+                    if (issue == IssueFeuille::importee) p.donnees_modifiees = false;
                 }
             } else if (r == QLatin1Char('N')) {
                 const QString g = p.tableau.analyses.Cells(p.col_groupe, p.nb_analyse).trimmed();

@@ -8,6 +8,7 @@
 #include "core/tableau.h"
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
+#include "io/legende_lue.h"
 #include "io/projet_vrn.h"
 #include "io/unites_entete.h"
 #include "platform/fichier_texte.h"
@@ -112,7 +113,7 @@ qsizetype ligne_entetes_par_alias(const QList<QStringView>& lignes, const QStrin
 }
 
 // The place: in the first line above the headers that holds LIEU, the text
-// after "Lieu :" in that field, else the next non-empty field.
+// after "Lieu :" in that field, else the next non-empty field; none without.
 QString lieu_des_lignes(const QList<QStringView>& lignes, qsizetype entetes, QChar sep)
 {
     for (qsizetype i = 0; i < entetes; ++i) {
@@ -129,7 +130,7 @@ QString lieu_des_lignes(const QList<QStringView>& lignes, qsizetype entetes, QCh
             return {};
         }
     }
-    return QStringLiteral("Lieu :");
+    return {};
 }
 
 bool est_chiffre(QChar c)
@@ -608,6 +609,7 @@ bool lire_fichier_texte(Projet& p, const QString& nom, QStringView texte, Unite 
     }
     p.ligne_piper_surlignee = -1;
     if (liens.lieu_lu) liens.lieu_lu(lu.lieu);
+    legende_sans_noms_lus(p.tableau.legende);
     installer_tableau_lu(p, nom, std::move(lu.rangs));
     if (!lu.avertissement.isEmpty()) invite().afficher(lu.avertissement);
     return true;

@@ -443,8 +443,12 @@ QStringList texte_fichier_en_cours(const QString& dossier, const QString& nom)
 {
     const QString marge(20, QLatin1Char(' '));
     const QStorageInfo volume(dossier);
-    const QString texte_volume =
-        volume.isValid() ? volume.displayName() + QStringLiteral(" (") + volume.rootPath() + QLatin1Char(')')
-                         : ww(1349);
+    // A volume without a name of its own says nothing its folder does not.
+    QString texte_volume = ww(1349);
+    if (volume.isValid())
+        texte_volume =
+            volume.displayName() == volume.rootPath()
+                ? QString()
+                : volume.displayName() + QStringLiteral(" (") + volume.rootPath() + QLatin1Char(')');
     return {QString(), marge + texte_volume, QString(), marge + dossier, QString(), marge + nom};
 }

@@ -10,6 +10,7 @@
 #include "core/util_nombres.h"
 #include "core/util_texte.h"
 #include "io/entetes.h"
+#include "io/legende_lue.h"
 #include "platform/fichier_texte.h"
 #include "platform/invite.h"
 #include "platform/separateur.h"
@@ -456,6 +457,7 @@ ResultatPrn lire_prn(Projet& projet, const QString& chemin, const OptionsPrn& op
         laissees = static_cast<int>(l.lignes.size()) - nb_max_analyses;
         l.lignes.resize(static_cast<size_t>(nb_max_analyses));
     }
+    legende_sans_noms_lus(projet.tableau.legende);
     installer(projet, l);
     // Labels moved on the former table do not stay moved on the new rows.
     raz_marques_xy(projet);

@@ -531,15 +531,36 @@ void poser_etiquettes(TablePoints& t, const std::vector<EtiquetteLue>& l)
     }
 }
 
+// The group names of a legend, row 1 on, without the trailing empty ones.
+QStringList noms_legende(const Grille& g)
+{
+    QStringList l;
+    for (int r = 1; r < g.RowCount(); ++r)
+        l.append(g.Cells(1, r).trimmed());
+    while (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
+QStringList noms_legende(const std::vector<QStringList>& rangs)
+{
+    QStringList l;
+    for (size_t r = 1; r < rangs.size(); ++r)
+        l.append(rangs[r].value(1).trimmed());
+    while (!l.isEmpty() && l.last().isEmpty())
+        l.removeLast();
+    return l;
+}
+
 void appliquer_reglages(Projet& p, const ProjetLu& lu)
 {
     ReglagesFenetres& rf = p.reglages;
     Tableau& t = p.tableau;
     if (lu.legende) {
+        // Asked only when the names differ: the same project read again asks nothing.
         bool prendre = trim_gauche_droite(t.legende.Cells(1, 1)).isEmpty();
-        if (!prendre)
+        if (!prendre && noms_legende(t.legende) != noms_legende(*lu.legende))
             prendre = invite().message_dlg(ww(1377), QStringLiteral("ON"), QStringLiteral("\r\r") + ww(825),
-                                           ww(286), ww(287)) == QLatin1Char('N');
+                                           ww(2271), ww(2273)) == QLatin1Char('N');
         if (prendre) remplacer_rangs(t.legende, *lu.legende, true);
     }
     if (lu.piper) {

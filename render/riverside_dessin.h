@@ -48,7 +48,7 @@ struct OptionsRiverside {
     int mode_couleurs = 0;               // "couleur", "n && b", "gris"
     int contenu_etiquettes = 3;          // "rien", "libellé", "nom", "n°"
     bool titre_affiche = true;
-    QString titre = QStringLiteral("Lieu");
+    QString titre;
     bool nom_du_type_affiche = true;              // the kind's name at the top right
     QString hauteur_titre = QStringLiteral("42"); // the drawing notes a text that is no integer
     bool titre_gras = false;

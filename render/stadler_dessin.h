@@ -23,7 +23,7 @@ struct PanneauIon {
 struct OptionsStabler {
     QString pas_vertical = QStringLiteral("100"); // vertical pitch of one water
     QString hauteur_noms = QStringLiteral("30");  // name height
-    QString titre = QStringLiteral("Lieu");       // title
+    QString titre;                                // title
     QString hauteur_titre = QStringLiteral("32"); // title height
     bool titre_montre = true;
     bool titre_gras = true;                                // bold title

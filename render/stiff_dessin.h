@@ -22,7 +22,7 @@ struct OptionsStiff {
     QString epaisseur_contour = QStringLiteral("6"); // outline width, compact mode
     QString interligne_noms = QStringLiteral("36");  // name legend line spacing, compact mode
     QString eaux_par_colonne = QStringLiteral("12"); // waters per column, compact mode
-    QString titre = QStringLiteral("Lieu");          // title
+    QString titre;                                   // title
     QString hauteur_titre = QStringLiteral("32");    // title height
     bool titre_montre = false;
     bool titre_gras = true;      // bold title

@@ -116,8 +116,8 @@ TEST_F(ImportTexte, SampleLEmporteSurNomEtColonnesAbsentesRemplies)
     EXPECT_EQ(c("n", 2), u8("2"));
     EXPECT_EQ(c("Groupe", 2), u8("1"));
     EXPECT_EQ(c("Ca", 2), u8("55"));
-    // No place line.
-    EXPECT_EQ(lieu, u8("Lieu :"));
+    // No place line: no place, no placeholder in its stead.
+    EXPECT_TRUE(lieu.isEmpty()) << lieu.toStdString();
 }
 
 // The unit box speaks the language loaded.
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, LigneDuLieu,
                          ::testing::Values(CasLieu{"Lieu : Larzac;;\n", "Larzac"},
                                            CasLieu{"Lieu;;Aubrac\n", "Aubrac"},
                                            CasLieu{"Campagne;LIEU:;;Causses\n", "Causses"},
-                                           CasLieu{"titre\n", "Lieu :"}, CasLieu{"Lieu :\n", ""}));
+                                           CasLieu{"titre\n", ""}, CasLieu{"Lieu :\n", ""}));
 
 TEST_F(ImportTexte, ColonnesSupplementairesTexteOuNombre)
 {

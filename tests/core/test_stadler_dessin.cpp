@@ -311,11 +311,12 @@ TEST_F(DessinStabler, SelectionVideAvecAnalyses)
 {
     ajouter_analyse({{u"Ca", "1"}});
     options.titre_montre = true;
+    options.titre = QStringLiteral("Causse Méjean");
     CanvasEnregistreur c;
     dessiner(c);
     EXPECT_EQ(c.nombre(QStringLiteral("remplir_rectangle")), 0);
     EXPECT_TRUE(problemes.liste().contains(ww(816)));
-    EXPECT_TRUE(c.appel_du_texte(QStringLiteral("Lieu")));
+    EXPECT_TRUE(c.appel_du_texte(QStringLiteral("Causse Méjean")));
 }
 
 struct CasReglage {

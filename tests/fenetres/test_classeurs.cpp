@@ -80,8 +80,8 @@ TEST_P(ExempleParLeChoixDeFeuille, ChoisirPuisTraiter)
     EXPECT_EQ(choix->Label32->text(), u8("analyses_labo"));
     EXPECT_EQ(choix->Label34->text(), u8("1"));
     EXPECT_EQ(choix->Memo1->toPlainText(), ww(950));
-    // The unit is the chooser's: asked once.
-    EXPECT_TRUE(choix->RadioButton1->isChecked());
+    // The unit is the chooser's: asked once, ticked as the sheet's "#unit=meq/L" line names it.
+    EXPECT_TRUE(choix->RadioButton2->isChecked());
 
     QTest::mouseClick(choix->ListBox3->viewport(), Qt::LeftButton, {},
                       choix->ListBox3->visualItemRect(choix->ListBox3->item(0)).center());

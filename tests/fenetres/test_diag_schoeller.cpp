@@ -78,8 +78,8 @@ TEST_F(FenetreSchoeller, ControlesAvecLeursNomsEtValeursDeDepart)
 {
     EXPECT_EQ(fenetre->objectName(), QStringLiteral("Form4"));
     EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Schöeller-Berkaloff"));
-    const CasTexte edits[] = {{"Edit1", "300"},  {"Edit2", "0,001"}, {"Edit3", "0.001"},
-                              {"Edit6", "Lieu"}, {"Edit7", "22"},    {"Edit8", "15"}};
+    const CasTexte edits[] = {{"Edit1", "300"}, {"Edit2", "0,001"}, {"Edit3", "0.001"},
+                              {"Edit6", ""},    {"Edit7", "22"},    {"Edit8", "15"}};
     for (const CasTexte& c : edits)
         if (auto* e = controle<QLineEdit>(c.nom)) {
             EXPECT_EQ(e->text(), QString::fromUtf8(c.texte)) << c.nom;

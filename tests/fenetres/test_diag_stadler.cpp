@@ -53,7 +53,7 @@ protected:
 TEST_F(FenetreStabler, ControlesNommesAvecLeursValeursDeDepart)
 {
     const std::pair<const char*, const char*> edits[] = {
-        {"Edit1", "30"}, {"Edit2", "Alcalinité"}, {"Edit4", "100"}, {"Edit6", "Lieu"}, {"Edit7", "32"}};
+        {"Edit1", "30"}, {"Edit2", "Alcalinité"}, {"Edit4", "100"}, {"Edit6", ""}, {"Edit7", "32"}};
     for (auto [nom, texte] : edits) {
         auto* e = fenetre->findChild<QLineEdit*>(QLatin1String(nom));
         ASSERT_TRUE(e) << nom;

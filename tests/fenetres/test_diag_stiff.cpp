@@ -69,9 +69,9 @@ protected:
 TEST_F(FenetreStiff, ControlesNommesAvecLeursValeursDeDepart)
 {
     const std::pair<const char*, const char*> edits[] = {
-        {"Edit1", "25"},   {"Edit2", "3"},   {"Edit3", "0.5"}, {"Edit4", "100"}, {"Edit5", ""},
-        {"Edit6", "Lieu"}, {"Edit7", "32"},  {"Edit8", "25"},  {"Edit10", "20"}, {"Edit11", "6"},
-        {"Edit12", "36"},  {"Edit13", "12"}, {"Edit14", "1"},  {"Edit15", "1"}};
+        {"Edit1", "25"},  {"Edit2", "3"},   {"Edit3", "0.5"}, {"Edit4", "100"}, {"Edit5", ""},
+        {"Edit6", ""},    {"Edit7", "32"},  {"Edit8", "25"},  {"Edit10", "20"}, {"Edit11", "6"},
+        {"Edit12", "36"}, {"Edit13", "12"}, {"Edit14", "1"},  {"Edit15", "1"}};
     for (auto [nom, texte] : edits) {
         auto* e = fenetre->findChild<QLineEdit*>(QLatin1String(nom));
         ASSERT_TRUE(e) << nom;

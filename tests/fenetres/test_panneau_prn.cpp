@@ -65,12 +65,16 @@ TEST_F(PanneauPrnTest, ExempleLuEtPretPourXY)
 
     script.reponses_fichiers.push_back(exemple_prn());
     p->Panel44_lire_prn->click();
-    EXPECT_EQ(p->Label24->text(), u"dionex_cations.prn");
+    // Chosen, not read: neither the panel's title nor the main window names it yet.
+    EXPECT_TRUE(p->Label24->text().isEmpty());
+    EXPECT_FALSE(Form1->windowTitle().contains(u"dionex_cations.prn"));
     EXPECT_EQ(p->Label22->text(), exemple_prn());
     EXPECT_EQ(projet().nb_analyse, 0);
 
     p->Panel_traite_prn->click();
     ASSERT_EQ(projet().nb_analyse, 8);
+    EXPECT_EQ(p->Label24->text(), u"dionex_cations.prn");
+    EXPECT_TRUE(Form1->windowTitle().endsWith(u"dionex_cations.prn"));
     EXPECT_EQ(nom_ligne(1), u"F1");
     EXPECT_EQ(nom_ligne(7), u"P7");
     // P7 was diluted 20 times; its calcium was over the range.

@@ -825,7 +825,6 @@ constexpr ReglageLangue table_reglages[] = {
     {344, "Form10", "RadioGroup3", Reglage::Element, 1},
     {345, "Form10", "RadioGroup3", Reglage::Element, 2},
     {346, "Form10", "RadioGroup3", Reglage::Element, 3},
-    {862, "Form10", "Edit6", Reglage::TexteParDefaut},
     {1705, "Form10", "Label8", Reglage::Texte},
     {1713, "Form10", "Label5", Reglage::Texte},
     {1714, "Form10", "Label6", Reglage::Texte},
@@ -855,7 +854,6 @@ constexpr ReglageLangue table_reglages[] = {
     {456, "Form11", "Titre_CheckBox1", Reglage::Texte},
     {458, "Form11", "CheckBox2", Reglage::Texte},
     {438, "Form11", "Label7", Reglage::Texte},
-    {862, "Form11", "Edit6", Reglage::TexteParDefaut},
     {426, "Form11", "RadioGroup3", Reglage::Element, 0},
     {427, "Form11", "RadioGroup3", Reglage::Element, 1},
     {428, "Form11", "RadioGroup3", Reglage::Element, 2},
@@ -1251,7 +1249,6 @@ void traduire_titres_par_defaut(const Fenetres& fenetres)
         {&rf.piper.titre, u"Diagramme de Piper", 264, "Form3", "Edit2"},
         {&rf.piper.titre_cations, u"Cations", 31, "Form3", "Edit6"},
         {&rf.piper.titre_anions, u"Anions", 32, "Form3", "Edit7"},
-        {&rf.schoeller.lieu, u"Lieu", 862, "Form4", "Edit6"},
     };
     static QHash<int, QSet<QString>> poses;
     for (const Titre& t : titres) {

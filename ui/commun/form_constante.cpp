@@ -287,11 +287,11 @@ void TForm_Constante::Button4Click()
 {
     const QString fichier = fichier_constantes_enregistrees();
     const QChar r = invite().message_dlg(
-        ww(524), QStringLiteral("ONE"),
+        ww(524), QStringLiteral("OE"),
         ww(525) + QStringLiteral("\r\r") + ww(1764).arg(QDir::toNativeSeparators(fichier)) +
             QLatin1Char('\r') + ww(1963).arg(QDir::toNativeSeparators(fichier_ions_enregistres())) +
             QStringLiteral("\r\r") + ww(527),
-        QString(), QString());
+        ww(100), QString());
     if (r != QLatin1Char('O')) return;
     // The ion grid is saved beside them: its edits are used by the chemistry
     // run and must come back at the next start as well.

@@ -121,7 +121,6 @@ void TForm4::construire_panneau()
 
     Titre_CheckBox1_case = case_("Titre_CheckBox1", QStringLiteral("Titre"), lieu_montre, {});
     ReglagesSchoeller& rs = projet_.reglages.schoeller;
-    if (rs.lieu.isEmpty()) rs.lieu = QStringLiteral("Lieu");
     Edit6_edit = new QLineEdit(rs.lieu, contenu);
     Edit6_edit->setObjectName(QStringLiteral("Edit6"));
     connect(Edit6_edit, &QLineEdit::textEdited, this, [this](const QString& t) {

@@ -66,7 +66,6 @@ TForm5::TForm5(Projet& projet, QWidget* parent) : TFormColonneStiff(projet, pare
     r.couleur_remplissage = defaut.couleur_remplissage;
     r.couleur_cadres = defaut.couleur_cadres;
     r.couleur_noms = defaut.couleur_noms;
-    if (r.lieu.isEmpty()) r.lieu = defaut.titre;
     construire_panneau();
     format_a4_RadioGroup1Click();
     disposer();

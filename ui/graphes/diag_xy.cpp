@@ -1301,10 +1301,10 @@ void TForm2::prendre_reglages()
         }
     if (change) maj_titre();
     // The labels a reader asks for (the PRN import: the names), once.
-    if (r.etiquettes_points > 0) {
+    if (r.etiquettes_points >= 0) {
         contenu_etiquettes = r.etiquettes_points;
         RadioGroup2_groupe->setItemIndex(contenu_etiquettes);
-        r.etiquettes_points = 0;
+        r.etiquettes_points = -1;
     }
 }
 
@@ -1493,13 +1493,15 @@ void TForm2::FormDeactivate()
 void TForm2::StringGrid2Exit()
 {
     StringGrid2_vue->terminer_edition();
+    // Only a grid the project saves makes the data modified: the Riverside
+    // window's copy is its own.
     bool change = false;
     const auto copier = [&](Grille& cible, int col_source, int col_cible, int r) {
         if (col_cible >= cible.ColCount() || r >= cible.RowCount()) return;
         const QStringView t = StringGrid2.cellule(col_source, r);
         if (cible.cellule(col_cible, r) != t) {
             cible.setCells(col_cible, r, t.toString());
-            change = true;
+            if (Form10 == nullptr || &cible != &Form10->StringGrid2) change = true;
         }
     };
     QList<Grille*> copies{&projet_.reglages.piper.groupes};

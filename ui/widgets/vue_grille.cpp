@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -233,7 +234,8 @@ VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
     figee_->setFocusPolicy(Qt::NoFocus);
     figee_->verticalHeader()->hide();
     figee_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    figee_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // The fixed columns widen from their own header, which covers the view's.
+    figee_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     figee_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figee_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     figee_->setWordWrap(false);
@@ -254,6 +256,9 @@ VueGrille::VueGrille(QWidget* parent) : QTableView(parent)
             figee_->setColumnWidth(col, taille);
             placer_vue_figee();
         }
+    });
+    connect(figee_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int taille) {
+        if (grille_ && col < grille_->FixedCols() && columnWidth(col) != taille) setColumnWidth(col, taille);
     });
     garde_ = new GardeEdition(
         this, [this] { return edition_.editeur.data(); }, [this] { terminer_edition(); });
@@ -303,7 +308,7 @@ void VueGrille::appliquer_geometrie()
     figee_->horizontalHeader()->setFixedHeight(horizontalHeader()->height());
     const int fixes = grille_->FixedCols();
     for (int c = 0; c < grille_->ColCount(); ++c) {
-        const int l = grille_->ColWidths(c);
+        const int l = largeur_colonne(c);
         setColumnWidth(c, l);
         if (c < fixes) {
             figee_->setColumnWidth(c, l);
@@ -315,6 +320,20 @@ void VueGrille::appliquer_geometrie()
     figee_->setVisible(fixes > 0 && fixes < grille_->ColCount());
     figee_->raise();
     placer_vue_figee();
+}
+
+int VueGrille::largeur_colonne(int col) const
+{
+    const int l = grille_->ColWidths(col);
+    const auto m = largeurs_minimales_.constFind(col);
+    // The cell's text starts 2 pixels in; as much again on the right.
+    return m == largeurs_minimales_.cend() ? l : std::max(l, fontMetrics().horizontalAdvance(*m) + 6);
+}
+
+void VueGrille::setLargeurMinimale(int col, const QString& texte)
+{
+    largeurs_minimales_.insert(col, texte);
+    appliquer_geometrie();
 }
 
 void VueGrille::placer_vue_figee()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
 #include <QTableView>
@@ -73,6 +74,8 @@ public:
     void activerSouris();
     // Everything drawn again (the current row or a colour changed).
     void repeindre();
+    // Column col is never narrower than texte written in the view's font.
+    void setLargeurMinimale(int col, const QString& texte);
 
 signals:
     // Grid coordinates; (-1, -1) outside the cells.
@@ -102,11 +105,13 @@ private:
     class Figee;
 
     void appliquer_geometrie();
+    int largeur_colonne(int col) const;
     void placer_vue_figee();
     void retablir_cellule();
 
     Grille* grille_ = nullptr;
     Figee* figee_ = nullptr; // the fixed columns, drawn over the left edge
+    QHash<int, QString> largeurs_minimales_;
     QColor couleur_fixe_;
 
     // Editing and keys. One editor at a time, in this view or in the fixed
