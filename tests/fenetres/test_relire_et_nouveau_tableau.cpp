@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QStorageInfo>
 #include <QTableView>
 #include <QTest>
@@ -124,7 +125,9 @@ TEST_F(Relecture, GrandClasseurSansEtiquettesXY)
         ASSERT_EQ(projet().nb_analyse, n);
         Form1->Panel17->click();
         QTRY_VERIFY(Form2->isVisible());
-        if (etiquettes >= 0) EXPECT_EQ(Form2->RadioGroup2_groupe->ItemIndex(), etiquettes) << n;
+        if (etiquettes >= 0) {
+            EXPECT_EQ(Form2->RadioGroup2_groupe->ItemIndex(), etiquettes) << n;
+        }
         Form2->RadioGroup2_groupe->setItemIndex(3);
         Form2->contenu_etiquettes = 3;
         Form2->Quitter_Button7->click();
@@ -137,8 +140,9 @@ TEST_F(Relecture, GrandClasseurSansEtiquettesXY)
     EXPECT_TRUE(memo.last().contains(ww(977))) << memo.last().toStdString();
     // A volume with no name of its own is not repeated as one.
     const QStorageInfo volume(d.path());
-    if (volume.displayName() == volume.rootPath())
+    if (volume.displayName() == volume.rootPath()) {
         EXPECT_FALSE(memo.last().contains(volume.rootPath() + QLatin1Char(')'))) << memo.last().toStdString();
+    }
 }
 
 // A new table's Piper title speaks the language in use.
@@ -399,7 +403,7 @@ TEST_F(ApresLeProjet, NouvelleValeurDUneAutreCellule)
     const int nom = indice(QStringLiteral("Nom"));
     const auto cliquer = [&](int col, int ligne) {
         const QModelIndex i = vue->model()->index(ligne, col);
-        vue->scrollTo(i);
+        static_cast<QAbstractItemView*>(vue)->scrollTo(i);
         QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(i).center());
     };
     cliquer(nom, 2);
