@@ -224,8 +224,9 @@ TEST_P(LegendeDuTableauPrecedent, DemandeeAvecSesActions)
     EXPECT_EQ(q.bouton_non, ww(2272));
     const QString attendu = GetParam() == 'N' ? QString() : karst;
     EXPECT_EQ(legende(1), attendu);
+    // The view's rows start under the fixed one: its row 0 is group 1.
     EXPECT_EQ(
-        Form1->StringGrid2->model()->data(Form1->StringGrid2->model()->index(1, 1)).toString().trimmed(),
+        Form1->StringGrid2->model()->data(Form1->StringGrid2->model()->index(0, 1)).toString().trimmed(),
         attendu);
 }
 
@@ -371,10 +372,13 @@ TEST_F(ApresLeProjet, CompteDuPanneauApresInsertionEtLecture)
 {
     ASSERT_TRUE(Form1->Label65->text().startsWith(QStringLiteral("20 ")));
     Form1->StringGrid1->setFocus();
+    script.reponses_dlg = {QLatin1Char('N')};
     Form1->Panel30->click();
     ASSERT_EQ(projet().nb_analyse, 21);
     EXPECT_TRUE(Form1->Label65->text().startsWith(QStringLiteral("21 ")))
         << Form1->Label65->text().toStdString();
+    // As if saved: the next reading asks nothing about the inserted row.
+    projet().donnees_modifiees = false;
     lire_texte_sans_groupes(QLatin1Char('O'));
     EXPECT_TRUE(Form1->Label65->text().startsWith(QStringLiteral("1 ")))
         << Form1->Label65->text().toStdString();
