@@ -710,8 +710,9 @@ bool traite_xls_no_afchoix_nbfic(Projet& p, const QString& fichier_donne, int k,
                         liens_import_feuille().decocher_correction_bca();
                     issue = importer_xls_complet(p, f, fichier);
                     nouveau = true;
-                    // The new table is the workbook's as it stands: nothing to save yet.
-                    if (issue == IssueFeuille::importee) p.donnees_modifiees = false;
+                    // The new table is the workbook's: unmodified, unless the run replaced a value read.
+                    if (issue == IssueFeuille::importee)
+                        p.donnees_modifiees = liens_lecture().lecture_reecrite;
                 }
             } else if (r == QLatin1Char('N')) {
                 const QString g = p.tableau.analyses.Cells(p.col_groupe, p.nb_analyse).trimmed();

@@ -483,7 +483,12 @@ TEST_P(PiloteClasseurs, RemplaceOuAjoute)
     script.reponses_dlg = {QLatin1Char(cas.reponse)};
     const bool change = traite_xls_no_afchoix_nbfic(
         projet(), u8("\"") + classeur("import_analyses.xlsx") + u8("\""), cas.k, cas.nbfic);
-    EXPECT_EQ(script.questions.size(), cas.k == 1 ? 1 : 0);
+    // A replacing sheet that names no group asks too whether the former names stay.
+    const bool remplace = cas.k == 1 && cas.reponse == 'O';
+    ASSERT_EQ(script.questions.size(), cas.k == 1 ? (remplace ? 2 : 1) : 0);
+    if (remplace) {
+        EXPECT_EQ(script.questions[1].message, u8("\r\r") + ww(2270));
+    }
     EXPECT_EQ(change, cas.k > 1 || cas.reponse != 'E');
     ASSERT_EQ(projet().nb_analyse, cas.nb);
     if (cas.groupe) {
