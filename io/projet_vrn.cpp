@@ -531,23 +531,32 @@ void poser_etiquettes(TablePoints& t, const std::vector<EtiquetteLue>& l)
     }
 }
 
-// The group names of a legend, row 1 on, without the trailing empty ones.
-QStringList noms_legende(const Grille& g)
+// The names and colours of a legend, row 1 on, trimmed, without the trailing empty rows
+// (column 0 only numbers the row).
+std::vector<QStringList> rangs_legende(const Grille& g)
 {
-    QStringList l;
-    for (int r = 1; r < g.RowCount(); ++r)
-        l.append(g.Cells(1, r).trimmed());
-    while (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
+    std::vector<QStringList> l;
+    for (int r = 1; r < g.RowCount(); ++r) {
+        QStringList rang;
+        for (int c = 1; c < g.ColCount(); ++c)
+            rang.append(g.Cells(c, r).trimmed());
+        l.push_back(rang);
+    }
+    while (!l.empty() && l.back().join(QString()).isEmpty())
+        l.pop_back();
     return l;
 }
-QStringList noms_legende(const std::vector<QStringList>& rangs)
+std::vector<QStringList> rangs_legende(const std::vector<QStringList>& rangs, int colonnes)
 {
-    QStringList l;
-    for (size_t r = 1; r < rangs.size(); ++r)
-        l.append(rangs[r].value(1).trimmed());
-    while (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
+    std::vector<QStringList> l;
+    for (size_t r = 1; r < rangs.size(); ++r) {
+        QStringList rang;
+        for (int c = 1; c < colonnes; ++c)
+            rang.append(rangs[r].value(c).trimmed());
+        l.push_back(rang);
+    }
+    while (!l.empty() && l.back().join(QString()).isEmpty())
+        l.pop_back();
     return l;
 }
 
@@ -556,9 +565,9 @@ void appliquer_reglages(Projet& p, const ProjetLu& lu)
     ReglagesFenetres& rf = p.reglages;
     Tableau& t = p.tableau;
     if (lu.legende) {
-        // Asked only when the names differ: the same project read again asks nothing.
+        // Asked only when the legends differ: the same project read again asks nothing.
         bool prendre = trim_gauche_droite(t.legende.Cells(1, 1)).isEmpty();
-        if (!prendre && noms_legende(t.legende) != noms_legende(*lu.legende))
+        if (!prendre && rangs_legende(t.legende) != rangs_legende(*lu.legende, t.legende.ColCount()))
             prendre = invite().message_dlg(ww(1377), QStringLiteral("ON"), QStringLiteral("\r\r") + ww(825),
                                            ww(2271), ww(2273)) == QLatin1Char('N');
         if (prendre) remplacer_rangs(t.legende, *lu.legende, true);

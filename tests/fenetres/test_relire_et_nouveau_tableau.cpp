@@ -232,13 +232,25 @@ TEST_P(LegendeDuTableauPrecedent, DemandeeAvecSesActions)
 
 INSTANTIATE_TEST_SUITE_P(Reponses, LegendeDuTableauPrecedent, ::testing::Values('O', 'N', 'E'));
 
-// The same project read again brings its own names: nothing to ask.
+// The same project read again brings its own legend: nothing to ask. A
+// legend changed since is asked about, its buttons naming their action.
 TEST_F(ApresLeProjet, MemeLegendeRelueSansQuestion)
 {
     script.reponses_dlg = {QLatin1Char('O')};
     QTest::mouseClick(Form1->Label5, Qt::LeftButton);
     ASSERT_EQ(script.questions.size(), 1);
     EXPECT_EQ(script.questions[0].bouton_oui, ww(182));
+
+    script.questions.clear();
+    tableau().legende.setCells(1, 2, QStringLiteral("Gypse (revu)"));
+    projet().donnees_modifiees = false;
+    script.reponses_dlg = {QLatin1Char('O'), QLatin1Char('N')};
+    QTest::mouseClick(Form1->Label5, Qt::LeftButton);
+    ASSERT_EQ(script.questions.size(), 2);
+    EXPECT_EQ(script.questions[1].message, QStringLiteral("\r\r") + ww(825));
+    EXPECT_EQ(script.questions[1].bouton_oui, ww(2271));
+    EXPECT_EQ(script.questions[1].bouton_non, ww(2273));
+    EXPECT_NE(legende(2), QStringLiteral("Gypse (revu)"));
 }
 
 // A table with no place shows none: not the former project's, not a
