@@ -110,7 +110,7 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
         StringGrid1->repeindre();
     }
     if (bouton == Qt::LeftButton) {
-        if (Form3 && Form3->isVisible()) maj_piper_ligne(row);
+        if (Form3 && Form3->isVisible()) maj_piper_ligne(projet_, row);
         // "Modification par cellule" types values in the entry box, except in "Groupe".
         if (const auto* par_cellule =
                 findChild<QRadioButton*>(QStringLiteral("Modif_cellule_RadioButton1"))) {
@@ -118,9 +118,9 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers 
             const auto frappe = QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed;
             StringGrid1->setEditTriggers(sur_place ? frappe : QAbstractItemView::NoEditTriggers);
         }
-    } else if (!question_colonne(col, g.Row) && bouton == Qt::RightButton && col >= 0 &&
+    } else if (!question_colonne(projet_, col, g.Row) && bouton == Qt::RightButton && col >= 0 &&
                g.Row <= projet_.nb_analyse) {
-        const QChar r = question_phreeqc_ligne(g.Row);
+        const QChar r = question_phreeqc_ligne(projet_, g.Row);
         if ((r == u'O' || r == u'N') && crochet_traite_phreeqc) crochet_traite_phreeqc(r, g.Row, g.Row);
     }
     StringGrid1->repeindre();
@@ -153,47 +153,47 @@ void TForm1::StringGrid1MouseMove(int col, int row)
 
 void TForm1::selection_touche_relachee(int touche, bool chiffre_du_pave)
 {
-    if (touche_relachee_selection(touche, chiffre_du_pave)) QApplication::beep();
+    if (touche_relachee_selection(projet_, touche, chiffre_du_pave)) QApplication::beep();
     StringGrid1->repeindre();
 }
 
 void TForm1::inverse_groupe_ou_aff(int colonne)
 {
-    ::inverse_groupe_ou_aff(colonne, projet_.tableau.analyses.Row);
+    ::inverse_groupe_ou_aff(projet_, colonne, projet_.tableau.analyses.Row);
     StringGrid1->repeindre();
 }
 
 void TForm1::XY_tous(const QString& valeur)
 {
-    remplir_colonne(QStringLiteral("XY"), valeur);
+    remplir_colonne(projet_, QStringLiteral("XY"), valeur);
 }
 void TForm1::Korjinski_tous(const QString& valeur)
 {
-    remplir_colonne(QStringLiteral("Korjinski"), valeur);
+    remplir_colonne(projet_, QStringLiteral("Korjinski"), valeur);
 }
 void TForm1::Stat_tous(const QString& valeur)
 {
-    remplir_colonne(QStringLiteral("Stat"), valeur);
+    remplir_colonne(projet_, QStringLiteral("Stat"), valeur);
 }
 void TForm1::Phreeq_tous(const QString& valeur)
 {
-    remplir_colonne(QStringLiteral("Phreeq"), valeur);
+    remplir_colonne(projet_, QStringLiteral("Phreeq"), valeur);
 }
 void TForm1::Piper_tous(const QString& valeur)
 {
-    remplir_colonne(QStringLiteral("Piper"), valeur);
+    remplir_colonne(projet_, QStringLiteral("Piper"), valeur);
 }
 void TForm1::stiff_tous(QChar reponse)
 {
-    ::stiff_tous(reponse, projet_.tableau.analyses.Row);
+    ::stiff_tous(projet_, reponse, projet_.tableau.analyses.Row);
 }
 void TForm1::Schoeller_tous(QChar reponse)
 {
-    ::schoeller_tous(reponse, projet_.tableau.analyses.Row);
+    ::schoeller_tous(projet_, reponse, projet_.tableau.analyses.Row);
 }
 void TForm1::groupe_tous(const QString& valeur)
 {
-    ::groupe_tous(valeur);
+    ::groupe_tous(projet_, valeur);
 }
 
 void TForm1::StringGrid2MouseDown(Qt::MouseButton bouton, int col, int row)
@@ -225,7 +225,7 @@ void TForm1::Button15Click(QObject* Sender)
         if (r == u'O' || r == u'N') {
             // The analyses' groups change too: "Annuler la dernière modification" puts them back.
             if (outils_legende) sauver_groupes();
-            copier_noms_vers_legende(r == u'N');
+            copier_noms_vers_legende(projet_, r == u'N');
             // Grouping by legend later matches what the legends were made of.
             if (outils_legende) outils_legende->RadioGroup9->setItemIndex(r == u'N' ? 1 : 0);
         }
@@ -255,7 +255,7 @@ void TForm1::Button15Click(QObject* Sender)
         }
         seuil_groupe = static_cast<int>(str_en_entier(seuil));
         if (r == u'O' || r == u'N') {
-            const int nb = groupe_echantillons_vers_legende(r == u'N', longueur, seuil_groupe);
+            const int nb = groupe_echantillons_vers_legende(projet_, r == u'N', longueur, seuil_groupe);
             // The grouping panel opens set for the legends just made: names or
             // labels, compared whole or by their first letters.
             if (outils_legende && nb > 0) {
@@ -271,7 +271,7 @@ void TForm1::Button15Click(QObject* Sender)
 
 void TForm1::Button22Click()
 {
-    int k = nb_legendes_remplies();
+    int k = nb_legendes_remplies(projet_);
     if (Form9) {
         Form9->Edit1->setText(QString::number(k));
         Form9->Label3->setText(ww(721));
@@ -284,6 +284,6 @@ void TForm1::Button22Click()
         k = static_cast<int>(str_en_entier(Form9->Edit1->text()));
         champs_question(false);
     }
-    if (r == u'O') groupes_cycliques(k, projet_.tableau.analyses.Row);
+    if (r == u'O') groupes_cycliques(projet_, k, projet_.tableau.analyses.Row);
     StringGrid1->repeindre();
 }

@@ -52,7 +52,7 @@ void supprimer_lignes(Projet& p, int premiere, int derniere)
     }
     p.nb_analyse = std::max(0, p.nb_analyse - m);
     deplacer_ligne_piper(p, premiere, m, 0);
-    reconstruire_listes_selection();
+    reconstruire_listes_selection(p);
     p.donnees_modifiees = true;
 }
 
@@ -95,7 +95,7 @@ int inserer_analyse(Projet& p, int ligne, bool avant)
     numeroter_nouvelle(g, cible);
     ++p.nb_analyse;
     deplacer_ligne_piper(p, 0, 0, cible);
-    reconstruire_listes_selection();
+    reconstruire_listes_selection(p);
     p.donnees_modifiees = true;
     return cible;
 }
@@ -299,7 +299,7 @@ bool trier(Projet& p, QChar mode, int colonne)
     if (change) {
         if (p.ligne_piper_surlignee >= 1 && p.ligne_piper_surlignee <= n)
             p.ligne_piper_surlignee = ou[static_cast<size_t>(p.ligne_piper_surlignee)];
-        reconstruire_listes_selection();
+        reconstruire_listes_selection(p);
         p.donnees_modifiees = true;
     }
     return true;

@@ -21,28 +21,18 @@ constexpr int lignes_max_groupe_tous = 10500;
 
 const QChar CR(u'\r');
 
-// Every function here works on the project the program shows.
-Grille& table()
-{
-    return projet().tableau.analyses;
-}
-Grille& legende()
-{
-    return projet().tableau.legende;
-}
-
 // Writes a cell of the table and marks the data modified when it changes.
-void ecrire(int col, int ligne, const QString& texte)
+void ecrire(Projet& p, int col, int ligne, const QString& texte)
 {
-    Grille& g = table();
+    Grille& g = p.tableau.analyses;
     if (col < 0 || ligne < 1 || ligne >= g.RowCount() || g.cellule(col, ligne) == texte) return;
     g.setCells(col, ligne, texte);
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
 }
 
-QString entete(int col)
+QString entete(const Projet& p, int col)
 {
-    return trim_gauche_droite(table().cellule(col, 0));
+    return trim_gauche_droite(p.tableau.analyses.cellule(col, 0));
 }
 
 // The order number of a Schoeller or Stiff cell, 0 when it is empty or not a number.
@@ -80,43 +70,43 @@ const QStringList& cycle_piper()
     return c;
 }
 
-void inverse_schoeller(int col, int ligne)
+void inverse_schoeller(Projet& p, int col, int ligne)
 {
-    reconstruire_eaux_schoeller();
-    const QString t = trim_gauche_droite(table().cellule(col, ligne));
+    reconstruire_eaux_schoeller(p);
+    const QString t = trim_gauche_droite(p.tableau.analyses.cellule(col, ligne));
     if (t.isEmpty()) {
-        if (projet().nb_eaux_schoeller >= nb_max_schoeller) return;
-        const QString numero = numero_schoeller_libre();
-        projet().eaux_schoeller[static_cast<size_t>(numero.toInt())].ligne = ligne;
-        ++projet().nb_eaux_schoeller;
-        ecrire(col, ligne, numero);
+        if (p.nb_eaux_schoeller >= nb_max_schoeller) return;
+        const QString numero = numero_schoeller_libre(p);
+        p.eaux_schoeller[static_cast<size_t>(numero.toInt())].ligne = ligne;
+        ++p.nb_eaux_schoeller;
+        ecrire(p, col, ligne, numero);
         return;
     }
     // A number outside 1..25 has no slot: the cell is simply emptied.
     const int k = numero_cellule(t);
-    if (k >= 1 && k <= nb_max_schoeller && projet().eaux_schoeller[static_cast<size_t>(k)].ligne == ligne) {
-        projet().eaux_schoeller[static_cast<size_t>(k)] = {};
-        --projet().nb_eaux_schoeller;
+    if (k >= 1 && k <= nb_max_schoeller && p.eaux_schoeller[static_cast<size_t>(k)].ligne == ligne) {
+        p.eaux_schoeller[static_cast<size_t>(k)] = {};
+        --p.nb_eaux_schoeller;
     }
-    ecrire(col, ligne, QString());
+    ecrire(p, col, ligne, QString());
 }
 
-void inverse_stiff(int col, int ligne)
+void inverse_stiff(Projet& p, int col, int ligne)
 {
-    reconstruire_eaux_stiff();
-    const QString t = trim_gauche_droite(table().cellule(col, ligne));
+    reconstruire_eaux_stiff(p);
+    const QString t = trim_gauche_droite(p.tableau.analyses.cellule(col, ligne));
     if (t.isEmpty()) {
-        if (projet().nb_eaux_stiff >= nb_max_stiff) return;
+        if (p.nb_eaux_stiff >= nb_max_stiff) return;
         // The first free number: the next one while the numbers are contiguous.
         int k = 1;
-        while (projet().eaux_stiff[static_cast<size_t>(k)].ligne != 0)
+        while (p.eaux_stiff[static_cast<size_t>(k)].ligne != 0)
             ++k;
-        ecrire(col, ligne, QString::number(k));
-        reconstruire_eaux_stiff();
+        ecrire(p, col, ligne, QString::number(k));
+        reconstruire_eaux_stiff(p);
         return;
     }
-    ecrire(col, ligne, QString());
-    reconstruire_listes_selection();
+    ecrire(p, col, ligne, QString());
+    reconstruire_listes_selection(p);
 }
 
 // Asks a question of numbered messages with the Oui / Non captions given.
@@ -136,29 +126,28 @@ QString paragraphes(std::initializer_list<QString> morceaux)
 }
 
 // "oui" or "" in a whole column, by the answer of a question.
-void oui_ou_vide(QChar reponse, const QString& nom)
+void oui_ou_vide(Projet& p, QChar reponse, const QString& nom)
 {
     if (reponse == u'O')
-        remplir_colonne(nom, texte_oui());
+        remplir_colonne(p, nom, texte_oui());
     else if (reponse == u'N')
-        remplir_colonne(nom, QString());
+        remplir_colonne(p, nom, QString());
 }
 
 // 'N' empties the column; 'O' also numbers 1..max from row depuis.
-void numeroter_depuis(const QString& nom, QChar reponse, int depuis, int max)
+void numeroter_depuis(Projet& p, const QString& nom, QChar reponse, int depuis, int max)
 {
     if (reponse != u'O' && reponse != u'N') return;
-    remplir_colonne(nom, QString());
+    remplir_colonne(p, nom, QString());
     if (reponse == u'N') return;
-    const int col = indice(nom);
-    Grille::Lot lot(table());
-    for (int r = std::max(depuis, 1), k = 1; r <= projet().nb_analyse && k <= max; ++r, ++k)
-        ecrire(col, r, QString::number(k));
+    const int col = indice_grid(p.tableau.analyses, nom);
+    Grille::Lot lot(p.tableau.analyses);
+    for (int r = std::max(depuis, 1), k = 1; r <= p.nb_analyse && k <= max; ++r, ++k)
+        ecrire(p, col, r, QString::number(k));
 }
 
-QStringList contenu_ligne(int ligne)
+QStringList contenu_ligne(const Grille& g, int ligne)
 {
-    const Grille& g = table();
     QStringList l;
     if (ligne < 1 || ligne >= g.RowCount()) return l;
     l.reserve(g.ColCount());
@@ -175,13 +164,14 @@ QStringList& contenu_surligne()
 }
 
 // The row that now holds the highlighted sample, -1 when it is gone.
-int retrouver_ligne_surlignee()
+int retrouver_ligne_surlignee(const Projet& p)
 {
     const QStringList& c = contenu_surligne();
     if (c.isEmpty()) return -1;
-    if (contenu_ligne(projet().ligne_piper_surlignee) == c) return projet().ligne_piper_surlignee;
-    for (int r = 1; r < table().RowCount(); ++r)
-        if (contenu_ligne(r) == c) return r;
+    const Grille& g = p.tableau.analyses;
+    if (contenu_ligne(g, p.ligne_piper_surlignee) == c) return p.ligne_piper_surlignee;
+    for (int r = 1; r < g.RowCount(); ++r)
+        if (contenu_ligne(g, r) == c) return r;
     return -1;
 }
 
@@ -196,15 +186,15 @@ QString xy_eteint()
     return QStringLiteral("     ");
 }
 
-QString groupe_selectionne()
+QString groupe_selectionne(const Projet& p)
 {
-    const Grille& l = legende();
+    const Grille& l = p.tableau.legende;
     return l.Row >= 1 && l.Row < l.RowCount() ? l.Cells(0, l.Row) : QString();
 }
 
-QString legende_groupe_selectionne()
+QString legende_groupe_selectionne(const Projet& p)
 {
-    const Grille& l = legende();
+    const Grille& l = p.tableau.legende;
     return l.Row >= 1 && l.Row < l.RowCount() ? l.Cells(1, l.Row) : QString();
 }
 
@@ -270,29 +260,19 @@ void reconstruire_eaux_stiff(Projet& p)
     p.nb_eaux_stiff = lister_eaux_stiff(p.tableau.analyses, p.eaux_stiff);
 }
 
-void reconstruire_eaux_schoeller()
+void reconstruire_listes_selection(Projet& p)
 {
-    reconstruire_eaux_schoeller(projet());
-}
-
-void reconstruire_eaux_stiff()
-{
-    reconstruire_eaux_stiff(projet());
-}
-
-void reconstruire_listes_selection()
-{
-    reconstruire_eaux_schoeller();
-    const int col = table().colonneEntete(QStringLiteral("Stiff"));
+    reconstruire_eaux_schoeller(p);
+    const Grille& g = p.tableau.analyses;
+    const int col = g.colonneEntete(QStringLiteral("Stiff"));
     if (col < 0) {
-        reconstruire_eaux_stiff();
+        reconstruire_eaux_stiff(p);
         return;
     }
     // The numbers close up to 1..n in their order, so a removed sample leaves no
     // gap; two rows sharing a number keep their row order, and a 41st mark
     // (only duplicates make one) is dropped.
     std::vector<std::pair<int, int>> numeros; // (number, row)
-    const Grille& g = table();
     for (int r = 1; r < g.RowCount(); ++r)
         if (const int k = numero_cellule(g.cellule(col, r)); k >= 1 && k <= nb_max_stiff)
             numeros.emplace_back(k, r);
@@ -300,14 +280,14 @@ void reconstruire_listes_selection()
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     int n = 0;
     for (const auto& [k, r] : numeros)
-        ecrire(col, r, ++n <= nb_max_stiff ? QString::number(n) : QString());
-    reconstruire_eaux_stiff();
+        ecrire(p, col, r, ++n <= nb_max_stiff ? QString::number(n) : QString());
+    reconstruire_eaux_stiff(p);
 }
 
-QString numero_schoeller_libre()
+QString numero_schoeller_libre(Projet& p)
 {
     for (int k = 1; k <= nb_max_schoeller; ++k) {
-        EauSelection& e = projet().eaux_schoeller[static_cast<size_t>(k)];
+        EauSelection& e = p.eaux_schoeller[static_cast<size_t>(k)];
         if (e.texte.isEmpty()) {
             e.texte = QString::number(k);
             return e.texte;
@@ -316,24 +296,24 @@ QString numero_schoeller_libre()
     return {};
 }
 
-void inverse_groupe_ou_aff(int colonne, int ligne)
+void inverse_groupe_ou_aff(Projet& p, int colonne, int ligne)
 {
-    Grille& g = table();
+    const Grille& g = p.tableau.analyses;
     if (colonne < 0 || colonne >= g.ColCount() || ligne < 1 || ligne >= g.RowCount()) return;
-    const QString nom = entete(colonne);
+    const QString nom = entete(p, colonne);
     const QStringView cellule = g.cellule(colonne, ligne);
     if (nom == u"Groupe")
-        ecrire(colonne, ligne, groupe_bascule(cellule, groupe_selectionne()));
+        ecrire(p, colonne, ligne, groupe_bascule(cellule, groupe_selectionne(p)));
     else if (nom == u"Piper")
-        ecrire(colonne, ligne, piper_suivant(cellule));
+        ecrire(p, colonne, ligne, piper_suivant(cellule));
     else if (nom == u"XY")
-        ecrire(colonne, ligne, xy_bascule(cellule));
+        ecrire(p, colonne, ligne, xy_bascule(cellule));
     else if (nom == u"Korjinski" || nom == u"Stat" || nom == u"Phreeq")
-        ecrire(colonne, ligne, oui_bascule(cellule));
+        ecrire(p, colonne, ligne, oui_bascule(cellule));
     else if (nom == u"Schoeller")
-        inverse_schoeller(colonne, ligne);
+        inverse_schoeller(p, colonne, ligne);
     else if (nom == u"Stiff")
-        inverse_stiff(colonne, ligne);
+        inverse_stiff(p, colonne, ligne);
 }
 
 int colonnes_figees_apres_double_clic(int colonne, int fixes)
@@ -350,105 +330,106 @@ int colonnes_figees_apres_double_clic(int colonne, int fixes)
     return -1;
 }
 
-void remplir_colonne(const QString& nom, const QString& valeur)
+void remplir_colonne(Projet& p, const QString& nom, const QString& valeur)
 {
-    const int col = indice(nom);
+    Grille& g = p.tableau.analyses;
+    const int col = indice_grid(g, nom);
     if (col < 0) return;
-    Grille& g = table();
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r)
-        ecrire(col, r, valeur);
+        ecrire(p, col, r, valeur);
 }
 
-void groupe_tous(const QString& valeur)
+void groupe_tous(Projet& p, const QString& valeur)
 {
-    const int col = indice(QStringLiteral("Groupe"));
-    const int nom = indice(QStringLiteral("Nom"));
+    Grille& g = p.tableau.analyses;
+    const int col = indice_grid(g, QStringLiteral("Groupe"));
+    const int nom = indice_grid(g, QStringLiteral("Nom"));
     if (col < 0 || nom < 0) return;
-    Grille& g = table();
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount() && r <= lignes_max_groupe_tous && !g.estVide(nom, r); ++r)
-        ecrire(col, r, valeur);
+        ecrire(p, col, r, valeur);
 }
 
-void stiff_tous(QChar reponse, int depuis)
+void stiff_tous(Projet& p, QChar reponse, int depuis)
 {
-    numeroter_depuis(QStringLiteral("Stiff"), reponse, depuis, nb_max_stiff);
-    reconstruire_eaux_stiff();
+    numeroter_depuis(p, QStringLiteral("Stiff"), reponse, depuis, nb_max_stiff);
+    reconstruire_eaux_stiff(p);
 }
 
-void schoeller_tous(QChar reponse, int depuis)
+void schoeller_tous(Projet& p, QChar reponse, int depuis)
 {
-    numeroter_depuis(QStringLiteral("Schoeller"), reponse, depuis, nb_max_schoeller);
-    reconstruire_eaux_schoeller();
+    numeroter_depuis(p, QStringLiteral("Schoeller"), reponse, depuis, nb_max_schoeller);
+    reconstruire_eaux_schoeller(p);
 }
 
-void remplir_libelle(int colonne)
+void remplir_libelle(Projet& p, int colonne)
 {
-    const int libelle = indice(QStringLiteral("Libellé"));
-    Grille& g = table();
+    Grille& g = p.tableau.analyses;
+    const int libelle = indice_grid(g, QStringLiteral("Libellé"));
     if (libelle < 0 || colonne < 0 || colonne >= g.ColCount()) return;
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r)
-        ecrire(libelle, r, colonne == 0 ? QString::number(r) : g.Cells(colonne, r));
+        ecrire(p, libelle, r, colonne == 0 ? QString::number(r) : g.Cells(colonne, r));
 }
 
-void numeroter_n()
+void numeroter_n(Projet& p)
 {
-    const int n = indice(QStringLiteral("n"));
+    Grille& g = p.tableau.analyses;
+    const int n = indice_grid(g, QStringLiteral("n"));
     if (n < 0) return;
-    Grille& g = table();
     Grille::Lot lot(g);
     for (int r = 1; r < g.RowCount(); ++r)
-        ecrire(n, r, QString::number(r) + QStringLiteral("   | ") + g.Cells(n, r));
+        ecrire(p, n, r, QString::number(r) + QStringLiteral("   | ") + g.Cells(n, r));
 }
 
-bool question_colonne(int colonne, int ligne_courante)
+bool question_colonne(Projet& p, int colonne, int ligne_courante)
 {
-    if (colonne < 0 || colonne >= table().ColCount()) return false;
-    const QString nom = entete(colonne);
+    if (colonne < 0 || colonne >= p.tableau.analyses.ColCount()) return false;
+    const QString nom = entete(p, colonne);
     const QString oui = ww(139);
     const QString non = ww(140);
     const QString choisir = ww(147);
     if (nom == u"Libellé") {
         const QChar r = demander(125, paragraphes({ww(126), ww(127), ww(128)}), ww(129), ww(130));
         if (r == u'O')
-            remplir_libelle(indice(QStringLiteral("n")));
+            remplir_libelle(p, indice_grid(p.tableau.analyses, QStringLiteral("n")));
         else if (r == u'N')
-            remplir_libelle(indice(QStringLiteral("Nom")));
+            remplir_libelle(p, indice_grid(p.tableau.analyses, QStringLiteral("Nom")));
     } else if (nom == u"n") {
-        if (demander(131, CR + ww(132) + CR + CR, ww(133), ww(134)) == u'O') numeroter_n();
+        if (demander(131, CR + ww(132) + CR + CR, ww(133), ww(134)) == u'O') numeroter_n(p);
     } else if (nom == u"Groupe") {
-        const QString g = groupe_selectionne();
+        const QString g = groupe_selectionne(p);
         const QChar r = demander(
             135,
             paragraphes({ww(136),
-                         ww(137) + QStringLiteral("  ") + g + u' ' + legende_groupe_selectionne() + u' ',
+                         ww(137) + QStringLiteral("  ") + g + u' ' + legende_groupe_selectionne(p) + u' ',
                          ww(138)}),
             oui, non);
         if (r == u'O')
-            groupe_tous(g);
+            groupe_tous(p, g);
         else if (r == u'N')
-            groupe_tous(QString());
+            groupe_tous(p, QString());
     } else if (nom == u"Stiff") {
-        stiff_tous(demander(141, paragraphes({ww(142), ww(143), ww(144)}), oui, non), ligne_courante);
+        stiff_tous(p, demander(141, paragraphes({ww(142), ww(143), ww(144)}), oui, non), ligne_courante);
     } else if (nom == u"XY") {
-        oui_ou_vide(demander(145, paragraphes({ww(146), choisir, ww(148)}), oui, non), nom);
+        oui_ou_vide(p, demander(145, paragraphes({ww(146), choisir, ww(148)}), oui, non), nom);
     } else if (nom == u"Korjinski") {
-        oui_ou_vide(demander(149, paragraphes({ww(150), choisir, QString()}), oui, non), nom);
+        oui_ou_vide(p, demander(149, paragraphes({ww(150), choisir, QString()}), oui, non), nom);
     } else if (nom == u"Stat") {
-        oui_ou_vide(demander(151, paragraphes({ww(152), choisir, QString()}), oui, non), nom);
+        oui_ou_vide(p, demander(151, paragraphes({ww(152), choisir, QString()}), oui, non), nom);
     } else if (nom == u"Phreeq") {
-        oui_ou_vide(demander(153, paragraphes({ww(154), choisir, QString()}), oui, non), nom);
+        oui_ou_vide(p, demander(153, paragraphes({ww(154), choisir, QString()}), oui, non), nom);
     } else if (nom == u"Piper") {
         const QChar r = demander(155, paragraphes({ww(156), ww(157), ww(158)}), ww(159), non);
         if (r == u'O')
-            remplir_colonne(nom, QStringLiteral("CLA"));
+            remplir_colonne(p, nom, QStringLiteral("CLA"));
         else if (r == u'N')
-            remplir_colonne(nom, QString());
+            remplir_colonne(p, nom, QString());
     } else if (nom == u"Schoeller") {
         const QString max = QStringLiteral("25");
         schoeller_tous(
+            p,
             demander(160,
                      paragraphes({ww(161) + u' ' + max + ww(162), ww(163) + u' ' + max + ww(164), ww(165)}),
                      oui, non),
@@ -459,9 +440,9 @@ bool question_colonne(int colonne, int ligne_courante)
     return true;
 }
 
-QChar question_phreeqc_ligne(int ligne)
+QChar question_phreeqc_ligne(const Projet& p, int ligne)
 {
-    const Grille& g = table();
+    const Grille& g = p.tableau.analyses;
     const int n = g.colonneEntete(u"n");
     const int nom = g.colonneEntete(u"Nom");
     const QString message = ww(167) + (n >= 0 ? g.Cells(n, ligne) : QString()) + CR + CR +
@@ -469,20 +450,20 @@ QChar question_phreeqc_ligne(int ligne)
     return demander(166, message, QStringLiteral("WinPhreeq"), QStringLiteral("Phreeq"));
 }
 
-bool touche_relachee_selection(int touche, bool chiffre_du_pave)
+bool touche_relachee_selection(Projet& p, int touche, bool chiffre_du_pave)
 {
-    Grille& g = table();
+    const Grille& g = p.tableau.analyses;
     const int col = g.Col;
     const int ligne = g.Row;
-    if (touche == Qt::Key_Up || touche == Qt::Key_Down) maj_piper_ligne(ligne);
+    if (touche == Qt::Key_Up || touche == Qt::Key_Down) maj_piper_ligne(p, ligne);
     if (col < 0 || col >= g.ColCount() || ligne < 1 || ligne >= g.RowCount()) return false;
-    const QString nom = entete(col);
+    const QString nom = entete(p, col);
     if (nom == u"Piper") {
         bool bip = false;
-        ecrire(col, ligne, piper_touche(g.cellule(col, ligne), touche, bip));
+        ecrire(p, col, ligne, piper_touche(g.cellule(col, ligne), touche, bip));
         return bip;
     }
-    if (nom == u"Groupe" && !chiffre_du_pave) ecrire(col, ligne, garder_chiffres(g.cellule(col, ligne)));
+    if (nom == u"Groupe" && !chiffre_du_pave) ecrire(p, col, ligne, garder_chiffres(g.cellule(col, ligne)));
     return false;
 }
 
@@ -492,22 +473,22 @@ CrochetPiper& crochet_piper()
     return c;
 }
 
-void maj_piper_ligne(int ligne)
+void maj_piper_ligne(Projet& p, int ligne)
 {
     // A click on the headers keeps the mark where it is: it could no longer be erased.
-    if (ligne <= 0 || ligne >= table().RowCount()) return;
-    const CrochetPiper& p = crochet_piper();
-    if (projet().ligne_piper_surlignee > 0) {
-        const int ancienne = retrouver_ligne_surlignee();
+    if (ligne <= 0 || ligne >= p.tableau.analyses.RowCount()) return;
+    const CrochetPiper& c = crochet_piper();
+    if (p.ligne_piper_surlignee > 0) {
+        const int ancienne = retrouver_ligne_surlignee(p);
         if (ancienne > 0) {
-            if (p.trianguler) p.trianguler(ancienne);
-        } else if (p.redessiner) {
-            p.redessiner();
+            if (c.trianguler) c.trianguler(ancienne);
+        } else if (c.redessiner) {
+            c.redessiner();
         }
     }
-    if (p.trianguler) p.trianguler(ligne);
-    projet().ligne_piper_surlignee = ligne;
-    contenu_surligne() = contenu_ligne(ligne);
+    if (c.trianguler) c.trianguler(ligne);
+    p.ligne_piper_surlignee = ligne;
+    contenu_surligne() = contenu_ligne(p.tableau.analyses, ligne);
 }
 
 std::function<void()>& crochet_legende_modifiee()
@@ -516,31 +497,32 @@ std::function<void()>& crochet_legende_modifiee()
     return f;
 }
 
-void copier_noms_vers_legende(bool par_libelle)
+void copier_noms_vers_legende(Projet& p, bool par_libelle)
 {
-    const int source = indice(par_libelle ? QStringLiteral("Libellé") : QStringLiteral("Nom"));
-    const int groupe = indice(QStringLiteral("Groupe"));
+    Grille& g = p.tableau.analyses;
+    const int source = indice_grid(g, par_libelle ? QStringLiteral("Libellé") : QStringLiteral("Nom"));
+    const int groupe = indice_grid(g, QStringLiteral("Groupe"));
     if (source < 0 || groupe < 0) return;
-    Grille& l = legende();
+    Grille& l = p.tableau.legende;
     {
-        Grille::Lot lot(table());
-        for (int r = 1; r <= nb_groupes && r < l.RowCount() && r <= projet().nb_analyse; ++r) {
-            l.setCells(1, r, table().Cells(source, r));
-            ecrire(groupe, r, l.Cells(0, r));
+        Grille::Lot lot(g);
+        for (int r = 1; r <= nb_groupes && r < l.RowCount() && r <= p.nb_analyse; ++r) {
+            l.setCells(1, r, g.Cells(source, r));
+            ecrire(p, groupe, r, l.Cells(0, r));
         }
     }
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
     if (crochet_legende_modifiee()) crochet_legende_modifiee()();
 }
 
-int groupe_echantillons_vers_legende(bool par_libelle, const QString& longueur, int seuil)
+int groupe_echantillons_vers_legende(Projet& p, bool par_libelle, const QString& longueur, int seuil)
 {
-    const int source = indice(par_libelle ? QStringLiteral("Libellé") : QStringLiteral("Nom"));
+    Grille& g = p.tableau.analyses;
+    const int source = indice_grid(g, par_libelle ? QStringLiteral("Libellé") : QStringLiteral("Nom"));
     if (source < 0) return 0;
     const int n = static_cast<int>(str_en_entier(longueur));
     QStringList cles;
     std::array<int, nb_groupes> compte{};
-    const Grille& g = table();
     for (int r = 1; r < g.RowCount(); ++r) {
         QString cle = trim_gauche_droite(g.cellule(source, r));
         if (n > 0) cle.truncate(n);
@@ -553,7 +535,7 @@ int groupe_echantillons_vers_legende(bool par_libelle, const QString& longueur, 
         }
         if (i < nb_groupes) ++compte[static_cast<size_t>(i)];
     }
-    Grille& l = legende();
+    Grille& l = p.tableau.legende;
     const int derniere = std::min(nb_groupes, l.RowCount() - 1);
     QStringList nouvelles;
     for (qsizetype i = 0; i < cles.size() && i < nb_groupes && nouvelles.size() < derniere; ++i)
@@ -567,28 +549,28 @@ int groupe_echantillons_vers_legende(bool par_libelle, const QString& longueur, 
     for (int g = 1; g <= nb; ++g)
         l.setCells(1, g, nouvelles.at(g - 1));
     // The legends are saved with the project.
-    projet().donnees_modifiees = true;
+    p.donnees_modifiees = true;
     if (crochet_legende_modifiee()) crochet_legende_modifiee()();
     return nb;
 }
 
-int nb_legendes_remplies()
+int nb_legendes_remplies(const Projet& p)
 {
-    const Grille& l = legende();
+    const Grille& l = p.tableau.legende;
     int k = 0;
     for (int r = 1; r <= nb_groupes && r < l.RowCount(); ++r)
         if (!trim_gauche_droite(l.cellule(1, r)).isEmpty()) ++k;
     return k;
 }
 
-void groupes_cycliques(int k, int depuis)
+void groupes_cycliques(Projet& p, int k, int depuis)
 {
-    const Grille& l = legende();
+    const Grille& l = p.tableau.legende;
     k = std::min({k, nb_groupes, l.RowCount() - 1});
-    const int col = indice(QStringLiteral("Groupe"));
+    Grille& g = p.tableau.analyses;
+    const int col = indice_grid(g, QStringLiteral("Groupe"));
     if (k < 1 || col < 0) return;
-    Grille& g = table();
     Grille::Lot lot(g);
     for (int r = std::max(depuis, 1), i = 0; r < g.RowCount(); ++r, i = (i + 1) % k)
-        ecrire(col, r, l.Cells(0, i + 1));
+        ecrire(p, col, r, l.Cells(0, i + 1));
 }

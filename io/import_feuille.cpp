@@ -620,8 +620,8 @@ IssueFeuille importer_xls_complet(Projet& p, const Feuille& f, const QString& no
     p.ligne_piper_surlignee = -1;
     p.reglages.garder_marques_xy = false;
     installer_tableau_lu(p, nom, std::move(rangs));
-    if (p.nb_analyse <= nb_stiff_tous) stiff_tous(QLatin1Char('O'), 1);
-    if (p.nb_analyse <= nb_schoeller_tous) schoeller_tous(QLatin1Char('O'), 1);
+    if (p.nb_analyse <= nb_stiff_tous) stiff_tous(p, QLatin1Char('O'), 1);
+    if (p.nb_analyse <= nb_schoeller_tous) schoeller_tous(p, QLatin1Char('O'), 1);
     en_cours.fini();
     signaler_lointaine(t);
     signaler_lignes_laissees(noms, nom, t.entetes_laissees(tab.liste_colonnes_supplementaires));

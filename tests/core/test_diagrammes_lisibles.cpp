@@ -146,7 +146,7 @@ TEST_F(StiffLisible, UneSaumureResteDansSonCadre)
     eau_stiff("1", "600", "650", "Saumure");
     eau_stiff("2", "1", "1", "Source");
     CanvasEnregistreur c;
-    reconstruire_eaux_stiff();
+    reconstruire_eaux_stiff(projet());
     dessiner_stiff(projet(), options, QLatin1Char('E'), c, 1000, 1000, problemes);
     const QList<AppelCanvas> tous = c.appels_nommes(QStringLiteral("polygone"));
     QList<AppelCanvas> p;
@@ -199,7 +199,7 @@ TEST_F(StiffLisible, LesGraduationsNeSeChevauchentPas)
         options.meq_bord = QString::fromLatin1(k.max);
         options.pas_graduation = QString::fromLatin1(k.pas);
         CanvasEnregistreur c;
-        reconstruire_eaux_stiff();
+        reconstruire_eaux_stiff(projet());
         dessiner_stiff(projet(), options, QLatin1Char('E'), c, 1000, 1000, problemes);
         // Each number's box, as the recorder measures it, by row.
         std::map<int, QList<QRect>> lignes;

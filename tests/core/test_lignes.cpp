@@ -99,7 +99,7 @@ TEST_F(LignesTableau, ListesDeSelectionSuiventLesLignes)
     grille().setCells(stiff, 2, QStringLiteral("1"));
     grille().setCells(stiff, 3, QStringLiteral("2"));
     grille().setCells(stiff, 5, QStringLiteral("3"));
-    reconstruire_listes_selection();
+    reconstruire_listes_selection(projet());
     projet().ligne_piper_surlignee = 4;
 
     supprimer_analyse(projet(), 3); // C goes: Schoeller keeps its gap, Stiff closes up

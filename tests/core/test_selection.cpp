@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -46,7 +47,7 @@ protected:
     }
     void double_clic(const char16_t* nom, int r)
     {
-        inverse_groupe_ou_aff(indice(QString::fromUtf16(nom)), r);
+        inverse_groupe_ou_aff(projet(), indice(QString::fromUtf16(nom)), r);
     }
     QStringList colonne(const char16_t* nom)
     {
@@ -126,14 +127,14 @@ TEST_F(ColonnesSelection, TouchesPiperEtGroupe)
     g.Col = indice(QStringLiteral("Piper"));
     for (const auto& c : cas) {
         ecrire(u"Piper", 1, QString::fromUtf8(c.avant));
-        EXPECT_EQ(touche_relachee_selection(c.touche, false), c.bip) << c.avant;
+        EXPECT_EQ(touche_relachee_selection(projet(), c.touche, false), c.bip) << c.avant;
         EXPECT_EQ(cellule(u"Piper", 1), QString::fromUtf8(c.apres)) << c.avant;
     }
     g.Col = indice(QStringLiteral("Groupe"));
     ecrire(u"Groupe", 1, QStringLiteral("1a2"));
-    touche_relachee_selection('7', true); // a keypad digit leaves the cell to the editor
+    touche_relachee_selection(projet(), '7', true); // a keypad digit leaves the cell to the editor
     EXPECT_EQ(cellule(u"Groupe", 1), QStringLiteral("1a2"));
-    touche_relachee_selection('A', false);
+    touche_relachee_selection(projet(), 'A', false);
     EXPECT_EQ(cellule(u"Groupe", 1), QStringLiteral("12"));
 }
 
@@ -183,16 +184,16 @@ TEST_F(ColonnesSelection, ListesPleinesNeChangentRien)
 TEST_F(ColonnesSelection, RemplissagesStiffEtSchoellerDepuisLaLigneCourante)
 {
     analyses(10);
-    stiff_tous(u'O', 5);
+    stiff_tous(projet(), u'O', 5);
     EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"", "", "", "", "1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(projet().nb_eaux_stiff, 6);
     EXPECT_EQ(projet().eaux_stiff[6].ligne, 10);
-    stiff_tous(u'E', 1);
+    stiff_tous(projet(), u'E', 1);
     EXPECT_EQ(projet().nb_eaux_stiff, 6);
-    stiff_tous(u'N', 1);
+    stiff_tous(projet(), u'N', 1);
     EXPECT_EQ(colonne(u"Stiff"), QStringList(10, QString()));
     EXPECT_EQ(projet().nb_eaux_stiff, 0);
-    schoeller_tous(u'O', 9);
+    schoeller_tous(projet(), u'O', 9);
     EXPECT_EQ(cellule(u"Schoeller", 9), QStringLiteral("1"));
     EXPECT_EQ(cellule(u"Schoeller", 10), QStringLiteral("2"));
     EXPECT_TRUE(projet().donnees_modifiees);
@@ -240,7 +241,7 @@ TEST_F(ColonnesSelection, NumerosHorsDesListes)
     for (int r = 1; r <= 3; ++r)
         double_clic(u"Schoeller", r);
     EXPECT_EQ(colonne(u"Schoeller"), QStringList(3, QString()));
-    reconstruire_eaux_schoeller();
+    reconstruire_eaux_schoeller(projet());
     EXPECT_EQ(projet().nb_eaux_schoeller, 0);
 }
 
@@ -253,8 +254,8 @@ TEST_F(ColonnesSelection, NumerosEnDoubleSansPlace)
     ecrire(u"Stiff", 2, QStringLiteral("3"));
     ecrire(u"Stiff", 3, QStringLiteral("7"));
     ecrire(u"Stiff", 4, QStringLiteral("0"));
-    reconstruire_eaux_schoeller();
-    reconstruire_eaux_stiff();
+    reconstruire_eaux_schoeller(projet());
+    reconstruire_eaux_stiff(projet());
     EXPECT_EQ(projet().nb_eaux_schoeller, 1);
     EXPECT_EQ(projet().eaux_schoeller[2].ligne, 1);
     EXPECT_EQ(projet().nb_eaux_stiff, 2);
@@ -262,7 +263,7 @@ TEST_F(ColonnesSelection, NumerosEnDoubleSansPlace)
     EXPECT_EQ(projet().eaux_stiff[7].ligne, 3);
 
     // Closing up the Stiff numbers parts the pair in row order.
-    reconstruire_listes_selection();
+    reconstruire_listes_selection(projet());
     EXPECT_EQ(colonne(u"Stiff"), liste_utf8({"1", "2", "3", "0"}));
     EXPECT_EQ(projet().nb_eaux_stiff, 3);
     EXPECT_EQ(projet().eaux_stiff[2].ligne, 2);
@@ -276,18 +277,18 @@ TEST_F(ColonnesSelection, SurlignagePiperSuitLEchantillon)
     std::vector<int> traces;
     int redessins = 0;
     crochet_piper() = {[&](int r) { traces.push_back(r); }, [&] { ++redessins; }};
-    maj_piper_ligne(2);            // E2
+    maj_piper_ligne(projet(), 2);  // E2
     grille().echangerLignes(2, 4); // sorted: E2 is now row 4
-    maj_piper_ligne(1);
+    maj_piper_ligne(projet(), 1);
     EXPECT_EQ(traces, (std::vector<int>{2, 4, 1})); // the erase hits E2 where it now is
     grille().supprimerLigne(1);                     // E1, highlighted, is deleted
     --projet().nb_analyse;
     traces.clear();
-    maj_piper_ligne(2);
+    maj_piper_ligne(projet(), 2);
     EXPECT_EQ(redessins, 1);
     EXPECT_EQ(traces, (std::vector<int>{2}));
     EXPECT_EQ(projet().ligne_piper_surlignee, 2);
-    maj_piper_ligne(0); // a header keeps the mark
+    maj_piper_ligne(projet(), 0); // a header keeps the mark
     EXPECT_EQ(projet().ligne_piper_surlignee, 2);
 }
 
@@ -307,19 +308,19 @@ TEST_F(ColonnesSelection, QuestionsDuClicDroit)
     analyses(3);
     ecrire(u"n", 2, QStringLiteral("7"));
     script.reponses_dlg = {u'O', u'N', u'O', u'N', u'O', u'E'};
-    EXPECT_TRUE(question_colonne(indice(QStringLiteral("Piper")), 1));
+    EXPECT_TRUE(question_colonne(projet(), indice(QStringLiteral("Piper")), 1));
     EXPECT_EQ(colonne(u"Piper"), liste_utf8({"CLA", "CLA", "CLA"}));
-    EXPECT_TRUE(question_colonne(indice(QStringLiteral("XY")), 1));
+    EXPECT_TRUE(question_colonne(projet(), indice(QStringLiteral("XY")), 1));
     EXPECT_EQ(colonne(u"XY"), QStringList(3, QString()));
-    EXPECT_TRUE(question_colonne(indice(QStringLiteral("Libellé")), 1));
+    EXPECT_TRUE(question_colonne(projet(), indice(QStringLiteral("Libellé")), 1));
     EXPECT_EQ(colonne(u"Libellé"), liste_utf8({"1", "2", "3"}));
-    EXPECT_TRUE(question_colonne(indice(QStringLiteral("Libellé")), 1));
+    EXPECT_TRUE(question_colonne(projet(), indice(QStringLiteral("Libellé")), 1));
     EXPECT_EQ(colonne(u"Libellé"), liste_utf8({"E1", "E2", "E3"}));
-    EXPECT_TRUE(question_colonne(indice(QStringLiteral("n")), 1));
+    EXPECT_TRUE(question_colonne(projet(), indice(QStringLiteral("n")), 1));
     EXPECT_EQ(trim_gauche_droite(cellule(u"n", 2)), QStringLiteral("2   | 7"));
-    EXPECT_TRUE(question_colonne(indice(QStringLiteral("Korjinski")), 1)); // Annuler
+    EXPECT_TRUE(question_colonne(projet(), indice(QStringLiteral("Korjinski")), 1)); // Annuler
     EXPECT_EQ(colonne(u"Korjinski"), QStringList(3, QString()));
-    EXPECT_FALSE(question_colonne(indice(QStringLiteral("Ca")), 1));
+    EXPECT_FALSE(question_colonne(projet(), indice(QStringLiteral("Ca")), 1));
     EXPECT_EQ(script.vus.size(), 6);
 }
 
@@ -330,7 +331,7 @@ TEST_F(ColonnesSelection, GroupePourTousSArreteAuPremierNomVide)
     tableau().legende.Row = 4;
     tableau().legende.setCells(1, 4, QStringLiteral("Forages"));
     script.reponses_dlg = {u'O'};
-    question_colonne(indice(QStringLiteral("Groupe")), 1);
+    question_colonne(projet(), indice(QStringLiteral("Groupe")), 1);
     EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"4", "", ""}));
     ASSERT_FALSE(script.vus.isEmpty());
     EXPECT_TRUE(script.vus.front().contains(QStringLiteral("  4 Forages ")));
@@ -340,13 +341,13 @@ TEST_F(ColonnesSelection, NomsVersLaLegendeEtRetour)
 {
     analyses(3);
     ecrire(u"Libellé", 2, QStringLiteral("Source"));
-    copier_noms_vers_legende(false);
+    copier_noms_vers_legende(projet(), false);
     const Grille& l = tableau().legende;
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("E2"));
     EXPECT_EQ(l.Cells(1, 4), QString()); // no fourth analysis
     EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"1", "2", "3"}));
     EXPECT_TRUE(projet().donnees_modifiees);
-    copier_noms_vers_legende(true);
+    copier_noms_vers_legende(projet(), true);
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("Source"));
 }
 
@@ -355,7 +356,7 @@ TEST_F(ColonnesSelection, LegendesDesPrefixesDeNoms)
     for (const char* nom : {"SRC-01", "SRC-02", "PZ-1", "PZ-2", "F1"})
         ajouter_analyse({{u"Nom", nom}});
     tableau().legende.setCells(1, 5, QStringLiteral("ancienne"));
-    EXPECT_EQ(groupe_echantillons_vers_legende(false, QStringLiteral("3"), 2), 2);
+    EXPECT_EQ(groupe_echantillons_vers_legende(projet(), false, QStringLiteral("3"), 2), 2);
     const Grille& l = tableau().legende;
     EXPECT_EQ(l.Cells(1, 1), QStringLiteral("SRC"));
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("PZ-"));
@@ -363,20 +364,114 @@ TEST_F(ColonnesSelection, LegendesDesPrefixesDeNoms)
     EXPECT_TRUE(projet().donnees_modifiees);
     EXPECT_EQ(script.vus.back(), QStringLiteral("2 groupes générés, composés au minimum de 2 échantillons"));
     // Whole names: no name is shared, and the legends made above stay.
-    EXPECT_EQ(groupe_echantillons_vers_legende(false, QString(), 2), 0);
-    EXPECT_EQ(nb_legendes_remplies(), 2);
+    EXPECT_EQ(groupe_echantillons_vers_legende(projet(), false, QString(), 2), 0);
+    EXPECT_EQ(nb_legendes_remplies(projet()), 2);
     EXPECT_EQ(l.Cells(1, 2), QStringLiteral("PZ-"));
 }
 
 TEST_F(ColonnesSelection, GroupesCycliquesDepuisLaLigneCourante)
 {
     analyses(5);
-    groupes_cycliques(2, 2);
+    groupes_cycliques(projet(), 2, 2);
     EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"", "1", "2", "1", "2"}));
-    groupes_cycliques(0, 1); // no legend counted: nothing to cycle through
+    groupes_cycliques(projet(), 0, 1); // no legend counted: nothing to cycle through
     EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"", "1", "2", "1", "2"}));
-    groupes_cycliques(99, 1); // at most the 30 groups
+    groupes_cycliques(projet(), 99, 1); // at most the 30 groups
     EXPECT_EQ(colonne(u"Groupe"), liste_utf8({"1", "2", "3", "4", "5"}));
+}
+
+// Every cell of a grid, header row included.
+QStringList contenu(const Grille& g)
+{
+    QStringList l;
+    for (int r = 0; r < g.RowCount(); ++r)
+        for (int c = 0; c < g.ColCount(); ++c)
+            l << g.Cells(c, r);
+    return l;
+}
+
+// A project beside the shown one, its columns in another order and its own
+// legend: the selection code fills that project's columns, keeps its lists and
+// leaves the shown project as it was.
+TEST_F(ColonnesSelection, TravailleSurLeProjetDonne)
+{
+    analyses(4);
+    const QStringList montre = contenu(grille());
+    const QStringList legende_montree = contenu(tableau().legende);
+    const auto preparer = [](::Projet& p) {
+        Grille& g = p.tableau.analyses;
+        const QStringList entetes = liste_utf8(
+            {"Phreeq", "Stiff", "Korjinski", "Groupe", "Libellé", "XY", "Schoeller", "Piper", "Nom", "n"});
+        g.setColCount(static_cast<int>(entetes.size()));
+        g.setRowCount(5);
+        for (int c = 0; c < entetes.size(); ++c)
+            g.setCells(c, 0, entetes.at(c));
+        for (int r = 1; r <= 4; ++r)
+            g.setCells(g.colonneEntete(u"Nom"), r, QStringLiteral("P%1").arg(r));
+        p.nb_analyse = 4;
+        Grille& l = p.tableau.legende;
+        l.setColCount(2);
+        l.setRowCount(31);
+        for (int r = 1; r <= 30; ++r)
+            l.setCells(0, r, QString::number(r));
+        l.Row = 2;
+    };
+    const auto colonne_de = [](::Projet& p, const char16_t* nom) {
+        return p.tableau.analyses.colonneEntete(QStringView(nom));
+    };
+    const struct {
+        const char16_t* colonne;
+        std::function<void(::Projet&)> faire;
+        QStringList attendu;
+    } cas[] = {
+        {u"Groupe", [](::Projet& p) { groupe_tous(p, QStringLiteral("7")); },
+         liste_utf8({"7", "7", "7", "7"})},
+        {u"Stiff", [](::Projet& p) { stiff_tous(p, u'O', 2); }, liste_utf8({"", "1", "2", "3"})},
+        {u"Schoeller", [](::Projet& p) { schoeller_tous(p, u'O', 1); }, liste_utf8({"1", "2", "3", "4"})},
+        {u"XY", [](::Projet& p) { remplir_colonne(p, QStringLiteral("XY"), texte_oui()); },
+         liste_utf8({"oui", "oui", "oui", "oui"})},
+        {u"Groupe", [](::Projet& p) { copier_noms_vers_legende(p, false); },
+         liste_utf8({"1", "2", "3", "4"})},
+        {u"Groupe", [](::Projet& p) { groupes_cycliques(p, 2, 1); }, liste_utf8({"1", "2", "1", "2"})},
+        {u"Libellé", [&](::Projet& p) { remplir_libelle(p, colonne_de(p, u"Nom")); },
+         liste_utf8({"P1", "P2", "P3", "P4"})},
+        {u"Piper", [&](::Projet& p) { inverse_groupe_ou_aff(p, colonne_de(p, u"Piper"), 2); },
+         liste_utf8({"", "CAL", "", ""})},
+        {u"Groupe", [&](::Projet& p) { inverse_groupe_ou_aff(p, colonne_de(p, u"Groupe"), 3); },
+         liste_utf8({"", "", "2", ""})},
+        {u"Korjinski", [&](::Projet& p) { question_colonne(p, colonne_de(p, u"Korjinski"), 1); },
+         liste_utf8({"oui", "oui", "oui", "oui"})},
+    };
+    for (const auto& c : cas) {
+        const QString nom = QString::fromUtf16(c.colonne);
+        ::Projet autre;
+        preparer(autre);
+        script.reponses_dlg = {u'O'};
+        c.faire(autre);
+        QStringList lu;
+        for (int r = 1; r <= 4; ++r)
+            lu << autre.tableau.analyses.Cells(colonne_de(autre, c.colonne), r);
+        EXPECT_EQ(lu, c.attendu) << nom.toStdString();
+        EXPECT_TRUE(autre.donnees_modifiees) << nom.toStdString();
+        EXPECT_EQ(contenu(grille()), montre) << nom.toStdString();
+        EXPECT_EQ(contenu(tableau().legende), legende_montree) << nom.toStdString();
+        EXPECT_FALSE(projet().donnees_modifiees) << nom.toStdString();
+    }
+
+    // The lists and the highlighted row are the given project's.
+    ::Projet autre;
+    preparer(autre);
+    stiff_tous(autre, u'O', 2);
+    schoeller_tous(autre, u'O', 3);
+    maj_piper_ligne(autre, 3);
+    EXPECT_EQ(autre.nb_eaux_stiff, 3);
+    EXPECT_EQ(autre.eaux_stiff[1].ligne, 2);
+    EXPECT_EQ(autre.nb_eaux_schoeller, 2);
+    EXPECT_EQ(autre.eaux_schoeller[2].ligne, 4);
+    EXPECT_EQ(autre.ligne_piper_surlignee, 3);
+    EXPECT_EQ(projet().nb_eaux_stiff, 0);
+    EXPECT_EQ(projet().nb_eaux_schoeller, 0);
+    EXPECT_EQ(projet().ligne_piper_surlignee, -1);
 }
 
 } // namespace

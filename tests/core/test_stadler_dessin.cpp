@@ -73,7 +73,7 @@ protected:
     }
     void dessiner(CanvasEnregistreur& c, QChar mode = QLatin1Char('E'))
     {
-        reconstruire_eaux_stiff();
+        reconstruire_eaux_stiff(projet());
         dessiner_stabler(projet(), options, mode, c, 1000, 1000, problemes);
     }
     struct Remplissage {
@@ -301,7 +301,7 @@ TEST_F(DessinStabler, FormatA4SurLaHauteur)
     eau_stiff("1", {{u"Ca", "1"}});
     options.format_a4 = 1;
     CanvasEnregistreur c;
-    reconstruire_eaux_stiff();
+    reconstruire_eaux_stiff(projet());
     dessiner_stabler(projet(), options, QLatin1Char('P'), c, 707, 1000, problemes);
     // 1000 pixels are 1414 thousandths of 707: the bar's top at (1414 - 100) div 2.
     EXPECT_EQ(remplissages(c).value(0).coins.value(0), QPoint(350 * 707 / 1000, 657 * 707 / 1000));

@@ -155,7 +155,7 @@ protected:
     }
     std::optional<double> dessiner(CanvasEnregistreur& c)
     {
-        reconstruire_eaux_stiff();
+        reconstruire_eaux_stiff(projet());
         return dessiner_stiff(projet(), options, QLatin1Char('E'), c, 1000, 1000, problemes);
     }
     // The Na+K vertex of each polygon drawn, in drawing order.
@@ -237,7 +237,7 @@ TEST_F(DessinStiff, FormatA4SurLaHauteurEtSansCadreImprime)
     eau_stiff("1", "3");
     options.format_a4 = 1;
     CanvasEnregistreur c;
-    reconstruire_eaux_stiff();
+    reconstruire_eaux_stiff(projet());
     dessiner_stiff(projet(), options, QLatin1Char('P'), c, 707, 1000, problemes);
     EXPECT_EQ(c.nombre(QStringLiteral("rectangle")), 0);
     // The extent is the height: 1000 pixels are 1414 thousandths of 707, so

@@ -275,8 +275,8 @@ TEST_F(FenetrePiperSouris, SurlignageXorDessineDeuxFoisRendLImage)
 TEST_F(FenetrePiperSouris, CurseurDuTableauDeplaceLaMarque)
 {
     const QImage nue = fenetre->image_affichee();
-    maj_piper_ligne(s1);
-    maj_piper_ligne(s2);
+    maj_piper_ligne(projet(), s1);
+    maj_piper_ligne(projet(), s2);
     // Only s2's mark is left: drawing it once more gives the bare image.
     fenetre->trianguler(s2);
     EXPECT_EQ(fenetre->image_affichee(), nue);
@@ -284,7 +284,7 @@ TEST_F(FenetrePiperSouris, CurseurDuTableauDeplaceLaMarque)
     // A redraw keeps the highlighted sample marked, so the next move still erases it.
     fenetre->Button1Click();
     EXPECT_NE(fenetre->image_affichee(), nue);
-    maj_piper_ligne(s3);
+    maj_piper_ligne(projet(), s3);
     fenetre->trianguler(s3);
     EXPECT_EQ(fenetre->image_affichee(), nue);
 }
@@ -292,10 +292,10 @@ TEST_F(FenetrePiperSouris, CurseurDuTableauDeplaceLaMarque)
 TEST_F(FenetrePiperSouris, MarqueOublieeEffaceeAuSuivant)
 {
     const QImage nue = fenetre->image_affichee();
-    maj_piper_ligne(s1);
+    maj_piper_ligne(projet(), s1);
     fenetre->FormDeactivate(); // forgets the row, the mark stays on the image
     EXPECT_EQ(projet().ligne_piper_surlignee, -1);
-    maj_piper_ligne(s2);
+    maj_piper_ligne(projet(), s2);
     fenetre->trianguler(s2);
     EXPECT_EQ(fenetre->image_affichee(), nue);
 }
@@ -439,12 +439,12 @@ namespace {
 TEST_F(FenetrePiperSouris, MarqueSuitLEchantillonApresUnTri)
 {
     const QImage nue = fenetre->image_affichee();
-    maj_piper_ligne(s1);
+    maj_piper_ligne(projet(), s1);
     ASSERT_TRUE(
         trier(projet(), QLatin1Char('A'), indice(QStringLiteral("Nom")))); // Forage, Lac, Puits, Source
     const int puits = 3;
     ASSERT_EQ(grille().Cells(indice(QStringLiteral("Nom")), puits), QStringLiteral("Puits B"));
-    maj_piper_ligne(puits);
+    maj_piper_ligne(projet(), puits);
     // Only the well's mark is left, at the well's points of the drawing.
     QImage attendue = nue;
     const ReglagesFenetres& rf = reglages_fenetres();

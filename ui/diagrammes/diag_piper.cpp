@@ -786,7 +786,7 @@ void TForm3::FormMouseDown(Qt::MouseButton bouton, Qt::KeyboardModifiers touches
                 placer_info_en_bas();
             }
             g.Row = i;
-            if (disposition == 0) maj_piper_ligne(i);
+            if (disposition == 0) maj_piper_ligne(projet_, i);
             ligne_info_piper = i;
             if (liaisons().ouvrir_choix_echantillon) liaisons().ouvrir_choix_echantillon(i, repere);
         } else {

@@ -227,7 +227,7 @@ OptionsStabler TForm11::options() const
 
 void TForm11::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    reconstruire_eaux_stiff();
+    reconstruire_eaux_stiff(projet_);
     dessiner_stabler(projet_, options(), mode, canvas, larg, haut, problemes_dessin);
 }
 
@@ -260,7 +260,7 @@ void TForm11::format_a4_RadioGroup1Click()
 
 void TForm11::FormActivate()
 {
-    reconstruire_eaux_stiff();
+    reconstruire_eaux_stiff(projet_);
     remplir_ComboBox1();
     format_a4_RadioGroup1Click();
 }

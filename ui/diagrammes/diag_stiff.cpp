@@ -280,7 +280,7 @@ OptionsStiff TForm5::options() const
 
 void TForm5::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
 {
-    reconstruire_eaux_stiff();
+    reconstruire_eaux_stiff(projet_);
     const std::optional<double> lu =
         dessiner_stiff(projet_, options(), mode, canvas, larg, haut, problemes_dessin);
     if (lu) Edit5->setText(FloatToStr(*lu));
@@ -363,7 +363,7 @@ void TForm5::format_a4_RadioGroup1Click()
 
 void TForm5::FormActivate()
 {
-    reconstruire_eaux_stiff();
+    reconstruire_eaux_stiff(projet_);
     format_a4_RadioGroup1Click();
 }
 
