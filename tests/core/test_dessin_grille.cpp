@@ -101,7 +101,10 @@ TEST_F(DessinTableau, CouleursDesGroupesEtLigneCourante)
     EXPECT_EQ(d->texte, clNavy);
 }
 
-TEST(DessinLegende, FondsBordsEtCelluleCourante)
+// On a fresh table: a legend left shorter by an earlier test has no row 5.
+class DessinLegende : public TableauNeuf {};
+
+TEST_F(DessinLegende, FondsBordsEtCelluleCourante)
 {
     init_couleurs_groupes();
     Grille& l = tableau().legende;
