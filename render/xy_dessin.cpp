@@ -226,7 +226,7 @@ class ParcoursXY {
 public:
     ParcoursXY(const Projet& p, const OptionsDessinXY& o)
         : lx(p.tableau.analyses, o.colonne_x, o.unite_ions, o.x_absolu, false),
-          ly(p.tableau.analyses, o.colonne_y, o.unite_ions, o.y_absolu, true), o_(o),
+          ly(p.tableau.analyses, o.colonne_y, o.unite_ions, o.y_absolu, true),
           groupes_(p.reglages.xy.groupes), table_(p.tableau.analyses),
           c_groupe_(table_.colonneEntete(u"Groupe"))
     {
@@ -281,7 +281,6 @@ private:
     {
         return g > 0 && !vue_trim(groupes_.cellule(col_groupes_xy::affiche, g)).isEmpty();
     }
-    const OptionsDessinXY& o_;
     const Grille& groupes_;
     const Grille& table_;
     int c_groupe_;
