@@ -211,6 +211,42 @@ TEST_P(EcranPiper, ChaqueControleDesTernairesSurLEcran)
     Form3->Panel2Click();
 }
 
+// The XY window over the example project with every panel of its column
+// open and the variable list shown: the column may scroll, the closing
+// commands stay in sight.
+using EcranXY = EcranLangue;
+
+TEST_P(EcranXY, PanneauxOuvertsEtCommandesEnVue)
+{
+    InviteScriptee script;
+    InviteTemporaire garde(script);
+    script.reponses_fichiers.push_back(fichier_exemple());
+    Form1->Ouvrirunfichierdedonnescomplet1->trigger();
+    ASSERT_EQ(projet().nb_analyse, 20);
+    QTest::mouseClick(Form1->Panel17, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
+    Form2->setGeometry(zone());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form2->geometry() == zone(); }, 2000));
+    for (QPushButton* ouvrant : {Form2->Panel10, Form2->Panel11, Form2->Panel16})
+        QTest::mouseClick(ouvrant, Qt::LeftButton);
+    ASSERT_TRUE(Form2->Panel_regression_panneau->isVisible());
+    QTest::mouseClick(Form2->ComboBox1_choix->lineEdit(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([] { return Form2->ListBox1->isVisible(); }, 2000));
+    verifier_portee(Form2, ecran(), "defilement_panneau", false, "panels open");
+    auto* colonne = Form2->findChild<QScrollArea*>(QStringLiteral("defilement_panneau"));
+    ASSERT_NE(colonne, nullptr);
+    // Scrolled to either end, "Tableau" and "Quitter" show whole.
+    for (int bout : {colonne->verticalScrollBar()->minimum(), colonne->verticalScrollBar()->maximum()}) {
+        colonne->verticalScrollBar()->setValue(bout);
+        for (QWidget* commande :
+             {static_cast<QWidget*>(Form2->Panel2), static_cast<QWidget*>(Form2->Quitter_Button7)})
+            EXPECT_EQ(partie_visible(commande, ecran()), sur_ecran(commande))
+                << decrire(commande, "hidden").toStdString() << " scrolled to " << bout;
+    }
+    QFile::remove(fichier_sauvegarde_auto());
+    Form2->Panel2Click();
+}
+
 const CasEcran ecrans[] = {{1920, 1080, "Vellarin_lng.fr.txt"}, {1920, 1080, "Vellarin_lng.en.txt"},
                            {1920, 1080, "Vellarin_lng.de.txt"}, {1920, 1080, "Vellarin_lng.es.txt"},
                            {1366, 768, "Vellarin_lng.fr.txt"},  {1366, 768, "Vellarin_lng.en.txt"},
@@ -226,6 +262,7 @@ std::string nom_ecran(const ::testing::TestParamInfo<CasEcran>& i)
 
 INSTANTIATE_TEST_SUITE_P(Ecrans, EcranPrincipal, ::testing::ValuesIn(ecrans), nom_ecran);
 INSTANTIATE_TEST_SUITE_P(Ecrans, EcranPiper, ::testing::ValuesIn(ecrans), nom_ecran);
+INSTANTIATE_TEST_SUITE_P(Ecrans, EcranXY, ::testing::ValuesIn(ecrans), nom_ecran);
 
 // The diagram windows launched from the main window on the example project.
 class FenetresLancees : public FenetresNeuves {

@@ -608,13 +608,19 @@ void TForm2::construire_fin(ColonneControles& colonne)
                              [this] { TFormDiagramme::Button2Click(); });
     BitBtn1 = colonne.bouton("BitBtn1", QStringLiteral("Presse papier"),
                              [this] { TFormDiagramme::BitBtn1Click(); });
-    colonne.ligne({Button1, Button3, BitBtn1});
     Panel2 = colonne.bouton("Panel2", QStringLiteral("Tableau"), [this] { Panel2Click(); });
     Quitter_Button7 = colonne.bouton("Quitter_Button7", QStringLiteral("Quitter"), [] {
         if (liaisons().quitter_programme) liaisons().quitter_programme();
     });
-    colonne.ligne({Panel2, Quitter_Button7});
     colonne.couche->addStretch(1);
+    // The closing commands sit under the column, in sight however far its
+    // open panels make it scroll.
+    auto* pied = new QVBoxLayout;
+    pied->setContentsMargins(4, 2, 4, 4);
+    pied->setSpacing(2);
+    colonne.ligne({Button1, Button3, BitBtn1}, pied);
+    colonne.ligne({Panel2, Quitter_Button7}, pied);
+    qobject_cast<QVBoxLayout*>(Panel1->layout())->addLayout(pied);
 }
 
 void TForm2::construire_droites(ColonneControles& colonne)
