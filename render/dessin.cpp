@@ -155,6 +155,30 @@ double puissance_dix(int e)
 
 } // namespace
 
+QPolygonF encre_texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle)
+{
+    QSizeF taille(canvas.largeur_texte(texte), canvas.hauteur_texte(QStringLiteral("M")));
+    if (angle != 0) {
+        // Measured in the font texte_oriente writes it with.
+        const Police avant = canvas.police();
+        Police tournee = avant;
+        tournee.hauteur = canvas.hauteur_texte(texte.left(1));
+        tournee.echappement = angle;
+        tournee.italique = false;
+        canvas.definir_police(tournee);
+        taille = QSizeF(canvas.largeur_texte(texte), canvas.hauteur_texte(texte));
+        canvas.definir_police(avant);
+    }
+    const double a = angle / 10.0 * std::numbers::pi / 180;
+    const QPointF le_long(std::cos(a), -std::sin(a)), vers_le_bas(std::sin(a), std::cos(a));
+    const QPointF p(x, y);
+    // Above the capitals and below the baseline a line's box holds no ink.
+    const QPointF haut = p + 0.17 * taille.height() * vers_le_bas,
+                  bas = p + 0.8 * taille.height() * vers_le_bas;
+    const QPointF w = taille.width() * le_long;
+    return QPolygonF({haut, haut + w, bas + w, bas});
+}
+
 double graduation_dessus(double x, int& k)
 {
     for (int e = -9; e <= 10; ++e) {

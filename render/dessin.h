@@ -5,6 +5,7 @@
 #include "platform/canvas.h"
 #include "platform/invite.h"
 
+#include <QPolygonF>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,10 @@ void couleur_groupe(const Projet& p, int mode, const QString& groupe, Couleur& c
 // font colour stays couleur_texte.
 void texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle, Couleur couleur_texte,
                    Couleur couleur_fond, StyleBrosse style_fond, ModeCrayon mode_crayon);
+
+// Where the ink of that line of texte_oriente can fall, in pixels: its box
+// less the room above the capitals and below the baseline.
+QPolygonF encre_texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle);
 
 // x rounded up (strictly) or down to k times a power of ten, k = 1..10. Out of
 // range: 10 (up) or 1 (down), with k left as it was.

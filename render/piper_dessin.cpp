@@ -12,7 +12,9 @@
 #include "core/util_texte.h"
 
 #include <QHash>
+#include <QPolygonF>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -214,6 +216,7 @@ private:
     }
     void titres();
     void textes_axes();
+    void placer_les_cents_du_bas(std::array<QPoint, 16>& places, int taille);
     void textes_un_triangle();
     void grille_triangle(QChar code, const CadrePiper& cadre);
     void grille_losange(const CadrePiper& cadre);
@@ -364,8 +367,50 @@ void DessinPiper::textes_axes()
     }
     const int h = entier(o_.hauteur_graduations, 18, o_.noms_champs.hauteur_graduations);
     c_.definir_hauteur_police(dim(h));
-    for (const Graduation& g : graduations_global)
-        texte(h < 25 ? g.x1 : g.x2, h < 25 ? g.y1 : g.y2, QString::fromUtf16(g.texte), g.angle);
+    constexpr size_t nb = std::size(graduations_global);
+    std::array<QPoint, 16> places;
+    static_assert(nb == std::tuple_size_v<decltype(places)>);
+    for (size_t k = 0; k < nb; ++k) {
+        const Graduation& g = graduations_global[k];
+        places[k] = QPoint(dim(h < 25 ? g.x1 : g.x2), dim((h < 25 ? g.y1 : g.y2) + m_));
+    }
+    placer_les_cents_du_bas(places, h);
+    for (size_t k = 0; k < nb; ++k) {
+        const Graduation& g = graduations_global[k];
+        texte_oriente(c_, places[k].x(), places[k].y(), QString::fromUtf16(g.texte), g.angle,
+                      c_.etat().couleur_crayon, clWhite, StyleBrosse::vide, ModeCrayon::copie);
+    }
+}
+
+// Under the diamond's bottom corner three "100" meet: the diamond's own, the
+// cation triangle's right side's and the anion triangle's left side's. Their
+// places suit sizes 18 and 25. The sides' numbers grow towards their sides: a
+// larger size keeps them off their lines; then, as a larger size or a wider
+// font needs, they slide up their sides until they clear the diamond's.
+void DessinPiper::placer_les_cents_du_bas(std::array<QPoint, 16>& places, int taille)
+{
+    constexpr size_t losange = 15, cations = 3, anions = 9;
+    const auto encre = [&](size_t k) {
+        const Graduation& g = graduations_global[k];
+        return encre_texte_oriente(c_, places[k].x(), places[k].y(), QString::fromUtf16(g.texte), g.angle);
+    };
+    const QPolygonF cent = encre(losange);
+    const double pente = std::sqrt(3.0) / 2;
+    const int reference = taille < 25 ? 18 : 25;
+    const double hors_du_cote =
+        taille > reference ? c_.hauteur_texte(QStringLiteral("1")) * (taille - reference) / double(taille)
+                           : 0;
+    struct Cote {
+        size_t k;
+        QPointF hors_du_cote, vers_le_haut;
+    };
+    const Cote cotes[] = {{cations, {pente, -0.5}, {-0.5, -pente}}, {anions, {-pente, -0.5}, {0.5, -pente}}};
+    for (const Cote& c : cotes) {
+        const QPointF depart = places[c.k] + c.hors_du_cote * hors_du_cote;
+        places[c.k] = depart.toPoint();
+        for (int pas = 1; pas <= dim(100) && encre(c.k).intersects(cent); ++pas)
+            places[c.k] = (depart + c.vers_le_haut * pas).toPoint();
+    }
 }
 
 void DessinPiper::textes_un_triangle()

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QPolygonF>
+
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -418,6 +422,56 @@ TEST_F(DessinPiperTest, LegendeDeNomsLongsSousLeTitre)
         const AppelCanvas* a = c.appel_du_texte(k.nom);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->points.first().y(), k.y) << k.nom.toStdString();
+    }
+}
+
+// The three "100" under the diamond's bottom corner stay apart whatever their
+// size: the diamond's, the cation triangle's right side's and the anion
+// triangle's left side's.
+TEST_F(DessinPiperTest, CentsSousLeLosangeSeparesAChaqueTaille)
+{
+    // The ink of a recorded "100": the recorder's text is |height| high and
+    // half of that wide per character; digits leave the box's top and bottom free.
+    const auto encre = [](QPointF p, double hauteur, int angle) {
+        const double a = angle / 10.0 * std::numbers::pi / 180;
+        const QPointF le_long(std::cos(a), -std::sin(a)), vers_le_bas(std::sin(a), std::cos(a));
+        const QPointF haut = p + 0.2 * hauteur * vers_le_bas, bas = p + 0.78 * hauteur * vers_le_bas;
+        const QPointF w = 1.5 * hauteur * le_long;
+        return QPolygonF({haut, haut + w, bas + w, bas});
+    };
+    for (const char* taille : {"18", "22", "24", "30"}) {
+        SCOPED_TRACE(taille);
+        options.hauteur_graduations = QString::fromLatin1(taille);
+        CanvasEnregistreur c;
+        PointsPiper ecran = points_piper_ecran(projet());
+        dessiner(c, ecran);
+        QPolygonF losange, cations, anions;
+        for (const AppelCanvas& a : c.appels())
+            if (a.texte == u"100") {
+                const QPointF p = a.points.first();
+                const double h = std::abs(a.etat.police.hauteur);
+                const int angle = a.etat.police.echappement;
+                if (a.nom == u"texte_dans_rectangle" && p.x() > 450 && p.x() < 550 && p.y() > 800)
+                    losange = encre(p, h, 0);
+                else if (a.nom == u"texte" && angle == -600 && p.x() > 400 && p.x() < 550)
+                    cations = encre(p, h, angle);
+                else if (a.nom == u"texte" && angle == 600 && p.x() > 450 && p.x() < 600)
+                    anions = encre(p, h, angle);
+            }
+        ASSERT_FALSE(losange.isEmpty() || cations.isEmpty() || anions.isEmpty());
+        EXPECT_FALSE(losange.intersects(cations));
+        EXPECT_FALSE(losange.intersects(anions));
+        // Beside the bottom corners of their triangles, off the sides they number.
+        const auto d_un_cote = [](const QPolygonF& encre, QPointF a, QPointF b) {
+            int dessus = 0;
+            for (const QPointF& p : encre)
+                dessus += (b.x() - a.x()) * (p.y() - a.y()) - (b.y() - a.y()) * (p.x() - a.x()) > 0;
+            return dessus == 0 || dessus == int(encre.size());
+        };
+        EXPECT_TRUE(d_un_cote(cations, {262, 532}, {475, 900}));
+        EXPECT_TRUE(d_un_cote(anions, {525, 900}, {737, 532}));
+        for (const QPolygonF& cote : {cations, anions})
+            EXPECT_GT(cote.boundingRect().top(), 700);
     }
 }
 
