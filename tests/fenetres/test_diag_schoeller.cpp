@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -199,6 +200,23 @@ TEST_F(FenetreSchoeller, ChoixDuStyleParLeClicDroit)
     fenetre->ListBox1Click(1);
     EXPECT_EQ(styles().Cells(3, 4), QStringLiteral("3"));
     EXPECT_EQ(styles().Cells(2, 4), QStringLiteral("4"));
+}
+
+// The style table's titles read whole, those of a project read later too.
+TEST_F(FenetreSchoeller, TitresDesStylesEntiers)
+{
+    auto entieres = [this] {
+        QStringList coupees;
+        const QHeaderView* h = fenetre->StringGrid1_vue->horizontalHeader();
+        for (int c = 1; c < styles().ColCount(); ++c) {
+            const QString t = styles().Cells(c, 0);
+            if (h->sectionSize(c) < h->fontMetrics().horizontalAdvance(t)) coupees << t;
+        }
+        return coupees;
+    };
+    EXPECT_TRUE(entieres().isEmpty()) << entieres().join(QLatin1Char('|')).toStdString();
+    styles().setCells(3, 0, QStringLiteral("épaisseur du trait"));
+    EXPECT_TRUE(entieres().isEmpty()) << entieres().join(QLatin1Char('|')).toStdString();
 }
 
 // A size typed as no integer: the drawing takes the default and the note

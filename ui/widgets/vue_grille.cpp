@@ -276,6 +276,9 @@ void VueGrille::setGrille(Grille* g)
         connect(g, &QAbstractItemModel::modelAboutToBeReset, this, &VueGrille::terminer_edition);
         connect(g, &Grille::geometrieChangee, this, &VueGrille::appliquer_geometrie);
         connect(g, &QAbstractItemModel::modelReset, this, &VueGrille::appliquer_geometrie);
+        connect(g, &QAbstractItemModel::headerDataChanged, this, [this] {
+            if (entetes_entieres_) appliquer_geometrie();
+        });
         // Last of all the model's listeners: both views clear the selection
         // they share when the model is reset.
         connect(g, &QAbstractItemModel::modelReset, this, &VueGrille::retablir_cellule);
@@ -324,10 +327,19 @@ void VueGrille::appliquer_geometrie()
 
 int VueGrille::largeur_colonne(int col) const
 {
-    const int l = grille_->ColWidths(col);
+    int l = grille_->ColWidths(col);
     const auto m = largeurs_minimales_.constFind(col);
     // The cell's text starts 2 pixels in; as much again on the right.
-    return m == largeurs_minimales_.cend() ? l : std::max(l, fontMetrics().horizontalAdvance(*m) + 6);
+    if (m != largeurs_minimales_.cend()) l = std::max(l, fontMetrics().horizontalAdvance(*m) + 6);
+    if (entetes_entieres_ && grille_->FixedRows() > 0)
+        l = std::max(l, horizontalHeader()->fontMetrics().horizontalAdvance(grille_->Cells(col, 0)) + 6);
+    return l;
+}
+
+void VueGrille::setEntetesEntieres(bool oui)
+{
+    entetes_entieres_ = oui;
+    appliquer_geometrie();
 }
 
 void VueGrille::setLargeurMinimale(int col, const QString& texte)
