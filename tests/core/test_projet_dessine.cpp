@@ -139,6 +139,17 @@ protected:
     std::unique_ptr<Projet> donne;
 };
 
+// The Piper of p at its defaults on a 1000 x 1000 canvas, with fresh label tables.
+void dessiner_piper_de(const Projet& p, Canvas& c, ProblemesDessin& pb)
+{
+    OptionsPiper o;
+    std::array<TablePoints, 3> t;
+    for (TablePoints& tp : t)
+        tp.assign(nb_points_max + 1, point_dessin{});
+    PointsPiper points{t[0], t[1], t[2]};
+    dessiner_piper(p, o, groupes_piper(), QLatin1Char('E'), c, 1000, 1000, points, pb);
+}
+
 struct CasDessin {
     const char* nom;
     std::function<void(const Projet&, Canvas&)> dessiner;
@@ -171,14 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
     ProjetDessine, ChaqueDessin,
     ::testing::Values(CasDessin{"Piper",
                                 [](const Projet& p, Canvas& c) {
-                                    OptionsPiper o;
                                     ProblemesDessin pb;
-                                    std::array<TablePoints, 3> t;
-                                    for (TablePoints& tp : t)
-                                        tp.assign(nb_points_max + 1, point_dessin{});
-                                    PointsPiper points{t[0], t[1], t[2]};
-                                    dessiner_piper(p, o, groupes_piper(), QLatin1Char('E'), c, 1000, 1000,
-                                                   points, pb);
+                                    dessiner_piper_de(p, c, pb);
                                 }},
                       CasDessin{"Schoeller",
                                 [](const Projet& p, Canvas& c) {
@@ -251,14 +256,9 @@ TEST_F(ProjetDessine, UneColonneAbsenteEstNoteePuisAjouteeParSaFenetre)
     const int colonnes = g.ColCount();
     const int colonnes_montrees = grille().ColCount();
     const auto dessiner = [&] {
-        OptionsPiper o;
         ProblemesDessin pb;
-        std::array<TablePoints, 3> t;
-        for (TablePoints& tp : t)
-            tp.assign(nb_points_max + 1, point_dessin{});
-        PointsPiper points{t[0], t[1], t[2]};
         CanvasEnregistreur c;
-        dessiner_piper(*donne, o, groupes_piper(), QLatin1Char('E'), c, 1000, 1000, points, pb);
+        dessiner_piper_de(*donne, c, pb);
         return pb.liste().join(QLatin1Char('\n'));
     };
     oublier_colonnes_signalees();
