@@ -327,6 +327,14 @@ QString FloatToStr(double x)
     return format_general(x, 15);
 }
 
+QString chiffres_significatifs(double x, int n)
+{
+    if (!(x != 0) || !std::isfinite(x)) return FloatToStr(x);
+    const int decimales = std::max(0, n - 1 - static_cast<int>(std::floor(std::log10(std::abs(x)))));
+    const double p = std::pow(10.0, decimales);
+    return FloatToStr(std::round(x * p) / p);
+}
+
 std::uint64_t nombres_non_finis_formates()
 {
     return non_finis_formates;

@@ -29,6 +29,9 @@ QString garder_chiffres(QStringView s);
 QString format_general(double x, int precision = 15, QChar sep = QChar());
 // FloatToStr: general format, 15 significant digits.
 QString FloatToStr(double x);
+// x rounded to n significant figures, its integer digits all kept, written
+// without exponent (12345 and 553.4 for 4): a value read, shown for reading.
+QString chiffres_significatifs(double x, int n);
 // How many NAN and INF texts the formats have made in this thread: a caller
 // compares two counts to learn whether what it wrote between them holds one.
 std::uint64_t nombres_non_finis_formates();

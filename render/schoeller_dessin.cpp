@@ -68,15 +68,6 @@ const ColonneSchoeller colonnes[] = {
     {700, u"", u"", u"", u"meq/L", 1},
 };
 
-// x rounded to three significant figures, written without exponent.
-QString trois_chiffres(double x)
-{
-    if (!(x != 0) || !std::isfinite(x)) return FloatToStr(x);
-    const int decimales = std::max(0, 2 - static_cast<int>(std::floor(std::log10(std::abs(x)))));
-    const double p = std::pow(10.0, decimales);
-    return FloatToStr(std::round(x * p) / p);
-}
-
 class DessinSchoeller : Echelle {
 public:
     DessinSchoeller(const Projet& projet, const OptionsSchoeller& o, CouleursSchoeller& couleurs, QChar mode,
@@ -163,8 +154,8 @@ ResultatSchoeller DessinSchoeller::tout()
     }
     if (meq_lu_) {
         // Read to choose the scale: three figures say enough.
-        res.echelle_haut_lue = trois_chiffres(meq_max_);
-        res.echelle_bas_lue = trois_chiffres(meq_min_);
+        res.echelle_haut_lue = chiffres_significatifs(meq_max_, 3);
+        res.echelle_bas_lue = chiffres_significatifs(meq_min_, 3);
     }
     titres();
     legende_et_lignes();

@@ -126,6 +126,16 @@ TEST_P(Ecriture, FloatToStrPrendLeSeparateurDuSysteme)
     EXPECT_EQ(format_general(123456, 4), loc("1.235E5"));
 }
 
+TEST_P(Ecriture, ChiffresSignificatifsSansExposant)
+{
+    const std::tuple<double, int, const char*> cas[] = {{553.408712, 4, "553.4"}, {0.0789778, 4, "0.07898"},
+                                                        {12345.6, 4, "12346"},    {-0.0199984, 3, "-0.02"},
+                                                        {172.9, 3, "173"},        {0, 4, "0"},
+                                                        {1e-7, 2, "1E-7"}};
+    for (const auto& [x, n, attendu] : cas)
+        EXPECT_EQ(chiffres_significatifs(x, n), loc(attendu)) << x;
+}
+
 TEST_P(Ecriture, ReelEnChaineCompleteAGauche)
 {
     // width 6, plus 1 for the sign; two blanks per missing character

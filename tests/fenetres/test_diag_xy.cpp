@@ -4,6 +4,7 @@
 #include "core/projet.h"
 #include "core/util_nombres.h"
 #include "fenetres/souris_image.h"
+#include "platform/separateur.h"
 #include "ui/commun/liaisons_fenetres.h"
 #include "ui/graphes/diag_xy.h"
 #include "ui/widgets/groupe_radio.h"
@@ -291,6 +292,37 @@ TEST_F(FenetreXY, ZoomToutEtClasses)
     emit fenetre->Edit17_edit->editingFinished();
     EXPECT_EQ(fenetre->Edit17_edit->text(), QStringLiteral("255"));
     EXPECT_EQ(fenetre->nombre_classes, QStringLiteral("255"));
+}
+
+// The extents read show four significant figures in the axis table; the
+// cells keep every digit, which "Zoom tout" reads.
+TEST_F(FenetreXY, EtenduesLuesAQuatreChiffres)
+{
+    grille().setCells(indice(QStringLiteral("Ca")), s2, QStringLiteral("87.123456"));
+    grille().setCells(indice(QStringLiteral("Mg")), s3, QStringLiteral("0.0789778"));
+    fenetre->XY_graphe(QLatin1Char('E'));
+    const Grille& a = reglages_fenetres().xy.axes;
+    const auto loc = [](const char* t) {
+        return QString::fromUtf8(t).replace(QLatin1Char('.'), separateur_decimal());
+    };
+    struct Cas {
+        int col, ligne;
+        const char* cellule;
+        const char* montre;
+    };
+    const Cas cas[] = {{max_lu, ligne_x, "87.123456", "87.12"},
+                       {min_lu, ligne_x, "50", "50"},
+                       {min_lu, ligne_y, "0.0789778", "0.07898"},
+                       {max_lu, ligne_y, "75", "75"}};
+    for (const Cas& c : cas) {
+        EXPECT_EQ(a.Cells(c.col, c.ligne), loc(c.cellule)) << c.cellule;
+        const auto style = fenetre->StringGrid1_vue->peintre()(c.col, c.ligne);
+        ASSERT_TRUE(style && style->texte_affiche) << c.cellule;
+        EXPECT_EQ(*style->texte_affiche, loc(c.montre));
+    }
+    // The bounds and the titles are shown as typed.
+    EXPECT_FALSE(fenetre->StringGrid1_vue->peintre()(maxi, ligne_x));
+    EXPECT_FALSE(fenetre->StringGrid1_vue->peintre()(max_lu, 0));
 }
 
 // An integer field left empty: the drawing takes the default and the note

@@ -488,6 +488,18 @@ void TForm2::construire_grille_axes(ColonneControles& colonne)
     StringGrid1_vue->setGrille(&axes);
     StringGrid1_vue->setEditionEnPlace(true);
     StringGrid1_vue->setMinimumHeight(80);
+    // The extents read show four significant figures; their cells keep every
+    // digit for "Zoom tout" and the project file.
+    StringGrid1_vue->setPeintre([this](int col, int row) -> std::optional<VueGrille::StyleCellule> {
+        using namespace grille_axes_xy;
+        const Grille& a = projet_.reglages.xy.axes;
+        double v = 0;
+        if ((col != min_lu && col != max_lu) || row < 1 || !str_en_reel_strict(a.Cells(col, row), v))
+            return std::nullopt;
+        const QPalette& p = StringGrid1_vue->palette();
+        return VueGrille::StyleCellule{p.color(QPalette::Base), p.color(QPalette::Text), false,
+                                       chiffres_significatifs(v, 4)};
+    });
     StringGrid1_vue->sur_touche_enfoncee = [this](int& touche, Qt::KeyboardModifiers) {
         StringGrid1Touche(touche);
     };
