@@ -135,6 +135,12 @@ TEST_F(FenetreStiff, DessinEcritLaValeurLueEtZoomTout)
     QTest::mouseClick(fenetre->Button_zoom_tout, Qt::LeftButton);
     EXPECT_EQ(fenetre->Edit2->text(), QStringLiteral("600"));
     EXPECT_EQ(fenetre->Edit3->text(), QStringLiteral("60"));
+    // A long value shows four figures; the zoom takes it whole: 29.99987 is no 30.
+    grille().setCells(indice(QStringLiteral("Na")), 1, QStringLiteral("29.99987"));
+    fenetre->stiff_graphe(QLatin1Char('E'));
+    EXPECT_EQ(fenetre->Edit5->text(), QStringLiteral("30"));
+    QTest::mouseClick(fenetre->Button_zoom_tout, Qt::LeftButton);
+    EXPECT_EQ(fenetre->Edit2->text(), QStringLiteral("30"));
 }
 
 TEST_F(FenetreStiff, QueLesPolygonesDecocheTransparent)

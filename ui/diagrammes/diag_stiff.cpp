@@ -283,7 +283,10 @@ void TForm5::traite_canvas(QChar mode, Canvas& canvas, int larg, int haut)
     reconstruire_eaux_stiff(projet_);
     const std::optional<double> lu =
         dessiner_stiff(projet_, options(), mode, canvas, larg, haut, problemes_dessin);
-    if (lu) Edit5->setText(FloatToStr(*lu));
+    if (lu) {
+        valeur_lue_ = *lu;
+        Edit5->setText(chiffres_significatifs(*lu, 4));
+    }
 }
 
 void TForm5::stiff_graphe(QChar mode)
@@ -318,7 +321,10 @@ void TForm5::Button10Click()
 void TForm5::Button_zoom_toutClick()
 {
     double max_meq = 0, pas_meq = 0;
-    if (!zoom_tout_stiff(str_en_reel(Edit5->text()), max_meq, pas_meq)) return;
+    // The value read, to its last digit unless the user typed another.
+    const QString lu = Edit5->text();
+    const double valeur = lu == chiffres_significatifs(valeur_lue_, 4) ? valeur_lue_ : str_en_reel(lu);
+    if (!zoom_tout_stiff(valeur, max_meq, pas_meq)) return;
     Edit2->setText(reel_en_str_point(max_meq));
     Edit3->setText(reel_en_str_point(pas_meq));
     Button1Click();

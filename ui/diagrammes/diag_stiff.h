@@ -94,6 +94,8 @@ private:
     void remettre_reglages() override;
     // Asks for a colour; false when cancelled.
     bool choisir_couleur(Couleur& couleur);
+    // The largest value of the last drawing, whole: "valeurs lues" shows it rounded.
+    double valeur_lue_ = 0;
 };
 
 extern TForm5* Form5;
