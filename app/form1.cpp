@@ -87,15 +87,6 @@ QAction* case_menu(QMenu* menu, const QString& nom, const QString& texte)
     return a;
 }
 
-QLineEdit* champ(QFormLayout* f, const QString& nom, const QString& texte)
-{
-    auto* e = new QLineEdit(f->parentWidget());
-    e->setObjectName(nom);
-    e->setMaximumWidth(70);
-    f->addRow(texte, e);
-    return e;
-}
-
 QLabel* etiquette(const QString& nom, QWidget* parent)
 {
     auto* l = new QLabel(parent);
@@ -295,14 +286,17 @@ void TForm1::construire_options(QWidget* parent)
     CheckBox_aide_flottante = new QCheckBox(QStringLiteral("Aide flottante"), boite);
     CheckBox_aide_flottante->setObjectName(QStringLiteral("CheckBox_aide_flottante"));
     f->addRow(CheckBox_aide_flottante);
-    Edit_coef_085_TDS_EC = champ(f, QStringLiteral("Edit_coef_085_TDS_EC"), QStringLiteral("TDS / EC"));
-    Edit_limite_correction_TDS =
-        champ(f, QStringLiteral("Edit_limite_correction_TDS"), QStringLiteral("TDS %"));
-    Edit_balance_limite_correction =
-        champ(f, QStringLiteral("Edit_balance_limite_correction"), QStringLiteral("Balance %"));
-    Edit_floutage_gaussien = champ(f, QStringLiteral("Edit_floutage_gaussien"), QStringLiteral("Floutage"));
-    Edit_floutage_balance =
-        champ(f, QStringLiteral("Edit_floutage_balance"), QStringLiteral("Floutage balance"));
+    // The calcite-precipitation parameters, placed beside their captions by construire_calcul.
+    for (auto [e, nom] : {std::pair{&Edit_coef_085_TDS_EC, "Edit_coef_085_TDS_EC"},
+                          {&Edit_limite_correction_TDS, "Edit_limite_correction_TDS"},
+                          {&Edit_balance_limite_correction, "Edit_balance_limite_correction"},
+                          {&Edit_floutage_gaussien, "Edit_floutage_gaussien"},
+                          {&Edit_floutage_balance, "Edit_floutage_balance"}}) {
+        *e = new QLineEdit(boite);
+        (*e)->setObjectName(QLatin1String(nom));
+        (*e)->setMaximumWidth(70);
+        (*e)->hide();
+    }
     connect(CheckBox_aide_flottante, &QCheckBox::toggled, this,
             [this](bool b) { Aideflottante1->setChecked(b); });
     parent->layout()->addWidget(boite);

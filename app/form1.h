@@ -252,6 +252,7 @@ public:
     RadioGroup* RadioGroup_Alu = nullptr;
     // Labels of the BCa controls (61-64, 67, 69, 70) and of the run summary.
     QLabel *Label61 = nullptr, *Label62 = nullptr, *Label63 = nullptr, *Label64 = nullptr, *Label67 = nullptr;
+    QWidget* Panel_parametres_BCa = nullptr; // the five calcite-precipitation parameters and their captions
     QLabel *Label69 = nullptr, *Label70 = nullptr;
     QLabel *Label4 = nullptr, *Label8 = nullptr, *Label10 = nullptr, *Label45 = nullptr;
     QLabel *Label65 = nullptr, *Label66 = nullptr, *Label68 = nullptr;

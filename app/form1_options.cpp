@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,17 +156,37 @@ void TForm1::construire_calcul()
                       0, boite);
     CheckBox_reaffecter_groupe = case_calcul(QStringLiteral("CheckBox_reaffecter_groupe"),
                                              QStringLiteral("réaffecter le groupe"), boite);
-    Label61 = etiquette_calcul(QStringLiteral("Label61"), QStringLiteral("TDS / EC"), boite);
+    Label61 = etiquette_calcul(QStringLiteral("Label61"), QStringLiteral("bruit TDS (mg/L)"), boite);
     Label62 = etiquette_calcul(QStringLiteral("Label62"), QStringLiteral("limite TDS %"), boite);
-    Label63 = etiquette_calcul(QStringLiteral("Label63"), QStringLiteral("limite balance %"), boite);
-    Label64 = etiquette_calcul(QStringLiteral("Label64"), QStringLiteral("floutage %"), boite);
-    Label67 = etiquette_calcul(QStringLiteral("Label67"), QStringLiteral("floutage balance %"), boite);
+    Label63 = etiquette_calcul(QStringLiteral("Label63"), QStringLiteral("balance limite (%)"), boite);
+    Label64 = etiquette_calcul(QStringLiteral("Label64"), QStringLiteral("coef. TDS / c25"), boite);
+    Label67 = etiquette_calcul(QStringLiteral("Label67"), QStringLiteral("écart TDS toléré (mg/L)"), boite);
     Label69 = etiquette_calcul(QStringLiteral("Label69"), QStringLiteral("TDS = somme des ions"), boite);
     Label70 =
         etiquette_calcul(QStringLiteral("Label70"), QStringLiteral("TDS = somme des ions sans SiO2"), boite);
     for (QWidget* w : std::initializer_list<QWidget*>{
-             CheckBox_correction_BCa, RadioGroup_correction_precipitation, CheckBox_reaffecter_groupe,
-             Label61, Label62, Label63, Label64, Label67, Label69, Label70})
+             CheckBox_correction_BCa, RadioGroup_correction_precipitation, CheckBox_reaffecter_groupe})
+        d->addWidget(w);
+    // Each parameter on the line of the caption that names it, in a box of its
+    // own: the column's rows wrap, these stay aligned.
+    Panel_parametres_BCa = new QWidget(boite);
+    Panel_parametres_BCa->setObjectName(QStringLiteral("Panel_parametres_BCa"));
+    auto* parametres = new QGridLayout(Panel_parametres_BCa);
+    parametres->setContentsMargins(0, 0, 0, 0);
+    int rang = 0;
+    for (auto [etiquette, champ] : {std::pair{Label64, Edit_coef_085_TDS_EC},
+                                    {Label67, Edit_limite_correction_TDS},
+                                    {Label61, Edit_floutage_gaussien},
+                                    {Label63, Edit_balance_limite_correction},
+                                    {Label62, Edit_floutage_balance}}) {
+        parametres->addWidget(etiquette, rang, 0);
+        parametres->addWidget(champ, rang++, 1);
+        etiquette->setBuddy(champ);
+    }
+    parametres->setColumnStretch(2, 1);
+    Panel_parametres_BCa->hide();
+    d->addWidget(Panel_parametres_BCa);
+    for (QWidget* w : {Label69, Label70})
         d->addWidget(w);
 
     CheckBox_correction_ions = case_calcul(QStringLiteral("CheckBox_correction_ions"),
@@ -405,14 +426,8 @@ void TForm1::CheckBox_correction_BCaClick()
     for (QWidget* w : std::initializer_list<QWidget*>{
              Label61, Label62, Label63, Label64, Label67, Edit_coef_085_TDS_EC, Edit_limite_correction_TDS,
              Edit_floutage_gaussien, Edit_balance_limite_correction, Edit_floutage_balance,
-             RadioGroup_correction_precipitation, CheckBox_reaffecter_groupe}) {
-        // The edits sit in form rows: their captions follow them.
-        auto* f = qobject_cast<QFormLayout*>(w->parentWidget()->layout());
-        if (f && f->indexOf(w) >= 0)
-            f->setRowVisible(w, b);
-        else
-            w->setVisible(b);
-    }
+             RadioGroup_correction_precipitation, CheckBox_reaffecter_groupe, Panel_parametres_BCa})
+        w->setVisible(b);
     TDSsansSiO21Click();
     if (b) exclure_autres(*this, CheckBox_correction_BCa);
 }

@@ -97,6 +97,35 @@ TEST_F(Affichage, SimpleCacheLesControlesAvancesEtLesCorrections)
     }
 }
 
+// The calcite-precipitation parameters show with the option, each on the line
+// of the caption that names it.
+TEST_F(Affichage, ParametresBCaSurLaLigneDeLeurLegende)
+{
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    QCheckBox* bca = Form1->CheckBox_correction_BCa;
+    QTest::mouseClick(bca, Qt::LeftButton, {}, QPoint(8, bca->height() / 2));
+    ASSERT_TRUE(bca->isChecked());
+    const std::pair<QLabel*, QLineEdit*> lignes[] = {{Form1->Label64, Form1->Edit_coef_085_TDS_EC},
+                                                     {Form1->Label67, Form1->Edit_limite_correction_TDS},
+                                                     {Form1->Label61, Form1->Edit_floutage_gaussien},
+                                                     {Form1->Label63, Form1->Edit_balance_limite_correction},
+                                                     {Form1->Label62, Form1->Edit_floutage_balance}};
+    for (const auto& [legende, champ] : lignes) {
+        SCOPED_TRACE(champ->objectName().toStdString());
+        ASSERT_TRUE(legende->isVisible() && champ->isVisible());
+        const QRect l(legende->mapToGlobal(QPoint(0, 0)), legende->size());
+        const QRect c(champ->mapToGlobal(QPoint(0, 0)), champ->size());
+        EXPECT_LE(std::abs(l.center().y() - c.center().y()), c.height() / 2);
+        EXPECT_LE(l.right(), c.left());
+        EXPECT_LT(c.left() - l.right(), 200);
+    }
+    QTest::mouseClick(bca, Qt::LeftButton, {}, QPoint(8, bca->height() / 2));
+    for (const auto& [legende, champ] : lignes)
+        EXPECT_FALSE(legende->isVisible() || champ->isVisible()) << champ->objectName().toStdString();
+    Form1->hide();
+}
+
 TEST_F(Affichage, OptionsMinimumAuDemarrage)
 {
     detruire_fenetres();
