@@ -32,6 +32,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -138,6 +139,8 @@ TForm1::TForm1(Projet& projet, QWidget* parent) : QMainWindow(parent), projet_(p
     StringGrid1 = new VueGrille(separation);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setCouleurFixe(couleur_boutons);
+    // The analysis table keeps the widths its columns are given and the user drags.
+    StringGrid1->setEntetesEntieres(false);
 
     auto* cote = new QWidget(separation);
     auto* disposition_cote = new QVBoxLayout(cote);
@@ -157,6 +160,11 @@ TForm1::TForm1(Projet& projet, QWidget* parent) : QMainWindow(parent), projet_(p
     StringGrid3 = new VueGrille(fond_);
     StringGrid3->setObjectName(QStringLiteral("StringGrid3"));
     StringGrid3->setFixedHeight(52);
+    // On a narrow window the factors scroll sideways: the bar goes under their row, not over it.
+    connect(StringGrid3->horizontalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maxi) {
+        StringGrid3->setFixedHeight(52 +
+                                    (maxi > 0 ? StringGrid3->horizontalScrollBar()->sizeHint().height() : 0));
+    });
 
     Panel4 = new QWidget(fond_);
     Panel4->setObjectName(QStringLiteral("Panel_bas")); // "Panel4" names the entry bar's label

@@ -9,6 +9,7 @@
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/diag_schoeller.h"
 #include "ui/graphes/diag_xy.h"
+#include "ui/widgets/vue_grille.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -162,6 +163,12 @@ TEST_P(EcranPrincipal, ChaqueControleSurLEcranAvecChaqueOption)
     auto verifier = [&](const char* quoi) {
         verifier_portee(Form1, ecran(), "defilement_calcul", sans_defiler(), quoi);
         EXPECT_EQ(Form1->size(), zone().size()) << quoi;
+        // The correction factors' row, when shown, is whole above any scroll bar.
+        VueGrille* facteurs = Form1->StringGrid3;
+        if (facteurs->isVisible()) {
+            const QRect rang = facteurs->visualRect(facteurs->model()->index(0, 0));
+            EXPECT_TRUE(facteurs->viewport()->rect().contains(rang)) << quoi;
+        }
     };
     verifier("at start");
     for (QCheckBox* option : {Form1->CheckBox_correction_BCa, Form1->CheckBox_correction_ions,

@@ -518,7 +518,6 @@ void TForm3::construire_grille()
     StringGrid2_vue->setObjectName(QStringLiteral("StringGrid2"));
     StringGrid2_vue->setGrille(&StringGrid2);
     StringGrid2_vue->setEditionEnPlace(true);
-    StringGrid2_vue->setEntetesEntieres(true);
     StringGrid2_vue->setMinimumHeight(200);
     StringGrid2_vue->setPeintre([this](int col, int row) -> std::optional<VueGrille::StyleCellule> {
         if (row < 1 || col > 1 || row >= static_cast<int>(projet_.reglages.couleurs_groupes.size()))

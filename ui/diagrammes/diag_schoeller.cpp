@@ -173,7 +173,6 @@ void TForm4::construire_panneau()
     StringGrid1_vue->setGrille(&g);
     StringGrid1_vue->setToolTip(QStringLiteral("Click droit -> style tirets  et   F9 = recopie"));
     StringGrid1_vue->setEditionEnPlace(true);
-    StringGrid1_vue->setEntetesEntieres(true);
     StringGrid1_vue->activerSouris();
     StringGrid1_vue->setMinimumHeight(200);
     StringGrid1_vue->setPeintre([this](int col, int row) -> std::optional<VueGrille::StyleCellule> {

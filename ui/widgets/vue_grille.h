@@ -76,7 +76,8 @@ public:
     void repeindre();
     // Column col is never narrower than texte written in the view's font.
     void setLargeurMinimale(int col, const QString& texte);
-    // Each column is at least as wide as its title row's text, whatever the table holds.
+    // Each column is at least as wide as its title row's text, whatever the
+    // table holds (the default).
     void setEntetesEntieres(bool oui);
 
 signals:
@@ -114,7 +115,7 @@ private:
     Grille* grille_ = nullptr;
     Figee* figee_ = nullptr; // the fixed columns, drawn over the left edge
     QHash<int, QString> largeurs_minimales_;
-    bool entetes_entieres_ = false;
+    bool entetes_entieres_ = true;
     QColor couleur_fixe_;
 
     // Editing and keys. One editor at a time, in this view or in the fixed
