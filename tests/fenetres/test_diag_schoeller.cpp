@@ -5,6 +5,7 @@
 #include "core/projet.h"
 #include "core/reglages_fenetres.h"
 #include "platform/canvas_enregistreur.h"
+#include "platform/separateur.h"
 #include "render/export_dessin.h"
 #include "ui/commun/liaisons_fenetres.h"
 #include "ui/diagrammes/diag_schoeller.h"
@@ -79,8 +80,11 @@ TEST_F(FenetreSchoeller, ControlesAvecLeursNomsEtValeursDeDepart)
 {
     EXPECT_EQ(fenetre->objectName(), QStringLiteral("Form4"));
     EXPECT_EQ(fenetre->windowTitle(), QStringLiteral("Schöeller-Berkaloff"));
-    const CasTexte edits[] = {{"Edit1", "300"}, {"Edit2", "0,001"}, {"Edit3", "0.001"},
-                              {"Edit6", ""},    {"Edit7", "22"},    {"Edit8", "15"}};
+    // 0.001 as the system writes it, like the values read beside it.
+    const QString millieme = QStringLiteral("0") + separateur_decimal() + QStringLiteral("001");
+    EXPECT_EQ(controle<QLineEdit>("Edit2")->text(), millieme);
+    EXPECT_EQ(controle<QLineEdit>("Edit3")->text(), millieme);
+    const CasTexte edits[] = {{"Edit1", "300"}, {"Edit6", ""}, {"Edit7", "22"}, {"Edit8", "15"}};
     for (const CasTexte& c : edits)
         if (auto* e = controle<QLineEdit>(c.nom)) {
             EXPECT_EQ(e->text(), QString::fromUtf8(c.texte)) << c.nom;
@@ -137,8 +141,9 @@ TEST_F(FenetreSchoeller, EchelleRefuseeRemetLesValeursDessinees)
     eau("1", "W1");
     fenetre->Edit2_edit->setText(QStringLiteral("0"));
     fenetre->schoeller_graphe(QLatin1Char('E'));
-    EXPECT_EQ(fenetre->Edit2_edit->text(), QStringLiteral("0,001"));
-    EXPECT_EQ(fenetre->echelle_bas, QStringLiteral("0,001"));
+    EXPECT_EQ(fenetre->Edit2_edit->text(),
+              QStringLiteral("0") + separateur_decimal() + QStringLiteral("001"));
+    EXPECT_EQ(fenetre->echelle_bas, fenetre->Edit2_edit->text());
     ASSERT_FALSE(script.vus.isEmpty());
 }
 

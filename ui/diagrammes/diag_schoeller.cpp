@@ -9,6 +9,7 @@
 #include "core/util_texte.h"
 #include "platform/canvas_qpainter.h"
 #include "platform/invite.h"
+#include "platform/separateur.h"
 #include "render/export_dessin.h"
 #include "ui/commun/colonne_controles.h"
 #include "ui/widgets/groupe_radio.h"
@@ -59,6 +60,12 @@ NomsChampsSchoeller noms_champs_schoeller()
     return n;
 }
 
+// 0.001 with the system's decimal separator.
+QString millieme()
+{
+    return QLatin1Char('0') + separateur_decimal() + QStringLiteral("001");
+}
+
 } // namespace
 
 TForm4::TForm4(Projet& projet, QWidget* parent) : TFormDiagramme(projet, parent)
@@ -68,6 +75,9 @@ TForm4::TForm4(Projet& projet, QWidget* parent) : TFormDiagramme(projet, parent)
     init_fenetre_diagramme(cle_schoeller);
     noms_champs = noms_champs_schoeller();
     ajustement = Ajustement::par_l_utilisateur;
+    // The small defaults written as the other numbers of the window are.
+    echelle_bas = millieme();
+    valeur_vide = millieme();
     construire_panneau();
     disposer();
 }
@@ -272,7 +282,7 @@ void TForm4::dessine_ecran(QChar mode, Canvas& canvas, int larg, int haut)
     if (r.echelle_refusee) {
         // What is drawn is what the fields say.
         Edit1_edit->setText(QStringLiteral("300"));
-        Edit2_edit->setText(QStringLiteral("0,001"));
+        Edit2_edit->setText(millieme());
     }
 }
 
