@@ -250,14 +250,19 @@ void TForm1::ouvrir_xy_sur(const QString& x, const QString& y)
 void TForm1::Panel66_durovClick()
 {
     ouvrir_xy(*this, [] {
-        Form2->choisir_axes(QStringLiteral("Durov_X_SO4_HCO3"), QStringLiteral("Durov_Y_NaK_Ca"), true);
+        Form2->choisir_axes(
+            QStringLiteral("Durov_X_SO4_HCO3"), QStringLiteral("Durov_Y_NaK_Ca"),
+            TForm2::BornesAxes{QStringLiteral("0"), QStringLiteral("100"), QStringLiteral("10")});
     });
 }
 
 void TForm1::Panel66_chadahClick()
 {
     ouvrir_xy(*this, [] {
-        Form2->choisir_axes(QStringLiteral("Ca+Mg-Na-K"), QStringLiteral("HCO3+CO3-Cl-SO4"), true);
+        // Differences of percentages: from -100 to 100.
+        Form2->choisir_axes(
+            QStringLiteral("Ca+Mg-Na-K"), QStringLiteral("HCO3+CO3-Cl-SO4"),
+            TForm2::BornesAxes{QStringLiteral("-100"), QStringLiteral("100"), QStringLiteral("20")});
     });
 }
 

@@ -1,6 +1,7 @@
 #include "core/frequences.h"
 
 #include "core/calcul_texte.h"
+#include "core/langue.h"
 #include "core/projet.h"
 #include "core/util_texte.h"
 #include "platform/separateur.h"
@@ -58,6 +59,5 @@ ResultatFrequences frequences_classes(const Projet& p, const OptionsFrequences& 
 QString resume_frequences(const ResultatFrequences& r, const QString& pas)
 {
     if (r.compte == 0) return {};
-    return QString::number(r.nb_classes) + QStringLiteral(" classes [") + pas + QStringLiteral("]  n=") +
-           QString::number(r.compte);
+    return ww(2310).arg(r.nb_classes).arg(pas).arg(r.compte);
 }

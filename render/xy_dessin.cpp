@@ -394,6 +394,9 @@ private:
     Canvas& c_;
     int larg_, haut_;
     const TableFrequences* freq_;
+    // The classes stand for the analyses: the lines, titles and counts that
+    // describe the analyses are not theirs.
+    bool classes_dessinees() const { return o_.frequences_visibles && freq_ != nullptr; }
     ProblemesDessin& pb_;
     std::shared_ptr<Grille> axes_copie_ = std::make_shared<Grille>();
     std::shared_ptr<Grille> droites_copie_ = std::make_shared<Grille>();
@@ -459,12 +462,12 @@ void DessinXY::fond_et_titres()
         if (o_.titres_gras) c_.definir_gras(true);
         c_.texte_dans_rectangle(0, dim(30), larg_, haut_, o_.titre_diagramme, AlignementRectangle::centre);
     }
-    if (o_.regression_visible && o_.titre_regression) {
+    if (o_.regression_visible && o_.titre_regression && !classes_dessinees()) {
         c_.definir_hauteur_police(dim(taille_titre * 2 / 3));
         c_.texte_dans_rectangle(0, dim(10), larg_ - 10, haut_, o_.texte_regression,
                                 AlignementRectangle::droite);
     }
-    if (o_.relation_visible && o_.titre_relation) {
+    if (o_.relation_visible && o_.titre_relation && !classes_dessinees()) {
         c_.definir_hauteur_police(dim(taille_titre * 2 / 3));
         c_.texte_dans_rectangle(10, dim(10), larg_ - 10, haut_, o_.texte_droite, AlignementRectangle::gauche);
     }
@@ -508,6 +511,8 @@ void DessinXY::droites_supplementaires()
     const int taille_texte = entier(o_.taille_titres, 42, o_.noms_champs.taille_titres);
     for (int r = 1; r < droites_.RowCount(); ++r) {
         if (vue_trim(droites_.cellule(d::trace, r)) != QLatin1String("x")) continue;
+        // The regression (5) and the y = A.x + B line (6) relate the two variables.
+        if (classes_dessinees() && (r == 5 || r == 6)) continue;
         int epaisseur = static_cast<int>(str_en_entier(droites_.cellule(d::ep, r)));
         if (epaisseur == 0) epaisseur = 3;
         c_.definir_epaisseur_crayon(epaisseur);
@@ -703,8 +708,8 @@ void DessinXY::points()
         const PositionEchantillonXY place = placer_echantillon(cadre_, l.x, l.y);
         QPoint p = position(l.x, l.y);
         if (place.place == PlaceXY::dedans) p = QPoint(arrondi(place.point.x()), arrondi(place.point.y()));
-        const bool dessine = montre && !o_.frequences_visibles && place.place != PlaceXY::non_positif;
-        if (montre && !o_.frequences_visibles && place.place == PlaceXY::non_positif) ++r_.non_positifs;
+        const bool dessine = montre && !classes_dessinees() && place.place != PlaceXY::non_positif;
+        if (montre && !classes_dessinees() && place.place == PlaceXY::non_positif) ++r_.non_positifs;
         const SymboleXY* s_dessin = dessine ? &style(g, parcours.groupe()) : nullptr;
         if (dessine && place.place == PlaceXY::hors_bornes) {
             ++r_.hors_bornes;
@@ -750,7 +755,7 @@ void DessinXY::points()
                 c_.definir_mode_crayon(ModeCrayon::masque);
             }
         }
-        if (o_.cercles && (dessine || place.place == PlaceXY::dedans)) {
+        if (o_.cercles && !classes_dessinees() && (dessine || place.place == PlaceXY::dedans)) {
             c_.definir_mode_crayon(ModeCrayon::copie);
             c_.definir_epaisseur_crayon(1);
             cercle_point(p.x(), p.y(), rayon_cercle);
@@ -928,7 +933,8 @@ void DessinXY::titres_axes()
                   ModeCrayon::copie);
     if (o_.unites_visibles) {
         c_.definir_hauteur_police(dim(s) * 2 / 3);
-        const QString& u = o_.unite_titre_y;
+        // Frequencies are percentages of the analyses counted.
+        const QString u = classes_dessinees() ? QStringLiteral("(%)") : o_.unite_titre_y;
         const int L = static_cast<int>(o_.titre_axe_y.size());
         texte_oriente(c_, dim(15), dim(490 - L * s * 20 / 40), u, 900, couleur, clWhite, StyleBrosse::vide,
                       ModeCrayon::copie);
@@ -997,6 +1003,13 @@ void DessinXY::compteurs()
         r_.manquantes_y.clear();
     }
     if (p_.nb_analyse <= 0) return;
+    if (classes_dessinees()) {
+        const int k = std::min(entier(o_.nombre_classes, 8, o_.noms_champs.nombre_classes), 255);
+        r_.texte_compte = ww(2311).arg(std::max(k, 0)).arg(o_.frequences_comptees);
+        r_.manquantes_x.clear();
+        r_.manquantes_y.clear();
+        return;
+    }
     if (r_.nb_points_affiches != p_.nb_analyse) {
         r_.texte_compte = QString::number(r_.nb_points_affiches) + ww(729) + ww(846) + QLatin1Char(' ') +
                           QString::number(p_.nb_analyse);
@@ -1010,7 +1023,7 @@ void DessinXY::compteurs()
     if (r_.non_positifs > 0) ecartes << QString::number(r_.non_positifs) + ww(2030);
     if (r_.hors_bornes > 0) ecartes << QString::number(r_.hors_bornes) + ww(2031);
     r_.ecartes = ecartes.join(QLatin1Char('\n'));
-    if (r_.nb_points_affiches == 0 && !o_.frequences_visibles && o_.message_si_vide)
+    if (r_.nb_points_affiches == 0 && !classes_dessinees() && o_.message_si_vide)
         r_.message_vide =
             o_.colonne_x + QStringLiteral(" / ") + o_.colonne_y + QStringLiteral("   ") + ww(728);
 }

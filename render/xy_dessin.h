@@ -125,8 +125,10 @@ struct OptionsDessinXY : OptionsXY {
     QString texte_segment = QStringLiteral("y=a.x+b");
     QString angle_segment = QStringLiteral("45");
     SegmentXY segment;
-    // Frequency classes.
+    // Frequency classes: drawn instead of the analyses while the panel is
+    // shown and classes were computed.
     bool frequences_visibles = false;
+    int frequences_comptees = 0; // analyses counted in the classes
     QString nombre_classes = QStringLiteral("8");
     QString forme_classes = QStringLiteral("4");
     QString taille_classes = QStringLiteral("6");

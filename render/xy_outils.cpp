@@ -247,10 +247,12 @@ ResultatRegressionXY regression_xy(const Projet& p, const OptionsDessinXY& o, co
     return r;
 }
 
+// The fit as it is read: five significant figures (the line itself keeps every digit).
 QString texte_Lmod(const ResultatRegressionXY& r)
 {
-    return QStringLiteral("Y = ") + FloatToStr(r.a) + QStringLiteral(" . x ") +
-           (r.b >= 0 ? QStringLiteral(" + ") : QStringLiteral(" - ")) + FloatToStr(std::fabs(r.b));
+    return QStringLiteral("Y = ") + chiffres_significatifs(r.a, 5) + QStringLiteral(" . x ") +
+           (r.b >= 0 ? QStringLiteral(" + ") : QStringLiteral(" - ")) +
+           chiffres_significatifs(std::fabs(r.b), 5);
 }
 
 QString texte_LErr(const ResultatRegressionXY& r)
@@ -260,9 +262,9 @@ QString texte_LErr(const ResultatRegressionXY& r)
 
 QString texte_titre_regression(const ResultatRegressionXY& r)
 {
-    return FormatFloat(QStringLiteral("#0.####"), r.a) + QStringLiteral(" . X ") +
+    return chiffres_significatifs(r.a, 5) + QStringLiteral(" . X ") +
            (r.b >= 0 ? QStringLiteral(" + ") : QStringLiteral(" - ")) +
-           FormatFloat(QStringLiteral("#0.####"), std::fabs(r.b)) + QStringLiteral("   R²=") +
+           chiffres_significatifs(std::fabs(r.b), 5) + QStringLiteral("   R²=") +
            FormatFloat(QStringLiteral("0.0000"), r.r2);
 }
 

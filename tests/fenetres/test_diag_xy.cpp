@@ -4,6 +4,7 @@
 #include "core/projet.h"
 #include "core/util_nombres.h"
 #include "fenetres/souris_image.h"
+#include "platform/canvas_enregistreur.h"
 #include "platform/separateur.h"
 #include "ui/commun/liaisons_fenetres.h"
 #include "ui/graphes/diag_xy.h"
@@ -510,6 +511,59 @@ TEST_F(FenetreXY, ListeDesVariables)
     QTest::mouseClick(boite, Qt::LeftButton, {}, boite->rect().center());
     EXPECT_FALSE(liste->isHidden());
     fenetre->hide();
+}
+
+// The title follows the variables picked from the list, the frequency panel
+// open or not, until the user types one; emptied, it follows them again.
+TEST_F(FenetreXY, TitreSuitLesVariablesChoisies)
+{
+    fenetre->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenetre.get()));
+    QListWidget* liste = fenetre->ListBox1;
+    const auto choisir_x = [&](const QString& nom) {
+        QTest::mouseClick(fenetre->SpeedButton_liste_x, Qt::LeftButton);
+        ASSERT_FALSE(liste->isHidden());
+        const QList<QListWidgetItem*> l = liste->findItems(nom, Qt::MatchExactly);
+        ASSERT_FALSE(l.isEmpty());
+        liste->scrollToItem(l.first());
+        QTest::mouseClick(liste->viewport(), Qt::LeftButton, {}, liste->visualItemRect(l.first()).center());
+        ASSERT_TRUE(liste->isHidden());
+    };
+    QLineEdit* titre = fenetre->Edit1_edit;
+    choisir_x(QStringLiteral("Na"));
+    EXPECT_EQ(titre->text(), QStringLiteral("Mg=f(Na)"));
+    QTest::mouseClick(fenetre->Panel16, Qt::LeftButton);
+    ASSERT_FALSE(fenetre->Panel15_frequence_panneau->isHidden());
+    choisir_x(QStringLiteral("K"));
+    EXPECT_EQ(titre->text(), QStringLiteral("Mg=f(K)"));
+
+    titre->selectAll();
+    QTest::keyClicks(titre, QStringLiteral("Sources du Jura"));
+    choisir_x(QStringLiteral("Ca"));
+    EXPECT_EQ(titre->text(), QStringLiteral("Sources du Jura"));
+    titre->selectAll();
+    QTest::keyClick(titre, Qt::Key_Backspace);
+    choisir_x(QStringLiteral("Na"));
+    EXPECT_EQ(titre->text(), QStringLiteral("Mg=f(Na)"));
+    fenetre->hide();
+}
+
+// The fit is read with five significant figures in the panel and on the
+// drawing; its line keeps every digit.
+TEST_F(FenetreXY, RegressionLueACinqChiffres)
+{
+    // (25, 75), (50, 50), (75, 11): a = -1.28, b = 109.333...
+    grille().setCells(indice(QStringLiteral("Mg")), s3, QStringLiteral("11"));
+    QTest::mouseClick(fenetre->Panel11, Qt::LeftButton);
+    cocher(fenetre->findChild<QCheckBox*>(QStringLiteral("CheckBox7")));
+    QTest::mouseClick(fenetre->findChild<QPushButton*>(QStringLiteral("SpeedButton10")), Qt::LeftButton);
+    EXPECT_EQ(fenetre->Lmod->text(), QStringLiteral("Y = -1.28 . x  + 109.33"));
+    EXPECT_TRUE(fenetre->Edit12_edit->text().startsWith(QStringLiteral("-1.28 . X  + 109.33   R²=")))
+        << fenetre->Edit12_edit->text().toStdString();
+    EXPECT_NEAR(str_en_reel(droites().cellule(col_droites_xy::y1, 5)), 109.0 + 1.0 / 3, 1e-9);
+    CanvasEnregistreur c;
+    fenetre->traite_canvas(QLatin1Char('E'), c, 1000, 1000);
+    EXPECT_NE(c.appel_du_texte(fenetre->Edit12_edit->text()), nullptr);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "app/liaisons_diagrammes.h"
+#include "chemins_test.h"
 #include "core/colonnes.h"
 #include "core/couleurs.h"
 #include "core/etat_programme.h"
 #include "core/projet.h"
 #include "core/reglages_fenetres.h"
+#include "core/util_nombres.h"
 #include "fenetres/fixture_fenetres.h"
+#include "platform/canvas_enregistreur.h"
+#include "platform/dossiers.h"
 #include "platform/invite.h"
 #include "render/dessin.h"
+#include "ui/commun/applique_langue.h"
 #include "ui/diagrammes/diag_piper.h"
 #include "ui/diagrammes/diag_schoeller.h"
 #include "ui/diagrammes/diag_stadler.h"
@@ -206,7 +211,8 @@ TEST_P(BoutonQuitter, FinitLeProgramme)
 INSTANTIATE_TEST_SUITE_P(Lanceurs, BoutonQuitter, ::testing::Values(0, 1, 2));
 
 // The XY axes: defaults only while the X choice is empty; Durov and Chadah
-// always set theirs, with bounds 0..100 by 10 that the activation keeps.
+// always set theirs, with bounds that hold every sample (Durov 0..100,
+// Chadah's differences of percentages -100..100) and that the activation keeps.
 TEST_F(Lanceurs, AxesDeLaFenetreXY)
 {
     ouvrir_exemple();
@@ -232,9 +238,9 @@ TEST_F(Lanceurs, AxesDeLaFenetreXY)
 
     const struct {
         void (TForm1::*lanceur)();
-        QString x, y;
-    } cas[] = {{&TForm1::Panel66_durovClick, u"Durov_X_SO4_HCO3"_qs, u"Durov_Y_NaK_Ca"_qs},
-               {&TForm1::Panel66_chadahClick, u"Ca+Mg-Na-K"_qs, u"HCO3+CO3-Cl-SO4"_qs}};
+        QString x, y, bornes;
+    } cas[] = {{&TForm1::Panel66_durovClick, u"Durov_X_SO4_HCO3"_qs, u"Durov_Y_NaK_Ca"_qs, u"0 100 10"_qs},
+               {&TForm1::Panel66_chadahClick, u"Ca+Mg-Na-K"_qs, u"HCO3+CO3-Cl-SO4"_qs, u"-100 100 20"_qs}};
     for (const auto& c : cas) {
         (Form1->*c.lanceur)();
         QCoreApplication::processEvents();
@@ -244,10 +250,113 @@ TEST_F(Lanceurs, AxesDeLaFenetreXY)
         EXPECT_EQ(Form2->Edit1_edit->text(), c.y + u"=f("_qs + c.x + u")"_qs);
         const Grille& a = reglages_fenetres().xy.axes;
         for (int l : {1, 2})
-            EXPECT_EQ(a.Cells(1, l) + u' ' + a.Cells(2, l) + u' ' + a.Cells(3, l), u"0 100 10"_qs);
-        EXPECT_GT(Form2->dernier_resultat().nb_points_affiches, 0);
+            EXPECT_EQ(a.Cells(1, l) + u' ' + a.Cells(2, l) + u' ' + a.Cells(3, l), c.bornes) << l;
+        // Every water where its coordinates put it, none as an arrow on the frame.
+        EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 20);
+        EXPECT_EQ(Form2->dernier_resultat().hors_bornes, 0);
         Form2->close();
     }
+}
+
+// The frequency classes drawn say so: their count, the Y unit, the title,
+// no line fitted to the analyses, the summary in the language chosen. A
+// launcher with its own pair leaves them and any fit of another pair.
+TEST_F(Lanceurs, ModeFrequencesPuisDurovEtChadah)
+{
+    ouvrir_exemple();
+    Form1->autres_Button8Click();
+    for (auto [boite, nom] :
+         {std::pair{Form2->ComboBox1_choix, u"Cl"_qs}, std::pair{Form2->ComboBox2_choix, u"Na"_qs}})
+        boite->setCurrentIndex(boite->findText(nom));
+    ASSERT_EQ(Form2->Edit1_edit->text(), u"Na=f(Cl)"_qs);
+    QTest::mouseClick(Form2->Panel11, Qt::LeftButton);
+    QTest::mouseClick(Form2->findChild<QPushButton*>(u"SpeedButton10"_qs), Qt::LeftButton);
+    const Grille& droites = reglages_fenetres().xy.droites;
+    ASSERT_EQ(droites.Cells(col_droites_xy::trace, 5), u"x"_qs);
+    const auto couleur_regression =
+        static_cast<CouleurGdi>(str_en_entier(droites.cellule(col_droites_xy::couleur, 5)));
+    // The pen of the fitted line, seen in a drawing.
+    const auto trace_regression = [&](const CanvasEnregistreur& c) {
+        for (const AppelCanvas& a : c.appels())
+            if ((a.nom == u"tracer_vers"_qs || a.nom == u"polyligne"_qs) &&
+                a.etat.couleur_crayon == couleur_regression)
+                return true;
+        return false;
+    };
+    {
+        CanvasEnregistreur c;
+        Form2->traite_canvas(QLatin1Char('E'), c, 1000, 1000);
+        ASSERT_TRUE(trace_regression(c));
+    }
+
+    QTest::mouseClick(Form2->Panel16, Qt::LeftButton);
+    QTest::mouseClick(Form2->findChild<QPushButton*>(u"SpeedButton12"_qs), Qt::LeftButton);
+    EXPECT_EQ(Form2->Label12->text(), ww(2311).arg(8).arg(20));
+    EXPECT_EQ(Form2->Edit1_edit->text(), ww(1664) + u"=f(Cl)"_qs);
+    {
+        CanvasEnregistreur c;
+        Form2->traite_canvas(QLatin1Char('E'), c, 1000, 1000);
+        // Percentages up the Y axis; the X axis keeps the unit of Cl.
+        const AppelCanvas* u = c.appel_du_texte(u"(%)"_qs);
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->etat.police.echappement, 900);
+        EXPECT_EQ(c.textes().count(u"(meq/L)"_qs), 1);
+        EXPECT_FALSE(trace_regression(c));
+    }
+    // Another X: the classes of Cl are not drawn over it, nor does the title keep Cl.
+    Form2->ComboBox1_choix->setCurrentIndex(Form2->ComboBox1_choix->findText(u"Mg"_qs));
+    EXPECT_EQ(Form2->Edit1_edit->text(), u"Na=f(Mg)"_qs);
+    EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 20);
+
+    // The summary and the count in German.
+    definir_rep_donnees_livrees(QString::fromUtf8(chemins_test::donnees_livrees));
+    applique_langue(langue_allemande());
+    QTest::mouseClick(Form2->findChild<QPushButton*>(u"SpeedButton12"_qs), Qt::LeftButton);
+    const QString resume = Form2->Edit22->text(), compte = Form2->Label12->text();
+    remettre_le_francais();
+    definir_rep_donnees_livrees(QString());
+    EXPECT_TRUE(resume.startsWith(u"8 Klassen ["_qs)) << resume.toStdString();
+    EXPECT_TRUE(compte.startsWith(u"8 Klassen gezeichnet"_qs)) << compte.toStdString();
+    Form2->close();
+
+    // Durov, then Chadah after a fit of the Durov pair: each shows its own pair.
+    Form1->Panel66_durovClick();
+    QCoreApplication::processEvents();
+    QTest::mouseClick(Form2->Panel11, Qt::LeftButton);
+    QTest::mouseClick(Form2->findChild<QPushButton*>(u"SpeedButton10"_qs), Qt::LeftButton);
+    ASSERT_EQ(droites.Cells(col_droites_xy::trace, 5), u"x"_qs);
+    Form2->close();
+    Form1->Panel66_chadahClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form2->Panel15_frequence_panneau->isHidden());
+    EXPECT_EQ(Form2->Y_Edit3_edit->text(), u"HCO3+CO3-Cl-SO4"_qs);
+    EXPECT_EQ(Form2->Edit1_edit->text(), u"HCO3+CO3-Cl-SO4=f(Ca+Mg-Na-K)"_qs);
+    EXPECT_EQ(Form2->Label12->text(), u"20"_qs + ww(729));
+    EXPECT_TRUE(droites.Cells(col_droites_xy::trace, 5).isEmpty());
+    EXPECT_TRUE(Form2->Lmod->text().isEmpty());
+    CanvasEnregistreur c;
+    Form2->traite_canvas(QLatin1Char('E'), c, 1000, 1000);
+    EXPECT_FALSE(trace_regression(c));
+    Form2->close();
+}
+
+// Durov opened over the frequency classes of another variable draws its own pair.
+TEST_F(Lanceurs, DurovApresLesFrequences)
+{
+    ouvrir_exemple();
+    Form1->autres_Button8Click();
+    QTest::mouseClick(Form2->Panel16, Qt::LeftButton);
+    QTest::mouseClick(Form2->findChild<QPushButton*>(u"SpeedButton12"_qs), Qt::LeftButton);
+    ASSERT_EQ(Form2->dernier_resultat().nb_points_affiches, 0);
+    Form2->close();
+    Form1->Panel66_durovClick();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form2->Panel15_frequence_panneau->isHidden());
+    EXPECT_EQ(Form2->Y_Edit3_edit->text(), u"Durov_Y_NaK_Ca"_qs);
+    EXPECT_EQ(Form2->Edit1_edit->text(), u"Durov_Y_NaK_Ca=f(Durov_X_SO4_HCO3)"_qs);
+    EXPECT_EQ(Form2->dernier_resultat().nb_points_affiches, 20);
+    EXPECT_EQ(Form2->Label12->text(), u"20"_qs + ww(729));
+    Form2->close();
 }
 
 // The correlation window's pair, and the frequency classes of a column

@@ -273,8 +273,8 @@ QToolButton* TForm2::bouton_fermer(const char* nom, QFrame* p, QPushButton* ouvr
         if (ouvrant) gras(ouvrant, false);
         segment_visible = !Panel8_panneau->isHidden();
         regression_visible = !Panel_regression_panneau->isHidden();
-        frequences_visibles = !Panel15_frequence_panneau->isHidden();
         angle_relation_visible = !Panel7_panneau->isHidden();
+        if (suivre_mode_frequences()) bornes_des_analyses();
         Button2_validerClick();
     });
     return b;
@@ -448,7 +448,11 @@ void TForm2::construire_variables(ColonneControles& colonne)
     QCheckBox* titre =
         case_option(contenu, "Titre_CheckBox1", QStringLiteral("Titre"), titre_visible, Suite::si_peu);
     Edit1_edit = champ_option(contenu, "Edit1", titre_diagramme, false, redessiner);
-    connect(Edit1_edit, &QLineEdit::textEdited, this, [this] { projet_.donnees_modifiees = true; });
+    connect(Edit1_edit, &QLineEdit::textEdited, this, [this](const QString& t) {
+        projet_.donnees_modifiees = true;
+        // Emptied, it follows the variables again.
+        titre_saisi_ = !vue_trim(t).isEmpty();
+    });
     colonne.ligne({titre, Edit1_edit});
 
     RadioGroup1_groupe =
@@ -937,10 +941,49 @@ void TForm2::basculer(QWidget* panneau, QPushButton* bouton)
     gras(bouton, !panneau->isHidden());
     segment_visible = !Panel8_panneau->isHidden();
     regression_visible = !Panel_regression_panneau->isHidden();
-    if (frequences_visibles != !Panel15_frequence_panneau->isHidden()) {
-        frequences_visibles = !Panel15_frequence_panneau->isHidden();
-        maj_titre();
+    // The classes shown go with their panel: the analyses are drawn again.
+    if (suivre_mode_frequences()) {
+        bornes_des_analyses();
+        Button2_validerClick();
     }
+}
+
+bool TForm2::suivre_mode_frequences()
+{
+    frequences_visibles = !Panel15_frequence_panneau->isHidden();
+    // Closed, the panel takes its classes with it.
+    if (!frequences_visibles) frequences_valides_ = false;
+    const bool classes = frequences_visibles && frequences_valides_;
+    bool sortie = false;
+    if (classes) {
+        if (!titre_y_hors_frequences_) titre_y_hors_frequences_ = Y_Edit3_edit->text();
+        Y_Edit3_edit->setText(ww(RadioGroup4->ItemIndex() == 0 ? 1664 : 1665));
+    } else if (titre_y_hors_frequences_) {
+        Y_Edit3_edit->setText(*titre_y_hors_frequences_);
+        titre_y_hors_frequences_.reset();
+        sortie = true;
+    }
+    maj_titre();
+    return sortie;
+}
+
+void TForm2::bornes_des_analyses()
+{
+    // The classes' 0..100 % is no bound of the analyses.
+    if (projet_.nb_analyse > 0 && etendues_xy(projet_, *this, projet_.reglages.xy.axes) &&
+        zoom_tout_axes(projet_.reglages.xy.axes, log_en_x, log_en_y))
+        raz_marques_xy();
+}
+
+void TForm2::quitter_frequences_et_regression()
+{
+    if (!Panel15_frequence_panneau->isHidden()) {
+        Panel15_frequence_panneau->hide();
+        gras(Panel16, false);
+    }
+    titre_y_hors_frequences_.reset();
+    suivre_mode_frequences();
+    effacer_regression();
 }
 
 void TForm2::aide_xy(const QString& l0, const QString& l1, const QString& l2)
@@ -989,7 +1032,7 @@ void TForm2::init_comboBox12_liste1()
 
 void TForm2::maj_titre()
 {
-    if (frequences_visibles) return;
+    if (titre_saisi_) return;
     Edit1_edit->setText(Y_Edit3_edit->text() + QStringLiteral("=f(") + X_Edit4_edit->text() +
                         QLatin1Char(')'));
 }
@@ -1027,6 +1070,11 @@ void TForm2::ComboBox1Change()
     colonne_x = ComboBox1_choix->currentText();
     X_Edit4_edit->setText(colonne_x);
     unites_des_axes();
+    // The classes counted the former X: the analyses are drawn until "Calcul".
+    if (frequences_valides_) {
+        frequences_valides_ = false;
+        suivre_mode_frequences();
+    }
     maj_titre();
     choix_x = projet_.reglages.xy.choix_x = projet_.reglages.xy.index_x = ComboBox1_choix->currentIndex();
     bornes_fixees_ = false;
@@ -1039,7 +1087,11 @@ void TForm2::ComboBox1Change()
 void TForm2::ComboBox2Change()
 {
     colonne_y = ComboBox2_choix->currentText();
-    Y_Edit3_edit->setText(colonne_y);
+    if (titre_y_hors_frequences_)
+        // The classes keep the Y axis; the variable's title comes back with the analyses.
+        titre_y_hors_frequences_ = colonne_y;
+    else
+        Y_Edit3_edit->setText(colonne_y);
     unites_des_axes();
     maj_titre();
     choix_y = projet_.reglages.xy.choix_y = projet_.reglages.xy.index_y = ComboBox2_choix->currentIndex();
@@ -1049,9 +1101,11 @@ void TForm2::ComboBox2Change()
     if (projet_.nb_analyse < 50 && isVisible()) Button_zoom_toutClick();
 }
 
-void TForm2::choisir_axes(const QString& x, const QString& y, bool bornes_0_100)
+void TForm2::choisir_axes(const QString& x, const QString& y, const std::optional<BornesAxes>& bornes)
 {
     if (ComboBox1_choix->count() != projet_.reglages.xy.colonnes.size()) init_comboBox12_liste1();
+    quitter_frequences_et_regression();
+    titre_saisi_ = false;
     // No drawing in between: the caller draws once both are set.
     choisir_variable(true, ComboBox1_choix->findText(x), false);
     choisir_variable(false, ComboBox2_choix->findText(y), false);
@@ -1060,13 +1114,13 @@ void TForm2::choisir_axes(const QString& x, const QString& y, bool bornes_0_100)
     maj_titre();
     projet_.reglages.garder_marques_xy = false;
     raz_marques_xy();
-    bornes_fixees_ = bornes_0_100;
-    if (bornes_0_100) {
+    bornes_fixees_ = bornes.has_value();
+    if (bornes) {
         Grille& a = projet_.reglages.xy.axes;
         for (int l : {grille_axes_xy::ligne_x, grille_axes_xy::ligne_y}) {
-            a.setCells(grille_axes_xy::mini, l, QStringLiteral("0"));
-            a.setCells(grille_axes_xy::maxi, l, QStringLiteral("100"));
-            a.setCells(grille_axes_xy::pas, l, QStringLiteral("10"));
+            a.setCells(grille_axes_xy::mini, l, bornes->mini);
+            a.setCells(grille_axes_xy::maxi, l, bornes->maxi);
+            a.setCells(grille_axes_xy::pas, l, bornes->pas);
         }
     }
 }
@@ -1331,6 +1385,8 @@ void TForm2::nouveau_tableau(bool reglages_lus)
     // The regression and the frequency classes belong to the former table.
     frequences_valides_ = false;
     table_frequences_ = {};
+    titre_saisi_ = false;
+    suivre_mode_frequences();
     regression_.reset();
     for (QLabel* l : {L_n, Lmod, LErr, Label9})
         l->clear();
@@ -1752,12 +1808,13 @@ void TForm2::SpeedButton12Click()
     texte_calme(Edit17_edit, classes_bornees(Edit17_edit->text()));
     nombre_classes = Edit17_edit->text();
     axes_frequences(projet_.reglages.xy.axes, static_cast<int>(str_en_entier(nombre_classes)));
-    Y_Edit3_edit->setText(ww(RadioGroup4->ItemIndex() == 0 ? 1664 : 1665));
     const ResultatFrequences r = frequences_classes(projet_, options_frequences());
     if (r.calculees) {
         table_frequences_ = r.table;
         frequences_valides_ = true;
+        frequences_comptees = r.compte;
     }
+    suivre_mode_frequences();
     if (r.compte > 0)
         Edit22->setText(resume_frequences(
             r, projet_.reglages.xy.axes.Cells(grille_axes_xy::pas, grille_axes_xy::ligne_x)));

@@ -50,7 +50,7 @@ public:
 
     // The variable lists rebuilt from the table's headers, "Ca" and "HCO3" chosen.
     void init_comboBox12_liste1();
-    // "Y=f(X)" into the title, unless the frequency panel is shown.
+    // "Y=f(X)" into the title, unless the user typed one.
     void maj_titre();
     // The common redraw.
     void Button2_validerClick();
@@ -58,9 +58,12 @@ public:
     void ComboBox2Change();
     void Button_zoom_toutClick();
     // Both axes chosen by column name, as the launchers and the correlation
-    // window do, without drawing; 0..100 by 10 on both when bornes_0_100
-    // (Durov, Chadah), kept by the next zoom-all of an activation.
-    void choisir_axes(const QString& x, const QString& y, bool bornes_0_100 = false);
+    // window do, without drawing; fixed bounds when given (Durov, Chadah),
+    // kept by the next zoom-all of an activation.
+    struct BornesAxes {
+        QString mini, maxi, pas;
+    };
+    void choisir_axes(const QString& x, const QString& y, const std::optional<BornesAxes>& bornes = {});
     // Copies the master group table to the Piper and Riverside tables and its
     // legends to the main legend.
     void StringGrid2Exit();
@@ -280,6 +283,15 @@ private:
     void ListBox1Click();
     void curseur_du_mode();
     void basculer(QWidget* panneau, QPushButton* bouton);
+    // The frequency classes drawn or not (panel shown, classes computed): the
+    // Y title is theirs while they are, the variable's again after (true:
+    // they were, and are no longer).
+    bool suivre_mode_frequences();
+    // The axes framed on the analyses, as "Zoom tout" does, without drawing.
+    void bornes_des_analyses();
+    // A pair set on purpose: the analyses plotted, not the classes of another
+    // variable nor the fit of another pair.
+    void quitter_frequences_et_regression();
     void texte_relation_vers_edit13();
     void StringGrid1Touche(int& touche);
     void StringGrid1Sortie();
@@ -297,6 +309,10 @@ private:
     CadreXY cadre_;
     TableFrequences table_frequences_{};
     bool frequences_valides_ = false;
+    // The Y title the frequency classes replaced, while they are drawn.
+    std::optional<QString> titre_y_hors_frequences_;
+    // The user typed the title: the variables no longer write it.
+    bool titre_saisi_ = false;
     // Fixed bounds (Durov, Chadah, the isotope presets) survive the zoom-all
     // of the next activation.
     bool bornes_fixees_ = false;
