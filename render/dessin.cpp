@@ -155,20 +155,24 @@ double puissance_dix(int e)
 
 } // namespace
 
+QSizeF taille_texte_oriente(Canvas& canvas, const QString& texte, int angle)
+{
+    if (angle == 0) return QSizeF(canvas.largeur_texte(texte), canvas.hauteur_texte(QStringLiteral("M")));
+    // Measured in the font texte_oriente writes it with.
+    const Police avant = canvas.police();
+    Police tournee = avant;
+    tournee.hauteur = canvas.hauteur_texte(texte.left(1));
+    tournee.echappement = angle;
+    tournee.italique = false;
+    canvas.definir_police(tournee);
+    const QSizeF taille(canvas.largeur_texte(texte), canvas.hauteur_texte(texte));
+    canvas.definir_police(avant);
+    return taille;
+}
+
 QPolygonF encre_texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle)
 {
-    QSizeF taille(canvas.largeur_texte(texte), canvas.hauteur_texte(QStringLiteral("M")));
-    if (angle != 0) {
-        // Measured in the font texte_oriente writes it with.
-        const Police avant = canvas.police();
-        Police tournee = avant;
-        tournee.hauteur = canvas.hauteur_texte(texte.left(1));
-        tournee.echappement = angle;
-        tournee.italique = false;
-        canvas.definir_police(tournee);
-        taille = QSizeF(canvas.largeur_texte(texte), canvas.hauteur_texte(texte));
-        canvas.definir_police(avant);
-    }
+    const QSizeF taille = taille_texte_oriente(canvas, texte, angle);
     const double a = angle / 10.0 * std::numbers::pi / 180;
     const QPointF le_long(std::cos(a), -std::sin(a)), vers_le_bas(std::sin(a), std::cos(a));
     const QPointF p(x, y);

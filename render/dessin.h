@@ -6,6 +6,7 @@
 #include "platform/invite.h"
 
 #include <QPolygonF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -64,6 +65,9 @@ void couleur_groupe(const Projet& p, int mode, const QString& groupe, Couleur& c
 void texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle, Couleur couleur_texte,
                    Couleur couleur_fond, StyleBrosse style_fond, ModeCrayon mode_crayon);
 
+// The size of that line of texte_oriente along and across its direction, in
+// pixels: at an angle it is written at the height of its first character.
+QSizeF taille_texte_oriente(Canvas& canvas, const QString& texte, int angle);
 // Where the ink of that line of texte_oriente can fall, in pixels: its box
 // less the room above the capitals and below the baseline.
 QPolygonF encre_texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle);

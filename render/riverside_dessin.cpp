@@ -225,14 +225,18 @@ void DessinRiverside::textes_du_type()
             const auto [message, y] = zones[k];
             const QString nom = ww(message);
             const int haut = bornes[k], bas = bornes[k + 1], place = bas - haut - 10;
-            int longueur = mid(c_.largeur_texte(nom));
-            if (longueur <= y - haut) {
+            // Measured as it is written, upright, a little clear of the zone's top.
+            const auto longueur_ecrite = [&] {
+                return mid(arrondi(taille_texte_oriente(c_, nom, 900).width()));
+            };
+            int longueur = longueur_ecrite();
+            if (longueur + 5 <= y - haut) {
                 texte_tourne(100, y, nom, 900, couleur_texte_);
                 continue;
             }
             if (longueur > place && longueur > 0) {
                 c_.definir_hauteur_police(std::max(1, dim(hauteur_titre_) * place / longueur));
-                longueur = mid(c_.largeur_texte(nom));
+                longueur = longueur_ecrite();
             }
             texte_tourne(100, bas - (bas - haut - longueur) / 2, nom, 900, couleur_texte_);
             c_.definir_hauteur_police(dim(hauteur_titre_));

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 
 namespace {
@@ -258,12 +260,23 @@ TEST_F(DessinRiversideTest, NomsDesZonesDansLeursCases)
     } remise;
     while (etat_programme().liste_messages.size() <= 747)
         etat_programme().liste_messages.append(QString());
-    for (const char* nom : {"court", "Un nom de zone bien trop long pour sa case, vraiment"}) {
-        SCOPED_TRACE(nom);
-        for (const auto& z : zones)
-            etat_programme().liste_messages[z.message] =
-                QString::fromLatin1(nom) + QString::number(z.message);
-        CanvasEnregistreur c;
+    // Measured with the fonts themselves: upright, a text is written at the
+    // height of its first character, taller than its letters' size.
+    class CanvasPolices : public CanvasEnregistreur {
+    protected:
+        QSize mesurer_texte(const QString& t) override { return mesure_texte_police(police(), t); }
+    };
+    const std::array<std::array<const char*, 3>, 3> noms = {{
+        {"court745", "court746", "court747"},
+        {"Un nom de zone bien trop long pour sa case, vraiment", "Un nom de zone bien trop long pour sa case",
+         "Un nom de zone bien trop long pour sa case, vraiment trop"},
+        {"Hohe Natriumgefahr", "Mittlere Natriumgefahr", "Geringe Natriumgefahr"},
+    }};
+    for (const auto& trois : noms) {
+        SCOPED_TRACE(trois[0]);
+        for (size_t k = 0; k < 3; ++k)
+            etat_programme().liste_messages[zones[k].message] = QString::fromUtf8(trois[k]);
+        CanvasPolices c;
         dessiner(c);
         for (const auto& z : zones) {
             const AppelCanvas* a = c.appel_du_texte(etat_programme().liste_messages[z.message]);
@@ -272,7 +285,8 @@ TEST_F(DessinRiversideTest, NomsDesZonesDansLeursCases)
             droite.echappement = 0;
             const int longueur = mesure_texte_police(droite, a->texte).width();
             EXPECT_LE(a->points.value(0).y(), z.bas) << z.message;
-            EXPECT_GE(a->points.value(0).y() - longueur, z.haut) << z.message;
+            // Clear of the zone's top line.
+            EXPECT_GE(a->points.value(0).y() - longueur, z.haut + 3) << z.message;
         }
     }
 }
