@@ -262,6 +262,10 @@ TEST_F(FenetreXY, PresetIsotopesGardeSesBornes)
     }
     fenetre->show();
     QCoreApplication::processEvents();
+    // Over the frequency classes of Ca: the preset draws its own pair.
+    QTest::mouseClick(fenetre->Panel16, Qt::LeftButton);
+    QTest::mouseClick(fenetre->findChild<QPushButton*>(QStringLiteral("SpeedButton12")), Qt::LeftButton);
+    ASSERT_EQ(fenetre->dernier_resultat().nb_points_affiches, 0);
     fenetre->RadioGroup_isotopes_groupe->setItemIndex(1);
     fenetre->isotopes = 1;
     fenetre->RadioGroup_isotopesClick();
@@ -275,6 +279,9 @@ TEST_F(FenetreXY, PresetIsotopesGardeSesBornes)
     // The world meteoric line across the box.
     EXPECT_EQ(droites().Cells(col_droites_xy::trace, 6), QStringLiteral("x"));
     EXPECT_EQ(str_en_reel(droites().cellule(col_droites_xy::x1, 6)), -13.75);
+    EXPECT_TRUE(fenetre->Panel15_frequence_panneau->isHidden());
+    EXPECT_EQ(fenetre->Y_Edit3_edit->text(), QStringLiteral("d2H% V-SMOW"));
+    EXPECT_EQ(fenetre->dernier_resultat().nb_points_affiches, 3);
     fenetre->hide();
 }
 
@@ -564,6 +571,20 @@ TEST_F(FenetreXY, RegressionLueACinqChiffres)
     CanvasEnregistreur c;
     fenetre->traite_canvas(QLatin1Char('E'), c, 1000, 1000);
     EXPECT_NE(c.appel_du_texte(fenetre->Edit12_edit->text()), nullptr);
+}
+
+// Closing the frequency panel draws the analyses again, under their own Y title.
+TEST_F(FenetreXY, FermerLesFrequencesRedessineLesAnalyses)
+{
+    QTest::mouseClick(fenetre->Panel16, Qt::LeftButton);
+    QTest::mouseClick(fenetre->findChild<QPushButton*>(QStringLiteral("SpeedButton12")), Qt::LeftButton);
+    ASSERT_EQ(fenetre->Y_Edit3_edit->text(), ww(1664));
+    ASSERT_EQ(fenetre->dernier_resultat().nb_points_affiches, 0);
+    fenetre->findChild<QToolButton*>(QStringLiteral("SpeedButton11"))->click();
+    EXPECT_EQ(fenetre->Y_Edit3_edit->text(), QStringLiteral("Mg"));
+    EXPECT_EQ(fenetre->Edit1_edit->text(), QStringLiteral("Mg=f(Ca)"));
+    EXPECT_EQ(fenetre->dernier_resultat().nb_points_affiches, 3);
+    EXPECT_EQ(fenetre->dernier_resultat().hors_bornes, 0);
 }
 
 } // namespace

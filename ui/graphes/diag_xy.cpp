@@ -1725,6 +1725,9 @@ void TForm2::RadioGroup_isotopesClick()
     bissectrice_visible = titre_visible = false;
     d.setCells(col_droites_xy::trace, 6, QString());
     if (const PresetIsotopes* p = preset_isotopes(isotopes)) {
+        // The preset's pair, not the classes of another variable.
+        quitter_frequences_et_regression();
+        titre_saisi_ = false;
         // Both variables first, then one drawing: the preset's bounds are the ones drawn.
         choisir_variable(true, ComboBox1_choix->findText(QString::fromUtf16(p->x)), false);
         choisir_variable(false, ComboBox2_choix->findText(QString::fromUtf16(p->y)), false);
