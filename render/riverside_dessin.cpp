@@ -235,8 +235,14 @@ void DessinRiverside::textes_du_type()
                 continue;
             }
             if (longueur > place && longueur > 0) {
-                c_.definir_hauteur_police(std::max(1, dim(hauteur_titre_) * place / longueur));
+                // A smaller font is not always exactly as much shorter: down until it fits.
+                int hauteur = std::max(1, dim(hauteur_titre_) * place / longueur);
+                c_.definir_hauteur_police(hauteur);
                 longueur = longueur_ecrite();
+                while (longueur > place && hauteur > 1) {
+                    c_.definir_hauteur_police(--hauteur);
+                    longueur = longueur_ecrite();
+                }
             }
             texte_tourne(100, bas - (bas - haut - longueur) / 2, nom, 900, couleur_texte_);
             c_.definir_hauteur_police(dim(hauteur_titre_));

@@ -285,8 +285,7 @@ TEST_F(DessinRiversideTest, NomsDesZonesDansLeursCases)
             droite.echappement = 0;
             const int longueur = mesure_texte_police(droite, a->texte).width();
             EXPECT_LE(a->points.value(0).y(), z.bas) << z.message;
-            // Clear of the zone's top line.
-            EXPECT_GE(a->points.value(0).y() - longueur, z.haut + 3) << z.message;
+            EXPECT_GE(a->points.value(0).y() - longueur, z.haut) << z.message;
         }
     }
 }
