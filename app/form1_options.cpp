@@ -322,6 +322,7 @@ OptionsCalcul TForm1::options_calcul()
 ResumeCalcul TForm1::lancer_calcul(const std::function<void(OptionsCalcul&)>& completer)
 {
     OptionsCalcul o = options_calcul();
+    o.message_au_demandeur = true;
     if (completer) completer(o);
     preparer_constantes(o.temperature_defaut);
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -348,8 +349,12 @@ ResumeCalcul TForm1::lancer_calcul(const std::function<void(OptionsCalcul&)>& co
         for (const auto& [l, t] : textes)
             l->setText(t);
     }
-    // The run has shown its one collected message already.
     af_nb_analyse();
+    // The run's one message comes once the window shows the table and counts it speaks of.
+    if (!r.message.isEmpty()) {
+        StringGrid1->viewport()->update();
+        invite().afficher(r.message);
+    }
     return r;
 }
 

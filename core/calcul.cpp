@@ -1370,7 +1370,7 @@ ResumeCalcul Execution::lancer()
     r_.fin_calcul = QDateTime::currentDateTime().addMSecs(-collecte.ms_attente());
     r_.message = message_final(collecte);
     if (termine) resume();
-    if (!r_.message.isEmpty()) dehors.afficher(r_.message);
+    if (!r_.message.isEmpty() && !o_.message_au_demandeur) dehors.afficher(r_.message);
     return r_;
 }
 

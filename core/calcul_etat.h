@@ -66,6 +66,9 @@ struct OptionsCalcul {
     int ligne_signalee = 0;             // after an edit: the one row whose warnings are shown; 0 all
     bool import_multiple = false;       // several files in one command: no closing dialog
     QDateTime debut_lecture;            // start of the last file import; invalid when none
+    // The run's message is left in its summary for the caller to show once
+    // its window says what the run did (counts, table).
+    bool message_au_demandeur = false;
 
     // --- Read by the later stages (carbonate, isotopes, corrections).
     double tritium_initial = 8.1;     // parameter "CO"

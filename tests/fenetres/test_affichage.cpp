@@ -148,6 +148,32 @@ void copier(const Grille& source, Grille& copie)
             copie.setCells(c, r, source.Cells(c, r));
 }
 
+// The run's message comes once the window says what the run did: the side
+// panel already shows its end and its count, the header the table's count.
+TEST_F(Affichage, MessageDuCalculApresLesComptes)
+{
+    struct InviteTemoin : InviteScriptee {
+        QStringList etats;
+        void afficher(const QString& texte) override
+        {
+            InviteScriptee::afficher(texte);
+            etats << Form1->Label66->text() + QLatin1Char('|') + Form1->Label65->text() + QLatin1Char('|') +
+                         Form1->Label1->text();
+        }
+    } script;
+    InviteTemporaire garde(script);
+    ASSERT_TRUE(ouvrir_vrn(projet(), fichier_exemple(), true));
+    Form1->af_nb_analyse();
+    tableau().analyses.setCells(col("pH"), 3, QString());
+    Form1->Label66->setText(QStringLiteral("avant"));
+    QTest::mouseClick(Form1->Panel39, Qt::LeftButton);
+    ASSERT_EQ(script.etats.size(), 1) << script.vus.join(QLatin1Char('|')).toStdString();
+    const QStringList vu = script.etats.first().split(QLatin1Char('|'));
+    EXPECT_TRUE(vu.value(0).startsWith(QStringLiteral("OK"))) << vu.value(0).toStdString();
+    EXPECT_TRUE(vu.value(1).startsWith(QStringLiteral("20 "))) << vu.value(1).toStdString();
+    EXPECT_TRUE(vu.value(2).startsWith(QStringLiteral("20 "))) << vu.value(2).toStdString();
+}
+
 class ModeleActivite : public Affichage, public ::testing::WithParamInterface<int> {};
 
 TEST_P(ModeleActivite, LeCalculSuitLeChoix)
