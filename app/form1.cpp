@@ -662,7 +662,7 @@ void TForm1::sortie()
         return;
     }
     // The save question was the one question: the data are saved, the run ends.
-    if (a_enregistrer || invite().message_dlg(ww(102), QStringLiteral("ON+"), ww(101), ww(101), QString()) ==
+    if (a_enregistrer || invite().message_dlg(ww(102), QStringLiteral("ON+"), ww(101), ww(101), ww(2418)) ==
                              QLatin1Char('O')) {
         supprimer_sauvegarde_auto();
         terminer();

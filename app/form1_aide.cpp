@@ -85,9 +85,8 @@ void TForm1::construire_aide_flottante()
     Label17 = ligne_aide(QStringLiteral("Label17"), zone);
     for (QLabel* l : {Label15, Label16, Label17})
         lignes->addWidget(l);
-    Label15->setText(ww(46));
-    Label16->setText(ww(2027));
-    Label17->setText(ww(2028));
+    // Until some help shows, one line says what the place is for.
+    Label15->setText(ww(2420));
     // Above the bottom panel.
     if (auto* d = qobject_cast<QVBoxLayout*>(fond_->layout())) d->insertWidget(d->indexOf(Panel4), zone);
 

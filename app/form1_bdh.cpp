@@ -286,10 +286,8 @@ void TForm1::SpeedButton1Click()
     PanneauBdh& b = *bdh;
     Grille& table = projet_.tableau.analyses;
     if (table.colonneEntete(u"Heure") < 0 && table.colonneEntete(u"Minute") < 0 &&
-        invite().message_dlg(QStringLiteral(" BDH+"), QStringLiteral("ON"),
-                             QStringLiteral(" les deux colonnes <Heure> ou <Minute> n'existent pas dans le "
-                                            "tableau"),
-                             ww(2274), ww(2275)) == QLatin1Char('O')) {
+        invite().message_dlg(QStringLiteral(" BDH+"), QStringLiteral("ON"), ww(2414), ww(2274), ww(2275)) ==
+            QLatin1Char('O')) {
         const bool garde = etat_programme().ajout_colonne_auto;
         etat_programme().ajout_colonne_auto = true;
         indice(QStringLiteral("Heure"));
@@ -307,16 +305,10 @@ void TForm1::SpeedButton1Click()
         if (!QFileInfo(fichier).isFile()) return;
     }
     if (QFileInfo(fichier).fileName() == nom_exemple &&
-        invite().message_dlg(
-            QStringLiteral(" Adapter le nom du fichier de FORMATAGE à la période ciblée"),
-            QStringLiteral("ON"),
-            QStringLiteral(" le nom du fichier de Formatage devrait être modifié \n et adapté à la "
-                           "version de ce formatage \n\n Renommer le XLS et modifier ce champ de "
-                           "saisie ?"),
-            ww(2276), ww(2277)) == QLatin1Char('O')) {
+        invite().message_dlg(ww(2415), QStringLiteral("ON"), ww(2416) + QStringLiteral("\n\n") + ww(2419),
+                             ww(2276), ww(2277)) == QLatin1Char('O')) {
         const QString nouveau = invite().fichier_a_enregistrer(
-            QStringLiteral(" Adapter le nom du fichier de FORMATAGE à la période ciblée"),
-            QFileInfo(rep_programme(), QStringLiteral("oreHplus_AAAA_AAAA.xlsx")).filePath(),
+            ww(2415), QFileInfo(rep_programme(), QStringLiteral("oreHplus_AAAA_AAAA.xlsx")).filePath(),
             QStringLiteral("Fichiers Excel (*.xlsx)"));
         // The shipped example stays: the user's workbook is a copy under the new name.
         if (!nouveau.isEmpty() && (QFileInfo::exists(nouveau) || QFile::copy(fichier, nouveau))) {
@@ -353,11 +345,9 @@ void TForm1::SpeedButton1Click()
     b.Label57->setText(f.colonnes_mesures.join(QLatin1Char(';')));
     const qint64 n = qint64(projet_.nb_analyse) * f.nb_parametres();
     QLocale espaces(QLocale::French);
-    b.Label_compte->setText(QStringLiteral("Nlignes = nECH * nb(paramètre/ech) = ") +
-                            QString::number(projet_.nb_analyse) + QStringLiteral(" * ") +
-                            QString::number(f.nb_parametres()) + QStringLiteral(" = ") + espaces.toString(n) +
-                            QStringLiteral("   sur ") + QString::number(f.colonnes_mesures.size()) +
-                            QStringLiteral(" colonnes"));
+    b.Label_compte->setText(ww(2417).arg(QString::number(projet_.nb_analyse),
+                                         QString::number(f.nb_parametres()), espaces.toString(n),
+                                         QString::number(f.colonnes_mesures.size())));
     b.Label74->setText(f.colonnes_echantillons.join(QLatin1Char(';')));
     b.Label79->setText(f.colonnes_debits.join(QLatin1Char(';')));
     b.Label86->setText(f.texte_debit);

@@ -1102,9 +1102,9 @@ void Execution::resume()
         QStringLiteral(" Bal% = ") + moyenne(e_.balance_somme, n_balance) + QStringLiteral(" % ");
     r_.texte_ecart_cond_moyen =
         QStringLiteral("  cC% = ") + moyenne(e_.ecart_cond_somme, n_ecart) + QStringLiteral(" % ");
-    r_.texte_etendue_balance = QStringLiteral(" étendue = ") +
+    r_.texte_etendue_balance = (QLatin1Char(' ') + ww(2400) + QStringLiteral(" = ")) +
                                etendue(e_.balance_min, e_.balance_max, n_balance) + QStringLiteral(" % ");
-    r_.texte_etendue_ecart_cond = QStringLiteral(" étendue = ") +
+    r_.texte_etendue_ecart_cond = (QLatin1Char(' ') + ww(2400) + QStringLiteral(" = ")) +
                                   etendue(e_.ecart_cond_min, e_.ecart_cond_max, n_ecart) +
                                   QStringLiteral(" % ");
     r_.texte_nb_analyses = QString::number(nb_) + QLatin1Char(' ') + ww(97);

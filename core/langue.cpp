@@ -42,6 +42,7 @@ QString entete_affichee(const QString& entete)
         {QStringLiteral("espèce"), 1241},       {QStringLiteral("- en dessous/ + au dessus"), 1266},
         {QStringLiteral("Texte"), 1267},        {QStringLiteral("n°"), 346},
         {QStringLiteral("charge"), 2011},       {QStringLiteral("cste"), 2103},
+        {QStringLiteral("qualificatif"), 2406},
     };
     const int n = messages.value(entete.trimmed());
     if (n == 0 || n >= etat_programme().liste_messages.size()) return entete;

@@ -2,6 +2,7 @@
 #include "core/projet.h"
 
 #include "core/colonnes.h"
+#include "core/langue.h"
 #include "core/legende.h"
 #include "core/tableau.h"
 
@@ -146,6 +147,7 @@ void ReglagesFenetres::reinitialiser_reglages()
     xy.axes.copier(t.axes_xy);
     xy.droites.copier(t.droites_xy);
     riverside.qualificatifs.copier(t.wilcox);
+    noms_wilcox_par_defaut(riverside.qualificatifs);
     couleurs_groupes = couleurs_groupes_defaut();
 }
 
@@ -158,21 +160,36 @@ void init_StringGrid_wilcox(Grille& g)
     for (int c = 0; c < 4; ++c)
         g.setColWidths(c, largeurs[c]);
     entetes(g, {u"n", u"qualificatif", u"X", u"Y"});
-    struct Qualite {
-        const char16_t* nom;
+    struct Place {
         int x, y;
     };
-    const Qualite qualites[] = {
-        {u"Excellente", 209, 33}, {u"Bonne", 1200, 8},     {u"Admissible", 1035, 78},
-        {u"Médiocre", 2050, 86},  {u"Mauvaise", 2620, 97},
-    };
+    const Place places[] = {{209, 33}, {1200, 8}, {1035, 78}, {2050, 86}, {2620, 97}};
     for (int r = 1; r <= 5; ++r) {
-        const Qualite& q = qualites[r - 1];
+        const Place& q = places[r - 1];
         g.setCells(0, r, QString::number(r));
-        g.setCells(1, r, QString::fromUtf16(q.nom));
         g.setCells(2, r, QString::number(q.x));
         g.setCells(3, r, QString::number(q.y));
     }
+    noms_wilcox_par_defaut(g);
+}
+
+QString nom_wilcox_francais(int rang)
+{
+    static const char16_t* const francais[] = {u"Excellente", u"Bonne", u"Admissible", u"Médiocre",
+                                               u"Mauvaise"};
+    return QString::fromUtf16(francais[rang - 1]);
+}
+
+QString nom_wilcox_par_defaut(int rang)
+{
+    const int n = premier_message_wilcox + rang - 1;
+    return n < etat_programme().liste_messages.size() ? ww(n) : nom_wilcox_francais(rang);
+}
+
+void noms_wilcox_par_defaut(Grille& g)
+{
+    for (int r = 1; r <= 5 && r < g.RowCount(); ++r)
+        g.setCells(1, r, nom_wilcox_par_defaut(r));
 }
 
 void raz_marques_xy(Projet& projet)

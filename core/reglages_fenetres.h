@@ -219,6 +219,13 @@ struct ReglagesRiverside {
 
 // The five Wilcox quality names at their usual places.
 void init_StringGrid_wilcox(Grille& grille);
+// The program's own quality names (rang 1..5), in French and in the language
+// loaded (French while none is).
+QString nom_wilcox_francais(int rang);
+QString nom_wilcox_par_defaut(int rang);
+inline constexpr int premier_message_wilcox = 2407;
+// Writes them in rows 1..5 of the table: a project read keeps its own.
+void noms_wilcox_par_defaut(Grille& grille);
 
 struct ReglagesFenetres {
     ReglagesFenetres();

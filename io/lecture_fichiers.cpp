@@ -269,10 +269,9 @@ Affichage commande_ouvrir(Projet& p, bool complet, bool panel13)
 {
     const QString dossier = dossier_dialogues();
     const QString titre = complet && !panel13 ? ww(178) : ww(179);
-    const QString filtre = panel13 ? ww(176) + QStringLiteral(" (*.vrn);;") + ww(1350) +
-                                         QStringLiteral(" (*.txt);;") + ww(682) + QStringLiteral(" (*)")
-                                   : ww(176) + QStringLiteral(" (*.vrn *.txt *.csv);;") + ww(1350) +
-                                         QStringLiteral(" (*.txt);;") + ww(682) + QStringLiteral(" (*)");
+    // Both commands read the same kinds of file.
+    const QString filtre = ww(176) + QStringLiteral(" (*.vrn *.txt *.csv);;") + ww(1350) +
+                           QStringLiteral(" (*.txt);;") + ww(682) + QStringLiteral(" (*)");
     const QString nom = invite().fichier_a_ouvrir(titre, dossier, filtre);
     if (nom.isEmpty()) return {};
     return ouvrir_fichier_choisi(p, nom, complet && !panel13, titre);

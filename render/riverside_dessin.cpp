@@ -617,8 +617,7 @@ void DessinRiverside::noter_ecarts(const QList<EchantillonEcarte>& ecartes)
             texte = ww(1443).arg(liste, colonne);
             break;
         case EcartRiverside::ion_manquant:
-            texte = ww(1444).arg(liste, grandeur_ == grandeur_na_pourcent ? QStringLiteral("Ca, Mg, Na ou K")
-                                                                          : QStringLiteral("Ca, Mg ou Na"));
+            texte = ww(1444).arg(liste, ww(grandeur_ == grandeur_na_pourcent ? 2413 : 2412));
             break;
         case EcartRiverside::denominateur_nul:
             texte = ww(1445).arg(liste, grandeur_ == grandeur_na_pourcent ? QStringLiteral("Ca + Mg + Na + K")

@@ -290,9 +290,9 @@ ResumeStat calcul_stat(const Grille& table, int nb_analyses, Grille& matrice, co
         }
     }
     resume.calcule = true;
-    resume.texte_analyses = QString::number(resume.n) + QStringLiteral(" sur ") + QString::number(resume.m) +
-                            QStringLiteral(" (") + QString::number(nb_analyses) + QLatin1Char(' ') + ww(647) +
-                            QLatin1Char(')');
+    resume.texte_analyses = QString::number(resume.n) + ww(846) + QLatin1Char(' ') +
+                            QString::number(resume.m) + QStringLiteral(" (") + QString::number(nb_analyses) +
+                            QLatin1Char(' ') + ww(647) + QLatin1Char(')');
     return resume;
 }
 

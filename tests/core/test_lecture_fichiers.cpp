@@ -98,6 +98,28 @@ TEST_F(Commandes, DialogueAnnuleNeChangeRien)
     EXPECT_EQ(::projet().fichier_en_cours, QStringLiteral("/donnees/avant.vrn"));
 }
 
+// The file dialogs' filters, as the user picks among them.
+class InviteFiltres : public InviteScriptee {
+public:
+    QStringList filtres;
+    QString fichier_a_ouvrir(const QString& titre, const QString& dossier, const QString& filtre) override
+    {
+        filtres.append(filtre);
+        return InviteScriptee::fichier_a_ouvrir(titre, dossier, filtre);
+    }
+};
+
+TEST_F(Commandes, LireLesDonneesSeulesOffreLesMemesFichiers)
+{
+    InviteFiltres filtres;
+    InviteTemporaire garde(filtres);
+    commande_ouvrir(::projet(), true, false); // "Lire un fichier de données"
+    commande_ouvrir(::projet(), false, true); // "Lire uniquement les données"
+    ASSERT_EQ(filtres.filtres.size(), 2);
+    EXPECT_EQ(filtres.filtres[1], filtres.filtres[0]);
+    EXPECT_TRUE(filtres.filtres[1].contains(QStringLiteral("*.csv"))) << filtres.filtres[1].toStdString();
+}
+
 TEST_F(Commandes, FichierIllisibleNeDevientPasLeFichierEnCours)
 {
     table_chargee();

@@ -255,7 +255,8 @@ TEST_P(LignesDuMessage, CoupeesEtToutesVisibles)
         if (!attendu.isEmpty())
             for (int i = 0; i < c.lignes_vides; ++i)
                 attendu.append(QString());
-        attendu.append(t);
+        // The question mark never goes to a line of its own.
+        attendu.append(QString(t).replace(QStringLiteral(" ?"), QStringLiteral("\u00A0?")));
     }
     EXPECT_EQ(affiche.split(QLatin1Char('\n')), attendu);
     EXPECT_EQ(f.Label1->textFormat(), Qt::PlainText);

@@ -446,6 +446,17 @@ const TexteTraduit textes_traduits[] = {
      {"couleur de groupe", "group colour", "Gruppenfarbe", "color de grupo"}},
     {"Form2", "RadioGroup_isotopes", 0, {"autres", "others", "andere", "otros"}},
     {"Form2", "Button2", -1, {"-> Statistiques", "-> Statistics", "-> Statistik", "-> Estadísticas"}},
+    {"Form2",
+     "Label16",
+     -1,
+     {"Variables X et Y", "X and Y variables", "Variablen X und Y", "Variables X e Y"}},
+    {"Form2", "RadioGroup1", 2, {"Fact. Conc.", "Conc. fact.", "Konz.-Fakt.", "Fact. conc."}},
+    {"Form5", "CheckBox10", -1, {"Transparent", "Transparent", "Transparent", "Transparente"}},
+    {"Form10",
+     "Memo1",
+     -1,
+     {"aide contextuelle en ligne", "online context help", "kontextbezogene Online-Hilfe",
+      "ayuda contextual en línea"}},
     {"Form3", "Choix", 0, {"Global", "Global", "Gesamt", "Global"}},
     {"Form3", "Choix", 3, {"Ternaire", "Ternary", "Ternär", "Ternario"}},
     {"Form3",
@@ -468,6 +479,7 @@ QString texte_du_controle(QObject* o, int element)
     if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
     if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
+    if (auto* m = qobject_cast<QPlainTextEdit*>(w)) return m->toPlainText();
     return QStringLiteral("(no caption)");
 }
 

@@ -89,9 +89,7 @@ constexpr ReglageLangue table_reglages[] = {
     {1078, "Form1", "Roches_Panel59", Reglage::Bulle},
     {873, "Form1", "Panel36", Reglage::Bulle},
     {1035, "Form1", "Panel70", Reglage::Bulle},
-    {46, "Form1", "Label15", Reglage::Texte},
-    {2027, "Form1", "Label16", Reglage::Texte},
-    {2028, "Form1", "Label17", Reglage::Texte},
+    {2420, "Form1", "Label15", Reglage::Texte},
     {49, "Form1", "Panel2", Reglage::Texte},
     {50, "Form1", "Panel3", Reglage::Texte},
     {51, "Form1", "Panel4", Reglage::Texte},
@@ -507,6 +505,7 @@ constexpr ReglageLangue table_reglages[] = {
     {1209, "Form5", "RadioGroup1", Reglage::Element, 3},
     {1208, "Form5", "RadioGroup2", Reglage::Element, 4},
     {1210, "Form5", "CheckBox_af_que_polygone", Reglage::Texte},
+    {730, "Form5", "CheckBox10", Reglage::Texte},
     {1211, "Form5", "SpeedButton1", Reglage::Texte},
     {1212, "Form5", "RadioGroup4", Reglage::Element, 0},
     {1213, "Form5", "RadioGroup4", Reglage::Element, 1},
@@ -518,6 +517,8 @@ constexpr ReglageLangue table_reglages[] = {
     {2107, "Form2", "CheckBox_coul_legende", Reglage::Texte},
     {2108, "Form2", "RadioGroup_isotopes", Reglage::Element, 0},
     {2109, "Form2", "Button2", Reglage::Texte},
+    {2401, "Form2", "Label16", Reglage::Texte},
+    {2402, "Form2", "RadioGroup1", Reglage::Element, 2},
     {459, "Form2", "", Reglage::Texte},
     {307, "Form2", "Label3", Reglage::Texte},
     {462, "Form2", "Label4", Reglage::Texte},
@@ -795,6 +796,7 @@ constexpr ReglageLangue table_reglages[] = {
     {1109, "Form9", "Label5", Reglage::Texte},
     // Form10
     {744, "Form10", "Edit4", Reglage::Texte},
+    {1265, "Form10", "Memo1", Reglage::Texte},
     {743, "Form10", "Edit5", Reglage::Texte},
     {467, "Form10", "Button7", Reglage::Texte},
     {473, "Form10", "Button4", Reglage::Texte},
@@ -1251,14 +1253,25 @@ void traduire_titres_par_defaut(const Fenetres& fenetres)
         {&rf.piper.titre_anions, u"Anions", 32, "Form3", "Edit7"},
     };
     static QHash<int, QSet<QString>> poses;
-    for (const Titre& t : titres) {
-        QSet<QString>& deja = poses[t.message];
-        const QString texte = ww(t.message);
-        const bool par_defaut = *t.champ == QStringView(t.francais) || deja.contains(*t.champ);
+    // The language's text when the current one is a default: empty otherwise.
+    const auto traduit = [](QSet<QString>& deja, int message, const QString& actuel, QStringView francais) {
+        const QString texte = ww(message);
+        const bool par_defaut = actuel == francais || deja.contains(actuel);
         deja.insert(texte);
-        if (!par_defaut || *t.champ == texte) continue;
+        return par_defaut && actuel != texte ? texte : QString();
+    };
+    for (const Titre& t : titres) {
+        const QString texte = traduit(poses[t.message], t.message, *t.champ, t.francais);
+        if (texte.isEmpty()) continue;
         *t.champ = texte;
         if (auto* e = qobject_cast<QLineEdit*>(fenetres.composant(t.fenetre, t.edit))) e->setText(texte);
+    }
+    // The Wilcox quality names the program wrote, not those of a project.
+    Grille& wilcox = rf.riverside.qualificatifs;
+    for (int r = 1; r <= 5 && r < wilcox.RowCount(); ++r) {
+        const int message = premier_message_wilcox + r - 1;
+        const QString texte = traduit(poses[message], message, wilcox.Cells(1, r), nom_wilcox_francais(r));
+        if (!texte.isEmpty()) wilcox.setCells(1, r, texte);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -58,6 +59,9 @@ QString lignes_affichees(QString texte)
     texte.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     texte.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
     texte.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    // French puts a blank before "?", "!" and ":": the sign stays on its word's line.
+    static const QRegularExpression signe(QStringLiteral(" +([?!:;])"));
+    texte.replace(signe, QStringLiteral("\u00A0\\1"));
     return texte;
 }
 

@@ -966,10 +966,13 @@ void TForm3::ChoixClick()
     } else {
         sans_echelle = false;
     }
-    if (disposition == 1) {
-        QString& e6 = projet_.reglages.piper.titre_cations;
-        if (e6 != ww(348)) {
-            e6 = ww(348);
+    // The one triangle shown is titled in the language, as its item reads.
+    if (disposition == 1 || disposition == 2) {
+        QString& titre =
+            disposition == 1 ? projet_.reglages.piper.titre_cations : projet_.reglages.piper.titre_anions;
+        const QString texte = ww(disposition == 1 ? 348 : 349);
+        if (titre != texte) {
+            titre = texte;
             projet_.donnees_modifiees = true;
         }
     }

@@ -1,4 +1,5 @@
 #include "ui/diagrammes/diag_stiff.h"
+#include "core/langue.h"
 #include "core/projet.h"
 
 #include "core/legende.h"
@@ -171,7 +172,7 @@ void TForm5::construire_panneau()
     colonne.ligne({colonne.etiquette("Label9", QStringLiteral("eaux maximum pour la 1ère colonne")), Edit13});
     CheckBox_af_que_polygone =
         case_("CheckBox_af_que_polygone", QStringLiteral("N'afficher que les polygones"), o.polygone_seul);
-    CheckBox10 = case_("CheckBox10", QStringLiteral("Transparent"), o.transparent);
+    CheckBox10 = case_("CheckBox10", ww(730), o.transparent);
     l->addWidget(CheckBox_af_que_polygone);
     l->addWidget(CheckBox10);
 

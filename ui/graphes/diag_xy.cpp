@@ -427,7 +427,7 @@ void TForm2::construire_variables(ColonneControles& colonne)
     QCheckBox* log_y = case_option(contenu, "CheckBox13", QStringLiteral("log"), log_en_y, Suite::rien);
     connect(log_x, &QCheckBox::toggled, this, [this] { echelle_changee(true); });
     connect(log_y, &QCheckBox::toggled, this, [this] { echelle_changee(false); });
-    Label16 = colonne.etiquette("Label16", QStringLiteral("Variables X et Y"));
+    Label16 = colonne.etiquette("Label16", ww(2401));
     fond(Label16, QColor(200, 200, 200));
     Label16->installEventFilter(this);
     colonne.ligne({Label16});
@@ -2096,9 +2096,7 @@ bool TForm2::eventFilter(QObject* objet, QEvent* e)
         if (objet == Button9) aide_xy(QString(), ww(720), QString());
         if (objet == SpeedButton5) aide_xy(QString(), ww(786), QString());
         if (objet == Panel15_frequence_panneau)
-            aide_xy(QStringLiteral("pour afficher moins de traits verticaux,"),
-                    QStringLiteral(" modifier le pas et cliquer directement <Valider>"),
-                    QStringLiteral(" SANS cliquer <Calcul>"));
+            aide_xy(ww(2403), ww(2404).arg(ww(469)), ww(2405).arg(ww(649)));
     }
     if (e->type() == QEvent::FocusOut) {
         if (objet == StringGrid2_vue) StringGrid2Exit();

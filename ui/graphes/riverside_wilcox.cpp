@@ -388,7 +388,7 @@ void TForm10::construire_groupes(const ColonneControles& colonne)
 
     Memo1 = nomme(new QPlainTextEdit(contenu), "Memo1");
     Memo1->setReadOnly(true);
-    Memo1->setPlainText(QStringLiteral("aide\ncontextuelle\nen ligne"));
+    Memo1->setPlainText(ww(1265));
     Memo1->setFixedHeight(64);
     {
         QPalette p = Memo1->palette();
