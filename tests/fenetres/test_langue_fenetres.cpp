@@ -308,6 +308,12 @@ TEST_P(MenuLangue, ChoixAppliqueAussitot)
     EXPECT_EQ(langue_qt(Form1->options.fichier_langue), QLatin1String(GetParam().fichier).mid(13, 2));
     // The count of analyses is still shown, in the new language.
     EXPECT_EQ(Form1->Label1->text(), texte_nb_analyse(projet()));
+    // The legend's titles, translated, read whole.
+    const QHeaderView* entetes = Form1->StringGrid2->horizontalHeader();
+    for (int c = 0; c < Form1->StringGrid2->model()->columnCount(); ++c) {
+        const QString t = Form1->StringGrid2->model()->headerData(c, Qt::Horizontal).toString();
+        EXPECT_GE(entetes->sectionSize(c), entetes->fontMetrics().horizontalAdvance(t)) << t.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, MenuLangue,

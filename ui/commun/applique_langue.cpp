@@ -1,4 +1,5 @@
 #include "ui/commun/applique_langue.h"
+#include "ui/widgets/vue_grille.h"
 
 #include "core/langue.h"
 #include "core/reglages_fenetres.h"
@@ -1125,8 +1126,10 @@ void appliquer(const Fenetres& fenetres, const ReglageLangue& r)
 // The header rows show the translated names of their columns.
 void redessiner_entetes()
 {
-    for (QWidget* w : QApplication::allWidgets())
+    for (QWidget* w : QApplication::allWidgets()) {
         if (auto* entete = qobject_cast<QHeaderView*>(w)) entete->viewport()->update();
+        if (auto* vue = qobject_cast<VueGrille*>(w)) vue->entetes_retraduites();
+    }
 }
 
 } // namespace

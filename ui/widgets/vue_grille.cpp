@@ -332,7 +332,9 @@ int VueGrille::largeur_colonne(int col) const
     // The cell's text starts 2 pixels in; as much again on the right.
     if (m != largeurs_minimales_.cend()) l = std::max(l, fontMetrics().horizontalAdvance(*m) + 6);
     if (entetes_entieres_ && grille_->FixedRows() > 0)
-        l = std::max(l, horizontalHeader()->fontMetrics().horizontalAdvance(grille_->Cells(col, 0)) + 6);
+        l = std::max(l, horizontalHeader()->fontMetrics().horizontalAdvance(
+                            grille_->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString()) +
+                            6);
     return l;
 }
 

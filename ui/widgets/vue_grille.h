@@ -79,6 +79,8 @@ public:
     // Each column is at least as wide as its title row's text, whatever the
     // table holds (the default).
     void setEntetesEntieres(bool oui);
+    // The titles changed outside the table (another language): widths laid out again.
+    void entetes_retraduites() { appliquer_geometrie(); }
 
 signals:
     // Grid coordinates; (-1, -1) outside the cells.
