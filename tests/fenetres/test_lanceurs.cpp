@@ -107,7 +107,8 @@ TEST_F(Lanceurs, PiperSurLExempleEtRetourAuTableau)
     EXPECT_FALSE(Form1->isEnabled());
     EXPECT_TRUE(QFileInfo(fichier_sauvegarde_auto()).size() > 0);
     EXPECT_TRUE(Form3->isVisible());
-    EXPECT_EQ(Form3->geometry(), Form1->geometry());
+    // Placed over the main window once the window system has settled it.
+    EXPECT_TRUE(QTest::qWaitFor([] { return Form3->geometry() == Form1->geometry(); }, 5000));
     // Square at the larger size, then fitted by the window to the room its panels leave.
     EXPECT_EQ(etat_programme().ecran.larg, etat_programme().ecran.haut);
     EXPECT_LE(etat_programme().ecran.larg, 700);
