@@ -115,6 +115,20 @@ void couleur_groupe(const Projet& p, int mode, const QString& groupe, Couleur& c
     }
 }
 
+namespace {
+
+// The font of a text written at an angle: the canvas's, at the height of its first character.
+Police police_tournee(Canvas& canvas, const QString& texte, int angle)
+{
+    Police tournee = canvas.police();
+    tournee.hauteur = canvas.hauteur_texte(texte.left(1));
+    tournee.echappement = angle;
+    tournee.italique = false;
+    return tournee;
+}
+
+} // namespace
+
 void texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle, Couleur couleur_texte,
                    Couleur couleur_fond, StyleBrosse style_fond, ModeCrayon mode_crayon)
 {
@@ -132,11 +146,7 @@ void texte_oriente(Canvas& canvas, int x, int y, const QString& texte, int angle
         canvas.texte_dans_rectangle(x, y, x + w, y + h, texte, AlignementRectangle::centre);
     } else {
         const Police avant = canvas.police();
-        Police tournee = avant;
-        tournee.hauteur = canvas.hauteur_texte(texte.left(1));
-        tournee.echappement = angle;
-        tournee.italique = false;
-        canvas.definir_police(tournee);
+        canvas.definir_police(police_tournee(canvas, texte, angle));
         canvas.texte(x, y, texte);
         canvas.definir_police(avant);
     }
@@ -160,11 +170,7 @@ QSizeF taille_texte_oriente(Canvas& canvas, const QString& texte, int angle)
     if (angle == 0) return QSizeF(canvas.largeur_texte(texte), canvas.hauteur_texte(QStringLiteral("M")));
     // Measured in the font texte_oriente writes it with.
     const Police avant = canvas.police();
-    Police tournee = avant;
-    tournee.hauteur = canvas.hauteur_texte(texte.left(1));
-    tournee.echappement = angle;
-    tournee.italique = false;
-    canvas.definir_police(tournee);
+    canvas.definir_police(police_tournee(canvas, texte, angle));
     const QSizeF taille(canvas.largeur_texte(texte), canvas.hauteur_texte(texte));
     canvas.definir_police(avant);
     return taille;
