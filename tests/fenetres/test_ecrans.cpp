@@ -186,23 +186,44 @@ TEST_P(EcranPrincipal, ChaqueControleSurLEcranAvecChaqueOption)
 
 // The Piper window over the example project, opened on its ternary tools
 // from the main window, which it takes the place of.
-using EcranPiper = EcranLangue;
+// A diagram window over the example project, launched from the main window
+// and placed on the screen's zone.
+class EcranExemple : public EcranLangue {
+protected:
+    void SetUp() override
+    {
+        EcranLangue::SetUp();
+        script.reponses_fichiers.push_back(fichier_exemple());
+        Form1->Ouvrirunfichierdedonnescomplet1->trigger();
+        ASSERT_EQ(projet().nb_analyse, 20);
+    }
+    void TearDown() override
+    {
+        QFile::remove(fichier_sauvegarde_auto());
+        EcranLangue::TearDown();
+    }
+    // The window on the zone; the offscreen window system may have shifted it for its frame.
+    static void caler(QWidget* f)
+    {
+        f->setGeometry(zone());
+        ASSERT_TRUE(QTest::qWaitFor([f] { return f->geometry() == zone(); }, 2000));
+    }
+
+    InviteScriptee script;
+    InviteTemporaire garde{script};
+};
+
+using EcranPiper = EcranExemple;
 
 TEST_P(EcranPiper, ChaqueControleDesTernairesSurLEcran)
 {
-    InviteScriptee script;
-    InviteTemporaire garde(script);
-    script.reponses_fichiers.push_back(fichier_exemple());
-    Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-    ASSERT_EQ(projet().nb_analyse, 20);
     QTest::mouseClick(Form1->Roches_Panel59, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form3));
     ASSERT_EQ(Form3->disposition, 3);
     ASSERT_TRUE(Form3->roche_Panel3->isVisible());
-    // In the main window's place; the offscreen window system may shift it for its frame.
+    // In the main window's place.
     EXPECT_EQ(Form3->size(), zone().size());
-    Form3->setGeometry(zone());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Form3->geometry() == zone(); }, 2000));
+    caler(Form3);
     verifier_portee(Form3, ecran(), "defilement_panneau", sans_defiler(), "ternary tools");
     // The editing panel, opened by "modifier", comes on top.
     QTest::mouseClick(Form3->SpeedButton9, Qt::LeftButton);
@@ -214,26 +235,19 @@ TEST_P(EcranPiper, ChaqueControleDesTernairesSurLEcran)
     QTest::mouseClick(global, Qt::LeftButton, {}, QPoint(8, global->height() / 2));
     ASSERT_TRUE(QTest::qWaitFor([] { return Form3->roche_Panel3->isHidden(); }, 2000));
     verifier_portee(Form3, ecran(), "defilement_panneau", sans_defiler(), "Piper");
-    QFile::remove(fichier_sauvegarde_auto());
     Form3->Panel2Click();
 }
 
 // The XY window over the example project with every panel of its column
 // open and the variable list shown: the column may scroll, the closing
 // commands stay in sight.
-using EcranXY = EcranLangue;
+using EcranXY = EcranExemple;
 
 TEST_P(EcranXY, PanneauxOuvertsEtCommandesEnVue)
 {
-    InviteScriptee script;
-    InviteTemporaire garde(script);
-    script.reponses_fichiers.push_back(fichier_exemple());
-    Form1->Ouvrirunfichierdedonnescomplet1->trigger();
-    ASSERT_EQ(projet().nb_analyse, 20);
     QTest::mouseClick(Form1->Panel17, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form2));
-    Form2->setGeometry(zone());
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Form2->geometry() == zone(); }, 2000));
+    caler(Form2);
     for (QPushButton* ouvrant : {Form2->Panel10, Form2->Panel11, Form2->Panel16})
         QTest::mouseClick(ouvrant, Qt::LeftButton);
     ASSERT_TRUE(Form2->Panel_regression_panneau->isVisible());
@@ -250,7 +264,6 @@ TEST_P(EcranXY, PanneauxOuvertsEtCommandesEnVue)
             EXPECT_EQ(partie_visible(commande, ecran()), sur_ecran(commande))
                 << decrire(commande, "hidden").toStdString() << " scrolled to " << bout;
     }
-    QFile::remove(fichier_sauvegarde_auto());
     Form2->Panel2Click();
 }
 
